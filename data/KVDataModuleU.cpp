@@ -1,0 +1,172 @@
+#include "data/KVDataModuleU.h"
+#include "platform/AppError.h"
+
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QUuid>
+
+TKVDataModule* KVDataModule = nullptr;
+
+namespace {
+
+const QString driverName = QStringLiteral("QMYSQL");
+
+// A server that does not answer must not freeze the program for minutes.
+const QString connectOptions = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
+
+// Every connection works at READ COMMITTED, whatever the server's default is.
+const QStringList sessionStatements = {
+    QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"),
+};
+
+QString errorText(const QSqlError& error)
+{
+    const QString database = error.databaseText().trimmed();
+    return database.isEmpty() ? error.text().trimmed() : database;
+}
+
+} // namespace
+
+void ApplyConnectionSettings(const QString& connectionName, const ConnectionSettings& settings)
+{
+    QSqlDatabase db = QSqlDatabase::contains(connectionName)
+                          ? QSqlDatabase::database(connectionName, false)
+                          : QSqlDatabase::addDatabase(driverName, connectionName);
+    db.close();
+    db.setHostName(settings.server);
+    db.setDatabaseName(settings.database);
+    db.setUserName(settings.user);
+    db.setPort(settings.port.toInt());
+    db.setPassword(settings.password);
+    db.setConnectOptions(connectOptions);
+    SqlRunner::SetSessionSetup(connectionName, sessionStatements);
+}
+
+TKVDataModule::TKVDataModule(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("KVDataModule"));
+}
+
+TKVDataModule::~TKVDataModule()
+{
+    RollbackTransaction();
+    for (const QString& name : {KVSQLConnection, KVKorvalinSQLConnection}) {
+        if (QSqlDatabase::contains(name)) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+}
+
+void TKVDataModule::ConfigureYearConnection(const ConnectionSettings& settings)
+{
+    configure(KVSQLConnection, settings);
+}
+
+void TKVDataModule::ConfigureCentralConnection(const ConnectionSettings& settings)
+{
+    configure(KVKorvalinSQLConnection, settings);
+}
+
+void TKVDataModule::configure(const QString& connectionName, const ConnectionSettings& settings)
+{
+    // Pointing the year connection elsewhere would silently drop the open work.
+    if (connectionName == KVSQLConnection && m_transactionOpen)
+        throw AppError(QStringLiteral("Une transaction est en cours sur la base de l'année."));
+    ApplyConnectionSettings(connectionName, settings);
+}
+
+void TKVDataModule::StartTransaction()
+{
+    // A second BEGIN on the server would silently commit the first one.
+    if (m_transactionOpen)
+        throw AppError(QStringLiteral("Une transaction est déjà en cours."));
+    SqlRunner::EnsureOpen(KVSQLConnection);
+    QSqlDatabase db = QSqlDatabase::database(KVSQLConnection, false);
+    if (!db.transaction())
+        throw AppError(errorText(db.lastError()));
+    m_transactionOpen = true;
+}
+
+void TKVDataModule::CommitTransaction()
+{
+    if (!m_transactionOpen)
+        throw AppError(QStringLiteral("Aucune transaction n'est en cours."));
+    QSqlDatabase db = QSqlDatabase::database(KVSQLConnection, false);
+    // On failure the transaction stays open so that the caller's handler rolls it back.
+    if (!db.commit())
+        throw AppError(errorText(db.lastError()));
+    m_transactionOpen = false;
+}
+
+void TKVDataModule::RollbackTransaction()
+{
+    if (!m_transactionOpen)
+        return;
+    m_transactionOpen = false;
+    QSqlDatabase db = QSqlDatabase::database(KVSQLConnection, false);
+    if (db.isValid() && db.isOpen())
+        db.rollback();
+}
+
+void TKVDataModule::CloseAllDataSet()
+{
+    for (SqlDataSet* dataSet : {&SQLQuery1, &SQLQuery2, &SQLQuery3, &SQLQuery4,
+                                &ClientDataSetDonnees1, &ClientDataSetDonnees2})
+        dataSet->close();
+}
+
+void TKVDataModule::CloseKorvalinConnection()
+{
+    KorvalinClientDataSetDonnee.close();
+    KorvalinSQLQuery.close();
+}
+
+void TKVDataModule::cleanComponentByName(const QString& componentName, bool free)
+{
+    for (QObject* child : children()) {
+        if (child->objectName().compare(componentName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (free) {
+            delete child;
+        } else {
+            const int suffix = int(QRandomGenerator::global()->bounded(1000000));
+            child->setObjectName(componentName + QString::number(suffix));
+        }
+        return;
+    }
+}
+
+bool TestConnection(const QString& database, const QString& userName, const QString& password,
+                    const QString& server, const QString& port)
+{
+    const QString name = QStringLiteral("TestConnection-") + QUuid::createUuid().toString();
+    bool accepted = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driverName, name);
+        db.setHostName(server);
+        db.setDatabaseName(database);
+        db.setUserName(userName);
+        db.setPort(port.toInt());
+        db.setPassword(password);
+        db.setConnectOptions(connectOptions);
+        accepted = db.open();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return accepted;
+}
+
+QDateTime GetServerDateTime()
+{
+    if (!KVDataModule)
+        throw AppError(QStringLiteral("Impossible de renvoyer l'heure du serveur."));
+    const SqlResult result =
+        KVDataModule->Central().run(QStringLiteral("SELECT NOW() AS date_time_now"));
+    if (result.isEmpty())
+        throw AppError(QStringLiteral("Impossible de renvoyer l'heure du serveur."));
+    if (result.size() > 1)
+        throw AppError(QStringLiteral("Impossible de renvoyer un résultat unique."));
+    return result.value(QStringLiteral("date_time_now")).toDateTime();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "data/ConnectionSettings.h"
+#include "platform/SqlDataSet.h"
+#include "platform/SqlRunner.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+// Holds the program's two connections and its one write transaction.
+//
+// The year connection carries every query of the chosen school year and every
+// transaction, so reads made while a form holds the transaction see the rows it
+// has written but not committed. The central connection serves the list of
+// school years and the server clock.
+class TKVDataModule : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString KVSQLConnection = QStringLiteral("KVCONNECTION");
+    static inline const QString KVKorvalinSQLConnection = QStringLiteral("KVKORVALINCONNECTION");
+
+    explicit TKVDataModule(QObject* parent = nullptr);
+    ~TKVDataModule() override;
+
+    // Points a connection at a server and database; it opens on first use.
+    void ConfigureYearConnection(const ConnectionSettings& settings);
+    void ConfigureCentralConnection(const ConnectionSettings& settings);
+
+    // Statement runners on each connection.
+    SqlRunner Year() const { return SqlRunner(KVSQLConnection); }
+    SqlRunner Central() const { return SqlRunner(KVKorvalinSQLConnection); }
+
+    // The one write transaction, always on the year connection.
+    void StartTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+    bool InTransaction() const { return m_transactionOpen; }
+
+    // Closes the shared datasets of the year connection (not the third pipeline,
+    // not the central ones); connections stay as they are.
+    void CloseAllDataSet();
+    // Closes the central shared datasets.
+    void CloseKorvalinConnection();
+
+    // Frees, or renames out of the way, the child component carrying a name
+    // (compared without regard to letter case).
+    void cleanComponentByName(const QString& componentName, bool free);
+
+    // Shared datasets on the year connection.
+    SqlDataSet SQLQuery1{QStringLiteral("SQLQuery1"), KVSQLConnection};
+    SqlDataSet SQLQuery2{QStringLiteral("SQLQuery2"), KVSQLConnection};
+    SqlDataSet SQLQuery3{QStringLiteral("SQLQuery3"), KVSQLConnection};
+    SqlDataSet SQLQuery4{QStringLiteral("SQLQuery4"), KVSQLConnection};
+    SqlDataSet ClientDataSetDonnees1{QStringLiteral("ClientDataSetDonnees1"), KVSQLConnection};
+    SqlDataSet ClientDataSetDonnees2{QStringLiteral("ClientDataSetDonnees2"), KVSQLConnection};
+    SqlDataSet ClientDataSetDonnees3{QStringLiteral("ClientDataSetDonnees3"), KVSQLConnection};
+    // Shared datasets on the central connection.
+    SqlDataSet KorvalinClientDataSetDonnee{QStringLiteral("KorvalinClientDataSetDonnee"),
+                                           KVKorvalinSQLConnection};
+    SqlDataSet KorvalinSQLQuery{QStringLiteral("KorvalinSQLQuery"), KVKorvalinSQLConnection};
+
+private:
+    void configure(const QString& connectionName, const ConnectionSettings& settings);
+
+    bool m_transactionOpen = false;
+};
+
+// The data module of the running program (created at start-up, or by a test).
+extern TKVDataModule* KVDataModule;
+
+// Whether a server accepts a set of connection values. Tries them on a
+// temporary connection, never raises, and leaves no connection behind.
+bool TestConnection(const QString& database, const QString& userName, const QString& password,
+                    const QString& server, const QString& port);
+
+// The database server's current date and time, read on the central connection.
+QDateTime GetServerDateTime();
+
+// Opens a connection configured by the program (used by the runners on first use).
+void ApplyConnectionSettings(const QString& connectionName, const ConnectionSettings& settings);

@@ -1,0 +1,58 @@
+#include "support/DatabaseTest.h"
+#include "data/SchoolYear.h"
+
+namespace {
+
+const QString yearFixture = QStringLiteral("FixtureYear");
+const QString centralFixture = QStringLiteral("FixtureCentral");
+
+void buildDatabasesOnce()
+{
+    static bool built = false;
+    if (built)
+        return;
+    TestServer& server = TestServer::instance();
+    server.createCentralDatabase();
+    server.createYearDatabase(DatabaseTest::Year);
+    ApplyConnectionSettings(yearFixture, server.settings(DatabaseTest::YearDatabase));
+    ApplyConnectionSettings(centralFixture, server.settings(QStringLiteral("orvane")));
+    built = true;
+}
+
+} // namespace
+
+void DatabaseTest::SetUp()
+{
+    buildDatabasesOnce();
+    TestServer& server = TestServer::instance();
+    server.emptyDatabase(QStringLiteral("orvane"));
+    server.emptyDatabase(YearDatabase);
+    dataModule = std::make_unique<TKVDataModule>();
+    KVDataModule = dataModule.get();
+    dataModule->ConfigureCentralConnection(server.settings(QStringLiteral("orvane")));
+    dataModule->ConfigureYearConnection(server.settings(YearDatabase));
+}
+
+void DatabaseTest::TearDown()
+{
+    KVDataModule = nullptr;
+    dataModule.reset();
+    for (const QString& code : m_otherYears)
+        TestServer::instance().dropDatabase(YearDatabaseName(code));
+}
+
+SqlResult DatabaseTest::year(const QString& sql, const QVariantList& values)
+{
+    return SqlRunner(yearFixture).run(sql, values);
+}
+
+SqlResult DatabaseTest::central(const QString& sql, const QVariantList& values)
+{
+    return SqlRunner(centralFixture).run(sql, values);
+}
+
+void DatabaseTest::createOtherYear(const QString& code)
+{
+    TestServer::instance().createYearDatabase(code);
+    m_otherYears.append(code);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/KVDataModuleU.h"
+#include "platform/SqlRunner.h"
+#include "support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Fixture for cases that touch the database: the central database `orvane` and
+// the year database of 2011/2012, built from db/ once per test program and
+// empty at the start of every case, with a data module connected to both.
+class DatabaseTest : public ::testing::Test {
+public:
+    static inline const QString Year = QStringLiteral("2011/2012");
+    static inline const QString YearDatabase = QStringLiteral("bd_2011_2012");
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Statements on the year and central databases, outside the data module's
+    // transaction: for loading a case's rows and reading what the code wrote.
+    SqlResult year(const QString& sql, const QVariantList& values = {});
+    SqlResult central(const QString& sql, const QVariantList& values = {});
+
+    // Another year database, dropped at the end of the case.
+    void createOtherYear(const QString& code);
+
+    std::unique_ptr<TKVDataModule> dataModule;
+
+private:
+    QStringList m_otherYears;
+};

@@ -1,0 +1,97 @@
+#include "support/TestServer.h"
+#include "data/SchoolYear.h"
+#include "data/KVDataModuleU.h"
+#include "platform/AppError.h"
+#include "platform/SqlRunner.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+
+namespace {
+
+const QString adminConnection = QStringLiteral("TestServerAdmin");
+
+QString setting(const char* name, const QString& fallback)
+{
+    const QByteArray value = qgetenv(name);
+    return value.isEmpty() ? fallback : QString::fromUtf8(value);
+}
+
+} // namespace
+
+TestServer& TestServer::instance()
+{
+    static TestServer server;
+    return server;
+}
+
+TestServer::TestServer()
+    : m_host(setting("ORVANE_DB_HOST", QStringLiteral("127.0.0.1"))),
+      m_port(setting("ORVANE_DB_PORT", QStringLiteral("3407"))),
+      m_user(setting("ORVANE_DB_USER", QStringLiteral("orvane"))),
+      m_password(setting("ORVANE_DB_PASSWORD", QStringLiteral("orvane")))
+{
+    ApplyConnectionSettings(adminConnection, settings(QString()));
+}
+
+ConnectionSettings TestServer::settings(const QString& database) const
+{
+    return {m_host, database, m_user, m_port, m_password};
+}
+
+void TestServer::exec(const QString& sql, const QVariantList& values)
+{
+    SqlRunner(adminConnection).run(sql, values);
+}
+
+void TestServer::dropDatabase(const QString& database)
+{
+    exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database));
+}
+
+void TestServer::createCentralDatabase()
+{
+    dropDatabase(QStringLiteral("orvane"));
+    exec(QStringLiteral("CREATE DATABASE `orvane`"));
+    loadFile(QStringLiteral("orvane"), QStringLiteral(ORVANE_SOURCE_DIR "/db/central.sql"));
+}
+
+void TestServer::createYearDatabase(const QString& code)
+{
+    const QString name = YearDatabaseName(code);
+    dropDatabase(name);
+    exec(QStringLiteral("CREATE DATABASE `%1`").arg(name));
+    loadFile(name, QStringLiteral(ORVANE_SOURCE_DIR "/db/year.sql"));
+}
+
+void TestServer::loadFile(const QString& database, const QString& path)
+{
+    if (!QFile::exists(path))
+        throw AppError(QStringLiteral("Schéma introuvable: %1").arg(path));
+    QProcess client;
+    client.setStandardInputFile(path);
+    client.start(QStringLiteral("mariadb"),
+                 {QStringLiteral("--no-defaults"), QStringLiteral("--host=") + m_host,
+                  QStringLiteral("--port=") + m_port, QStringLiteral("--user=") + m_user,
+                  QStringLiteral("--password=") + m_password, database});
+    if (!client.waitForFinished(120000) || client.exitCode() != 0)
+        throw AppError(QStringLiteral("Chargement de %1 impossible: %2")
+                           .arg(path, QString::fromUtf8(client.readAllStandardError())));
+}
+
+void TestServer::emptyDatabase(const QString& database)
+{
+    SqlRunner admin(adminConnection);
+    const SqlResult tables = admin.run(
+        QStringLiteral("SELECT table_name AS name, auto_increment AS next_id "
+                       "FROM information_schema.tables "
+                       "WHERE table_schema = ? AND table_type = 'BASE TABLE'"),
+        {database});
+    for (int i = 0; i < tables.size(); ++i) {
+        const QString table = QStringLiteral("`%1`.`%2`").arg(database, tables.text(i, "name"));
+        admin.run(QStringLiteral("DELETE FROM ") + table);
+        if (tables.value(i, "next_id").toLongLong() > 1)
+            admin.run(QStringLiteral("ALTER TABLE %1 AUTO_INCREMENT = 1").arg(table));
+    }
+}

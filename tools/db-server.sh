@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Private MariaDB server for local runs and tests: its own data folder, port and
+# socket, with the settings the program expects (case-insensitive table names,
+# utf8mb4, ONLY_FULL_GROUP_BY).
+#
+#   tools/db-server.sh start            start it (initialising the folder once)
+#   tools/db-server.sh stop             stop it
+#   tools/db-server.sh status           exit 0 when it answers
+#   tools/db-server.sh create-central   (re)create the central database from db/
+#   tools/db-server.sh create-year CODE (re)create the year database of CODE (2011/2012)
+#   tools/db-server.sh sql              open a client on it
+#
+# Settings (environment): ORVANE_DB_DIR, ORVANE_DB_PORT, ORVANE_DB_USER, ORVANE_DB_PASSWORD.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+DIR=${ORVANE_DB_DIR:-$ROOT/.local/mariadb}
+PORT=${ORVANE_DB_PORT:-3407}
+APP_USER=${ORVANE_DB_USER:-orvane}
+APP_PASSWORD=${ORVANE_DB_PASSWORD:-orvane}
+SOCKET=$DIR/mysqld.sock
+CNF=$DIR/my.cnf
+
+admin_client() { mariadb --no-defaults --socket="$SOCKET" -u root "$@"; }
+
+write_config() {
+  mkdir -p "$DIR/data"
+  cat > "$CNF" <<CNF
+[mariadbd]
+datadir=$DIR/data
+socket=$SOCKET
+port=$PORT
+bind-address=127.0.0.1
+pid-file=$DIR/mysqld.pid
+log-error=$DIR/error.log
+lower_case_table_names=1
+character-set-server=utf8mb4
+collation-server=utf8mb4_general_ci
+sql_mode=ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION
+transaction-isolation=READ-COMMITTED
+innodb_flush_log_at_trx_commit=2
+innodb_buffer_pool_size=256M
+skip-name-resolve
+log-bin-trust-function-creators=1
+CNF
+}
+
+is_up() { mariadb-admin --no-defaults --socket="$SOCKET" -u root ping >/dev/null 2>&1; }
+
+start() {
+  if is_up; then return 0; fi
+  write_config
+  if [ ! -d "$DIR/data/mysql" ]; then
+    mariadb-install-db --defaults-file="$CNF" --user="$(id -un)" \
+      --auth-root-authentication-method=socket >"$DIR/install.log" 2>&1 \
+      || { cat "$DIR/install.log"; exit 1; }
+  fi
+  nohup mariadbd --defaults-file="$CNF" --user="$(id -un)" >/dev/null 2>&1 &
+  for _ in $(seq 1 60); do
+    is_up && break
+    sleep 0.5
+  done
+  is_up || { echo "The private database server did not start:"; tail -20 "$DIR/error.log"; exit 1; }
+  admin_client <<SQL
+CREATE USER IF NOT EXISTS '$APP_USER'@'127.0.0.1' IDENTIFIED BY '$APP_PASSWORD';
+CREATE USER IF NOT EXISTS '$APP_USER'@'localhost' IDENTIFIED BY '$APP_PASSWORD';
+GRANT ALL PRIVILEGES ON *.* TO '$APP_USER'@'127.0.0.1' WITH GRANT OPTION;
+GRANT ALL PRIVILEGES ON *.* TO '$APP_USER'@'localhost' WITH GRANT OPTION;
+SQL
+}
+
+stop() {
+  if is_up; then
+    mariadb-admin --no-defaults --socket="$SOCKET" -u root shutdown
+  fi
+}
+
+recreate() {
+  local name=$1; shift
+  admin_client -e "DROP DATABASE IF EXISTS \`$name\`; CREATE DATABASE \`$name\`;"
+  for file in "$@"; do
+    admin_client "$name" < "$file"
+  done
+}
+
+year_database_name() {
+  [[ "$1" =~ ^[0-9]{4}/[0-9]{4}$ ]] || { echo "Année scolaire invalide: $1" >&2; exit 2; }
+  echo "bd_${1/\//_}"
+}
+
+case "${1:-}" in
+  start) start ;;
+  stop) stop ;;
+  status) is_up ;;
+  create-central) recreate orvane "$ROOT/db/central.sql" ;;
+  create-year)
+    name=$(year_database_name "${2:?year code}")
+    files=("$ROOT/db/year.sql")
+    [ -f "$ROOT/db/year-data.sql" ] && files+=("$ROOT/db/year-data.sql")
+    recreate "$name" "${files[@]}" ;;
+  sql) shift; admin_client "$@" ;;
+  env)
+    echo "export ORVANE_DB_HOST=127.0.0.1 ORVANE_DB_PORT=$PORT ORVANE_DB_USER=$APP_USER ORVANE_DB_PASSWORD=$APP_PASSWORD ORVANE_DB_SOCKET=$SOCKET" ;;
+  *) echo "usage: $0 start|stop|status|create-central|create-year CODE|sql|env" >&2; exit 2 ;;
+esac

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, run and test.
+# Does nothing when all of them are already there.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config git
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql qt6-multimedia-dev libqt6multimedia6
+  libssl-dev openssl
+  libxlsxwriter-dev libfreexl-dev libminizip-dev zlib1g-dev
+  mariadb-server mariadb-client
+  libgtest-dev libbenchmark-dev
+  xvfb xauth x11-apps imagemagick
+  fonts-liberation fonts-liberation2 fonts-texgyre
+  poppler-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
