@@ -1,0 +1,730 @@
+-- Per-year database: every table of one school year and the stored functions
+-- the fee and expense screens call. Loaded into an empty database named
+-- bd_<first year>_<second year>, e.g.
+--   mariadb bd_2011_2012 < db/year.sql
+-- Flags are one-character texts ('1'/'0', 'V'/'A'); amounts are DECIMAL(15,2).
+-- The program deletes dependent rows itself, so no foreign-key constraints.
+
+SET NAMES utf8mb4;
+
+-- ---------------------------------------------------------------------------
+-- Administration
+-- ---------------------------------------------------------------------------
+
+-- The establishment identity: one row, written by the first-run wizard and
+-- the identity form, read by every document header.
+CREATE TABLE configuration (
+  id                          INT          NOT NULL AUTO_INCREMENT,
+  nom_fr                      VARCHAR(100) NULL,
+  nom_en                      VARCHAR(100) NULL,
+  devise_fr                   VARCHAR(100) NULL,
+  devise_en                   VARCHAR(100) NULL,
+  boite_postale               VARCHAR(100) NULL,
+  ville                       VARCHAR(100) NULL,
+  telephone                   VARCHAR(50)  NULL,
+  fax                         VARCHAR(50)  NULL,
+  adresse                     VARCHAR(100) NULL,
+  localisation                VARCHAR(200) NULL,
+  civilite_responsable        VARCHAR(20)  NULL,
+  nom_responsable             VARCHAR(200) NULL,
+  prefixe_qualite_responsable VARCHAR(20)  NULL,
+  qualite_responsable         VARCHAR(100) NULL,
+  signature_responsable       MEDIUMBLOB   NULL,
+  logo                        MEDIUMBLOB   NULL,
+  prefixe_region              VARCHAR(20)  NULL,
+  region                      VARCHAR(100) NULL,
+  region_en                   VARCHAR(100) NULL,
+  prefixe_departement         VARCHAR(20)  NULL,
+  departement                 VARCHAR(100) NULL,
+  departement_en              VARCHAR(100) NULL,
+  prefixe_arrondissement      VARCHAR(20)  NULL,
+  arrondissement              VARCHAR(100) NULL,
+  age_min                     INT          NULL,   -- youngest accepted new student, in years
+  age_max                     INT          NULL,   -- oldest accepted new student, in years
+  code_etablissement          VARCHAR(20)  NULL,
+  code_centre                 VARCHAR(20)  NULL,
+  annee_scolaire              VARCHAR(9)   NULL,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Typed named options of the year (switches, header texts, images).
+-- type_param: CH text, B yes/no, LOV list of values, IM image, E integer, R decimal.
+CREATE TABLE parametres (
+  nom         VARCHAR(100) NOT NULL,           -- upper-case key
+  valeur_text TEXT         NULL,               -- value of every type but images
+  valeur_blob MEDIUMBLOB   NULL,               -- value of image parameters
+  description VARCHAR(255) NULL,
+  type_param  VARCHAR(3)   NULL,
+  display     CHAR(1)      NOT NULL DEFAULT '1', -- '1': shown in the parameter list
+  PRIMARY KEY (nom)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Allowed values of the list-of-values parameters.
+CREATE TABLE parametres_values (
+  id            INT          NOT NULL AUTO_INCREMENT,
+  nom_parametre VARCHAR(100) NOT NULL,   -- parametres.nom
+  valeur        VARCHAR(255) NOT NULL,
+  PRIMARY KEY (id),
+  KEY parametres_values_nom (nom_parametre)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Report options: one row (receipt title, report-card format).
+CREATE TABLE parametre_etat (
+  id              INT          NOT NULL AUTO_INCREMENT,
+  format_bulletin VARCHAR(100) NULL,
+  titre_recu      VARCHAR(255) NULL,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- User accounts. pass is the lower-case hex SHA-1 of the password.
+CREATE TABLE utilisateur (
+  login         VARCHAR(30) NOT NULL,
+  pass          VARCHAR(40) NOT NULL,
+  etat          CHAR(1)     NOT NULL DEFAULT '1',  -- '1' active, '0' suspended
+  nom           VARCHAR(30) NULL,
+  is_enseignant CHAR(1)     NOT NULL DEFAULT '0',  -- '1' teacher account (cannot log in)
+  PRIMARY KEY (login)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Rights granted to users: one row per user and right key.
+CREATE TABLE droits (
+  id          INT          NOT NULL AUTO_INCREMENT,
+  utilisateur VARCHAR(30)  NOT NULL,   -- utilisateur.login
+  droit       VARCHAR(100) NOT NULL,   -- right key
+  PRIMARY KEY (id),
+  KEY droits_utilisateur (utilisateur, droit)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Audit journal of the users' actions.
+CREATE TABLE journal (
+  numero      INT          NOT NULL AUTO_INCREMENT,
+  utilisateur VARCHAR(30)  NULL,       -- login
+  libelle     TEXT         NULL,       -- free label of the action
+  poste       VARCHAR(255) NULL,       -- computer name - IP address
+  operation   VARCHAR(50)  NULL,       -- "Ajout", "Modification", ...
+  domaine     VARCHAR(100) NULL,       -- "Gestion des eleves", ...
+  `date`      DATE         NULL,       -- server date
+  heure       TIME         NULL,       -- server time, whole minutes
+  PRIMARY KEY (numero),
+  KEY journal_date (`date`, heure),
+  KEY journal_utilisateur (utilisateur)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- ---------------------------------------------------------------------------
+-- School structure
+-- ---------------------------------------------------------------------------
+
+-- Teaching languages; a class whose language code is EN gets English receipts.
+CREATE TABLE langue (
+  id      INT          NOT NULL AUTO_INCREMENT,
+  code    VARCHAR(10)  NOT NULL,
+  libelle VARCHAR(100) NULL,
+  PRIMARY KEY (id),
+  KEY langue_code (code)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Sections of the school, each taught in one language.
+CREATE TABLE section (
+  id        INT          NOT NULL AUTO_INCREMENT,
+  code      VARCHAR(10)  NOT NULL,
+  libelle   VARCHAR(100) NULL,
+  id_langue INT          NULL,   -- langue.id
+  PRIMARY KEY (id),
+  KEY section_code (code),
+  KEY section_langue (id_langue)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Levels, ordered within their section.
+CREATE TABLE niveau (
+  code       VARCHAR(10) NOT NULL,
+  nom        VARCHAR(40) NULL,
+  ordre      INT         NULL,            -- position of the level
+  id_section INT         NULL,            -- section.id
+  examen     INT         NULL DEFAULT NULL, -- examens.num of the exam ending the level
+  ex_req_pro CHAR(1)     NULL DEFAULT NULL, -- '0': that exam is not required to move up
+  PRIMARY KEY (code),
+  KEY niveau_section (id_section, ordre),
+  KEY niveau_examen (examen)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Classes of the year.
+CREATE TABLE classe (
+  code            VARCHAR(15)  NOT NULL,
+  lib             VARCHAR(40)  NULL,
+  niv             VARCHAR(10)  NOT NULL,          -- niveau.code
+  id_langue       INT          NULL,              -- langue.id
+  serie           INT          NULL DEFAULT NULL, -- series.num
+  effectif        INT          NOT NULL DEFAULT 0, -- head count
+  min_coefficient DECIMAL(6,2) NULL,
+  prof_titulaire  VARCHAR(30)  NULL DEFAULT NULL, -- personnel.mat of the form teacher
+  id_salle        INT          NULL DEFAULT NULL, -- salle.id
+  PRIMARY KEY (code),
+  KEY classe_niv (niv),
+  KEY classe_salle (id_salle),
+  KEY classe_prof (prof_titulaire)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Class rooms.
+CREATE TABLE salle (
+  id          INT          NOT NULL AUTO_INCREMENT,
+  nom         VARCHAR(40)  NULL,
+  capacite    INT          NULL,   -- number of seats
+  description VARCHAR(255) NULL,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Official exams.
+CREATE TABLE examens (
+  num INT          NOT NULL AUTO_INCREMENT,
+  nom VARCHAR(100) NULL,
+  PRIMARY KEY (num)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Exam series or specialities.
+CREATE TABLE series (
+  num INT          NOT NULL AUTO_INCREMENT,
+  nom VARCHAR(100) NULL,
+  PRIMARY KEY (num)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Series allowed for each exam.
+CREATE TABLE examens_series (
+  id         INT NOT NULL AUTO_INCREMENT,
+  num_examen INT NOT NULL,   -- examens.num
+  num_serie  INT NOT NULL,   -- series.num
+  PRIMARY KEY (id),
+  KEY examens_series_examen (num_examen),
+  KEY examens_series_serie (num_serie)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Banks and cash desks receiving payments; id 1 is the local cash desk.
+CREATE TABLE banque (
+  id            INT         NOT NULL AUTO_INCREMENT,
+  nom           VARCHAR(40) NULL,
+  numero_compte VARCHAR(40) NULL DEFAULT NULL,
+  etat          CHAR(1)     NOT NULL DEFAULT 'V',  -- 'V' in use, 'A' archived
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- ---------------------------------------------------------------------------
+-- Staff (kept by the staff module; read here)
+-- ---------------------------------------------------------------------------
+
+-- Staff members; mat is their personne.mat.
+CREATE TABLE personnel (
+  mat         VARCHAR(30)  NOT NULL,
+  stat        VARCHAR(50)  NULL,   -- status
+  niv         VARCHAR(50)  NULL,   -- level
+  spec        VARCHAR(100) NULL,   -- speciality
+  cni         VARCHAR(50)  NULL,   -- identity-card number
+  civilite    VARCHAR(20)  NULL,
+  id_grade    INT          NULL,   -- grade.id
+  id_fonction INT          NULL,   -- fonction.id
+  dept        INT          NULL,   -- departement.num
+  PRIMARY KEY (mat)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Teaching departments.
+CREATE TABLE departement (
+  num INT          NOT NULL AUTO_INCREMENT,
+  nom VARCHAR(100) NULL,
+  PRIMARY KEY (num)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Staff functions.
+CREATE TABLE fonction (
+  id          INT          NOT NULL AUTO_INCREMENT,
+  code        VARCHAR(20)  NULL,
+  nom         VARCHAR(100) NULL,
+  description VARCHAR(255) NULL,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Staff grades with their weekly teaching hours.
+CREATE TABLE grade (
+  id                          INT          NOT NULL AUTO_INCREMENT,
+  code                        VARCHAR(20)  NULL,
+  intitule                    VARCHAR(100) NULL,
+  volume_horaire_hebdomadaire INT          NULL,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- ---------------------------------------------------------------------------
+-- Students
+-- ---------------------------------------------------------------------------
+
+-- Identity of every person, student or staff member.
+CREATE TABLE personne (
+  mat  VARCHAR(30)  NOT NULL,   -- matricule
+  nom  VARCHAR(100) NULL,
+  pnom VARCHAR(100) NULL,       -- first names, may be NULL
+  nat  VARCHAR(50)  NULL,       -- nationality
+  tel  VARCHAR(50)  NULL,
+  adr  TEXT         NULL,       -- address, several lines
+  typ  VARCHAR(20)  NULL,       -- 'élève' for students
+  PRIMARY KEY (mat),
+  KEY personne_nom (nom, pnom)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Enrolment of a student in the year, one row per student.
+CREATE TABLE eleve (
+  mat            VARCHAR(30)   NOT NULL,   -- personne.mat
+  sexe           CHAR(1)       NULL,       -- 'M' / 'F'
+  pere           VARCHAR(100)  NULL,
+  mere           VARCHAR(100)  NULL,
+  tuteur         VARCHAR(100)  NULL,
+  dnais          DATE          NULL,       -- date of birth
+  lnais          VARCHAR(100)  NULL,       -- place of birth
+  idclasse       VARCHAR(15)   NOT NULL,   -- classe.code
+  enregistre_par VARCHAR(30)   NULL,       -- login of the registering user
+  redoublant     CHAR(1)       NOT NULL DEFAULT '0',
+  en_regle       CHAR(1)       NOT NULL DEFAULT '0',  -- '1' owes nothing
+  montant_verse  DECIMAL(15,2) NOT NULL DEFAULT 0,    -- total of his valid receipts
+  exclu          CHAR(1)       NOT NULL DEFAULT '0',  -- '0' active, '1' excluded, '2' suspended
+  id_groupeeleve INT           NULL DEFAULT NULL,     -- groupeeleve.id_groupeeleve
+  PRIMARY KEY (mat),
+  KEY eleve_classe (idclasse, exclu),
+  KEY eleve_groupe (id_groupeeleve)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Student photos (BMP bytes), one row per student.
+CREATE TABLE photos (
+  matricule VARCHAR(30) NOT NULL,
+  photo     MEDIUMBLOB  NULL,
+  PRIMARY KEY (matricule)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- A student's fee schedule: one row per instalment of each fee he owes,
+-- the amount already net of his reductions.
+CREATE TABLE tranche_eleve (
+  id         INT           NOT NULL AUTO_INCREMENT,
+  mat_eleve  VARCHAR(30)   NOT NULL,             -- eleve.mat
+  id_tranche INT           NOT NULL,             -- tranche.id
+  montant    DECIMAL(15,2) NOT NULL DEFAULT 0,
+  etat       CHAR(1)       NOT NULL DEFAULT 'V', -- 'V' valid, 'A' withdrawn
+  PRIMARY KEY (id),
+  KEY tranche_eleve_eleve (mat_eleve, etat),
+  KEY tranche_eleve_tranche (id_tranche)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Matricule formats, one per scope (level '0' school with code '####',
+-- '1' section, '2' level, '3' class). Each part is '#' absent, '*' generated
+-- or a fixed text; *_char: '0' alphanumeric, '1' letters, '2' digits.
+CREATE TABLE generation_matricule (
+  id            INT         NOT NULL AUTO_INCREMENT,
+  prefixe       VARCHAR(20) NULL,
+  prefixe_min   INT         NOT NULL DEFAULT 0,
+  prefixe_max   INT         NOT NULL DEFAULT 0,
+  prefixe_char  CHAR(1)     NOT NULL DEFAULT '0',
+  infixe        VARCHAR(20) NULL,
+  infixe_min    INT         NOT NULL DEFAULT 0,
+  infixe_max    INT         NOT NULL DEFAULT 0,
+  infixe_char   CHAR(1)     NOT NULL DEFAULT '0',
+  suffixe       VARCHAR(20) NULL,
+  suffixe_min   INT         NOT NULL DEFAULT 0,
+  suffixe_max   INT         NOT NULL DEFAULT 0,
+  suffixe_char  CHAR(1)     NOT NULL DEFAULT '0',
+  suffixe_serie CHAR(1)     NOT NULL DEFAULT '0', -- '0': a digit suffix is a running number
+  level         CHAR(1)     NOT NULL,
+  code_entite   VARCHAR(15) NOT NULL,
+  PRIMARY KEY (id),
+  KEY generation_matricule_scope (level, code_entite)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Exam candidacies of students.
+CREATE TABLE eleve_examen (
+  id                   INT         NOT NULL AUTO_INCREMENT,
+  mat_eleve            VARCHAR(30) NOT NULL,   -- eleve.mat
+  num_examen           INT         NULL,       -- examens.num
+  num_serie            INT         NULL,       -- series.num
+  eps                  VARCHAR(5)  NULL,       -- 'A' fit, 'I' unfit
+  epreuve_facultative1 VARCHAR(5)  NULL,
+  epreuve_facultative2 VARCHAR(5)  NULL,
+  PRIMARY KEY (id),
+  KEY eleve_examen_eleve (mat_eleve),
+  KEY eleve_examen_examen (num_examen, num_serie)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Student groups paying together.
+CREATE TABLE groupeeleve (
+  id_groupeeleve  INT          NOT NULL AUTO_INCREMENT,
+  nom_groupeeleve VARCHAR(100) NULL,
+  PRIMARY KEY (id_groupeeleve)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- ---------------------------------------------------------------------------
+-- Fees and payments
+-- ---------------------------------------------------------------------------
+
+-- Fee catalogue; lower priorite is paid first.
+CREATE TABLE frais (
+  id       INT           NOT NULL AUTO_INCREMENT,
+  libelle  VARCHAR(100)  NULL,
+  montant  DECIMAL(15,2) NOT NULL DEFAULT 0,   -- standard total of the fee
+  priorite INT           NULL,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Standard instalments of a fee, ordered 1..n.
+CREATE TABLE tranche (
+  id                   INT           NOT NULL AUTO_INCREMENT,
+  id_frais             INT           NOT NULL,   -- frais.id
+  ordre                INT           NULL,
+  montant              DECIMAL(15,2) NOT NULL DEFAULT 0,
+  date_limite_payement DATE          NULL,       -- due date
+  PRIMARY KEY (id),
+  KEY tranche_frais (id_frais, ordre)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Fees linked to a level.
+CREATE TABLE frais_niveau (
+  id          INT         NOT NULL AUTO_INCREMENT,
+  id_frais    INT         NOT NULL,             -- frais.id
+  code_niveau VARCHAR(10) NOT NULL,             -- niveau.code
+  optionnel   CHAR(1)     NOT NULL DEFAULT '0', -- '1' optional, '0' mandatory
+  etat        CHAR(1)     NOT NULL DEFAULT 'V', -- 'V' linked, 'A' withdrawn
+  PRIMARY KEY (id),
+  KEY frais_niveau_niveau (code_niveau, etat),
+  KEY frais_niveau_frais (id_frais)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Fees each user may collect.
+CREATE TABLE auth_frais (
+  id_frais          INT         NOT NULL,   -- frais.id
+  login_utilisateur VARCHAR(30) NOT NULL,   -- utilisateur.login
+  PRIMARY KEY (login_utilisateur, id_frais),
+  KEY auth_frais_frais (id_frais)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Receipts, numbered NNNNN/YY; a receipt counts only while etat is 'V'.
+CREATE TABLE recu (
+  numero               VARCHAR(20)   NOT NULL,
+  net_a_payer          DECIMAL(15,2) NOT NULL DEFAULT 0,
+  reduction            DECIMAL(15,2) NOT NULL DEFAULT 0,
+  montant_deja_verse   DECIMAL(15,2) NOT NULL DEFAULT 0,
+  montant_du_versement DECIMAL(15,2) NOT NULL DEFAULT 0,
+  solde                DECIMAL(15,2) NOT NULL DEFAULT 0,
+  mat_eleve            VARCHAR(30)   NOT NULL,             -- eleve.mat
+  `date`               DATE          NULL,                 -- server date of the payment
+  heure                TIME          NULL,                 -- server time, whole minutes
+  login_utilisateur    VARCHAR(30)   NULL,                 -- cashier
+  etat                 CHAR(1)       NOT NULL DEFAULT 'V', -- 'V' valid, 'A' cancelled
+  numero_quitancier    VARCHAR(30)   NULL DEFAULT NULL,    -- bank deposit reference
+  id_banque            INT           NULL DEFAULT NULL,    -- banque.id
+  PRIMARY KEY (numero),
+  KEY recu_eleve (mat_eleve, etat),
+  KEY recu_utilisateur (login_utilisateur, `date`, heure),
+  KEY recu_date (`date`, etat),
+  KEY recu_banque (id_banque, etat)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Per-fee lines of a receipt.
+CREATE TABLE recu_frais (
+  id                   INT           NOT NULL AUTO_INCREMENT,
+  numero_recu          VARCHAR(20)   NOT NULL,   -- recu.numero
+  id_frais_niveau      INT           NOT NULL,   -- frais_niveau.id
+  reduction            DECIMAL(15,2) NOT NULL DEFAULT 0,
+  montant_deja_verse   DECIMAL(15,2) NOT NULL DEFAULT 0,
+  montant_du_versement DECIMAL(15,2) NOT NULL DEFAULT 0,
+  solde                DECIMAL(15,2) NOT NULL DEFAULT 0,
+  PRIMARY KEY (id),
+  KEY recu_frais_recu (numero_recu),
+  KEY recu_frais_frais_niveau (id_frais_niveau)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Allocation of a receipt over the student's instalments.
+CREATE TABLE versement (
+  id               INT           NOT NULL AUTO_INCREMENT,
+  numero_recu      VARCHAR(20)   NOT NULL,   -- recu.numero
+  id_tranche_eleve INT           NOT NULL,   -- tranche_eleve.id
+  montant          DECIMAL(15,2) NOT NULL DEFAULT 0,
+  PRIMARY KEY (id),
+  KEY versement_recu (numero_recu),
+  KEY versement_tranche_eleve (id_tranche_eleve)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Reductions granted to a student on a fee (a record: the instalment amounts
+-- already carry them).
+CREATE TABLE reduction_frais (
+  id        INT           NOT NULL AUTO_INCREMENT,
+  id_frais  INT           NOT NULL,             -- frais.id
+  mat_eleve VARCHAR(30)   NOT NULL,             -- eleve.mat
+  montant   DECIMAL(15,2) NOT NULL DEFAULT 0,
+  motif     VARCHAR(255)  NULL,                 -- reason text at the time
+  id_motif  INT           NULL,                 -- motif_reduction.id
+  PRIMARY KEY (id),
+  KEY reduction_frais_eleve (mat_eleve, id_frais),
+  KEY reduction_frais_frais (id_frais),
+  KEY reduction_frais_motif (id_motif)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Reduction reasons: an amount ("Montant variable") or a rate of the fee
+-- ("Pourcentage", at most 1), hence four decimals.
+CREATE TABLE motif_reduction (
+  id              INT           NOT NULL AUTO_INCREMENT,
+  motif           VARCHAR(100)  NULL,
+  typeReduction   VARCHAR(20)   NULL,
+  valeurReduction DECIMAL(15,4) NULL,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- ---------------------------------------------------------------------------
+-- Expenses
+-- ---------------------------------------------------------------------------
+
+-- Expense categories with their spending ceiling (0: none).
+CREATE TABLE catcharge (
+  id              INT           NOT NULL AUTO_INCREMENT,
+  lib             VARCHAR(100)  NULL,
+  plafond_depense DECIMAL(15,2) NOT NULL DEFAULT 0,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Charges of the categories.
+CREATE TABLE charge (
+  id           INT          NOT NULL AUTO_INCREMENT,
+  lib          VARCHAR(100) NULL,
+  id_categorie INT          NOT NULL,              -- catcharge.id
+  reguliere    CHAR(1)      NOT NULL DEFAULT 'N',  -- 'O' regular, 'N' occasional
+  PRIMARY KEY (id),
+  KEY charge_categorie (id_categorie)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Expenses, numbered year/sequence.
+CREATE TABLE depense (
+  id             INT         NOT NULL AUTO_INCREMENT,
+  numero_depense VARCHAR(20) NOT NULL,
+  date_depense   DATE        NULL,
+  PRIMARY KEY (id),
+  UNIQUE KEY depense_numero (numero_depense),
+  KEY depense_date (date_depense)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Lines of an expense.
+CREATE TABLE lignedepense (
+  id         INT           NOT NULL AUTO_INCREMENT,
+  id_charge  INT           NOT NULL,   -- charge.id
+  id_depense INT           NOT NULL,   -- depense.id
+  mtant      DECIMAL(15,2) NOT NULL DEFAULT 0,
+  PRIMARY KEY (id),
+  KEY lignedepense_charge (id_charge),
+  KEY lignedepense_depense (id_depense)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- ---------------------------------------------------------------------------
+-- Marks module (sibling program sharing the year database)
+-- ---------------------------------------------------------------------------
+
+-- Subjects of each class and their teacher.
+CREATE TABLE classe_matiere (
+  id         INT          NOT NULL AUTO_INCREMENT,
+  classe     VARCHAR(15)  NOT NULL,   -- classe.code
+  matiere    VARCHAR(100) NOT NULL,
+  enseignant VARCHAR(30)  NULL,       -- personnel.mat
+  PRIMARY KEY (id),
+  KEY classe_matiere_classe (classe, matiere),
+  KEY classe_matiere_enseignant (enseignant)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Tests configured per class, subject and marking period.
+CREATE TABLE config_nb_devoir_seq (
+  id       INT          NOT NULL AUTO_INCREMENT,
+  classe   VARCHAR(15)  NOT NULL,   -- classe.code
+  matiere  VARCHAR(100) NOT NULL,
+  sequence VARCHAR(20)  NOT NULL,
+  PRIMARY KEY (id),
+  KEY config_nb_devoir_seq_classe (classe, matiere, sequence)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The tests of a configuration with their weight.
+CREATE TABLE proportion_devoirs (
+  id       INT          NOT NULL AUTO_INCREMENT,
+  idconfig INT          NOT NULL,   -- config_nb_devoir_seq.id
+  intitule VARCHAR(100) NULL,
+  PRIMARY KEY (id),
+  KEY proportion_devoirs_config (idconfig)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Test marks of the students.
+CREATE TABLE note (
+  id            INT          NOT NULL AUTO_INCREMENT,
+  eleve         VARCHAR(30)  NOT NULL,   -- eleve.mat
+  note          DECIMAL(5,2) NULL,
+  id_proportion INT          NOT NULL,   -- proportion_devoirs.id
+  proportion    DECIMAL(6,2) NULL,
+  PRIMARY KEY (id),
+  KEY note_eleve (eleve),
+  KEY note_proportion (id_proportion)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Marks per subject and marking period.
+CREATE TABLE notes_sequentielles (
+  id       INT          NOT NULL AUTO_INCREMENT,
+  matiere  VARCHAR(100) NOT NULL,
+  eleve    VARCHAR(30)  NOT NULL,   -- eleve.mat
+  sequence VARCHAR(20)  NOT NULL,
+  note     DECIMAL(5,2) NULL,
+  dispense CHAR(1)      NULL,
+  valide   CHAR(1)      NULL,
+  PRIMARY KEY (id),
+  KEY notes_sequentielles_eleve (eleve, matiere, sequence)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Averages per marking period (-1 when not computed).
+CREATE TABLE moyenne_seq (
+  id       INT          NOT NULL AUTO_INCREMENT,
+  eleve    VARCHAR(30)  NOT NULL,
+  moyenne  DECIMAL(5,2) NULL,
+  classe   VARCHAR(15)  NULL,
+  sequence VARCHAR(20)  NULL,
+  PRIMARY KEY (id),
+  KEY moyenne_seq_eleve (eleve)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Averages per term (-1 when not computed).
+CREATE TABLE moyenne_trim (
+  id        INT          NOT NULL AUTO_INCREMENT,
+  eleve     VARCHAR(30)  NOT NULL,
+  moyenne   DECIMAL(5,2) NULL,
+  classe    VARCHAR(15)  NULL,
+  trimestre VARCHAR(20)  NULL,
+  PRIMARY KEY (id),
+  KEY moyenne_trim_eleve (eleve)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Yearly averages (-1 when not computed).
+CREATE TABLE moyenne_an (
+  id      INT          NOT NULL AUTO_INCREMENT,
+  eleve   VARCHAR(30)  NOT NULL,
+  moyenne DECIMAL(5,2) NULL,
+  classe  VARCHAR(15)  NULL,
+  PRIMARY KEY (id),
+  KEY moyenne_an_eleve (eleve)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Assessment averages of the marks module.
+CREATE TABLE moyenne_evaluation (
+  id              INT          NOT NULL AUTO_INCREMENT,
+  MATRICULE_ELEVE VARCHAR(30)  NOT NULL,
+  moyenne         DECIMAL(5,2) NULL,
+  PRIMARY KEY (id),
+  KEY moyenne_evaluation_eleve (MATRICULE_ELEVE)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- History of mark changes.
+CREATE TABLE modifications_notes (
+  id      INT NOT NULL AUTO_INCREMENT,
+  id_note INT NOT NULL,   -- note.id
+  PRIMARY KEY (id),
+  KEY modifications_notes_note (id_note)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- End-of-year decisions: average out of 20 and decision text.
+CREATE TABLE decision (
+  mat      VARCHAR(30)  NOT NULL,   -- eleve.mat
+  moyenne  DECIMAL(5,2) NULL,
+  decision VARCHAR(255) NULL,
+  PRIMARY KEY (mat)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- ---------------------------------------------------------------------------
+-- Lesson schedule, discipline and text-message modules
+-- ---------------------------------------------------------------------------
+
+-- Lessons of a class in a room.
+CREATE TABLE classe_lecon (
+  id          INT         NOT NULL AUTO_INCREMENT,
+  code_classe VARCHAR(15) NOT NULL,   -- classe.code
+  id_salle    INT         NULL,       -- salle.id
+  PRIMARY KEY (id),
+  KEY classe_lecon_classe (code_classe),
+  KEY classe_lecon_salle (id_salle)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Sanctions of students.
+CREATE TABLE sanction (
+  id    INT         NOT NULL AUTO_INCREMENT,
+  eleve VARCHAR(30) NOT NULL,
+  PRIMARY KEY (id),
+  KEY sanction_eleve (eleve)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Absences of students.
+CREATE TABLE absenceelv (
+  id    INT         NOT NULL AUTO_INCREMENT,
+  eleve VARCHAR(30) NOT NULL,
+  PRIMARY KEY (id),
+  KEY absenceelv_eleve (eleve)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Discipline waivers of students.
+CREATE TABLE derogation (
+  id    INT         NOT NULL AUTO_INCREMENT,
+  eleve VARCHAR(30) NOT NULL,
+  PRIMARY KEY (id),
+  KEY derogation_eleve (eleve)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- Text messages sent about students.
+CREATE TABLE sms (
+  id        INT         NOT NULL AUTO_INCREMENT,
+  mat_eleve VARCHAR(30) NOT NULL,
+  PRIMARY KEY (id),
+  KEY sms_eleve (mat_eleve)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- ---------------------------------------------------------------------------
+-- Stored functions
+-- ---------------------------------------------------------------------------
+
+-- a_payer(fee, matricule): what the student is to pay on the fee, that is the
+-- sum of his valid instalment rows (already net of his reductions) of that
+-- fee's instalments; 0 when he has none. Our own definition, written to fit
+-- how the program uses it: a_payer - deja_payer is what remains to pay.
+CREATE FUNCTION a_payer(p_id_frais INT, p_matricule VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci)
+RETURNS DECIMAL(15,2)
+READS SQL DATA
+SQL SECURITY INVOKER
+RETURN (
+  SELECT COALESCE(SUM(TE.montant), 0)
+  FROM tranche_eleve TE
+  INNER JOIN tranche T ON T.id = TE.id_tranche
+  WHERE TE.mat_eleve = p_matricule
+    AND TE.etat = 'V'
+    AND T.id_frais = p_id_frais
+);
+
+-- deja_payer(fee, matricule): what the student's valid receipts paid on his
+-- valid instalment rows of the fee (versement rows joined to receipts in state
+-- 'V'); 0 when nothing. Our own definition, written to fit how the program
+-- uses it, over the same rows as a_payer.
+CREATE FUNCTION deja_payer(p_id_frais INT, p_matricule VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci)
+RETURNS DECIMAL(15,2)
+READS SQL DATA
+SQL SECURITY INVOKER
+RETURN (
+  SELECT COALESCE(SUM(V.montant), 0)
+  FROM versement V
+  INNER JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V'
+  INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve
+                             AND TE.mat_eleve = R.mat_eleve
+                             AND TE.etat = 'V'
+  INNER JOIN tranche T ON T.id = TE.id_tranche
+  WHERE R.mat_eleve = p_matricule
+    AND T.id_frais = p_id_frais
+);
+
+-- GET_DEPENSE_CATEGORIE(category): total spent in an expense category, the sum
+-- of the amounts of every expense line whose charge belongs to it, all dates
+-- together; NULL when it has no line. Our own definition, written to fit how
+-- the program uses it (callers wrap it in COALESCE).
+CREATE FUNCTION GET_DEPENSE_CATEGORIE(p_id_categorie INT)
+RETURNS DECIMAL(15,2)
+READS SQL DATA
+SQL SECURITY INVOKER
+RETURN (
+  SELECT SUM(LD.mtant)
+  FROM lignedepense LD
+  INNER JOIN charge C ON C.id = LD.id_charge
+  WHERE C.id_categorie = p_id_categorie
+);
