@@ -1,0 +1,80 @@
+#include "data/EntitySupport.h"
+#include "data/SchoolYear.h"
+#include "platform/AppError.h"
+
+namespace Entity {
+
+bool IsBlank(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() > 32)
+            return false;
+    }
+    return true;
+}
+
+void CheckText(const QString& value, const QString& message)
+{
+    if (IsBlank(value))
+        throw AppError(message);
+}
+
+void CheckId(long long id, const QString& message)
+{
+    if (id <= 0)
+        throw AppError(message);
+}
+
+void CheckCombo(const QComboBox* comboBox, const QString& message)
+{
+    if (!comboBox)
+        throw AppError(message);
+}
+
+QString YearTable(const QString& annee, const QString& table)
+{
+    return QStringLiteral("`%1`.`%2`").arg(YearDatabaseName(annee.trimmed()), table);
+}
+
+QString UpperAscii(const QString& text)
+{
+    QString upper = text;
+    for (QChar& c : upper) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - ('a' - 'A'));
+    }
+    return upper;
+}
+
+QString CheckedColumn(const QString& column, const QStringList& allowed)
+{
+    for (const QString& name : allowed) {
+        if (name.compare(column.trimmed(), Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    throw AppError(QStringLiteral("Champ inconnu: %1").arg(column));
+}
+
+SqlResult Query(const QString& sql, const QVariantList& values)
+{
+    return KVDataModule->Year().run(sql, values);
+}
+
+SqlResult Query(const QString& sql, const QVariantMap& values)
+{
+    return KVDataModule->Year().run(sql, values);
+}
+
+void CheckUnique(const SqlResult& result)
+{
+    if (result.size() > 1)
+        throw AppError(QStringLiteral("Impossible de renvoyer un résultat unique."));
+}
+
+void SelectFirstItem(QComboBox* comboBox)
+{
+    if (comboBox)
+        comboBox->setCurrentIndex(comboBox->count() > 0 ? 0 : -1);
+}
+
+} // namespace Entity

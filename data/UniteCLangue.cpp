@@ -1,0 +1,76 @@
+#include "data/UniteCLangue.h"
+#include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
+
+namespace {
+
+const QString yearMessage = QStringLiteral("Vous devez passer l'annéée scolaire.");
+
+QString selectFrom(const QString& annee)
+{
+    return QStringLiteral("SELECT L.id, L.code, L.libelle FROM %1 L ")
+        .arg(Entity::YearTable(annee, QStringLiteral("langue")));
+}
+
+std::unique_ptr<TCLangue> uniqueOrNone(const SqlResult& rows)
+{
+    Entity::CheckUnique(rows);
+    return rows.isEmpty() ? nullptr : TCLangue::FromRow(rows, 0);
+}
+
+} // namespace
+
+TCLangue::TCLangue(const QString& code, const QString& libelle) : Code(code), Libelle(libelle) {}
+
+std::unique_ptr<TCLangue> TCLangue::FromRow(const SqlResult& rows, int row, const QString& suffix)
+{
+    return std::make_unique<TCLangue>(rows.value(row, "id" + suffix).toInt(),
+                                      rows.text(row, "code" + suffix), rows.text(row, "libelle" + suffix));
+}
+
+TCLangue::TCLangue(int id, const QString& code, const QString& libelle)
+    : Id(id), Code(code), Libelle(libelle)
+{
+}
+
+std::unique_ptr<TCLangue> TCLangue::FindByCode(const QString& code, const QString& annee)
+{
+    Entity::CheckText(code, QStringLiteral("Vous devez passer le code en paramètre."));
+    Entity::CheckText(annee, yearMessage);
+    return uniqueOrNone(Entity::Query(selectFrom(annee) + QStringLiteral("WHERE UPPER(L.code) = ?"),
+                                      {Entity::UpperAscii(code)}));
+}
+
+std::unique_ptr<TCLangue> TCLangue::FindByLibelle(const QString& libelle, const QString& annee)
+{
+    Entity::CheckText(libelle, QStringLiteral("Vous devez indiquer le libellé."));
+    Entity::CheckText(annee, QStringLiteral("Vous devez indiquer l'année scolaire."));
+    return uniqueOrNone(Entity::Query(
+        selectFrom(annee) + QStringLiteral("WHERE UPPER(L.libelle) = ?"), {Entity::UpperAscii(libelle)}));
+}
+
+std::unique_ptr<TCLangue> TCLangue::FindById(const QString& annee, int id)
+{
+    Entity::CheckId(id, QStringLiteral("Vous devez passer l'identifiant en paramètre."));
+    Entity::CheckText(annee, yearMessage);
+    const SqlResult rows = Entity::Query(selectFrom(annee) + QStringLiteral("WHERE L.id = ?"), {id});
+    return rows.isEmpty() ? nullptr : TCLangue::FromRow(rows, 0);
+}
+
+void TCLangue::LoadComboboxLangue(QComboBox* combobox, const QString& annee)
+{
+    Entity::CheckCombo(combobox, QStringLiteral("Impossible de charger un composant null."));
+    Entity::CheckText(annee, yearMessage);
+    FreeComboBoxObjects(combobox);
+    const SqlResult rows = Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY L.libelle ASC"));
+    for (int row = 0; row < rows.size(); ++row) {
+        std::shared_ptr<TCLangue> langue = TCLangue::FromRow(rows, row);
+        Entity::AddItem(combobox, langue->GetLibelle(), langue);
+    }
+    combobox->setCurrentIndex(-1);
+}
+
+void TCLangue::FreeComboboxLangue(QComboBox* combobox)
+{
+    FreeComboBoxObjects(combobox);
+}
