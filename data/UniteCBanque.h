@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+#include <memory>
+
+class QComboBox;
+
+// A bank, or the local cash desk (id 1), that a receipt's money went to (table banque).
+class TCBanque {
+public:
+    explicit TCBanque(const QString& nom);
+    TCBanque(int id, const QString& nom);
+    TCBanque(const TCBanque& banque) = default;
+
+    int GetID() const { return Id; }
+    void SetID(int id) { Id = id; }
+    const QString& GetNom() const { return Nom; }
+    void SetNom(const QString& nom) { Nom = nom; }
+
+    // The first bank, by name, whose column nomChamp (one of banque's own)
+    // equals valeurChamp; reads the year chosen at login.
+    static std::unique_ptr<TCBanque> FindByField(const QString& nomChamp, const QString& valeurChamp,
+                                                 const QString& annee);
+    // Every bank, archived ones included, by name; reads the year chosen at login.
+    static void LoadComboboxBanque(QComboBox* combobox, const QString& annee, bool withAllOption);
+
+private:
+    int Id = 0;
+    QString Nom;
+};
+
+Q_DECLARE_METATYPE(std::shared_ptr<TCBanque>)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+#include <memory>
+
+class QComboBox;
+
+// A named group of students who pay together (table groupeeleve; students
+// point to it through eleve.id_groupeeleve).
+class TCGroupeEleve {
+public:
+    explicit TCGroupeEleve(const QString& nom);
+    TCGroupeEleve(int id, const QString& nom);
+
+    int GetID() const { return ID; }
+    void SetID(int id) { ID = id; }
+    const QString& GetNom() const { return Nom; }
+    void SetNom(const QString& nom) { Nom = nom; }
+
+    // The group of that id in the year chosen at login, or none.
+    static std::unique_ptr<TCGroupeEleve> FindByID(int id, const QString& annee);
+    // Every group of the year chosen at login, by name.
+    static void LoadComboboxGoupeEleve(QComboBox* combobox, const QString& annee,
+                                       bool withAllOption);
+    static void FreeComboboxGoupeEleve(QComboBox* combobox);
+
+private:
+    int ID = -1;
+    QString Nom;
+};
+
+Q_DECLARE_METATYPE(std::shared_ptr<TCGroupeEleve>)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+#include <memory>
+
+class QComboBox;
+
+// A user account of the year (table utilisateur). MotDePasse is the stored
+// digest of the password, never the password itself.
+class TCUtilisateur {
+public:
+    TCUtilisateur(const QString& login, const QString& motDePasse, const QString& etat,
+                  const QString& nom, const QString& isEnseignant);
+
+    const QString& GetLogin() const { return Login; }
+    void SetLogin(const QString& login) { Login = login; }
+    const QString& GetMotDePasse() const { return MotDePasse; }
+    void SetMotDePasse(const QString& motDePasse) { MotDePasse = motDePasse; }
+    const QString& GetEtat() const { return Etat; }
+    void SetEtat(const QString& etat) { Etat = etat; }
+    const QString& GetNom() const { return Nom; }
+    void SetNom(const QString& nom) { Nom = nom; }
+    const QString& GetIsEnseignant() const { return IsEnseignant; }
+    void SetIsEnseignant(const QString& isEnseignant) { IsEnseignant = isEnseignant; }
+
+    // The accounts of the year, by name (active ones only when onlyActif).
+    // Items are added to those already there.
+    static void LoadCombobox(QComboBox* comboBox, const QString& annee, bool onlyActif,
+                             bool withAllOption);
+    static void FreeCombobox(QComboBox* comboBox);
+    // Whether the year has an account of that login (compared as the server's collation does).
+    static bool Exists(const QString& login, const QString& schoolYear);
+
+private:
+    QString Login;
+    QString MotDePasse;
+    QString Etat;
+    QString Nom;
+    QString IsEnseignant;
+};
+
+Q_DECLARE_METATYPE(std::shared_ptr<TCUtilisateur>)
