@@ -1,0 +1,59 @@
+#include "data/DeleteStudents.h"
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "platform/AppError.h"
+
+namespace {
+
+// In this order for each student: what refers to the receipts goes before the
+// receipts, and the person goes last.
+const QStringList cascade = {
+    QStringLiteral("DELETE FROM sanction WHERE eleve = ?"),
+    QStringLiteral("DELETE FROM absenceelv WHERE eleve = ?"),
+    QStringLiteral("DELETE FROM moyenne_an WHERE eleve = ?"),
+    QStringLiteral("DELETE FROM moyenne_trim WHERE eleve = ?"),
+    QStringLiteral("DELETE FROM moyenne_seq WHERE eleve = ?"),
+    QStringLiteral("DELETE FROM notes_sequentielles WHERE eleve = ?"),
+    QStringLiteral("DELETE FROM note WHERE eleve = ?"),
+    QStringLiteral("DELETE FROM decision WHERE mat = ?"),
+    QStringLiteral("DELETE FROM derogation WHERE eleve = ?"),
+    QStringLiteral("DELETE FROM eleve_examen WHERE mat_eleve = ?"),
+    QStringLiteral("DELETE FROM photos WHERE matricule = ?"),
+    QStringLiteral("DELETE FROM recu_frais WHERE numero_recu IN (SELECT numero FROM Recu WHERE mat_eleve = ?)"),
+    QStringLiteral("DELETE FROM versement WHERE numero_recu IN (SELECT numero FROM Recu WHERE mat_eleve = ?)"),
+    QStringLiteral("DELETE FROM recu WHERE mat_eleve = ?"),
+    QStringLiteral("DELETE FROM reduction_frais WHERE mat_eleve = ?"),
+    QStringLiteral("DELETE FROM tranche_eleve WHERE mat_eleve = ?"),
+    QStringLiteral("DELETE FROM eleve WHERE mat = ?"),
+    QStringLiteral("DELETE FROM personne WHERE mat = ?"),
+};
+
+void deleteStudent(const QString& matricule)
+{
+    const SqlRunner year = KVDataModule->Year();
+    for (const QString& statement : cascade)
+        year.run(statement, {matricule});
+}
+
+} // namespace
+
+void DeleteStudents(const QString& Login, const QStringList& Matricules)
+{
+    KVDataModule->StartTransaction();
+    try {
+        for (const QString& matricule : Matricules)
+            deleteStudent(matricule);
+        JournalWriter::UpdateJournal(
+            Login,
+            QStringLiteral("Suppression des élèves : [") + Matricules.join(QStringLiteral(", ")) +
+                QLatin1Char(']'),
+            QStringLiteral("Suppression"), QStringLiteral("Gestion des eleves"));
+        KVDataModule->CommitTransaction();
+    } catch (const std::exception& error) {
+        KVDataModule->RollbackTransaction();
+        KVDataModule->CloseAllDataSet();
+        const auto* appError = dynamic_cast<const AppError*>(&error);
+        throw AppError(QStringLiteral("Une erreur est survenue. Opération annulée.") +
+                       (appError ? appError->message() : QString::fromLocal8Bit(error.what())));
+    }
+}

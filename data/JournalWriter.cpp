@@ -1,0 +1,51 @@
+#include "data/JournalWriter.h"
+#include "data/CVFonctions.h"
+#include "data/KVDataModuleU.h"
+
+#include <QDateTime>
+
+namespace {
+
+// Texts are written as texts, never NULL, so that the viewer's filters see them.
+QString text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+} // namespace
+
+QString JournalWriter::Workstation()
+{
+    QString computer;
+    QString address;
+    GetLocalComputerName(computer);
+    GetLocalIPAddress(address);
+    return computer + QLatin1Char('-') + address;
+}
+
+void JournalWriter::UpdateJournal(const QString& Login, const QString& LibelleOperation,
+                                  const QString& Operation, const QString& Domaine)
+{
+    if (Login.isEmpty())
+        return;
+    try {
+        // One read of the server clock, so that the date and the time belong
+        // together even across midnight.
+        const QDateTime now = GetServerDateTime();
+        const QTime minute(now.time().hour(), now.time().minute());
+        KVDataModule->Year().run(
+            QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure)\n"
+                           "VALUES (:utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure)"),
+            QVariantMap{
+                {QStringLiteral("utilisateur"), Login},
+                {QStringLiteral("libelle"), text(LibelleOperation)},
+                {QStringLiteral("machine"), Workstation()},
+                {QStringLiteral("operation"), text(Operation)},
+                {QStringLiteral("domaine"), text(Domaine)},
+                {QStringLiteral("date"), now.date()},
+                {QStringLiteral("heure"), minute},
+            });
+    } catch (...) {
+        // The journal never stops the work it records.
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Appends rows to the audit journal (table journal of the year chosen at
+// login): who did what, when by the server's clock, and from which workstation.
+//
+// The journal viewer keeps the name TJournal and derives from this class, so
+// that TJournal::UpdateJournal (and Journal->UpdateJournal) is this one
+// function; code of the data layer, which cannot see the viewer, calls
+// JournalWriter::UpdateJournal directly.
+class JournalWriter {
+public:
+    // One row with the login, label, operation and domain as given, the
+    // workstation (computer name "-" local address) and the server's date and
+    // time to the minute. Nothing for an empty login. Never raises: a row that
+    // cannot be written is lost and the caller's work goes on. Opens no
+    // transaction: inside the caller's, the row is committed or rolled back with it.
+    static void UpdateJournal(const QString& Login, const QString& LibelleOperation,
+                              const QString& Operation, const QString& Domaine);
+
+    // The workstation as the journal names it.
+    static QString Workstation();
+};

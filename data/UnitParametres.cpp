@@ -1,0 +1,150 @@
+#include "data/UnitParametres.h"
+#include "data/EntitySupport.h"
+#include "data/StringUtils.h"
+
+#include <QBuffer>
+
+namespace {
+
+const QString yearMessage = QStringLiteral("Vous devez passer l'annéée scolaire.");
+
+// The text-message gateway's user name and password never reach the table in clear.
+const QStringList encipheredKeys = {
+    QStringLiteral("MEVROLUX_SMS_API_USER_NAME"),
+    QStringLiteral("MEVROLUX_SMS_API_PASSWORD"),
+};
+
+// The year's parameters table, once the year is known to be given.
+QString parametresTable(const QString& anneeScolaire)
+{
+    Entity::CheckText(anneeScolaire, yearMessage);
+    return Entity::YearTable(anneeScolaire, QStringLiteral("parametres"));
+}
+
+bool isEnciphered(const QString& nom)
+{
+    // Keys compare without regard to case in the table, so they do here too.
+    return encipheredKeys.contains(nom.trimmed(), Qt::CaseInsensitive);
+}
+
+// A text bound as a value: an empty text, never NULL.
+QVariant textValue(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+// The picture saved as a bitmap; NULL when there is no picture.
+QVariant blobValue(const QImage& image)
+{
+    if (image.isNull())
+        return QVariant(QMetaType::fromType<QByteArray>());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+QString insertStatement(const QString& table, bool image)
+{
+    const QString valueColumn = image ? QStringLiteral("valeur_blob") : QStringLiteral("valeur_text");
+    return QStringLiteral("INSERT INTO %1(`nom`, `%2`, `description`, `type_param`)"
+                          " VALUES (:nom, :%2, :description, :type_param)")
+        .arg(table, valueColumn);
+}
+
+QString updateStatement(const QString& table, bool image)
+{
+    const QString valueColumn = image ? QStringLiteral("valeur_blob") : QStringLiteral("valeur_text");
+    return QStringLiteral("UPDATE %1 SET `%2` = :%2, `description` = :description,"
+                          " `type_param` = :type_param WHERE `nom` = :nom")
+        .arg(table, valueColumn);
+}
+
+} // namespace
+
+TParametre::TParametre(const QString& nom, const QString& valeurText, const QString& description,
+                       const QString& typeParam)
+    : Nom(nom), ValeurText(valeurText), Description(description), TypeParam(typeParam)
+{
+}
+
+TParametre::TParametre(const QString& nom, const QString& description, const QString& typeParam,
+                       const QImage& valeurBlob)
+    : Nom(nom), ValeurBlob(valeurBlob), Description(description), TypeParam(typeParam)
+{
+}
+
+TParametre::TParametre(const QString& nom, const QString& valeurText, const QString& description,
+                       const QString& typeParam, const QImage& valeurBlob)
+    : Nom(nom), ValeurText(valeurText), ValeurBlob(valeurBlob), Description(description),
+      TypeParam(typeParam)
+{
+}
+
+QImage TParametre::ImageFromBlob(const QByteArray& bytes)
+{
+    return bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
+}
+
+std::unique_ptr<TParametre> TParametre::GetByNom(const QString& anneeScolaire, const QString& nom)
+{
+    const QString table = parametresTable(anneeScolaire);
+    const SqlResult rows = Entity::Query(
+        QStringLiteral("SELECT `P`.`nom`, `P`.`valeur_text`, `P`.`valeur_blob`, `P`.`description`, "
+                       "`P`.`type_param`\nFROM %1 `P`\nWHERE `P`.`nom` = ?")
+            .arg(table),
+        {nom});
+    if (rows.isEmpty())
+        return nullptr;
+    const QString typeParam = rows.text(0, "type_param");
+    if (typeParam == TypeImage) {
+        return std::make_unique<TParametre>(rows.text(0, "nom"), rows.text(0, "description"), typeParam,
+                                            ImageFromBlob(rows.value(0, "valeur_blob").toByteArray()));
+    }
+    return std::make_unique<TParametre>(rows.text(0, "nom"), rows.text(0, "valeur_text"),
+                                        rows.text(0, "description"), typeParam);
+}
+
+QString TParametre::GetParamValueText(const QString& anneeScolaire, const QString& nom,
+                                      const QString& defaultValue)
+{
+    const std::unique_ptr<TParametre> parametre = GetByNom(anneeScolaire, nom);
+    return parametre ? parametre->GetValeurText() : defaultValue;
+}
+
+QImage TParametre::GetParamValueBlob(const QString& anneeScolaire, const QString& nom,
+                                     const QImage& defaultValue)
+{
+    const std::unique_ptr<TParametre> parametre = GetByNom(anneeScolaire, nom);
+    return parametre ? parametre->GetValeurBlob() : defaultValue;
+}
+
+void TParametre::Update(const QString& anneeScolaire, const QString& nom, const QString& valeurText,
+                        const QString& description, const QString& typeParam,
+                        const QImage& valeurBlob)
+{
+    const QString table = parametresTable(anneeScolaire);
+    const bool exists = GetByNom(anneeScolaire, nom) != nullptr;
+    const bool image = typeParam == TypeImage;
+
+    QVariantMap values{
+        {QStringLiteral("nom"), textValue(nom)},
+        {QStringLiteral("description"), textValue(description)},
+        {QStringLiteral("type_param"), textValue(typeParam)},
+    };
+    if (image) {
+        values.insert(QStringLiteral("valeur_blob"), blobValue(valeurBlob));
+    } else {
+        const QString stored =
+            isEnciphered(nom) ? EncryptWithPassphrase(valeurText, SystemPassphrase()) : valeurText;
+        values.insert(QStringLiteral("valeur_text"), textValue(stored));
+    }
+    Entity::Query(exists ? updateStatement(table, image) : insertStatement(table, image), values);
+}
+
+void TParametre::Update(const QString& anneeScolaire, const TParametre& parametre)
+{
+    Update(anneeScolaire, parametre.GetNom(), parametre.GetValeurText(), parametre.GetDescription(),
+           parametre.GetTypeParam(), parametre.GetValeurBlob());
+}

@@ -1,0 +1,120 @@
+#include "data/DeleteStudents.h"
+#include "platform/AppError.h"
+#include "support/DatabaseTest.h"
+
+namespace {
+
+// Every table the deletion empties for a student, with its student column.
+const QList<QPair<QString, QString>> studentTables = {
+    {"sanction", "eleve"},         {"absenceelv", "eleve"},     {"moyenne_an", "eleve"},
+    {"moyenne_trim", "eleve"},     {"moyenne_seq", "eleve"},    {"notes_sequentielles", "eleve"},
+    {"note", "eleve"},             {"decision", "mat"},         {"derogation", "eleve"},
+    {"eleve_examen", "mat_eleve"}, {"photos", "matricule"},     {"recu", "mat_eleve"},
+    {"reduction_frais", "mat_eleve"}, {"tranche_eleve", "mat_eleve"}, {"eleve", "mat"},
+    {"personne", "mat"},
+};
+
+class DeleteStudentsTest : public DatabaseTest {
+protected:
+    void TearDown() override
+    {
+        year("DROP TRIGGER IF EXISTS refuse_deletion");
+        DatabaseTest::TearDown();
+    }
+
+    // A student with a row in every table the deletion knows, and a text
+    // message (a table it does not know).
+    void addStudent(const QString& mat)
+    {
+        const QString recu = "R-" + mat;
+        year("INSERT INTO personne (mat, nom, typ) VALUES (?, 'NOM', 'élève')", {mat});
+        year("INSERT INTO eleve (mat, idclasse) VALUES (?, '6A')", {mat});
+        for (const char* table : {"sanction", "absenceelv", "moyenne_an", "moyenne_trim", "moyenne_seq", "derogation"})
+            year(QStringLiteral("INSERT INTO %1 (eleve) VALUES (?)").arg(table), {mat});
+        year("INSERT INTO notes_sequentielles (matiere, eleve, sequence) VALUES ('MATH', ?, '1')", {mat});
+        year("INSERT INTO note (eleve, id_proportion) VALUES (?, 1)", {mat});
+        year("INSERT INTO decision (mat) VALUES (?)", {mat});
+        year("INSERT INTO eleve_examen (mat_eleve) VALUES (?)", {mat});
+        year("INSERT INTO photos (matricule) VALUES (?)", {mat});
+        year("INSERT INTO tranche_eleve (mat_eleve, id_tranche) VALUES (?, 1)", {mat});
+        year("INSERT INTO reduction_frais (id_frais, mat_eleve) VALUES (1, ?)", {mat});
+        year("INSERT INTO recu (numero, mat_eleve) VALUES (?, ?)", {recu, mat});
+        year("INSERT INTO recu_frais (numero_recu, id_frais_niveau) VALUES (?, 1)", {recu});
+        year("INSERT INTO versement (numero_recu, id_tranche_eleve) VALUES (?, 1)", {recu});
+        year("INSERT INTO sms (mat_eleve) VALUES (?)", {mat});
+    }
+
+    // How many rows refer to the student, all tables of the deletion together.
+    int rowsOf(const QString& mat)
+    {
+        int count = 0;
+        for (const auto& [table, column] : studentTables)
+            count += year(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE %2 = ?").arg(table, column), {mat})
+                         .value("n").toInt();
+        for (const char* table : {"recu_frais", "versement"})
+            count += year(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE numero_recu = ?").arg(table),
+                          {"R-" + mat})
+                         .value("n").toInt();
+        return count;
+    }
+
+    SqlResult journal() { return year("SELECT utilisateur, libelle, operation, domaine FROM journal"); }
+};
+
+constexpr int rowsPerStudent = 18;
+
+TEST_F(DeleteStudentsTest, DeletesEveryRowOfTheListedStudentsAndJournalsThem)
+{
+    addStudent("E001");
+    addStudent("E'002");
+    addStudent("E003");
+    ASSERT_EQ(rowsOf("E001"), rowsPerStudent);
+
+    DeleteStudents("admin", {"E001", "E'002"});
+
+    EXPECT_EQ(rowsOf("E001"), 0);
+    EXPECT_EQ(rowsOf("E'002"), 0);
+    // Another student's receipts and rows stay, and so do tables the deletion does not know.
+    EXPECT_EQ(rowsOf("E003"), rowsPerStudent);
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM sms").value("n").toInt(), 3);
+    EXPECT_FALSE(dataModule->InTransaction());
+
+    const SqlResult rows = journal();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.text(0, "utilisateur"), "admin");
+    EXPECT_EQ(rows.text(0, "libelle"), QStringLiteral("Suppression des élèves : [E001, E'002]"));
+    EXPECT_EQ(rows.text(0, "operation"), "Suppression");
+    EXPECT_EQ(rows.text(0, "domaine"), "Gestion des eleves");
+}
+
+TEST_F(DeleteStudentsTest, EmptyListStillJournalsAnEmptyDeletion)
+{
+    addStudent("E001");
+    DeleteStudents("admin", {});
+    EXPECT_EQ(rowsOf("E001"), rowsPerStudent);
+    ASSERT_EQ(journal().size(), 1);
+    EXPECT_EQ(journal().text(0, "libelle"), QStringLiteral("Suppression des élèves : []"));
+}
+
+TEST_F(DeleteStudentsTest, AFailureOnTheSecondStudentLeavesBothInPlace)
+{
+    addStudent("E001");
+    addStudent("E002");
+    year("CREATE TRIGGER refuse_deletion BEFORE DELETE ON personne FOR EACH ROW "
+         "BEGIN IF OLD.mat = 'E002' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'suppression refusee'; "
+         "END IF; END");
+    try {
+        DeleteStudents("admin", {"E001", "E002"});
+        FAIL() << "the deletion should fail";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Une erreur est survenue. Opération annulée.suppression refusee"))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(dataModule->InTransaction());
+    EXPECT_EQ(rowsOf("E001"), rowsPerStudent);
+    EXPECT_EQ(rowsOf("E002"), rowsPerStudent);
+    EXPECT_EQ(journal().size(), 0);
+    year("DROP TRIGGER refuse_deletion");
+}
+
+} // namespace
