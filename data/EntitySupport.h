@@ -39,6 +39,22 @@ SqlResult Query(const QString& sql, const QVariantMap& values);
 // "Unique" rule: more than one row raises "Impossible de renvoyer un résultat unique.".
 void CheckUnique(const SqlResult& result);
 
+// The result rules of lookups, for entities built by T::FromRow(rows, row).
+// "Key" and "first-row": the object of the first row, or none.
+template <typename T>
+std::unique_ptr<T> FirstOrNone(const SqlResult& rows)
+{
+    return rows.isEmpty() ? nullptr : T::FromRow(rows, 0);
+}
+
+// "Unique": none for no row, the object for one, the error above for more.
+template <typename T>
+std::unique_ptr<T> UniqueOrNone(const SqlResult& rows)
+{
+    CheckUnique(rows);
+    return FirstOrNone<T>(rows);
+}
+
 // Combo-box items own their object through a shared pointer: clearing the box frees them.
 template <typename T>
 void AddItem(QComboBox* comboBox, const QString& text, std::shared_ptr<T> object)

@@ -12,15 +12,14 @@ QString selectFrom(const QString& annee)
         .arg(Entity::YearTable(annee, QStringLiteral("langue")));
 }
 
-std::unique_ptr<TCLangue> uniqueOrNone(const SqlResult& rows)
-{
-    Entity::CheckUnique(rows);
-    return rows.isEmpty() ? nullptr : TCLangue::FromRow(rows, 0);
-}
-
 } // namespace
 
 TCLangue::TCLangue(const QString& code, const QString& libelle) : Code(code), Libelle(libelle) {}
+
+TCLangue::TCLangue(int id, const QString& code, const QString& libelle)
+    : Id(id), Code(code), Libelle(libelle)
+{
+}
 
 std::unique_ptr<TCLangue> TCLangue::FromRow(const SqlResult& rows, int row, const QString& suffix)
 {
@@ -28,24 +27,19 @@ std::unique_ptr<TCLangue> TCLangue::FromRow(const SqlResult& rows, int row, cons
                                       rows.text(row, "code" + suffix), rows.text(row, "libelle" + suffix));
 }
 
-TCLangue::TCLangue(int id, const QString& code, const QString& libelle)
-    : Id(id), Code(code), Libelle(libelle)
-{
-}
-
 std::unique_ptr<TCLangue> TCLangue::FindByCode(const QString& code, const QString& annee)
 {
     Entity::CheckText(code, QStringLiteral("Vous devez passer le code en paramètre."));
     Entity::CheckText(annee, yearMessage);
-    return uniqueOrNone(Entity::Query(selectFrom(annee) + QStringLiteral("WHERE UPPER(L.code) = ?"),
-                                      {Entity::UpperAscii(code)}));
+    return Entity::UniqueOrNone<TCLangue>(Entity::Query(
+        selectFrom(annee) + QStringLiteral("WHERE UPPER(L.code) = ?"), {Entity::UpperAscii(code)}));
 }
 
 std::unique_ptr<TCLangue> TCLangue::FindByLibelle(const QString& libelle, const QString& annee)
 {
     Entity::CheckText(libelle, QStringLiteral("Vous devez indiquer le libellé."));
     Entity::CheckText(annee, QStringLiteral("Vous devez indiquer l'année scolaire."));
-    return uniqueOrNone(Entity::Query(
+    return Entity::UniqueOrNone<TCLangue>(Entity::Query(
         selectFrom(annee) + QStringLiteral("WHERE UPPER(L.libelle) = ?"), {Entity::UpperAscii(libelle)}));
 }
 
@@ -53,8 +47,8 @@ std::unique_ptr<TCLangue> TCLangue::FindById(const QString& annee, int id)
 {
     Entity::CheckId(id, QStringLiteral("Vous devez passer l'identifiant en paramètre."));
     Entity::CheckText(annee, yearMessage);
-    const SqlResult rows = Entity::Query(selectFrom(annee) + QStringLiteral("WHERE L.id = ?"), {id});
-    return rows.isEmpty() ? nullptr : TCLangue::FromRow(rows, 0);
+    return Entity::FirstOrNone<TCLangue>(
+        Entity::Query(selectFrom(annee) + QStringLiteral("WHERE L.id = ?"), {id}));
 }
 
 void TCLangue::LoadComboboxLangue(QComboBox* combobox, const QString& annee)

@@ -1,0 +1,42 @@
+#include "data/UniteCSalle.h"
+#include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
+
+TCSalle::TCSalle(const QString& nom, const QString& description, int nombreDePlace)
+    : TCSalle(0, nom, description, nombreDePlace)
+{
+}
+
+TCSalle::TCSalle(int id, const QString& nom, const QString& description, int nombreDePlace)
+    : Id(id),
+      Nom(nom),
+      Description(description),
+      NombreDePlace(nombreDePlace)
+{
+}
+
+std::unique_ptr<TCSalle> TCSalle::FromRow(const SqlResult& rows, int row, const QString& suffix)
+{
+    return std::make_unique<TCSalle>(
+        rows.value(row, "id" + suffix).toInt(), rows.text(row, "nom" + suffix),
+        rows.text(row, "description" + suffix), rows.value(row, "capacite" + suffix).toInt());
+}
+
+void TCSalle::LoadComboboxSalle(QComboBox* combobox, const QString& annee, bool withAllOption)
+{
+    Entity::CheckCombo(combobox, QStringLiteral("Impossible de charger un composant null."));
+    Entity::CheckText(annee, QStringLiteral("Vous devez passer l'annéée scolaire."));
+    FreeComboBoxObjects(combobox);
+    if (withAllOption) {
+        const QString all = QStringLiteral("(Toute les Salles)");
+        Entity::AddItem(combobox, all, std::make_shared<TCSalle>(0, all, all, 100));
+    }
+    const SqlResult rows = Entity::Query(
+        QStringLiteral("SELECT S.id, S.nom, S.description, S.capacite FROM %1 S ORDER BY S.nom ASC")
+            .arg(Entity::YearTable(annee, QStringLiteral("salle"))));
+    for (int row = 0; row < rows.size(); ++row) {
+        std::shared_ptr<TCSalle> salle = FromRow(rows, row);
+        Entity::AddItem(combobox, salle->GetNom(), salle);
+    }
+    Entity::SelectFirstItem(combobox);
+}

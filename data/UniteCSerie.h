@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+#include <memory>
+
+class QComboBox;
+class SqlResult;
+
+// An exam series, the speciality under which students sit an exam (table
+// series; the series allowed for each exam are in examens_series).
+class TCSerie {
+public:
+    explicit TCSerie(const QString& nom);
+    TCSerie(int num, const QString& nom);
+    TCSerie(const TCSerie& serie) = default;
+    TCSerie& operator=(const TCSerie& serie) = default;
+
+    int GetNum() const { return Num; }
+    void SetNum(int num) { Num = num; }
+    const QString& GetNom() const { return Nom; }
+    void SetNom(const QString& nom) { Nom = nom; }
+
+    // The series of one result row, read from num and nom followed by suffix.
+    static std::unique_ptr<TCSerie> FromRow(const SqlResult& rows, int row,
+                                            const QString& suffix = {});
+
+    static std::unique_ptr<TCSerie> FindByNom(const QString& nom, const QString& annee);
+    static QString FindNameByNum(int numSerie, const QString& annee);
+    static std::unique_ptr<TCSerie> FindObjectByNum(int numSerie, const QString& annee);
+
+    // Every series, by number; nothing selected.
+    static void LoadComboboxSerie(QComboBox* combobox, const QString& annee);
+    // The series allowed for the exam that ends the level, by name; nothing selected.
+    static void LoadComboboxSerie(QComboBox* combobox, const QString& annee,
+                                  const QString& codeNiveau);
+    static void LoadComboboxSerie(QComboBox* combobox, const QString& annee, const char* codeNiveau)
+    {
+        // A literal level code must not fall on the Boolean overload.
+        LoadComboboxSerie(combobox, annee, QString::fromUtf8(codeNiveau));
+    }
+    // The series allowed for the exam, by name; nothing selected.
+    static void LoadComboboxSerie(QComboBox* combobox, const QString& annee, int idExamen);
+    // Every series, by name, after "(Aucune)" when asked; nothing selected.
+    static void LoadComboboxSerie(QComboBox* combobox, const QString& annee, bool withNoOption);
+    static void FreeComboboxSerie(QComboBox* combobox);
+
+    int Num = 0; // series.num; -1 in the "(Aucune)" placeholder
+    QString Nom;
+};
+
+Q_DECLARE_METATYPE(std::shared_ptr<TCSerie>)
