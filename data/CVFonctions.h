@@ -1,5 +1,9 @@
 #pragma once
 
+// The French amount in words lives once, in NumberToWords; the expense
+// printout reaches it through this unit.
+#include "data/NumberToWords.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -50,3 +54,9 @@ QString GetUserNameByLogin(const QString& login);
 
 // Places a window in the middle of the primary screen; a null window is ignored.
 void CenterForm(QWidget* form);
+
+// Whole francs and cents of an amount (the same split the amount in words uses).
+inline void DecomposerMontant(double value, long long& intPart, long long& cents)
+{
+    SplitAmount(value, intPart, cents);
+}

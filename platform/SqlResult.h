@@ -8,6 +8,8 @@
 class SqlResult {
 public:
     QList<QSqlRecord> rows;
+    // The statement's columns, known even when it returned no row.
+    QSqlRecord columns;
     int rowsAffected = -1;
     QVariant lastInsertId;
 

@@ -21,8 +21,12 @@ SqlResult readResult(QSqlQuery& query)
     result.rowsAffected = query.numRowsAffected();
     result.lastInsertId = query.lastInsertId();
     if (query.isSelect()) {
+        result.columns = query.record();
         while (query.next())
             result.rows.append(query.record());
+        // A row that cannot be fetched must not pass for the end of the rows.
+        if (query.lastError().isValid())
+            throw AppError(errorText(query.lastError()));
     }
     return result;
 }
