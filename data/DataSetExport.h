@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/SqlDataSet.h"
+#include "platform/SqlResult.h"
+
+#include <QList>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+
+// A query result turned into JSON text or into an Excel workbook.
+//
+// JSON: every value is written as a string in column order, dates dd/MM/yyyy,
+// numbers with a "." (SpreadsheetDisplayText), a null as "". Double quotes,
+// backslashes and control characters are escaped so the text stays valid JSON.
+
+// One pair: "name" : "value".
+void FieldToJSONPair(const QSqlField& field, QString& text);
+// {"a" : "1", "b" : "2"}
+void DataSetRecordToJSON(const QSqlRecord& record, QString& text);
+// [object, object] on one line; [] for no row.
+void DataSetToJSONArray(const SqlResult& dataSet, QString& text);
+// The array written one record per line (CR LF line breaks) to a UTF-8 file,
+// created or replaced. Raises AppError when the file cannot be written.
+void DataSetToJSONFile(const SqlResult& dataSet, const QString& fileName);
+// The same for a held dataset, which is closed afterwards.
+void DataSetToJSONFile(SqlDataSet& dataSet, const QString& fileName);
+
+// Excel exports. Each asks for a folder ("Exporter vers le répertoire"),
+// refuses a workbook name already present there, writes one worksheet named
+// fileName to fileName + ".xlsx" and tells the user where. Errors raise
+// AppError with the message for the user.
+
+// Every column except those named in excludedColumns (";"-separated, case
+// ignored), under the column names in row 4, the title in A1 (Arial 12 bold,
+// centred) and data from row 5; with dataOnly, data from row 1 and neither
+// title nor names. A1:C200 keeps its values as text.
+void ExportDataSetToExcel(const SqlResult& dataSet, const QString& fileName, const QString& title,
+                          const QString& excludedColumns, bool dataOnly);
+
+// The columns at the given positions (from 0), in that order, under the given
+// titles in row 4; the title in A1 and data from row 5. A1:T8000 keeps its
+// values as text.
+void ExporterDataSetVersExcel(const SqlResult& dataSet, const QString& fileName, const QString& title,
+                              const QList<int>& columns, const QStringList& titles);
