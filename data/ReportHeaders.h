@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class Report;
+class ReportItem;
+
+// The bilingual title band of printed lists and statements: national header
+// lines, the establishment's names, mottos, address line, logo and the school
+// year, filled into the named items of a report just before it prints. A
+// report that lacks one of the named items simply does not get that field.
+//
+// Names filled by InitReportHeader: QRLabelTitre1FR..QRLabelTitre3FR,
+// QRLabelTitre1EN..QRLabelTitre3EN, QRLabelNomEtablissementFrancais/Anglais,
+// QRLabelDeviseFrancais/Anglais, QRLabelBoitePostaleTelephoneVilleFrancais/Anglais,
+// QRLabelAnneeScolaireFrancais/Anglais and the image LogoQRImage.
+
+// Sets the text of the report's item of that name, when there is one. Never
+// raises: a failure plays the failure sound and shows the error.
+void SetQRLabelCaptionByName(Report& form, const QString& labelName, const QString& caption);
+
+// Header lines from the year's parameters (with their defaults), the
+// establishment from the table `configuration`, and the school year. Database
+// errors reach the caller.
+void InitReportHeader(Report& form, const QString& anneeScolaire);
+
+// The header of the journal printout: the French name from `configuration`,
+// the rest from the year's parameters. Null items are left alone; with
+// honourLogoSwitch, REPORT_DISPLAY_LOGO_ON_REPORT "0" hides the logo.
+void InitDocumentsHeader(bool honourLogoSwitch, ReportItem* logoImage, ReportItem* nameFrLabel,
+                         ReportItem* nameEnLabel, ReportItem* mottoFrLabel, ReportItem* mottoEnLabel,
+                         ReportItem* addressFrLabel, ReportItem* addressEnLabel, ReportItem* yearFrLabel,
+                         ReportItem* yearEnLabel, const QString& anneeScolaire);

@@ -1,0 +1,44 @@
+#include "platform/ReportTotal.h"
+
+#include <utility>
+
+ReportTotal::ReportTotal(QString name, ReportAggregate aggregate, ReportRecordValue value)
+    : m_name(std::move(name)), m_aggregate(aggregate), m_value(std::move(value))
+{
+}
+
+ReportTotal& ReportTotal::setSource(const ReportBand& band)
+{
+    m_source = &band;
+    return *this;
+}
+
+ReportTotal& ReportTotal::setResetAfterPrint(bool reset)
+{
+    m_resetAfterPrint = reset;
+    return *this;
+}
+
+void ReportTotal::reset()
+{
+    m_sum = 0.0;
+    m_count = 0;
+}
+
+void ReportTotal::add(const ReportRecord& record)
+{
+    if (m_aggregate == ReportAggregate::Count) {
+        if (!m_value || m_value(record).toBool())
+            ++m_count;
+        return;
+    }
+    if (m_value)
+        m_sum += m_value(record).toDouble();
+}
+
+QVariant ReportTotal::value() const
+{
+    if (m_aggregate == ReportAggregate::Count)
+        return m_count;
+    return m_sum;
+}

@@ -1,0 +1,183 @@
+#include "data/ReportHeaders.h"
+#include "platform/MessageDialogs.h"
+#include "platform/Report.h"
+#include "support/DatabaseTest.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <memory>
+
+namespace {
+
+const QStringList headerLabels = {
+    "QRLabelTitre1FR", "QRLabelTitre2FR", "QRLabelTitre3FR", "QRLabelTitre1EN", "QRLabelTitre2EN", "QRLabelTitre3EN",
+    "QRLabelNomEtablissementFrancais", "QRLabelNomEtablissementAnglais", "QRLabelDeviseFrancais",
+    "QRLabelDeviseAnglais", "QRLabelBoitePostaleTelephoneVilleFrancais",
+    "QRLabelBoitePostaleTelephoneVilleAnglais", "QRLabelAnneeScolaireFrancais", "QRLabelAnneeScolaireAnglais"};
+
+QByteArray bitmap(const QColor& color)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+class ReportHeadersTest : public DatabaseTest {
+protected:
+    // A list report whose title band carries the named header items, filled
+    // before each preparation as the list reports do.
+    std::unique_ptr<Report> listWithHeader(const QStringList& labels, bool withLogo = true)
+    {
+        auto report = std::make_unique<Report>();
+        ReportBand& title = report->addTitle(60);
+        for (int i = 0; i < labels.size(); ++i)
+            title.addLabel({0, i * 4.0, 90, 4}, "design").setName(labels[i]);
+        if (withLogo)
+            title.addImage({95, 0, 20, 20}).setName("LogoQRImage");
+        Report* shown = report.get();
+        report->setBeforePrint([shown] { InitReportHeader(*shown, Year); });
+        return report;
+    }
+
+    QString printed(const ReportDocument& document, const QString& name)
+    {
+        const QList<ReportPrintedItem> items = document.itemsNamed(name);
+        return items.isEmpty() ? QStringLiteral("<absent>") : items.first().text;
+    }
+
+    void setParameter(const QString& name, const QString& value)
+    {
+        year("INSERT INTO parametres (nom, valeur_text, type_param) VALUES (?, ?, 'CH')", {name, value});
+    }
+
+    void setIdentity()
+    {
+        year("INSERT INTO configuration (nom_fr, nom_en, devise_fr, devise_en, boite_postale, telephone, ville, logo) "
+             "VALUES ('LYCEE DE NORDVILLE', 'NORDVILLE HIGH SCHOOL', 'Travail-Succès', 'Work-Success', '123', "
+             "'4567', 'Nordville', ?)",
+             {bitmap(Qt::red)});
+    }
+};
+
+TEST_F(ReportHeadersTest, DefaultNationalLinesAndAnEmptiedParameter)
+{
+    setParameter("ORVANE_HEADER_TILTE_2_FR", "");
+    setParameter("ORVANE_HEADER_TILTE_3_EN", "MINISTRY OF EDUCATION");
+    auto report = listWithHeader(headerLabels);
+    const ReportDocument document = report->prepare();
+    EXPECT_EQ(printed(document, "QRLabelTitre1FR"), "REPUBLIQUE DU CAMEROUN");
+    EXPECT_EQ(printed(document, "QRLabelTitre2FR"), "");
+    EXPECT_EQ(printed(document, "QRLabelTitre3FR"), "MINISTERE DES ENSEIGNEMENTS SECONDAIRES");
+    EXPECT_EQ(printed(document, "QRLabelTitre1EN"), "REPUBLIC OF CAMEROON");
+    EXPECT_EQ(printed(document, "QRLabelTitre2EN"), "Peace-Work-Fatherland");
+    EXPECT_EQ(printed(document, "QRLabelTitre3EN"), "MINISTRY OF EDUCATION");
+}
+
+TEST_F(ReportHeadersTest, EstablishmentLinesLogoAndYearComeFromConfiguration)
+{
+    setIdentity();
+    auto report = listWithHeader(headerLabels);
+    const ReportDocument document = report->prepare();
+    EXPECT_EQ(printed(document, "QRLabelNomEtablissementFrancais"), "LYCEE DE NORDVILLE");
+    EXPECT_EQ(printed(document, "QRLabelNomEtablissementAnglais"), "NORDVILLE HIGH SCHOOL");
+    EXPECT_EQ(printed(document, "QRLabelDeviseFrancais"), "Travail-Succès");
+    EXPECT_EQ(printed(document, "QRLabelDeviseAnglais"), "Work-Success");
+    EXPECT_EQ(printed(document, "QRLabelBoitePostaleTelephoneVilleFrancais"), "B.P. 123 Tél. 4567 Nordville");
+    EXPECT_EQ(printed(document, "QRLabelBoitePostaleTelephoneVilleAnglais"), "PO Box 123 Phone 4567 Nordville");
+    EXPECT_EQ(printed(document, "QRLabelAnneeScolaireFrancais"), "Année scolaire: 2011/2012");
+    EXPECT_EQ(printed(document, "QRLabelAnneeScolaireAnglais"), "Academic year: 2011/2012");
+    const QImage logo = document.itemsNamed("LogoQRImage").first().image;
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_EQ(logo.pixelColor(4, 4), QColor(Qt::red));
+}
+
+TEST_F(ReportHeadersTest, WithoutConfigurationOnlyTheYearIsPrinted)
+{
+    auto report = listWithHeader(headerLabels);
+    report->findItem("LogoQRImage")->setImage(QImage(4, 4, QImage::Format_RGB32));
+    const ReportDocument document = report->prepare();
+    for (const char* label : {"QRLabelNomEtablissementFrancais", "QRLabelNomEtablissementAnglais",
+                              "QRLabelDeviseFrancais", "QRLabelDeviseAnglais",
+                              "QRLabelBoitePostaleTelephoneVilleFrancais", "QRLabelBoitePostaleTelephoneVilleAnglais"})
+        EXPECT_EQ(printed(document, label), "") << label;
+    EXPECT_EQ(printed(document, "QRLabelAnneeScolaireAnglais"), "Academic year: 2011/2012");
+    EXPECT_TRUE(document.itemsNamed("LogoQRImage").first().image.isNull());
+}
+
+TEST_F(ReportHeadersTest, AReportWithoutSomeHeaderItemsPrintsWithoutError)
+{
+    setIdentity();
+    QList<MessageRequest> messages;
+    MessageDialogs::SetAnswerer([&](const MessageRequest& request) {
+        messages.append(request);
+        return MessageAnswer::Ok;
+    });
+    auto report = listWithHeader({"QRLabelTitre1FR", "QRLabelAnneeScolaireFrancais"}, false);
+    const ReportDocument document = report->prepare();
+    MessageDialogs::SetAnswerer({});
+    EXPECT_EQ(document.textsOfBand("TitleBand1"), QStringList({"REPUBLIQUE DU CAMEROUN", "Année scolaire: 2011/2012"}));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ReportHeadersTest, DocumentsHeaderReadsParametersAndHonoursTheLogoSwitch)
+{
+    setIdentity();
+    setParameter("ORVANE_SCHOOL_NAME_EN", "NORDVILLE HIGH");
+    setParameter("ORVANE_SCHOOL_DEVISE_FR", "Savoir");
+    setParameter("ORVANE_SCHOOL_POBOX", "77");
+    setParameter("ORVANE_SCHOOL_PHONE_NUMBER", "222");
+    setParameter("ORVANE_SCHOOL_CITY", "Sudville");
+    year("INSERT INTO parametres (nom, valeur_blob, type_param) VALUES ('ORVANE_LOGO_ETABLISSEMENT', ?, 'IM')",
+         {bitmap(Qt::blue)});
+
+    Report report;
+    ReportBand& title = report.addTitle(40);
+    const QStringList names = {"NomFr", "NomEn", "DeviseFr", "DeviseEn", "AdresseFr", "AdresseEn", "AnneeFr", "AnneeEn"};
+    QList<ReportItem*> labels;
+    for (const QString& name : names)
+        labels.append(&title.addLabel({0, 0, 50, 4}, "design").setName(name));
+    ReportItem& logo = title.addImage({60, 0, 20, 20});
+
+    InitDocumentsHeader(true, &logo, labels[0], labels[1], labels[2], nullptr, labels[4], labels[5], labels[6],
+                        labels[7], Year);
+    EXPECT_EQ(labels[0]->text(), "LYCEE DE NORDVILLE");
+    EXPECT_EQ(labels[1]->text(), "NORDVILLE HIGH");
+    EXPECT_EQ(labels[2]->text(), "Savoir");
+    EXPECT_EQ(labels[3]->text(), "design");  // not given: left alone
+    EXPECT_EQ(labels[4]->text(), "B.P. 77 Tél. 222 Sudville");
+    EXPECT_EQ(labels[5]->text(), "P.O. Box 77 Phone 222 Sudville");
+    EXPECT_EQ(labels[6]->text(), "Année scolaire: 2011/2012");
+    EXPECT_EQ(labels[7]->text(), "Academic year: 2011/2012");
+    EXPECT_TRUE(logo.isVisible());
+    EXPECT_EQ(logo.image().pixelColor(1, 1), QColor(Qt::blue));
+
+    struct Case {
+        QString switchValue;  // empty: no parameter row
+        bool honoured;
+        bool shown;
+    };
+    for (const Case& c : {Case{"0", true, false}, Case{"0", false, true}, Case{"1", true, true}, Case{"", true, true}}) {
+        year("DELETE FROM parametres WHERE nom = 'REPORT_DISPLAY_LOGO_ON_REPORT'");
+        if (!c.switchValue.isEmpty())
+            setParameter("REPORT_DISPLAY_LOGO_ON_REPORT", c.switchValue);
+        InitDocumentsHeader(c.honoured, &logo, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, Year);
+        EXPECT_EQ(logo.isVisible(), c.shown) << c.switchValue.toStdString() << c.honoured;
+    }
+}
+
+TEST_F(ReportHeadersTest, SetCaptionByNameChangesOnlyAnExistingItem)
+{
+    Report report;
+    report.addTitle(10).addLabel({0, 0, 50, 5}, "Liste des élèves inscrits en :").setName("QRLabel1");
+    SetQRLabelCaptionByName(report, "qrlabel1", "Liste des élèves inscrits en : 6e A");
+    SetQRLabelCaptionByName(report, "QRLabelAbsent", "rien");
+    EXPECT_EQ(report.prepare().texts(), QStringList({"Liste des élèves inscrits en : 6e A"}));
+}
+
+} // namespace
