@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/SqlResult.h"
+
+#include <QString>
+#include <QStringList>
+
+// The student list of the consultation form: its filters, its head count and
+// the commands on one student (suspend, reactivate, delete with all his rows).
+class ConsultationEleves {
+public:
+    // Status filter, by item of the form's list.
+    enum Regularite { Tous = 0, Reguliers, Irreguliers, Suspendus, Exclus, Actifs };
+
+    struct Filtre {
+        int Regularite = Actifs;
+        QString CodeNiveau;  // empty: every level
+        QString CodeClasse;  // empty: every class of the level (the level is then ignored otherwise)
+        QString NomPrenom;   // part of the name and first names, any case
+        QString Matricule;   // part of the matricule, any case
+        QString Trich = QStringLiteral("nom");   // sort column, one of ColonnesTriables()
+        QString Trisens = QStringLiteral("asc"); // ASC or DESC
+    };
+
+    // The columns the list may be sorted on.
+    static const QStringList& ColonnesTriables();
+
+    // Columns mat, nomp, nom, pnom, dnais, lnais, sexe, exclu, classe,
+    // code_niveau, en_regle and redoublant ("Oui"/"Non"). Students whose class
+    // or level row is missing are not listed.
+    static SqlResult Liste(const Filtre& filtre);
+
+    // The two statistics lines (head count by sex, then those in good
+    // standing) of the students of a status and, when given, of a class.
+    static QStringList Statistiques(int regularite, const QString& codeClasse);
+
+    // Suspension lowers the class head count, reactivation raises it, each
+    // only when the student's status really changes. One transaction each.
+    static void Suspendre(const QString& matricule, const QString& codeClasse);
+    static void Reactiver(const QString& matricule, const QString& codeClasse);
+
+    // Deletes the student with every row that refers to him (discipline, marks
+    // and averages, payments, schedule, exam candidacies, photo, person), lowers
+    // his class's head count when he was active, and journals it under login,
+    // in one transaction. Failures roll back and raise the cause.
+    static void Supprimer(const QString& login, const QString& matricule, const QString& nom,
+                          const QString& prenom, const QString& codeClasse);
+};

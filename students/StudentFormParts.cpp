@@ -1,0 +1,106 @@
+#include "students/StudentFormParts.h"
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString StudentFormCaption(const QString& suffix)
+{
+    return QCoreApplication::applicationName() + suffix;
+}
+
+QString OperationCancelledText(const QString& cause)
+{
+    return QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + cause;
+}
+
+QString ShortDateText(const QDate& date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QLineEdit* NewLineEdit(QWidget* parent, const char* name, int maxLength)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+void ForceUpperCase(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(cursor);
+    });
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QDateEdit* NewDatePicker(QWidget* parent, const char* name)
+{
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(QLatin1String(name));
+    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    picker->setCalendarPopup(true);
+    picker->setMinimumDate(QDate(1900, 1, 1));
+    return picker;
+}
+
+QPlainTextEdit* NewMemo(QWidget* parent, const char* name)
+{
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QLatin1String(name));
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+QString MemoText(const QPlainTextEdit* memo)
+{
+    return memo->toPlainText().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"));
+}
+
+void SetMemoText(QPlainTextEdit* memo, const QString& text)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    memo->setPlainText(plain);
+}
+
+QLabel* NewPhotoPanel(QWidget* parent, const char* panelName, const QString& title, int side, QGroupBox** panel)
+{
+    auto* frame = new QGroupBox(title, parent);
+    frame->setObjectName(QLatin1String(panelName));
+    auto* image = new QLabel(frame);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setFixedSize(side, side);
+    image->setScaledContents(true);
+    image->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(frame);
+    layout->addWidget(image, 0, Qt::AlignCenter);
+    if (panel)
+        *panel = frame;
+    return image;
+}
+
+void ShowPicture(QLabel* image, const QPixmap& picture)
+{
+    image->setPixmap(picture);
+}

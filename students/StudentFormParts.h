@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPixmap;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+// Small pieces the student forms share: their widgets, texts and captions.
+
+// The caption of a form: the application title followed by its purpose.
+QString StudentFormCaption(const QString& suffix);
+
+// "Une erreur est survenue. Opération annulée." and the cause on the next line.
+QString OperationCancelledText(const QString& cause);
+
+// Dates as the forms show and journal them (dd/MM/yyyy, whatever the workstation).
+QString ShortDateText(const QDate& date);
+
+QLineEdit* NewLineEdit(QWidget* parent, const char* name, int maxLength = 0);
+// Upper-cases what the user types, keeping the cursor where it was.
+void ForceUpperCase(QLineEdit* edit);
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption);
+QDateEdit* NewDatePicker(QWidget* parent, const char* name);
+QPlainTextEdit* NewMemo(QWidget* parent, const char* name);
+
+// An address as stored: its lines joined by CR LF.
+QString MemoText(const QPlainTextEdit* memo);
+void SetMemoText(QPlainTextEdit* memo, const QString& text);
+
+// The photo frame: a titled panel holding the picture, stretched to its size.
+QLabel* NewPhotoPanel(QWidget* parent, const char* panelName, const QString& title, int side,
+                      QGroupBox** panel = nullptr);
+void ShowPicture(QLabel* image, const QPixmap& picture);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Report.h"
+
+#include <QString>
+
+// The class list in two columns per A4 page: the establishment's bilingual
+// header on the first page, the numbered students (matricule, name, sex) in
+// ruled cells, a summary of the head count by sex on a page of its own, and
+// the place, date and title of the head of establishment for signature.
+//
+// The caller binds it to the students' rows (fields mat, nom, pnom, sexe, in
+// the order wanted on paper), sets the title and signature lines, and
+// previews, prints or saves it; the layout reads nothing itself but the header.
+class Timp_listinsc_classe {
+public:
+    Timp_listinsc_classe();
+    Timp_listinsc_classe(const Timp_listinsc_classe&) = delete;
+    Timp_listinsc_classe& operator=(const Timp_listinsc_classe&) = delete;
+
+    Report QuickRep1;
+
+    // The school year whose header prints (the one chosen at login).
+    QString Annee;
+
+    // Design items the caller fills or rebinds.
+    ReportItem* QRLabel1;            // the list's title
+    ReportItem* QRDBText1;           // matricule
+    ReportItem* QRExpr1;             // name: nom + ' ' + pnom
+    ReportItem* QRDBText6;           // sex
+    ReportItem* QRSysData1;          // row number
+    ReportItem* QRExprEffectif;      // head count by sex
+    ReportItem* QRLabelLocalisation; // place and date
+    ReportItem* QRLabelResponsable;  // title of the head of establishment
+    ReportItem* LogoQRImage;
+
+    // The students' rows for the report and its two data fields.
+    void SetDataSet(const ReportDataSource& students);
+
+private:
+    void buildTitle();
+    void buildColumns();
+    void buildSummary();
+    void SummaryBand1BeforePrint(ReportContext& context);
+
+    ReportDataSource m_students;
+    bool m_studentsEnded = false; // every row printed: the summary's page gets no column header
+};
