@@ -443,6 +443,16 @@ CREATE TABLE versement (
   KEY versement_tranche_eleve (id_tranche_eleve)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
+-- The last receipt number given in the year (its five digits). The single row
+-- is also the lock that makes a second cashier's numbering wait until the
+-- payment holding it commits or rolls back; the program creates the row when
+-- it is missing.
+CREATE TABLE compteur_recu (
+  id             TINYINT NOT NULL,             -- always 1
+  dernier_numero INT     NOT NULL DEFAULT 0,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
 -- Reductions granted to a student on a fee (a record: the instalment amounts
 -- already carry them).
 CREATE TABLE reduction_frais (

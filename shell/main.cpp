@@ -1,20 +1,36 @@
 #include "data/KVDataModuleU.h"
 #include "shell/AccueilU.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/ConfigFile.h"
+#include "shell/JournalU.h"
+#include "shell/Upassword.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ORVANE Calvorine 2019"));
+    SetApplicationTitle(BaseApplicationTitle());
+    // The program ends through its own commands (and the main window's close
+    // box), never because the login form was hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
 
+    // The forms of the program, in the order the start-up creates them. The
+    // login form is visible at once; its timer runs the start-up as soon as
+    // the event loop turns.
     TAccueil accueil;
     Accueil = &accueil;
-    accueil.setWindowTitle(QApplication::applicationName());
-
+    TPassword password;
+    Password = &password;
+    password.ConfigPath = ConfigFilePath(QApplication::arguments());
+    password.show();
+    TJournal journal(&accueil);
+    Journal = &journal;
     TKVDataModule dataModule;
     KVDataModule = &dataModule;
+    // The double-authentication dialog, the photo-service export and the
+    // financial statements' forms are created here, after the data module, as
+    // their subsystems bring them.
 
-    accueil.show();
     return app.exec();
 }

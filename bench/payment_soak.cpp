@@ -1,0 +1,478 @@
+// Soak of the payment engine: several cashier workstations, each a process
+// with its own connections, save payments of random amounts on one shared set
+// of students at the same moment, with some cancellations; then the payment
+// records are checked and the speed printed. Exits 1 when a check fails.
+//
+//   bench_payment_soak [--cashiers 8] [--payments 200] [--students 40]
+//                      [--cancel-every 10] [--settle-every 40] [--seed 1]
+//                      [--year 2098/2099]
+//                      [--schema PATH/db/year.sql] [--client mariadb]
+//
+// The server is the one the tests use (ORVANE_DB_HOST, ORVANE_DB_PORT,
+// ORVANE_DB_USER, ORVANE_DB_PASSWORD); the soak rebuilds its own year database
+// (bd_2098_2099 by default) from the schema and leaves it for inspection.
+#include "data/KVDataModuleU.h"
+#include "data/SchoolYear.h"
+#include "fees/MoneyCents.h"
+#include "fees/PaymentCancellation.h"
+#include "fees/PaymentLedgerAudit.h"
+#include "fees/PaymentRecorder.h"
+#include "fees/PaymentTotals.h"
+#include "platform/AppError.h"
+#include "platform/SqlRunner.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Settings
+// ---------------------------------------------------------------------------
+
+struct SoakOptions {
+    int cashiers = 8;
+    int payments = 200;      // payments each cashier saves
+    int students = 40;
+    int cancelEvery = 10;    // about one operation in this many is a cancellation (0: none)
+    int settleEvery = 40;    // about one payment in this many pays all that is shown (0: none)
+    unsigned seed = 1;
+    QString year = QStringLiteral("2098/2099");
+    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
+    QString client = QStringLiteral("mariadb");
+    int worker = -1;         // >= 0 in a cashier process
+    qint64 startAt = 0;      // when the cashiers start, ms since the epoch
+};
+
+SoakOptions parseOptions(const QStringList& arguments)
+{
+    SoakOptions options;
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        const QString& name = arguments[i];
+        const QString& value = arguments[i + 1];
+        if (name == "--cashiers") options.cashiers = value.toInt();
+        else if (name == "--payments") options.payments = value.toInt();
+        else if (name == "--students") options.students = value.toInt();
+        else if (name == "--cancel-every") options.cancelEvery = value.toInt();
+        else if (name == "--settle-every") options.settleEvery = value.toInt();
+        else if (name == "--seed") options.seed = value.toUInt();
+        else if (name == "--year") options.year = value;
+        else if (name == "--schema") options.schema = value;
+        else if (name == "--client") options.client = value;
+        else if (name == "--worker") options.worker = value.toInt();
+        else if (name == "--start-at") options.startAt = value.toLongLong();
+        else throw AppError(QStringLiteral("Option inconnue : ") + name);
+    }
+    if (options.cashiers < 1 || options.payments < 1 || options.students < 1 || !IsSchoolYearCode(options.year))
+        throw AppError(QStringLiteral("Options incorrectes."));
+    return options;
+}
+
+QString setting(const char* name, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+ConnectionSettings serverSettings(const QString& database)
+{
+    return {setting("ORVANE_DB_HOST", "127.0.0.1"), database, setting("ORVANE_DB_USER", "orvane"),
+            setting("ORVANE_DB_PORT", "3407"), setting("ORVANE_DB_PASSWORD", "orvane")};
+}
+
+QString cashierLogin(int index)
+{
+    return QStringLiteral("caisse%1").arg(index + 1);
+}
+
+// ---------------------------------------------------------------------------
+// The soak's year: schema and fixture
+// ---------------------------------------------------------------------------
+
+// Three fees of different priorities. The uniform's catalogue amount is above
+// its instalments, so a payment can leave an unallotted excess.
+struct SoakFee {
+    QString libelle;
+    int montant;
+    int priorite;
+    QList<int> tranches;
+};
+const QList<SoakFee> soakFees{
+    {"Inscription", 25000, 1, {25000}},
+    {"Pension", 150000, 2, {50000, 50000, 50000}},
+    {"Tenue", 20000, 3, {7500, 7500}},
+};
+// Every fifth student has this taken off his pension's last instalment.
+constexpr int pensionReduction = 30000;
+
+void rebuildDatabase(const SoakOptions& options)
+{
+    const QString database = YearDatabaseName(options.year);
+    const QString admin = QStringLiteral("SoakAdmin");
+    ApplyConnectionSettings(admin, serverSettings(QString()));
+    SqlRunner(admin).run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database));
+    SqlRunner(admin).run(QStringLiteral("CREATE DATABASE `%1`").arg(database));
+    const ConnectionSettings s = serverSettings(database);
+    QProcess client;
+    client.setStandardInputFile(options.schema);
+    client.start(options.client, {"--no-defaults", "--host=" + s.server, "--port=" + s.port, "--user=" + s.user,
+                                  "--password=" + s.password, database});
+    if (!client.waitForFinished(120000) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+        throw AppError(QStringLiteral("Chargement du schéma %1 impossible : %2")
+                           .arg(options.schema, QString::fromUtf8(client.readAllStandardError())));
+}
+
+void loadFixture(const SoakOptions& options)
+{
+    const SqlRunner year = KVDataModule->Year();
+    year.run("INSERT INTO section (id, code, libelle) VALUES (1, 'FR', 'Francophone')");
+    year.run("INSERT INTO niveau (code, nom, ordre, id_section) VALUES ('SOAK', 'Niveau', 1, 1)");
+    year.run("INSERT INTO classe (code, lib, niv) VALUES ('SOAK-A', 'Classe du soak', 'SOAK')");
+    year.run("INSERT INTO banque (id, nom) VALUES (1, 'Caisse')");
+    QList<int> feeIds;
+    for (const SoakFee& fee : soakFees) {
+        const int id = year.run("INSERT INTO frais (libelle, montant, priorite) VALUES (?, ?, ?)",
+                                {fee.libelle, fee.montant, fee.priorite})
+                           .lastInsertId.toInt();
+        feeIds.append(id);
+        for (int i = 0; i < fee.tranches.size(); ++i)
+            year.run("INSERT INTO tranche (id_frais, ordre, montant) VALUES (?, ?, ?)",
+                     {id, i + 1, fee.tranches[i]});
+        year.run("INSERT INTO frais_niveau (id_frais, code_niveau) VALUES (?, 'SOAK')", {id});
+    }
+    for (int c = 0; c < options.cashiers; ++c) {
+        year.run("INSERT INTO utilisateur (login, pass, nom) VALUES (?, SHA1('x'), ?)",
+                 {cashierLogin(c), cashierLogin(c)});
+        for (int id : feeIds)
+            year.run("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (?, ?)", {id, cashierLogin(c)});
+    }
+    for (int s = 0; s < options.students; ++s) {
+        const QString mat = QStringLiteral("S%1").arg(s + 1, 4, 10, QLatin1Char('0'));
+        year.run("INSERT INTO personne (mat, nom, pnom, typ) VALUES (?, ?, 'Soak', 'élève')", {mat, "ELEVE " + mat});
+        year.run("INSERT INTO eleve (mat, idclasse) VALUES (?, 'SOAK-A')", {mat});
+        year.run("INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant) SELECT ?, id, montant FROM tranche",
+                 {mat});
+        if (s % 5 == 4) {
+            year.run("UPDATE tranche_eleve TE INNER JOIN tranche T ON T.id = TE.id_tranche "
+                     "SET TE.montant = TE.montant - ? WHERE TE.mat_eleve = ? AND T.id_frais = ? AND T.ordre = 3",
+                     {pensionReduction, mat, feeIds[1]});
+            year.run("INSERT INTO reduction_frais (id_frais, mat_eleve, montant, motif) VALUES (?, ?, ?, 'Soak')",
+                     {feeIds[1], mat, pensionReduction});
+        }
+    }
+}
+
+void connectDataModule(TKVDataModule& module, const SoakOptions& options)
+{
+    KVDataModule = &module;
+    // The server clock is read on the central connection; any database serves.
+    module.ConfigureCentralConnection(serverSettings(YearDatabaseName(options.year)));
+    module.ConfigureYearConnection(serverSettings(YearDatabaseName(options.year)));
+    SqlRunner::EnsureOpen(TKVDataModule::KVSQLConnection);
+    SqlRunner::EnsureOpen(TKVDataModule::KVKorvalinSQLConnection);
+}
+
+// ---------------------------------------------------------------------------
+// A cashier
+// ---------------------------------------------------------------------------
+
+const QString staleAmount =
+    QStringLiteral("Le montant du versement doit être inférieur ou égale au reste à payer.");
+const QStringList expectedCancelRefusals{
+    QStringLiteral("Ce versement a déjà été annulé."),
+    QStringLiteral("Veuillez annulez les versements effectués avant celui sélectionné."),
+};
+
+struct CashierCounts {
+    int saved = 0;
+    int refused = 0;     // another cashier was quicker: the amount no longer fits
+    int nothing = 0;     // nothing open any more among the fees
+    int cancelled = 0;
+    int cancelRefused = 0;
+    int errors = 0;
+    Cents amount = 0;    // saved, in cents
+};
+
+class Cashier {
+public:
+    explicit Cashier(const SoakOptions& options) : m_options(options), m_login(cashierLogin(options.worker)),
+        m_random(options.seed * 7919u + unsigned(options.worker))
+    {
+        for (const QVariant& id : KVDataModule->Year().run("SELECT id FROM frais ORDER BY id").column("id"))
+            m_fees.append(id.toString());
+    }
+
+    void run()
+    {
+        for (int attempts = 0; m_counts.saved < m_options.payments && attempts < 50 * m_options.payments;
+             ++attempts) {
+            const QString mat = QStringLiteral("S%1").arg(pick(1, m_options.students), 4, 10, QLatin1Char('0'));
+            if (m_options.cancelEvery > 0 && pick(1, m_options.cancelEvery) == 1)
+                cancelLatest(mat);
+            else
+                pay(mat);
+        }
+        std::printf("RESULT %d %d %d %d %d %d %lld\n", m_counts.saved, m_counts.refused, m_counts.nothing,
+                    m_counts.cancelled, m_counts.cancelRefused, m_counts.errors, m_counts.amount);
+    }
+
+private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+
+    // What the payment form shows as remaining, read outside any transaction.
+    Cents shownRemaining(const QString& mat)
+    {
+        const QString fees = m_fees.join(", ");
+        return ToCents(TotalAverser("SOAK", fees)) - ToCents(TotalDejaverser(mat, fees))
+               - ToCents(ReductionListeFrais(mat, fees));
+    }
+
+    // Mostly round amounts, some with cents, now and then all that is shown
+    // (which may be more than the open instalments take); never more.
+    Cents amountFor(Cents remaining)
+    {
+        if (m_options.settleEvery > 0 && pick(1, m_options.settleEvery) == 1)
+            return remaining;
+        const Cents cents = std::min<Cents>(remaining, Cents(pick(1, 6000)) * 100);
+        if (pick(1, 5) == 1 || cents < 5000)
+            return std::max<Cents>(1, cents - pick(0, 99));
+        return cents - cents % 5000;
+    }
+
+    void pay(const QString& mat)
+    {
+        const Cents remaining = shownRemaining(mat);
+        if (remaining <= 0)
+            return;
+        PaymentRequest request;
+        request.annee = m_options.year;
+        request.matricule = mat;
+        request.login = m_login;
+        request.listeIdFrais = m_fees.join(", ");
+        request.montant = FromCents(amountFor(remaining));
+        QElapsedTimer timer;
+        timer.start();
+        KVDataModule->StartTransaction();
+        try {
+            const PaymentReceipt receipt = RecordPayment(request);
+            KVDataModule->CommitTransaction();
+            if (receipt.outcome == PaymentReceipt::Outcome::Recorded) {
+                ++m_counts.saved;
+                m_counts.amount += ToCents(request.montant);
+                std::printf("SAVE %lld\n", timer.nsecsElapsed() / 1000);
+            } else {
+                ++m_counts.nothing;
+            }
+        } catch (const AppError& error) {
+            KVDataModule->RollbackTransaction();
+            if (error.message() == staleAmount)
+                ++m_counts.refused;
+            else
+                fail(error);
+        }
+    }
+
+    void cancelLatest(const QString& mat)
+    {
+        const QString numero = KVDataModule->Year()
+                                   .run("SELECT numero FROM recu WHERE mat_eleve = ? AND etat = 'V' "
+                                        "ORDER BY date desc, heure desc, numero desc LIMIT 1",
+                                        {mat})
+                                   .text("numero");
+        if (numero.isEmpty())
+            return;
+        KVDataModule->StartTransaction();
+        try {
+            CancelPayment(numero, m_login, m_options.year);
+            KVDataModule->CommitTransaction();
+            ++m_counts.cancelled;
+        } catch (const AppError& error) {
+            KVDataModule->RollbackTransaction();
+            if (expectedCancelRefusals.contains(error.message()))
+                ++m_counts.cancelRefused;
+            else
+                fail(error);
+        }
+    }
+
+    void fail(const AppError& error)
+    {
+        ++m_counts.errors;
+        std::printf("ERROR %s\n", qPrintable(QString(error.message()).replace("\r\n", " ")));
+    }
+
+    const SoakOptions& m_options;
+    QString m_login;
+    std::mt19937 m_random;
+    QStringList m_fees;
+    CashierCounts m_counts;
+};
+
+int runCashier(const SoakOptions& options)
+{
+    TKVDataModule module;
+    connectDataModule(module, options);
+    Cashier cashier(options);
+    while (QDateTime::currentMSecsSinceEpoch() < options.startAt)
+        QThread::msleep(1);
+    cashier.run();
+    std::fflush(stdout);
+    KVDataModule = nullptr;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The soak: start the cashiers, gather what they report, check, print
+// ---------------------------------------------------------------------------
+
+struct SoakReport {
+    CashierCounts total;
+    QList<qint64> saveMicros;
+    QStringList errors;
+    QList<int> savedPerCashier;
+    qint64 wallMs = 0;
+};
+
+void addCashierOutput(const QString& output, SoakReport& report)
+{
+    for (const QString& line : output.split('\n')) {
+        const QStringList f = line.trimmed().split(' ');
+        if (f.value(0) == "SAVE") {
+            report.saveMicros.append(f.value(1).toLongLong());
+        } else if (f.value(0) == "ERROR") {
+            report.errors.append(line.mid(6));
+        } else if (f.value(0) == "RESULT" && f.size() == 8) {
+            report.savedPerCashier.append(f[1].toInt());
+            report.total.saved += f[1].toInt();
+            report.total.refused += f[2].toInt();
+            report.total.nothing += f[3].toInt();
+            report.total.cancelled += f[4].toInt();
+            report.total.cancelRefused += f[5].toInt();
+            report.total.errors += f[6].toInt();
+            report.total.amount += f[7].toLongLong();
+        }
+    }
+}
+
+SoakReport runCashiers(const SoakOptions& options)
+{
+    // Released together once every process has started and connected.
+    const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 2000 + 200 * options.cashiers;
+    QList<QProcess*> processes;
+    for (int c = 0; c < options.cashiers; ++c) {
+        auto* process = new QProcess;
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QCoreApplication::applicationFilePath(),
+                       {"--worker", QString::number(c), "--start-at", QString::number(startAt), "--payments",
+                        QString::number(options.payments), "--students", QString::number(options.students),
+                        "--cancel-every", QString::number(options.cancelEvery), "--settle-every",
+                        QString::number(options.settleEvery), "--seed",
+                        QString::number(options.seed), "--year", options.year, "--cashiers",
+                        QString::number(options.cashiers)});
+        processes.append(process);
+    }
+    SoakReport report;
+    for (QProcess* process : processes) {
+        if (!process->waitForFinished(-1) || process->exitCode() != 0)
+            report.errors.append(QStringLiteral("un caissier s'est arrêté (code %1)").arg(process->exitCode()));
+        addCashierOutput(QString::fromUtf8(process->readAllStandardOutput()), report);
+        delete process;
+    }
+    report.wallMs = QDateTime::currentMSecsSinceEpoch() - startAt;
+    return report;
+}
+
+// What the cashiers reported against what the database holds.
+QStringList checkCounts(const SoakOptions& options, const SoakReport& report)
+{
+    QStringList problems = report.errors;
+    const SqlResult held = KVDataModule->Year().run(
+        "SELECT COUNT(*) AS receipts, COALESCE(SUM(etat = 'A'), 0) AS cancelled, "
+        "COALESCE(SUM(montant_du_versement), 0) AS amount FROM recu");
+    if (held.value("receipts").toInt() != report.total.saved)
+        problems.append(QStringLiteral("%1 reçus enregistrés pour %2 annoncés")
+                            .arg(held.text("receipts")).arg(report.total.saved));
+    if (held.value("cancelled").toInt() != report.total.cancelled)
+        problems.append(QStringLiteral("%1 reçus annulés pour %2 annoncés")
+                            .arg(held.text("cancelled")).arg(report.total.cancelled));
+    if (CentsOf(held.value("amount")) != report.total.amount)
+        problems.append(QStringLiteral("%1 encaissés pour %2 annoncés")
+                            .arg(held.text("amount"), GeneralNumberText(FromCents(report.total.amount))));
+    if (report.savedPerCashier.size() != options.cashiers)
+        problems.append(QStringLiteral("%1 caissiers sur %2 ont rendu compte")
+                            .arg(report.savedPerCashier.size()).arg(options.cashiers));
+    for (int saved : report.savedPerCashier)
+        if (saved < options.payments)
+            problems.append(QStringLiteral("un caissier n'a enregistré que %1 versements").arg(saved));
+    return problems;
+}
+
+double percentile(QList<qint64> values, double fraction)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const int index = std::min<int>(int(values.size()) - 1, int(fraction * double(values.size())));
+    return double(values[index]) / 1000.0;
+}
+
+void printFigures(const SoakOptions& options, const SoakReport& report)
+{
+    std::printf("cashiers %d, students %d, payments per cashier %d, cancel every %d, settle every %d (0: never)\n",
+                options.cashiers, options.students, options.payments, options.cancelEvery, options.settleEvery);
+    std::printf("receipts saved %d (%s F CFA), cancelled %d\n", report.total.saved,
+                qPrintable(GeneralNumberText(FromCents(report.total.amount))), report.total.cancelled);
+    std::printf("refused as stale %d, nothing open %d, cancellations refused %d, errors %d\n",
+                report.total.refused, report.total.nothing, report.total.cancelRefused, report.total.errors);
+    std::printf("wall time %.2f s, %.1f payments/s\n", double(report.wallMs) / 1000.0,
+                report.wallMs > 0 ? 1000.0 * report.total.saved / double(report.wallMs) : 0.0);
+    std::printf("one save: median %.2f ms, 99th percentile %.2f ms\n", percentile(report.saveMicros, 0.5),
+                percentile(report.saveMicros, 0.99));
+}
+
+int runSoak(const SoakOptions& options)
+{
+    rebuildDatabase(options);
+    TKVDataModule module;
+    connectDataModule(module, options);
+    loadFixture(options);
+    const SoakReport report = runCashiers(options);
+    printFigures(options, report);
+    QStringList problems = checkCounts(options, report);
+    // Every cashier took every payment for all the fees.
+    QStringList fees;
+    for (const QVariant& id : KVDataModule->Year().run("SELECT id FROM frais").column("id"))
+        fees.append(id.toString());
+    problems.append(PaymentLedgerAudit::Run(options.year, fees.join(", ")));
+    KVDataModule = nullptr;
+    for (const QString& problem : problems)
+        std::printf("FAILED: %s\n", qPrintable(problem));
+    if (problems.isEmpty())
+        std::printf("all checks passed\n");
+    else
+        std::printf("%lld checks failed\n", static_cast<long long>(problems.size()));
+    return problems.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    try {
+        const SoakOptions options = parseOptions(app.arguments());
+        return options.worker >= 0 ? runCashier(options) : runSoak(options);
+    } catch (const AppError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        return 2;
+    }
+}

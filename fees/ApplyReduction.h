@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class TCFrais;
+class TCMotifReduction;
+
+// Grants a student a reduction of Montant on a fee, for a reason, inside the
+// transaction the caller opened on the data module (the caller commits, or
+// rolls back on AppError and shows the message; it never sees a half-done
+// reduction).
+//
+// The student's valid instalment rows of the fee are brought back to their
+// standard amounts, then the reduction is taken off them from the last
+// instalment backwards (an information message per instalment touched); what
+// the instalments cannot take is dropped. One reduction_frais row per student
+// and fee records the latest amount and reason: inserted, updated, or deleted
+// when Montant is 0, each with its journal row. Last, his en_regle follows the
+// good-standing test both ways: owing nothing, he gets his empty mark rows,
+// "1" and a journal row; owing again (a reduction lowered or removed), "0".
+//
+// Login is the logged-in user, author of the journal rows. A negative amount,
+// an unknown student and a call outside a transaction are refused. Failures come out behind "Une erreur est survenue :" and a line break.
+void applyReduction(const TCFrais& Frais, const QString& Matricule, const TCMotifReduction& Motif,
+                    double Montant, const QString& Login);

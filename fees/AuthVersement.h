@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The fees a user may collect (table auth_frais, one row per user and fee),
+// in the year chosen at login.
+class AuthVersement {
+public:
+    // Replaces the user's grants by the fees listed (none: he may collect
+    // nothing), in one transaction of the data module; AppError after the
+    // rollback leaves his former grants.
+    static void Enregistrer(const QString& login, const QList<int>& idsFrais);
+};

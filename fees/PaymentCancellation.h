@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Cancels a receipt inside the transaction the caller opened on the data
+// module (the caller commits, or rolls back on AppError and shows the
+// message): the receipt becomes 'A' and keeps its lines, allocation rows and
+// number; the student's montant_verse drops by its amount and his en_regle
+// follows the good-standing test; one journal row records it.
+//
+// Only the student's latest valid receipt (by date, time, then number) can be
+// cancelled. The student's row is locked first, then the receipt is changed
+// only while still 'V', and the cancellation goes on only when exactly that
+// one row changed: two cashiers cancelling the same receipt cancel it once.
+void CancelPayment(const QString& numeroRecu, const QString& login, const QString& annee);

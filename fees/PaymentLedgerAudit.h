@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Checks that the payment records of the year chosen at login hold together:
+// - receipt numbers NNNNN/YY run from 00001 without gap or repeat;
+// - every valid receipt's allocation rows equal its fee lines, and its amount
+//   is those rows plus an unallotted excess that is never negative, an excess
+//   only once the instalments of its fees were paid up by it and earlier
+//   valid receipts;
+// - no instalment row received more than its amount from valid receipts;
+// - every student's montant_verse is the sum of his valid receipts and his
+//   en_regle follows the good-standing test.
+// When every receipt was taken for one same list of fees (after a soak of the
+// payment routines), it also checks what each valid receipt printed: its
+// "already paid" is what the student's earlier valid receipts allotted to
+// those fees, and its balance is not negative.
+class PaymentLedgerAudit {
+public:
+    // One French sentence per fault found; empty when everything holds.
+    static QStringList Run(const QString& annee, const QString& listeIdFraisCommune = QString());
+
+private:
+    static void checkNumbering(const QString& annee, QStringList& problems);
+    static void checkReceipts(QStringList& problems);
+    static void checkExcess(const QString& numero, const QString& matricule, QStringList& problems);
+    static void checkInstalments(QStringList& problems);
+    static void checkStudents(const QString& annee, QStringList& problems);
+    static void checkRecordedTotals(const QString& listeIdFrais, QStringList& problems);
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/UniteCRecuFrais.h"
+#include "data/UniteCVersement.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class TCBanque;
+
+// Numbering and writing of receipts (recu), their per-fee lines (recu_frais)
+// and their allocation rows (versement), in the year chosen at login.
+//
+// The writers run inside the transaction the caller opened on the data module
+// and never commit, roll back or show anything; a failure comes back as
+// AppError behind the routine's prefix.
+
+// The next receipt number of the year database: NNNNN/YY, YY being the 8th and
+// 9th characters of the year code (2011/2012 gives 00042/12). The five digits
+// follow the highest number ever given, cancelled receipts included. Inside a
+// transaction it holds the numbering lock (the compteur_recu row) until the
+// commit, so that a second cashier waits for this payment instead of deriving
+// the same number.
+QString NumPens(const QString& annee);
+
+// When the login recorded its latest receipt (any state), to the minute; the
+// server's time 120 hours ago when it recorded none.
+QDateTime getDateTimeLastSavedPayment(const QString& Login);
+
+// Numbers and inserts one receipt (state 'V' by the column's default) dated by
+// one reading of the server clock, and returns its number. solde is
+// netAPayer - dejaVerse - montant - reduction. Needs an open transaction.
+QString SaveRecu(const QString& Matricule, const QString& Login, double NetAPayer, double Reduction,
+                 double DejaVerse, double Montant, const QString& annee);
+
+// The receipt's fee lines and allocation rows; an empty list writes nothing.
+void SaveRecuFrais(const QList<TCRecu_Frais>& lignes);
+void SaveVersements(const QList<TCVersement>& versements);
+
+// Records where the receipt's money was deposited. A blank reference or
+// receipt number, or no bank, is refused and writes nothing.
+void UpdateReferenceBanqueRecu(const QString& NumeroRecu, const QString& NumeroQuitancier,
+                               const TCBanque* Banque);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// A student's totals on a set of fees, as the payment forms show and check
+// them. Fee lists are texts "3, 5, 8"; an empty list means every fee. Sums
+// count only valid receipts; each total is 0 when there is nothing to sum.
+// Every reduction figure is standard instalment amounts minus the student's
+// own (which already carry his reductions): reduction_frais.montant is never
+// subtracted again. A failure raises AppError behind "Une erreur est survenue :".
+
+// The catalogue amounts of the listed fees validly linked to the level.
+double TotalAverser(const QString& CodeNiveau, const QString& ListeIdFrais);
+// What the student's valid receipts paid on his instalment rows of the listed
+// fees, whatever the state of those rows.
+double TotalDejaverser(const QString& Matricule, const QString& ListeIdFrais);
+// TotalDejaverser summed over the students of a group.
+double TotalDejaverserGroupe(int IdGroupeEleve, const QString& ListeIdFrais);
+// Paid on one fee through valid receipts on valid instalment rows, leaving out
+// one receipt when NumeroRecuExclu is not empty.
+double TotalDejaverserFrais(const QString& Matricule, int IdFrais, const QString& NumeroRecuExclu);
+// The student's reduction over his valid instalment rows of the listed fees
+// validly linked to his level.
+double ReductionListeFrais(const QString& Matricule, const QString& ListeIdFrais);
+// The same for one fee; Motif receives the reason of his reduction row on it
+// (empty when none).
+double ReductionFrais(const QString& Matricule, int IdFrais, QString& Motif);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every change to what a student owes or has paid starts by locking his eleve
+// row (SELECT ... FOR UPDATE) inside the caller's transaction: a second
+// cashier working on the same student waits until this transaction ends, and
+// then reads what it wrote. Only the eleve row is locked, never his class.
+
+// Locks the student's row and returns his class code; raises AppError when he
+// does not exist. Needs an open transaction on the data module.
+QString LockStudentRow(const QString& matricule);
+
+// Locks several students' rows in one fixed order (by matricule), so that two
+// transactions that each pay for several students cannot wait on each other.
+// A payment for a group locks its students this way before its first receipt.
+void LockStudentRows(const QStringList& matricules);

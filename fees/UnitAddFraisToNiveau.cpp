@@ -1,0 +1,66 @@
+#include "fees/UnitAddFraisToNiveau.h"
+#include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
+#include "data/UniteCFrais.h"
+#include "fees/FeeSetupSave.h"
+#include "fees/FeeSetupWidgets.h"
+#include "fees/ParametrageFraisParNiveau.h"
+#include "platform/AppError.h"
+#include "platform/MessageDialogs.h"
+
+#include <QLabel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormAddFraisToNiveau::TFormAddFraisToNiveau(const QString& annee, QWidget* parent)
+    : QDialog(parent), m_annee(annee)
+{
+    setObjectName(QStringLiteral("FormAddFraisToNiveau"));
+    ComboBoxFrais = NewFeeComboBox(this, QStringLiteral("ComboBoxFrais"));
+    CheckBoxOptionnel = NewFeeCheckBox(this, QStringLiteral("CheckBoxOptionnel"), QStringLiteral("Optionnel"));
+    BitBtn1 = NewFeeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Valider"));
+    BitBtn2 = NewFeeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(NewFeeLabel(this, QStringLiteral("Frais :")), ComboBoxFrais);
+    fields->addRow(QString(), CheckBoxOptionnel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    resize(380, 120);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TFormAddFraisToNiveau::BitBtn1Click()
+{
+    const std::shared_ptr<TCFrais> frais = Entity::CurrentObject<TCFrais>(ComboBoxFrais);
+    if (!frais || !CNiveau) {
+        MessageDialogs::Plain(QStringLiteral("Aucune Frais sélectionnée"), this);
+        return;
+    }
+    try {
+        const auto outcome = ParametrageFraisParNiveau::AttacherFrais(frais->GetId(), CNiveau->GetCode(),
+                                                                      CheckBoxOptionnel->isChecked(), m_annee);
+        if (outcome == ParametrageFraisParNiveau::Rattachement::PlusieursLiensAnnules) {
+            MessageDialogs::Plain(QStringLiteral("Impossible de valider cette opération. Un problème est survenu.\r\n"
+                                                 "Plusieurs lignes pour une requête qui doit retourner une seule."),
+                                  this);
+            return;
+        }
+    } catch (const AppError& error) {
+        ShowFeeSetupFailure(QStringLiteral("Opération annulée, Une erreur est survenue : \r\n"), error, this);
+        return;
+    }
+    PlaySuccessSound();
+    accept();
+}

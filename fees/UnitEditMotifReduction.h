@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/UnitCMotifReduction.h"
+#include "fees/FeeSetupSession.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TFeeNumberEdit;
+
+// Editor of one reduction reason: its name, its type and its value. A new
+// reason is saved and the editor stays open, emptied, for the next one; an
+// edited reason is saved and the editor closes.
+class TFormEditMotifReduction : public QDialog {
+    Q_OBJECT
+public:
+    TFormEditMotifReduction(const FeeSetupSession& session, QWidget* parent = nullptr);
+
+    QLineEdit* EditMotifReduction;
+    QComboBox* ComboBox1;
+    TFeeNumberEdit* JvValidateEdit1;
+    QLabel* LabelExplicationReduction;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+    // The reason being edited; none for a new one.
+    std::unique_ptr<TCMotifReduction> UnMotifReduction;
+    // Refreshes the list that opened the editor, after a new reason is saved.
+    std::function<void()> RafraichirListe;
+
+    void updateExplicationReduction();
+    void BitBtn1Click();
+
+private:
+    FeeSetupSession m_session;
+};

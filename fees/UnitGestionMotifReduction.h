@@ -1,0 +1,38 @@
+#pragma once
+
+#include "fees/FeeSetupSession.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class TFeeSetupGrid;
+
+// The reduction reasons of the year, with the commands that create, edit and
+// delete them (enabled only in the active year).
+class TFormGestionMotifReduction : public QDialog {
+    Q_OBJECT
+public:
+    TFormGestionMotifReduction(const FeeSetupSession& session, QWidget* parent = nullptr);
+
+    // The form as the main menu opens it: the whole list, the commands
+    // enabled when the year is the active one.
+    void Prepare();
+
+    QLineEdit* EditRecherche;
+    TFeeSetupGrid* DBGrid1;
+    QPushButton* BitBtnNouveau;
+    QPushButton* BitBtnModifier;
+    QPushButton* BitBtnSupprimer;
+    QPushButton* BitBtn5;
+
+    void Rafraichirtab();
+    void BitBtnNouveauClick();
+    void BitBtnModifierClick();
+    void BitBtnSupprimerClick();
+
+private:
+    void refreshOrTell();
+
+    FeeSetupSession m_session;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "fees/FeeSetupSession.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The fees each user may collect, one user at a time: one ticked item per
+// fee he holds a grant for.
+class TFormAuthVersement : public QDialog {
+    Q_OBJECT
+public:
+    TFormAuthVersement(const FeeSetupSession& session, QWidget* parent = nullptr);
+
+    // The form as the main menu opens it: the active users, the first one's grants.
+    static std::unique_ptr<TFormAuthVersement> Prepare(const FeeSetupSession& session, QWidget* parent);
+
+    QLabel* LabelUtilisateur;
+    QComboBox* ComboBoxUtilisateur;
+    QListWidget* CheckListBoxFrais;
+    QPushButton* ButtonEnregistrer;
+    QPushButton* ButtonFermer;
+
+    void RefreshListBox();
+    void ComboBoxUtilisateurChange();
+    void ButtonEnregistrerClick();
+
+private:
+    FeeSetupSession m_session;
+};

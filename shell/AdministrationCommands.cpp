@@ -1,0 +1,125 @@
+#include "shell/AdministrationCommands.h"
+#include "shell/AccueilU.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/AttributionDroitsU.h"
+#include "shell/EstablishmentSettings.h"
+#include "shell/ListeUtilisateursU.h"
+#include "shell/ModalForms.h"
+#include "shell/ModifPassUserU.h"
+#include "shell/ParametresEtablissementU.h"
+#include "shell/ReportParameters.h"
+#include "shell/UniteParametreEtat.h"
+#include "shell/UnitListeParametres.h"
+#include "data/UniteCUtilisateur.h"
+#include "platform/AppError.h"
+#include "platform/MessageDialogs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+// Shows a prepared form modally under the application title and its purpose.
+void showForm(QDialog& form, const QString& suffix)
+{
+    form.setWindowTitle(ApplicationTitle() + suffix);
+    ShowModal(form);
+}
+
+void FichierModifierMotDePasseClick(TAccueil& accueil)
+{
+    TModifPassUser form(&accueil);
+    form.Edit1->clear();
+    form.Edit2->clear();
+    form.Edit3->clear();
+    showForm(form, QStringLiteral(" - Modifier le mot de passe"));
+}
+
+void AdministrationUtilisateurConsulterMenuItemClick(TAccueil& accueil)
+{
+    TListeUtilisateurs form(&accueil);
+    // The list enables its buttons from CanEditArchive at every refresh.
+    form.RefreshDBGrid();
+    showForm(form, QStringLiteral(" - Gestion des utilisateurs"));
+}
+
+void AdministrationUtilisateurDroitsClick(TAccueil& accueil)
+{
+    TAttributionDroitsForm form(&accueil);
+    TCUtilisateur::FreeCombobox(form.ComboBoxUtilisateur);
+    TCUtilisateur::LoadCombobox(form.ComboBoxUtilisateur, accueil.Annee, true, false);
+    if (form.ComboBoxUtilisateur->count() == 0) {
+        MessageDialogs::Plain(QStringLiteral("Aucun utilisateur n'est enregistré."), &accueil);
+        TCUtilisateur::FreeCombobox(form.ComboBoxUtilisateur);
+        return;
+    }
+    form.ComboBoxUtilisateur->setCurrentIndex(0);
+    form.SwitchInitializedTo(false);
+    form.ComboBoxUtilisateurChange();
+    // Neither save button writes to a year that may not be modified.
+    form.ButtonEnregistrer->setEnabled(accueil.CanEditArchive);
+    form.ButtonEnregistrerCalvorine->setEnabled(accueil.CanEditArchive);
+    for (QWidget* tab : form.TabSheets())
+        tab->setEnabled(accueil.CanEditArchive);
+    showForm(form, QStringLiteral(" - Gestion des droits des utilisateurs"));
+}
+
+void Modifierlesparamtres1Click(TAccueil& accueil)
+{
+    TFormListeParametres form(&accueil);
+    form.prefix = QStringLiteral("CALVORINE_");
+    form.rafraichgrid();
+    showForm(form, QStringLiteral(" - Gestion des paramètres"));
+}
+
+void ParametresGlobauxMenuItemClick(TAccueil& accueil)
+{
+    TParametresEtablissementF form(&accueil);
+    const SqlResult configuration = EstablishmentSettings::Read();
+    for (QPushButton* button :
+         {form.ButtonEnregistrer, form.ButtonChargerLogo, form.ButtonSupprimerLogo})
+        button->setEnabled(accueil.AnneeActive);
+    form.Fill(configuration, accueil.Annee);
+    showForm(form, QStringLiteral(" - Modification des paramètres globaux."));
+}
+
+void Paramtredestats1Click(TAccueil& accueil)
+{
+    TFormParametreEtat form(&accueil);
+    form.Fill(ReportParameters::Read());
+    showForm(form, QStringLiteral(" -- Paramètres des états"));
+}
+
+// A command whose reading of the database failed shows why and opens nothing.
+std::function<void()> command(TAccueil& accueil, void (*open)(TAccueil&))
+{
+    TAccueil* window = &accueil;
+    return [window, open] {
+        try {
+            open(*window);
+        } catch (const AppError& error) {
+            MessageDialogs::Error(error.message(), window);
+        }
+    };
+}
+
+} // namespace
+
+void RegisterAdministrationCommands(TAccueil& accueil)
+{
+    accueil.SetMenuCommand(QStringLiteral("FichierModifierMotDePasse"),
+                           command(accueil, FichierModifierMotDePasseClick));
+    accueil.SetMenuCommand(QStringLiteral("AdministrationUtilisateurConsulterMenuItem"),
+                           command(accueil, AdministrationUtilisateurConsulterMenuItemClick));
+    accueil.SetMenuCommand(QStringLiteral("AdministrationUtilisateurDroits"),
+                           command(accueil, AdministrationUtilisateurDroitsClick));
+    accueil.SetMenuCommand(QStringLiteral("Modifierlesparamtres1"),
+                           command(accueil, Modifierlesparamtres1Click));
+    accueil.SetMenuCommand(QStringLiteral("ParametresGlobauxMenuItem"),
+                           command(accueil, ParametresGlobauxMenuItemClick));
+    accueil.SetMenuCommand(QStringLiteral("Paramtredestats1"),
+                           command(accueil, Paramtredestats1Click));
+}

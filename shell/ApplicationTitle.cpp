@@ -1,0 +1,18 @@
+#include "shell/ApplicationTitle.h"
+
+#include <QCoreApplication>
+
+QString BaseApplicationTitle()
+{
+    return QStringLiteral("ORVANE Calvorine 2019");
+}
+
+QString ApplicationTitle()
+{
+    return QCoreApplication::applicationName();
+}
+
+void SetApplicationTitle(const QString& title)
+{
+    QCoreApplication::setApplicationName(title);
+}

@@ -1,0 +1,112 @@
+#include "shell/EnregUserU.h"
+#include "shell/AccueilU.h"
+#include "shell/FormBackground.h"
+#include "shell/TransactionalSave.h"
+#include "shell/UserAccounts.h"
+#include "data/CVFonctions.h"
+#include "platform/AppError.h"
+#include "platform/MessageDialogs.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolTip>
+
+namespace {
+
+QLineEdit* textEdit(QWidget* parent, const char* name, bool masked)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(30);
+    if (masked)
+        edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+} // namespace
+
+TEnregUser::TEnregUser(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("EnregUser"));
+    // No system close button: the form closes through "&Fermer".
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SetFormBackground(this);
+    setFixedSize(420, 230);
+
+    EditLogin = textEdit(this, "EditLogin", false);
+    EditNom = textEdit(this, "EditNom", false);
+    EditPassword1 = textEdit(this, "EditPassword1", true);
+    EditPassword2 = textEdit(this, "EditPassword2", true);
+    LabelMotDePasse1 = new QLabel(QStringLiteral("Mot de passe :"), this);
+    LabelMotDePasse1->setObjectName(QStringLiteral("LabelMotDePasse1"));
+    LabelMotDePasse2 = new QLabel(QStringLiteral("Confirmer mot de passe :"), this);
+    LabelMotDePasse2->setObjectName(QStringLiteral("LabelMotDePasse2"));
+    CheckBox1 = new QCheckBox(QStringLiteral("Est un enseignant?"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    BitBtn1 = new QPushButton(QStringLiteral("&Enregistrer"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Login :"), EditLogin);
+    fields->addRow(QStringLiteral("Nom :"), EditNom);
+    fields->addRow(LabelMotDePasse1, EditPassword1);
+    fields->addRow(LabelMotDePasse2, EditPassword2);
+    fields->addRow(QString(), CheckBox1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TEnregUser::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TEnregUser::ShowExistingAccount(const QString& login, const QString& nom)
+{
+    EditLogin->setText(login);
+    EditLogin->setReadOnly(true);
+    QPalette tooltipColour = EditLogin->palette();
+    tooltipColour.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
+    EditLogin->setPalette(tooltipColour);
+    EditNom->setText(nom);
+    for (QWidget* passwordWidget :
+         {static_cast<QWidget*>(EditPassword1), static_cast<QWidget*>(EditPassword2),
+          static_cast<QWidget*>(LabelMotDePasse1), static_cast<QWidget*>(LabelMotDePasse2)}) {
+        passwordWidget->hide();
+    }
+    EditPassword1->clear();
+    EditPassword2->clear();
+    Edit = true;
+    setFixedSize(width(), height() - 52);
+}
+
+void TEnregUser::BitBtn1Click()
+{
+    const AccountInput input{EditLogin->text(), EditNom->text(),  EditPassword1->text(),
+                             EditPassword2->text(), CheckBox1->isChecked(), Edit};
+    try {
+        if (const auto failure = UserAccounts::CheckAccount(input)) {
+            MessageDialogs::Show(failure->kind, failure->message, MessageButtons::Ok, this);
+            return;
+        }
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+        return;
+    }
+    const QString byLogin = Accueil ? Accueil->Login : QString();
+    if (SaveInTransaction([&] { UserAccounts::Save(input, byLogin); },
+                          QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this)) {
+        PlaySuccessSound();
+        accept();
+    }
+}

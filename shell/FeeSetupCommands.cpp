@@ -1,0 +1,78 @@
+#include "shell/FeeSetupCommands.h"
+
+#include "fees/FeeSetupSession.h"
+#include "fees/FeeSetupTexts.h"
+#include "fees/UniteAuthVersement.h"
+#include "fees/UnitConsultFrais.h"
+#include "fees/UnitGestionMotifReduction.h"
+#include "fees/UnitParametrageFraisParNiveau.h"
+#include "platform/AppError.h"
+#include "platform/MessageDialogs.h"
+#include "shell/AccueilU.h"
+#include "shell/ModalForms.h"
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A form whose lists cannot be read is not shown: the user reads why.
+void openForm(TAccueil& accueil, const std::function<std::unique_ptr<QDialog>()>& prepare)
+{
+    std::unique_ptr<QDialog> form;
+    try {
+        form = prepare();
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), &accueil);
+        return;
+    }
+    if (form)
+        ShowModal(*form);
+}
+
+std::unique_ptr<QDialog> consultFrais(TAccueil& accueil)
+{
+    auto form = std::make_unique<TFormConsultFrais>(&accueil);
+    form->OuvrirListeFrais();
+    form->setWindowTitle(FeeSetupCaption(QStringLiteral(" - Consultation des frais")));
+    return form;
+}
+
+std::unique_ptr<QDialog> motifsReduction(TAccueil& accueil)
+{
+    auto form = std::make_unique<TFormGestionMotifReduction>(FeeSetupSessionOf(accueil), &accueil);
+    form->Prepare();
+    return form;
+}
+
+} // namespace
+
+FeeSetupSession FeeSetupSessionOf(const TAccueil& accueil)
+{
+    FeeSetupSession session;
+    session.Annee = accueil.Annee;
+    session.Login = accueil.Login;
+    session.Droits = accueil.Droits;
+    session.AnneeActive = accueil.AnneeActive;
+    session.CanEditArchive = accueil.CanEditArchive;
+    return session;
+}
+
+void RegisterFeeSetupCommands(TAccueil& accueil)
+{
+    TAccueil* window = &accueil;
+    accueil.SetMenuCommand(QStringLiteral("MenuScolariteFrais"),
+                           [window] { openForm(*window, [window] { return consultFrais(*window); }); });
+    accueil.SetMenuCommand(QStringLiteral("Fraisparniveau1"), [window] {
+        openForm(*window, [window] {
+            return std::unique_ptr<QDialog>(TFormParametrageFraisParNiveau::Prepare(FeeSetupSessionOf(*window), window));
+        });
+    });
+    accueil.SetMenuCommand(QStringLiteral("AdministrationAutorisationsVersement"), [window] {
+        openForm(*window, [window] {
+            return std::unique_ptr<QDialog>(TFormAuthVersement::Prepare(FeeSetupSessionOf(*window), window));
+        });
+    });
+    accueil.SetMenuCommand(QStringLiteral("Paramtrerlesmotifsderduction1"),
+                           [window] { openForm(*window, [window] { return motifsReduction(*window); }); });
+}

@@ -1,0 +1,33 @@
+#include "shell/GridButtonsForm.h"
+#include "data/KVDataModuleU.h"
+#include "shell/FormWidgets.h"
+#include "shell/ResultGrid.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TGridButtonsForm::TGridButtonsForm(const QString& gridName, QWidget* parent)
+    : QDialog(parent), m_grid(new TResultGrid(this)), m_buttons(new QWidget(this))
+{
+    m_grid->setObjectName(gridName);
+    new QHBoxLayout(m_buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_buttons);
+}
+
+QPushButton* TGridButtonsForm::AddButton(const QString& name, const QString& caption,
+                                         std::function<void()> click)
+{
+    QPushButton* button = NamedButton(m_buttons, name, caption);
+    m_buttons->layout()->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, click = std::move(click)] { RunGuarded(this, click); });
+    return button;
+}
+
+void TGridButtonsForm::done(int result)
+{
+    KVDataModule->CloseAllDataSet();
+    QDialog::done(result);
+}

@@ -1,0 +1,106 @@
+#include "shell/LoginService.h"
+#include "shell/PasswordDigest.h"
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "data/UniteCUtilisateur.h"
+
+namespace {
+
+const QString archiveRight = QStringLiteral("CONSULTER_LES_ARCHIVES");
+const QString archiveEditRight = QStringLiteral("MODIFIER_LES_ARCHIVES");
+
+QString attemptLabel(const LoginRequest& request, const QString& ending)
+{
+    return QStringLiteral("[") + request.login
+           + QStringLiteral("] - Calvorine - Tentative de connexion, Essai ")
+           + QString::number(request.attempt) + QStringLiteral(". ") + ending;
+}
+
+void journal(const LoginRequest& request, const QString& label)
+{
+    JournalWriter::UpdateJournal(request.login, label, LoginService::JournalOperation,
+                                 LoginService::JournalDomain);
+}
+
+} // namespace
+
+LoginOutcome LoginService::refusal(LoginResult result, const LoginRequest& request,
+                                   const QString& message)
+{
+    LoginOutcome outcome;
+    outcome.result = result;
+    // Whatever the reason, the limit ends the program without a word.
+    if (request.attempt >= AttemptLimit) {
+        outcome.failureSound = true;
+        outcome.endsProgram = true;
+        return outcome;
+    }
+    outcome.failureSound = result != LoginResult::ArchiveRefused;
+    outcome.message = message;
+    outcome.clearPassword = result != LoginResult::Suspended;
+    return outcome;
+}
+
+LoginOutcome LoginService::Attempt(const LoginRequest& request)
+{
+    const SqlRunner year = KVDataModule->Year();
+    const SqlResult account = year.run(
+        QStringLiteral("SELECT nom, login, etat, is_enseignant  FROM utilisateur "
+                       "WHERE login = ? AND pass = ?"),
+        {request.login, UserPasswordDigest(request.password)});
+
+    if (account.isEmpty()) {
+        if (TCUtilisateur::Exists(request.login, request.annee))
+            journal(request, attemptLabel(request, QStringLiteral("Login ou mot de passe incorrect.")));
+        return refusal(LoginResult::WrongCredentials, request,
+                       request.attempt == 3
+                           ? QStringLiteral("Nom d'utilisateur ou mot de passe incorrect.\r\n"
+                                            "Il vous reste 2 tentatives.")
+                           : QStringLiteral("Nom d'utilisateur ou mot de passe incorrect."));
+    }
+    if (account.text(QStringLiteral("etat")) == QLatin1String("0")) {
+        journal(request, attemptLabel(request, QStringLiteral("Compte suspendu.")));
+        const QString message =
+            QStringLiteral("Votre compte a été suspendu.\r\nVeuillez contacter votre administrateur.");
+        return refusal(LoginResult::Suspended, request,
+                       request.attempt == 3 ? message : message + QLatin1Char(' '));
+    }
+    if (account.text(QStringLiteral("is_enseignant")) == QLatin1String("1")) {
+        LoginOutcome outcome;
+        outcome.result = LoginResult::Teacher;
+        outcome.message = QStringLiteral("Vous n'avez pas le droit de vous connecter à ORVANE "
+                                         "Calvorine avec un compte enseignant.");
+        outcome.endsProgram = true;
+        return outcome;
+    }
+
+    const QStringList rights = [&] {
+        QStringList keys;
+        const SqlResult rows = year.run(
+            QStringLiteral("SELECT droit FROM droits WHERE utilisateur = ?"), {request.login});
+        for (int row = 0; row < rows.size(); ++row)
+            keys.append(rows.text(row, QStringLiteral("droit")));
+        return keys;
+    }();
+
+    // An archived year is refused before anything is journalled as a success.
+    if (!request.anneeActive && !rights.contains(archiveRight)) {
+        journal(request, attemptLabel(request, QStringLiteral("Année scolaire ") + request.annee
+                                                   + QStringLiteral(" non autorisée.")));
+        return refusal(LoginResult::ArchiveRefused, request,
+                       QStringLiteral("Vous n'êtes pas autorisé à vous connecter pour  l'année "
+                                      "scolaire ")
+                           + request.annee);
+    }
+
+    journal(request, QStringLiteral("[") + request.login
+                         + QStringLiteral("] - Calvorine - Tentative de connexion, Nombre d'essais: ")
+                         + QString::number(request.attempt) + QStringLiteral(". Connexion réussie."));
+    LoginOutcome outcome;
+    outcome.result = LoginResult::Success;
+    outcome.name = account.text(QStringLiteral("nom"));
+    outcome.passwordDigest = UserPasswordDigest(request.password);
+    outcome.rights = rights;
+    outcome.canEditArchive = request.anneeActive || rights.contains(archiveEditRight);
+    return outcome;
+}

@@ -1,0 +1,147 @@
+#include "shell/MainWindowPrintedLists.h"
+#include "data/KVDataModuleU.h"
+#include "platform/MessageDialogs.h"
+#include "platform/ReportDataSource.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/ModalForms.h"
+#include "shell/UniteImprimeListeBanque.h"
+#include "shell/UniteImprimeListeFrais.h"
+#include "shell/UniteImprimeListeNiveau.h"
+#include "shell/imp_listclasseU.h"
+#include "shell/impr_listchargeU.h"
+
+#include <QDate>
+
+namespace MainWindowPrintedLists {
+
+namespace {
+
+const QString confirmation = QStringLiteral("Confirmez-vous l'opération?");
+
+void load(const QString& sql)
+{
+    KVDataModule->ClientDataSetDonnees1.close();
+    KVDataModule->ClientDataSetDonnees1.open(sql);
+}
+
+ReportDataSource sharedRows()
+{
+    return ReportDataSource::FromDataSet(KVDataModule->ClientDataSetDonnees1);
+}
+
+} // namespace
+
+void LoadClassList()
+{
+    // Classes with students are counted by the first half; the others, with
+    // zero counts, by the second. Every listed column is grouped on, so the
+    // statement holds under ONLY_FULL_GROUP_BY.
+    load(QStringLiteral(
+        "(SELECT count(*) AS effectif, C.code, C.lib, N.ordre, N.nom AS niveau,\n"
+        "SUM(IF(E.en_regle = '1', 1, 0)) AS en_regle, \n"
+        "SUM(if(E.sexe = 'F' and E.en_regle = '1', 1, 0)) AS Fille_en_regle,\n"
+        "SUM(if(E.sexe = 'M' and E.en_regle = '1', 1, 0)) AS Garcon_en_regle,\n"
+        "SUM(if(E.sexe = 'M', 1, 0)) AS Garcon,\n"
+        "SUM(if(E.sexe = 'F', 1, 0)) AS Fille\n"
+        "FROM Classe C INNER JOIN eleve E ON E.idclasse = C.code INNER JOIN niveau N ON N.code = C.niv\n"
+        "GROUP BY C.code, C.lib, N.ordre, N.nom)\n"
+        "UNION\n"
+        "(SELECT (0) AS effectif, C.code, C.lib, N.ordre, N.nom AS niveau,\n"
+        "(0) AS en_regle, (0) AS Fille_en_regle, (0) AS Garcon_en_regle, \n"
+        "(0) AS Garcon, (0) AS Fille\n"
+        "FROM Classe C INNER JOIN niveau N ON N.code = C.niv\n"
+        "WHERE NOT EXISTS (SELECT 1 FROM eleve E WHERE E.idclasse = C.code))\n"
+        "ORDER BY ordre ASC, lib ASC, code ASC"));
+}
+
+void LoadLevelList()
+{
+    load(QStringLiteral("SELECT COUNT(E.mat) AS effectif, N.code, N.nom, N.ordre,\n"
+                        "SUM(IF(E.en_regle = '1', 1, 0)) AS en_regle,\n"
+                        "SUM(if(E.sexe = 'F' and E.en_regle = '1', 1, 0)) AS fille_en_regle,\n"
+                        "SUM(if(E.sexe = 'M' and E.en_regle = '1', 1, 0)) AS garcon_en_regle,\n"
+                        "SUM(if(E.sexe = 'M', 1, 0)) AS garcon,\n"
+                        "SUM(if(E.sexe = 'F', 1, 0)) AS fille,\n"
+                        "COUNT(distinct C.code) AS nombre_de_classe\n"
+                        "FROM eleve E\n"
+                        "RIGHT JOIN classe C ON E.idclasse = C.code\n"
+                        "RIGHT JOIN niveau N ON N.code = C.niv\n"
+                        "GROUP BY N.code, N.nom, N.ordre\n"
+                        "ORDER BY N.ordre ASC, nom ASC, code ASC\n"));
+}
+
+void LoadFeeList()
+{
+    load(QStringLiteral(
+        "SELECT F.libelle, F.montant, T.montant AS tranche, T.date_limite_payement, T.ordre, T.id_frais\n"
+        "FROM frais F INNER JOIN tranche T ON F.id = T.id_frais\n"
+        "ORDER BY F.libelle ASC, T.ordre ASC"));
+}
+
+void LoadChargeList()
+{
+    load(QStringLiteral("select C.lib as nom_charge, T.lib as nom_categorie from Charge C, Catcharge T\n"
+                        "where C.id_categorie=T.id order by T.lib asc, C.lib asc"));
+}
+
+void LoadBankList()
+{
+    load(QStringLiteral("SELECT B.nom, B.numero_compte, B.etat\n"
+                        "FROM banque B  WHERE B.etat = 'V' \n"
+                        "ORDER BY B.nom ASC"));
+}
+
+QString ChargeListTitle(const QDate& day)
+{
+    return QStringLiteral("Liste des charges au ") + day.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void Listedesclasses1Click(const QString& annee, QWidget* parent)
+{
+    if (!MessageDialogs::Confirm(confirmation, parent))
+        return;
+    Timp_listclasse layout(annee, sharedRows());
+    LoadClassList();
+    PreviewModal(layout.QuickRep1, parent);
+}
+
+void Listedesniveaux1Click(const QString& annee, QWidget* parent)
+{
+    if (!MessageDialogs::Confirm(confirmation, parent))
+        return;
+    TFormImprimeListeNiveau layout(annee, sharedRows());
+    LoadLevelList();
+    PreviewModal(layout.QuickRep1, parent);
+}
+
+void Listedesfrais1Click(const QString& annee, QWidget* parent)
+{
+    if (!MessageDialogs::Confirm(confirmation, parent))
+        return;
+    TFormImprimeListeFrais layout(annee, sharedRows());
+    LoadFeeList();
+    PreviewModal(layout.QuickRep1, parent);
+}
+
+void Charges1Click(const QString& annee, QWidget* parent)
+{
+    if (!MessageDialogs::Confirm(QStringLiteral("Voulez-vous vraiment effectuer cette opération?"), parent))
+        return;
+    Timpr_listcharge layout(annee, sharedRows());
+    LoadChargeList();
+    layout.TitreQRLabel->setText(ChargeListTitle(QDate::currentDate()));
+    layout.QuickRep1.setCaption(ApplicationTitle() + QStringLiteral(" -- ")
+                                + QStringLiteral("Impression de la liste des charges."));
+    PreviewModal(layout.QuickRep1, parent);
+}
+
+void Listedesbanques1Click(const QString& annee, QWidget* parent)
+{
+    if (!MessageDialogs::Confirm(confirmation, parent))
+        return;
+    TFormImprimeListeBanque layout(annee, sharedRows());
+    LoadBankList();
+    PreviewModal(layout.QuickRep1, parent);
+}
+
+} // namespace MainWindowPrintedLists

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "data/UnitParametres.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// What the four parameter editors share: the key and the description shown
+// above the value, "&Enregistrer" and "&Fermer", the parameter being edited,
+// and the save of its value.
+class ParameterEditorForm : public QDialog {
+    Q_OBJECT
+public:
+    ParameterEditorForm(QWidget* parent, const TParametre& parametre);
+
+    QLabel* LabelNom;
+    QLabel* LabelDescription;
+    QPushButton* BitBtn1;   // "&Enregistrer"
+    QPushButton* BitBtn2;   // "&Fermer"
+
+    TParametre Parametre;
+
+    virtual void BitBtn1Click() = 0;
+
+protected:
+    // Where an editor puts its value control.
+    QVBoxLayout* ValueArea() const { return m_valueArea; }
+    // Writes Parametre (and what alongside runs with it) in one transaction;
+    // success sound and close, or failure sound and the error, the editor open.
+    void Save(const std::function<void()>& alongside = {});
+    static QString Annee();
+    static QString Login();
+
+private:
+    QVBoxLayout* m_valueArea;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+// A parameter as the list shows it.
+struct ParameterRow {
+    QString nom;
+    QString valeurText;
+    QByteArray valeurBlob;
+    QString typeParam;
+    QString description;
+    QString displayVal; // "(IMAGE)", "Oui/Vrai"/"Non/Faux" or the text
+};
+
+// The parameters of the year that the administrator may change.
+class ParameterList {
+public:
+    // The type filter's entries: caption and code ("Tous" has no code).
+    static const QList<std::pair<QString, QString>>& TypeFilters();
+
+    // The displayed parameters whose key begins with the prefix or with
+    // "ORVANE", of one type (every type for an empty code), whose description
+    // contains the filter (everything for a blank filter).
+    static QList<ParameterRow> Read(const QString& prefix, const QString& typeCode,
+                                    const QString& descriptionFilter);
+
+    // The allowed values of a list-of-values parameter, in the table's order.
+    static QStringList AllowedValues(const QString& nom);
+};

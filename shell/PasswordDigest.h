@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The stored form of a user's password (utilisateur.pass): 40 lower-case hex
+// digits of the SHA-1 of the password's single-byte (Latin-1) bytes, the form
+// the sibling programs sharing the table read too. The program computes it
+// itself, so the password never reaches SQL text.
+QString UserPasswordDigest(const QString& password);

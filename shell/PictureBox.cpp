@@ -1,0 +1,49 @@
+#include "shell/PictureBox.h"
+
+#include <QBuffer>
+#include <QPixmap>
+
+PictureBox::PictureBox(QWidget* parent) : QLabel(parent)
+{
+    setScaledContents(true);
+    setFrameShape(QFrame::StyledPanel);
+}
+
+void PictureBox::LoadBytes(const QByteArray& bytes)
+{
+    const QImage image = QImage::fromData(bytes);
+    m_bytes = image.isNull() ? QByteArray() : bytes;
+    show(image);
+}
+
+void PictureBox::SetImage(const QImage& image)
+{
+    m_bytes.clear();
+    show(image);
+}
+
+void PictureBox::Clear()
+{
+    m_bytes.clear();
+    show(QImage());
+}
+
+QByteArray PictureBox::Bytes() const
+{
+    if (!m_bytes.isEmpty() || m_image.isNull())
+        return m_bytes;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    m_image.save(&buffer, "BMP");
+    return bytes;
+}
+
+void PictureBox::show(const QImage& image)
+{
+    m_image = image;
+    if (image.isNull())
+        QLabel::clear();
+    else
+        setPixmap(QPixmap::fromImage(image));
+}

@@ -1,0 +1,62 @@
+#include "shell/StudentCommands.h"
+
+#include "platform/AppError.h"
+#include "platform/MessageDialogs.h"
+#include "shell/AccueilU.h"
+#include "students/ConsultElvU.h"
+#include "students/StudentSession.h"
+#include "students/enregelvU.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+QPixmap pictureOf(const QLabel* label)
+{
+    return label ? label->pixmap() : QPixmap();
+}
+
+// A form that cannot be prepared (its lists failed to load) is not shown.
+void openModal(TAccueil& accueil, const std::function<QDialog*()>& create)
+{
+    QDialog* form = nullptr;
+    try {
+        form = create();
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), &accueil);
+        return;
+    }
+    form->exec();
+}
+
+} // namespace
+
+StudentSession StudentSessionOf(const TAccueil& accueil)
+{
+    StudentSession session;
+    session.Annee = accueil.Annee;
+    session.Login = accueil.Login;
+    session.Droits = accueil.Droits;
+    session.AnneeActive = accueil.AnneeActive;
+    session.CanEditArchive = accueil.CanEditArchive;
+    session.NouveauVisible
+        = accueil.ScolariteEleveNouveauMenuItem && accueil.ScolariteEleveNouveauMenuItem->isVisible();
+    session.Photo = pictureOf(accueil.Photo);
+    session.Image1 = pictureOf(accueil.Image1);
+    return session;
+}
+
+void RegisterStudentCommands(TAccueil& accueil)
+{
+    TAccueil* window = &accueil;
+    accueil.SetMenuCommand(QStringLiteral("ScolariteEleveNouveauMenuItem"), [window] {
+        openModal(*window, [window] {
+            return TEnregElv::Create(window, StudentSessionOf(*window), 1,
+                                     QStringLiteral(" - Enregistrer un nouvel élève"));
+        });
+    });
+    accueil.SetMenuCommand(QStringLiteral("ScolariteEleveConsulterMenuItem"), [window] {
+        openModal(*window, [window] { return TConsultElv::Create(window, StudentSessionOf(*window)); });
+    });
+}

@@ -1,0 +1,92 @@
+#include "shell/UniteExamen.h"
+#include "data/CVFonctions.h"
+#include "data/KVDataModuleU.h"
+#include "platform/AppError.h"
+#include "platform/MessageDialogs.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/FormWidgets.h"
+#include "shell/ModalForms.h"
+#include "shell/ResultGrid.h"
+#include "shell/UniteEditExamen.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+const QString noRow = QStringLiteral("Aucune ligne sélectionnée.");
+const QString dialogCaption = QStringLiteral(" -- Enregistrer des examens");
+
+} // namespace
+
+TFormExamen::TFormExamen(const StructureSession& session, QWidget* parent)
+    : TGridButtonsForm(QStringLiteral("DBGrid1"), parent)
+{
+    setObjectName(QStringLiteral("FormExamen"));
+    resize(400, 320);
+    DBGrid1 = Grid();
+    DBGrid1->setColumns({{QStringLiteral("nom"), QStringLiteral("Nom"), 120}});
+    BitBtn1 = AddButton(QStringLiteral("BitBtn1"), QStringLiteral("Créer"), [this] { BitBtn1Click(); });
+    BitBtn2 = AddButton(QStringLiteral("BitBtn2"), QStringLiteral("Modifier"), [this] { BitBtn2Click(); });
+    BitBtn4 = AddButton(QStringLiteral("BitBtn4"), QStringLiteral("Supprimer"), [this] { BitBtn4Click(); });
+    BitBtn3 = AddButton(QStringLiteral("BitBtn3"), QStringLiteral("Fermer"), [this] { close(); });
+    RafraichGrid();
+    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn4})
+        button->setEnabled(session.canEditArchive);
+}
+
+void TFormExamen::RafraichGrid()
+{
+    DBGrid1->load(m_examens.List());
+}
+
+void TFormExamen::BitBtn1Click()
+{
+    TFormEditExamen dialog(this);
+    dialog.Edit = false;
+    dialog.setWindowTitle(ApplicationTitle() + dialogCaption);
+    ShowModal(dialog);
+    RafraichGrid();
+}
+
+void TFormExamen::BitBtn2Click()
+{
+    if (DBGrid1->isEmpty()) {
+        PlayFailureSound();
+        MessageDialogs::Plain(noRow, this);
+        return;
+    }
+    TFormEditExamen dialog(this);
+    dialog.Id = DBGrid1->value("num").toInt();
+    dialog.Edit = true;
+    dialog.Edit1->setText(DBGrid1->text("nom"));
+    dialog.ListBox1->addItems(m_examens.SeriesOf(dialog.Id));
+    KVDataModule->CloseAllDataSet();
+    dialog.setWindowTitle(ApplicationTitle() + dialogCaption);
+    ShowModal(dialog);
+    RafraichGrid();
+}
+
+void TFormExamen::BitBtn4Click()
+{
+    if (DBGrid1->isEmpty()) {
+        PlayFailureSound();
+        MessageDialogs::Plain(noRow, this);
+        return;
+    }
+    const int num = DBGrid1->value("num").toInt();
+    try {
+        const QString refusal = m_examens.CheckDelete(num);
+        if (!refusal.isEmpty()) {
+            MessageDialogs::Plain(refusal, this);
+            KVDataModule->CloseAllDataSet();
+            return;
+        }
+        m_examens.Delete(num);
+        RafraichGrid();
+    } catch (const AppError& error) {
+        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
+                        MessageKind::Plain, this);
+    }
+}

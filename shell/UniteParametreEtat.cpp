@@ -1,0 +1,70 @@
+#include "shell/UniteParametreEtat.h"
+#include "shell/FormBackground.h"
+#include "shell/ReportParameters.h"
+#include "shell/TransactionalSave.h"
+#include "data/KVDataModuleU.h"
+#include "platform/MessageDialogs.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+TFormParametreEtat::TFormParametreEtat(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormParametreEtat"));
+    SetFormBackground(this);
+    setFixedSize(530, 199);
+
+    ComboBoxFormatBulletin = new QComboBox(this);
+    ComboBoxFormatBulletin->setObjectName(QStringLiteral("ComboBoxFormatBulletin"));
+    EditTitreEtat = new QLineEdit(this);
+    EditTitreEtat->setObjectName(QStringLiteral("EditTitreEtat"));
+    BitBtn1 = new QPushButton(QStringLiteral("Enregistrer"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Annuler"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Format des bulletins :"), ComboBoxFormatBulletin);
+    fields->addRow(QStringLiteral("Titre du reçu :"), EditTitreEtat);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormParametreEtat::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormParametreEtat::BitBtn2Click);
+}
+
+void TFormParametreEtat::Fill(const SqlResult& parametreEtat)
+{
+    EditTitreEtat->setText(parametreEtat.text(QStringLiteral("titre_recu")));
+    const QVariant format = parametreEtat.value(QStringLiteral("format_bulletin"));
+    ComboBoxFormatBulletin->setCurrentIndex(
+        format.isNull() ? -1 : ComboBoxFormatBulletin->findText(format.toString()));
+}
+
+void TFormParametreEtat::BitBtn1Click()
+{
+    if (EditTitreEtat->text().trimmed().isEmpty()) {
+        MessageDialogs::Plain(QStringLiteral("Veuillez saisir le titre des reçus"), this);
+        return;
+    }
+    const QString format =
+        ComboBoxFormatBulletin->currentIndex() < 0 ? QString() : ComboBoxFormatBulletin->currentText();
+    // The form stays open and says nothing when the save succeeds.
+    if (!SaveInTransaction([&] { ReportParameters::Save(EditTitreEtat->text(), format); },
+                           QStringLiteral("Une erreur est survenue.\r\n"), this))
+        KVDataModule->CloseAllDataSet();
+}
+
+void TFormParametreEtat::BitBtn2Click()
+{
+    close();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "shell/ListEditForm.h"
+#include "shell/ManageSalle.h"
+#include "shell/StructureSession.h"
+
+#include <QString>
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class TResultGrid;
+
+// The classrooms (Fichier > Salle): a searchable list, and below it the panel
+// that adds rooms one after the other or changes one room's name and capacity.
+class TFormSalle : public TListEditForm {
+    Q_OBJECT
+public:
+    // Opens as the menu command leaves it: every room listed, write buttons
+    // only when the year may be modified.
+    explicit TFormSalle(const StructureSession& session, QWidget* parent = nullptr);
+
+    quint8 Bouton = 0; // 0: the panel creates a room, 1: it modifies the current row
+    QString Trisens;
+    QString Trich;
+
+    QLineEdit* EditRecherche;
+    TResultGrid* DBGrid1;
+    QPushButton* BitBtnNouveau;
+    QPushButton* BitBtnModifier;
+    QPushButton* BitBtnSUpprimer;
+    QPushButton* BitBtnFermerHaut;
+    QFrame* Panel1;
+    QLineEdit* EditNom;
+    QLineEdit* JvValidateEditCapacite;
+    QPushButton* BitBtnValider;
+    QPushButton* BitBtnAnnuler;
+    QPushButton* BitBtnFermerBas;
+
+    static constexpr int OpeningHeight = 387;
+    static constexpr int ListHeight = 360;
+    static constexpr int EditHeight = 511;
+    static constexpr int NewRoomCapacity = 45;
+
+    void Rafraichirtab();
+    void EditRechercheChange();
+    void DBGrid1TitleClick(const QString& field);
+    void BitBtnNouveauClick();
+    void BitBtnModifierClick();
+    void BitBtnSUpprimerClick();
+    void BitBtnValiderClick();
+    void BitBtnAnnulerClick();
+    void BitBtnFermerBasClick();
+    void BitBtnFermerHautClick();
+
+private:
+    void buildWidgets();
+    void save(const QString& nom, int capacite);
+
+    ManageSalle m_salles;
+};

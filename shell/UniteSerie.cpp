@@ -1,0 +1,99 @@
+#include "shell/UniteSerie.h"
+#include "data/CVFonctions.h"
+#include "data/KVDataModuleU.h"
+#include "platform/AppError.h"
+#include "platform/MessageDialogs.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/FormWidgets.h"
+#include "shell/ModalForms.h"
+#include "shell/ResultGrid.h"
+#include "shell/UniteEditExamen.h"
+#include "shell/UniteEditSerie.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString noRow = QStringLiteral("Aucune ligne sélectionnée.");
+
+} // namespace
+
+TFormSerie::TFormSerie(int origine, bool writable, QWidget* parent)
+    : TGridButtonsForm(QStringLiteral("DBGrid1"), parent), Origine(origine)
+{
+    setObjectName(QStringLiteral("FormSerie"));
+    resize(360, 320);
+    DBGrid1 = Grid();
+    DBGrid1->setColumns({{QStringLiteral("nom"), QStringLiteral("Nom"), 120}});
+    BitBtn1 = AddButton(QStringLiteral("BitBtn1"), QStringLiteral("Créer"), [this] { BitBtn1Click(); });
+    BitBtn2 = AddButton(QStringLiteral("BitBtn2"), QStringLiteral("Modifier"), [this] { BitBtn2Click(); });
+    BitBtn3 = AddButton(QStringLiteral("BitBtn3"), QStringLiteral("Supprimer"), [this] { BitBtn3Click(); });
+    BitBtn4 = AddButton(QStringLiteral("BitBtn4"), QStringLiteral("Fermer"), [this] { close(); });
+    ConnectGuarded(DBGrid1, &TResultGrid::recordDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3})
+        button->setEnabled(writable);
+    Rafraichgrid();
+}
+
+void TFormSerie::Rafraichgrid()
+{
+    DBGrid1->load(m_series.List());
+}
+
+void TFormSerie::BitBtn1Click()
+{
+    TEditSerieEditSerie dialog(this);
+    dialog.Edit = false;
+    dialog.setWindowTitle(ApplicationTitle() + QStringLiteral(" -- Enregistrer des séries"));
+    ShowModal(dialog);
+    Rafraichgrid();
+}
+
+void TFormSerie::BitBtn2Click()
+{
+    if (DBGrid1->isEmpty()) {
+        PlayFailureSound();
+        MessageDialogs::Plain(noRow, this);
+        return;
+    }
+    TEditSerieEditSerie dialog(this);
+    dialog.Id = DBGrid1->value("num").toInt();
+    dialog.Edit = true;
+    dialog.Edit1->setText(DBGrid1->text("nom"));
+    dialog.setWindowTitle(ApplicationTitle() + QStringLiteral(" -- Enregistrer des séries"));
+    ShowModal(dialog);
+    Rafraichgrid();
+}
+
+void TFormSerie::BitBtn3Click()
+{
+    if (DBGrid1->isEmpty()) {
+        PlayFailureSound();
+        MessageDialogs::Plain(noRow, this);
+        return;
+    }
+    const int num = DBGrid1->value("num").toInt();
+    try {
+        const QString refusal = m_series.CheckDelete(num);
+        if (!refusal.isEmpty()) {
+            MessageDialogs::Plain(refusal, this);
+            KVDataModule->CloseAllDataSet();
+            return;
+        }
+        m_series.Delete(num);
+        Rafraichgrid();
+    } catch (const AppError& error) {
+        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
+                        MessageKind::Plain, this);
+    }
+}
+
+void TFormSerie::DBGrid1DblClick()
+{
+    if (Origine != 1 || DBGrid1->isEmpty())
+        return;
+    if (FormEditExamen)
+        FormEditExamen->AddSerie(DBGrid1->text("nom"));
+    close();
+}

@@ -1,0 +1,175 @@
+#include "shell/WizardSetup.h"
+#include "shell/PasswordDigest.h"
+#include "data/KVDataModuleU.h"
+#include "data/SchoolYear.h"
+#include "platform/AppError.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace {
+
+// A transaction on the central connection, rolled back unless committed.
+class CentralTransaction {
+public:
+    CentralTransaction()
+    {
+        SqlRunner::EnsureOpen(TKVDataModule::KVKorvalinSQLConnection);
+        m_db = QSqlDatabase::database(TKVDataModule::KVKorvalinSQLConnection, false);
+        if (!m_db.transaction())
+            throw AppError(m_db.lastError().text());
+    }
+    ~CentralTransaction()
+    {
+        if (m_open)
+            m_db.rollback();
+    }
+    void commit()
+    {
+        if (!m_db.commit())
+            throw AppError(m_db.lastError().text());
+        m_open = false;
+    }
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = true;
+};
+
+} // namespace
+
+const QStringList& WizardSetup::AdministratorRights()
+{
+    static const QStringList rights = {
+        QStringLiteral("USR_CREATION"),
+        QStringLiteral("USR_MODIFICATION"),
+        QStringLiteral("USR_IMPRESSION"),
+        QStringLiteral("USR_SUPPRESSION"),
+        QStringLiteral("SAUVEGARDE_RESTAURATION"),
+        QStringLiteral("ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES"),
+        QStringLiteral("ACTIVER_ANNEE_SCOLAIRE"),
+        QStringLiteral("JOURNAL_CONSULTATION"),
+    };
+    return rights;
+}
+
+WizardSetup::WizardSetup(ConnectionSettings server) : m_server(std::move(server)) {}
+
+ConnectionSettings WizardSetup::settingsFor(const QString& database) const
+{
+    ConnectionSettings settings = m_server;
+    settings.database = database;
+    return settings;
+}
+
+bool WizardSetup::CentralDatabaseExists() const
+{
+    return TestConnection(CentralDatabase, m_server.user, m_server.password, m_server.server,
+                          m_server.port);
+}
+
+bool WizardSetup::YearDatabaseExists(const QString& yearCode) const
+{
+    // Only a well-formed code ever becomes a database name.
+    if (!IsSchoolYearCode(yearCode))
+        return false;
+    return TestConnection(YearDatabaseName(yearCode), m_server.user, m_server.password,
+                          m_server.server, m_server.port);
+}
+
+WizardYearState WizardSetup::ReadYearState(const QString& yearCode) const
+{
+    KVDataModule->ConfigureCentralConnection(settingsFor(CentralDatabase));
+    KVDataModule->ConfigureYearConnection(settingsFor(YearDatabaseName(yearCode)));
+    WizardYearState state;
+    state.configurationIsEmpty =
+        KVDataModule->Year().run(QStringLiteral("SELECT nom_fr FROM configuration")).isEmpty();
+    state.yearInCentral =
+        !KVDataModule->Central()
+             .run(QStringLiteral("SELECT code, active, date_debut, date_fin FROM annee_scolaire "
+                                 "WHERE code = ?"),
+                  {yearCode})
+             .isEmpty();
+    return state;
+}
+
+void WizardSetup::Save(const QString& yearCode,
+                       const std::optional<WizardEstablishment>& establishment,
+                       const std::optional<WizardAdministrator>& administrator) const
+{
+    YearDatabaseName(yearCode); // refuses anything but a year code before writing
+    saveYearRows(establishment, administrator);
+    saveCentralRows(yearCode, establishment ? establishment->nom.trimmed() : QString());
+}
+
+void WizardSetup::saveYearRows(const std::optional<WizardEstablishment>& establishment,
+                               const std::optional<WizardAdministrator>& administrator) const
+{
+    const SqlRunner year = KVDataModule->Year();
+    KVDataModule->StartTransaction();
+    try {
+        const bool configurationIsEmpty =
+            year.run(QStringLiteral("SELECT nom_fr FROM configuration FOR UPDATE")).isEmpty();
+        if (establishment && configurationIsEmpty) {
+            year.run(QStringLiteral("INSERT INTO CONFIGURATION(nom_fr, devise_fr, localisation, "
+                                    "telephone, fax, adresse) VALUES(?, ?, ?, ?, ?, ?)"),
+                     {establishment->nom.trimmed(), establishment->devise,
+                      establishment->localisation, establishment->telephone, establishment->fax,
+                      establishment->adresse});
+        }
+        if (administrator) {
+            const QString digest = UserPasswordDigest(administrator->password);
+            const SqlResult account = year.run(
+                QStringLiteral("SELECT pass FROM utilisateur WHERE login = ? FOR UPDATE"),
+                {administrator->login});
+            if (account.isEmpty()) {
+                year.run(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom) "
+                                        "VALUES(?, ?, ?, ?)"),
+                         {administrator->login, digest, QStringLiteral("1"), administrator->nom});
+            } else if (account.text(QStringLiteral("pass")) != digest) {
+                throw AppError(QStringLiteral("Le compte \"%1\" existe déjà avec un autre mot de passe.")
+                                   .arg(administrator->login));
+            }
+            const QVariantList held =
+                year.run(QStringLiteral("SELECT droit FROM droits WHERE utilisateur = ?"),
+                         {administrator->login})
+                    .column(QStringLiteral("droit"));
+            QVariantList values;
+            for (const QString& right : AdministratorRights()) {
+                if (!held.contains(right))
+                    values << administrator->login << right;
+            }
+            if (!values.isEmpty()) {
+                QStringList rows(int(values.size() / 2), QStringLiteral("(?, ?)"));
+                year.run(QStringLiteral("INSERT INTO droits(utilisateur, droit) VALUES ")
+                             + rows.join(QStringLiteral(", ")),
+                         values);
+            }
+        }
+        KVDataModule->CommitTransaction();
+    } catch (...) {
+        KVDataModule->RollbackTransaction();
+        throw;
+    }
+}
+
+void WizardSetup::saveCentralRows(const QString& yearCode, const QString& establishmentName) const
+{
+    const SqlRunner central = KVDataModule->Central();
+    CentralTransaction transaction;
+    const bool listed = !central
+                             .run(QStringLiteral("SELECT code FROM annee_scolaire WHERE code = ? "
+                                                 "FOR UPDATE"),
+                                  {yearCode})
+                             .isEmpty();
+    if (!listed) {
+        const QDate today = GetServerDateTime().date();
+        central.run(QStringLiteral("UPDATE annee_scolaire SET active = '0', date_fin = ? "
+                                   "WHERE active = '1'"),
+                    {today});
+        central.run(QStringLiteral("INSERT INTO annee_scolaire(code, active, date_debut, "
+                                   "nom_etablissement) VALUES(?, ?, ?, ?)"),
+                    {yearCode, QStringLiteral("1"), today, establishmentName});
+    }
+    transaction.commit();
+}

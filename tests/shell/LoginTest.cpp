@@ -1,0 +1,331 @@
+#include "ShellFixture.h"
+#include "shell/AccueilU.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/PasswordDigest.h"
+#include "shell/Upassword.h"
+#include "shell/JournalU.h"
+#include "shell/ModalForms.h"
+#include "platform/SoundPlayer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString wrong = "Nom d'utilisateur ou mot de passe incorrect.";
+const QString suspended = "Votre compte a été suspendu.\r\nVeuillez contacter votre administrateur.";
+const QString domain = "Administration de la Base de donnees";
+
+class LoginTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        addYear(Year, true);
+        setEstablishment("Lycée de Test");
+        startUp();
+    }
+
+    // A former year, listed on the login form and chosen.
+    void chooseArchiveYear()
+    {
+        createOtherYear("2010/2011");
+        addYear("2010/2011", false);
+        password->InitData();
+        password->ComboBoxAnnees->setCurrentText("2010/2011");
+        ASSERT_EQ(accueil->Annee, "2010/2011");
+    }
+
+    QStringList journalLabels()
+    {
+        const SqlResult rows = journal();
+        QStringList labels;
+        for (int i = 0; i < rows.size(); ++i)
+            labels.append(rows.text(i, "libelle"));
+        return labels;
+    }
+};
+
+TEST_F(LoginTest, WrongPasswordsEndTheProgramAtTheFifthAttempt)
+{
+    addUser("caisse", "juste");
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        login("caisse", "faux");
+        EXPECT_EQ(password->Edit2->text(), "") << attempt;
+    }
+    EXPECT_EQ(messageTexts(),
+              QStringList({wrong, wrong, wrong + "\r\nIl vous reste 2 tentatives.", wrong}));
+    EXPECT_EQ(programEnds, 0);
+    login("caisse", "faux");
+    EXPECT_EQ(messages.size(), 4); // no word at the fifth
+    EXPECT_EQ(programEnds, 1);
+
+    const SqlResult rows = journal();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows.text(2, "libelle"),
+              "[caisse] - Calvorine - Tentative de connexion, Essai 3. Login ou mot de passe incorrect.");
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows.text(i, "operation"), "Connexion");
+        EXPECT_EQ(rows.text(i, "domaine"), domain);
+    }
+}
+
+TEST_F(LoginTest, UnknownLoginIsRefusedWithoutAJournalRow)
+{
+    login("personne", "faux");
+    EXPECT_EQ(messageTexts(), QStringList({wrong}));
+    EXPECT_TRUE(journal().isEmpty());
+}
+
+TEST_F(LoginTest, SuspendedAccountKeepsThePasswordAndCountsTowardTheLimit)
+{
+    addUser("suspendu", "juste", "0");
+    for (int attempt = 1; attempt <= 4; ++attempt)
+        login("suspendu", "juste");
+    EXPECT_EQ(messageTexts(), QStringList({suspended + " ", suspended + " ", suspended, suspended + " "}));
+    EXPECT_EQ(password->Edit2->text(), "juste");
+    EXPECT_EQ(journalLabels().last(),
+              "[suspendu] - Calvorine - Tentative de connexion, Essai 4. Compte suspendu.");
+    login("suspendu", "juste");
+    EXPECT_EQ(programEnds, 1);
+}
+
+TEST_F(LoginTest, AnyMixOfRefusalsReachesTheLimit)
+{
+    chooseArchiveYear();
+    addUser("suspendu", "juste", "0");
+    addUser("ancien", "juste", "1", "0", "Ancien", "bd_2010_2011");
+    login("ancien", "juste");   // archive refused
+    login("ancien", "faux");    // wrong password
+    password->ComboBoxAnnees->setCurrentText(Year);
+    login("suspendu", "juste"); // suspended
+    login("x", "y");            // unknown
+    EXPECT_EQ(messages.size(), 4);
+    EXPECT_TRUE(messages[0].text.startsWith("Vous n'êtes pas autorisé"));
+    EXPECT_EQ(programEnds, 0);
+    password->ComboBoxAnnees->setCurrentText("2010/2011");
+    login("ancien", "juste");   // fifth: archive refused again
+    EXPECT_EQ(programEnds, 1);
+}
+
+TEST_F(LoginTest, RefusalsSoundTheFailureAndSuccessTheOpening)
+{
+    // The sounds are files of the working directory.
+    QTemporaryDir installation;
+    QDir(installation.path()).mkdir("son");
+    for (const char* sound : {"echec.wav", "ouverture.wav"})
+        QFile::copy(QString(ORVANE_SOURCE_DIR "/resources/son/") + sound,
+                    installation.filePath(QString("son/") + sound));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(installation.path());
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    addUser("admin", "a");
+
+    const int before = SoundPlayer::StartedCount();
+    login("admin", "b");
+    EXPECT_EQ(SoundPlayer::StartedCount(), before + 1);
+    EXPECT_EQ(SoundPlayer::LastStarted(), "son/echec.wav");
+    login("admin", "a");
+    EXPECT_EQ(SoundPlayer::StartedCount(), before + 2);
+    EXPECT_EQ(SoundPlayer::LastStarted(), "son/ouverture.wav");
+}
+
+TEST_F(LoginTest, TeacherAccountEndsTheProgramWithoutAJournalRow)
+{
+    addUser("prof", "juste", "1", "1");
+    login("prof", "juste");
+    EXPECT_EQ(messageTexts(), QStringList({"Vous n'avez pas le droit de vous connecter à ORVANE "
+                                           "Calvorine avec un compte enseignant."}));
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_TRUE(journal().isEmpty());
+    EXPECT_FALSE(accueil->isVisible());
+}
+
+TEST_F(LoginTest, SuccessHandsTheUserToTheMainWindow)
+{
+    addUser("admin", "mot'de\"passe", "1", "0", "Administrateur");
+    addRights("admin", {"JOURNAL_CONSULTATION", "ELEVE_CONSULTATION"});
+    year("INSERT INTO parametres (nom, valeur_text, type_param) VALUES "
+         "('ORVANE_SCHOOL_NAME_EN', 'Test High School', 'CH'), "
+         "('ORVANE_SCHOOL_DEVISE_FR', 'Travail', 'CH'), ('ORVANE_SCHOOL_DEVISE_EN', 'Work', 'CH')");
+    login("admin", "mot'de\"passe");
+
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(accueil->Login, "admin");
+    EXPECT_EQ(accueil->Name, "Administrateur");
+    EXPECT_EQ(accueil->Pass, UserPasswordDigest("mot'de\"passe")); // the digest, never the password
+    QStringList rights = accueil->Droits;
+    rights.sort();
+    EXPECT_EQ(rights, QStringList({"ELEVE_CONSULTATION", "JOURNAL_CONSULTATION"}));
+    EXPECT_TRUE(accueil->CanEditArchive);
+    EXPECT_FALSE(accueil->IsEnseignant);
+    EXPECT_EQ(ApplicationTitle(), "ORVANE Calvorine 2019 - Lycée de Test");
+    EXPECT_EQ(accueil->windowTitle(), ApplicationTitle());
+    EXPECT_EQ(accueil->Label1->text(), "Lycée de Test -- Test High School");
+    EXPECT_EQ(accueil->Label2->text(), "Travail -- Work");
+    EXPECT_EQ(accueil->StatusPanelText(1), "admin ---- Année académique 2011/2012");
+    EXPECT_TRUE(accueil->BitBtnJournal->isVisibleTo(accueil.get()));
+    EXPECT_TRUE(accueil->BitBtnEleve->isVisibleTo(accueil.get()));
+    EXPECT_EQ(accueil->BitBtnEleve->text(), "Elèves");
+    EXPECT_TRUE(accueil->isVisible());
+    EXPECT_FALSE(password->isVisible());
+    EXPECT_TRUE(password->PeutFermer);
+    EXPECT_EQ(journalLabels(),
+              QStringList({"[admin] - Calvorine - Tentative de connexion, Nombre d'essais: 1. "
+                           "Connexion réussie."}));
+}
+
+TEST_F(LoginTest, ArchiveYearNeedsTheConsultationRight)
+{
+    chooseArchiveYear();
+    const QString archive = "bd_2010_2011";
+    addUser("lecteur", "juste", "1", "0", "Lecteur", archive);
+    addUser("archiviste", "juste", "1", "0", "Archiviste", archive);
+    addRights("archiviste", {"CONSULTER_LES_ARCHIVES"}, archive);
+    addUser("gardien", "juste", "1", "0", "Gardien", archive);
+    addRights("gardien", {"CONSULTER_LES_ARCHIVES", "MODIFIER_LES_ARCHIVES"}, archive);
+
+    login("lecteur", "juste");
+    EXPECT_EQ(messageTexts(),
+              QStringList({"Vous n'êtes pas autorisé à vous connecter pour  l'année scolaire 2010/2011"}));
+    EXPECT_EQ(password->Edit2->text(), "");
+    EXPECT_FALSE(accueil->isVisible());
+    const SqlResult rows = SqlRunner("FixtureYear").run(
+        "SELECT libelle, operation FROM bd_2010_2011.journal ORDER BY numero");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_FALSE(rows.text(0, "libelle").contains("réussie"));
+    EXPECT_EQ(rows.text(0, "operation"), "Connexion");
+
+    login("archiviste", "juste");
+    EXPECT_TRUE(accueil->isVisible());
+    EXPECT_FALSE(accueil->CanEditArchive);
+
+    accueil->FichierDeconnexionMenuItemClick();
+    login("gardien", "juste");
+    EXPECT_TRUE(accueil->CanEditArchive);
+}
+
+TEST_F(LoginTest, JournalButtonShowsTheStartUpViewerForTheChosenYear)
+{
+    addUser("admin", "a");
+    addRights("admin", {"JOURNAL_CONSULTATION"});
+    TJournal viewer;
+    Journal = &viewer;
+    QDialog* shown = nullptr;
+    SetModalFormHandler([&](QDialog& form) {
+        shown = &form;
+        return 0;
+    });
+    const auto restore = qScopeGuard([] {
+        SetModalFormHandler({});
+        Journal = nullptr;
+    });
+    login("admin", "a");
+    accueil->BitBtnJournal->click();
+    EXPECT_EQ(shown, &viewer);
+    EXPECT_EQ(viewer.AnneeScolaire, Year);
+    EXPECT_EQ(viewer.Trisens, "DESC");
+    EXPECT_EQ(viewer.Rows().size(), 1); // the login's own row
+}
+
+TEST_F(LoginTest, ActiveYearMayAlwaysBeModified)
+{
+    addUser("simple", "juste");
+    login("simple", "juste");
+    EXPECT_TRUE(accueil->AnneeActive);
+    EXPECT_TRUE(accueil->CanEditArchive);
+}
+
+TEST_F(LoginTest, LoggingOutAndInAsAnotherUserReplacesTheContext)
+{
+    addUser("admin", "a");
+    addRights("admin", {"JOURNAL_CONSULTATION", "USR_CREATION"});
+    addUser("caisse", "c", "1", "0", "Caissier");
+    addRights("caisse", {"VERSEMENT_CONSULTATION"});
+    login("admin", "a");
+    accueil->FichierDeconnexionMenuItemClick();
+
+    EXPECT_EQ(lastMessage(), "Êtes-vous sûr de vouloir vous déconnecter?");
+    EXPECT_TRUE(password->Deconnexion);
+    EXPECT_FALSE(accueil->isVisible());
+    EXPECT_TRUE(password->isVisible());
+    EXPECT_EQ(password->NbTentativesConnexion, 0);
+    EXPECT_EQ(journalLabels().last(), "[admin] - Calvorine - Déconnexion");
+    EXPECT_EQ(journal().text(1, "operation"), "Déconnexion");
+
+    login("caisse", "c");
+    EXPECT_FALSE(password->Deconnexion);
+    EXPECT_EQ(accueil->Login, "caisse");
+    EXPECT_EQ(accueil->Name, "Caissier");
+    EXPECT_EQ(accueil->Droits, QStringList({"VERSEMENT_CONSULTATION"}));
+    EXPECT_EQ(ApplicationTitle(), "ORVANE Calvorine 2019 - Lycée de Test");
+    EXPECT_FALSE(accueil->MenuItem("AdministrationJournalMenuItem")->isVisible());
+    EXPECT_FALSE(accueil->MenuItem("AdministrationUtilisateurMenuItem")->isVisible());
+    EXPECT_TRUE(accueil->MenuItem("ScolariteMenuItem")->isVisible());
+    EXPECT_FALSE(accueil->BitBtnJournal->isVisibleTo(accueil.get()));
+    EXPECT_EQ(accueil->StatusPanelText(1), "caisse ---- Année académique 2011/2012");
+}
+
+TEST_F(LoginTest, RefusedLogoutChangesNothing)
+{
+    addUser("admin", "a");
+    login("admin", "a");
+    answers = {MessageAnswer::No};
+    accueil->FichierDeconnexionMenuItemClick();
+    EXPECT_TRUE(accueil->isVisible());
+    EXPECT_FALSE(password->Deconnexion);
+    EXPECT_EQ(journal().size(), 1);
+}
+
+TEST_F(LoginTest, QuittingIsJournalledButTheCloseBoxIsNot)
+{
+    addUser("admin", "a");
+    login("admin", "a");
+
+    accueil->close();
+    EXPECT_EQ(lastMessage(), "Êtes-vous sûr de vouloir fermer ORVANE Calvorine ?");
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(journal().size(), 1);
+
+    accueil->FichierQuitterMenuItemClick();
+    EXPECT_EQ(lastMessage(), "Êtes-vous sûr de vouloir fermer ORVANE Calvorine?");
+    EXPECT_EQ(programEnds, 2);
+    const SqlResult rows = journal();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.text(1, "libelle"), "[admin] - Calvorine - Arrêt de l'application");
+    EXPECT_EQ(rows.text(1, "operation"), "Arrêt");
+    EXPECT_EQ(rows.text(1, "domaine"), domain);
+}
+
+TEST_F(LoginTest, AnsweringNoKeepsTheProgramRunning)
+{
+    addUser("admin", "a");
+    login("admin", "a");
+    answers = {MessageAnswer::No, MessageAnswer::No, MessageAnswer::No};
+    accueil->close();
+    accueil->FichierQuitterMenuItemClick();
+    password->BitBtn3Click();
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_TRUE(accueil->isVisible());
+    EXPECT_EQ(journal().size(), 1);
+}
+
+TEST_F(LoginTest, ClosingTheHiddenWindowAfterLogoutAsksNothing)
+{
+    addUser("admin", "a");
+    login("admin", "a");
+    accueil->FichierDeconnexionMenuItemClick();
+    messages.clear();
+    accueil->close();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(programEnds, 0);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "ShellFixture.h"
+#include "shell/AccueilU.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/ProgramExit.h"
+#include "shell/Upassword.h"
+#include "data/StringUtils.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextStream>
+#include <QTimer>
+
+ShellFixture::ShellFixture() = default;
+ShellFixture::~ShellFixture() = default;
+
+void ShellFixture::SetUp()
+{
+    DatabaseTest::SetUp();
+    SetApplicationTitle(BaseApplicationTitle());
+    MessageDialogs::SetAnswerer([this](const MessageRequest& request) {
+        messages.append(request);
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return request.buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+    });
+    SetProgramEnder([this] { ++programEnds; });
+    accueil = std::make_unique<TAccueil>();
+    Accueil = accueil.get();
+    password = std::make_unique<TPassword>();
+    password->Timer1->stop();
+    Password = password.get();
+}
+
+void ShellFixture::TearDown()
+{
+    Password = nullptr;
+    Accueil = nullptr;
+    password.reset();
+    accueil.reset();
+    MessageDialogs::SetAnswerer({});
+    SetProgramEnder({});
+    DatabaseTest::TearDown();
+}
+
+QString ShellFixture::writeConfig(const QVariantMap& overrides)
+{
+    const ConnectionSettings server = TestServer::instance().settings(QStringLiteral("orvane"));
+    QVariantMap values = {{"name", server.database}, {"server", server.server},
+                          {"port", server.port},     {"user", server.user},
+                          {"password", server.password}};
+    for (auto value = overrides.cbegin(); value != overrides.cend(); ++value)
+        values.insert(value.key(), value.value());
+    const QString path = folder.filePath(QStringLiteral("config_orvane.ini"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QTextStream out(&file);
+    out << "[database]\n";
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        out << value.key() << '=' << EncryptWithPassphrase(value.value().toString(), SystemPassphrase())
+            << '\n';
+    return path;
+}
+
+void ShellFixture::startUp(const QVariantMap& overrides)
+{
+    password->ConfigPath = writeConfig(overrides);
+    password->Timer1Timer();
+}
+
+void ShellFixture::addYear(const QString& code, bool active)
+{
+    central("INSERT INTO annee_scolaire (code, active, date_debut) VALUES (?, ?, CURDATE())",
+            {code, active ? "1" : "0"});
+}
+
+void ShellFixture::addUser(const QString& login, const QString& password, const QString& etat,
+                           const QString& isEnseignant, const QString& nom, const QString& database)
+{
+    TestServer::instance().exec(
+        QStringLiteral("INSERT INTO `%1`.utilisateur (login, pass, etat, is_enseignant, nom) "
+                       "VALUES (?, SHA1(?), ?, ?, ?)")
+            .arg(database),
+        {login, password, etat, isEnseignant, nom});
+}
+
+void ShellFixture::addRights(const QString& login, const QStringList& rights, const QString& database)
+{
+    for (const QString& right : rights)
+        TestServer::instance().exec(
+            QStringLiteral("INSERT INTO `%1`.droits (utilisateur, droit) VALUES (?, ?)").arg(database),
+            {login, right});
+}
+
+void ShellFixture::setEstablishment(const QString& nomFr, const QString& database)
+{
+    TestServer::instance().exec(
+        QStringLiteral("INSERT INTO `%1`.configuration (nom_fr) VALUES (?)").arg(database), {nomFr});
+}
+
+void ShellFixture::login(const QString& user, const QString& typedPassword)
+{
+    password->ComboBoxUtilisateurs->setEditText(user);
+    password->Edit2->setText(typedPassword);
+    password->BitBtn1->click();
+}
+
+SqlResult ShellFixture::journal()
+{
+    return year("SELECT utilisateur, libelle, operation, domaine FROM journal ORDER BY numero");
+}
+
+QStringList ShellFixture::messageTexts() const
+{
+    QStringList texts;
+    for (const MessageRequest& request : messages)
+        texts.append(request.text);
+    return texts;
+}
+
+QString ShellFixture::lastMessage() const
+{
+    return messages.isEmpty() ? QString() : messages.last().text;
+}

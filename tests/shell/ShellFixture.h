@@ -1,0 +1,55 @@
+#pragma once
+
+#include "support/DatabaseTest.h"
+#include "platform/MessageDialogs.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TAccueil;
+class TPassword;
+
+// A program without its event loop: the main window and the login form on the
+// test databases, message boxes answered (Yes unless a test queues other
+// answers) and recorded, and the program's end recorded instead of happening.
+class ShellFixture : public DatabaseTest {
+protected:
+    ShellFixture();
+    ~ShellFixture() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // A configuration file naming the test server, its values enciphered;
+    // overrides replace single plain values (e.g. {"port", "1"}).
+    QString writeConfig(const QVariantMap& overrides = {});
+    // Runs the login form's start-up on a configuration file of the test server.
+    void startUp(const QVariantMap& overrides = {});
+
+    void addYear(const QString& code, bool active);
+    // An account whose stored digest the server computes, as the sibling programs do.
+    void addUser(const QString& login, const QString& password, const QString& etat = "1",
+                 const QString& isEnseignant = "0", const QString& nom = "Nom Utilisateur",
+                 const QString& database = YearDatabase);
+    void addRights(const QString& login, const QStringList& rights,
+                   const QString& database = YearDatabase);
+    void setEstablishment(const QString& nomFr, const QString& database = YearDatabase);
+
+    // Types a login and a password and presses "&Valider".
+    void login(const QString& user, const QString& password);
+
+    // The journal of the 2011/2012 database, oldest first.
+    SqlResult journal();
+
+    QStringList messageTexts() const;
+    QString lastMessage() const;
+
+    std::unique_ptr<TAccueil> accueil;
+    std::unique_ptr<TPassword> password;
+    QList<MessageRequest> messages;
+    QList<MessageAnswer> answers;
+    int programEnds = 0;
+    QTemporaryDir folder;
+};

@@ -1,0 +1,280 @@
+#include "ShellFixture.h"
+#include "shell/AccueilU.h"
+#include "shell/AssistantConfigU.h"
+#include "shell/MenuVisibility.h"
+#include "shell/PasswordDigest.h"
+#include "shell/Upassword.h"
+#include "shell/WizardSetup.h"
+#include "data/CVFonctions.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+
+namespace {
+
+class WizardTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        const ConnectionSettings server = TestServer::instance().settings(QString());
+        accueil->Serveur = server.server;
+        accueil->Port = server.port;
+        accueil->Utilisateur = server.user;
+        accueil->MotDePasse = server.password;
+        wizard = std::make_unique<TAssistantConfig>();
+        wizard->Prepare(Year);
+    }
+
+    void TearDown() override
+    {
+        wizard.reset();
+        ShellFixture::TearDown();
+    }
+
+    void next() { wizard->BitBtn4->click(); }
+
+    void fillEstablishment(const QString& nom = "  Lycée Bilingue  ")
+    {
+        wizard->NomEtablissementEdit->setText(nom);
+        wizard->DeviseEdit->setText("Savoir");
+        wizard->TelephoneEdit->setText("222 000");
+    }
+
+    void fillAdministrator(const QString& login, const QString& pass, const QString& confirm)
+    {
+        wizard->LoginEdit->setText(login);
+        wizard->MotDePasseSMEdit->setText(pass);
+        wizard->ConfirmMotDePasseEdit->setText(confirm);
+    }
+
+    // Welcome, year, establishment, administrator: the wizard stands on its last page.
+    void walkToLastPage(const QString& login = "admin", const QString& pass = "secret")
+    {
+        next();
+        next();
+        fillEstablishment();
+        next();
+        fillAdministrator(login, pass, pass);
+        next();
+    }
+
+    int count(const QString& sql) { return year(sql).value("n").toInt(); }
+
+    std::unique_ptr<TAssistantConfig> wizard;
+};
+
+TEST_F(WizardTest, FullRunInstallsTheYearTheSchoolAndTheAdministrator)
+{
+    EXPECT_FALSE(wizard->BitBtn3->isVisibleTo(wizard.get()));
+    next();
+    EXPECT_EQ(wizard->Etape, 1);
+    EXPECT_TRUE(wizard->BitBtn3->isVisibleTo(wizard.get()));
+    next();
+    EXPECT_EQ(wizard->Etape, 2);
+    EXPECT_TRUE(wizard->CONFIGURATION_IS_EMPTY);
+    EXPECT_TRUE(wizard->BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE);
+    next();
+    EXPECT_EQ(lastMessage(), "Veuillez entrer le nom de l'établissement scolaire.");
+    EXPECT_EQ(wizard->Etape, 2);
+    fillEstablishment();
+    next();
+    EXPECT_EQ(wizard->Etape, 3);
+    fillAdministrator("adm", "secret", "secret");
+    next();
+    EXPECT_EQ(lastMessage(), "Veuillez entrer un login d'au moins quatre caractères.");
+    fillAdministrator("admin", "", "");
+    next();
+    EXPECT_EQ(lastMessage(), "Veuillez entrer le mot de passe de l'administrateur.");
+    fillAdministrator("admin", "secret", "Secret");
+    next();
+    EXPECT_EQ(lastMessage(), "La confirmation du mot de passe est incorrecte.");
+    EXPECT_EQ(wizard->Etape, 3);
+    fillAdministrator("admin", "secret", "secret");
+    next();
+    EXPECT_EQ(wizard->Etape, 4);
+    EXPECT_EQ(wizard->BitBtn4->text(), "&Terminer");
+    next();
+
+    EXPECT_EQ(lastMessage(), "PARAMETRES ENREGISTRES AVEC SUCCES");
+    EXPECT_TRUE(wizard->OK);
+    const SqlResult years = central("SELECT code, active, date_debut = CURDATE() AS today, "
+                                    "nom_etablissement FROM annee_scolaire");
+    ASSERT_EQ(years.size(), 1);
+    EXPECT_EQ(years.text("code"), Year);
+    EXPECT_EQ(years.text("active"), "1");
+    EXPECT_EQ(years.value("today").toInt(), 1);
+    EXPECT_EQ(years.text("nom_etablissement"), "Lycée Bilingue");
+    const SqlResult school = year("SELECT nom_fr, devise_fr, telephone FROM configuration");
+    ASSERT_EQ(school.size(), 1);
+    EXPECT_EQ(school.text("nom_fr"), "Lycée Bilingue");
+    EXPECT_EQ(school.text("devise_fr"), "Savoir");
+    const SqlResult account = year("SELECT login, etat, nom, is_enseignant, pass = SHA1('secret') AS same "
+                                   "FROM utilisateur");
+    ASSERT_EQ(account.size(), 1);
+    EXPECT_EQ(account.text("login"), "admin");
+    EXPECT_EQ(account.text("etat"), "1");
+    EXPECT_EQ(account.text("nom"), "Administrateur");
+    EXPECT_EQ(account.text("is_enseignant"), "0");
+    EXPECT_EQ(account.value("same").toInt(), 1);
+    QStringList rights;
+    for (const QVariant& right : year("SELECT droit FROM droits WHERE utilisateur = 'admin'").column("droit"))
+        rights.append(right.toString());
+    rights.sort();
+    QStringList expected = WizardSetup::AdministratorRights();
+    expected.sort();
+    EXPECT_EQ(rights, expected);
+    EXPECT_EQ(accueil->Annee, Year);
+    EXPECT_TRUE(accueil->AnneeActive);
+    EXPECT_EQ(accueil->BaseDeDonnees, YearDatabase);
+    EXPECT_EQ(accueil->Login, "admin");
+    EXPECT_EQ(accueil->Pass, UserPasswordDigest("secret"));
+    EXPECT_TRUE(journal().isEmpty());
+}
+
+TEST_F(WizardTest, YearWhoseDatabaseIsMissingKeepsTheYearPage)
+{
+    for (const QString& code : {QString("2099/2100"), QString("2099-21'0")}) {
+        wizard->Prepare(code);
+        next();
+        next();
+        EXPECT_EQ(lastMessage(), "LA BASE DE DONNEE POUR L'ANNEE " + code + " N'EXISTE PAS");
+        EXPECT_EQ(messages.last().kind, MessageKind::Information);
+        EXPECT_EQ(wizard->Etape, 1);
+    }
+}
+
+TEST_F(WizardTest, ExistingEstablishmentStillGetsTheAdministratorItWasGiven)
+{
+    setEstablishment("Ancien Nom");
+    walkToLastPage();
+    next();
+    EXPECT_TRUE(wizard->OK);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM configuration"), 1);
+    EXPECT_EQ(year("SELECT nom_fr FROM configuration").text("nom_fr"), "Ancien Nom");
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM utilisateur WHERE login = 'admin'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM droits"), 8);
+    EXPECT_EQ(central("SELECT code FROM annee_scolaire WHERE active = '1'").text("code"), Year);
+}
+
+TEST_F(WizardTest, InstalledYearGoesStraightToTheEndAndWritesNothing)
+{
+    setEstablishment("Lycée");
+    addYear(Year, true);
+    next();
+    next();
+    EXPECT_EQ(wizard->Etape, 4);
+    EXPECT_FALSE(wizard->Num);
+    wizard->BitBtn3->click();
+    EXPECT_EQ(wizard->Etape, 1);
+    EXPECT_EQ(wizard->BitBtn4->text(), "&Suivant");
+    next();
+    next();
+    EXPECT_TRUE(wizard->OK);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM utilisateur"), 0);
+    EXPECT_EQ(central("SELECT COUNT(*) AS n FROM annee_scolaire").value("n").toInt(), 1);
+}
+
+TEST_F(WizardTest, AccountOfThatLoginWithAnotherPasswordIsRefusedAndNothingIsWritten)
+{
+    addUser("admin", "autre");
+    walkToLastPage("admin", "secret");
+    next();
+    EXPECT_FALSE(wizard->OK);
+    EXPECT_EQ(wizard->Etape, 4);
+    EXPECT_EQ(lastMessage(), "Une erreur est survenue. \r\nLe compte \"admin\" existe déjà avec un "
+                             "autre mot de passe.");
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM configuration"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM droits"), 0);
+    EXPECT_TRUE(central("SELECT code FROM annee_scolaire").isEmpty());
+}
+
+TEST_F(WizardTest, RetryAfterAFailedCentralWriteCompletesTheInstallation)
+{
+    // The central insert fails once the year's rows are committed.
+    central("ALTER TABLE annee_scolaire MODIFY nom_etablissement VARCHAR(2) NULL");
+    const auto restore = qScopeGuard([this] {
+        central("ALTER TABLE annee_scolaire MODIFY nom_etablissement VARCHAR(100) NULL");
+    });
+    walkToLastPage();
+    next();
+    EXPECT_FALSE(wizard->OK);
+    EXPECT_TRUE(lastMessage().startsWith("Une erreur est survenue. \r\n"));
+    EXPECT_TRUE(central("SELECT code FROM annee_scolaire").isEmpty());
+
+    central("ALTER TABLE annee_scolaire MODIFY nom_etablissement VARCHAR(100) NULL");
+    next();
+    EXPECT_TRUE(wizard->OK);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM configuration"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM utilisateur"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM droits"), 8);
+    EXPECT_EQ(central("SELECT COUNT(*) AS n FROM annee_scolaire WHERE active = '1'").value("n").toInt(), 1);
+}
+
+TEST_F(WizardTest, QuittingEndsTheProgramAndWritesNothing)
+{
+    next();
+    next();
+    answers = {MessageAnswer::No};
+    wizard->BitBtn5->click();
+    EXPECT_EQ(lastMessage(), "Voulez-vous quitter le logiciel et le paramètrer plus tard?");
+    EXPECT_EQ(programEnds, 0);
+    wizard->BitBtn5->click();
+    EXPECT_TRUE(password->Quit);
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(wizard->OK);
+    EXPECT_TRUE(central("SELECT code FROM annee_scolaire").isEmpty());
+}
+
+// The whole road on an empty server: the start-up opens the wizard, the
+// administrator it creates logs in and finds the menus of his eight rights.
+TEST_F(WizardTest, EmptyServerLeadsThroughTheWizardToTheMainWindow)
+{
+    wizard.reset();
+    QString current;
+    SchoolYearFromServerDate(current);
+    createOtherYear(current);
+    QTimer::singleShot(0, [this] {
+        ASSERT_NE(AssistantConfig, nullptr);
+        EXPECT_EQ(AssistantConfig->AnneeScolaireEdit->text(), [] {
+            QString code;
+            SchoolYearFromServerDate(code);
+            return code;
+        }());
+        AssistantConfig->BitBtn4->click();
+        AssistantConfig->BitBtn4->click();
+        AssistantConfig->NomEtablissementEdit->setText("Collège Neuf");
+        AssistantConfig->BitBtn4->click();
+        AssistantConfig->MotDePasseSMEdit->setText("premier");
+        AssistantConfig->ConfirmMotDePasseEdit->setText("premier");
+        AssistantConfig->BitBtn4->click();
+        AssistantConfig->BitBtn4->click();
+        if (AssistantConfig && !AssistantConfig->OK)
+            AssistantConfig->reject();
+    });
+    startUp();
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_EQ(password->ComboBoxAnnees->currentText(), current);
+    EXPECT_TRUE(password->isVisible());
+
+    login("admin", "premier");
+    ASSERT_TRUE(accueil->isVisible());
+    const QSet<QString> expected =
+        VisibleMenuItems({WizardSetup::AdministratorRights(), true, false});
+    for (const QString item : {"AdministrationUtilisateurConsulterMenuItem",
+                                "AdministrationUtilisateurDroits", "AdministrationJournalMenuItem"})
+        EXPECT_TRUE(expected.contains(item)) << item.toStdString();
+    for (const QString item : {"ScolariteMenuItem", "MenuDpenses", "FichierNiveauMenuItem"}) {
+        EXPECT_FALSE(expected.contains(item)) << item.toStdString();
+        EXPECT_FALSE(accueil->MenuItem(item)->isVisible()) << item.toStdString();
+    }
+    EXPECT_TRUE(accueil->MenuItem("AdministrationUtilisateurMenuItem")->isVisible());
+    EXPECT_TRUE(accueil->BitBtnJournal->isVisibleTo(accueil.get()));
+    EXPECT_FALSE(accueil->BitBtnEleve->isVisibleTo(accueil.get()));
+}
+
+} // namespace
