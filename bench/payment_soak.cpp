@@ -11,6 +11,7 @@
 // The server is the one the tests use (ORVANE_DB_HOST, ORVANE_DB_PORT,
 // ORVANE_DB_USER, ORVANE_DB_PASSWORD); the soak rebuilds its own year database
 // (bd_2098_2099 by default) from the schema and leaves it for inspection.
+#include "BenchDatabase.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
 #include "fees/MoneyCents.h"
@@ -77,18 +78,6 @@ SoakOptions parseOptions(const QStringList& arguments)
     return options;
 }
 
-QString setting(const char* name, const QString& fallback)
-{
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
-}
-
-ConnectionSettings serverSettings(const QString& database)
-{
-    return {setting("ORVANE_DB_HOST", "127.0.0.1"), database, setting("ORVANE_DB_USER", "orvane"),
-            setting("ORVANE_DB_PORT", "3407"), setting("ORVANE_DB_PASSWORD", "orvane")};
-}
-
 QString cashierLogin(int index)
 {
     return QStringLiteral("caisse%1").arg(index + 1);
@@ -116,19 +105,7 @@ constexpr int pensionReduction = 30000;
 
 void rebuildDatabase(const SoakOptions& options)
 {
-    const QString database = YearDatabaseName(options.year);
-    const QString admin = QStringLiteral("SoakAdmin");
-    ApplyConnectionSettings(admin, serverSettings(QString()));
-    SqlRunner(admin).run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database));
-    SqlRunner(admin).run(QStringLiteral("CREATE DATABASE `%1`").arg(database));
-    const ConnectionSettings s = serverSettings(database);
-    QProcess client;
-    client.setStandardInputFile(options.schema);
-    client.start(options.client, {"--no-defaults", "--host=" + s.server, "--port=" + s.port, "--user=" + s.user,
-                                  "--password=" + s.password, database});
-    if (!client.waitForFinished(120000) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
-        throw AppError(QStringLiteral("Chargement du schéma %1 impossible : %2")
-                           .arg(options.schema, QString::fromUtf8(client.readAllStandardError())));
+    Bench::RebuildYearDatabase(options.year, options.schema, options.client);
 }
 
 void loadFixture(const SoakOptions& options)
@@ -173,12 +150,7 @@ void loadFixture(const SoakOptions& options)
 
 void connectDataModule(TKVDataModule& module, const SoakOptions& options)
 {
-    KVDataModule = &module;
-    // The server clock is read on the central connection; any database serves.
-    module.ConfigureCentralConnection(serverSettings(YearDatabaseName(options.year)));
-    module.ConfigureYearConnection(serverSettings(YearDatabaseName(options.year)));
-    SqlRunner::EnsureOpen(TKVDataModule::KVSQLConnection);
-    SqlRunner::EnsureOpen(TKVDataModule::KVKorvalinSQLConnection);
+    Bench::ConnectDataModule(module, options.year);
 }
 
 // ---------------------------------------------------------------------------

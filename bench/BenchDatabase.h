@@ -1,0 +1,61 @@
+#pragma once
+
+// What the benchmarks share: the server the tests use (ORVANE_DB_HOST,
+// ORVANE_DB_PORT, ORVANE_DB_USER, ORVANE_DB_PASSWORD) and a year database
+// rebuilt from the schema for each run.
+
+#include "data/ConnectionSettings.h"
+#include "data/KVDataModuleU.h"
+#include "data/SchoolYear.h"
+#include "platform/AppError.h"
+#include "platform/SqlRunner.h"
+
+#include <QProcess>
+#include <QString>
+
+namespace Bench {
+
+inline QString Setting(const char* name, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+inline ConnectionSettings ServerSettings(const QString& database)
+{
+    return {Setting("ORVANE_DB_HOST", "127.0.0.1"), database, Setting("ORVANE_DB_USER", "orvane"),
+            Setting("ORVANE_DB_PORT", "3407"), Setting("ORVANE_DB_PASSWORD", "orvane")};
+}
+
+// Drops and creates the year's database, then loads the schema with the client.
+inline void RebuildYearDatabase(const QString& year, const QString& schema,
+                                const QString& client = QStringLiteral("mariadb"))
+{
+    const QString database = YearDatabaseName(year);
+    const QString admin = QStringLiteral("BenchAdmin");
+    ApplyConnectionSettings(admin, ServerSettings(QString()));
+    SqlRunner(admin).run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database));
+    SqlRunner(admin).run(QStringLiteral("CREATE DATABASE `%1`").arg(database));
+    const ConnectionSettings s = ServerSettings(database);
+    QProcess process;
+    process.setStandardInputFile(schema);
+    process.start(client, {"--no-defaults", "--host=" + s.server, "--port=" + s.port, "--user=" + s.user,
+                           "--password=" + s.password, database});
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        throw AppError(QStringLiteral("Chargement du schéma %1 impossible : %2")
+                           .arg(schema, QString::fromUtf8(process.readAllStandardError())));
+}
+
+// Points the data module's two connections at the year's database (the server
+// clock is read on the central connection; any database serves).
+inline void ConnectDataModule(TKVDataModule& module, const QString& year)
+{
+    KVDataModule = &module;
+    module.ConfigureCentralConnection(ServerSettings(YearDatabaseName(year)));
+    module.ConfigureYearConnection(ServerSettings(YearDatabaseName(year)));
+    SqlRunner::EnsureOpen(TKVDataModule::KVSQLConnection);
+    SqlRunner::EnsureOpen(TKVDataModule::KVKorvalinSQLConnection);
+}
+
+} // namespace Bench
