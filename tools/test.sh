@@ -5,7 +5,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${ORVANE_BUILD_DIR:-$ROOT/build}
 
 "$ROOT/tools/install-deps.sh"
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=${ORVANE_BUILD_TYPE:-None} >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 "$ROOT/tools/db-server.sh" start
 eval "$("$ROOT/tools/db-server.sh" env)"
