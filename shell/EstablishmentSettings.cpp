@@ -105,7 +105,10 @@ void EstablishmentSettings::Save(const QHash<QString, QString>& texts, const QBy
     }
     assignments << QStringLiteral("logo = ?") << QStringLiteral("signature_responsable = ?");
     values << logo << signature;
-    // The table holds the establishment's one row.
+    // The table holds the establishment's one row; the first-run wizard makes
+    // it, but a save on a year without it must not report success for nothing.
+    KVDataModule->Year().run(QStringLiteral(
+        "INSERT INTO configuration (nom_fr) SELECT '' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM configuration)"));
     KVDataModule->Year().run(
         QStringLiteral("UPDATE configuration\nSET ") + assignments.join(QStringLiteral(",\n")),
         values);

@@ -257,3 +257,17 @@ TEST_F(EstablishmentFormTest, ReceiptTitleIsSavedAndTheStoredFormatKept)
 }
 
 } // namespace
+
+TEST_F(EstablishmentFormTest, SavingOnAYearWithoutItsRowCreatesTheRow)
+{
+    year("DELETE FROM configuration");
+    QHash<QString, QString> texts;
+    texts.insert("nom_en", "New School");
+    texts.insert("age_min", "10");
+    texts.insert("age_max", "20");
+    EstablishmentSettings::Save(texts, PlaceholderLogoBytes(), PlaceholderLogoBytes());
+    const SqlResult rows = configuration();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.text("nom_en"), "New School");
+    EXPECT_EQ(rows.value("age_max").toInt(), 20);
+}
