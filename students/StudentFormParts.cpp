@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 QString StudentFormCaption(const QString& suffix)
@@ -103,4 +105,22 @@ QLabel* NewPhotoPanel(QWidget* parent, const char* panelName, const QString& tit
 void ShowPicture(QLabel* image, const QPixmap& picture)
 {
     image->setPixmap(picture);
+}
+
+QHBoxLayout* NewBirthRow(QWidget* parent, QDateEdit* date, QLineEdit* place)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(date);
+    row->addWidget(new QLabel(QStringLiteral("A :"), parent));
+    row->addWidget(place, 1);
+    return row;
+}
+
+QHBoxLayout* NewSexRow(QRadioButton* male, QRadioButton* female)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(male);
+    row->addWidget(female);
+    row->addStretch();
+    return row;
 }

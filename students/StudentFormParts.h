@@ -5,6 +5,8 @@
 
 class QDateEdit;
 class QGroupBox;
+class QHBoxLayout;
+class QRadioButton;
 class QLabel;
 class QLineEdit;
 class QPixmap;
@@ -38,3 +40,7 @@ void SetMemoText(QPlainTextEdit* memo, const QString& text);
 QLabel* NewPhotoPanel(QWidget* parent, const char* panelName, const QString& title, int side,
                       QGroupBox** panel = nullptr);
 void ShowPicture(QLabel* image, const QPixmap& picture);
+
+// The birth row (date, "A :", place) and the sex row of the student forms.
+QHBoxLayout* NewBirthRow(QWidget* parent, QDateEdit* date, QLineEdit* place);
+QHBoxLayout* NewSexRow(QRadioButton* male, QRadioButton* female);

@@ -98,14 +98,8 @@ void TEnregElv::buildForm()
     BitBtn3->setDefault(true);
     BitBtn4 = NewButton(this, "BitBtn4", QStringLiteral("&Fermer"));
 
-    auto* birth = new QHBoxLayout;
-    birth->addWidget(DateTimePicker1);
-    birth->addWidget(new QLabel(QStringLiteral("A :"), this));
-    birth->addWidget(EditLieuNaissance, 1);
-    auto* sex = new QHBoxLayout;
-    sex->addWidget(RadioButtonMasculin);
-    sex->addWidget(RadioButtonFeminin);
-    sex->addStretch();
+    QHBoxLayout* birth = NewBirthRow(this, DateTimePicker1, EditLieuNaissance);
+    QHBoxLayout* sex = NewSexRow(RadioButtonMasculin, RadioButtonFeminin);
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Section :"), ComboBoxSection);
     fields->addRow(QStringLiteral("Niveau :"), ComboBoxNiveau);

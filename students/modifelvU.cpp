@@ -78,14 +78,8 @@ void TModifElv::buildForm()
     BitBtn4 = NewButton(this, "BitBtn4", QStringLiteral("&Annuler"));
     BitBtn5 = NewButton(this, "BitBtn5", QStringLiteral("&Fermer"));
 
-    auto* birth = new QHBoxLayout;
-    birth->addWidget(DateTimePickerDteNais);
-    birth->addWidget(new QLabel(QStringLiteral("A :"), this));
-    birth->addWidget(EditLieuDeNaissance, 1);
-    auto* sex = new QHBoxLayout;
-    sex->addWidget(RadioButtonMasculin);
-    sex->addWidget(RadioButtonFeminin);
-    sex->addStretch();
+    QHBoxLayout* birth = NewBirthRow(this, DateTimePickerDteNais, EditLieuDeNaissance);
+    QHBoxLayout* sex = NewSexRow(RadioButtonMasculin, RadioButtonFeminin);
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Matricule :"), EditMatricule);
     fields->addRow(QStringLiteral("Classe :"), EditClasse);
