@@ -12,7 +12,7 @@
 #include "shell/LoginService.h"
 #include "shell/MainMenuTree.h"
 #include "shell/MenuVisibility.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "shell/PrinterChoice.h"
 #include "shell/ProductPictures.h"
 #include "shell/ProgramExit.h"

@@ -4,7 +4,7 @@
 #include "shell/AttributionDroitsU.h"
 #include "shell/EstablishmentSettings.h"
 #include "shell/ListeUtilisateursU.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "shell/ModifPassUserU.h"
 #include "shell/ParametresEtablissementU.h"
 #include "shell/ReportParameters.h"

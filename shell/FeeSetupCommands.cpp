@@ -9,7 +9,7 @@
 #include "platform/AppError.h"
 #include "platform/MessageDialogs.h"
 #include "shell/AccueilU.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 
 #include <functional>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "shell/FormWidgets.h"
 #include "shell/ImprimeJournalU.h"
 #include "shell/JournalConstants.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "shell/UpperCaseValidator.h"
 
 #include <QCheckBox>

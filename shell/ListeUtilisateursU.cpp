@@ -1,5 +1,5 @@
 #include "shell/ListeUtilisateursU.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "shell/AccueilU.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/EnregUserU.h"

@@ -3,7 +3,7 @@
 #include "platform/MessageDialogs.h"
 #include "platform/ReportDataSource.h"
 #include "shell/ApplicationTitle.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "shell/UniteImprimeListeBanque.h"
 #include "shell/UniteImprimeListeFrais.h"
 #include "shell/UniteImprimeListeNiveau.h"

@@ -5,7 +5,7 @@
 #include "shell/ApplicationTitle.h"
 #include "shell/FormBanque.h"
 #include "shell/MainWindowPrintedLists.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "shell/StructureSession.h"
 #include "shell/UnitFormLangue.h"
 #include "shell/UnitFormSection.h"

@@ -44,6 +44,7 @@ StudentSession StudentSessionOf(const TAccueil& accueil)
         = accueil.ScolariteEleveNouveauMenuItem && accueil.ScolariteEleveNouveauMenuItem->isVisible();
     session.Photo = pictureOf(accueil.Photo);
     session.Image1 = pictureOf(accueil.Image1);
+    session.ImageLogoModule = pictureOf(accueil.ImageLogoModule);
     return session;
 }
 

@@ -6,7 +6,7 @@
 #include "shell/ApplicationTitle.h"
 #include "shell/DlgSection.h"
 #include "shell/FormWidgets.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "shell/ResultGrid.h"
 
 #include <QComboBox>

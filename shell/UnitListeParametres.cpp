@@ -1,7 +1,7 @@
 #include "shell/UnitListeParametres.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/FormBackground.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "shell/UnitModifValeurParametreBollean.h"
 #include "shell/UnitModifValeurParametreImage.h"
 #include "shell/UnitModifValeurParametreLOV.h"

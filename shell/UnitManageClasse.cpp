@@ -11,7 +11,7 @@
 #include "shell/ApplicationTitle.h"
 #include "shell/FormWidgets.h"
 #include "shell/ListOrder.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "shell/RadioGroup.h"
 #include "shell/ResultGrid.h"
 #include "shell/UnitCreateNewNiveau.h"

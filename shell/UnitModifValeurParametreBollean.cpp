@@ -1,6 +1,6 @@
 #include "shell/UnitModifValeurParametreBollean.h"
 #include "shell/DoubleAuthentication.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "shell/RadioGroupBox.h"
 #include "shell/UnitDoubleAuthentication.h"
 #include "platform/AppError.h"

@@ -4,7 +4,7 @@
 #include "platform/MessageDialogs.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/FormWidgets.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "shell/UniteSerie.h"
 
 #include <QGridLayout>

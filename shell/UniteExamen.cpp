@@ -5,7 +5,7 @@
 #include "platform/MessageDialogs.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/FormWidgets.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "shell/ResultGrid.h"
 #include "shell/UniteEditExamen.h"
 

@@ -16,6 +16,7 @@ struct StudentSession {
     bool NouveauVisible = false; // the main menu's new-student command is shown
     QPixmap Photo;               // stands for a missing student photo
     QPixmap Image1;              // second stock picture, shown for a refused file
+    QPixmap ImageLogoModule;     // the product's logo, for documents of a school without its own
 
     bool HasRight(const QString& key) const { return Droits.contains(key); }
 };

@@ -7,7 +7,7 @@
 #include "fees/UnitParametrageFraisParNiveau.h"
 #include "shell/AccueilU.h"
 #include "shell/FeeSetupCommands.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

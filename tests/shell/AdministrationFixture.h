@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ShellFixture.h"
-#include "ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "shell/AccueilU.h"
 #include "shell/Upassword.h"
 

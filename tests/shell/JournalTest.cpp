@@ -1,11 +1,11 @@
-#include "ModalDriver.h"
+#include "support/ModalDriver.h"
 #include "ShellFixture.h"
 #include "data/EntitySupport.h"
 #include "platform/AppError.h"
 #include "platform/Report.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/JournalU.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>

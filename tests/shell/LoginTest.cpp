@@ -4,7 +4,7 @@
 #include "shell/PasswordDigest.h"
 #include "shell/Upassword.h"
 #include "shell/JournalU.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "platform/SoundPlayer.h"
 
 #include <QAction>

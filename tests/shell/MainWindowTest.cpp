@@ -5,7 +5,7 @@
 #include "shell/CalculatorCommand.h"
 #include "shell/ConfigFile.h"
 #include "shell/FrenchDate.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "shell/ProgramExit.h"
 #include "platform/MessageDialogs.h"
 #include "data/StringUtils.h"

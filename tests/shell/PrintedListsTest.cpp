@@ -2,7 +2,7 @@
 #include "data/KVDataModuleU.h"
 #include "platform/Report.h"
 #include "shell/MainWindowPrintedLists.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "shell/StructureCommands.h"
 #include "shell/AccueilU.h"
 

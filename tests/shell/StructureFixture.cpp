@@ -1,6 +1,6 @@
 #include "StructureFixture.h"
 #include "shell/AccueilU.h"
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 
 void StructureFixture::SetUp()
 {

@@ -1,4 +1,4 @@
-#include "shell/ModalForms.h"
+#include "platform/ModalForms.h"
 #include "platform/ReportPrintable.h"
 
 #include <QDialog>
@@ -12,6 +12,12 @@ ModalFormHandler& formHandler()
 }
 
 PreviewHandler& previewHandler()
+{
+    static PreviewHandler handler;
+    return handler;
+}
+
+PreviewHandler& printHandler()
 {
     static PreviewHandler handler;
     return handler;
@@ -35,6 +41,15 @@ void PreviewModal(ReportPrintable& report, QWidget* parent)
         report.preview(parent);
 }
 
+void PrintDirect(ReportPrintable& report)
+{
+    const PreviewHandler handler = printHandler();
+    if (handler)
+        handler(report);
+    else
+        report.print();
+}
+
 void SetModalFormHandler(ModalFormHandler handler)
 {
     formHandler() = std::move(handler);
@@ -43,4 +58,9 @@ void SetModalFormHandler(ModalFormHandler handler)
 void SetPreviewHandler(PreviewHandler handler)
 {
     previewHandler() = std::move(handler);
+}
+
+void SetPrintHandler(PreviewHandler handler)
+{
+    printHandler() = std::move(handler);
 }

@@ -1,5 +1,5 @@
-#include "ModalDriver.h"
-#include "shell/ModalForms.h"
+#include "support/ModalDriver.h"
+#include "platform/ModalForms.h"
 
 ModalDriver::ModalDriver()
 {
