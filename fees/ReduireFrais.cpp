@@ -1,0 +1,41 @@
+#include "fees/ReduireFrais.h"
+#include "data/UnitCMotifReduction.h"
+#include "data/UniteCFrais.h"
+#include "fees/ApplyReduction.h"
+#include "fees/FeeSetupSave.h"
+#include "fees/PaymentTotals.h"
+#include "fees/StudentRowLock.h"
+#include "platform/AppError.h"
+
+#include <algorithm>
+
+namespace ReduireFrais {
+
+Cents MontantNonVerse(const TCFrais& frais, const QString& matricule)
+{
+    const Cents paid = ToCents(TotalDejaverser(matricule, QString::number(frais.GetId())));
+    return std::max<Cents>(0, ToCents(frais.GetMontant()) - paid);
+}
+
+Cents ReductionProposee(const TCMotifReduction& motif, const TCFrais* frais, Cents nonVerse)
+{
+    Cents value = 0;
+    if (motif.GetTypeReduction() == QLatin1String("Montant variable"))
+        value = ToCents(motif.GetValeurReduction());
+    else if (frais)
+        value = ToCents(motif.GetValeurReduction() * frais->GetMontant());
+    return std::clamp<Cents>(value, 0, std::max<Cents>(0, nonVerse));
+}
+
+void Enregistrer(const TCFrais& frais, const QString& matricule, const TCMotifReduction& motif, Cents reduction,
+                 const QString& login)
+{
+    RunFeeSetupTransaction([&] {
+        LockStudentRow(matricule);
+        if (reduction > MontantNonVerse(frais, matricule))
+            throw AppError(ReductionTropGrande);
+        applyReduction(frais, matricule, motif, FromCents(reduction), login);
+    });
+}
+
+} // namespace ReduireFrais
