@@ -2,7 +2,10 @@
 
 #include "platform/Report.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -55,6 +58,24 @@ public:
     void ImprimeRecu(const QString& Numero_Recu, bool IsDuplicatat);
 
 private:
+    // The steps of ImprimeRecu.
+    void loadReceipt(const QString& numero, bool isDuplicatat);
+    void InitForm();
+    void PrintRecu();
+    void HideReductionOnReport();
+    void fillEstablishmentHeader();
+    void loadLines();
+    // Band events.
+    void ColumnHeaderBand1BeforePrint();
+    void DetailBand1BeforePrint(ReportContext& context);
+
+    bool isEnglish() const;
+    ReportItem& item(const QString& name) const;
+    // "#,##0.00" with fixed separators, then "  F CFA".
+    static QString amountText(double amount);
+
     QString m_annee;
     QString m_login;
+    QList<QVariantMap> m_lines;    // the receipt's fee lines, when details are shown
+    QStringList m_headerCaptions;  // of the fee columns, in layout order
 };
