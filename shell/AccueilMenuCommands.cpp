@@ -2,6 +2,7 @@
 #include "shell/AccueilU.h"
 #include "shell/AdministrationCommands.h"
 #include "shell/FeeSetupCommands.h"
+#include "shell/PaymentCommands.h"
 #include "shell/StructureCommands.h"
 #include "shell/StudentCommands.h"
 
@@ -24,4 +25,5 @@ void RegisterMainMenuCommands(TAccueil& accueil)
     RegisterStructureCommands(accueil);
     RegisterStudentCommands(accueil);
     RegisterFeeSetupCommands(accueil);
+    RegisterPaymentCommands(accueil);
 }

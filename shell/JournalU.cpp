@@ -4,12 +4,13 @@
 #include "data/UniteCUtilisateur.h"
 #include "platform/AppError.h"
 #include "platform/MessageDialogs.h"
-#include "platform/ReportDataSource.h"
+#include "platform/ModalForms.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/FormWidgets.h"
 #include "shell/ImprimeJournalU.h"
 #include "shell/JournalConstants.h"
-#include "platform/ModalForms.h"
+#include "platform/RecordGrid.h"
+#include "platform/ReportDataSource.h"
 #include "shell/UpperCaseValidator.h"
 
 #include <QCheckBox>
@@ -34,11 +35,6 @@ TJournal* Journal = nullptr;
 
 namespace {
 
-struct GridColumn {
-    const char* field;
-    const char* title;
-    int width;
-};
 
 const GridColumn gridColumns[] = {
     {"utilisateur", "Utilisateur", 100}, {"date", "Date", 80},        {"heure", "Heure", 50},

@@ -7,6 +7,7 @@
 #include "data/UniteCNiveau.h"
 #include "platform/AppError.h"
 #include "platform/MessageDialogs.h"
+#include "platform/RecordGrid.h"
 #include "students/ConsultationEleves.h"
 #include "students/DetailEleveU.h"
 #include "students/StudentFormParts.h"
@@ -31,11 +32,6 @@ QPointer<TConsultElv> ConsultElv;
 
 namespace {
 
-struct GridColumn {
-    const char* field;
-    const char* title;
-    int width;
-};
 
 const GridColumn gridColumns[] = {
     {"mat", "Matricule", 90},   {"nomp", "Nom(s) et Prénom(s)", 350}, {"dnais", "Né le", 80},
@@ -78,20 +74,8 @@ TConsultElv::~TConsultElv() = default;
 
 void TConsultElv::buildForm()
 {
-    m_model = new QStandardItemModel(0, int(std::size(gridColumns)), this);
-    for (int i = 0; i < int(std::size(gridColumns)); ++i)
-        m_model->setHorizontalHeaderItem(i, new QStandardItem(QString::fromUtf8(gridColumns[i].title)));
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(m_model);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    for (int i = 0; i < int(std::size(gridColumns)); ++i)
-        DBGrid1->setColumnWidth(i, gridColumns[i].width);
+    m_model = new QStandardItemModel(0, 0, this);
+    DBGrid1 = NewRecordGrid(this, QStringLiteral("DBGrid1"), m_model, gridColumns);
     DBGrid1->setMinimumSize(980, 380);
 
     ComboBoxRegularite = new QComboBox(this);

@@ -1,0 +1,67 @@
+#include "fees/PaymentEntryRules.h"
+#include "data/UniteCFrais.h"
+#include "data/UnitCMotifReduction.h"
+#include "fees/FeeIdList.h"
+#include "fees/OpenFees.h"
+#include "fees/PaymentTotals.h"
+
+#include <algorithm>
+
+namespace PaymentEntryRules {
+
+Totals LoadTotals(const QString& codeNiveau, const QString& matricule, const QString& listeIdFrais)
+{
+    Totals totals;
+    totals.aVerser = ToCents(TotalAverser(codeNiveau, listeIdFrais));
+    totals.reduction = LoadReduction(matricule, listeIdFrais);
+    totals.dejaVerse = ToCents(TotalDejaverser(matricule, listeIdFrais));
+    return totals;
+}
+
+Cents LoadReduction(const QString& matricule, const QString& listeIdFrais)
+{
+    return ToCents(ReductionListeFrais(matricule, listeIdFrais));
+}
+
+QString SaveRefusal(Cents montant, Cents resteAVerser, const BankEntry& banque)
+{
+    if (montant > resteAVerser)
+        return MontantTropEleve;
+    if (banque.active && (banque.reference.trimmed().isEmpty() || !banque.banqueChoisie))
+        return BanqueManquante;
+    if (montant == 0)
+        return VersementNul;
+    return {};
+}
+
+bool ReductionAllowed(bool hasRight, const QString& reductionApresVersement, Cents dejaVerse)
+{
+    return hasRight
+           && (reductionApresVersement == QLatin1String("1")
+               || (reductionApresVersement == QLatin1String("0") && dejaVerse == 0));
+}
+
+bool AsksFirstPaymentConfirmation(const QString& reductionApresVersement, Cents dejaVerse)
+{
+    return reductionApresVersement == QLatin1String("0") && dejaVerse == 0;
+}
+
+Cents ProposedReduction(const TCMotifReduction& motif, double montantCatalogue, Cents plafond)
+{
+    const Cents proposal = motif.GetTypeReduction() == MontantVariable
+                               ? ToCents(motif.GetValeurReduction())
+                               : ToCents(motif.GetValeurReduction() * montantCatalogue);
+    return std::max<Cents>(0, std::min(proposal, plafond));
+}
+
+Cents FeeRemainingBeforeReduction(const QString& matricule, const TCFrais& frais)
+{
+    return ToCents(frais.GetMontant()) - ToCents(TotalDejaverser(matricule, QString::number(frais.GetId())));
+}
+
+bool HasOpenFee(const QString& matricule, const QString& listeIdFrais)
+{
+    return !LoadOpenFees(matricule, ParseFeeIdList(listeIdFrais)).isEmpty();
+}
+
+} // namespace PaymentEntryRules

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <span>
+
+class QStandardItemModel;
+class QTableView;
+class QWidget;
+
+// One column of a record list: the field it shows, its title and its width in pixels.
+struct GridColumn {
+    const char* field;
+    const char* title;
+    int width;
+};
+
+// The read-only record lists of the forms: one whole row selected at a time,
+// clickable titles (the forms sort on them), the last column stretched. The
+// grid shows `model`, which receives the column titles.
+QTableView* NewRecordGrid(QWidget* parent, const QString& name, QStandardItemModel* model,
+                          std::span<const GridColumn> columns);

@@ -1,0 +1,75 @@
+#include "shell/PaymentCommands.h"
+
+#include "fees/FeeSetupTexts.h"
+#include "fees/listinscU.h"
+#include "platform/AppError.h"
+#include "platform/MessageDialogs.h"
+#include "platform/ModalForms.h"
+#include "shell/AccueilU.h"
+#include "shell/StudentCommands.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <memory>
+
+namespace {
+
+struct PickerCommand {
+    const char* item;
+    quint8 appel;
+    const char* trisens;
+    bool enRegleBox; // the "only students in good standing" box is offered
+};
+
+// Each opener prepares the picker the same way but for its action, the case
+// of its first sort direction and the good-standing box.
+const PickerCommand pickerCommands[] = {
+    {"MenuVersementNouveau", 4, "asc", false},
+    {"Journaldesversementsparlve1", 6, "asc", true},
+    {"Certificatdescolarit1", 2, "asc", true},
+    {"FraisParEleve", 1, "ASC", false},
+    {"ReductiondesFraisdinscriptionparlve1", 5, "ASC", false},
+};
+
+std::unique_ptr<TListInsc> preparePicker(TAccueil& accueil, const PickerCommand& command)
+{
+    auto picker = std::make_unique<TListInsc>(StudentSessionOf(accueil), &accueil);
+    picker->Appel = command.appel;
+    picker->Trisens = QLatin1String(command.trisens);
+    picker->Trich = QStringLiteral("nom");
+    if (command.enRegleBox) {
+        picker->CheckBoxEleveEnRegle->setVisible(true);
+        picker->CheckBoxEleveEnRegle->setEnabled(true);
+    }
+    picker->LoadClasses();
+    picker->SetRadioGroup1ItemIndex(0);
+    picker->EditRecherche->setVisible(true);
+    picker->EditRecherche->setMaxLength(40);
+    picker->EditRecherche->clear();
+    picker->Rafraichirtab();
+    picker->setWindowTitle(FeeSetupCaption(QStringLiteral(" - Liste de élèves inscrits")));
+    return picker;
+}
+
+// A picker whose lists cannot be read is not shown: the user reads why.
+void openPicker(TAccueil& accueil, const PickerCommand& command)
+{
+    std::unique_ptr<TListInsc> picker;
+    try {
+        picker = preparePicker(accueil, command);
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), &accueil);
+        return;
+    }
+    ShowModal(*picker);
+}
+
+} // namespace
+
+void RegisterPaymentCommands(TAccueil& accueil)
+{
+    TAccueil* window = &accueil;
+    for (const PickerCommand& command : pickerCommands)
+        accueil.SetMenuCommand(QLatin1String(command.item), [window, &command] { openPicker(*window, command); });
+}
