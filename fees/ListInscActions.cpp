@@ -1,12 +1,12 @@
 #include "fees/ListInscActions.h"
 
-#include "data/CVFonctions.h"
 #include "data/UnitCMotifReduction.h"
 #include "data/UnitParametres.h"
 #include "data/UniteCFrais.h"
 #include "fees/FeeSetupTexts.h"
 #include "fees/ListeInscrits.h"
 #include "fees/MoneyCents.h"
+#include "fees/PaymentEntryRules.h"
 #include "fees/PaymentTotals.h"
 #include "fees/StudentFeeSession.h"
 #include "fees/UnitImprimeListeVersementEleve.h"
@@ -20,17 +20,11 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 
 #include <memory>
 
 namespace {
-
-const QString paramPlusieursBanques = QStringLiteral("CALVORINE_SCHOOL_FEES_PAYED_IN_MULTIPLE_BANK");
-const QString paramReductionApresVersement
-    = QStringLiteral("CALVORINE_AUTHORIZED_SCHOOL_FEES_DISCOUNT_ADD_REMOUVE_AFTER_PAYMENT");
 
 QString classeText(const EleveInscrit& eleve)
 {
@@ -66,20 +60,6 @@ bool ouvrirFraisParEleve(QWidget* owner, const StudentSession& session, const El
     form->setWindowTitle(FeeSetupCaption(suffix));
     ShowModal(*form);
     return true;
-}
-
-// Without the multi-bank option the money goes to the cash desk: no bank to choose.
-void preparerBanques(TVersementPensionArbitraire& form, const QString& annee)
-{
-    if (TParametre::GetParamValueText(annee, paramPlusieursBanques, QStringLiteral("0")) == QLatin1String("1")) {
-        form.LoadListeBanque();
-        return;
-    }
-    FreeComboBoxObjects(form.ComboBoxBanque);
-    form.EditReferenceBanque->clear();
-    form.ComboBoxBanque->setEnabled(false);
-    form.EditReferenceBanque->setEnabled(false);
-    form.GroupBoxBanque->setEnabled(false);
 }
 
 } // namespace
@@ -139,7 +119,8 @@ bool Versement(QWidget* owner, const StudentSession& session, const EleveInscrit
     form->Code_Classe = eleve.code_classe;
     form->Code_Niveau = eleve.niveau;
     form->initComponents();
-    preparerBanques(*form, session.Annee);
+    // Without the multi-bank option the money goes to the cash desk: no bank to choose.
+    form->LoadListeBanque();
     form->setWindowTitle(FeeSetupCaption(QStringLiteral(" -- Effectuer un versement arbitraire")));
     ShowModal(*form);
     return true;
@@ -150,7 +131,7 @@ QString RefusDeReduction(const StudentSession& session, const EleveInscrit& elev
     // The reduction is spread over instalments that payments already cover,
     // which only a school that allows it may do.
     if (ToCents(TotalDejaverser(eleve.mat, QString())) != 0
-        && TParametre::GetParamValueText(session.Annee, paramReductionApresVersement, QStringLiteral("0"))
+        && TParametre::GetParamValueText(session.Annee, PaymentEntryRules::ParamReductionApresVersement, QStringLiteral("0"))
                != QLatin1String("1"))
         return QStringLiteral("Cet élève a déjà effectué un versement.\r\n Impossible de réduire les frais.\r\n"
                               "Veuillez annuler tous les versements effectués par cet élève avant de réaliser "

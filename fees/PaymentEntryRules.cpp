@@ -1,11 +1,7 @@
 #include "fees/PaymentEntryRules.h"
-#include "data/UniteCFrais.h"
-#include "data/UnitCMotifReduction.h"
 #include "fees/FeeIdList.h"
 #include "fees/OpenFees.h"
 #include "fees/PaymentTotals.h"
-
-#include <algorithm>
 
 namespace PaymentEntryRules {
 
@@ -44,19 +40,6 @@ bool ReductionAllowed(bool hasRight, const QString& reductionApresVersement, Cen
 bool AsksFirstPaymentConfirmation(const QString& reductionApresVersement, Cents dejaVerse)
 {
     return reductionApresVersement == QLatin1String("0") && dejaVerse == 0;
-}
-
-Cents ProposedReduction(const TCMotifReduction& motif, double montantCatalogue, Cents plafond)
-{
-    const Cents proposal = motif.GetTypeReduction() == MontantVariable
-                               ? ToCents(motif.GetValeurReduction())
-                               : ToCents(motif.GetValeurReduction() * montantCatalogue);
-    return std::max<Cents>(0, std::min(proposal, plafond));
-}
-
-Cents FeeRemainingBeforeReduction(const QString& matricule, const TCFrais& frais)
-{
-    return ToCents(frais.GetMontant()) - ToCents(TotalDejaverser(matricule, QString::number(frais.GetId())));
 }
 
 bool HasOpenFee(const QString& matricule, const QString& listeIdFrais)

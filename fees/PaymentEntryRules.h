@@ -23,8 +23,6 @@ inline const QString ConfirmationPremierVersement =
                    "\r\nConfirmez-vous ce versement?");
 inline const QString AucunFraisOuvert = QStringLiteral("Aucun versement à enregistrer : ERORRRRRRRRRRRRRRRRRR.");
 inline const QString ReductionIncorrecte = QStringLiteral("Le montant de la réduction est incorrect.");
-inline const QString ReductionTropElevee =
-    QStringLiteral("Le montant de la réduction doit être inférieur au montant du Frais.");
 inline const QString EchecOperation = QStringLiteral("Une erreur est survenue. Opération annulée.\r");
 inline const QString EchecImpression = QStringLiteral("Une lors de l'impression du reçu.\r");
 
@@ -33,7 +31,6 @@ inline const QString ParamReductionApresVersement =
 inline const QString ParamPlusieursBanques = QStringLiteral("CALVORINE_SCHOOL_FEES_PAYED_IN_MULTIPLE_BANK");
 inline const QString ParamDeuxRecusParA4 = QStringLiteral("CALVORINE_TWO_RECEIPTS_PER_A4_PAPER");
 inline const QString DroitReduction = QStringLiteral("REDUCTION_FRAIS_PAR_ELEVE");
-inline const QString MontantVariable = QStringLiteral("Montant variable");
 
 // The student's totals on the fees the cashier may collect from him.
 struct Totals {
@@ -62,13 +59,6 @@ QString SaveRefusal(Cents montant, Cents resteAVerser, const BankEntry& banque);
 bool ReductionAllowed(bool hasRight, const QString& reductionApresVersement, Cents dejaVerse);
 // Whether the first payment must be confirmed because it closes reductions.
 bool AsksFirstPaymentConfirmation(const QString& reductionApresVersement, Cents dejaVerse);
-
-// The reduction a reason proposes on a fee: its value as an amount, or as a
-// rate of the fee's catalogue amount; never above the cap, never below 0.
-Cents ProposedReduction(const TCMotifReduction& motif, double montantCatalogue, Cents plafond);
-// What remains of a fee for the student before reductions: its catalogue
-// amount less what he has paid on it.
-Cents FeeRemainingBeforeReduction(const QString& matricule, const TCFrais& frais);
 
 // Whether he still owes on one of the listed fees.
 bool HasOpenFee(const QString& matricule, const QString& listeIdFrais);

@@ -3,6 +3,7 @@
 #include "data/UniteCFrais.h"
 #include "fees/ApplyReduction.h"
 #include "fees/FeeSetupSave.h"
+#include "fees/GestionMotifReduction.h"
 #include "fees/PaymentTotals.h"
 #include "fees/StudentRowLock.h"
 #include "platform/AppError.h"
@@ -20,7 +21,7 @@ Cents MontantNonVerse(const TCFrais& frais, const QString& matricule)
 Cents ReductionProposee(const TCMotifReduction& motif, const TCFrais* frais, Cents nonVerse)
 {
     Cents value = 0;
-    if (motif.GetTypeReduction() == QLatin1String("Montant variable"))
+    if (motif.GetTypeReduction() == GestionMotifReduction::MontantVariable)
         value = ToCents(motif.GetValeurReduction());
     else if (frais)
         value = ToCents(motif.GetValeurReduction() * frais->GetMontant());

@@ -6,9 +6,9 @@
 #include "data/UnitParametres.h"
 #include "data/UniteCBanque.h"
 #include "data/UniteCFrais.h"
-#include "fees/ApplyReduction.h"
 #include "fees/PaymentAmountEdit.h"
 #include "fees/PaymentRecorder.h"
+#include "fees/ReduireFrais.h"
 #include "fees/UnitRecu.h"
 #include "platform/AppError.h"
 #include "platform/MessageDialogs.h"
@@ -128,7 +128,7 @@ void TVersementPensionArbitraire::ComboBoxFraisReductionChange()
 {
     const auto frais = Entity::CurrentObject<TCFrais>(ComboBoxFraisReduction);
     if (frais)
-        JvValidateEditMontantFraisReduction->SetValue(FeeRemainingBeforeReduction(Matricule, *frais));
+        JvValidateEditMontantFraisReduction->SetValue(ReduireFrais::MontantNonVerse(*frais, Matricule));
     updateMontantReduction();
 }
 
@@ -145,7 +145,7 @@ void TVersementPensionArbitraire::updateMontantReduction()
     const Cents plafond = JvValidateEditMontantFraisReduction->Value();
     const auto frais = Entity::CurrentObject<TCFrais>(ComboBoxFraisReduction);
     JvValidateEditNewReduction->SetMaximum(plafond);
-    JvValidateEditNewReduction->SetValue(ProposedReduction(*motif, frais ? frais->GetMontant() : 0.0, plafond));
+    JvValidateEditNewReduction->SetValue(ReduireFrais::ReductionProposee(*motif, frais.get(), plafond));
 }
 
 void TVersementPensionArbitraire::BitBtnAppliquerNewReductionClick()
@@ -160,7 +160,7 @@ void TVersementPensionArbitraire::BitBtnAppliquerNewReductionClick()
     }
     const Cents montant = JvValidateEditNewReduction->Value();
     if (montant > JvValidateEditMontantFraisReduction->Value()) {
-        MessageDialogs::Warning(ReductionTropElevee, this);
+        MessageDialogs::Warning(ReduireFrais::ReductionTropGrande, this);
         return;
     }
     grantReduction(*frais, *motif, montant);
@@ -169,12 +169,9 @@ void TVersementPensionArbitraire::BitBtnAppliquerNewReductionClick()
 void TVersementPensionArbitraire::grantReduction(const TCFrais& frais, const TCMotifReduction& motif, Cents montant)
 {
     try {
-        KVDataModule->StartTransaction();
-        ::applyReduction(frais, Matricule, motif, FromCents(montant), m_session.Login);
-        KVDataModule->CommitTransaction();
+        ReduireFrais::Enregistrer(frais, Matricule, motif, montant, m_session.Login);
         m_totals.reduction = LoadReduction(Matricule, ListeIdFrais);
     } catch (const AppError& error) {
-        KVDataModule->RollbackTransaction();
         MessageDialogs::Error(EchecOperation + error.message(), this);
         return;
     }

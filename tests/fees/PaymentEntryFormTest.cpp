@@ -2,8 +2,10 @@
 
 #include "data/CVFonctions.h"
 #include "data/UnitCMotifReduction.h"
+#include "fees/GestionMotifReduction.h"
 #include "fees/PaymentAmountEdit.h"
 #include "fees/PaymentEntryRules.h"
+#include "fees/ReduireFrais.h"
 #include "fees/UniteVersementPensionArbitraire.h"
 #include "platform/MessageDialogs.h"
 #include "platform/ModalForms.h"
@@ -343,9 +345,9 @@ TEST_F(PaymentEntryFormTest, StudentWithNothingOpenOnHisFeesIsToldSo)
 
 TEST_F(PaymentEntryFormTest, ReasonProposesItsAmountOrRateCappedByTheFee)
 {
-    addReason("Bourse", MontantVariable, "80000");
+    addReason("Bourse", GestionMotifReduction::MontantVariable, "80000");
     addReason("Quart", "Pourcentage", "0.25");
-    addReason("Transport", MontantVariable, "7500");
+    addReason("Transport", GestionMotifReduction::MontantVariable, "7500");
     const auto form = openForm();
     const struct {
         QString fee;
@@ -380,7 +382,7 @@ TEST_F(PaymentEntryFormTest, AppliedReductionLowersWhatRemainsAndTheOfferedAmoun
     const struct {
         QString montant;
         QString message;
-    } refused[] = {{"", ReductionIncorrecte}, {"60000.01", ReductionTropElevee}};
+    } refused[] = {{"", ReductionIncorrecte}, {"60000.01", ReduireFrais::ReductionTropGrande}};
     for (const auto& c : refused) {
         messages.clear();
         form->JvValidateEditNewReduction->setText(c.montant);
