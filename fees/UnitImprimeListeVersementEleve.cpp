@@ -2,6 +2,7 @@
 
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
+#include "data/ListReportLayout.h"
 #include "data/NumberToWords.h"
 #include "data/ReportHeaders.h"
 #include "fees/MoneyCents.h"
@@ -16,29 +17,9 @@ namespace {
 
 // A4 portrait with 10 mm margins: 190 mm between them.
 constexpr double bodyWidth = 190.0;
-constexpr double sideWidth = 78.0;
-constexpr double headerLine = 4.2;
-constexpr double logoSize = 26.0;
 constexpr double rowHeight = 6.0;
 
 const QString amountMask = QStringLiteral("#,0.00");
-
-// The header lines InitReportHeader fills, French on the left and English on
-// the right, top to bottom.
-struct HeaderLine {
-    const char* french;
-    const char* english;
-    bool bold;
-};
-const HeaderLine headerLines[] = {
-    {"QRLabelTitre1FR", "QRLabelTitre1EN", true},
-    {"QRLabelTitre2FR", "QRLabelTitre2EN", false},
-    {"QRLabelTitre3FR", "QRLabelTitre3EN", true},
-    {"QRLabelNomEtablissementFrancais", "QRLabelNomEtablissementAnglais", true},
-    {"QRLabelDeviseFrancais", "QRLabelDeviseAnglais", false},
-    {"QRLabelBoitePostaleTelephoneVilleFrancais", "QRLabelBoitePostaleTelephoneVilleAnglais", false},
-    {"QRLabelAnneeScolaireFrancais", "QRLabelAnneeScolaireAnglais", true},
-};
 
 struct Column {
     const char* title;
@@ -83,37 +64,20 @@ TFormImprimeListeVersementEleve::TFormImprimeListeVersementEleve(const QString& 
 
 void TFormImprimeListeVersementEleve::buildTitle()
 {
-    const int lines = int(std::size(headerLines));
-    const double titleTop = lines * headerLine + 4.0;
+    // The column titles belong to the title band: they print once, above the first receipts.
+    ReportBand& title = QuickRep1.addTitle(0);
+    const double titleTop = AddListHeader(title) + 4.0;
     const double columnsTop = titleTop + 16.0;
-    ReportBand& title = QuickRep1.addTitle(columnsTop + rowHeight + 1.0);
-    const ReportFont headerFont(QStringLiteral("Arial"), 7.5);
-    for (int i = 0; i < lines; ++i) {
-        const ReportFont font = headerLines[i].bold ? headerFont.bold() : headerFont;
-        for (const auto& [left, name] : {std::pair{0.0, headerLines[i].french},
-                                         std::pair{bodyWidth - sideWidth, headerLines[i].english}}) {
-            title.addLabel({left, i * headerLine, sideWidth, headerLine}, QString())
-                .setName(QLatin1String(name))
-                .setFont(font)
-                .setAlignment(Qt::AlignCenter);
-        }
-    }
-    title.addImage({(bodyWidth - logoSize) / 2.0, 1.0, logoSize, logoSize})
-        .setName(QStringLiteral("LogoQRImage"))
-        .setImageScaling(ReportImageScaling::KeepAspect);
+    title.setHeight(columnsTop + rowHeight + 1.0);
     TitreQRLabel = &title.addLabel({0, titleTop, bodyWidth, 14}, QString())
                         .setName(QStringLiteral("TitreQRLabel"))
                         .setFont(ReportFont(QStringLiteral("Arial"), 12).bold())
                         .setWordWrap()
                         .setAlignment(Qt::AlignCenter);
-
-    for (int i = 0; i < int(std::size(columns)); ++i) {
-        title.addLabel(cell(i, columnsTop, rowHeight), QString::fromUtf8(columns[i].title))
-            .setFont(ReportFont(QStringLiteral("Arial"), 9).bold())
-            .setAlignment(Qt::AlignCenter)
-            .setBackground(QColor(225, 225, 225))
-            .setFrame(ReportFrameAll);
-    }
+    QList<ListColumn> titles;
+    for (const Column& column : columns)
+        titles.append({QString::fromUtf8(column.title), column.width});
+    AddColumnTitleLabels(title, columnsTop, titles, rowHeight);
 }
 
 void TFormImprimeListeVersementEleve::buildLines()

@@ -16,3 +16,8 @@ void SetApplicationTitle(const QString& title)
 {
     QCoreApplication::setApplicationName(title);
 }
+
+QString ListFooterText()
+{
+    return BaseApplicationTitle();
+}

@@ -10,3 +10,6 @@ QString BaseApplicationTitle();
 // It is the application name, so that every layer can read it without the shell.
 QString ApplicationTitle();
 void SetApplicationTitle(const QString& title);
+
+// The fixed text of the printed lists' footers: the product's name.
+QString ListFooterText();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ListReportLayout.h"
+#include "data/ListReportLayout.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "shell/UniteImprimeListeBanque.h"
 #include "data/ReportHeaders.h"
-#include "shell/ListReportLayout.h"
+#include "data/ListReportLayout.h"
 
 TFormImprimeListeBanque::TFormImprimeListeBanque(const QString& annee, const ReportDataSource& rows)
 {

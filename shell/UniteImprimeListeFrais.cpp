@@ -2,7 +2,8 @@
 #include "data/ReportHeaders.h"
 #include "platform/ReportContext.h"
 #include "platform/ReportMask.h"
-#include "shell/ListReportLayout.h"
+#include "data/ListReportLayout.h"
+#include "shell/ApplicationTitle.h"
 
 namespace {
 

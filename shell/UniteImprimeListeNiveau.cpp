@@ -1,5 +1,6 @@
 #include "shell/UniteImprimeListeNiveau.h"
 #include "data/ReportHeaders.h"
+#include "shell/ApplicationTitle.h"
 
 TFormImprimeListeNiveau::TFormImprimeListeNiveau(const QString& annee, const ReportDataSource& rows)
 {

@@ -1,6 +1,6 @@
 #include "shell/impr_listchargeU.h"
 #include "data/ReportHeaders.h"
-#include "shell/ListReportLayout.h"
+#include "data/ListReportLayout.h"
 
 Timpr_listcharge::Timpr_listcharge(const QString& annee, const ReportDataSource& rows)
 {

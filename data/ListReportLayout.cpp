@@ -1,5 +1,5 @@
-#include "shell/ListReportLayout.h"
-#include "shell/ApplicationTitle.h"
+#include "data/ListReportLayout.h"
+
 #include "platform/Report.h"
 
 #include <iterator>
@@ -39,11 +39,9 @@ void addHeaderLabel(ReportBand& band, double left, double top, const char* name,
 
 } // namespace
 
-ReportBand& AddListTitleBand(Report& report, const QString& title)
+double AddListHeader(ReportBand& band)
 {
     const int lines = int(std::size(headerLines));
-    const double titleTop = lines * lineHeight + 5.0;
-    ReportBand& band = report.addTitle(titleTop + 12.0);
     for (int i = 0; i < lines; ++i) {
         addHeaderLabel(band, 0.0, i * lineHeight, headerLines[i].french, headerLines[i].bold);
         addHeaderLabel(band, pageWidth - sideWidth, i * lineHeight, headerLines[i].english, headerLines[i].bold);
@@ -51,6 +49,14 @@ ReportBand& AddListTitleBand(Report& report, const QString& title)
     band.addImage({(pageWidth - logoSize) / 2.0, 2.0, logoSize, logoSize})
         .setName(QStringLiteral("LogoQRImage"))
         .setImageScaling(ReportImageScaling::KeepAspect);
+    return lines * lineHeight;
+}
+
+ReportBand& AddListTitleBand(Report& report, const QString& title)
+{
+    const double titleTop = int(std::size(headerLines)) * lineHeight + 5.0;
+    ReportBand& band = report.addTitle(titleTop + 12.0);
+    AddListHeader(band);
     band.addLabel({0.0, titleTop, pageWidth, 8.0}, title)
         .setName(QStringLiteral("TitreQRLabel"))
         .setFont(ReportFont(QStringLiteral("Arial"), 14).bold().underlined())
@@ -61,16 +67,21 @@ ReportBand& AddListTitleBand(Report& report, const QString& title)
 ReportBand& AddColumnTitles(Report& report, const QList<ListColumn>& columns)
 {
     ReportBand& band = report.addColumnHeader(7.0);
+    AddColumnTitleLabels(band, 0.0, columns, 7.0);
+    return band;
+}
+
+void AddColumnTitleLabels(ReportBand& band, double top, const QList<ListColumn>& columns, double height)
+{
     double left = 0.0;
     for (const ListColumn& column : columns) {
-        band.addLabel({left, 0.0, column.width, 7.0}, column.title)
+        band.addLabel({left, top, column.width, height}, column.title)
             .setFont(ReportFont(QStringLiteral("Arial"), 9).bold())
             .setAlignment(Qt::AlignCenter)
             .setBackground(QColor(225, 225, 225))
             .setFrame(ReportFrameAll);
         left += column.width;
     }
-    return band;
 }
 
 ReportBand& AddPrintedOnFooter(Report& report, const QString& fixedText)
@@ -86,9 +97,4 @@ ReportBand& AddPrintedOnFooter(Report& report, const QString& fixedText)
         .setFont(font)
         .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return band;
-}
-
-QString ListFooterText()
-{
-    return BaseApplicationTitle();
 }

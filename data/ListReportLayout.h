@@ -20,11 +20,15 @@ struct ListColumn {
 // Returns the title band; the title label is named TitreQRLabel.
 ReportBand& AddListTitleBand(Report& report, const QString& title);
 
+// The bilingual header lines and the logo at the top of a band of the
+// caller's; returns the height they take (millimetres).
+double AddListHeader(ReportBand& band);
+
 ReportBand& AddColumnTitles(Report& report, const QList<ListColumn>& columns);
+
+// The framed, shaded column titles side by side from the left edge, at `top`.
+void AddColumnTitleLabels(ReportBand& band, double top, const QList<ListColumn>& columns, double height);
 
 // "Imprimé le " with the date and time on the left, the fixed text (when
 // given) in the middle, the page number on the right.
 ReportBand& AddPrintedOnFooter(Report& report, const QString& fixedText = {});
-
-// The fixed text of the lists' footers.
-QString ListFooterText();
