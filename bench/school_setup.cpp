@@ -8,6 +8,7 @@
 //   build-x/bench/bench_school_setup [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
+#include "data/DataTransaction.h"
 #include "fees/ParametrageFraisParNiveau.h"
 #include "students/NouvelEleve.h"
 #include "students/UnitFraisEleve.h"
@@ -83,14 +84,7 @@ qint64 timeInTransaction(Work work)
 {
     QElapsedTimer timer;
     timer.start();
-    KVDataModule->StartTransaction();
-    try {
-        work();
-        KVDataModule->CommitTransaction();
-    } catch (...) {
-        KVDataModule->RollbackTransaction();
-        throw;
-    }
+    RunInTransaction(work);
     return timer.elapsed();
 }
 

@@ -1,10 +1,10 @@
 #include "fees/AuthVersement.h"
+#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
-#include "fees/FeeSetupSave.h"
 
 void AuthVersement::Enregistrer(const QString& login, const QList<int>& idsFrais)
 {
-    RunFeeSetupTransaction([&] {
+    RunInTransaction([&] {
         const SqlRunner year = KVDataModule->Year();
         year.run(QStringLiteral("DELETE FROM auth_frais WHERE login_utilisateur = ?"), {login});
         for (int idFrais : idsFrais)

@@ -1,6 +1,6 @@
 #include "fees/CatalogueFrais.h"
+#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
-#include "fees/FeeSetupSave.h"
 #include "fees/FeeSetupTexts.h"
 #include "platform/AppError.h"
 
@@ -68,7 +68,7 @@ int CatalogueFrais::Creer(const QString& libelle, Cents montant, int priorite,
     if (tranches.isEmpty() || SommeTranches(tranches) != montant)
         throw AppError(QStringLiteral("La somme des tranches est différentes de ") + AmountEntryText(montant));
     int idFrais = 0;
-    RunFeeSetupTransaction([&] {
+    RunInTransaction([&] {
         // The id is the one the server gave this insert: another workstation
         // creating a fee at the same moment cannot hand us its own.
         const SqlResult inserted =
@@ -84,7 +84,7 @@ int CatalogueFrais::Creer(const QString& libelle, Cents montant, int priorite,
 
 void CatalogueFrais::Modifier(int idFrais, const QString& libelle, int priorite)
 {
-    RunFeeSetupTransaction([&] {
+    RunInTransaction([&] {
         run(QStringLiteral("UPDATE FRAIS SET Libelle=?, Priorite=? WHERE ID=?"),
             {libelle.trimmed(), priorite, idFrais});
     });
@@ -98,7 +98,7 @@ bool CatalogueFrais::EstAssocieAUnNiveau(int idFrais)
 
 void CatalogueFrais::Supprimer(int idFrais)
 {
-    RunFeeSetupTransaction([&] {
+    RunInTransaction([&] {
         run(QStringLiteral("DELETE FROM auth_frais WHERE id_frais = ?"), {idFrais});
         run(QStringLiteral("DELETE FROM tranche WHERE id_frais = ?"), {idFrais});
         run(QStringLiteral("DELETE FROM FRAIS WHERE ID = ?"), {idFrais});

@@ -4,18 +4,6 @@
 #include "platform/AppError.h"
 #include "platform/MessageDialogs.h"
 
-void RunFeeSetupTransaction(const std::function<void()>& work)
-{
-    KVDataModule->StartTransaction();
-    try {
-        work();
-        KVDataModule->CommitTransaction();
-    } catch (...) {
-        KVDataModule->RollbackTransaction();
-        throw;
-    }
-}
-
 void ShowFeeSetupFailure(const QString& prefix, const AppError& error, QWidget* parent, bool withSound)
 {
     KVDataModule->RollbackTransaction();

@@ -3,14 +3,31 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A widget made with the given constructor arguments and the parent last,
+// carrying its component name.
+template <typename Widget, typename... Args>
+Widget* newNamed(QWidget* parent, const QString& name, const Args&... args)
+{
+    auto* widget = new Widget(args..., parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
 
 QPushButton* NewFeeButton(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
+    auto* button = newNamed<QPushButton>(parent, name, caption);
     button->setAutoDefault(false);
     return button;
 }
@@ -25,8 +42,7 @@ QLabel* NewFeeLabel(QWidget* parent, const QString& caption, const QString& name
 
 QLineEdit* NewFeeEdit(QWidget* parent, const QString& name, int maxLength)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
+    auto* edit = newNamed<QLineEdit>(parent, name);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     return edit;
@@ -34,16 +50,14 @@ QLineEdit* NewFeeEdit(QWidget* parent, const QString& name, int maxLength)
 
 QComboBox* NewFeeComboBox(QWidget* parent, const QString& name)
 {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
+    auto* combo = newNamed<QComboBox>(parent, name);
     combo->setEditable(false);
     return combo;
 }
 
 QDateEdit* NewFeeDatePicker(QWidget* parent, const QString& name)
 {
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
+    auto* picker = newNamed<QDateEdit>(parent, name);
     picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     picker->setCalendarPopup(true);
     return picker;
@@ -51,7 +65,24 @@ QDateEdit* NewFeeDatePicker(QWidget* parent, const QString& name)
 
 QCheckBox* NewFeeCheckBox(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
+    return newNamed<QCheckBox>(parent, name, caption);
+}
+
+QHBoxLayout* NewFeeButtonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+void LayOutFeeDialog(QDialog* dialog, QFormLayout* fields, QPushButton* confirm, QPushButton* closer,
+                     const QSize& size)
+{
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(fields);
+    layout->addLayout(NewFeeButtonRow({confirm, closer}));
+    dialog->resize(size);
+    QObject::connect(closer, &QPushButton::clicked, dialog, [dialog] { dialog->close(); });
 }

@@ -1,8 +1,8 @@
 #include "fees/GestionMotifReduction.h"
+#include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
-#include "fees/FeeSetupSave.h"
 #include "platform/SqlRunner.h"
 
 namespace {
@@ -63,7 +63,7 @@ QString GestionMotifReduction::Verifier(const QString& motif, const QString& typ
 void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeReduction, double valeur,
                                     const QString& login)
 {
-    RunFeeSetupTransaction([&] {
+    RunInTransaction([&] {
         run(QStringLiteral("INSERT INTO MOTIF_REDUCTION (motif, typeReduction, valeurReduction)\n"
                            "VALUES(?, ?, ?)"),
             {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur)});
@@ -75,7 +75,7 @@ void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeRed
 void GestionMotifReduction::Modifier(int id, const QString& ancienMotif, const QString& motif,
                                      const QString& typeReduction, double valeur, const QString& login)
 {
-    RunFeeSetupTransaction([&] {
+    RunInTransaction([&] {
         run(QStringLiteral("UPDATE MOTIF_REDUCTION SET motif = ?, \ntypeReduction = ?, \n"
                            "valeurReduction = ?\nWHERE id = ?"),
             {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur), id});
@@ -93,7 +93,7 @@ bool GestionMotifReduction::EstUtilise(int id)
 
 void GestionMotifReduction::Supprimer(int id, const QString& motif, const QString& login)
 {
-    RunFeeSetupTransaction([&] {
+    RunInTransaction([&] {
         run(QStringLiteral("DELETE FROM MOTIF_REDUCTION WHERE ID = ?"), {id});
         JournalWriter::UpdateJournal(login, QStringLiteral("Suppression du motif de réduction : ") + motif,
                                      QStringLiteral("Suppression"), domaineVersements);

@@ -1,9 +1,9 @@
 #include "fees/ParametrageFraisParEleve.h"
+#include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/UniteCEleve.h"
 #include "fees/FeeIdList.h"
-#include "fees/FeeSetupSave.h"
 #include "fees/MoneyCents.h"
 #include "fees/StudentRowLock.h"
 #include "platform/AppError.h"
@@ -153,7 +153,7 @@ QList<TCFrais> ParametrageFraisParEleve::FraisNiveau(const QString& matricule, c
 void ParametrageFraisParEleve::AjouterFrais(const TCFrais& frais, const Eleve& eleve, const QString& annee,
                                             const QString& login)
 {
-    RunFeeSetupTransaction([&] {
+    RunInTransaction([&] {
         const QString before = lockStudent(eleve.Matricule);
         // Two workstations adding the same fee would make him owe it twice.
         if (!FraisEleve(eleve.Matricule, {frais.GetId()}).isEmpty())
@@ -176,7 +176,7 @@ void ParametrageFraisParEleve::RetirerFrais(const TCFrais& frais, const Eleve& e
                                             const QString& login, Retrait& outcome)
 {
     outcome = Retrait::Supprime;
-    RunFeeSetupTransaction([&] {
+    RunInTransaction([&] {
         // Read under his lock: no payment can slip in between the check and the change.
         const QString before = lockStudent(eleve.Matricule);
         if (!hasReceipts(frais.GetId(), eleve.Matricule, false)) {

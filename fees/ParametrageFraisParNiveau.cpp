@@ -1,6 +1,6 @@
 #include "fees/ParametrageFraisParNiveau.h"
+#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
-#include "fees/FeeSetupSave.h"
 #include "fees/MoneyCents.h"
 #include "fees/StandingsFromTest.h"
 
@@ -75,7 +75,7 @@ ParametrageFraisParNiveau::Rattachement ParametrageFraisParNiveau::AttacherFrais
     if (cancelled.size() > 1)
         return Rattachement::PlusieursLiensAnnules;
     const QString flag = optionnel ? QStringLiteral("1") : QStringLiteral("0");
-    RunFeeSetupTransaction([&] {
+    RunInTransaction([&] {
         const QStringList students = lockLevelStudents(codeNiveau);
         QStringList receivers;
         bool rowsChanged = false;
@@ -118,7 +118,7 @@ ParametrageFraisParNiveau::Retrait ParametrageFraisParNiveau::RetirerFrais(int i
 {
     Retrait outcome = Retrait::Supprime;
     const QVariantMap keys{{QStringLiteral("niveau"), codeNiveau}, {QStringLiteral("id_frais"), idFrais}};
-    RunFeeSetupTransaction([&] {
+    RunInTransaction([&] {
         // Read under the students' locks: a payment cannot slip in between the check and the change.
         const QStringList students = lockLevelStudents(codeNiveau);
         if (receiptLines(idFrais, codeNiveau, false).isEmpty()) {

@@ -1,8 +1,8 @@
 #include "fees/ReduireFrais.h"
+#include "data/DataTransaction.h"
 #include "data/UnitCMotifReduction.h"
 #include "data/UniteCFrais.h"
 #include "fees/ApplyReduction.h"
-#include "fees/FeeSetupSave.h"
 #include "fees/GestionMotifReduction.h"
 #include "fees/PaymentTotals.h"
 #include "fees/StudentRowLock.h"
@@ -31,7 +31,7 @@ Cents ReductionProposee(const TCMotifReduction& motif, const TCFrais* frais, Cen
 void Enregistrer(const TCFrais& frais, const QString& matricule, const TCMotifReduction& motif, Cents reduction,
                  const QString& login)
 {
-    RunFeeSetupTransaction([&] {
+    RunInTransaction([&] {
         LockStudentRow(matricule);
         if (reduction > MontantNonVerse(frais, matricule))
             throw AppError(ReductionTropGrande);

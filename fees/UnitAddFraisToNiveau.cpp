@@ -12,9 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TFormAddFraisToNiveau::TFormAddFraisToNiveau(const QString& annee, QWidget* parent)
     : QDialog(parent), m_annee(annee)
@@ -28,17 +26,9 @@ TFormAddFraisToNiveau::TFormAddFraisToNiveau(const QString& annee, QWidget* pare
     auto* fields = new QFormLayout;
     fields->addRow(NewFeeLabel(this, QStringLiteral("Frais :")), ComboBoxFrais);
     fields->addRow(QString(), CheckBoxOptionnel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
-    resize(380, 120);
+    LayOutFeeDialog(this, fields, BitBtn1, BitBtn2, QSize(380, 120));
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
 }
 
 void TFormAddFraisToNiveau::BitBtn1Click()

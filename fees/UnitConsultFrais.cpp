@@ -56,10 +56,7 @@ TFormConsultFrais::TFormConsultFrais(QWidget* parent) : QDialog(parent)
     BitBtn2 = NewFeeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Supprimer"));
     BitBtn3 = NewFeeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("&Fermer"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* button : {BitBtn1, BitBtn4, BitBtn2, BitBtn3})
-        buttons->addWidget(button);
+    QHBoxLayout* buttons = NewFeeButtonRow({BitBtn1, BitBtn4, BitBtn2, BitBtn3});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBoxFrais, 3);
     layout->addWidget(GroupBoxTranches, 2);
@@ -114,11 +111,7 @@ void TFormConsultFrais::BitBtn4Click()
     dialog.JvValidateEditPriorite->setText(DBGrid1->Text(QStringLiteral("Priorite")));
     dialog.setWindowTitle(FeeSetupCaption(QStringLiteral(" -- Modification du Frais")));
     ShowFeeSetupModal(dialog);
-    try {
-        OuvrirListeFrais();
-    } catch (const AppError& error) {
-        MessageDialogs::Error(error.message(), this);
-    }
+    reopenOrTell();
 }
 
 void TFormConsultFrais::BitBtn2Click()
@@ -142,6 +135,11 @@ void TFormConsultFrais::BitBtn2Click()
         return;
     }
     PlaySuccessSound();
+    reopenOrTell();
+}
+
+void TFormConsultFrais::reopenOrTell()
+{
     try {
         OuvrirListeFrais();
     } catch (const AppError& error) {

@@ -29,4 +29,8 @@ public:
     void BitBtn1Click();
     void BitBtn4Click();
     void BitBtn2Click();
+
+private:
+    // Reopens the fee list after a change; a failure is shown, not raised.
+    void reopenOrTell();
 };

@@ -9,11 +9,9 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -43,18 +41,10 @@ TFormEditMotifReduction::TFormEditMotifReduction(const FeeSetupSession& session,
     fields->addRow(NewFeeLabel(this, QStringLiteral("Type Réduction")), ComboBox1);
     fields->addRow(NewFeeLabel(this, QStringLiteral("Valeur réduction")), JvValidateEdit1);
     fields->addRow(QString(), LabelExplicationReduction);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
-    resize(460, 170);
+    LayOutFeeDialog(this, fields, BitBtn1, BitBtn2, QSize(460, 170));
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { updateExplicationReduction(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
 }
 
 void TFormEditMotifReduction::updateExplicationReduction()

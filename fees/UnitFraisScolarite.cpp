@@ -2,6 +2,7 @@
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "fees/FeeNumberEdit.h"
+#include "fees/FeeSetupChecks.h"
 #include "fees/FeeSetupModal.h"
 #include "fees/FeeSetupSave.h"
 #include "fees/FeeSetupTexts.h"
@@ -139,11 +140,8 @@ QList<TrancheSaisie> TFormFraisScolarite::TranchesListees() const
 void TFormFraisScolarite::CheckBoxPlusieursTrancheClick()
 {
     const bool several = CheckBoxPlusieursTranche->isChecked();
-    if (several && !JvValidateEditMontant->IsValid()) {
-        MessageDialogs::Plain(QStringLiteral("Montant Invalide"), this);
-        JvValidateEditMontant->setFocus();
+    if (several && !montantValide())
         return;
-    }
     // The listed instalments stay while the box is unticked; a save then ignores them.
     StringGridTranches->setEnabled(several);
     BitBtnAjouterTranche->setEnabled(several);
@@ -154,11 +152,8 @@ void TFormFraisScolarite::CheckBoxPlusieursTrancheClick()
 
 void TFormFraisScolarite::BitBtnAjouterTrancheClick()
 {
-    if (!JvValidateEditMontant->IsValid()) {
-        MessageDialogs::Plain(QStringLiteral("Montant Invalide"), this);
-        JvValidateEditMontant->setFocus();
+    if (!montantValide())
         return;
-    }
     const QList<TrancheSaisie> listed = TranchesListees();
     TFormInsereTranche dialog(this);
     dialog.dateMin = listed.isEmpty() ? QDate::currentDate() : listed.last().dateLimite;
@@ -198,17 +193,17 @@ void TFormFraisScolarite::BitBtnRetirerTrancheClick()
     StringGridTranches->setCurrentCell(NombreTranches(), 0);
 }
 
+bool TFormFraisScolarite::montantValide()
+{
+    return CheckFeeNumber(JvValidateEditMontant, QStringLiteral("Montant Invalide"), this);
+}
+
 bool TFormFraisScolarite::collectTranches(QList<TrancheSaisie>& tranches)
 {
     const Cents montant = JvValidateEditMontant->Scaled();
     if (!CheckBoxPlusieursTranche->isChecked()) {
-        const QDate today = QDate::currentDate();
-        if (DateTimePickerDelaispayement->date() < today) {
-            MessageDialogs::Plain(QStringLiteral("Le délais de payement doit être une date après le ")
-                                      + FeeDateText(today),
-                                  this);
+        if (!CheckFeeDueDate(DateTimePickerDelaispayement->date(), QDate::currentDate(), this))
             return false;
-        }
         tranches = {TrancheSaisie{montant, DateTimePickerDelaispayement->date()}};
         return true;
     }
@@ -225,29 +220,14 @@ bool TFormFraisScolarite::collectTranches(QList<TrancheSaisie>& tranches)
 
 void TFormFraisScolarite::BitBtnEnregistrerClick()
 {
-    if (EditLibelle->text().trimmed().isEmpty()) {
-        MessageDialogs::Error(QStringLiteral("Veuillez indiquer le libéllé de ce frais"), this);
+    if (!CheckFeeLabelAndPriority(EditLibelle, JvValidateEditPriorite, this) || !montantValide())
         return;
-    }
-    if (!JvValidateEditPriorite->IsValid()) {
-        MessageDialogs::Plain(QStringLiteral("La priorité est Invalide"), this);
-        JvValidateEditPriorite->setFocus();
-        return;
-    }
-    if (!JvValidateEditMontant->IsValid()) {
-        MessageDialogs::Plain(QStringLiteral("Montant Invalide"), this);
-        JvValidateEditMontant->setFocus();
-        return;
-    }
     QList<TrancheSaisie> tranches;
     if (!collectTranches(tranches))
         return;
     try {
         if (CatalogueFrais::LibelleExiste(EditLibelle->text())) {
-            MessageDialogs::Plain(QStringLiteral("Il existe déjà un frais avec ce libellé. \r\n"
-                                                 "Bien vouloir modifier le libellé saisie."),
-                                  this);
-            EditLibelle->setFocus();
+            RefuseTakenFeeLabel(EditLibelle, this);
             return;
         }
         CatalogueFrais::Creer(EditLibelle->text(), JvValidateEditMontant->Scaled(),

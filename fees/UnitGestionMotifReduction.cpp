@@ -37,10 +37,7 @@ TFormGestionMotifReduction::TFormGestionMotifReduction(const FeeSetupSession& se
     auto* search = new QHBoxLayout;
     search->addWidget(NewFeeLabel(this, QStringLiteral("Nom :")));
     search->addWidget(EditRecherche, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* button : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtn5})
-        buttons->addWidget(button);
+    QHBoxLayout* buttons = NewFeeButtonRow({BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtn5});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(search);
     layout->addWidget(DBGrid1);

@@ -1,16 +1,14 @@
 #include "fees/UnitInsereTranche.h"
 #include "fees/FeeNumberEdit.h"
-#include "fees/FeeSetupTexts.h"
+#include "fees/FeeSetupChecks.h"
 #include "fees/FeeSetupWidgets.h"
 #include "platform/MessageDialogs.h"
 
 #include <QLabel>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TFormInsereTranche::TFormInsereTranche(QWidget* parent) : QDialog(parent)
 {
@@ -27,17 +25,9 @@ TFormInsereTranche::TFormInsereTranche(QWidget* parent) : QDialog(parent)
     fields->addRow(NewFeeLabel(this, QStringLiteral("Ordre :")), EditOrdre);
     fields->addRow(NewFeeLabel(this, QStringLiteral("Montant :")), JvValidateEditMontant);
     fields->addRow(NewFeeLabel(this, QStringLiteral("Date limite de Payement :")), DateTimePickerDelaispayement);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
-    resize(340, 150);
+    LayOutFeeDialog(this, fields, BitBtn1, BitBtn2, QSize(340, 150));
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
 }
 
 void TFormInsereTranche::BitBtn1Click()
@@ -46,13 +36,9 @@ void TFormInsereTranche::BitBtn1Click()
         MessageDialogs::Plain(QStringLiteral("Le monatnt saisit est invalide.\r\nBien vouloir recommencer"), this);
         return;
     }
-    // Days are compared: the previous instalment's own date is allowed.
-    if (DateTimePickerDelaispayement->date() < dateMin) {
-        MessageDialogs::Plain(QStringLiteral("Le délais de payement doit être une date après le ")
-                                  + FeeDateText(dateMin),
-                              this);
+    // The previous instalment's own date is allowed.
+    if (!CheckFeeDueDate(DateTimePickerDelaispayement->date(), dateMin, this))
         return;
-    }
     if (AjouterTranche)
         AjouterTranche(EditOrdre->text().trimmed(), JvValidateEditMontant->text(),
                        DateTimePickerDelaispayement->date());

@@ -45,10 +45,7 @@ TFormParametrageFraisParNiveau::TFormParametrageFraisParNiveau(const FeeSetupSes
     choices->addWidget(NewFeeLabel(this, QStringLiteral("Niveau :")), 1, 0);
     choices->addWidget(ComboBoxNiveau, 1, 1);
     choices->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* button : {BitBtnAjouter, BitBtnRetirer, BitBtnFermer})
-        buttons->addWidget(button);
+    QHBoxLayout* buttons = NewFeeButtonRow({BitBtnAjouter, BitBtnRetirer, BitBtnFermer});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
     layout->addWidget(DBGridFrais);

@@ -37,10 +37,7 @@ TFormAuthVersement::TFormAuthVersement(const FeeSetupSession& session, QWidget* 
     auto* user = new QHBoxLayout;
     user->addWidget(LabelUtilisateur);
     user->addWidget(ComboBoxUtilisateur, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ButtonEnregistrer);
-    buttons->addWidget(ButtonFermer);
+    QHBoxLayout* buttons = NewFeeButtonRow({ButtonEnregistrer, ButtonFermer});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(user);
     layout->addWidget(CheckListBoxFrais);

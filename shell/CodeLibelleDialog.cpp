@@ -6,7 +6,6 @@
 #include "shell/FormWidgets.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,13 +24,9 @@ TCodeLibelleDialog::TCodeLibelleDialog(Texts texts, QWidget* parent)
     m_fields->addRow(LabelCode, EditCode);
     m_fields->addRow(LabelLibelle, EditLibelle);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtnEnregistrer);
-    buttons->addWidget(BitBtnFermer);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_fields);
-    layout->addLayout(buttons);
+    layout->addLayout(RightButtonRow({BitBtnEnregistrer, BitBtnFermer}));
     resize(380, 160);
 
     ConnectGuarded(BitBtnEnregistrer, &QPushButton::clicked, this, [this] { BitBtnEnregistrerClick(); });

@@ -1,6 +1,7 @@
 #include "shell/EnregUserU.h"
 #include "shell/AccueilU.h"
 #include "shell/FormBackground.h"
+#include "shell/FormWidgets.h"
 #include "shell/TransactionalSave.h"
 #include "shell/UserAccounts.h"
 #include "data/CVFonctions.h"
@@ -9,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,10 +41,8 @@ TEnregUser::TEnregUser(QWidget* parent) : QDialog(parent)
     EditNom = textEdit(this, "EditNom", false);
     EditPassword1 = textEdit(this, "EditPassword1", true);
     EditPassword2 = textEdit(this, "EditPassword2", true);
-    LabelMotDePasse1 = new QLabel(QStringLiteral("Mot de passe :"), this);
-    LabelMotDePasse1->setObjectName(QStringLiteral("LabelMotDePasse1"));
-    LabelMotDePasse2 = new QLabel(QStringLiteral("Confirmer mot de passe :"), this);
-    LabelMotDePasse2->setObjectName(QStringLiteral("LabelMotDePasse2"));
+    LabelMotDePasse1 = NamedLabel(this, QStringLiteral("LabelMotDePasse1"), QStringLiteral("Mot de passe :"));
+    LabelMotDePasse2 = NamedLabel(this, QStringLiteral("LabelMotDePasse2"), QStringLiteral("Confirmer mot de passe :"));
     CheckBox1 = new QCheckBox(QStringLiteral("Est un enseignant?"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     BitBtn1 = new QPushButton(QStringLiteral("&Enregistrer"), this);
@@ -58,14 +56,7 @@ TEnregUser::TEnregUser(QWidget* parent) : QDialog(parent)
     fields->addRow(LabelMotDePasse1, EditPassword1);
     fields->addRow(LabelMotDePasse2, EditPassword2);
     fields->addRow(QString(), CheckBox1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
 
     connect(BitBtn1, &QPushButton::clicked, this, &TEnregUser::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

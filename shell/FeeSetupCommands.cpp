@@ -49,13 +49,11 @@ std::unique_ptr<QDialog> motifsReduction(TAccueil& accueil)
 
 FeeSetupSession FeeSetupSessionOf(const TAccueil& accueil)
 {
-    FeeSetupSession session;
-    session.Annee = accueil.Annee;
-    session.Login = accueil.Login;
-    session.Droits = accueil.Droits;
-    session.AnneeActive = accueil.AnneeActive;
-    session.CanEditArchive = accueil.CanEditArchive;
-    return session;
+    return {.Annee = accueil.Annee,
+            .Login = accueil.Login,
+            .Droits = accueil.Droits,
+            .AnneeActive = accueil.AnneeActive,
+            .CanEditArchive = accueil.CanEditArchive};
 }
 
 void RegisterFeeSetupCommands(TAccueil& accueil)

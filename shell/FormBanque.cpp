@@ -7,13 +7,12 @@
 #include "shell/RadioGroup.h"
 #include "shell/ResultGrid.h"
 
+#include <QBoxLayout>
 #include <QFormLayout>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -22,7 +21,7 @@ const QString failurePrefix = QStringLiteral("Une erreur est survenue. Opératio
 } // namespace
 
 TFBanque::TFBanque(const StructureSession& session, QWidget* parent)
-    : TListEditForm(parent), m_banques(session.login)
+    : TListEditButtonsForm(ListHeight, parent), m_banques(session.login)
 {
     buildWidgets();
     Rafraichirtab();
@@ -48,49 +47,23 @@ void TFBanque::buildWidgets()
                          {QStringLiteral("numero_compte"), QStringLiteral("Numéro de compte"), 200},
                          {QStringLiteral("etat"), QStringLiteral("Etat"), 50, Qt::AlignCenter}});
 
-    auto* buttons = new QHBoxLayout;
-    BitBtnNouveau = NamedButton(this, QStringLiteral("BitBtnNouveau"), QStringLiteral("&Nouveau"));
-    BitBtnModifier = NamedButton(this, QStringLiteral("BitBtnModifier"), QStringLiteral("&Modifier"));
-    BitBtnSupprimer = NamedButton(this, QStringLiteral("BitBtnSupprimer"), QStringLiteral("&Supprimer"));
-    BitBtnFermerHaut = NamedButton(this, QStringLiteral("BitBtnFermerHaut"), QStringLiteral("&Fermer"));
-    for (QPushButton* button : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtnFermerHaut})
-        buttons->addWidget(button);
+    AddListButtons([this] { BitBtnNouveauClick(); }, [this] { BitBtnModifierClick(); },
+                   [this] { BitBtnSupprimerClick(); });
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1 = NewEditPanel(QStringLiteral("Panel1"));
     auto* fields = new QFormLayout;
     EditNom = NamedEdit(Panel1, QStringLiteral("EditNom"), 40);
     EditNumeroCompte = NamedEdit(Panel1, QStringLiteral("EditNumeroCompte"), 40);
     fields->addRow(QStringLiteral("Nom :"), EditNom);
     fields->addRow(QStringLiteral("Numéro de compte :"), EditNumeroCompte);
-    auto* panelButtons = new QHBoxLayout;
-    BitBtnValider = NamedButton(Panel1, QStringLiteral("BitBtnValider"), QStringLiteral("&Valider"));
-    BitBtnAnnuler = NamedButton(Panel1, QStringLiteral("BitBtnAnnuler"), QStringLiteral("&Annuler"));
-    BitBtnFermerBas = NamedButton(Panel1, QStringLiteral("BitBtnFermerBas"), QStringLiteral("Fe&rmer"));
-    for (QPushButton* button : {BitBtnValider, BitBtnAnnuler, BitBtnFermerBas})
-        panelButtons->addWidget(button);
-    auto* panelLayout = new QVBoxLayout(Panel1);
-    panelLayout->addLayout(fields);
-    panelLayout->addLayout(panelButtons);
+    AddPanelButtons([this] { BitBtnValiderClick(); }, [this] { BitBtnAnnulerClick(); });
+    SetPanelEdits({EditNom});
+    LayOutEditPanel(fields);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(RadioGroupStatutBanque);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(buttons);
-    layout->addWidget(Panel1);
-
-    SetEditPanel(Panel1);
+    LayOutList(DBGrid1)->insertWidget(0, RadioGroupStatutBanque);
     SetListControls({BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtnFermerHaut, DBGrid1});
 
     ConnectGuarded(RadioGroupStatutBanque, &TRadioGroup::clicked, this, [this] { Rafraichirtab(); });
-    ConnectGuarded(BitBtnNouveau, &QPushButton::clicked, this, [this] { BitBtnNouveauClick(); });
-    ConnectGuarded(BitBtnModifier, &QPushButton::clicked, this, [this] { BitBtnModifierClick(); });
-    ConnectGuarded(BitBtnSupprimer, &QPushButton::clicked, this, [this] { BitBtnSupprimerClick(); });
-    ConnectGuarded(BitBtnFermerHaut, &QPushButton::clicked, this, [this] { close(); });
-    ConnectGuarded(BitBtnValider, &QPushButton::clicked, this, [this] { BitBtnValiderClick(); });
-    ConnectGuarded(BitBtnAnnuler, &QPushButton::clicked, this, [this] { BitBtnAnnulerClick(); });
-    ConnectGuarded(BitBtnFermerBas, &QPushButton::clicked, this, [this] { BitBtnFermerBasClick(); });
 }
 
 void TFBanque::openLocalCashDeskWhenNoBank()
@@ -127,10 +100,8 @@ void TFBanque::BitBtnNouveauClick()
 
 void TFBanque::BitBtnModifierClick()
 {
-    if (DBGrid1->isEmpty()) {
-        RefuseInput(QStringLiteral("Aucune ligne sélectionnée."), MessageKind::Warning, this);
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this))
         return;
-    }
     nom = DBGrid1->text("nom");
     numero_compte = DBGrid1->text("numero_compte");
     id_banque = DBGrid1->value("id").toInt();
@@ -184,46 +155,32 @@ void TFBanque::save()
 
 void TFBanque::BitBtnSupprimerClick()
 {
-    if (DBGrid1->isEmpty()) {
-        PlayFailureSound();
-        MessageDialogs::Plain(QStringLiteral("Aucune ligne sélectionnée."), this);
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Plain, this))
         return;
-    }
     const int id = DBGrid1->value("id").toInt();
     const QString name = DBGrid1->text("nom");
-    try {
-        switch (m_banques.CheckDelete(id)) {
-        case ManageBanque::DeleteRefusal::LocalCashDesk:
-            MessageDialogs::Plain(QStringLiteral("La Banque/Caisse <<") + name
-                                      + QStringLiteral(">> ne peut être supprimée."),
-                                  this);
-            return;
-        case ManageBanque::DeleteRefusal::ValidReceipts:
-            MessageDialogs::Plain(QStringLiteral("Impossible de supprimer cette banque.\r\n"
-                                                 "Il y a des reçus valides provenant de cette banque."),
-                                  this);
-            return;
-        case ManageBanque::DeleteRefusal::None:
-            break;
-        }
-        if (!MessageDialogs::Confirm(QStringLiteral("Confirmez-vous cette suppression?"), this))
-            return;
-        m_banques.Delete(id, name);
-        PlaySuccessSound();
-        Rafraichirtab();
-    } catch (const AppError& error) {
-        ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
+    DeleteAfterConfirmation([&] { return deletionAllowed(id, name); }, [&] { m_banques.Delete(id, name); });
+}
+
+bool TFBanque::deletionAllowed(int id, const QString& name)
+{
+    switch (m_banques.CheckDelete(id)) {
+    case ManageBanque::DeleteRefusal::LocalCashDesk:
+        MessageDialogs::Plain(
+            QStringLiteral("La Banque/Caisse <<") + name + QStringLiteral(">> ne peut être supprimée."), this);
+        return false;
+    case ManageBanque::DeleteRefusal::ValidReceipts:
+        MessageDialogs::Plain(QStringLiteral("Impossible de supprimer cette banque.\r\n"
+                                             "Il y a des reçus valides provenant de cette banque."),
+                              this);
+        return false;
+    case ManageBanque::DeleteRefusal::None:
+        break;
     }
+    return true;
 }
 
 void TFBanque::BitBtnAnnulerClick()
 {
     EditNom->setText(nom);
-}
-
-void TFBanque::BitBtnFermerBasClick()
-{
-    EditNom->clear();
-    LeaveEditMode(ListHeight);
-    Rafraichirtab();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ListEditForm.h"
+#include "shell/ListEditButtonsForm.h"
 #include "shell/ManageBanque.h"
 #include "shell/StructureSession.h"
 
@@ -8,7 +8,6 @@
 
 class QFrame;
 class QLineEdit;
-class QPushButton;
 class TRadioGroup;
 class TResultGrid;
 
@@ -16,7 +15,7 @@ class TResultGrid;
 // banks by state, and below them the panel that adds banks one after the
 // other or changes one. Opening a year with no valid bank creates the local
 // cash desk.
-class TFBanque : public TListEditForm {
+class TFBanque : public TListEditButtonsForm {
     Q_OBJECT
 public:
     explicit TFBanque(const StructureSession& session, QWidget* parent = nullptr);
@@ -28,32 +27,26 @@ public:
 
     TRadioGroup* RadioGroupStatutBanque;
     TResultGrid* DBGrid1;
-    QPushButton* BitBtnNouveau;
-    QPushButton* BitBtnModifier;
-    QPushButton* BitBtnSupprimer;
-    QPushButton* BitBtnFermerHaut;
     QFrame* Panel1;
     QLineEdit* EditNom;
     QLineEdit* EditNumeroCompte;
-    QPushButton* BitBtnValider;
-    QPushButton* BitBtnAnnuler;
-    QPushButton* BitBtnFermerBas;
 
     static constexpr int ListHeight = 326;
     static constexpr int EditHeight = 478;
 
-    void Rafraichirtab();
+    void Rafraichirtab() override;
     void BitBtnNouveauClick();
     void BitBtnModifierClick();
     void BitBtnSupprimerClick();
     void BitBtnValiderClick();
     void BitBtnAnnulerClick();
-    void BitBtnFermerBasClick();
 
 private:
     void buildWidgets();
     void openLocalCashDeskWhenNoBank();
     void save();
+    // Says why when the bank may not be deleted.
+    bool deletionAllowed(int id, const QString& name);
 
     ManageBanque m_banques;
 };

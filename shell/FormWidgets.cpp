@@ -2,8 +2,11 @@
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "platform/AppError.h"
+#include "shell/ResultGrid.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -78,6 +81,37 @@ void RefuseInput(const QString& message, MessageKind kind, QWidget* parent)
 {
     PlayFailureSound();
     MessageDialogs::Show(kind, message, MessageButtons::Ok, parent);
+}
+
+bool RefuseWhenEmpty(const TResultGrid* grid, MessageKind kind, QWidget* parent, const QString& message)
+{
+    if (!grid->isEmpty())
+        return false;
+    RefuseInput(message, kind, parent);
+    return true;
+}
+
+QHBoxLayout* ButtonRow(const QList<QPushButton*>& buttons)
+{
+    auto* row = new QHBoxLayout;
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+QHBoxLayout* RightButtonRow(const QList<QPushButton*>& buttons)
+{
+    QHBoxLayout* row = ButtonRow(buttons);
+    row->insertStretch(0);
+    return row;
+}
+
+void LayOutFieldsOverButtons(QDialog* dialog, QLayout* fields, const QList<QPushButton*>& buttons)
+{
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(fields);
+    layout->addStretch();
+    layout->addLayout(RightButtonRow(buttons));
 }
 
 void RunGuarded(QWidget* parent, const std::function<void()>& handler)

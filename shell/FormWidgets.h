@@ -3,6 +3,7 @@
 #include "platform/MessageDialogs.h"
 #include "shell/FormBackground.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -10,9 +11,13 @@
 
 class AppError;
 class QComboBox;
+class QDialog;
+class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TResultGrid;
 
 // Small builders the school-structure forms share, so that each form only
 // says which widgets it has and what they do.
@@ -52,3 +57,15 @@ void ConnectGuarded(Sender* sender, Signal signal, QWidget* form, std::function<
 
 // A refused input: the failure sound, then the message.
 void RefuseInput(const QString& message, MessageKind kind, QWidget* parent = nullptr);
+
+// True, once the input is refused with the message, when the list has no row
+// for a row command to act on.
+bool RefuseWhenEmpty(const TResultGrid* grid, MessageKind kind, QWidget* parent,
+                     const QString& message = QStringLiteral("Aucune ligne sélectionnée."));
+
+// Buttons side by side sharing the row's width; or, pushed right, at their own width.
+QHBoxLayout* ButtonRow(const QList<QPushButton*>& buttons);
+QHBoxLayout* RightButtonRow(const QList<QPushButton*>& buttons);
+
+// A dialog's own fields above its buttons, which stand at the bottom right.
+void LayOutFieldsOverButtons(QDialog* dialog, QLayout* fields, const QList<QPushButton*>& buttons);

@@ -1,5 +1,7 @@
 #include "shell/GridButtonsForm.h"
 #include "data/KVDataModuleU.h"
+#include "platform/AppError.h"
+#include "platform/MessageDialogs.h"
 #include "shell/FormWidgets.h"
 #include "shell/ResultGrid.h"
 
@@ -24,6 +26,28 @@ QPushButton* TGridButtonsForm::AddButton(const QString& name, const QString& cap
     m_buttons->layout()->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, click = std::move(click)] { RunGuarded(this, click); });
     return button;
+}
+
+void TGridButtonsForm::DeleteNumberedRow(const std::function<QString(int)>& check,
+                                         const std::function<void(int)>& remove,
+                                         const std::function<void()>& reload)
+{
+    if (RefuseWhenEmpty(m_grid, MessageKind::Plain, this))
+        return;
+    const int num = m_grid->value("num").toInt();
+    try {
+        const QString refusal = check(num);
+        if (!refusal.isEmpty()) {
+            MessageDialogs::Plain(refusal, this);
+            KVDataModule->CloseAllDataSet();
+            return;
+        }
+        remove(num);
+        reload();
+    } catch (const AppError& error) {
+        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
+                        MessageKind::Plain, this);
+    }
 }
 
 void TGridButtonsForm::done(int result)

@@ -21,6 +21,12 @@ protected:
     // Buttons appear left to right in the order they are added.
     QPushButton* AddButton(const QString& name, const QString& caption, std::function<void()> click);
 
+    // Deletes the current row's item, numbered by its "num" column, unless its
+    // check refuses it (said plainly); the list then reloads. A failure is
+    // rolled back and shown plainly.
+    void DeleteNumberedRow(const std::function<QString(int)>& check, const std::function<void(int)>& remove,
+                           const std::function<void()>& reload);
+
     void done(int result) override;
 
 private:

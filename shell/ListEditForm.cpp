@@ -1,8 +1,14 @@
 #include "shell/ListEditForm.h"
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
+#include "platform/AppError.h"
+#include "shell/FormWidgets.h"
+#include "shell/ListOrder.h"
+#include "shell/ResultGrid.h"
 
-#include <QLayout>
+#include <QBoxLayout>
+#include <QFrame>
+#include <QPushButton>
 
 TListEditForm::TListEditForm(QWidget* parent) : QDialog(parent) {}
 
@@ -13,22 +19,83 @@ void TListEditForm::SetClientHeight(int height)
     resize(width(), qMax(height, needed));
 }
 
+void TListEditForm::DBGrid1TitleClick(const QString& field)
+{
+    Trich = field;
+    Trisens = NextSortDirection(Trisens);
+    Rafraichirtab();
+}
+
+void TListEditForm::SortOnTitleClicks(TResultGrid* grid)
+{
+    connect(grid, &TResultGrid::titleClicked, this,
+            [this](const QString& field) { RunGuarded(this, [&] { DBGrid1TitleClick(field); }); });
+}
+
+QFrame* TListEditForm::NewEditPanel(const QString& name)
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::StyledPanel);
+    m_panel = panel;
+    return panel;
+}
+
+void TListEditForm::LayOutEditPanel(QLayout* fields, const QList<QPushButton*>& buttons)
+{
+    auto* panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->addLayout(fields);
+    panelLayout->addLayout(ButtonRow(buttons));
+}
+
+QVBoxLayout* TListEditForm::LayOutList(TResultGrid* grid, const QList<QPushButton*>& buttons)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid, 1);
+    layout->addLayout(ButtonRow(buttons));
+    layout->addWidget(m_panel);
+    return layout;
+}
+
+void TListEditForm::DeleteAfterConfirmation(const std::function<bool()>& allowed,
+                                            const std::function<void()>& remove, const DeletionTexts& texts)
+{
+    try {
+        if (allowed && !allowed())
+            return;
+        if (!MessageDialogs::Confirm(texts.question, this))
+            return;
+        remove();
+        PlaySuccessSound();
+        Rafraichirtab();
+    } catch (const AppError& error) {
+        ShowSaveFailure(texts.failurePrefix, error, texts.failureKind, this);
+    }
+}
+
+void TListEditForm::DeleteAfterConfirmation(const std::function<bool()>& allowed,
+                                            const std::function<void()>& remove)
+{
+    DeleteAfterConfirmation(allowed, remove, DeletionTexts());
+}
+
 void TListEditForm::EnterEditMode(int clientHeight)
 {
-    m_editMode = true;
-    setListControlsEnabled(false);
-    if (m_panel)
-        m_panel->setVisible(true);
-    SetClientHeight(clientHeight);
-    CenterForm(this);
+    setEditMode(true, clientHeight);
 }
 
 void TListEditForm::LeaveEditMode(int clientHeight)
 {
-    m_editMode = false;
-    setListControlsEnabled(true);
+    setEditMode(false, clientHeight);
+}
+
+void TListEditForm::setEditMode(bool editing, int clientHeight)
+{
+    m_editMode = editing;
+    for (QWidget* control : m_listControls)
+        control->setEnabled(!editing);
     if (m_panel)
-        m_panel->setVisible(false);
+        m_panel->setVisible(editing);
     SetClientHeight(clientHeight);
     CenterForm(this);
 }
@@ -37,10 +104,4 @@ void TListEditForm::done(int result)
 {
     KVDataModule->CloseAllDataSet();
     QDialog::done(result);
-}
-
-void TListEditForm::setListControlsEnabled(bool enabled)
-{
-    for (QWidget* control : m_listControls)
-        control->setEnabled(enabled);
 }

@@ -1,8 +1,8 @@
 #include "shell/ManageBanque.h"
+#include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
-#include "shell/SaveTransaction.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "shell/ManageClasse.h"
+#include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
 #include "shell/ListOrder.h"
-#include "shell/SaveTransaction.h"
 #include "platform/SqlRunner.h"
 
 const QStringList ManageClasse::SortColumns

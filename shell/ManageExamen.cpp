@@ -1,8 +1,8 @@
 #include "shell/ManageExamen.h"
+#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
 #include "platform/AppError.h"
-#include "shell/SaveTransaction.h"
 
 namespace {
 

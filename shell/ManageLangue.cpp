@@ -1,7 +1,7 @@
 #include "shell/ManageLangue.h"
+#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/UniteCLangue.h"
-#include "shell/SaveTransaction.h"
 
 ManageLangue::ManageLangue(QString annee) : m_annee(std::move(annee)) {}
 

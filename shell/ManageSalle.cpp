@@ -1,8 +1,8 @@
 #include "shell/ManageSalle.h"
+#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
 #include "shell/ListOrder.h"
-#include "shell/SaveTransaction.h"
 #include "platform/SqlRunner.h"
 
 const QStringList ManageSalle::SortColumns = {QStringLiteral("nom"), QStringLiteral("capacite")};

@@ -1,7 +1,7 @@
 #include "shell/ManageSection.h"
+#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/UniteCSection.h"
-#include "shell/SaveTransaction.h"
 
 ManageSection::ManageSection(QString annee) : m_annee(std::move(annee)) {}
 

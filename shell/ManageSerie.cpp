@@ -1,7 +1,7 @@
 #include "shell/ManageSerie.h"
+#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
-#include "shell/SaveTransaction.h"
 
 SqlResult ManageSerie::List() const
 {

@@ -62,13 +62,11 @@ void print(TAccueil& accueil, PrintCommand command)
 
 StructureSession StructureSessionOf(const TAccueil& accueil)
 {
-    StructureSession session;
-    session.annee = accueil.Annee;
-    session.login = accueil.Login;
-    session.canEditArchive = accueil.CanEditArchive;
-    session.anneeActive = accueil.AnneeActive;
-    session.droits = accueil.Droits;
-    return session;
+    return {.annee = accueil.Annee,
+            .login = accueil.Login,
+            .canEditArchive = accueil.CanEditArchive,
+            .anneeActive = accueil.AnneeActive,
+            .droits = accueil.Droits};
 }
 
 void RegisterStructureCommands(TAccueil& accueil)

@@ -1,31 +1,25 @@
 #pragma once
 
-#include "shell/GridButtonsForm.h"
+#include "shell/CodeLibelleListForm.h"
 #include "shell/ManageLangue.h"
 #include "shell/StructureSession.h"
 
-class QPushButton;
 class TResultGrid;
 
 // The teaching languages (Paramètres > Paramétrer les différentes Langues).
-class TFormLangue : public TGridButtonsForm {
+class TFormLangue : public TCodeLibelleListForm {
     Q_OBJECT
 public:
     // Opens listed, the write buttons only when the year is the active one.
     explicit TFormLangue(const StructureSession& session, QWidget* parent = nullptr);
 
     TResultGrid* DBGridLangue;
-    QPushButton* BitBtnNouveau;
-    QPushButton* BitBtnModifier;
-    QPushButton* BitBtnSupprimer;
-    QPushButton* BitBtnFermer;
 
-    void RefreshGrid();
-    void BitBtnNouveauClick();
-    void BitBtnModifierClick();
-    void BitBtnSupprimerClick();
+    void RefreshGrid() override;
+    void BitBtnNouveauClick() override;
+    void BitBtnModifierClick() override;
+    void BitBtnSupprimerClick() override;
 
 private:
-    StructureSession m_session;
     ManageLangue m_langues;
 };

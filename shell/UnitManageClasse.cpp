@@ -10,22 +10,20 @@
 #include "platform/MessageDialogs.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/FormWidgets.h"
-#include "shell/ListOrder.h"
 #include "platform/ModalForms.h"
 #include "shell/RadioGroup.h"
 #include "shell/ResultGrid.h"
 #include "shell/UnitCreateNewNiveau.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 TFormManageClasse::TFormManageClasse(const StructureSession& session, QWidget* parent)
     : TListEditForm(parent), m_session(session), m_classes(session.login)
@@ -87,30 +85,20 @@ void TFormManageClasse::buildWidgets()
                          {QStringLiteral("lib"), QStringLiteral("Libellé"), 240},
                          {QStringLiteral("niv"), QStringLiteral("Niveau"), 100}});
 
-    auto* buttons = new QHBoxLayout;
     BitBtn3 = NamedButton(this, QStringLiteral("BitBtn3"), QStringLiteral("&Nouvelle"));
     BitBtn4 = NamedButton(this, QStringLiteral("BitBtn4"), QStringLiteral("&Modifier"));
     BitBtn5 = NamedButton(this, QStringLiteral("BitBtn5"), QStringLiteral("&Supprimer"));
     BitBtn6 = NamedButton(this, QStringLiteral("BitBtn6"), QStringLiteral("&Fermer"));
-    for (QPushButton* button : {BitBtn3, BitBtn4, BitBtn5, BitBtn6})
-        buttons->addWidget(button);
 
     buildPanel();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(buttons);
-    layout->addWidget(Panel1);
-
-    SetEditPanel(Panel1);
+    LayOutList(DBGrid1, {BitBtn3, BitBtn4, BitBtn5, BitBtn6})->insertLayout(0, top);
     SetListControls({BitBtn3, BitBtn4, BitBtn5, BitBtn6, Edit1, DBGrid1, GroupBox1, RadioGroup1});
+    SortOnTitleClicks(DBGrid1);
 
     ConnectGuarded(RadioGroup1, &TRadioGroup::clicked, this, [this] { RadioGroup1Click(); });
     ConnectGuarded(Edit1, &QLineEdit::textChanged, this, [this] { Rafraichirtab(); });
     ConnectGuarded(ComboBoxNiveauRecherche, &QComboBox::currentIndexChanged, this, [this] { Rafraichirtab(); });
-    connect(DBGrid1, &TResultGrid::titleClicked, this,
-            [this](const QString& field) { RunGuarded(this, [&] { DBGrid1TitleClick(field); }); });
     ConnectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     ConnectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     ConnectGuarded(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
@@ -119,9 +107,7 @@ void TFormManageClasse::buildWidgets()
 
 void TFormManageClasse::buildPanel()
 {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1 = NewEditPanel(QStringLiteral("Panel1"));
     EditCode = NamedEdit(Panel1, QStringLiteral("EditCode"), 15);
     SetUpperCaseTyping(EditCode);
     EditLibelle = NamedEdit(Panel1, QStringLiteral("EditLibelle"), 40);
@@ -150,12 +136,7 @@ void TFormManageClasse::buildPanel()
     grid->addWidget(new QLabel(QStringLiteral("Langue :"), Panel1), 4, 0);
     grid->addWidget(ComboBoxLangue, 4, 1, 1, 3);
     grid->setColumnStretch(1, 1);
-    auto* panelButtons = new QHBoxLayout;
-    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn8})
-        panelButtons->addWidget(button);
-    auto* panelLayout = new QVBoxLayout(Panel1);
-    panelLayout->addLayout(grid);
-    panelLayout->addLayout(panelButtons);
+    LayOutEditPanel(grid, {BitBtn1, BitBtn2, BitBtn8});
 
     ConnectGuarded(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, [this] { ComboBoxNiveauChange(); });
     ConnectGuarded(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
@@ -185,13 +166,6 @@ void TFormManageClasse::RadioGroup1Click()
         else
             Edit1->clear();
     }
-    Rafraichirtab();
-}
-
-void TFormManageClasse::DBGrid1TitleClick(const QString& field)
-{
-    Trich = field;
-    Trisens = NextSortDirection(Trisens);
     Rafraichirtab();
 }
 
@@ -249,11 +223,9 @@ void TFormManageClasse::BitBtn3Click()
 
 void TFormManageClasse::BitBtn4Click()
 {
-    if (DBGrid1->isEmpty()) {
-        RefuseInput(QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."),
-                    MessageKind::Error, this);
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Error, this,
+                        QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide.")))
         return;
-    }
     const auto classe = TCClasse::FindByCode(DBGrid1->text("code"));
     name = DBGrid1->text("lib");
     Code = DBGrid1->text("code");
@@ -337,28 +309,21 @@ void TFormManageClasse::modifyClass()
 
 void TFormManageClasse::BitBtn5Click()
 {
-    if (DBGrid1->isEmpty()) {
-        RefuseInput(QStringLiteral("Impossible d'effectuer cette opération\rsur un ensemble de données vide."),
-                    MessageKind::Warning, this);
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this,
+                        QStringLiteral("Impossible d'effectuer cette opération\rsur un ensemble de données vide.")))
         return;
-    }
     const QString code = DBGrid1->text("code");
-    try {
-        if (m_classes.HasStudents(code)) {
-            RefuseInput(QStringLiteral("Impossible d'effectuer cette opération\r"
-                                       "Des élèves sont inscrits dans cette classe."),
-                        MessageKind::Warning, this);
-            return;
-        }
-        if (!MessageDialogs::Confirm(QStringLiteral("Confirmez-vous cette suppression ?"), this))
-            return;
-        m_classes.Delete(code);
-        PlaySuccessSound();
-        Rafraichirtab();
-    } catch (const AppError& error) {
-        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
-                        MessageKind::Plain, this);
-    }
+    const auto withoutStudents = [&] {
+        if (!m_classes.HasStudents(code))
+            return true;
+        RefuseInput(QStringLiteral("Impossible d'effectuer cette opération\r"
+                                   "Des élèves sont inscrits dans cette classe."),
+                    MessageKind::Warning, this);
+        return false;
+    };
+    DeleteAfterConfirmation(withoutStudents, [&] { m_classes.Delete(code); },
+                            {QStringLiteral("Confirmez-vous cette suppression ?"),
+                             QStringLiteral("Une erreur est survenue. Opération annulée.\r"), MessageKind::Plain});
 }
 
 void TFormManageClasse::BitBtn2Click()

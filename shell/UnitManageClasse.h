@@ -33,8 +33,6 @@ public:
     quint8 Bouton = 0; // 0 while adding, 1 while modifying
     QString Code;      // code and label of the class being modified
     QString name;
-    QString Trisens;
-    QString Trich;
 
     TRadioGroup* RadioGroup1;
     QGroupBox* GroupBox1;
@@ -60,9 +58,8 @@ public:
     static constexpr int ListHeight = 400;
     static constexpr int EditHeight = 640;
 
-    void Rafraichirtab();
+    void Rafraichirtab() override;
     void RadioGroup1Click();
-    void DBGrid1TitleClick(const QString& field);
     void ComboBoxNiveauChange();
     void LoadSerie();
     void BitBtn3Click();

@@ -5,18 +5,16 @@
 #include "platform/AppError.h"
 #include "platform/MessageDialogs.h"
 #include "shell/FormWidgets.h"
-#include "shell/ListOrder.h"
 #include "shell/ResultGrid.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -25,7 +23,7 @@ const QString failurePrefix = QStringLiteral("Une erreur est survenue. Opératio
 } // namespace
 
 TFormManageNiveau::TFormManageNiveau(const StructureSession& session, QWidget* parent)
-    : TListEditForm(parent), m_session(session), m_niveaux(session.login)
+    : TListEditButtonsForm(ListHeight, parent), m_session(session), m_niveaux(session.login)
 {
     buildWidgets();
     LeaveEditMode(ListHeight);
@@ -34,9 +32,7 @@ TFormManageNiveau::TFormManageNiveau(const StructureSession& session, QWidget* p
     EditRechercheCode->setMaxLength(10);
     EditRechercheLibelle->setMaxLength(60);
     const bool mayChange = session.canEditArchive && session.hasRight(QStringLiteral("GESTION_NIVEAUX"));
-    BitBtnNouveau->setEnabled(mayChange);
-    BitBtnModifier->setEnabled(mayChange);
-    BitBtnSupprimer->setEnabled(mayChange);
+    SetWritable(mayChange);
     TCSection::LoadCombobox(ComboBoxSection, session.annee, false);
     ComboBoxSection->setCurrentIndex(-1);
     Rafraichirtab();
@@ -63,17 +59,10 @@ void TFormManageNiveau::buildWidgets()
     DBGrid1->setColumns({{QStringLiteral("code"), QStringLiteral("Code"), 120},
                          {QStringLiteral("nom"), QStringLiteral("Nom"), 300}});
 
-    auto* buttons = new QHBoxLayout;
-    BitBtnNouveau = NamedButton(this, QStringLiteral("BitBtnNouveau"), QStringLiteral("&Nouveau"));
-    BitBtnModifier = NamedButton(this, QStringLiteral("BitBtnModifier"), QStringLiteral("&Modifier"));
-    BitBtnSupprimer = NamedButton(this, QStringLiteral("BitBtnSupprimer"), QStringLiteral("&Supprimer"));
-    BitBtnFermerHaut = NamedButton(this, QStringLiteral("BitBtnFermerHaut"), QStringLiteral("&Fermer"));
-    for (QPushButton* button : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtnFermerHaut})
-        buttons->addWidget(button);
+    AddListButtons([this] { BitBtnNouveauClick(); }, [this] { BitBtnModifierClick(); },
+                   [this] { BitBtnSupprimerClick(); });
 
-    PanelEdition = new QFrame(this);
-    PanelEdition->setObjectName(QStringLiteral("PanelEdition"));
-    PanelEdition->setFrameShape(QFrame::StyledPanel);
+    PanelEdition = NewEditPanel(QStringLiteral("PanelEdition"));
     auto* fields = new QFormLayout;
     EditCode = NamedEdit(PanelEdition, QStringLiteral("EditCode"), 10);
     EditNom = NamedEdit(PanelEdition, QStringLiteral("EditNom"), 40);
@@ -85,38 +74,18 @@ void TFormManageNiveau::buildWidgets()
     fields->addRow(QStringLiteral("Libellé :"), EditNom);
     fields->addRow(QStringLiteral("Section :"), ComboBoxSection);
     fields->addRow(QStringLiteral("Niveau précédent :"), EditNiveauPrecedent);
-    auto* panelButtons = new QHBoxLayout;
-    BitBtnValider = NamedButton(PanelEdition, QStringLiteral("BitBtnValider"), QStringLiteral("&Valider"));
-    BitBtnAnnuler = NamedButton(PanelEdition, QStringLiteral("BitBtnAnnuler"), QStringLiteral("&Annuler"));
-    BitBtnFermerBas = NamedButton(PanelEdition, QStringLiteral("BitBtnFermerBas"), QStringLiteral("Fe&rmer"));
-    for (QPushButton* button : {BitBtnValider, BitBtnAnnuler, BitBtnFermerBas})
-        panelButtons->addWidget(button);
-    auto* panelLayout = new QVBoxLayout(PanelEdition);
-    panelLayout->addLayout(fields);
-    panelLayout->addLayout(panelButtons);
+    AddPanelButtons([this] { BitBtnValiderClick(); }, [this] { BitBtnAnnulerClick(); });
+    SetPanelEdits({EditCode, EditNom, EditNiveauPrecedent});
+    LayOutEditPanel(fields);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(search);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(buttons);
-    layout->addWidget(PanelEdition);
-
-    SetEditPanel(PanelEdition);
+    LayOutList(DBGrid1)->insertWidget(0, search);
     SetListControls({BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtnFermerHaut,
                      EditRechercheCode, EditRechercheLibelle, DBGrid1});
+    SortOnTitleClicks(DBGrid1);
 
     ConnectGuarded(EditRechercheCode, &QLineEdit::textChanged, this, [this] { EditRechercheCodeChange(); });
     ConnectGuarded(EditRechercheLibelle, &QLineEdit::textChanged, this, [this] { EditRechercheCodeChange(); });
-    connect(DBGrid1, &TResultGrid::titleClicked, this,
-            [this](const QString& field) { RunGuarded(this, [&] { DBGrid1TitleClick(field); }); });
     ConnectGuarded(ComboBoxSection, &QComboBox::currentIndexChanged, this, [this] { ComboBoxSectionChange(); });
-    ConnectGuarded(BitBtnNouveau, &QPushButton::clicked, this, [this] { BitBtnNouveauClick(); });
-    ConnectGuarded(BitBtnModifier, &QPushButton::clicked, this, [this] { BitBtnModifierClick(); });
-    ConnectGuarded(BitBtnSupprimer, &QPushButton::clicked, this, [this] { BitBtnSupprimerClick(); });
-    ConnectGuarded(BitBtnFermerHaut, &QPushButton::clicked, this, [this] { BitBtnFermerHautClick(); });
-    ConnectGuarded(BitBtnValider, &QPushButton::clicked, this, [this] { BitBtnValiderClick(); });
-    ConnectGuarded(BitBtnAnnuler, &QPushButton::clicked, this, [this] { BitBtnAnnulerClick(); });
-    ConnectGuarded(BitBtnFermerBas, &QPushButton::clicked, this, [this] { BitBtnFermerBasClick(); });
 }
 
 void TFormManageNiveau::Rafraichirtab()
@@ -126,13 +95,6 @@ void TFormManageNiveau::Rafraichirtab()
 
 void TFormManageNiveau::EditRechercheCodeChange()
 {
-    Rafraichirtab();
-}
-
-void TFormManageNiveau::DBGrid1TitleClick(const QString& field)
-{
-    Trich = field;
-    Trisens = NextSortDirection(Trisens);
     Rafraichirtab();
 }
 
@@ -180,10 +142,8 @@ void TFormManageNiveau::BitBtnNouveauClick()
 
 void TFormManageNiveau::BitBtnModifierClick()
 {
-    if (DBGrid1->isEmpty()) {
-        RefuseInput(QStringLiteral("Aucune ligne sélectionnée."), MessageKind::Warning, this);
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this))
         return;
-    }
     name = DBGrid1->text("nom");
     Code = DBGrid1->text("code");
     Bouton = 1;
@@ -198,11 +158,8 @@ void TFormManageNiveau::BitBtnModifierClick()
 
 void TFormManageNiveau::BitBtnSupprimerClick()
 {
-    if (DBGrid1->isEmpty()) {
-        PlayFailureSound();
-        MessageDialogs::Plain(QStringLiteral("Aucune ligne sélectionnée."), this);
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Plain, this))
         return;
-    }
     const QString code = DBGrid1->text("code");
     switch (m_niveaux.CheckDelete(code, DBGrid1->value("id_section").toInt(),
                                   DBGrid1->value("ordre").toInt())) {
@@ -219,15 +176,7 @@ void TFormManageNiveau::BitBtnSupprimerClick()
     case ManageNiveau::DeleteRefusal::None:
         break;
     }
-    if (!MessageDialogs::Confirm(QStringLiteral("Confirmez-vous cette suppression?"), this))
-        return;
-    try {
-        m_niveaux.Delete(code);
-        PlaySuccessSound();
-        Rafraichirtab();
-    } catch (const AppError& error) {
-        ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
-    }
+    DeleteAfterConfirmation({}, [&] { m_niveaux.Delete(code); });
 }
 
 void TFormManageNiveau::BitBtnValiderClick()
@@ -294,18 +243,4 @@ void TFormManageNiveau::BitBtnAnnulerClick()
 {
     EditCode->setText(Code);
     EditNom->setText(name);
-}
-
-void TFormManageNiveau::BitBtnFermerBasClick()
-{
-    EditCode->clear();
-    EditNom->clear();
-    EditNiveauPrecedent->clear();
-    LeaveEditMode(ListHeight);
-    Rafraichirtab();
-}
-
-void TFormManageNiveau::BitBtnFermerHautClick()
-{
-    close();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ListEditForm.h"
+#include "shell/ListEditButtonsForm.h"
 #include "shell/ManageNiveau.h"
 #include "shell/StructureSession.h"
 
@@ -9,13 +9,12 @@
 class QComboBox;
 class QFrame;
 class QLineEdit;
-class QPushButton;
 class TResultGrid;
 
 // The levels list (Fichier > Niveau): search by code and name, sort by a
 // column title, and below the list the panel that adds levels one after the
 // other inside a section, or renames a level or moves it to another section.
-class TFormManageNiveau : public TListEditForm {
+class TFormManageNiveau : public TListEditButtonsForm {
     Q_OBJECT
 public:
     // Opens as the menu command leaves it: list mode, grid loaded, sections
@@ -25,40 +24,28 @@ public:
     quint8 Bouton = 0;    // 0 while adding, 1 while modifying
     QString Code;         // code and name of the level being modified
     QString name;
-    QString Trisens;
-    QString Trich;
     int ordreCourant = 0; // the order the next added level receives
 
     QLineEdit* EditRechercheCode;
     QLineEdit* EditRechercheLibelle;
     TResultGrid* DBGrid1;
-    QPushButton* BitBtnNouveau;
-    QPushButton* BitBtnModifier;
-    QPushButton* BitBtnSupprimer;
-    QPushButton* BitBtnFermerHaut;
     QFrame* PanelEdition;
     QLineEdit* EditCode;
     QLineEdit* EditNom;
     QComboBox* ComboBoxSection;
     QLineEdit* EditNiveauPrecedent;
-    QPushButton* BitBtnValider;
-    QPushButton* BitBtnAnnuler;
-    QPushButton* BitBtnFermerBas;
 
     static constexpr int ListHeight = 415;
     static constexpr int EditHeight = 615;
 
-    void Rafraichirtab();
+    void Rafraichirtab() override;
     void EditRechercheCodeChange();
-    void DBGrid1TitleClick(const QString& field);
     void ComboBoxSectionChange();
     void BitBtnNouveauClick();
     void BitBtnModifierClick();
     void BitBtnSupprimerClick();
     void BitBtnValiderClick();
     void BitBtnAnnulerClick();
-    void BitBtnFermerBasClick();
-    void BitBtnFermerHautClick();
 
 private:
     void buildWidgets();

@@ -1,8 +1,5 @@
 #include "shell/UniteExamen.h"
-#include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
-#include "platform/AppError.h"
-#include "platform/MessageDialogs.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/FormWidgets.h"
 #include "platform/ModalForms.h"
@@ -15,7 +12,6 @@
 
 namespace {
 
-const QString noRow = QStringLiteral("Aucune ligne sélectionnée.");
 const QString dialogCaption = QStringLiteral(" -- Enregistrer des examens");
 
 } // namespace
@@ -52,11 +48,8 @@ void TFormExamen::BitBtn1Click()
 
 void TFormExamen::BitBtn2Click()
 {
-    if (DBGrid1->isEmpty()) {
-        PlayFailureSound();
-        MessageDialogs::Plain(noRow, this);
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Plain, this))
         return;
-    }
     TFormEditExamen dialog(this);
     dialog.Id = DBGrid1->value("num").toInt();
     dialog.Edit = true;
@@ -70,23 +63,7 @@ void TFormExamen::BitBtn2Click()
 
 void TFormExamen::BitBtn4Click()
 {
-    if (DBGrid1->isEmpty()) {
-        PlayFailureSound();
-        MessageDialogs::Plain(noRow, this);
-        return;
-    }
-    const int num = DBGrid1->value("num").toInt();
-    try {
-        const QString refusal = m_examens.CheckDelete(num);
-        if (!refusal.isEmpty()) {
-            MessageDialogs::Plain(refusal, this);
-            KVDataModule->CloseAllDataSet();
-            return;
-        }
-        m_examens.Delete(num);
-        RafraichGrid();
-    } catch (const AppError& error) {
-        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
-                        MessageKind::Plain, this);
-    }
+    DeleteNumberedRow([this](int num) { return m_examens.CheckDelete(num); },
+                      [this](int num) { m_examens.Delete(num); },
+                      [this] { RafraichGrid(); });
 }

@@ -1,5 +1,6 @@
 #include "shell/UniteParametreEtat.h"
 #include "shell/FormBackground.h"
+#include "shell/FormWidgets.h"
 #include "shell/ReportParameters.h"
 #include "shell/TransactionalSave.h"
 #include "data/KVDataModuleU.h"
@@ -7,7 +8,6 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -17,10 +17,8 @@ TFormParametreEtat::TFormParametreEtat(QWidget* parent) : QDialog(parent)
     SetFormBackground(this);
     setFixedSize(530, 199);
 
-    ComboBoxFormatBulletin = new QComboBox(this);
-    ComboBoxFormatBulletin->setObjectName(QStringLiteral("ComboBoxFormatBulletin"));
-    EditTitreEtat = new QLineEdit(this);
-    EditTitreEtat->setObjectName(QStringLiteral("EditTitreEtat"));
+    ComboBoxFormatBulletin = NamedDropDownList(this, QStringLiteral("ComboBoxFormatBulletin"));
+    EditTitreEtat = NamedEdit(this, QStringLiteral("EditTitreEtat"));
     BitBtn1 = new QPushButton(QStringLiteral("Enregistrer"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral("Annuler"), this);
@@ -29,14 +27,7 @@ TFormParametreEtat::TFormParametreEtat(QWidget* parent) : QDialog(parent)
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Format des bulletins :"), ComboBoxFormatBulletin);
     fields->addRow(QStringLiteral("Titre du reçu :"), EditTitreEtat);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormParametreEtat::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormParametreEtat::BitBtn2Click);

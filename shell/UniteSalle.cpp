@@ -4,17 +4,15 @@
 #include "platform/MessageDialogs.h"
 #include "shell/FormBackground.h"
 #include "shell/FormWidgets.h"
-#include "shell/ListOrder.h"
 #include "shell/ResultGrid.h"
 
+#include <QBoxLayout>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -23,15 +21,13 @@ const QString duplicateMessage = QStringLiteral("Il existe une salle portant ce 
 
 } // namespace
 
-TFormSalle::TFormSalle(const StructureSession& session, QWidget* parent) : TListEditForm(parent)
+TFormSalle::TFormSalle(const StructureSession& session, QWidget* parent) : TListEditButtonsForm(ListHeight, parent)
 {
     buildWidgets();
     LeaveEditMode(OpeningHeight);
     Trisens = QStringLiteral("asc");
     Trich = QStringLiteral("nom");
-    BitBtnNouveau->setEnabled(session.canEditArchive);
-    BitBtnModifier->setEnabled(session.canEditArchive);
-    BitBtnSUpprimer->setEnabled(session.canEditArchive);
+    SetWritable(session.canEditArchive);
     EditRecherche->setMaxLength(40);
     Rafraichirtab();
 }
@@ -52,17 +48,11 @@ void TFormSalle::buildWidgets()
     DBGrid1->setColumns({{QStringLiteral("nom"), QStringLiteral("Nom "), 200},
                          {QStringLiteral("capacite"), QStringLiteral("Capacité"), 70}});
 
-    auto* buttons = new QHBoxLayout;
-    BitBtnNouveau = NamedButton(this, QStringLiteral("BitBtnNouveau"), QStringLiteral("&Nouveau"));
-    BitBtnModifier = NamedButton(this, QStringLiteral("BitBtnModifier"), QStringLiteral("&Modifier"));
-    BitBtnSUpprimer = NamedButton(this, QStringLiteral("BitBtnSUpprimer"), QStringLiteral("&Supprimer"));
-    BitBtnFermerHaut = NamedButton(this, QStringLiteral("BitBtnFermerHaut"), QStringLiteral("&Fermer"));
-    for (QPushButton* button : {BitBtnNouveau, BitBtnModifier, BitBtnSUpprimer, BitBtnFermerHaut})
-        buttons->addWidget(button);
+    AddListButtons([this] { BitBtnNouveauClick(); }, [this] { BitBtnModifierClick(); },
+                   [this] { BitBtnSUpprimerClick(); }, QStringLiteral("BitBtnSUpprimer"));
+    BitBtnSUpprimer = BitBtnSupprimer;
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1 = NewEditPanel(QStringLiteral("Panel1"));
     SetPanelBackground(Panel1);
     auto* fields = new QFormLayout;
     EditNom = NamedEdit(Panel1, QStringLiteral("EditNom"), 40);
@@ -70,36 +60,16 @@ void TFormSalle::buildWidgets()
     JvValidateEditCapacite->setValidator(new QIntValidator(0, 1000000, JvValidateEditCapacite));
     fields->addRow(QStringLiteral("Nom :"), EditNom);
     fields->addRow(QStringLiteral("Capacité :"), JvValidateEditCapacite);
-    auto* panelButtons = new QHBoxLayout;
-    BitBtnValider = NamedButton(Panel1, QStringLiteral("BitBtnValider"), QStringLiteral("&Valider"));
-    BitBtnAnnuler = NamedButton(Panel1, QStringLiteral("BitBtnAnnuler"), QStringLiteral("&Annuler"));
-    BitBtnFermerBas = NamedButton(Panel1, QStringLiteral("BitBtnFermerBas"), QStringLiteral("Fe&rmer"));
-    for (QPushButton* button : {BitBtnValider, BitBtnAnnuler, BitBtnFermerBas})
-        panelButtons->addWidget(button);
-    auto* panelLayout = new QVBoxLayout(Panel1);
-    panelLayout->addLayout(fields);
-    panelLayout->addLayout(panelButtons);
+    AddPanelButtons([this] { BitBtnValiderClick(); }, [this] { BitBtnAnnulerClick(); });
+    SetPanelEdits({EditNom});
+    LayOutEditPanel(fields);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(search);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(buttons);
-    layout->addWidget(Panel1);
-
-    SetEditPanel(Panel1);
+    LayOutList(DBGrid1)->insertWidget(0, search);
     SetListControls({BitBtnNouveau, BitBtnModifier, BitBtnSUpprimer, BitBtnFermerHaut, EditRecherche,
                      DBGrid1});
+    SortOnTitleClicks(DBGrid1);
 
     ConnectGuarded(EditRecherche, &QLineEdit::textChanged, this, [this] { EditRechercheChange(); });
-    connect(DBGrid1, &TResultGrid::titleClicked, this,
-            [this](const QString& field) { RunGuarded(this, [&] { DBGrid1TitleClick(field); }); });
-    ConnectGuarded(BitBtnNouveau, &QPushButton::clicked, this, [this] { BitBtnNouveauClick(); });
-    ConnectGuarded(BitBtnModifier, &QPushButton::clicked, this, [this] { BitBtnModifierClick(); });
-    ConnectGuarded(BitBtnSUpprimer, &QPushButton::clicked, this, [this] { BitBtnSUpprimerClick(); });
-    ConnectGuarded(BitBtnFermerHaut, &QPushButton::clicked, this, [this] { BitBtnFermerHautClick(); });
-    ConnectGuarded(BitBtnValider, &QPushButton::clicked, this, [this] { BitBtnValiderClick(); });
-    ConnectGuarded(BitBtnAnnuler, &QPushButton::clicked, this, [this] { BitBtnAnnulerClick(); });
-    ConnectGuarded(BitBtnFermerBas, &QPushButton::clicked, this, [this] { BitBtnFermerBasClick(); });
 }
 
 void TFormSalle::Rafraichirtab()
@@ -109,13 +79,6 @@ void TFormSalle::Rafraichirtab()
 
 void TFormSalle::EditRechercheChange()
 {
-    Rafraichirtab();
-}
-
-void TFormSalle::DBGrid1TitleClick(const QString& field)
-{
-    Trich = field;
-    Trisens = NextSortDirection(Trisens);
     Rafraichirtab();
 }
 
@@ -129,10 +92,8 @@ void TFormSalle::BitBtnNouveauClick()
 
 void TFormSalle::BitBtnModifierClick()
 {
-    if (DBGrid1->isEmpty()) {
-        RefuseInput(QStringLiteral("Aucune ligne sélectionnée."), MessageKind::Warning, this);
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this))
         return;
-    }
     EditNom->setText(DBGrid1->text("nom"));
     JvValidateEditCapacite->setText(DBGrid1->text("capacite"));
     Bouton = 1;
@@ -189,10 +150,8 @@ void TFormSalle::save(const QString& nom, int capacite)
 
 void TFormSalle::BitBtnSUpprimerClick()
 {
-    if (DBGrid1->isEmpty()) {
-        RefuseInput(QStringLiteral("Aucune ligne sélectionnée."), MessageKind::Warning, this);
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this))
         return;
-    }
     const int id = DBGrid1->value("id").toInt();
     switch (m_salles.CheckDelete(id)) {
     case ManageSalle::DeleteRefusal::HousesClasses:
@@ -208,31 +167,11 @@ void TFormSalle::BitBtnSUpprimerClick()
     case ManageSalle::DeleteRefusal::None:
         break;
     }
-    if (!MessageDialogs::Confirm(QStringLiteral("Confirmez-vous cette suppression?"), this))
-        return;
-    try {
-        m_salles.Delete(id);
-        PlaySuccessSound();
-        Rafraichirtab();
-    } catch (const AppError& error) {
-        ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
-    }
+    DeleteAfterConfirmation({}, [&] { m_salles.Delete(id); });
 }
 
 void TFormSalle::BitBtnAnnulerClick()
 {
     EditNom->setText(DBGrid1->text("nom"));
     JvValidateEditCapacite->setText(DBGrid1->text("capacite"));
-}
-
-void TFormSalle::BitBtnFermerBasClick()
-{
-    EditNom->clear();
-    LeaveEditMode(ListHeight);
-    Rafraichirtab();
-}
-
-void TFormSalle::BitBtnFermerHautClick()
-{
-    close();
 }

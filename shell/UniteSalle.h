@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ListEditForm.h"
+#include "shell/ListEditButtonsForm.h"
 #include "shell/ManageSalle.h"
 #include "shell/StructureSession.h"
 
@@ -13,7 +13,7 @@ class TResultGrid;
 
 // The classrooms (Fichier > Salle): a searchable list, and below it the panel
 // that adds rooms one after the other or changes one room's name and capacity.
-class TFormSalle : public TListEditForm {
+class TFormSalle : public TListEditButtonsForm {
     Q_OBJECT
 public:
     // Opens as the menu command leaves it: every room listed, write buttons
@@ -21,37 +21,26 @@ public:
     explicit TFormSalle(const StructureSession& session, QWidget* parent = nullptr);
 
     quint8 Bouton = 0; // 0: the panel creates a room, 1: it modifies the current row
-    QString Trisens;
-    QString Trich;
 
     QLineEdit* EditRecherche;
     TResultGrid* DBGrid1;
-    QPushButton* BitBtnNouveau;
-    QPushButton* BitBtnModifier;
-    QPushButton* BitBtnSUpprimer;
-    QPushButton* BitBtnFermerHaut;
+    QPushButton* BitBtnSUpprimer; // the delete button, under this form's own name
     QFrame* Panel1;
     QLineEdit* EditNom;
     QLineEdit* JvValidateEditCapacite;
-    QPushButton* BitBtnValider;
-    QPushButton* BitBtnAnnuler;
-    QPushButton* BitBtnFermerBas;
 
     static constexpr int OpeningHeight = 387;
     static constexpr int ListHeight = 360;
     static constexpr int EditHeight = 511;
     static constexpr int NewRoomCapacity = 45;
 
-    void Rafraichirtab();
+    void Rafraichirtab() override;
     void EditRechercheChange();
-    void DBGrid1TitleClick(const QString& field);
     void BitBtnNouveauClick();
     void BitBtnModifierClick();
     void BitBtnSUpprimerClick();
     void BitBtnValiderClick();
     void BitBtnAnnulerClick();
-    void BitBtnFermerBasClick();
-    void BitBtnFermerHautClick();
 
 private:
     void buildWidgets();

@@ -1,8 +1,4 @@
 #include "shell/UniteSerie.h"
-#include "data/CVFonctions.h"
-#include "data/KVDataModuleU.h"
-#include "platform/AppError.h"
-#include "platform/MessageDialogs.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/FormWidgets.h"
 #include "platform/ModalForms.h"
@@ -12,12 +8,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-const QString noRow = QStringLiteral("Aucune ligne sélectionnée.");
-
-} // namespace
 
 TFormSerie::TFormSerie(int origine, bool writable, QWidget* parent)
     : TGridButtonsForm(QStringLiteral("DBGrid1"), parent), Origine(origine)
@@ -52,11 +42,8 @@ void TFormSerie::BitBtn1Click()
 
 void TFormSerie::BitBtn2Click()
 {
-    if (DBGrid1->isEmpty()) {
-        PlayFailureSound();
-        MessageDialogs::Plain(noRow, this);
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Plain, this))
         return;
-    }
     TEditSerieEditSerie dialog(this);
     dialog.Id = DBGrid1->value("num").toInt();
     dialog.Edit = true;
@@ -68,25 +55,9 @@ void TFormSerie::BitBtn2Click()
 
 void TFormSerie::BitBtn3Click()
 {
-    if (DBGrid1->isEmpty()) {
-        PlayFailureSound();
-        MessageDialogs::Plain(noRow, this);
-        return;
-    }
-    const int num = DBGrid1->value("num").toInt();
-    try {
-        const QString refusal = m_series.CheckDelete(num);
-        if (!refusal.isEmpty()) {
-            MessageDialogs::Plain(refusal, this);
-            KVDataModule->CloseAllDataSet();
-            return;
-        }
-        m_series.Delete(num);
-        Rafraichgrid();
-    } catch (const AppError& error) {
-        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
-                        MessageKind::Plain, this);
-    }
+    DeleteNumberedRow([this](int num) { return m_series.CheckDelete(num); },
+                      [this](int num) { m_series.Delete(num); },
+                      [this] { Rafraichgrid(); });
 }
 
 void TFormSerie::DBGrid1DblClick()

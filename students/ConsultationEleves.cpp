@@ -1,9 +1,8 @@
 #include "students/ConsultationEleves.h"
 
+#include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-
-#include <functional>
 
 namespace {
 
@@ -38,19 +37,6 @@ QString likeAnywhere(const QString& text)
 SqlResult run(const QString& sql, const QVariantList& values = {})
 {
     return KVDataModule->Year().run(sql, values);
-}
-
-// Runs work in the data module's transaction, rolled back on any failure.
-void inTransaction(const std::function<void()>& work)
-{
-    KVDataModule->StartTransaction();
-    try {
-        work();
-        KVDataModule->CommitTransaction();
-    } catch (...) {
-        KVDataModule->RollbackTransaction();
-        throw;
-    }
 }
 
 // A student's rows, in an order where what refers to a row goes before it. His
@@ -176,7 +162,7 @@ QStringList ConsultationEleves::Statistiques(int regularite, const QString& code
 
 void ConsultationEleves::Suspendre(const QString& matricule, const QString& codeClasse)
 {
-    inTransaction([&] {
+    RunInTransaction([&] {
         if (run(QStringLiteral("UPDATE eleve SET exclu = '2' WHERE mat = ? AND exclu = '0'"), {matricule})
                 .rowsAffected
             > 0)
@@ -186,7 +172,7 @@ void ConsultationEleves::Suspendre(const QString& matricule, const QString& code
 
 void ConsultationEleves::Reactiver(const QString& matricule, const QString& codeClasse)
 {
-    inTransaction([&] {
+    RunInTransaction([&] {
         if (run(QStringLiteral("UPDATE eleve SET exclu = '0' WHERE mat = ? AND exclu <> '0'"), {matricule})
                 .rowsAffected
             > 0)
@@ -197,7 +183,7 @@ void ConsultationEleves::Reactiver(const QString& matricule, const QString& code
 void ConsultationEleves::Supprimer(const QString& login, const QString& matricule, const QString& nom,
                                    const QString& prenom, const QString& codeClasse)
 {
-    inTransaction([&] {
+    RunInTransaction([&] {
         for (const QString& statement : deletion)
             run(statement, {matricule});
         JournalWriter::UpdateJournal(login,

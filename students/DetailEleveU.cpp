@@ -1,18 +1,16 @@
 #include "students/DetailEleveU.h"
 
 #include "data/CVFonctions.h"
-#include "platform/AppError.h"
 #include "students/FicheEleve.h"
 #include "students/StudentFormParts.h"
+#include "students/StudentIdentityRows.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 QPointer<TDetailEleve> DetailEleve;
 
@@ -45,46 +43,23 @@ TDetailEleve::TDetailEleve(const StudentSession& session, QWidget* parent) : QDi
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Matricule :"), Edit1);
-    fields->addRow(QStringLiteral("Nom(s) :"), Edit2);
-    fields->addRow(QStringLiteral("Prénom(s) :"), Edit3);
-    fields->addRow(QStringLiteral("Né(e) le :"), Edit4);
-    fields->addRow(QStringLiteral("Sexe :"), Edit5);
-    fields->addRow(QStringLiteral("Nationalité :"), Edit6);
-    fields->addRow(QStringLiteral("Nom du père :"), Edit7);
-    fields->addRow(QStringLiteral("Nom de la mère :"), Edit8);
-    fields->addRow(QStringLiteral("Nom du tuteur :"), Edit9);
-    fields->addRow(QStringLiteral("Téléphone :"), Edit10);
-    fields->addRow(QStringLiteral("Adresse :"), Memo1);
+    StudentIdentityRows{Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Memo1}.addTo(fields);
     fields->addRow(QStringLiteral("Classe :"), Edit11);
-    auto* photo = new QVBoxLayout;
-    photo->addWidget(new QLabel(QStringLiteral("Photo :"), this));
-    photo->addWidget(Panel1);
-    photo->addStretch();
-    auto* body = new QHBoxLayout;
-    body->addLayout(fields, 1);
-    body->addLayout(photo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* photoCaption = new QLabel(QStringLiteral("Photo :"), this);
+    LayOutStudentForm(this, fields, NewPhotoColumn({photoCaption, Panel1}), {BitBtn1});
     connect(BitBtn1, &QPushButton::clicked, this, &TDetailEleve::BitBtn1Click);
 }
 
 TDetailEleve* TDetailEleve::Create(QWidget* owner, const StudentSession& session, const QString& matricule)
 {
-    const std::optional<FicheEleve> fiche = FicheEleve::Charger(matricule);
-    if (!fiche)
-        throw AppError(QStringLiteral("Impossible de trouver un élève avec ce matricule : ") + matricule);
+    const FicheEleve fiche = EnrolledStudent(matricule);
     auto* form = new TDetailEleve(session, owner);
     form->setAttribute(Qt::WA_DeleteOnClose);
     DetailEleve = form;
-    form->Remplir(*fiche);
-    form->setWindowTitle(StudentFormCaption(QStringLiteral(" -- Détails concernant l'élève ") + fiche->Nom
-                                            + QLatin1Char(' ') + fiche->Prenom + QLatin1Char(' ')
-                                            + fiche->Matricule));
+    form->Remplir(fiche);
+    form->setWindowTitle(StudentFormCaption(QStringLiteral(" -- Détails concernant l'élève ") + fiche.Nom
+                                            + QLatin1Char(' ') + fiche.Prenom + QLatin1Char(' ')
+                                            + fiche.Matricule));
     form->adjustSize();
     CenterForm(form);
     return form;
@@ -104,10 +79,7 @@ void TDetailEleve::Remplir(const FicheEleve& fiche)
     Edit10->setText(fiche.Telephone);
     SetMemoText(Memo1, fiche.Adresse);
     Edit11->setText(fiche.Classe);
-    QPixmap picture;
-    if (fiche.Photo)
-        picture.loadFromData(*fiche.Photo);
-    ShowPicture(Image1, picture.isNull() ? m_session.Photo : picture);
+    ShowPicture(Image1, StoredPicture(fiche.Photo, m_session.Photo));
 }
 
 void TDetailEleve::BitBtn1Click()

@@ -42,7 +42,7 @@ void ModificationEleve::ecrire(const QString& login, const QString& libelle) con
              {Nom.trimmed(), Prenom.trimmed(), Nationalite.trimmed(), Telephone.trimmed(), Adresse, matricule});
     QString eleve = QStringLiteral("UPDATE eleve\r\nSET  pere = ?, mere = ?, tuteur = ?, lnais = ?, redoublant = ?,");
     QVariantList values{Pere.trimmed(), Mere.trimmed(), Tuteur.trimmed(), LieuNaissance.trimmed(),
-                        Redoublant ? QStringLiteral("1") : QStringLiteral("0")};
+                        RedoublantValue()};
     if (ModifierDateNaissance) {
         eleve += QStringLiteral("\r\ndnais = ?,");
         values.append(DateNaissance);
@@ -54,7 +54,7 @@ void ModificationEleve::ecrire(const QString& login, const QString& libelle) con
     // The photo row is created when the student had none.
     year.run(QStringLiteral("INSERT INTO photos (matricule, photo) VALUES (?, ?) "
                             "ON DUPLICATE KEY UPDATE photo = VALUES(photo)"),
-             {matricule, Photo ? QVariant(*Photo) : QVariant(QMetaType(QMetaType::QByteArray))});
+             {matricule, PhotoValue()});
     JournalWriter::UpdateJournal(login, libelle, QStringLiteral("Modification"),
                                  QStringLiteral("Gestion des eleves"));
 }

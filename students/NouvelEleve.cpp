@@ -35,12 +35,12 @@ void NouvelEleve::inserer(const QString& login) const
               Adresse.trimmed(), QStringLiteral("élève")});
     // A student always has a photo row, NULL when he has no picture.
     year.run(QStringLiteral("INSERT INTO photos (matricule, photo) VALUES\r\n(?, ?)"),
-             {matricule, Photo ? QVariant(*Photo) : QVariant(QMetaType(QMetaType::QByteArray))});
+             {matricule, PhotoValue()});
     year.run(QStringLiteral("INSERT INTO eleve (mat, sexe, pere, mere, tuteur, dnais, lnais, idClasse, "
                             "enregistre_par, redoublant, en_regle, montant_verse)\r\n"
                             "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', 0)"),
              {matricule, Sexe, Pere.trimmed(), Mere.trimmed(), Tuteur.trimmed(), DateNaissance,
-              LieuNaissance.trimmed(), Classe, login, Redoublant ? QStringLiteral("1") : QStringLiteral("0")});
+              LieuNaissance.trimmed(), Classe, login, RedoublantValue()});
     year.run(QStringLiteral("UPDATE classe SET effectif = effectif + 1 WHERE code = ?"), {Classe});
     ParametrageDesFraisParEleve({matricule}, Classe);
     InitialiserNotesEleve(matricule);

@@ -1,33 +1,15 @@
 #pragma once
 
-#include <QByteArray>
-#include <QDate>
-#include <QString>
+#include "students/StudentDetails.h"
 
-#include <optional>
+#include <QString>
 
 // A new student as the enrolment form gathers him, and his enrolment: the
 // person, his photo row, his enrolment in the class, the class head count, his
 // fee schedule, his mark placeholders and the journal row, all in one
 // transaction of the data module that leaves nothing behind when a step fails.
-class NouvelEleve {
+class NouvelEleve : public StudentDetails {
 public:
-    QString Matricule;
-    QString Nom;
-    QString Prenom;
-    QString Nationalite;
-    QString Telephone;
-    QString Adresse;
-    QString Sexe; // "M" or "F"
-    QString Pere;
-    QString Mere;
-    QString Tuteur;
-    QDate DateNaissance;
-    QString LieuNaissance;
-    QString Classe;
-    bool Redoublant = false;
-    std::optional<QByteArray> Photo; // BMP bytes; none stores NULL
-
     // Enrols the student, registered by login. Texts are stored trimmed. On
     // failure everything is rolled back and the cause raised as AppError.
     void Enregistrer(const QString& login) const;

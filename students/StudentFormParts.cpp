@@ -1,7 +1,11 @@
 #include "students/StudentFormParts.h"
 
+#include "platform/AppError.h"
+
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDialog>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +78,14 @@ QPlainTextEdit* NewMemo(QWidget* parent, const char* name)
     return memo;
 }
 
+QLineEdit* NewMatriculeEdit(QWidget* parent)
+{
+    QLineEdit* edit = NewLineEdit(parent, "EditMatricule");
+    edit->setReadOnly(true);
+    edit->setEnabled(false);
+    return edit;
+}
+
 QString MemoText(const QPlainTextEdit* memo)
 {
     return memo->toPlainText().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"));
@@ -105,6 +117,47 @@ QLabel* NewPhotoPanel(QWidget* parent, const char* panelName, const QString& tit
 void ShowPicture(QLabel* image, const QPixmap& picture)
 {
     image->setPixmap(picture);
+}
+
+QPixmap StoredPicture(const std::optional<QByteArray>& photo, const QPixmap& placeholder)
+{
+    QPixmap picture;
+    if (photo)
+        picture.loadFromData(*photo);
+    return picture.isNull() ? placeholder : picture;
+}
+
+QVBoxLayout* NewPhotoColumn(std::initializer_list<QWidget*> widgets)
+{
+    auto* column = new QVBoxLayout;
+    for (QWidget* widget : widgets)
+        column->addWidget(widget);
+    column->addStretch();
+    return column;
+}
+
+void LayOutStudentForm(QDialog* form, QFormLayout* fields, QLayout* photoColumn,
+                       std::initializer_list<QPushButton*> buttons)
+{
+    auto* body = new QHBoxLayout;
+    body->addLayout(fields, 1);
+    body->addLayout(photoColumn);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    for (QPushButton* button : buttons)
+        buttonRow->addWidget(button);
+    auto* layout = new QVBoxLayout(form);
+    layout->addLayout(body);
+    layout->addLayout(buttonRow);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+FicheEleve EnrolledStudent(const QString& matricule)
+{
+    std::optional<FicheEleve> fiche = FicheEleve::Charger(matricule);
+    if (!fiche)
+        throw AppError(QStringLiteral("Impossible de trouver un élève avec ce matricule : ") + matricule);
+    return *fiche;
 }
 
 QHBoxLayout* NewBirthRow(QWidget* parent, QDateEdit* date, QLineEdit* place)

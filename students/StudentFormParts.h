@@ -1,17 +1,27 @@
 #pragma once
 
+#include "students/FicheEleve.h"
+
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
+#include <initializer_list>
+#include <optional>
+
 class QDateEdit;
+class QDialog;
+class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QRadioButton;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPixmap;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 // Small pieces the student forms share: their widgets, texts and captions.
@@ -31,6 +41,8 @@ void ForceUpperCase(QLineEdit* edit);
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption);
 QDateEdit* NewDatePicker(QWidget* parent, const char* name);
 QPlainTextEdit* NewMemo(QWidget* parent, const char* name);
+// The matricule: shown, never typed.
+QLineEdit* NewMatriculeEdit(QWidget* parent);
 
 // An address as stored: its lines joined by CR LF.
 QString MemoText(const QPlainTextEdit* memo);
@@ -40,6 +52,19 @@ void SetMemoText(QPlainTextEdit* memo, const QString& text);
 QLabel* NewPhotoPanel(QWidget* parent, const char* panelName, const QString& title, int side,
                       QGroupBox** panel = nullptr);
 void ShowPicture(QLabel* image, const QPixmap& picture);
+// A stored photo as a picture; the placeholder when there is none or it cannot be read.
+QPixmap StoredPicture(const std::optional<QByteArray>& photo, const QPixmap& placeholder);
+// The column beside the fields: the given widgets from the top.
+QVBoxLayout* NewPhotoColumn(std::initializer_list<QWidget*> widgets);
+
+// The shape every student form takes: its fields with the photo column at
+// their right, its buttons below at the right, and a size set by its content.
+void LayOutStudentForm(QDialog* form, QFormLayout* fields, QLayout* photoColumn,
+                       std::initializer_list<QPushButton*> buttons);
+
+// The enrolled student the edit and detail forms open on; raises AppError
+// when no enrolled student has that matricule.
+FicheEleve EnrolledStudent(const QString& matricule);
 
 // The birth row (date, "A :", place) and the sex row of the student forms.
 QHBoxLayout* NewBirthRow(QWidget* parent, QDateEdit* date, QLineEdit* place);

@@ -13,7 +13,6 @@
 #include "students/ElevesHomonymes.h"
 #include "students/NouvelEleve.h"
 #include "students/StudentFormParts.h"
-#include "students/StudentPhotoFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,14 +20,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 QPointer<TEnregElv> EnregElv;
 
@@ -69,76 +64,25 @@ void TEnregElv::buildForm()
     ComboBoxSection = newPicker(this, "ComboBoxSection");
     ComboBoxNiveau = newPicker(this, "ComboBoxNiveau");
     ComboBoxClasse = newPicker(this, "ComboBoxClasse");
-    EditMatricule = NewLineEdit(this, "EditMatricule");
-    EditMatricule->setReadOnly(true);
-    EditMatricule->setEnabled(false);
-    EditNom = NewLineEdit(this, "EditNom", 40);
-    ForceUpperCase(EditNom);
-    EditPrenom = NewLineEdit(this, "EditPrenom", 40);
-    DateTimePicker1 = NewDatePicker(this, "DateTimePicker1");
-    EditLieuNaissance = NewLineEdit(this, "EditLieuNaissance", 40);
-    RadioButtonMasculin = new QRadioButton(QStringLiteral("Masculin"), this);
-    RadioButtonMasculin->setObjectName(QStringLiteral("RadioButtonMasculin"));
-    RadioButtonFeminin = new QRadioButton(QStringLiteral("Féminin"), this);
-    RadioButtonFeminin->setObjectName(QStringLiteral("RadioButtonFeminin"));
-    EditNationalite = NewLineEdit(this, "EditNationalite", 30);
+    EditMatricule = NewMatriculeEdit(this);
+    buildStudentFields(this, {"DateTimePicker1", "EditLieuNaissance", "EditNationalite", "MemoAddresse", "BitBtn1",
+                              "BitBtn2"});
     EditNationalite->setText(QStringLiteral("Camerounaise"));
-    EditPere = NewLineEdit(this, "EditPere", 60);
-    EditMere = NewLineEdit(this, "EditMere", 60);
-    EditTuteur = NewLineEdit(this, "EditTuteur", 60);
-    EditTelephone = NewLineEdit(this, "EditTelephone", 30);
-    MemoAddresse = NewMemo(this, "MemoAddresse");
-    MemoAddresse->setFixedHeight(60);
-    CheckBoxRedoublant = new QCheckBox(QStringLiteral("Redoublant"), this);
-    CheckBoxRedoublant->setObjectName(QStringLiteral("CheckBoxRedoublant"));
-    Image1 = NewPhotoPanel(this, "Panel1", QStringLiteral("( Photo )"), 160, &Panel1);
-    BitBtn1 = NewButton(this, "BitBtn1", QStringLiteral("&Charger la photo"));
-    BitBtn2 = NewButton(this, "BitBtn2", QStringLiteral("&Supprimer la photo"));
     BitBtn3 = NewButton(this, "BitBtn3", QStringLiteral("&Enregistrer"));
     BitBtn3->setDefault(true);
     BitBtn4 = NewButton(this, "BitBtn4", QStringLiteral("&Fermer"));
 
-    QHBoxLayout* birth = NewBirthRow(this, DateTimePicker1, EditLieuNaissance);
-    QHBoxLayout* sex = NewSexRow(RadioButtonMasculin, RadioButtonFeminin);
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Section :"), ComboBoxSection);
     fields->addRow(QStringLiteral("Niveau :"), ComboBoxNiveau);
     fields->addRow(QStringLiteral("Classe :"), ComboBoxClasse);
     fields->addRow(QStringLiteral("Matricule :"), EditMatricule);
-    fields->addRow(QStringLiteral("Nom(s) :"), EditNom);
-    fields->addRow(QStringLiteral("Prénom(s) :"), EditPrenom);
-    fields->addRow(QStringLiteral("Né(e) le :"), birth);
-    fields->addRow(QStringLiteral("Sexe :"), sex);
-    fields->addRow(QStringLiteral("Nationalité :"), EditNationalite);
-    fields->addRow(QStringLiteral("Nom du père :"), EditPere);
-    fields->addRow(QStringLiteral("Nom de la mère :"), EditMere);
-    fields->addRow(QStringLiteral("Nom du tuteur :"), EditTuteur);
-    fields->addRow(QStringLiteral("Téléphone :"), EditTelephone);
-    fields->addRow(QStringLiteral("Adresse :"), MemoAddresse);
-    fields->addRow(QString(), CheckBoxRedoublant);
-
-    auto* photo = new QVBoxLayout;
-    photo->addWidget(Panel1);
-    photo->addWidget(BitBtn1);
-    photo->addWidget(BitBtn2);
-    photo->addStretch();
-    auto* body = new QHBoxLayout;
-    body->addLayout(fields, 1);
-    body->addLayout(photo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(BitBtn4);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    addStudentRows(fields);
+    LayOutStudentForm(this, fields, newPhotoColumn(), {BitBtn3, BitBtn4});
 
     connect(ComboBoxSection, &QComboBox::activated, this, &TEnregElv::ComboBoxSectionChange);
     connect(ComboBoxNiveau, &QComboBox::activated, this, &TEnregElv::ComboBoxNiveauChange);
     connect(ComboBoxClasse, &QComboBox::activated, this, &TEnregElv::ComboBoxClasseChange);
-    connect(RadioButtonMasculin, &QRadioButton::clicked, this, &TEnregElv::RadioButtonMasculinClick);
-    connect(RadioButtonFeminin, &QRadioButton::clicked, this, &TEnregElv::RadioButtonFemininClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TEnregElv::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TEnregElv::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TEnregElv::BitBtn3Click);
@@ -159,8 +103,7 @@ TEnregElv* TEnregElv::Create(QWidget* owner, const StudentSession& session, quin
     form->MemoAddresse->clear();
     form->RadioButtonMasculin->setChecked(true);
     form->DateTimePicker1->setDate(QDate::currentDate());
-    form->showDefaultPicture();
-    form->PhotoValide = false;
+    form->showNoPhoto();
     form->CheckBoxRedoublant->setChecked(false);
     TCSection::LoadCombobox(form->ComboBoxSection, session.Annee, false);
     selectFirst(form->ComboBoxSection);
@@ -220,68 +163,20 @@ QString TEnregElv::newMatricule()
     }
 }
 
-void TEnregElv::RadioButtonMasculinClick()
+void TEnregElv::showNoPhoto()
 {
-    RadioButtonMasculin->setChecked(true);
-    RadioButtonFeminin->setChecked(false);
-}
-
-void TEnregElv::RadioButtonFemininClick()
-{
-    RadioButtonFeminin->setChecked(true);
-    RadioButtonMasculin->setChecked(false);
-}
-
-void TEnregElv::showDefaultPicture()
-{
-    ShowPicture(Image1, m_session.Photo);
-}
-
-void TEnregElv::refusePhoto(const QString& message)
-{
-    showDefaultPicture();
-    PlayFailureSound();
-    MessageDialogs::Error(message, this);
+    showPhoto(m_session.Photo, false);
 }
 
 void TEnregElv::BitBtn1Click()
 {
-    const QString path = OpenPictureDialog1 ? OpenPictureDialog1() : QString();
-    if (path.isEmpty())
-        return;
-    PhotoValide = false;
-    QByteArray bytes;
-    QImage picture;
-    try {
-        switch (StudentPhotoFile::Load(path, bytes, picture)) {
-        case StudentPhotoFile::Verdict::WrongFormat:
-            refusePhoto(QStringLiteral("Format de l'image incorrect.\r\n"
-                                       "Veuillez entrer une image ayant l'extension .BMP"));
-            return;
-        case StudentPhotoFile::Verdict::TooLarge:
-            refusePhoto(QStringLiteral("La taille de l'image ne doit pas dépasser 512 Ko."));
-            return;
-        case StudentPhotoFile::Verdict::Accepted:
-            break;
-        }
-    } catch (const AppError& error) {
-        refusePhoto(error.message());
-        return;
-    }
-    m_photo = bytes;
-    ShowPicture(Image1, QPixmap::fromImage(picture));
-    PhotoValide = true;
+    loadPhotoFile(OpenPictureDialog1 ? OpenPictureDialog1() : QString(), QStringLiteral(".BMP"), m_session.Photo);
 }
 
 void TEnregElv::BitBtn2Click()
 {
-    if (MessageDialogs::Show(MessageKind::Confirmation, QStringLiteral("Confirmez-vous la suppression de la photo?"),
-                             MessageButtons::OkCancel, this)
-        != MessageAnswer::Ok)
-        return;
-    showDefaultPicture();
-    PhotoValide = false;
-    PlaySuccessSound();
+    if (clearPhoto(QStringLiteral("Confirmez-vous la suppression de la photo?"), m_session.Photo))
+        PlaySuccessSound();
 }
 
 bool TEnregElv::checkBeforeSave()
@@ -310,22 +205,9 @@ void TEnregElv::BitBtn3Click()
         if (!checkBeforeSave())
             return;
         NouvelEleve eleve;
+        readStudentFields(eleve);
         eleve.Matricule = EditMatricule->text();
-        eleve.Nom = EditNom->text();
-        eleve.Prenom = EditPrenom->text();
-        eleve.Nationalite = EditNationalite->text();
-        eleve.Telephone = EditTelephone->text();
-        eleve.Adresse = MemoText(MemoAddresse);
-        eleve.Sexe = RadioButtonMasculin->isChecked() ? QStringLiteral("M") : QStringLiteral("F");
-        eleve.Pere = EditPere->text();
-        eleve.Mere = EditMere->text();
-        eleve.Tuteur = EditTuteur->text();
-        eleve.DateNaissance = DateTimePicker1->date();
-        eleve.LieuNaissance = EditLieuNaissance->text();
         eleve.Classe = Entity::CurrentObject<TCClasse>(ComboBoxClasse)->GetCode();
-        eleve.Redoublant = CheckBoxRedoublant->isChecked();
-        if (PhotoValide)
-            eleve.Photo = m_photo;
         eleve.Enregistrer(m_session.Login);
     } catch (const std::exception& error) {
         const auto* appError = dynamic_cast<const AppError*>(&error);
@@ -346,8 +228,7 @@ void TEnregElv::resetForNextStudent()
     for (QLineEdit* edit : {EditNom, EditPrenom, EditPere, EditMere, EditTuteur, EditTelephone})
         edit->clear();
     RadioButtonMasculinClick();
-    showDefaultPicture();
-    PhotoValide = false;
+    showNoPhoto();
     CheckBoxRedoublant->setChecked(false);
     EditMatricule->setText(newMatricule());
     EditNom->setFocus();

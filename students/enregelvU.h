@@ -1,29 +1,25 @@
 #pragma once
 
+#include "students/StudentDataFields.h"
 #include "students/StudentSession.h"
 
-#include <QByteArray>
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
-class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QLabel;
 class QLineEdit;
-class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 
 // The new-student form: the user picks section, level and class, types the
 // student's identity and parents, may attach a photo, and saves; the form
 // then stays open, cleared for the next student of the same class with a
 // fresh matricule.
-class TEnregElv : public QDialog {
+class TEnregElv : public QDialog, public StudentDataFields {
     Q_OBJECT
 public:
     TEnregElv(const StudentSession& session, QWidget* parent = nullptr);
@@ -36,30 +32,19 @@ public:
                              const QString& captionSuffix);
 
     quint8 Appel = 1;
-    QString Rep;              // working directory restored on close
-    bool PhotoValide = false; // Image1 shows a photo file the loader accepted
+    QString Rep; // working directory restored on close
 
     QComboBox* ComboBoxSection;
     QComboBox* ComboBoxNiveau;
     QComboBox* ComboBoxClasse;
     QLineEdit* EditMatricule;
-    QLineEdit* EditNom;
-    QLineEdit* EditPrenom;
-    QDateEdit* DateTimePicker1;
-    QLineEdit* EditLieuNaissance;
-    QRadioButton* RadioButtonMasculin;
-    QRadioButton* RadioButtonFeminin;
-    QLineEdit* EditNationalite;
-    QLineEdit* EditPere;
-    QLineEdit* EditMere;
-    QLineEdit* EditTuteur;
-    QLineEdit* EditTelephone;
-    QPlainTextEdit* MemoAddresse;
-    QCheckBox* CheckBoxRedoublant;
-    QGroupBox* Panel1;
-    QLabel* Image1;
-    QPushButton* BitBtn1; // "&Charger la photo"
-    QPushButton* BitBtn2; // "&Supprimer la photo"
+    // This form's names for shared fields.
+    QDateEdit*& DateTimePicker1 = BirthDate;
+    QLineEdit*& EditLieuNaissance = BirthPlace;
+    QLineEdit*& EditNationalite = Nationality;
+    QPlainTextEdit*& MemoAddresse = Address;
+    QPushButton*& BitBtn1 = LoadPhotoButton;  // "&Charger la photo"
+    QPushButton*& BitBtn2 = ClearPhotoButton; // "&Supprimer la photo"
     QPushButton* BitBtn3; // "&Enregistrer"
     QPushButton* BitBtn4; // "&Fermer"
 
@@ -69,29 +54,23 @@ public:
     void ComboBoxSectionChange();
     void ComboBoxNiveauChange();
     void ComboBoxClasseChange();
-    void RadioButtonMasculinClick();
-    void RadioButtonFemininClick();
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
     void BitBtn4Click();
-
-    // The photo bytes the next save stores (meaningful while PhotoValide).
-    const QByteArray& PhotoBytes() const { return m_photo; }
 
 public Q_SLOTS:
     void done(int result) override;
 
 private:
     void buildForm();
-    void showDefaultPicture();
-    void refusePhoto(const QString& message);
+    // The default picture, and no photo to save.
+    void showNoPhoto();
     bool checkBeforeSave();
     void resetForNextStudent();
     QString newMatricule();
 
     StudentSession m_session;
-    QByteArray m_photo;
 };
 
 extern QPointer<TEnregElv> EnregElv;

@@ -1,28 +1,24 @@
 #pragma once
 
+#include "students/StudentDataFields.h"
 #include "students/StudentSession.h"
 
-#include <QByteArray>
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
-class QCheckBox;
 class QDateEdit;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 struct FicheEleve;
 
 // The student edit form: identity, parents, birth, sex, repeater flag and
 // photo of one enrolled student, within the user's rights; the class is shown
 // only. A save journals the old and the new values and closes the form.
-class TModifElv : public QDialog {
+class TModifElv : public QDialog, public StudentDataFields {
     Q_OBJECT
 public:
     TModifElv(const StudentSession& session, QWidget* parent = nullptr);
@@ -32,29 +28,18 @@ public:
     // when no enrolled student has that matricule.
     static TModifElv* Create(QWidget* owner, const StudentSession& session, const QString& matricule);
 
-    QString Rep;              // working directory restored on close
+    QString Rep; // working directory restored on close
     int Appel = 0;
-    bool PhotoValide = false; // Image1 shows a real photo (stored, or a file accepted)
 
     QLineEdit* EditMatricule;
     QLineEdit* EditClasse;
-    QLineEdit* EditNom;
-    QLineEdit* EditPrenom;
-    QDateEdit* DateTimePickerDteNais;
-    QLineEdit* EditLieuDeNaissance;
-    QRadioButton* RadioButtonMasculin;
-    QRadioButton* RadioButtonFeminin;
-    QLineEdit* EditNationnalite;
-    QLineEdit* EditPere;
-    QLineEdit* EditMere;
-    QLineEdit* EditTuteur;
-    QLineEdit* EditTelephone;
-    QPlainTextEdit* MemoAdresse;
-    QCheckBox* CheckBoxRedoublant;
-    QGroupBox* Panel1;
-    QLabel* Image1;
-    QPushButton* BitBtnLoadPhoto;
-    QPushButton* BitBtnClearPhoto;
+    // This form's names for shared fields.
+    QDateEdit*& DateTimePickerDteNais = BirthDate;
+    QLineEdit*& EditLieuDeNaissance = BirthPlace;
+    QLineEdit*& EditNationnalite = Nationality;
+    QPlainTextEdit*& MemoAdresse = Address;
+    QPushButton*& BitBtnLoadPhoto = LoadPhotoButton;
+    QPushButton*& BitBtnClearPhoto = ClearPhotoButton;
     QPushButton* BitBtn3; // "&Enregistrer"
     QPushButton* BitBtn4; // "&Annuler": reload the stored data
     QPushButton* BitBtn5; // "&Fermer"
@@ -65,15 +50,11 @@ public:
     // Puts a stored student into the fields.
     void Remplir(const FicheEleve& fiche);
 
-    void RadioButtonMasculinClick();
-    void RadioButtonFemininClick();
     void BitBtnLoadPhotoClick();
     void BitBtnClearPhotoClick();
     void BitBtn3Click();
     void BitBtn4Click();
     void BitBtn5Click();
-
-    const QByteArray& PhotoBytes() const { return m_photo; }
 
 public Q_SLOTS:
     void done(int result) override;
@@ -81,12 +62,10 @@ public Q_SLOTS:
 private:
     void buildForm();
     void applyRights();
-    void showPhoto(const QPixmap& picture, bool valide);
     // Name, age and same-name checks; false when the save stops there.
     bool checkBeforeSave();
 
     StudentSession m_session;
-    QByteArray m_photo;
 };
 
 extern QPointer<TModifElv> ModifElv;

@@ -1,4 +1,4 @@
-#include "shell/SaveTransaction.h"
+#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 
 void RunInTransaction(const std::function<void()>& work)

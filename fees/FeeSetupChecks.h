@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+class TFeeNumberEdit;
+
+// Checks of the fee set-up forms before they save. Each one that fails tells
+// the user why and returns false; the form then stops.
+
+// A number entry holding a valid number; when it does not, the message is
+// shown and the entry takes the focus.
+bool CheckFeeNumber(TFeeNumberEdit* edit, const QString& message, QWidget* parent);
+
+// A fee's label given and its priority valid.
+bool CheckFeeLabelAndPriority(QLineEdit* libelle, TFeeNumberEdit* priorite, QWidget* parent);
+
+// A due date on or after the earliest allowed (days are compared).
+bool CheckFeeDueDate(const QDate& date, const QDate& earliest, QWidget* parent);
+
+// Tells that another fee carries the label already, and puts the focus on it.
+void RefuseTakenFeeLabel(QLineEdit* libelle, QWidget* parent);
