@@ -8,7 +8,6 @@
 #include "fees/MoneyCents.h"
 #include "fees/PaymentEntryRules.h"
 #include "fees/PaymentTotals.h"
-#include "fees/StudentFeeSession.h"
 #include "fees/UnitImprimeListeVersementEleve.h"
 #include "fees/UnitParametrageFraisParEleve.h"
 #include "fees/UniteReduireFais.h"
@@ -36,7 +35,7 @@ QString classeText(const EleveInscrit& eleve)
 bool ouvrirFraisParEleve(QWidget* owner, const StudentSession& session, const EleveInscrit& eleve,
                          const QString& suffix, bool silencieux)
 {
-    auto form = std::make_unique<TFormParametrageFraisParEleve>(FeeSetupSessionOfStudent(session), owner);
+    auto form = std::make_unique<TFormParametrageFraisParEleve>(session, owner);
     const QString liste = form->FraisAvecAucunVersement(eleve.mat, eleve.niveau);
     if (liste.isEmpty()) {
         if (!silencieux)
@@ -105,7 +104,7 @@ bool Versement(QWidget* owner, const StudentSession& session, const EleveInscrit
             owner);
         return false;
     }
-    auto form = std::make_unique<TVersementPensionArbitraire>(FeeSetupSessionOfStudent(session), owner);
+    auto form = std::make_unique<TVersementPensionArbitraire>(session, owner);
     form->ListeIdFrais = ids;
     TCMotifReduction::LoadComboBox(form->ComboBoxMotifReduction, session.Annee, false);
     if (form->ComboBoxMotifReduction->count() > 0)
@@ -146,7 +145,7 @@ void ReductionDeFrais(QWidget* owner, const StudentSession& session, const Eleve
         MessageDialogs::Warning(refus, owner);
         return;
     }
-    auto form = std::make_unique<TFormReduireFais>(FeeSetupSessionOfStudent(session), owner);
+    auto form = std::make_unique<TFormReduireFais>(session, owner);
     if (!form->LoadMotifsReduction()) {
         MessageDialogs::Warning(QStringLiteral("Aucun motif de reduction enregistrer.\r\n Veuillez d'abord "
                                                "enregistrer les motifs de reduction."),

@@ -19,7 +19,7 @@ const QString failurePrefix = QStringLiteral("Une erreur est survenue. Opératio
 
 } // namespace
 
-TFormEditMotifReduction::TFormEditMotifReduction(const FeeSetupSession& session, QWidget* parent)
+TFormEditMotifReduction::TFormEditMotifReduction(const UserSession& session, QWidget* parent)
     : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("FormEditMotifReduction"));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/UnitCMotifReduction.h"
-#include "fees/FeeSetupSession.h"
+#include "data/UserSession.h"
 
 #include <QDialog>
 
@@ -20,7 +20,7 @@ class TFeeNumberEdit;
 class TFormEditMotifReduction : public QDialog {
     Q_OBJECT
 public:
-    TFormEditMotifReduction(const FeeSetupSession& session, QWidget* parent = nullptr);
+    TFormEditMotifReduction(const UserSession& session, QWidget* parent = nullptr);
 
     QLineEdit* EditMotifReduction;
     QComboBox* ComboBox1;
@@ -38,5 +38,5 @@ public:
     void BitBtn1Click();
 
 private:
-    FeeSetupSession m_session;
+    UserSession m_session;
 };

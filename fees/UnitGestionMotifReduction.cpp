@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormGestionMotifReduction::TFormGestionMotifReduction(const FeeSetupSession& session, QWidget* parent)
+TFormGestionMotifReduction::TFormGestionMotifReduction(const UserSession& session, QWidget* parent)
     : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("FormGestionMotifReduction"));

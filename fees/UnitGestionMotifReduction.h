@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fees/FeeSetupSession.h"
+#include "data/UserSession.h"
 
 #include <QDialog>
 
@@ -13,7 +13,7 @@ class TFeeSetupGrid;
 class TFormGestionMotifReduction : public QDialog {
     Q_OBJECT
 public:
-    TFormGestionMotifReduction(const FeeSetupSession& session, QWidget* parent = nullptr);
+    TFormGestionMotifReduction(const UserSession& session, QWidget* parent = nullptr);
 
     // The form as the main menu opens it: the whole list, the commands
     // enabled when the year is the active one.
@@ -34,5 +34,5 @@ public:
 private:
     void refreshOrTell();
 
-    FeeSetupSession m_session;
+    UserSession m_session;
 };

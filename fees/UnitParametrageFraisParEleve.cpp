@@ -47,7 +47,7 @@ std::shared_ptr<TCFrais> selectedFee(const QListWidget* list)
 
 } // namespace
 
-TFormParametrageFraisParEleve::TFormParametrageFraisParEleve(const FeeSetupSession& session, QWidget* parent)
+TFormParametrageFraisParEleve::TFormParametrageFraisParEleve(const UserSession& session, QWidget* parent)
     : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("FormParametrageFraisParEleve"));

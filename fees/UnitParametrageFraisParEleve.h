@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fees/FeeSetupSession.h"
+#include "data/UserSession.h"
 
 #include <QDialog>
 #include <QString>
@@ -22,7 +22,7 @@ class TCFrais;
 class TFormParametrageFraisParEleve : public QDialog {
     Q_OBJECT
 public:
-    TFormParametrageFraisParEleve(const FeeSetupSession& session, QWidget* parent = nullptr);
+    TFormParametrageFraisParEleve(const UserSession& session, QWidget* parent = nullptr);
 
     QString Matricule;
     QString Nom;
@@ -55,5 +55,5 @@ public:
 private:
     void reloadLists();
 
-    FeeSetupSession m_session;
+    UserSession m_session;
 };

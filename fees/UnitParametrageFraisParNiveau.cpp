@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormParametrageFraisParNiveau::TFormParametrageFraisParNiveau(const FeeSetupSession& session, QWidget* parent)
+TFormParametrageFraisParNiveau::TFormParametrageFraisParNiveau(const UserSession& session, QWidget* parent)
     : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("FormParametrageFraisParNiveau"));
@@ -61,7 +61,7 @@ TFormParametrageFraisParNiveau::TFormParametrageFraisParNiveau(const FeeSetupSes
 }
 
 std::unique_ptr<TFormParametrageFraisParNiveau> TFormParametrageFraisParNiveau::Prepare(
-    const FeeSetupSession& session, QWidget* parent)
+    const UserSession& session, QWidget* parent)
 {
     auto form = std::make_unique<TFormParametrageFraisParNiveau>(session, parent);
     TCSection::LoadCombobox(form->ComboBoxSection, session.Annee, false);

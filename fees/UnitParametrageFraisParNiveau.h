@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fees/FeeSetupSession.h"
+#include "data/UserSession.h"
 
 #include <QDialog>
 #include <QString>
@@ -16,12 +16,12 @@ class TFeeSetupGrid;
 class TFormParametrageFraisParNiveau : public QDialog {
     Q_OBJECT
 public:
-    TFormParametrageFraisParNiveau(const FeeSetupSession& session, QWidget* parent = nullptr);
+    TFormParametrageFraisParNiveau(const UserSession& session, QWidget* parent = nullptr);
 
     // The form as the main menu opens it: the sections, the first one's
     // levels and the first level's fees. None, after the warning, when the
     // year has no section.
-    static std::unique_ptr<TFormParametrageFraisParNiveau> Prepare(const FeeSetupSession& session,
+    static std::unique_ptr<TFormParametrageFraisParNiveau> Prepare(const UserSession& session,
                                                                    QWidget* parent);
 
     QComboBox* ComboBoxSection;
@@ -43,5 +43,5 @@ public:
 private:
     void showError(const QString& message);
 
-    FeeSetupSession m_session;
+    UserSession m_session;
 };

@@ -23,7 +23,7 @@ constexpr int feeRole = Qt::UserRole;
 
 } // namespace
 
-TFormAuthVersement::TFormAuthVersement(const FeeSetupSession& session, QWidget* parent)
+TFormAuthVersement::TFormAuthVersement(const UserSession& session, QWidget* parent)
     : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("FormAuthVersement"));
@@ -49,7 +49,7 @@ TFormAuthVersement::TFormAuthVersement(const FeeSetupSession& session, QWidget* 
     connect(ButtonFermer, &QPushButton::clicked, this, [this] { close(); });
 }
 
-std::unique_ptr<TFormAuthVersement> TFormAuthVersement::Prepare(const FeeSetupSession& session, QWidget* parent)
+std::unique_ptr<TFormAuthVersement> TFormAuthVersement::Prepare(const UserSession& session, QWidget* parent)
 {
     auto form = std::make_unique<TFormAuthVersement>(session, parent);
     TCUtilisateur::LoadCombobox(form->ComboBoxUtilisateur, session.Annee, true, false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fees/FeeSetupSession.h"
+#include "data/UserSession.h"
 
 #include <QDialog>
 
@@ -16,10 +16,10 @@ class QPushButton;
 class TFormAuthVersement : public QDialog {
     Q_OBJECT
 public:
-    TFormAuthVersement(const FeeSetupSession& session, QWidget* parent = nullptr);
+    TFormAuthVersement(const UserSession& session, QWidget* parent = nullptr);
 
     // The form as the main menu opens it: the active users, the first one's grants.
-    static std::unique_ptr<TFormAuthVersement> Prepare(const FeeSetupSession& session, QWidget* parent);
+    static std::unique_ptr<TFormAuthVersement> Prepare(const UserSession& session, QWidget* parent);
 
     QLabel* LabelUtilisateur;
     QComboBox* ComboBoxUtilisateur;
@@ -32,5 +32,5 @@ public:
     void ButtonEnregistrerClick();
 
 private:
-    FeeSetupSession m_session;
+    UserSession m_session;
 };

@@ -36,7 +36,7 @@ TFeeNumberEdit* newAmountEdit(QWidget* parent, const QString& name)
 
 } // namespace
 
-TFormReduireFais::TFormReduireFais(const FeeSetupSession& session, QWidget* parent)
+TFormReduireFais::TFormReduireFais(const UserSession& session, QWidget* parent)
     : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("FormReduireFais"));

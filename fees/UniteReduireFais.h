@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fees/FeeSetupSession.h"
+#include "data/UserSession.h"
 #include "fees/MoneyCents.h"
 
 #include <QDialog>
@@ -21,7 +21,7 @@ class TFeeNumberEdit;
 class TFormReduireFais : public QDialog {
     Q_OBJECT
 public:
-    TFormReduireFais(const FeeSetupSession& session, QWidget* parent = nullptr);
+    TFormReduireFais(const UserSession& session, QWidget* parent = nullptr);
 
     QString Matricule;
     QString NomPrenom;  // name + " " + first name
@@ -50,6 +50,6 @@ private:
     void refreshMontant();
     void showMontant(Cents montant);
 
-    FeeSetupSession m_session;
+    UserSession m_session;
     Cents m_nonVerse = 0;  // the unpaid part shown, cap of the reduction
 };

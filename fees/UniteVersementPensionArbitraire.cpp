@@ -27,7 +27,7 @@
 
 using namespace PaymentEntryRules;
 
-TVersementPensionArbitraire::TVersementPensionArbitraire(const FeeSetupSession& session, QWidget* parent)
+TVersementPensionArbitraire::TVersementPensionArbitraire(const UserSession& session, QWidget* parent)
     : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("VersementPensionArbitraire"));

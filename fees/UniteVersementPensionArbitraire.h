@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fees/FeeSetupSession.h"
+#include "data/UserSession.h"
 #include "fees/PaymentEntryRules.h"
 #include "platform/ReportComposite.h"
 
@@ -27,7 +27,7 @@ struct PaymentReceipt;
 class TVersementPensionArbitraire : public QDialog {
     Q_OBJECT
 public:
-    TVersementPensionArbitraire(const FeeSetupSession& session, QWidget* parent = nullptr);
+    TVersementPensionArbitraire(const UserSession& session, QWidget* parent = nullptr);
     ~TVersementPensionArbitraire() override;
 
     QString Code_Niveau;
@@ -102,6 +102,6 @@ private:
     void prepareReceipt(TFormRecu& recu, const QString& numero, const QString& motifs) const;
     void output(ReportPrintable& document);
 
-    FeeSetupSession m_session;
+    UserSession m_session;
     PaymentEntryRules::Totals m_totals;
 };

@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 TCodeLibelleListForm::TCodeLibelleListForm(const QString& gridName, const QList<TResultGrid::Column>& columns,
-                                           const StructureSession& session, QWidget* parent)
+                                           const UserSession& session, QWidget* parent)
     : TGridButtonsForm(gridName, parent), m_session(session)
 {
     resize(440, 320);
@@ -24,7 +24,7 @@ TCodeLibelleListForm::TCodeLibelleListForm(const QString& gridName, const QList<
                                 [this] { BitBtnSupprimerClick(); });
     BitBtnFermer = AddButton(QStringLiteral("BitBtnFermer"), QStringLiteral("Fermer"), [this] { close(); });
     for (QPushButton* button : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer})
-        button->setEnabled(session.anneeActive);
+        button->setEnabled(session.AnneeActive);
 }
 
 void TCodeLibelleListForm::ShowEditDialog(TCodeLibelleDialog& dialog, bool edit, const QString& captionSuffix)

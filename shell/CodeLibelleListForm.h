@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "shell/GridButtonsForm.h"
 #include "shell/ResultGrid.h"
-#include "shell/StructureSession.h"
 
 #include <QList>
 #include <QString>
@@ -31,7 +31,7 @@ public:
 
 protected:
     TCodeLibelleListForm(const QString& gridName, const QList<TResultGrid::Column>& columns,
-                         const StructureSession& session, QWidget* parent);
+                         const UserSession& session, QWidget* parent);
 
     // Shows the edit dialog, empty to create or on the current row (its code
     // locked) to modify; the caption follows the application's title.
@@ -47,5 +47,5 @@ protected:
     // Deletes the current row once confirmed and allowed; a failure is rolled back and shown.
     void DeleteCurrentRow(const Deletion& deletion);
 
-    StructureSession m_session;
+    UserSession m_session;
 };

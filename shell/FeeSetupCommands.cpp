@@ -1,6 +1,5 @@
 #include "shell/FeeSetupCommands.h"
 
-#include "fees/FeeSetupSession.h"
 #include "fees/FeeSetupTexts.h"
 #include "fees/UniteAuthVersement.h"
 #include "fees/UnitConsultFrais.h"
@@ -10,6 +9,7 @@
 #include "platform/MessageDialogs.h"
 #include "shell/AccueilU.h"
 #include "platform/ModalForms.h"
+#include "shell/UserSessionOf.h"
 
 #include <functional>
 #include <memory>
@@ -40,21 +40,12 @@ std::unique_ptr<QDialog> consultFrais(TAccueil& accueil)
 
 std::unique_ptr<QDialog> motifsReduction(TAccueil& accueil)
 {
-    auto form = std::make_unique<TFormGestionMotifReduction>(FeeSetupSessionOf(accueil), &accueil);
+    auto form = std::make_unique<TFormGestionMotifReduction>(UserSessionOf(accueil), &accueil);
     form->Prepare();
     return form;
 }
 
 } // namespace
-
-FeeSetupSession FeeSetupSessionOf(const TAccueil& accueil)
-{
-    return {.Annee = accueil.Annee,
-            .Login = accueil.Login,
-            .Droits = accueil.Droits,
-            .AnneeActive = accueil.AnneeActive,
-            .CanEditArchive = accueil.CanEditArchive};
-}
 
 void RegisterFeeSetupCommands(TAccueil& accueil)
 {
@@ -63,12 +54,12 @@ void RegisterFeeSetupCommands(TAccueil& accueil)
                            [window] { openForm(*window, [window] { return consultFrais(*window); }); });
     accueil.SetMenuCommand(QStringLiteral("Fraisparniveau1"), [window] {
         openForm(*window, [window] {
-            return std::unique_ptr<QDialog>(TFormParametrageFraisParNiveau::Prepare(FeeSetupSessionOf(*window), window));
+            return std::unique_ptr<QDialog>(TFormParametrageFraisParNiveau::Prepare(UserSessionOf(*window), window));
         });
     });
     accueil.SetMenuCommand(QStringLiteral("AdministrationAutorisationsVersement"), [window] {
         openForm(*window, [window] {
-            return std::unique_ptr<QDialog>(TFormAuthVersement::Prepare(FeeSetupSessionOf(*window), window));
+            return std::unique_ptr<QDialog>(TFormAuthVersement::Prepare(UserSessionOf(*window), window));
         });
     });
     accueil.SetMenuCommand(QStringLiteral("Paramtrerlesmotifsderduction1"),

@@ -1,13 +1,9 @@
 #pragma once
 
 class TAccueil;
-struct FeeSetupSession;
 
 // Joins the fee set-up commands to the main menu: the fee catalogue
 // (Scolarité > Gestion des Frais), the fees per level and the reduction
 // reasons (Paramètres), and the fee-collection authorisations
 // (Administration > Utilisateur).
 void RegisterFeeSetupCommands(TAccueil& accueil);
-
-// The logged-in user's context as the fee set-up forms read it.
-FeeSetupSession FeeSetupSessionOf(const TAccueil& accueil);

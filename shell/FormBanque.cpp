@@ -20,8 +20,8 @@ const QString failurePrefix = QStringLiteral("Une erreur est survenue. Opératio
 
 } // namespace
 
-TFBanque::TFBanque(const StructureSession& session, QWidget* parent)
-    : TListEditButtonsForm(ListHeight, parent), m_banques(session.login)
+TFBanque::TFBanque(const UserSession& session, QWidget* parent)
+    : TListEditButtonsForm(ListHeight, parent), m_banques(session.Login)
 {
     buildWidgets();
     Rafraichirtab();

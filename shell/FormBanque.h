@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "shell/ListEditButtonsForm.h"
 #include "shell/ManageBanque.h"
-#include "shell/StructureSession.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ class TResultGrid;
 class TFBanque : public TListEditButtonsForm {
     Q_OBJECT
 public:
-    explicit TFBanque(const StructureSession& session, QWidget* parent = nullptr);
+    explicit TFBanque(const UserSession& session, QWidget* parent = nullptr);
 
     quint8 Bouton = 0;      // 0: the panel creates a bank, 1: it modifies id_banque
     QString nom;            // values of the bank being modified

@@ -6,7 +6,6 @@
 #include "shell/FormBanque.h"
 #include "shell/MainWindowPrintedLists.h"
 #include "platform/ModalForms.h"
-#include "shell/StructureSession.h"
 #include "shell/UnitFormLangue.h"
 #include "shell/UnitFormSection.h"
 #include "shell/UnitManageClasse.h"
@@ -14,6 +13,7 @@
 #include "shell/UniteExamen.h"
 #include "shell/UniteSalle.h"
 #include "shell/UniteSerie.h"
+#include "shell/UserSessionOf.h"
 
 #include <functional>
 
@@ -36,7 +36,7 @@ template <typename Form>
 void openForm(TAccueil& accueil, const QString& suffix)
 {
     guarded([&] {
-        Form form(StructureSessionOf(accueil), &accueil);
+        Form form(UserSessionOf(accueil), &accueil);
         form.setWindowTitle(ApplicationTitle() + suffix);
         ShowModal(form);
     });
@@ -59,15 +59,6 @@ void print(TAccueil& accueil, PrintCommand command)
 }
 
 } // namespace
-
-StructureSession StructureSessionOf(const TAccueil& accueil)
-{
-    return {.annee = accueil.Annee,
-            .login = accueil.Login,
-            .canEditArchive = accueil.CanEditArchive,
-            .anneeActive = accueil.AnneeActive,
-            .droits = accueil.Droits};
-}
 
 void RegisterStructureCommands(TAccueil& accueil)
 {

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/MessageDialogs.h"
 #include "shell/AccueilU.h"
+#include "shell/UserSessionOf.h"
 #include "students/ConsultElvU.h"
 #include "students/StudentSession.h"
 #include "students/enregelvU.h"
@@ -35,11 +36,7 @@ void openModal(TAccueil& accueil, const std::function<QDialog*()>& create)
 StudentSession StudentSessionOf(const TAccueil& accueil)
 {
     StudentSession session;
-    session.Annee = accueil.Annee;
-    session.Login = accueil.Login;
-    session.Droits = accueil.Droits;
-    session.AnneeActive = accueil.AnneeActive;
-    session.CanEditArchive = accueil.CanEditArchive;
+    static_cast<UserSession&>(session) = UserSessionOf(accueil);
     session.NouveauVisible
         = accueil.ScolariteEleveNouveauMenuItem && accueil.ScolariteEleveNouveauMenuItem->isVisible();
     session.Photo = pictureOf(accueil.Photo);

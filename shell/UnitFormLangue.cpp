@@ -2,12 +2,12 @@
 #include "shell/DlgLangue.h"
 #include "shell/FormWidgets.h"
 
-TFormLangue::TFormLangue(const StructureSession& session, QWidget* parent)
+TFormLangue::TFormLangue(const UserSession& session, QWidget* parent)
     : TCodeLibelleListForm(QStringLiteral("DBGridLangue"),
                            {{QStringLiteral("code"), QStringLiteral("Code"), 166},
                             {QStringLiteral("libelle"), QStringLiteral("Libellé"), 225}},
                            session, parent),
-      m_langues(session.annee)
+      m_langues(session.Annee)
 {
     setObjectName(QStringLiteral("FormLangue"));
     DBGridLangue = Grid();
@@ -21,7 +21,7 @@ void TFormLangue::RefreshGrid()
 
 void TFormLangue::BitBtnNouveauClick()
 {
-    TFrmDlgLangue dialog(m_session.annee, this);
+    TFrmDlgLangue dialog(m_session.Annee, this);
     ShowEditDialog(dialog, false, QStringLiteral(" - Nouvelle Langue"));
 }
 
@@ -29,7 +29,7 @@ void TFormLangue::BitBtnModifierClick()
 {
     if (RefuseWhenEmpty(DBGridLangue, MessageKind::Warning, this))
         return;
-    TFrmDlgLangue dialog(m_session.annee, this);
+    TFrmDlgLangue dialog(m_session.Annee, this);
     ShowEditDialog(dialog, true, QStringLiteral(" - Gestion des langues - Modification"));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "shell/CodeLibelleListForm.h"
 #include "shell/ManageLangue.h"
-#include "shell/StructureSession.h"
 
 class TResultGrid;
 
@@ -11,7 +11,7 @@ class TFormLangue : public TCodeLibelleListForm {
     Q_OBJECT
 public:
     // Opens listed, the write buttons only when the year is the active one.
-    explicit TFormLangue(const StructureSession& session, QWidget* parent = nullptr);
+    explicit TFormLangue(const UserSession& session, QWidget* parent = nullptr);
 
     TResultGrid* DBGridLangue;
 

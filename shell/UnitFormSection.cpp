@@ -5,13 +5,13 @@
 
 #include <QComboBox>
 
-TFormSection::TFormSection(const StructureSession& session, QWidget* parent)
+TFormSection::TFormSection(const UserSession& session, QWidget* parent)
     : TCodeLibelleListForm(QStringLiteral("DBGridSection"),
                            {{QStringLiteral("code"), QStringLiteral("Code"), 120},
                             {QStringLiteral("libelle"), QStringLiteral("Libellé"), 165},
                             {QStringLiteral("libelle_langue"), QStringLiteral("Langue"), 109}},
                            session, parent),
-      m_sections(session.annee)
+      m_sections(session.Annee)
 {
     setObjectName(QStringLiteral("FormSection"));
     DBGridSection = Grid();
@@ -25,8 +25,8 @@ void TFormSection::RefreshGrid()
 
 void TFormSection::BitBtnNouveauClick()
 {
-    TFrmDlgSection dialog(m_session.annee, this);
-    TCLangue::LoadComboboxLangue(dialog.ComboBoxLangue, m_session.annee);
+    TFrmDlgSection dialog(m_session.Annee, this);
+    TCLangue::LoadComboboxLangue(dialog.ComboBoxLangue, m_session.Annee);
     dialog.ComboBoxLangue->setCurrentIndex(-1);
     ShowEditDialog(dialog, false, QStringLiteral(" - Nouvelle Section"));
 }
@@ -35,9 +35,9 @@ void TFormSection::BitBtnModifierClick()
 {
     if (RefuseWhenEmpty(DBGridSection, MessageKind::Warning, this))
         return;
-    TFrmDlgSection dialog(m_session.annee, this);
-    TCLangue::LoadComboboxLangue(dialog.ComboBoxLangue, m_session.annee);
-    const auto langue = TCLangue::FindById(m_session.annee, DBGridSection->value("id_langue").toInt());
+    TFrmDlgSection dialog(m_session.Annee, this);
+    TCLangue::LoadComboboxLangue(dialog.ComboBoxLangue, m_session.Annee);
+    const auto langue = TCLangue::FindById(m_session.Annee, DBGridSection->value("id_langue").toInt());
     if (langue)
         SelectItemByText(dialog.ComboBoxLangue, langue->GetLibelle());
     else

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "shell/CodeLibelleListForm.h"
 #include "shell/ManageSection.h"
-#include "shell/StructureSession.h"
 
 class TResultGrid;
 
@@ -11,7 +11,7 @@ class TFormSection : public TCodeLibelleListForm {
     Q_OBJECT
 public:
     // Opens listed, the write buttons only when the year is the active one.
-    explicit TFormSection(const StructureSession& session, QWidget* parent = nullptr);
+    explicit TFormSection(const UserSession& session, QWidget* parent = nullptr);
 
     TResultGrid* DBGridSection;
 

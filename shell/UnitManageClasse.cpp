@@ -25,22 +25,22 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-TFormManageClasse::TFormManageClasse(const StructureSession& session, QWidget* parent)
-    : TListEditForm(parent), m_session(session), m_classes(session.login)
+TFormManageClasse::TFormManageClasse(const UserSession& session, QWidget* parent)
+    : TListEditForm(parent), m_session(session), m_classes(session.Login)
 {
     buildWidgets();
     {
         const QSignalBlocker quiet(ComboBoxNiveauRecherche);
-        TCNiveau::LoadComboboxNiveau(ComboBoxNiveauRecherche, session.annee, -1, false);
+        TCNiveau::LoadComboboxNiveau(ComboBoxNiveauRecherche, session.Annee, -1, false);
         ComboBoxNiveauRecherche->setCurrentIndex(-1);
     }
     {
         const QSignalBlocker quiet(ComboBoxNiveau);
-        TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, session.annee, -1, false);
+        TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, session.Annee, -1, false);
         ComboBoxNiveau->setCurrentIndex(-1);
     }
     ComboBoxNiveauChange();
-    TCLangue::LoadComboboxLangue(ComboBoxLangue, session.annee);
+    TCLangue::LoadComboboxLangue(ComboBoxLangue, session.Annee);
     ComboBoxLangue->setCurrentIndex(-1);
     LeaveEditMode(ListHeight);
     Trisens = QStringLiteral("ASC");
@@ -53,7 +53,7 @@ TFormManageClasse::TFormManageClasse(const StructureSession& session, QWidget* p
         Entity::SelectFirstItem(ComboBoxNiveauRecherche);
     }
     RadioGroup1->SetItemIndex(1);
-    const bool mayChange = session.canEditArchive && session.hasRight(QStringLiteral("GESTION_CLASSES"));
+    const bool mayChange = session.CanEditArchive && session.HasRight(QStringLiteral("GESTION_CLASSES"));
     BitBtn3->setEnabled(mayChange);
     BitBtn4->setEnabled(mayChange);
     BitBtn5->setEnabled(mayChange);
@@ -187,9 +187,9 @@ void TFormManageClasse::LoadSerie()
         return;
     const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNiveau);
     if (niveau && niveau->GetExamen())
-        TCSerie::LoadComboboxSerie(ComboBoxSerie, m_session.annee, niveau->GetCode());
+        TCSerie::LoadComboboxSerie(ComboBoxSerie, m_session.Annee, niveau->GetCode());
     else
-        TCSerie::LoadComboboxSerie(ComboBoxSerie, m_session.annee, false);
+        TCSerie::LoadComboboxSerie(ComboBoxSerie, m_session.Annee, false);
     ComboBoxSerie->setCurrentIndex(-1);
 }
 
@@ -368,7 +368,7 @@ void TFormManageClasse::BitBtn7Click()
     const ManageNiveau::NextLevel next = ManageNiveau().NextOverall();
     dialog.EditNiveauPrecedent->setText(next.previous);
     dialog.OrdreCourant = next.ordre;
-    TCSection::LoadCombobox(dialog.ComboBoxSection, m_session.annee, false);
+    TCSection::LoadCombobox(dialog.ComboBoxSection, m_session.Annee, false);
     dialog.ComboBoxSection->model()->sort(0);
     dialog.ComboBoxSection->setCurrentIndex(-1);
     dialog.setWindowTitle(ApplicationTitle() + QStringLiteral(" - ") + QStringLiteral("Enregistrer un niveau d'étude"));

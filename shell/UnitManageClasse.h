@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "shell/ListEditForm.h"
 #include "shell/ManageClasse.h"
-#include "shell/StructureSession.h"
 
 #include <QString>
 #include <QVariant>
@@ -28,7 +28,7 @@ class TFormManageClasse : public TListEditForm {
 public:
     // Opens as the menu command leaves it: list mode, searching by label,
     // pickers filled without a choice, write buttons only for who may change classes.
-    explicit TFormManageClasse(const StructureSession& session, QWidget* parent = nullptr);
+    explicit TFormManageClasse(const UserSession& session, QWidget* parent = nullptr);
 
     quint8 Bouton = 0; // 0 while adding, 1 while modifying
     QString Code;      // code and label of the class being modified
@@ -80,6 +80,6 @@ private:
     void modifyClass();
     void addLevelToLists(const std::shared_ptr<TCNiveau>& niveau);
 
-    StructureSession m_session;
+    UserSession m_session;
     ManageClasse m_classes;
 };

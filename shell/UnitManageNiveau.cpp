@@ -22,8 +22,8 @@ const QString failurePrefix = QStringLiteral("Une erreur est survenue. Opératio
 
 } // namespace
 
-TFormManageNiveau::TFormManageNiveau(const StructureSession& session, QWidget* parent)
-    : TListEditButtonsForm(ListHeight, parent), m_session(session), m_niveaux(session.login)
+TFormManageNiveau::TFormManageNiveau(const UserSession& session, QWidget* parent)
+    : TListEditButtonsForm(ListHeight, parent), m_session(session), m_niveaux(session.Login)
 {
     buildWidgets();
     LeaveEditMode(ListHeight);
@@ -31,9 +31,9 @@ TFormManageNiveau::TFormManageNiveau(const StructureSession& session, QWidget* p
     Trich = QStringLiteral("nom");
     EditRechercheCode->setMaxLength(10);
     EditRechercheLibelle->setMaxLength(60);
-    const bool mayChange = session.canEditArchive && session.hasRight(QStringLiteral("GESTION_NIVEAUX"));
+    const bool mayChange = session.CanEditArchive && session.HasRight(QStringLiteral("GESTION_NIVEAUX"));
     SetWritable(mayChange);
-    TCSection::LoadCombobox(ComboBoxSection, session.annee, false);
+    TCSection::LoadCombobox(ComboBoxSection, session.Annee, false);
     ComboBoxSection->setCurrentIndex(-1);
     Rafraichirtab();
 }

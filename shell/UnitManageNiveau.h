@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "shell/ListEditButtonsForm.h"
 #include "shell/ManageNiveau.h"
-#include "shell/StructureSession.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ class TFormManageNiveau : public TListEditButtonsForm {
 public:
     // Opens as the menu command leaves it: list mode, grid loaded, sections
     // listed with none chosen, write buttons only for who may change levels.
-    explicit TFormManageNiveau(const StructureSession& session, QWidget* parent = nullptr);
+    explicit TFormManageNiveau(const UserSession& session, QWidget* parent = nullptr);
 
     quint8 Bouton = 0;    // 0 while adding, 1 while modifying
     QString Code;         // code and name of the level being modified
@@ -54,6 +54,6 @@ private:
     void addLevel();
     void modifyLevel();
 
-    StructureSession m_session;
+    UserSession m_session;
     ManageNiveau m_niveaux;
 };

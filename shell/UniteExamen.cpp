@@ -16,7 +16,7 @@ const QString dialogCaption = QStringLiteral(" -- Enregistrer des examens");
 
 } // namespace
 
-TFormExamen::TFormExamen(const StructureSession& session, QWidget* parent)
+TFormExamen::TFormExamen(const UserSession& session, QWidget* parent)
     : TGridButtonsForm(QStringLiteral("DBGrid1"), parent)
 {
     setObjectName(QStringLiteral("FormExamen"));
@@ -29,7 +29,7 @@ TFormExamen::TFormExamen(const StructureSession& session, QWidget* parent)
     BitBtn3 = AddButton(QStringLiteral("BitBtn3"), QStringLiteral("Fermer"), [this] { close(); });
     RafraichGrid();
     for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn4})
-        button->setEnabled(session.canEditArchive);
+        button->setEnabled(session.CanEditArchive);
 }
 
 void TFormExamen::RafraichGrid()

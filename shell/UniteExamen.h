@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "shell/GridButtonsForm.h"
 #include "shell/ManageExamen.h"
-#include "shell/StructureSession.h"
 
 class QPushButton;
 class TResultGrid;
@@ -12,7 +12,7 @@ class TFormExamen : public TGridButtonsForm {
     Q_OBJECT
 public:
     // Opens listed, the write buttons only when the year may be modified.
-    explicit TFormExamen(const StructureSession& session, QWidget* parent = nullptr);
+    explicit TFormExamen(const UserSession& session, QWidget* parent = nullptr);
 
     QPushButton* BitBtn1; // "Créer"
     QPushButton* BitBtn2; // "Modifier"

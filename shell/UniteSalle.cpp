@@ -21,13 +21,13 @@ const QString duplicateMessage = QStringLiteral("Il existe une salle portant ce 
 
 } // namespace
 
-TFormSalle::TFormSalle(const StructureSession& session, QWidget* parent) : TListEditButtonsForm(ListHeight, parent)
+TFormSalle::TFormSalle(const UserSession& session, QWidget* parent) : TListEditButtonsForm(ListHeight, parent)
 {
     buildWidgets();
     LeaveEditMode(OpeningHeight);
     Trisens = QStringLiteral("asc");
     Trich = QStringLiteral("nom");
-    SetWritable(session.canEditArchive);
+    SetWritable(session.CanEditArchive);
     EditRecherche->setMaxLength(40);
     Rafraichirtab();
 }

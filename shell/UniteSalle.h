@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "shell/ListEditButtonsForm.h"
 #include "shell/ManageSalle.h"
-#include "shell/StructureSession.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ class TFormSalle : public TListEditButtonsForm {
 public:
     // Opens as the menu command leaves it: every room listed, write buttons
     // only when the year may be modified.
-    explicit TFormSalle(const StructureSession& session, QWidget* parent = nullptr);
+    explicit TFormSalle(const UserSession& session, QWidget* parent = nullptr);
 
     quint8 Bouton = 0; // 0: the panel creates a room, 1: it modifies the current row
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "fees/FeeSetupModal.h"
-#include "fees/FeeSetupSession.h"
 #include "platform/MessageDialogs.h"
 #include "support/DatabaseTest.h"
 
@@ -150,7 +150,7 @@ protected:
     }
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
 
-    FeeSetupSession session;
+    UserSession session;
     QList<MessageRequest> messages;
     MessageAnswer confirmAnswer = MessageAnswer::Yes;
     QStringList dialogsOpened;  // object names, in order

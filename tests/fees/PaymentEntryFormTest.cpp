@@ -117,7 +117,7 @@ protected:
         return int(document.texts().filter(text).size());
     }
 
-    FeeSetupSession session;
+    UserSession session;
     QStringList messages;
     MessageAnswer confirmAnswer = MessageAnswer::Yes;
     QList<ReportDocument> previews;

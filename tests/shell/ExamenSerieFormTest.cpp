@@ -165,9 +165,9 @@ TEST_F(ExamenSerieFormTest, SeriesAreNamedOnceAndStayWhileAnExamOffersThem)
 
 TEST_F(ExamenSerieFormTest, APastYearDisablesTheWriteButtons)
 {
-    session.canEditArchive = false;
+    session.CanEditArchive = false;
     TFormExamen exams(session);
-    TFormSerie series(0, session.canEditArchive, nullptr);
+    TFormSerie series(0, session.CanEditArchive, nullptr);
     for (QPushButton* button : {exams.BitBtn1, exams.BitBtn2, exams.BitBtn4, series.BitBtn1, series.BitBtn2,
                                 series.BitBtn3})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();

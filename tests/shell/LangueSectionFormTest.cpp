@@ -143,7 +143,7 @@ TEST_F(LangueSectionFormTest, ASectionChangesItsLanguageAndStaysWhileLevelsBelon
 
 TEST_F(LangueSectionFormTest, APastYearOpensTheListsReadOnly)
 {
-    session.anneeActive = false;
+    session.AnneeActive = false;
     TFormLangue langues(session);
     TFormSection sections(session);
     for (QPushButton* button : {langues.BitBtnNouveau, langues.BitBtnModifier, langues.BitBtnSupprimer,

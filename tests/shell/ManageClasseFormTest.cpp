@@ -203,7 +203,7 @@ TEST_F(ManageClasseFormTest, SearchByCodeLabelOrLevelAndSortByTitles)
     form.DBGrid1TitleClick("lib");
     EXPECT_EQ(form.DBGrid1->result().column("code"), QVariantList({"TC", "6B", "6A"}));
 
-    session.droits.clear();
+    session.Droits.clear();
     TFormManageClasse readOnly(session);
     EXPECT_FALSE(readOnly.BitBtn3->isEnabled());
     EXPECT_FALSE(readOnly.BitBtn5->isEnabled());

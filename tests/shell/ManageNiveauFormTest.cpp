@@ -188,7 +188,7 @@ TEST_F(ManageNiveauFormTest, SearchSortAndRightsShapeTheList)
     EXPECT_EQ(form->Trisens, "desc");
     EXPECT_EQ(form->DBGrid1->result().column("code"), QVariantList({"T1", "6E", "5E"}));
 
-    session.droits.clear();
+    session.Droits.clear();
     auto readOnly = open();
     EXPECT_FALSE(readOnly->BitBtnNouveau->isEnabled());
     EXPECT_FALSE(readOnly->BitBtnSupprimer->isEnabled());

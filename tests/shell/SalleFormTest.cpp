@@ -100,7 +100,7 @@ TEST_F(SalleFormTest, SearchFindsANameContainingTheTextAndAPastYearIsReadOnly)
 {
     addSalle("Salle A", 40);
     addSalle("Laboratoire", 20);
-    session.canEditArchive = false;
+    session.CanEditArchive = false;
     TFormSalle form(session);
     EXPECT_EQ(form.DBGrid1->rowCount(), 2);
     form.EditRecherche->setText("bora");

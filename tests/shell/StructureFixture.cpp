@@ -5,16 +5,16 @@
 void StructureFixture::SetUp()
 {
     ShellFixture::SetUp();
-    session.annee = Year;
-    session.login = QStringLiteral("admin");
-    session.canEditArchive = true;
-    session.anneeActive = true;
-    session.droits = {QStringLiteral("GESTION_NIVEAUX"), QStringLiteral("GESTION_CLASSES")};
-    accueil->Annee = session.annee;
-    accueil->Login = session.login;
-    accueil->CanEditArchive = session.canEditArchive;
-    accueil->AnneeActive = session.anneeActive;
-    accueil->Droits = session.droits;
+    session.Annee = Year;
+    session.Login = QStringLiteral("admin");
+    session.CanEditArchive = true;
+    session.AnneeActive = true;
+    session.Droits = {QStringLiteral("GESTION_NIVEAUX"), QStringLiteral("GESTION_CLASSES")};
+    accueil->Annee = session.Annee;
+    accueil->Login = session.Login;
+    accueil->CanEditArchive = session.CanEditArchive;
+    accueil->AnneeActive = session.AnneeActive;
+    accueil->Droits = session.Droits;
     SetModalFormHandler([this](QDialog& form) {
         ++m_formsShown;
         if (!m_handlers.isEmpty())

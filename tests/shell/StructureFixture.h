@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ShellFixture.h"
+#include "data/UserSession.h"
 #include "shell/AccueilU.h"
 #include "shell/Upassword.h"
-#include "shell/StructureSession.h"
 
 #include <QDialog>
 #include <QString>
@@ -41,7 +41,7 @@ protected:
     QStringList journalRows();
     int count(const QString& table);
 
-    StructureSession session;
+    UserSession session;
 
 private:
     QList<std::function<void(QDialog&)>> m_handlers;
