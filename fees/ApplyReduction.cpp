@@ -8,7 +8,6 @@
 #include "fees/PaymentErrors.h"
 #include "fees/StudentRowLock.h"
 #include "platform/AppError.h"
-#include "platform/MessageDialogs.h"
 #include "students/UnitFraisEleve.h"
 
 #include <QList>
@@ -46,16 +45,16 @@ QList<StandardInstalment> instalmentsLastFirst(int idFrais)
 
 // Each of the student's rows starts again from the standard amount, and the
 // reduction is taken off from the last instalment backwards.
-void spreadReduction(const TCFrais& frais, const QString& matricule, Cents reduction)
+QStringList spreadReduction(const TCFrais& frais, const QString& matricule, Cents reduction)
 {
+    QStringList notes;
     Cents remaining = reduction;
     for (const StandardInstalment& instalment : instalmentsLastFirst(frais.GetId())) {
         Cents montant = instalment.montant;
         if (remaining > 0) {
-            MessageDialogs::Information(QStringLiteral("FRAIS : ") + frais.GetLibelle() + QStringLiteral("\r\n")
-                                        + QStringLiteral("MONTANT : ") + GeneralNumberText(FromCents(montant))
-                                        + QStringLiteral("\r\n") + QStringLiteral("Reduction : ")
-                                        + GeneralNumberText(FromCents(remaining)));
+            notes.append(QStringLiteral("FRAIS : ") + frais.GetLibelle() + QStringLiteral("\r\n")
+                         + QStringLiteral("MONTANT : ") + GeneralNumberText(FromCents(montant)) + QStringLiteral("\r\n")
+                         + QStringLiteral("Reduction : ") + GeneralNumberText(FromCents(remaining)));
             const Cents taken = std::min(montant, remaining);
             montant -= taken;
             remaining -= taken;
@@ -64,6 +63,7 @@ void spreadReduction(const TCFrais& frais, const QString& matricule, Cents reduc
                            "AND id_tranche = ?"),
             {FromCents(montant), matricule, instalment.id});
     }
+    return notes;
 }
 
 QString feeText(const TCFrais& frais)
@@ -133,9 +133,10 @@ void updateStanding(const QString& matricule, const QString& login)
 
 } // namespace
 
-void applyReduction(const TCFrais& Frais, const QString& Matricule, const TCMotifReduction& Motif,
-                    double Montant, const QString& Login)
+QStringList applyReduction(const TCFrais& Frais, const QString& Matricule, const TCMotifReduction& Motif,
+                           double Montant, const QString& Login)
 {
+    QStringList notes;
     PaymentErrors::Prefixed(PaymentErrors::Failed, [&] {
         // The column keeps cents: the reduction is the amount it will hold.
         const Cents reduction = ToCents(Montant);
@@ -143,8 +144,9 @@ void applyReduction(const TCFrais& Frais, const QString& Matricule, const TCMoti
             throw AppError(QStringLiteral("Le montant de la réduction ne peut pas être négatif."));
         // A payment for him waits until the reduction is committed, and reads it.
         LockStudentRow(Matricule);
-        spreadReduction(Frais, Matricule, reduction);
+        notes = spreadReduction(Frais, Matricule, reduction);
         recordReduction(Frais, Matricule, Motif, reduction, Login);
         updateStanding(Matricule, Login);
     });
+    return notes;
 }

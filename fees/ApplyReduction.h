@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TCFrais;
 class TCMotifReduction;
@@ -12,7 +13,7 @@ class TCMotifReduction;
 //
 // The student's valid instalment rows of the fee are brought back to their
 // standard amounts, then the reduction is taken off them from the last
-// instalment backwards (an information message per instalment touched); what
+// instalment backwards; what
 // the instalments cannot take is dropped. One reduction_frais row per student
 // and fee records the latest amount and reason: inserted, updated, or deleted
 // when Montant is 0, each with its journal row. Last, his en_regle follows the
@@ -20,6 +21,12 @@ class TCMotifReduction;
 // "1" and a journal row; owing again (a reduction lowered or removed), "0".
 //
 // Login is the logged-in user, author of the journal rows. A negative amount,
-// an unknown student and a call outside a transaction are refused. Failures come out behind "Une erreur est survenue :" and a line break.
-void applyReduction(const TCFrais& Frais, const QString& Matricule, const TCMotifReduction& Motif,
+// an unknown student and a call outside a transaction are refused. Failures
+// come out behind "Une erreur est survenue :" and a line break.
+//
+// Returns one note per instalment touched (fee, instalment amount, reduction
+// still to take) for the caller to show once the transaction is over: a
+// message box left open inside it would keep the student's row locked and
+// make the other cashiers' payments for him wait and fail.
+QStringList applyReduction(const TCFrais& Frais, const QString& Matricule, const TCMotifReduction& Motif,
                     double Montant, const QString& Login);

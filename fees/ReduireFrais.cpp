@@ -7,6 +7,7 @@
 #include "fees/PaymentTotals.h"
 #include "fees/StudentRowLock.h"
 #include "platform/AppError.h"
+#include "platform/MessageDialogs.h"
 
 #include <algorithm>
 
@@ -31,12 +32,16 @@ Cents ReductionProposee(const TCMotifReduction& motif, const TCFrais* frais, Cen
 void Enregistrer(const TCFrais& frais, const QString& matricule, const TCMotifReduction& motif, Cents reduction,
                  const QString& login)
 {
+    QStringList notes;
     RunInTransaction([&] {
         LockStudentRow(matricule);
         if (reduction > MontantNonVerse(frais, matricule))
             throw AppError(ReductionTropGrande);
-        applyReduction(frais, matricule, motif, FromCents(reduction), login);
+        notes = applyReduction(frais, matricule, motif, FromCents(reduction), login);
     });
+    // Told once committed: the student's row is free again while the boxes are open.
+    for (const QString& note : notes)
+        MessageDialogs::Information(note);
 }
 
 } // namespace ReduireFrais

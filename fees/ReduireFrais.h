@@ -26,8 +26,9 @@ Cents ReductionProposee(const TCMotifReduction& motif, const TCFrais* frais, Cen
 
 // Grants the reduction in one transaction of the data module: his eleve row
 // locked, the unpaid part read again (a payment recorded meanwhile lowers the
-// cap), then applyReduction. A reduction above the unpaid part, or any
-// failure, rolls back and raises AppError.
+// cap), then applyReduction; once committed, one information message per
+// instalment touched. A reduction above the unpaid part, or any failure,
+// rolls back and raises AppError.
 void Enregistrer(const TCFrais& frais, const QString& matricule, const TCMotifReduction& motif,
                  Cents reduction, const QString& login);
 

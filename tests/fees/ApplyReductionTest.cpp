@@ -37,10 +37,10 @@ protected:
     // applyReduction as the forms call it, inside their transaction.
     void reduce(double montant, const TCMotifReduction& motif, const QString& mat = "E1")
     {
-        messages.clear();
+        notes.clear();
         dataModule->StartTransaction();
         try {
-            applyReduction(TCFrais(pension.id, "Pension", 60000, 1), mat, motif, montant, session.Login);
+            notes = applyReduction(TCFrais(pension.id, "Pension", 60000, 1), mat, motif, montant, session.Login);
             dataModule->CommitTransaction();
         } catch (...) {
             dataModule->RollbackTransaction();
@@ -87,6 +87,7 @@ protected:
 
     Fee pension;
     int pensionLink = 0;
+    QStringList notes; // what the last reduction asks its caller to show
     TCMotifReduction bourse{0, {}, {}, 0};
     TCMotifReduction fratrie{0, {}, {}, 0};
 };
@@ -95,9 +96,10 @@ TEST_F(ApplyReductionTest, AReductionIsTakenOffFromTheLastInstalmentAndReplacedB
 {
     reduce(15000, bourse);
     EXPECT_EQ(rowsOf("E1"), (QStringList{"30000.00", "15000.00", "0.00"}));
-    EXPECT_EQ(messageTexts(), (QStringList{"FRAIS : Pension\r\nMONTANT : 10000\r\nReduction : 15000",
-                                           "FRAIS : Pension\r\nMONTANT : 20000\r\nReduction : 5000"}));
-    EXPECT_EQ(messages.first().kind, MessageKind::Information);
+    EXPECT_EQ(notes, (QStringList{"FRAIS : Pension\r\nMONTANT : 10000\r\nReduction : 15000",
+                                  "FRAIS : Pension\r\nMONTANT : 20000\r\nReduction : 5000"}));
+    // Nothing is shown while the student's row is locked: the caller tells once committed.
+    EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(reductions(), (QStringList{"E1 15000.00 Bourse/Bourse"}));
     EXPECT_EQ(enRegle("E1"), "0");
 
@@ -107,7 +109,7 @@ TEST_F(ApplyReductionTest, AReductionIsTakenOffFromTheLastInstalmentAndReplacedB
 
     reduce(0, fratrie);
     EXPECT_EQ(rowsOf("E1"), (QStringList{"30000.00", "20000.00", "10000.00"}));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(notes.isEmpty());
     EXPECT_TRUE(reductions().isEmpty());
 
     EXPECT_EQ(journalLabels(),
@@ -135,7 +137,7 @@ TEST_F(ApplyReductionTest, AReductionBeyondTheInstalmentsClearsTheStudent)
 {
     reduce(70000, bourse);
     EXPECT_EQ(rowsOf("E1"), (QStringList{"0.00", "0.00", "0.00"}));
-    EXPECT_EQ(messages.size(), 3);
+    EXPECT_EQ(notes.size(), 3);
     EXPECT_EQ(reductions(), (QStringList{"E1 70000.00 Bourse/Bourse"}));
     EXPECT_EQ(enRegle("E1"), "1");
     const SqlResult status = year("SELECT libelle, operation, domaine FROM journal ORDER BY numero DESC LIMIT 1");

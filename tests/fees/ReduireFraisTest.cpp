@@ -28,7 +28,14 @@ protected:
         reason("Bourse", "Pourcentage", "0.25");
         reason("Fixe", "Montant variable", "50000");
         reason("Petit", "Montant variable", "3000");
+        MessageDialogs::SetAnswerer([this](const MessageRequest& request) {
+            messages.append(request);
+            shownInTransaction.append(dataModule->InTransaction());
+            return MessageAnswer::Ok;
+        });
     }
+
+    QList<bool> shownInTransaction; // with each message, whether a transaction was open then
 
     void reason(const QString& motif, const QString& type, const QString& valeur)
     {
@@ -161,6 +168,10 @@ TEST_F(ReduireFraisTest, ZeroIsPassedOnAndRemovesTheReductionGrantedBefore)
     auto form = openForm();
     form->BitBtn1->click();  // Bourse on Pension: 10,000
     ASSERT_EQ(form->result(), QDialog::Accepted) << lastMessage().toStdString();
+    // The instalment touched is told once committed, so no box holds the student's row locked.
+    EXPECT_EQ(messageTexts(), QStringList{"FRAIS : Pension\r\nMONTANT : 10000\r\nReduction : 10000"});
+    EXPECT_EQ(messages.first().kind, MessageKind::Information);
+    EXPECT_EQ(shownInTransaction, QList<bool>{false});
     EXPECT_EQ(rowsOf(pension), (QStringList{"30000.00", "0.00"}));
     EXPECT_EQ(reductions(), QStringList{QString("%1 10000.00 Bourse").arg(pension.id)});
 
