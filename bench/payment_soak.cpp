@@ -16,9 +16,9 @@
 #include "data/SchoolYear.h"
 #include "fees/MoneyCents.h"
 #include "fees/PaymentCancellation.h"
+#include "fees/PaymentEntryRules.h"
 #include "fees/PaymentLedgerAudit.h"
 #include "fees/PaymentRecorder.h"
-#include "fees/PaymentTotals.h"
 #include "platform/AppError.h"
 #include "platform/SqlRunner.h"
 
@@ -103,11 +103,6 @@ const QList<SoakFee> soakFees{
 // Every fifth student has this taken off his pension's last instalment.
 constexpr int pensionReduction = 30000;
 
-void rebuildDatabase(const SoakOptions& options)
-{
-    Bench::RebuildYearDatabase(options.year, options.schema, options.client);
-}
-
 void loadFixture(const SoakOptions& options)
 {
     const SqlRunner year = KVDataModule->Year();
@@ -148,17 +143,10 @@ void loadFixture(const SoakOptions& options)
     }
 }
 
-void connectDataModule(TKVDataModule& module, const SoakOptions& options)
-{
-    Bench::ConnectDataModule(module, options.year);
-}
-
 // ---------------------------------------------------------------------------
 // A cashier
 // ---------------------------------------------------------------------------
 
-const QString staleAmount =
-    QStringLiteral("Le montant du versement doit être inférieur ou égale au reste à payer.");
 const QStringList expectedCancelRefusals{
     QStringLiteral("Ce versement a déjà été annulé."),
     QStringLiteral("Veuillez annulez les versements effectués avant celui sélectionné."),
@@ -203,9 +191,7 @@ private:
     // What the payment form shows as remaining, read outside any transaction.
     Cents shownRemaining(const QString& mat)
     {
-        const QString fees = m_fees.join(", ");
-        return ToCents(TotalAverser("SOAK", fees)) - ToCents(TotalDejaverser(mat, fees))
-               - ToCents(ReductionListeFrais(mat, fees));
+        return PaymentEntryRules::LoadTotals("SOAK", mat, m_fees.join(", ")).resteAVerser();
     }
 
     // Mostly round amounts, some with cents, now and then all that is shown
@@ -246,7 +232,7 @@ private:
             }
         } catch (const AppError& error) {
             KVDataModule->RollbackTransaction();
-            if (error.message() == staleAmount)
+            if (error.message() == PaymentEntryRules::MontantTropEleve)
                 ++m_counts.refused;
             else
                 fail(error);
@@ -292,7 +278,7 @@ private:
 int runCashier(const SoakOptions& options)
 {
     TKVDataModule module;
-    connectDataModule(module, options);
+    Bench::ConnectDataModule(module, options.year);
     Cashier cashier(options);
     while (QDateTime::currentMSecsSinceEpoch() < options.startAt)
         QThread::msleep(1);
@@ -413,9 +399,9 @@ void printFigures(const SoakOptions& options, const SoakReport& report)
 
 int runSoak(const SoakOptions& options)
 {
-    rebuildDatabase(options);
+    Bench::RebuildYearDatabase(options.year, options.schema, options.client);
     TKVDataModule module;
-    connectDataModule(module, options);
+    Bench::ConnectDataModule(module, options.year);
     loadFixture(options);
     const SoakReport report = runCashiers(options);
     printFigures(options, report);

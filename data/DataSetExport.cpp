@@ -6,7 +6,6 @@
 #include "platform/WorkbookWriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -64,11 +63,16 @@ QString jsonString(const QString& text)
     return escaped;
 }
 
-QString recordJson(const QSqlRecord& record)
+// One JSON object per record, in order.
+QStringList recordObjects(const SqlResult& dataSet)
 {
-    QString text;
-    DataSetRecordToJSON(record, text);
-    return text;
+    QStringList objects;
+    for (const QSqlRecord& record : dataSet.rows) {
+        QString text;
+        DataSetRecordToJSON(record, text);
+        objects.append(text);
+    }
+    return objects;
 }
 
 // folder/fileName.xlsx in the folder the user picks, when no such file exists there.
@@ -147,18 +151,12 @@ void DataSetRecordToJSON(const QSqlRecord& record, QString& text)
 
 void DataSetToJSONArray(const SqlResult& dataSet, QString& text)
 {
-    QStringList objects;
-    for (const QSqlRecord& record : dataSet.rows)
-        objects.append(recordJson(record));
-    text = u'[' + objects.join(QStringLiteral(", ")) + u']';
+    text = u'[' + recordObjects(dataSet).join(QStringLiteral(", ")) + u']';
 }
 
 void DataSetToJSONFile(const SqlResult& dataSet, const QString& fileName)
 {
-    QStringList objects;
-    for (const QSqlRecord& record : dataSet.rows)
-        objects.append(recordJson(record));
-    const QString text = u'[' + CrLf + objects.join(u',' + CrLf) + CrLf + u']' + CrLf;
+    const QString text = u'[' + CrLf + recordObjects(dataSet).join(u',' + CrLf) + CrLf + u']' + CrLf;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
         throw AppError(QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(fileName, file.errorString()));

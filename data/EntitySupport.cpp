@@ -31,6 +31,16 @@ void CheckCombo(const QComboBox* comboBox, const QString& message)
         throw AppError(message);
 }
 
+void CheckYear(const QString& annee)
+{
+    CheckText(annee, QStringLiteral("Vous devez passer l'annéée scolaire."));
+}
+
+void CheckCombo(const QComboBox* comboBox)
+{
+    CheckCombo(comboBox, QStringLiteral("Impossible de charger un composant null."));
+}
+
 QString YearTable(const QString& annee, const QString& table)
 {
     return QStringLiteral("`%1`.`%2`").arg(YearDatabaseName(annee.trimmed()), table);
@@ -53,6 +63,11 @@ QString CheckedColumn(const QString& column, const QStringList& allowed)
             return name;
     }
     throw AppError(QStringLiteral("Champ inconnu: %1").arg(column));
+}
+
+QString TextValue(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 SqlResult Query(const QString& sql, const QVariantList& values)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 // What every entity class shares: argument checks, year-qualified table names,
@@ -23,6 +24,12 @@ void CheckText(const QString& value, const QString& message);
 void CheckId(long long id, const QString& message);
 void CheckCombo(const QComboBox* comboBox, const QString& message);
 
+// The checks most entity methods share, with their common messages: a blank
+// year raises "Vous devez passer l'annéée scolaire.", a missing box
+// "Impossible de charger un composant null.".
+void CheckYear(const QString& annee);
+void CheckCombo(const QComboBox* comboBox);
+
 // `bd_2011_2012`.`table` for the year code given; raises on a malformed code.
 QString YearTable(const QString& annee, const QString& table);
 
@@ -31,6 +38,10 @@ QString UpperAscii(const QString& text);
 
 // A column name given to a generic finder must be one of the table's own.
 QString CheckedColumn(const QString& column, const QStringList& allowed);
+
+// A text to bind as a value: an empty text, never NULL, so that filters on
+// the column see it.
+QString TextValue(const QString& text);
 
 // Runs a statement on the year connection.
 SqlResult Query(const QString& sql, const QVariantList& values = {});
@@ -55,11 +66,29 @@ std::unique_ptr<T> UniqueOrNone(const SqlResult& rows)
     return FirstOrNone<T>(rows);
 }
 
+// "Only": the object of the only row; none for no row or several.
+template <typename T>
+std::unique_ptr<T> OnlyOrNone(const SqlResult& rows)
+{
+    return rows.size() == 1 ? T::FromRow(rows, 0) : nullptr;
+}
+
 // Combo-box items own their object through a shared pointer: clearing the box frees them.
 template <typename T>
 void AddItem(QComboBox* comboBox, const QString& text, std::shared_ptr<T> object)
 {
     comboBox->addItem(text, QVariant::fromValue(std::move(object)));
+}
+
+// One item per row: the object T::FromRow reads, shown by the text textOf gives
+// (a getter such as &TCLangue::GetLibelle, or any callable on the object).
+template <typename T, typename TextOf>
+void AddItems(QComboBox* comboBox, const SqlResult& rows, TextOf textOf)
+{
+    for (int row = 0; row < rows.size(); ++row) {
+        std::shared_ptr<T> object = T::FromRow(rows, row);
+        AddItem(comboBox, std::invoke(textOf, *object), object);
+    }
 }
 
 template <typename T>

@@ -1,18 +1,9 @@
 #include "data/JournalWriter.h"
 #include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
 
 #include <QDateTime>
-
-namespace {
-
-// Texts are written as texts, never NULL, so that the viewer's filters see them.
-QString text(const QString& value)
-{
-    return value.isNull() ? QStringLiteral("") : value;
-}
-
-} // namespace
 
 QString JournalWriter::Workstation()
 {
@@ -38,10 +29,10 @@ void JournalWriter::UpdateJournal(const QString& Login, const QString& LibelleOp
                            "VALUES (:utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure)"),
             QVariantMap{
                 {QStringLiteral("utilisateur"), Login},
-                {QStringLiteral("libelle"), text(LibelleOperation)},
+                {QStringLiteral("libelle"), Entity::TextValue(LibelleOperation)},
                 {QStringLiteral("machine"), Workstation()},
-                {QStringLiteral("operation"), text(Operation)},
-                {QStringLiteral("domaine"), text(Domaine)},
+                {QStringLiteral("operation"), Entity::TextValue(Operation)},
+                {QStringLiteral("domaine"), Entity::TextValue(Domaine)},
                 {QStringLiteral("date"), now.date()},
                 {QStringLiteral("heure"), minute},
             });

@@ -26,6 +26,17 @@ QString errorText(const QSqlError& error)
     return database.isEmpty() ? error.text().trimmed() : database;
 }
 
+// Points a connection at a server, with the program's connect options.
+void setConnectionValues(QSqlDatabase& db, const ConnectionSettings& settings)
+{
+    db.setHostName(settings.server);
+    db.setDatabaseName(settings.database);
+    db.setUserName(settings.user);
+    db.setPort(settings.port.toInt());
+    db.setPassword(settings.password);
+    db.setConnectOptions(connectOptions);
+}
+
 } // namespace
 
 void ApplyConnectionSettings(const QString& connectionName, const ConnectionSettings& settings)
@@ -34,12 +45,7 @@ void ApplyConnectionSettings(const QString& connectionName, const ConnectionSett
                           ? QSqlDatabase::database(connectionName, false)
                           : QSqlDatabase::addDatabase(driverName, connectionName);
     db.close();
-    db.setHostName(settings.server);
-    db.setDatabaseName(settings.database);
-    db.setUserName(settings.user);
-    db.setPort(settings.port.toInt());
-    db.setPassword(settings.password);
-    db.setConnectOptions(connectOptions);
+    setConnectionValues(db, settings);
     SqlRunner::SetSessionSetup(connectionName, sessionStatements);
 }
 
@@ -145,12 +151,7 @@ bool TestConnection(const QString& database, const QString& userName, const QStr
     bool accepted = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driverName, name);
-        db.setHostName(server);
-        db.setDatabaseName(database);
-        db.setUserName(userName);
-        db.setPort(port.toInt());
-        db.setPassword(password);
-        db.setConnectOptions(connectOptions);
+        setConnectionValues(db, ConnectionSettings{server, database, userName, port, password});
         accepted = db.open();
         db.close();
     }

@@ -29,6 +29,12 @@ const QString logoName = QStringLiteral("LogoQRImage");
 QString frenchYear(const QString& annee) { return QStringLiteral("Année scolaire: ") + annee; }
 QString englishYear(const QString& annee) { return QStringLiteral("Academic year: ") + annee; }
 
+// The English line after its post-box words ("PO Box " or "P.O. Box ").
+QString englishAddress(const QString& boxWords, const QString& box, const QString& phone, const QString& city)
+{
+    return boxWords + box + QStringLiteral(" Phone ") + phone + QLatin1Char(' ') + city;
+}
+
 QString parameter(const QString& annee, const char* key, const QString& defaultValue = {})
 {
     return TParametre::GetParamValueText(annee, QString::fromLatin1(key), defaultValue);
@@ -41,6 +47,11 @@ void setText(ReportItem* item, const QString& text)
 }
 
 } // namespace
+
+QString FrenchAddressLine(const QString& box, const QString& phone, const QString& city)
+{
+    return QStringLiteral("B.P. ") + box + QStringLiteral(" Tél. ") + phone + QLatin1Char(' ') + city;
+}
 
 void SetQRLabelCaptionByName(Report& form, const QString& labelName, const QString& caption)
 {
@@ -73,18 +84,16 @@ void InitReportHeader(Report& form, const QString& anneeScolaire)
     set("QRLabelDeviseFrancais", column("devise_fr"));
     set("QRLabelDeviseAnglais", column("devise_en"));
     set("QRLabelBoitePostaleTelephoneVilleFrancais",
-        found ? QStringLiteral("B.P. ") + column("boite_postale") + QStringLiteral(" Tél. ") + column("telephone")
-                    + QLatin1Char(' ') + column("ville")
-              : QString());
+        found ? FrenchAddressLine(column("boite_postale"), column("telephone"), column("ville")) : QString());
     set("QRLabelBoitePostaleTelephoneVilleAnglais",
-        found ? QStringLiteral("PO Box ") + column("boite_postale") + QStringLiteral(" Phone ")
-                    + column("telephone") + QLatin1Char(' ') + column("ville")
+        found ? englishAddress(QStringLiteral("PO Box "), column("boite_postale"), column("telephone"),
+                               column("ville"))
               : QString());
     set("QRLabelAnneeScolaireFrancais", frenchYear(anneeScolaire));
     set("QRLabelAnneeScolaireAnglais", englishYear(anneeScolaire));
     if (ReportItem* logo = form.findItem(logoName)) {
-        const QVariant picture = found ? identity.value(QStringLiteral("logo")) : QVariant();
-        logo->setImage(picture.isNull() ? QImage() : TParametre::ImageFromBlob(picture.toByteArray()));
+        const QByteArray picture = found ? identity.value(QStringLiteral("logo")).toByteArray() : QByteArray();
+        logo->setImage(TParametre::ImageFromBlob(picture));
     }
 }
 
@@ -108,9 +117,8 @@ void InitDocumentsHeader(bool honourLogoSwitch, ReportItem* logoImage, ReportIte
         const QString box = parameter(anneeScolaire, "ORVANE_SCHOOL_POBOX");
         const QString phone = parameter(anneeScolaire, "ORVANE_SCHOOL_PHONE_NUMBER");
         const QString city = parameter(anneeScolaire, "ORVANE_SCHOOL_CITY");
-        setText(addressFrLabel, QStringLiteral("B.P. ") + box + QStringLiteral(" Tél. ") + phone + QLatin1Char(' ') + city);
-        setText(addressEnLabel,
-                QStringLiteral("P.O. Box ") + box + QStringLiteral(" Phone ") + phone + QLatin1Char(' ') + city);
+        setText(addressFrLabel, FrenchAddressLine(box, phone, city));
+        setText(addressEnLabel, englishAddress(QStringLiteral("P.O. Box "), box, phone, city));
     }
     setText(yearFrLabel, frenchYear(anneeScolaire));
     setText(yearEnLabel, englishYear(anneeScolaire));

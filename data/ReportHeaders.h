@@ -31,3 +31,6 @@ void InitDocumentsHeader(bool honourLogoSwitch, ReportItem* logoImage, ReportIte
                          ReportItem* nameEnLabel, ReportItem* mottoFrLabel, ReportItem* mottoEnLabel,
                          ReportItem* addressFrLabel, ReportItem* addressEnLabel, ReportItem* yearFrLabel,
                          ReportItem* yearEnLabel, const QString& anneeScolaire);
+
+// The French post-box line of the establishment: "B.P. 123 Tél. 4567 Nordville".
+QString FrenchAddressLine(const QString& box, const QString& phone, const QString& city);

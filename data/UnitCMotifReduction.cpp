@@ -9,13 +9,6 @@ const QString selectReasons = QStringLiteral(
     "SELECT `M`.`id`, `M`.`motif`, `M`.`typeReduction`, `M`.`valeurReduction` "
     "FROM `motif_reduction` `M` ");
 
-TCMotifReduction fromRow(const SqlResult& rows, int row)
-{
-    return TCMotifReduction(rows.value(row, "id").toInt(), rows.text(row, "motif"),
-                            rows.text(row, "typeReduction"),
-                            rows.value(row, "valeurReduction").toDouble());
-}
-
 } // namespace
 
 TCMotifReduction::TCMotifReduction(int id, const QString& motif, const QString& typeReduction,
@@ -24,20 +17,24 @@ TCMotifReduction::TCMotifReduction(int id, const QString& motif, const QString& 
 {
 }
 
+std::unique_ptr<TCMotifReduction> TCMotifReduction::FromRow(const SqlResult& rows, int row)
+{
+    return std::make_unique<TCMotifReduction>(rows.value(row, "id").toInt(), rows.text(row, "motif"),
+                                              rows.text(row, "typeReduction"),
+                                              rows.value(row, "valeurReduction").toDouble());
+}
+
 void TCMotifReduction::LoadComboBox(QComboBox* comboBox, const QString& /*annee*/,
                                     bool withAllOption)
 {
-    Entity::CheckCombo(comboBox, QStringLiteral("Impossible de charger un composant null."));
+    Entity::CheckCombo(comboBox);
     const SqlResult rows = Entity::Query(selectReasons + QStringLiteral("ORDER BY `M`.`motif` ASC"));
     if (withAllOption) {
         const QString all = QStringLiteral("Tout");
         Entity::AddItem(comboBox, all, std::make_shared<TCMotifReduction>(-1, all, all, -1.0));
     }
-    for (int row = 0; row < rows.size(); ++row) {
-        auto motif = std::make_shared<TCMotifReduction>(fromRow(rows, row));
-        Entity::AddItem(comboBox, motif->GetMotif(), motif);
-    }
-    comboBox->setCurrentIndex(comboBox->count() > 0 ? 0 : -1);
+    Entity::AddItems<TCMotifReduction>(comboBox, rows, &TCMotifReduction::GetMotif);
+    Entity::SelectFirstItem(comboBox);
 }
 
 void TCMotifReduction::FreeCombobox(QComboBox* comboBox)
@@ -49,7 +46,7 @@ std::unique_ptr<TCMotifReduction> TCMotifReduction::FindByID(int id, const QStri
 {
     if (id == -1)
         throw AppError(QStringLiteral("Vous devez indiquer l'identifiant du motif de réduction."));
-    Entity::CheckText(annee, QStringLiteral("Vous devez passer l'annéée scolaire."));
-    const SqlResult rows = Entity::Query(selectReasons + QStringLiteral("WHERE `M`.`id` = ?"), {id});
-    return rows.isEmpty() ? nullptr : std::make_unique<TCMotifReduction>(fromRow(rows, 0));
+    Entity::CheckYear(annee);
+    return Entity::FirstOrNone<TCMotifReduction>(
+        Entity::Query(selectReasons + QStringLiteral("WHERE `M`.`id` = ?"), {id}));
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QComboBox;
+class SqlResult;
 
 // A reason for a fee reduction (table motif_reduction). TypeReduction is
 // "Montant variable" (ValeurReduction is the largest amount taken off the fee)
@@ -26,6 +27,10 @@ public:
 
     // Two reasons are the same reason when they carry the same id.
     bool Equals(const TCMotifReduction* other) const { return other && other->Id == Id; }
+
+    // The reason of one result row, read from the columns id, motif,
+    // typeReduction and valeurReduction.
+    static std::unique_ptr<TCMotifReduction> FromRow(const SqlResult& rows, int row);
 
     // Every reason of the year chosen at login, by name. Items are added to
     // those already there.

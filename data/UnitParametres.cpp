@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString yearMessage = QStringLiteral("Vous devez passer l'annéée scolaire.");
-
 // The text-message gateway's user name and password never reach the table in clear.
 const QStringList encipheredKeys = {
     QStringLiteral("MEVROLUX_SMS_API_USER_NAME"),
@@ -17,7 +15,7 @@ const QStringList encipheredKeys = {
 // The year's parameters table, once the year is known to be given.
 QString parametresTable(const QString& anneeScolaire)
 {
-    Entity::CheckText(anneeScolaire, yearMessage);
+    Entity::CheckYear(anneeScolaire);
     return Entity::YearTable(anneeScolaire, QStringLiteral("parametres"));
 }
 
@@ -25,12 +23,6 @@ bool isEnciphered(const QString& nom)
 {
     // Keys compare without regard to case in the table, so they do here too.
     return encipheredKeys.contains(nom.trimmed(), Qt::CaseInsensitive);
-}
-
-// A text bound as a value: an empty text, never NULL.
-QVariant textValue(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
 }
 
 // The picture saved as a bitmap; NULL when there is no picture.
@@ -45,20 +37,24 @@ QVariant blobValue(const QImage& image)
     return bytes;
 }
 
+// The column that holds a parameter's value, by its kind.
+QString valueColumn(bool image)
+{
+    return image ? QStringLiteral("valeur_blob") : QStringLiteral("valeur_text");
+}
+
 QString insertStatement(const QString& table, bool image)
 {
-    const QString valueColumn = image ? QStringLiteral("valeur_blob") : QStringLiteral("valeur_text");
     return QStringLiteral("INSERT INTO %1(`nom`, `%2`, `description`, `type_param`)"
                           " VALUES (:nom, :%2, :description, :type_param)")
-        .arg(table, valueColumn);
+        .arg(table, valueColumn(image));
 }
 
 QString updateStatement(const QString& table, bool image)
 {
-    const QString valueColumn = image ? QStringLiteral("valeur_blob") : QStringLiteral("valeur_text");
     return QStringLiteral("UPDATE %1 SET `%2` = :%2, `description` = :description,"
                           " `type_param` = :type_param WHERE `nom` = :nom")
-        .arg(table, valueColumn);
+        .arg(table, valueColumn(image));
 }
 
 } // namespace
@@ -129,16 +125,16 @@ void TParametre::Update(const QString& anneeScolaire, const QString& nom, const 
     const bool image = typeParam == TypeImage;
 
     QVariantMap values{
-        {QStringLiteral("nom"), textValue(nom)},
-        {QStringLiteral("description"), textValue(description)},
-        {QStringLiteral("type_param"), textValue(typeParam)},
+        {QStringLiteral("nom"), Entity::TextValue(nom)},
+        {QStringLiteral("description"), Entity::TextValue(description)},
+        {QStringLiteral("type_param"), Entity::TextValue(typeParam)},
     };
     if (image) {
-        values.insert(QStringLiteral("valeur_blob"), blobValue(valeurBlob));
+        values.insert(valueColumn(image), blobValue(valeurBlob));
     } else {
         const QString stored =
             isEnciphered(nom) ? EncryptWithPassphrase(valeurText, SystemPassphrase()) : valeurText;
-        values.insert(QStringLiteral("valeur_text"), textValue(stored));
+        values.insert(valueColumn(image), Entity::TextValue(stored));
     }
     Entity::Query(exists ? updateStatement(table, image) : insertStatement(table, image), values);
 }

@@ -4,18 +4,11 @@
 
 namespace {
 
-const QString yearMessage = QStringLiteral("Vous devez passer l'annéée scolaire.");
-
 // The columns a caller may look a bank up by.
 const QStringList bankColumns{QStringLiteral("id"), QStringLiteral("nom"),
                               QStringLiteral("numero_compte"), QStringLiteral("etat")};
 
 const QString selectFrom = QStringLiteral("SELECT `B`.`nom`, `B`.`id` FROM `banque` `B` ");
-
-TCBanque fromRow(const SqlResult& rows, int row)
-{
-    return TCBanque(rows.value(row, "id").toInt(), rows.text(row, "nom"));
-}
 
 } // namespace
 
@@ -23,32 +16,33 @@ TCBanque::TCBanque(const QString& nom) : Nom(nom) {}
 
 TCBanque::TCBanque(int id, const QString& nom) : Id(id), Nom(nom) {}
 
+std::unique_ptr<TCBanque> TCBanque::FromRow(const SqlResult& rows, int row)
+{
+    return std::make_unique<TCBanque>(rows.value(row, "id").toInt(), rows.text(row, "nom"));
+}
+
 std::unique_ptr<TCBanque> TCBanque::FindByField(const QString& nomChamp, const QString& valeurChamp,
                                                 const QString& annee)
 {
     Entity::CheckText(nomChamp, QStringLiteral("Vous devez indiquer le nom du champ."));
     Entity::CheckText(valeurChamp, QStringLiteral("Vous devez indiquer la valeur du champ."));
-    Entity::CheckText(annee, yearMessage);
+    Entity::CheckYear(annee);
     const QString column = Entity::CheckedColumn(nomChamp, bankColumns);
-    const SqlResult rows = Entity::Query(
+    return Entity::FirstOrNone<TCBanque>(Entity::Query(
         selectFrom + QStringLiteral("WHERE `B`.`%1` = ? ORDER BY `B`.`nom` ASC").arg(column),
-        {valeurChamp});
-    return rows.isEmpty() ? nullptr : std::make_unique<TCBanque>(fromRow(rows, 0));
+        {valeurChamp}));
 }
 
 void TCBanque::LoadComboboxBanque(QComboBox* combobox, const QString& annee, bool withAllOption)
 {
-    Entity::CheckCombo(combobox, QStringLiteral("Impossible de charger un composant null."));
-    Entity::CheckText(annee, yearMessage);
+    Entity::CheckCombo(combobox);
+    Entity::CheckYear(annee);
     FreeComboBoxObjects(combobox);
     if (withAllOption) {
         const QString all = QStringLiteral("Toutes les banques");
         Entity::AddItem(combobox, all, std::make_shared<TCBanque>(-1, all));
     }
-    const SqlResult rows = Entity::Query(selectFrom + QStringLiteral("ORDER BY `B`.`nom` ASC"));
-    for (int row = 0; row < rows.size(); ++row) {
-        auto banque = std::make_shared<TCBanque>(fromRow(rows, row));
-        Entity::AddItem(combobox, banque->GetNom(), banque);
-    }
-    combobox->setCurrentIndex(combobox->count() > 0 ? 0 : -1);
+    Entity::AddItems<TCBanque>(combobox, Entity::Query(selectFrom + QStringLiteral("ORDER BY `B`.`nom` ASC")),
+                               &TCBanque::GetNom);
+    Entity::SelectFirstItem(combobox);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QComboBox;
+class SqlResult;
 
 // A bank, or the local cash desk (id 1), that a receipt's money went to (table banque).
 class TCBanque {
@@ -18,6 +19,9 @@ public:
     void SetID(int id) { Id = id; }
     const QString& GetNom() const { return Nom; }
     void SetNom(const QString& nom) { Nom = nom; }
+
+    // The bank of one result row, read from the columns id and nom.
+    static std::unique_ptr<TCBanque> FromRow(const SqlResult& rows, int row);
 
     // The first bank, by name, whose column nomChamp (one of banque's own)
     // equals valeurChamp; reads the year chosen at login.

@@ -87,8 +87,8 @@ const QString byLevelRank = QStringLiteral("ORDER BY N.ordre ASC");
 
 void checkLoad(const QComboBox* combobox, const QString& annee)
 {
-    Entity::CheckCombo(combobox, QStringLiteral("Impossible de charger un composant null."));
-    Entity::CheckText(annee, QStringLiteral("Vous devez passer l'annéée scolaire."));
+    Entity::CheckCombo(combobox);
+    Entity::CheckYear(annee);
 }
 
 QString byLibelle(const TCClasse& classe)
@@ -107,11 +107,7 @@ void fill(QComboBox* combobox, bool withAllOption, const ClassList& list, const 
                         std::make_shared<TCClasse>(0, nullptr, allClasses, allClasses, -1.0,
                                                    nullptr, nullptr, -1, nullptr, nullptr));
     }
-    const SqlResult rows = list.run(order);
-    for (int row = 0; row < rows.size(); ++row) {
-        std::shared_ptr<TCClasse> classe = TCClasse::FromRow(rows, row);
-        Entity::AddItem(combobox, textOf(*classe), classe);
-    }
+    Entity::AddItems<TCClasse>(combobox, list.run(order), textOf);
     Entity::SelectFirstItem(combobox);
 }
 

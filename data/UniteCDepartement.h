@@ -6,6 +6,7 @@
 #include <memory>
 
 class QComboBox;
+class SqlResult;
 
 // A teaching department (table departement, kept by the staff module).
 class TCDepartement {
@@ -17,6 +18,9 @@ public:
     int GetNum() const { return Num; }
     const QString& GetNom() const { return Nom; }
     void SetNom(const QString& nom) { Nom = nom; }
+
+    // The department of one result row, read from the columns num and nom.
+    static std::unique_ptr<TCDepartement> FromRow(const SqlResult& rows, int row);
 
     // Names are unique; should two rows match, the last one read is returned.
     static std::unique_ptr<TCDepartement> FindByNom(const QString& annee, const QString& nom);

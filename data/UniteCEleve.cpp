@@ -64,7 +64,7 @@ TCEleve::TCEleve(const TCEleve& eleve)
       MontantVerse(eleve.MontantVerse), Redoublant(eleve.Redoublant), EnregistrePar(eleve.EnregistrePar),
       LieuNaissance(eleve.LieuNaissance), Classe(eleve.Classe), Sexe(eleve.Sexe),
       DateNaissance(eleve.DateNaissance), Photo(eleve.Photo),
-      OrientationSerie(eleve.OrientationSerie ? std::make_shared<TCSerie>(*eleve.OrientationSerie) : nullptr)
+      OrientationSerie(Entity::CopyOf(eleve.OrientationSerie))
 {
 }
 
@@ -87,7 +87,7 @@ QStringList TCEleve::getListMatriculeByCodeClasse(const QString& classe, bool on
                                                   const QString& annee)
 {
     Entity::CheckText(classe, QStringLiteral("Vous devez passer le code de la classe."));
-    Entity::CheckText(annee, QStringLiteral("Vous devez passer l'annéée scolaire."));
+    Entity::CheckYear(annee);
     QString sql = QStringLiteral("SELECT `E`.`mat` "
                                  "FROM `Eleve` `E` INNER JOIN `Personne` `P` ON `P`.`mat` = `E`.`mat` "
                                  "WHERE E.IDCLASSE = ? AND E.exclu = ? ");
@@ -128,17 +128,15 @@ int TCEleve::CountByClasse(const QString& anneeScolaire, const QString& codeClas
     return rows.size() == 1 ? rows.value("nb").toInt() : 0;
 }
 
-double TCEleve::GetMontantAVerser(const QString& matricule, const QString& anneeScolaire)
+double TCEleve::GetMontantAVerser(const QString& matricule, const QString& /*anneeScolaire*/)
 {
-    Q_UNUSED(anneeScolaire);
     return studentSum(QStringLiteral("SELECT COALESCE(SUM(montant), 0) AS total FROM tranche_eleve "
                                      "WHERE mat_eleve = ? AND etat = 'V' "),
                       {matricule});
 }
 
-double TCEleve::GetMontantTotalVerse(const QString& matricule, const QString& anneeScolaire)
+double TCEleve::GetMontantTotalVerse(const QString& matricule, const QString& /*anneeScolaire*/)
 {
-    Q_UNUSED(anneeScolaire);
     return studentSum(QStringLiteral("SELECT COALESCE(SUM(V.montant), 0) AS total FROM versement V "
                                      "INNER JOIN tranche_eleve TE ON TE.id = V.`ID_TRANCHE_ELEVE` "
                                      "INNER JOIN recu R ON R.`numero` = V.`NUMERO_RECU` "
@@ -146,17 +144,15 @@ double TCEleve::GetMontantTotalVerse(const QString& matricule, const QString& an
                       {matricule});
 }
 
-double TCEleve::GetMontantTotalReduction(const QString& matricule, const QString& anneeScolaire)
+double TCEleve::GetMontantTotalReduction(const QString& matricule, const QString& /*anneeScolaire*/)
 {
-    Q_UNUSED(anneeScolaire);
     return studentSum(QStringLiteral("SELECT COALESCE(SUM(montant), 0) AS total FROM reduction_frais "
                                      "WHERE MAT_ELEVE = ?"),
                       {matricule});
 }
 
-bool TCEleve::IsEnRegle(const QString& matricule, const QString& anneeScolaire)
+bool TCEleve::IsEnRegle(const QString& matricule, const QString& /*anneeScolaire*/)
 {
-    Q_UNUSED(anneeScolaire);
     // The instalment rows already carry the reductions, so they are not taken off
     // again; a payment counts only on a row still owed (a withdrawn fee's payments
     // pay nothing the student owes now). The server subtracts the exact decimals.

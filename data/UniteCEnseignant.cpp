@@ -3,13 +3,6 @@
 
 namespace {
 
-// A new copy of a referenced object, none staying none.
-template <typename T>
-std::shared_ptr<T> copyOf(const std::shared_ptr<T>& object)
-{
-    return object ? std::make_shared<T>(*object) : nullptr;
-}
-
 const QString findSql = QStringLiteral(
     "SELECT P.mat AS matricule, P.nom, P.pnom, P.nat AS nationalite, P.tel AS telephone, "
     "P.adr AS adresse, E.stat, E.niv, E.spec, E.cni, E.civilite, "
@@ -50,8 +43,8 @@ TCEnseignant::TCEnseignant(const QString& matricule, const QString& nom, const Q
 
 TCEnseignant::TCEnseignant(const TCEnseignant& enseignant)
     : TCPersonne(enseignant), Statut(enseignant.Statut), Niveau(enseignant.Niveau),
-      Specialite(enseignant.Specialite), Cni(enseignant.Cni), Departement(copyOf(enseignant.Departement)),
-      Grade(copyOf(enseignant.Grade)), Fonction(copyOf(enseignant.Fonction)), Civilite(enseignant.Civilite)
+      Specialite(enseignant.Specialite), Cni(enseignant.Cni), Departement(Entity::CopyOf(enseignant.Departement)),
+      Grade(Entity::CopyOf(enseignant.Grade)), Fonction(Entity::CopyOf(enseignant.Fonction)), Civilite(enseignant.Civilite)
 {
 }
 
@@ -60,7 +53,7 @@ TCEnseignant::~TCEnseignant() = default;
 void TCEnseignant::LoadComboBox(QComboBox* comboBox, bool withAllOption)
 {
     // Filling a missing box would crash; refuse it as every other loader does.
-    Entity::CheckCombo(comboBox, QStringLiteral("Impossible de charger un composant null."));
+    Entity::CheckCombo(comboBox);
     const SqlResult& rows = KVDataModule->ClientDataSetDonnees1.open(comboSql);
     const auto addTeacher = [comboBox](std::shared_ptr<TCEnseignant> enseignant) {
         const QString text = enseignant->GetNom() + QLatin1Char(' ') + enseignant->GetPrenom();
@@ -79,7 +72,7 @@ void TCEnseignant::LoadComboBox(QComboBox* comboBox, bool withAllOption)
             rows.text(row, "spec"), rows.text(row, "cni"), nullptr, nullptr, nullptr,
             rows.text(row, "civilite")));
     }
-    comboBox->setCurrentIndex(comboBox->count() > 0 ? 0 : -1);
+    Entity::SelectFirstItem(comboBox);
 }
 
 std::unique_ptr<TCEnseignant> TCEnseignant::findByMatricule(const QString& matricule)

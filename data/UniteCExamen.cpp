@@ -4,8 +4,6 @@
 
 namespace {
 
-const QString yearMessage = QStringLiteral("Vous devez passer l'annéée scolaire.");
-
 QString selectFrom(const QString& annee)
 {
     return QStringLiteral("SELECT E.num, E.nom FROM %1 E ")
@@ -24,30 +22,26 @@ std::unique_ptr<TCExamen> TCExamen::FromRow(const SqlResult& rows, int row)
 std::unique_ptr<TCExamen> TCExamen::FindByNom(const QString& nom, const QString& annee)
 {
     Entity::CheckText(nom, QStringLiteral("Vous devez passer le nom de la série en paramètre."));
-    Entity::CheckText(annee, yearMessage);
+    Entity::CheckYear(annee);
     return Entity::FirstOrNone<TCExamen>(
         Entity::Query(selectFrom(annee) + QStringLiteral("WHERE E.nom = ?"), {nom}));
 }
 
 std::unique_ptr<TCExamen> TCExamen::FindByID(int id, const QString& annee)
 {
-    Entity::CheckText(annee, yearMessage);
-    const SqlResult rows
-        = Entity::Query(selectFrom(annee) + QStringLiteral("WHERE E.num = ?"), {id});
+    Entity::CheckYear(annee);
     // Only an unambiguous match gives an exam; several rows give none, like no row.
-    return rows.size() == 1 ? FromRow(rows, 0) : nullptr;
+    return Entity::OnlyOrNone<TCExamen>(
+        Entity::Query(selectFrom(annee) + QStringLiteral("WHERE E.num = ?"), {id}));
 }
 
 void TCExamen::LoadComboboxExamen(QComboBox* combobox, const QString& annee)
 {
-    Entity::CheckCombo(combobox, QStringLiteral("Impossible de charger un composant null."));
-    Entity::CheckText(annee, yearMessage);
+    Entity::CheckCombo(combobox);
+    Entity::CheckYear(annee);
     FreeComboBoxObjects(combobox);
-    const SqlResult rows = Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY E.num ASC"));
-    for (int row = 0; row < rows.size(); ++row) {
-        std::shared_ptr<TCExamen> examen = FromRow(rows, row);
-        Entity::AddItem(combobox, examen->GetNom(), examen);
-    }
+    Entity::AddItems<TCExamen>(
+        combobox, Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY E.num ASC")), &TCExamen::GetNom);
     // The caller chooses: the box is left with nothing selected, as the clearing left it.
     combobox->setCurrentIndex(-1);
 }

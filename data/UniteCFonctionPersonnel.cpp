@@ -6,12 +6,6 @@ namespace {
 
 const QString selectFunctions = QStringLiteral("SELECT F.id, F.code, F.nom, F.description FROM fonction F ");
 
-std::unique_ptr<TCFonctionPersonnel> fromRow(const SqlResult& rows, int row)
-{
-    return std::make_unique<TCFonctionPersonnel>(rows.value(row, "id").toInt(), rows.text(row, "code"),
-                                                 rows.text(row, "nom"), rows.text(row, "description"));
-}
-
 const SqlResult& sharedRead(const QString& sql, const QVariantList& values = {})
 {
     return KVDataModule->ClientDataSetDonnees1.open(sql, values);
@@ -20,8 +14,7 @@ const SqlResult& sharedRead(const QString& sql, const QVariantList& values = {})
 // The function of the only matching row; none for no row or several.
 std::unique_ptr<TCFonctionPersonnel> findOne(const QString& condition, const QVariant& value)
 {
-    const SqlResult& rows = sharedRead(selectFunctions + condition, {value});
-    return rows.size() == 1 ? fromRow(rows, 0) : nullptr;
+    return Entity::OnlyOrNone<TCFonctionPersonnel>(sharedRead(selectFunctions + condition, {value}));
 }
 
 } // namespace
@@ -48,11 +41,17 @@ TCFonctionPersonnel::TCFonctionPersonnel(const QString& code, const QString& nom
 {
 }
 
+std::unique_ptr<TCFonctionPersonnel> TCFonctionPersonnel::FromRow(const SqlResult& rows, int row)
+{
+    return std::make_unique<TCFonctionPersonnel>(rows.value(row, "id").toInt(), rows.text(row, "code"),
+                                                 rows.text(row, "nom"), rows.text(row, "description"));
+}
+
 void TCFonctionPersonnel::LoadComboboxFonctionPersonnel(QComboBox* combobox, bool withAllOption,
                                                         bool withEmptyOption)
 {
     // Filling a missing box would crash; refuse it as every other loader does.
-    Entity::CheckCombo(combobox, QStringLiteral("Impossible de charger un composant null."));
+    Entity::CheckCombo(combobox);
     FreeComboboxFonctionPersonnel(combobox);
     if (withAllOption) {
         const QString all = QStringLiteral("Tout");
@@ -60,11 +59,9 @@ void TCFonctionPersonnel::LoadComboboxFonctionPersonnel(QComboBox* combobox, boo
     } else if (withEmptyOption) {
         Entity::AddItem(combobox, QString(), std::make_shared<TCFonctionPersonnel>(-1, QString(), QString()));
     }
-    const SqlResult& rows = sharedRead(selectFunctions + QStringLiteral("ORDER BY F.nom ASC, F.code ASC"));
-    for (int row = 0; row < rows.size(); ++row) {
-        std::shared_ptr<TCFonctionPersonnel> fonction = fromRow(rows, row);
-        Entity::AddItem(combobox, fonction->GetNom(), fonction);
-    }
+    Entity::AddItems<TCFonctionPersonnel>(
+        combobox, sharedRead(selectFunctions + QStringLiteral("ORDER BY F.nom ASC, F.code ASC")),
+        &TCFonctionPersonnel::GetNom);
     // The selection stays as the clearing left it: none.
     combobox->setCurrentIndex(-1);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QComboBox;
+class SqlResult;
 
 // A staff function (table fonction, kept by the staff module).
 //
@@ -27,6 +28,9 @@ public:
     void SetNom(const QString& nom) { Nom = nom; }
     const QString& GetDescription() const { return Description; }
     void SetDescription(const QString& description) { Description = description; }
+
+    // The function of one result row, read from the columns id, code, nom and description.
+    static std::unique_ptr<TCFonctionPersonnel> FromRow(const SqlResult& rows, int row);
 
     // Functions by name then code, after a first "Tout" item (Id -1) or else an
     // empty one (Id -1) on request; no item is selected.

@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString nullComboMessage = QStringLiteral("Impossible de charger un composant null.");
-
 TCFrais fromRow(const SqlResult& rows, int row, const QString& idColumn = QStringLiteral("id"),
                 const QString& prefix = QString())
 {
@@ -35,7 +33,7 @@ void fillCombo(QComboBox* comboBox, const SqlResult& rows, bool withAllOption,
         auto frais = std::make_shared<TCFrais>(fromRow(rows, row));
         Entity::AddItem(comboBox, frais->GetLibelle(), frais);
     }
-    comboBox->setCurrentIndex(comboBox->count() > 0 ? 0 : -1);
+    Entity::SelectFirstItem(comboBox);
 }
 
 } // namespace
@@ -47,7 +45,7 @@ TCFrais::TCFrais(int id, const QString& libelle, double montant, int priorite)
 
 void TCFrais::LoadComboBox(QComboBox* comboBox, bool withAllOption)
 {
-    Entity::CheckCombo(comboBox, nullComboMessage);
+    Entity::CheckCombo(comboBox);
     // The shared pipeline stays open on the fee list for the caller.
     const SqlResult& rows = KVDataModule->ClientDataSetDonnees1.open(
         QStringLiteral("SELECT id, libelle, montant, priorite FROM frais ORDER BY libelle ASC"));
@@ -58,7 +56,7 @@ void TCFrais::LoadComboBoxByNiveau(QComboBox* comboBox, const QString& codeNivea
                                    const QString& annee, const QString& matriculeEleve,
                                    bool withAllOption)
 {
-    Entity::CheckCombo(comboBox, nullComboMessage);
+    Entity::CheckCombo(comboBox);
     QString sql = QStringLiteral("SELECT F.id, F.libelle, F.montant, F.priorite "
                                  "FROM %1 F INNER JOIN %2 FN ON (F.id = FN.id_frais "
                                  "AND FN.etat = 'V' AND FN.code_niveau = ?) ")
@@ -79,7 +77,7 @@ void TCFrais::LoadComboBoxByNiveau(QComboBox* comboBox, const QString& codeNivea
 void TCFrais::LoadComboBoxFraisNotInNiveau(QComboBox* comboBox, const QString& codeNiveau,
                                            const QString& annee, bool withAllOption)
 {
-    Entity::CheckCombo(comboBox, nullComboMessage);
+    Entity::CheckCombo(comboBox);
     const QString sql =
         QStringLiteral("SELECT F.id, F.libelle, F.montant, F.priorite FROM %1 F "
                        "WHERE F.id NOT IN (SELECT FN.id_frais FROM %2 FN "

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QComboBox;
+class SqlResult;
 
 // A named group of students who pay together (table groupeeleve; students
 // point to it through eleve.id_groupeeleve).
@@ -18,6 +19,9 @@ public:
     void SetID(int id) { ID = id; }
     const QString& GetNom() const { return Nom; }
     void SetNom(const QString& nom) { Nom = nom; }
+
+    // The group of one result row, read from the columns id_groupeeleve and nom_groupeeleve.
+    static std::unique_ptr<TCGroupeEleve> FromRow(const SqlResult& rows, int row);
 
     // The group of that id in the year chosen at login, or none.
     static std::unique_ptr<TCGroupeEleve> FindByID(int id, const QString& annee);

@@ -4,8 +4,6 @@
 
 namespace {
 
-const QString yearMessage = QStringLiteral("Vous devez passer l'annéée scolaire.");
-
 QString selectFrom(const QString& annee)
 {
     return QStringLiteral("SELECT L.id, L.code, L.libelle FROM %1 L ")
@@ -30,7 +28,7 @@ std::unique_ptr<TCLangue> TCLangue::FromRow(const SqlResult& rows, int row, cons
 std::unique_ptr<TCLangue> TCLangue::FindByCode(const QString& code, const QString& annee)
 {
     Entity::CheckText(code, QStringLiteral("Vous devez passer le code en paramètre."));
-    Entity::CheckText(annee, yearMessage);
+    Entity::CheckYear(annee);
     return Entity::UniqueOrNone<TCLangue>(Entity::Query(
         selectFrom(annee) + QStringLiteral("WHERE UPPER(L.code) = ?"), {Entity::UpperAscii(code)}));
 }
@@ -46,21 +44,19 @@ std::unique_ptr<TCLangue> TCLangue::FindByLibelle(const QString& libelle, const 
 std::unique_ptr<TCLangue> TCLangue::FindById(const QString& annee, int id)
 {
     Entity::CheckId(id, QStringLiteral("Vous devez passer l'identifiant en paramètre."));
-    Entity::CheckText(annee, yearMessage);
+    Entity::CheckYear(annee);
     return Entity::FirstOrNone<TCLangue>(
         Entity::Query(selectFrom(annee) + QStringLiteral("WHERE L.id = ?"), {id}));
 }
 
 void TCLangue::LoadComboboxLangue(QComboBox* combobox, const QString& annee)
 {
-    Entity::CheckCombo(combobox, QStringLiteral("Impossible de charger un composant null."));
-    Entity::CheckText(annee, yearMessage);
+    Entity::CheckCombo(combobox);
+    Entity::CheckYear(annee);
     FreeComboBoxObjects(combobox);
-    const SqlResult rows = Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY L.libelle ASC"));
-    for (int row = 0; row < rows.size(); ++row) {
-        std::shared_ptr<TCLangue> langue = TCLangue::FromRow(rows, row);
-        Entity::AddItem(combobox, langue->GetLibelle(), langue);
-    }
+    Entity::AddItems<TCLangue>(combobox,
+                               Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY L.libelle ASC")),
+                               &TCLangue::GetLibelle);
     combobox->setCurrentIndex(-1);
 }
 

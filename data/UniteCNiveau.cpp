@@ -5,9 +5,6 @@
 
 namespace {
 
-const QString yearMessage = QStringLiteral("Vous devez passer l'annéée scolaire.");
-const QString nullComboMessage = QStringLiteral("Impossible de charger un composant null.");
-
 // The columns a generic finder may name.
 const QStringList niveauColumns
     = {QStringLiteral("code"),       QStringLiteral("nom"),    QStringLiteral("ordre"),
@@ -46,7 +43,7 @@ void checkChamp(const QString& nomChamp, const QString& valeurChamp, const QStri
 {
     Entity::CheckText(nomChamp, QStringLiteral("Vous devez indiquer le nom du champ."));
     Entity::CheckText(valeurChamp, QStringLiteral("Vous devez indiquer la valeur du champ."));
-    Entity::CheckText(annee, yearMessage);
+    Entity::CheckYear(annee);
 }
 
 // One item per level; with readExamen, each level's exam is looked up in the
@@ -108,7 +105,7 @@ std::unique_ptr<TCNiveau> TCNiveau::FromRow(const SqlResult& rows, int row)
 std::unique_ptr<TCNiveau> TCNiveau::FindByCode(const QString& code, const QString& annee)
 {
     Entity::CheckText(code, QStringLiteral("Vous devez indiquer le code du niveau."));
-    Entity::CheckText(annee, yearMessage);
+    Entity::CheckYear(annee);
     return firstWithExamen(QStringLiteral("WHERE N.code = ?"), {code});
 }
 
@@ -118,7 +115,7 @@ std::unique_ptr<TCNiveau> TCNiveau::FindNiveauSuperieur(const TCNiveau* niveauCo
     const QString levelMessage = QStringLiteral("Vous devez indiquer le niveau courant.");
     if (!niveauCourant)
         throw AppError(levelMessage);
-    Entity::CheckText(annee, yearMessage);
+    Entity::CheckYear(annee);
     // The next level is looked for within the current level's section: a level
     // that does not hold its section cannot say where to look.
     if (!niveauCourant->GetSection())
@@ -152,8 +149,8 @@ int TCNiveau::CountByChamp(const QString& nomChamp, const QString& valeurChamp,
 void TCNiveau::LoadComboboxNiveau(QComboBox* combobox, const QString& annee, int idSection,
                                   bool withAllOption)
 {
-    Entity::CheckCombo(combobox, nullComboMessage);
-    Entity::CheckText(annee, yearMessage);
+    Entity::CheckCombo(combobox);
+    Entity::CheckYear(annee);
     FreeComboBoxObjects(combobox);
     if (withAllOption)
         Entity::AddItem(
@@ -169,7 +166,7 @@ void TCNiveau::LoadComboboxNiveau(QComboBox* combobox, const QString& annee, int
 
 void TCNiveau::LoadComboNiveauBySection(QComboBox* combobox, const QString& annee, int idSection)
 {
-    Entity::CheckCombo(combobox, nullComboMessage);
+    Entity::CheckCombo(combobox);
     Entity::CheckText(annee, QStringLiteral("Vous devez indiquer l'année scolaire."));
     Entity::CheckId(idSection, QStringLiteral("Vous devez indisquer l'identifiant de la section."));
     FreeComboBoxObjects(combobox);

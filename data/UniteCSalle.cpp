@@ -24,8 +24,8 @@ std::unique_ptr<TCSalle> TCSalle::FromRow(const SqlResult& rows, int row, const 
 
 void TCSalle::LoadComboboxSalle(QComboBox* combobox, const QString& annee, bool withAllOption)
 {
-    Entity::CheckCombo(combobox, QStringLiteral("Impossible de charger un composant null."));
-    Entity::CheckText(annee, QStringLiteral("Vous devez passer l'annéée scolaire."));
+    Entity::CheckCombo(combobox);
+    Entity::CheckYear(annee);
     FreeComboBoxObjects(combobox);
     if (withAllOption) {
         const QString all = QStringLiteral("(Toute les Salles)");
@@ -34,9 +34,6 @@ void TCSalle::LoadComboboxSalle(QComboBox* combobox, const QString& annee, bool 
     const SqlResult rows = Entity::Query(
         QStringLiteral("SELECT S.id, S.nom, S.description, S.capacite FROM %1 S ORDER BY S.nom ASC")
             .arg(Entity::YearTable(annee, QStringLiteral("salle"))));
-    for (int row = 0; row < rows.size(); ++row) {
-        std::shared_ptr<TCSalle> salle = FromRow(rows, row);
-        Entity::AddItem(combobox, salle->GetNom(), salle);
-    }
+    Entity::AddItems<TCSalle>(combobox, rows, &TCSalle::GetNom);
     Entity::SelectFirstItem(combobox);
 }

@@ -67,11 +67,8 @@ void TCSection::LoadCombobox(QComboBox* combobox, const QString& annee, bool wit
             std::make_shared<TCSection>(0, QStringLiteral("Toutes"),
                                         QStringLiteral("Toutes les sections"), nullptr));
     }
-    const SqlResult rows = Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY S.code ASC"));
-    for (int row = 0; row < rows.size(); ++row) {
-        std::shared_ptr<TCSection> section = FromRow(rows, row);
-        Entity::AddItem(combobox, section->GetLibelle(), section);
-    }
+    Entity::AddItems<TCSection>(
+        combobox, Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY S.code ASC")), &TCSection::GetLibelle);
     combobox->setCurrentIndex(-1);
 }
 

@@ -5,8 +5,6 @@
 
 namespace {
 
-const QString yearMessage = QStringLiteral("Vous devez passer l'annéée scolaire.");
-
 QString selectFrom(const QString& annee)
 {
     return QStringLiteral("SELECT S.num, S.nom FROM %1 S ")
@@ -27,7 +25,7 @@ void checkNum(int numSerie, const QString& annee)
 {
     if (numSerie < 0)
         throw AppError(QStringLiteral("Vous devez passer un numéro de série positif."));
-    Entity::CheckText(annee, yearMessage);
+    Entity::CheckYear(annee);
 }
 
 SqlResult findByNum(int numSerie, const QString& annee)
@@ -38,8 +36,8 @@ SqlResult findByNum(int numSerie, const QString& annee)
 
 void checkLoad(QComboBox* combobox, const QString& annee)
 {
-    Entity::CheckCombo(combobox, QStringLiteral("Impossible de charger un composant null."));
-    Entity::CheckText(annee, yearMessage);
+    Entity::CheckCombo(combobox);
+    Entity::CheckYear(annee);
 }
 
 // Every series loader leaves nothing selected.
@@ -50,11 +48,7 @@ void fill(QComboBox* combobox, const QString& sql, const QVariantList& values,
     if (withNoOption)
         Entity::AddItem(combobox, QStringLiteral("(Aucune)"),
                         std::make_shared<TCSerie>(-1, QStringLiteral("(Aucune)")));
-    const SqlResult rows = Entity::Query(sql, values);
-    for (int row = 0; row < rows.size(); ++row) {
-        std::shared_ptr<TCSerie> serie = TCSerie::FromRow(rows, row);
-        Entity::AddItem(combobox, serie->GetNom(), serie);
-    }
+    Entity::AddItems<TCSerie>(combobox, Entity::Query(sql, values), &TCSerie::GetNom);
     combobox->setCurrentIndex(-1);
 }
 
@@ -73,7 +67,7 @@ std::unique_ptr<TCSerie> TCSerie::FromRow(const SqlResult& rows, int row, const 
 std::unique_ptr<TCSerie> TCSerie::FindByNom(const QString& nom, const QString& annee)
 {
     Entity::CheckText(nom, QStringLiteral("Vous devez passer le nom de la série en paramètre."));
-    Entity::CheckText(annee, yearMessage);
+    Entity::CheckYear(annee);
     return Entity::FirstOrNone<TCSerie>(
         Entity::Query(selectFrom(annee) + QStringLiteral("WHERE S.nom = ?"), {nom}));
 }

@@ -11,7 +11,7 @@ TCUtilisateur::TCUtilisateur(const QString& login, const QString& motDePasse, co
 void TCUtilisateur::LoadCombobox(QComboBox* comboBox, const QString& annee, bool onlyActif,
                                  bool withAllOption)
 {
-    Entity::CheckCombo(comboBox, QStringLiteral("Impossible de charger un composant null."));
+    Entity::CheckCombo(comboBox);
     QString sql = QStringLiteral("SELECT login, pass, etat, nom, is_enseignant FROM %1 ")
                       .arg(Entity::YearTable(annee, "utilisateur"));
     QVariantList values;
@@ -32,7 +32,7 @@ void TCUtilisateur::LoadCombobox(QComboBox* comboBox, const QString& annee, bool
             rows.text(row, "nom"), rows.text(row, "is_enseignant"));
         Entity::AddItem(comboBox, utilisateur->GetNom(), utilisateur);
     }
-    comboBox->setCurrentIndex(comboBox->count() > 0 ? 0 : -1);
+    Entity::SelectFirstItem(comboBox);
 }
 
 void TCUtilisateur::FreeCombobox(QComboBox* comboBox)

@@ -4,6 +4,7 @@
 #include "data/UnitCMotifReduction.h"
 #include "data/UniteCEleve.h"
 #include "data/UniteCFrais.h"
+#include "fees/FeeJournalText.h"
 #include "fees/MoneyCents.h"
 #include "fees/PaymentErrors.h"
 #include "fees/StudentRowLock.h"
@@ -66,12 +67,6 @@ QStringList spreadReduction(const TCFrais& frais, const QString& matricule, Cent
     return notes;
 }
 
-QString feeText(const TCFrais& frais)
-{
-    return QString::number(frais.GetId()) + QStringLiteral(" -- ") + frais.GetLibelle() + QStringLiteral(" -- ")
-           + GeneralNumberText(frais.GetMontant());
-}
-
 QVariant reasonId(const TCMotifReduction& motif)
 {
     return motif.GetId() > 0 ? QVariant(motif.GetId()) : QVariant(QMetaType(QMetaType::Int));
@@ -91,7 +86,7 @@ void recordReduction(const TCFrais& frais, const QString& matricule, const TCMot
                            "VALUES (?, ?, ?, ?, ?)"),
             {frais.GetId(), matricule, FromCents(reduction), motif.GetMotif(), reasonId(motif)});
         JournalWriter::UpdateJournal(login,
-                                     QStringLiteral("Réduction des frais ") + feeText(frais)
+                                     QStringLiteral("Réduction des frais ") + FeeJournalText(frais)
                                          + QStringLiteral(" pour l'élève de matricule ") + matricule
                                          + QStringLiteral("\r\n Montant de la réduction = ") + montant,
                                      operationModification, domaineVersements);
@@ -100,14 +95,14 @@ void recordReduction(const TCFrais& frais, const QString& matricule, const TCMot
     const int idReduction = existing.value(QStringLiteral("id_reduction")).toInt();
     if (reduction == 0) {
         JournalWriter::UpdateJournal(login,
-                                     QStringLiteral("Annulation de la réduction sur le frais ") + feeText(frais)
+                                     QStringLiteral("Annulation de la réduction sur le frais ") + FeeJournalText(frais)
                                          + QStringLiteral(" pour l'élève de matricule ") + matricule,
                                      operationModification, domaineVersements);
         run(QStringLiteral("DELETE FROM Reduction_Frais\nWHERE id = ?"), {idReduction});
         return;
     }
     JournalWriter::UpdateJournal(login,
-                                 QStringLiteral("Modification de la réduction sur le frais ") + feeText(frais)
+                                 QStringLiteral("Modification de la réduction sur le frais ") + FeeJournalText(frais)
                                      + QStringLiteral(", pour l'élève de matricule ") + matricule
                                      + QStringLiteral("\r\nNouvelle réduction : ") + montant,
                                  operationModification, domaineVersements);

@@ -48,6 +48,13 @@ QString AmountEntryText(Cents cents)
     return magnitude % 100 == 0 ? whole : whole + QLatin1Char('.') + twoDigits(magnitude % 100);
 }
 
+QString PaymentAmountText(Cents cents)
+{
+    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    return sign + QString::number(magnitude / 100) + QLatin1Char('.') + twoDigits(magnitude % 100);
+}
+
 std::optional<qint64> ScaledNumberFromText(const QString& text, int decimals)
 {
     QString compact = text;

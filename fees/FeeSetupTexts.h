@@ -24,6 +24,9 @@ QString FeeAmountText(Cents cents);
 // (60000, 12500.50).
 QString AmountEntryText(Cents cents);
 
+// Two decimals and ".", no thousands separator: 25000.00.
+QString PaymentAmountText(Cents cents);
+
 // A number typed into an entry, scaled by 10^decimals: blanks (thousands
 // separators) are ignored and "," or "." may separate the decimals. None for
 // an empty text, a sign, more decimals than allowed, or anything but digits.

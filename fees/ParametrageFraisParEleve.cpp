@@ -3,6 +3,7 @@
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/UniteCEleve.h"
+#include "fees/FeeJournalText.h"
 #include "fees/FeeIdList.h"
 #include "fees/MoneyCents.h"
 #include "fees/StudentRowLock.h"
@@ -33,12 +34,6 @@ QList<TCFrais> fraisOf(const SqlResult& rows)
 QString studentText(const ParametrageFraisParEleve::Eleve& eleve)
 {
     return eleve.Matricule + QStringLiteral(" -- ") + eleve.Nom + QStringLiteral(" -- ") + eleve.Prenom;
-}
-
-QString feeText(const TCFrais& frais)
-{
-    return QString::number(frais.GetId()) + QStringLiteral(" -- ") + frais.GetLibelle() + QStringLiteral(" -- ")
-           + GeneralNumberText(frais.GetMontant());
 }
 
 // The student's receipts with a line on the fee; only the valid ones when asked.
@@ -83,7 +78,7 @@ QString lockStudent(const QString& matricule)
 void journalWithdrawal(const TCFrais& frais, const ParametrageFraisParEleve::Eleve& eleve, const QString& login)
 {
     JournalWriter::UpdateJournal(login,
-                                 QStringLiteral("Annulation du Frais ") + feeText(frais) + QStringLiteral(" pour l'élève ")
+                                 QStringLiteral("Annulation du Frais ") + FeeJournalText(frais) + QStringLiteral(" pour l'élève ")
                                      + studentText(eleve),
                                  operationModification, domaineEleves);
 }
@@ -165,7 +160,7 @@ void ParametrageFraisParEleve::AjouterFrais(const TCFrais& frais, const Eleve& e
                 {tranches.value(row, QStringLiteral("ID")).toInt(), eleve.Matricule,
                  FromCents(CentsOf(tranches.value(row, QStringLiteral("MONTANT")))), QStringLiteral("V")});
         JournalWriter::UpdateJournal(login,
-                                     QStringLiteral("Ajout du Frais ") + feeText(frais) + QStringLiteral(" à l'élève ")
+                                     QStringLiteral("Ajout du Frais ") + FeeJournalText(frais) + QStringLiteral(" à l'élève ")
                                          + studentText(eleve),
                                      operationModification, domaineEleves);
         updateStanding(eleve, annee, login, before);

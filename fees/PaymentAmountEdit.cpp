@@ -1,4 +1,5 @@
 #include "fees/PaymentAmountEdit.h"
+#include "fees/FeeSetupTexts.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -20,14 +21,6 @@ std::optional<Cents> parsed(const QString& text)
 }
 
 } // namespace
-
-QString PaymentAmountText(Cents cents)
-{
-    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
-    const Cents magnitude = cents < 0 ? -cents : cents;
-    return sign + QString::number(magnitude / 100) + QLatin1Char('.')
-           + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-}
 
 TPaymentAmountEdit::TPaymentAmountEdit(QWidget* parent, const QString& name) : QLineEdit(parent)
 {

@@ -33,6 +33,3 @@ private:
     QColor m_colour;
     QColor m_defaultColour;
 };
-
-// Two decimals and ".", no thousands separator: 25000.00.
-QString PaymentAmountText(Cents cents);

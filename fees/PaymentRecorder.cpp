@@ -7,9 +7,9 @@
 #include "fees/MoneyCents.h"
 #include "fees/OpenFees.h"
 #include "fees/PaymentAllocation.h"
+#include "fees/PaymentEntryRules.h"
 #include "fees/PaymentErrors.h"
 #include "fees/PaymentRecords.h"
-#include "fees/PaymentTotals.h"
 #include "fees/StudentRowLock.h"
 #include "fees/StudentStanding.h"
 #include "platform/AppError.h"
@@ -19,29 +19,15 @@
 
 namespace {
 
-const QString amountTooHigh =
-    QStringLiteral("Le montant du versement doit être inférieur ou égale au reste à payer.");
-const QString amountZero =
-    QStringLiteral("Operation annullée.\r\nImpossible d'enregistrer un versement nul.");
-
-// The student's totals on the listed fees, read after his row is locked.
-struct StudentTotals {
-    Cents netAPayer = 0;
-    Cents reduction = 0;
-    Cents dejaVerse = 0;
-    Cents resteAVerser() const { return netAPayer - dejaVerse - reduction; }
-};
-
-StudentTotals readTotals(const QString& matricule, const QString& codeClasse, const QString& listeIdFrais)
+// The student's totals on the listed fees, read after his row is locked: the
+// same totals the payment form shows, for his class's level.
+PaymentEntryRules::Totals readTotals(const QString& matricule, const QString& codeClasse,
+                                     const QString& listeIdFrais)
 {
     const QString niveau = KVDataModule->Year()
                                .run(QStringLiteral("SELECT niv FROM classe WHERE code = ?"), {codeClasse})
                                .text("niv");
-    StudentTotals totals;
-    totals.netAPayer = ToCents(TotalAverser(niveau, listeIdFrais));
-    totals.reduction = ToCents(ReductionListeFrais(matricule, listeIdFrais));
-    totals.dejaVerse = ToCents(TotalDejaverser(matricule, listeIdFrais));
-    return totals;
+    return PaymentEntryRules::LoadTotals(niveau, matricule, listeIdFrais);
 }
 
 // Bank and deposit reference: those given, else the cash desk with the receipt's own number.
@@ -105,7 +91,7 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
 {
     const Cents montant = ToCents(request.montant);
     if (montant <= 0)
-        throw AppError(amountZero);
+        throw AppError(PaymentEntryRules::VersementNul);
     const QList<int> idsFrais = ParseFeeIdList(request.listeIdFrais);
     // First the student: whoever else pays for him now waits until we end, and
     // everything below reads what the previous payment committed.
@@ -121,14 +107,14 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
         receipt.outcome = PaymentReceipt::Outcome::SavedTooRecently;
         return receipt;
     }
-    const StudentTotals totals = readTotals(request.matricule, codeClasse, request.listeIdFrais);
+    const PaymentEntryRules::Totals totals = readTotals(request.matricule, codeClasse, request.listeIdFrais);
     if (montant > totals.resteAVerser())
-        throw AppError(amountTooHigh);
+        throw AppError(PaymentEntryRules::MontantTropEleve);
 
     // Worked out under the student's lock only; the numbering lock, which
     // every cashier waits for, is then held for the writes alone.
     const PaymentAllocation allocation = PaymentAllocation::Allocate(request.matricule, openFees, montant);
-    receipt.numero = SaveRecu(request.matricule, request.login, FromCents(totals.netAPayer),
+    receipt.numero = SaveRecu(request.matricule, request.login, FromCents(totals.aVerser),
                               FromCents(totals.reduction), FromCents(totals.dejaVerse),
                               FromCents(montant), request.annee);
     recordBank(receipt.numero, request);
@@ -144,7 +130,7 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
 
     receipt.outcome = PaymentReceipt::Outcome::Recorded;
     receipt.motifsReduction = allocation.MotifsReduction();
-    receipt.netAPayer = FromCents(totals.netAPayer);
+    receipt.netAPayer = FromCents(totals.aVerser);
     receipt.reduction = FromCents(totals.reduction);
     receipt.dejaVerse = FromCents(totals.dejaVerse);
     receipt.nonAlloue = FromCents(allocation.NonAlloue());

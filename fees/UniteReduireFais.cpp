@@ -4,6 +4,7 @@
 #include "data/UnitCMotifReduction.h"
 #include "data/UniteCFrais.h"
 #include "fees/FeeNumberEdit.h"
+#include "fees/FeeSetupTexts.h"
 #include "fees/FeeSetupWidgets.h"
 #include "fees/ReduireFrais.h"
 #include "platform/AppError.h"
@@ -18,12 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Always two decimals, "." before the cents: 40000.00.
-QString twoDecimals(Cents cents)
-{
-    return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
 
 TFeeNumberEdit* newAmountEdit(QWidget* parent, const QString& name)
 {
@@ -118,7 +113,8 @@ void TFormReduireFais::updateMontantReduction()
     if (!motif)
         return;
     const auto frais = Entity::CurrentObject<TCFrais>(ComboBoxFrais);
-    JvValidateEditReduction->setText(twoDecimals(ReduireFrais::ReductionProposee(*motif, frais.get(), m_nonVerse)));
+    JvValidateEditReduction->setText(
+        PaymentAmountText(ReduireFrais::ReductionProposee(*motif, frais.get(), m_nonVerse)));
 }
 
 void TFormReduireFais::BitBtn1Click()
@@ -163,5 +159,5 @@ void TFormReduireFais::refreshMontant()
 void TFormReduireFais::showMontant(Cents montant)
 {
     m_nonVerse = montant;
-    JvValidateEditMontant->setText(twoDecimals(montant));
+    JvValidateEditMontant->setText(PaymentAmountText(montant));
 }

@@ -6,6 +6,7 @@
 #include "data/UnitParametres.h"
 #include "data/UniteCBanque.h"
 #include "data/UniteCFrais.h"
+#include "fees/FeeSetupTexts.h"
 #include "fees/PaymentAmountEdit.h"
 #include "fees/PaymentRecorder.h"
 #include "fees/ReduireFrais.h"

@@ -4,7 +4,6 @@
 #include "data/EntitySupport.h"
 #include "data/UniteCClasse.h"
 #include "data/UniteCGroupeEleve.h"
-#include "fees/FeeSetupTexts.h"
 #include "fees/FeeSetupWidgets.h"
 #include "fees/ListInscActions.h"
 #include "fees/StudentGroupEntry.h"
@@ -31,7 +30,6 @@
 QPointer<TListInsc> ListInsc;
 
 namespace {
-
 
 const GridColumn gridColumns[] = {
     {"mat", "Matricule", 110},

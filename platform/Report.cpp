@@ -14,6 +14,15 @@ void appendWithChildren(QList<ReportBand*>& list, ReportBand* band)
         appendWithChildren(list, child);
 }
 
+// Bands of which a report may hold several are numbered in the order they are added.
+ReportBand& appendNumbered(std::vector<std::unique_ptr<ReportBand>>& bands, ReportBandKind kind, double height,
+                           const QString& namePrefix)
+{
+    const QString name = namePrefix + QString::number(bands.size() + 1);
+    bands.push_back(std::make_unique<ReportBand>(kind, height, name));
+    return *bands.back();
+}
+
 template <typename T>
 QList<T*> pointers(const std::vector<std::unique_ptr<T>>& owned)
 {
@@ -66,9 +75,8 @@ ReportBand& Report::addDetail(double heightMm, const ReportDataSource& source)
 
 ReportBand& Report::addSubDetail(double heightMm, const ReportDataSource& source)
 {
-    const QString name = QStringLiteral("SubDetailBand%1").arg(m_subDetails.size() + 1);
-    m_subDetails.push_back(std::make_unique<ReportBand>(ReportBandKind::SubDetail, heightMm, name));
-    return m_subDetails.back()->setDataSource(source);
+    return appendNumbered(m_subDetails, ReportBandKind::SubDetail, heightMm, QStringLiteral("SubDetailBand"))
+        .setDataSource(source);
 }
 
 ReportBand& Report::addGroupHeader(double heightMm, const QString& field)
@@ -78,9 +86,8 @@ ReportBand& Report::addGroupHeader(double heightMm, const QString& field)
 
 ReportBand& Report::addGroupHeader(double heightMm, ReportRecordValue key)
 {
-    const QString name = QStringLiteral("GroupHeaderBand%1").arg(m_groupHeaders.size() + 1);
-    m_groupHeaders.push_back(std::make_unique<ReportBand>(ReportBandKind::GroupHeader, heightMm, name));
-    return m_groupHeaders.back()->setGroupKey(std::move(key));
+    return appendNumbered(m_groupHeaders, ReportBandKind::GroupHeader, heightMm, QStringLiteral("GroupHeaderBand"))
+        .setGroupKey(std::move(key));
 }
 
 ReportBand& Report::addGroupFooter(ReportBand& groupHeader, double heightMm)
@@ -88,10 +95,10 @@ ReportBand& Report::addGroupFooter(ReportBand& groupHeader, double heightMm)
     if (groupHeader.kind() != ReportBandKind::GroupHeader || groupHeader.footer())
         throw AppError(QStringLiteral("La bande « %1 » ne peut pas recevoir de pied de groupe.")
                            .arg(groupHeader.name()));
-    const QString name = QStringLiteral("GroupFooterBand%1").arg(m_groupFooters.size() + 1);
-    m_groupFooters.push_back(std::make_unique<ReportBand>(ReportBandKind::GroupFooter, heightMm, name));
-    groupHeader.setFooter(m_groupFooters.back().get());
-    return *m_groupFooters.back();
+    ReportBand& footer = appendNumbered(m_groupFooters, ReportBandKind::GroupFooter, heightMm,
+                                        QStringLiteral("GroupFooterBand"));
+    groupHeader.setFooter(&footer);
+    return footer;
 }
 
 ReportBand& Report::addSummary(double heightMm)

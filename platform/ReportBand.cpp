@@ -1,4 +1,5 @@
 #include "platform/ReportBand.h"
+#include "platform/ChainedSetter.h"
 #include "platform/ReportContext.h"
 
 #include <utility>
@@ -8,17 +9,9 @@ ReportBand::ReportBand(ReportBandKind kind, double heightMm, QString name)
 {
 }
 
-ReportBand& ReportBand::setName(const QString& name)
-{
-    m_name = name;
-    return *this;
-}
+ReportBand& ReportBand::setName(const QString& name) { return AssignChained(*this, m_name, name); }
 
-ReportBand& ReportBand::setHeight(double heightMm)
-{
-    m_height = heightMm;
-    return *this;
-}
+ReportBand& ReportBand::setHeight(double heightMm) { return AssignChained(*this, m_height, heightMm); }
 
 ReportItem& ReportBand::add(ReportItemKind kind, const QRectF& rect)
 {
@@ -160,34 +153,23 @@ ReportBand& ReportBand::setFrame(ReportFrames sides, double widthMm)
     return *this;
 }
 
-ReportBand& ReportBand::setEnabled(bool enabled)
-{
-    m_enabled = enabled;
-    return *this;
-}
+ReportBand& ReportBand::setEnabled(bool enabled) { return AssignChained(*this, m_enabled, enabled); }
 
-ReportBand& ReportBand::setForceNewPage(bool force)
-{
-    m_forceNewPage = force;
-    return *this;
-}
+ReportBand& ReportBand::setForceNewPage(bool force) { return AssignChained(*this, m_forceNewPage, force); }
 
 ReportBand& ReportBand::setForceNewColumn(bool force)
 {
-    m_forceNewColumn = force;
-    return *this;
+    return AssignChained(*this, m_forceNewColumn, force);
 }
 
 ReportBand& ReportBand::setStretchCellsTogether(bool together)
 {
-    m_stretchCellsTogether = together;
-    return *this;
+    return AssignChained(*this, m_stretchCellsTogether, together);
 }
 
 ReportBand& ReportBand::setReprintOnNewPage(bool reprint)
 {
-    m_reprintOnNewPage = reprint;
-    return *this;
+    return AssignChained(*this, m_reprintOnNewPage, reprint);
 }
 
 bool ReportBand::spansColumns() const
@@ -198,32 +180,24 @@ bool ReportBand::spansColumns() const
         || m_kind == ReportBandKind::PageFooter;
 }
 
-ReportBand& ReportBand::setSpansColumns(bool spans)
-{
-    m_spansColumns = spans;
-    return *this;
-}
+ReportBand& ReportBand::setSpansColumns(bool spans) { return AssignChained(*this, m_spansColumns, spans); }
 
 ReportBand& ReportBand::setBeforePrint(Hook hook)
 {
-    m_beforePrint = std::move(hook);
-    return *this;
+    return AssignChained(*this, m_beforePrint, std::move(hook));
 }
 
 ReportBand& ReportBand::setAfterPrint(Hook hook)
 {
-    m_afterPrint = std::move(hook);
-    return *this;
+    return AssignChained(*this, m_afterPrint, std::move(hook));
 }
 
 ReportBand& ReportBand::setDataSource(const ReportDataSource& source)
 {
-    m_dataSource = source;
-    return *this;
+    return AssignChained(*this, m_dataSource, source);
 }
 
 ReportBand& ReportBand::setGroupKey(ReportRecordValue key)
 {
-    m_groupKey = std::move(key);
-    return *this;
+    return AssignChained(*this, m_groupKey, std::move(key));
 }

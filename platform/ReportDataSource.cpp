@@ -12,6 +12,15 @@ QList<ReportRecord> recordsOf(const SqlResult& result)
     return records;
 }
 
+QList<ReportRecord> recordsOf(const QList<QVariantMap>& rows)
+{
+    QList<ReportRecord> records;
+    records.reserve(rows.size());
+    for (const QVariantMap& row : rows)
+        records.append(ReportRecord::FromMap(row));
+    return records;
+}
+
 struct ListCursor {
     QList<ReportRecord> records;
     int position = 0;
@@ -39,9 +48,7 @@ ReportDataSource ReportDataSource::FromRecordList(
 
 ReportDataSource ReportDataSource::FromRows(const QList<QVariantMap>& rows)
 {
-    QList<ReportRecord> records;
-    for (const QVariantMap& row : rows)
-        records.append(ReportRecord::FromMap(row));
+    const QList<ReportRecord> records = recordsOf(rows);
     return FromRecordList([records](const ReportRecord&) { return records; });
 }
 
@@ -81,12 +88,7 @@ ReportDataSource ReportDataSource::FromMaster(std::function<SqlResult(const Repo
 ReportDataSource ReportDataSource::FromMasterRows(
     std::function<QList<QVariantMap>(const ReportRecord& master)> rows)
 {
-    return FromRecordList([rows](const ReportRecord& master) {
-        QList<ReportRecord> records;
-        for (const QVariantMap& row : rows(master))
-            records.append(ReportRecord::FromMap(row));
-        return records;
-    });
+    return FromRecordList([rows](const ReportRecord& master) { return recordsOf(rows(master)); });
 }
 
 void ReportDataSource::reset(const ReportRecord& master) const

@@ -1,4 +1,5 @@
 #include "platform/ReportFont.h"
+#include "platform/ChainedSetter.h"
 #include "platform/ReportUnits.h"
 
 #include <utility>
@@ -13,28 +14,15 @@ ReportFont ReportFont::FromPixels(const QString& family, double pixels)
     return ReportFont(family, ReportUnits::PointsFromPixels(pixels));
 }
 
-ReportFont& ReportFont::setBold(bool bold)
-{
-    m_bold = bold;
-    return *this;
-}
+ReportFont& ReportFont::setBold(bool bold) { return AssignChained(*this, m_bold, bold); }
 
-ReportFont& ReportFont::setItalic(bool italic)
-{
-    m_italic = italic;
-    return *this;
-}
+ReportFont& ReportFont::setItalic(bool italic) { return AssignChained(*this, m_italic, italic); }
 
-ReportFont& ReportFont::setUnderline(bool underline)
-{
-    m_underline = underline;
-    return *this;
-}
+ReportFont& ReportFont::setUnderline(bool underline) { return AssignChained(*this, m_underline, underline); }
 
 ReportFont& ReportFont::setPointSize(double pointSize)
 {
-    m_pointSize = pointSize;
-    return *this;
+    return AssignChained(*this, m_pointSize, pointSize);
 }
 
 QString ReportFont::SubstituteFamily(const QString& family)

@@ -1,20 +1,15 @@
 #include "platform/ReportItem.h"
+#include "platform/ChainedSetter.h"
 
 #include <utility>
 
 ReportItem::ReportItem(ReportItemKind kind, const QRectF& rectMm) : m_kind(kind), m_rect(rectMm) {}
 
-ReportItem& ReportItem::setName(const QString& name)
-{
-    m_name = name;
-    return *this;
-}
+ReportItem& ReportItem::setName(const QString& name) { return AssignChained(*this, m_name, name); }
 
-ReportItem& ReportItem::setRect(const QRectF& rectMm)
-{
-    m_rect = rectMm;
-    return *this;
-}
+// ---- geometry
+
+ReportItem& ReportItem::setRect(const QRectF& rectMm) { return AssignChained(*this, m_rect, rectMm); }
 
 ReportItem& ReportItem::moveTo(double left, double top)
 {
@@ -46,46 +41,23 @@ ReportItem& ReportItem::setHeight(double height)
     return *this;
 }
 
-ReportItem& ReportItem::setText(const QString& text)
-{
-    m_text = text;
-    return *this;
-}
+// ---- content
 
-ReportItem& ReportItem::setField(const QString& field)
-{
-    m_field = field;
-    return *this;
-}
+ReportItem& ReportItem::setText(const QString& text) { return AssignChained(*this, m_text, text); }
+ReportItem& ReportItem::setField(const QString& field) { return AssignChained(*this, m_field, field); }
+ReportItem& ReportItem::setPrefix(const QString& prefix) { return AssignChained(*this, m_prefix, prefix); }
+ReportItem& ReportItem::setMask(const QString& mask) { return AssignChained(*this, m_mask, mask); }
+ReportItem& ReportItem::setImage(const QImage& image) { return AssignChained(*this, m_image, image); }
+ReportItem& ReportItem::clearImage() { return AssignChained(*this, m_image, QImage()); }
 
 ReportItem& ReportItem::setExpression(Expression expression)
 {
-    m_expression = std::move(expression);
-    return *this;
+    return AssignChained(*this, m_expression, std::move(expression));
 }
 
 ReportItem& ReportItem::setSystemData(ReportSystemData data)
 {
-    m_systemData = data;
-    return *this;
-}
-
-ReportItem& ReportItem::setPrefix(const QString& prefix)
-{
-    m_prefix = prefix;
-    return *this;
-}
-
-ReportItem& ReportItem::setMask(const QString& mask)
-{
-    m_mask = mask;
-    return *this;
-}
-
-ReportItem& ReportItem::setImage(const QImage& image)
-{
-    m_image = image;
-    return *this;
+    return AssignChained(*this, m_systemData, data);
 }
 
 bool ReportItem::setImageData(const QByteArray& bytes)
@@ -94,30 +66,32 @@ bool ReportItem::setImageData(const QByteArray& bytes)
     return !m_image.isNull();
 }
 
-ReportItem& ReportItem::clearImage()
+// ---- style
+
+ReportItem& ReportItem::setFont(const ReportFont& font) { return AssignChained(*this, m_font, font); }
+ReportItem& ReportItem::setWordWrap(bool wrap) { return AssignChained(*this, m_style.wordWrap, wrap); }
+ReportItem& ReportItem::setColor(const QColor& color) { return AssignChained(*this, m_style.color, color); }
+ReportItem& ReportItem::setFill(const QColor& color) { return AssignChained(*this, m_style.fill, color); }
+ReportItem& ReportItem::setShape(ReportShape shape) { return AssignChained(*this, m_style.shape, shape); }
+ReportItem& ReportItem::setPenWidth(double widthMm) { return AssignChained(*this, m_style.penWidth, widthMm); }
+ReportItem& ReportItem::setPadding(double paddingMm) { return AssignChained(*this, m_style.padding, paddingMm); }
+ReportItem& ReportItem::setRotation(double degrees) { return AssignChained(*this, m_style.rotation, degrees); }
+
+ReportItem& ReportItem::setBackground(const QColor& color)
 {
-    m_image = QImage();
-    return *this;
+    return AssignChained(*this, m_style.background, color);
 }
 
-ReportItem& ReportItem::setFont(const ReportFont& font)
+ReportItem& ReportItem::setImageScaling(ReportImageScaling scaling)
 {
-    m_font = font;
-    return *this;
+    return AssignChained(*this, m_style.scaling, scaling);
 }
 
 ReportItem& ReportItem::setAlignment(Qt::Alignment alignment)
 {
     if (!(alignment & Qt::AlignVertical_Mask))
         alignment |= Qt::AlignVCenter;
-    m_style.alignment = alignment;
-    return *this;
-}
-
-ReportItem& ReportItem::setWordWrap(bool wrap)
-{
-    m_style.wordWrap = wrap;
-    return *this;
+    return AssignChained(*this, m_style.alignment, alignment);
 }
 
 ReportItem& ReportItem::setAutoStretch(bool stretch)
@@ -135,67 +109,16 @@ ReportItem& ReportItem::setFrame(ReportFrames sides, double widthMm)
     return *this;
 }
 
-ReportItem& ReportItem::setColor(const QColor& color)
-{
-    m_style.color = color;
-    return *this;
-}
+// ---- printing
 
-ReportItem& ReportItem::setBackground(const QColor& color)
-{
-    m_style.background = color;
-    return *this;
-}
-
-ReportItem& ReportItem::setFill(const QColor& color)
-{
-    m_style.fill = color;
-    return *this;
-}
-
-ReportItem& ReportItem::setPenWidth(double widthMm)
-{
-    m_style.penWidth = widthMm;
-    return *this;
-}
-
-ReportItem& ReportItem::setPadding(double paddingMm)
-{
-    m_style.padding = paddingMm;
-    return *this;
-}
-
-ReportItem& ReportItem::setRotation(double degrees)
-{
-    m_style.rotation = degrees;
-    return *this;
-}
-
-ReportItem& ReportItem::setImageScaling(ReportImageScaling scaling)
-{
-    m_style.scaling = scaling;
-    return *this;
-}
-
-ReportItem& ReportItem::setShape(ReportShape shape)
-{
-    m_style.shape = shape;
-    return *this;
-}
-
-ReportItem& ReportItem::setVisible(bool visible)
-{
-    m_visible = visible;
-    return *this;
-}
+ReportItem& ReportItem::setVisible(bool visible) { return AssignChained(*this, m_visible, visible); }
 
 ReportItem& ReportItem::setBeforePrint(Hook hook)
 {
-    m_beforePrint = std::move(hook);
-    return *this;
+    return AssignChained(*this, m_beforePrint, std::move(hook));
 }
 
 bool ReportItem::isText() const
 {
-    return m_kind != ReportItemKind::Image && m_kind != ReportItemKind::Shape;
+    return IsTextKind(m_kind);
 }

@@ -6,6 +6,13 @@
 #include <QFlags>
 
 enum class ReportItemKind { Label, Field, Expression, SystemData, Image, Shape };
+
+// Whether an item of that kind prints a text (images and shapes do not).
+inline bool IsTextKind(ReportItemKind kind)
+{
+    return kind != ReportItemKind::Image && kind != ReportItemKind::Shape;
+}
+
 enum class ReportShape { Rectangle, HorizontalLine, VerticalLine, Ellipse };
 enum class ReportImageScaling { Stretch, KeepAspect };
 

@@ -7,6 +7,12 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Unnamed items (band frames among them) answer to no name.
+bool isNamed(const ReportPrintedItem& printed, const QString& name)
+{
+    return !printed.name.isEmpty() && sameName(printed.name, name);
+}
+
 } // namespace
 
 QStringList ReportPage::texts() const
@@ -33,7 +39,7 @@ QList<ReportPrintedItem> ReportPage::itemsNamed(const QString& name) const
 {
     QList<ReportPrintedItem> list;
     for (const ReportPrintedItem& printed : items) {
-        if (!printed.name.isEmpty() && sameName(printed.name, name))
+        if (isNamed(printed, name))
             list.append(printed);
     }
     return list;
@@ -42,7 +48,7 @@ QList<ReportPrintedItem> ReportPage::itemsNamed(const QString& name) const
 const ReportPrintedItem* ReportPage::item(const QString& name) const
 {
     for (const ReportPrintedItem& printed : items) {
-        if (!printed.name.isEmpty() && sameName(printed.name, name))
+        if (isNamed(printed, name))
             return &printed;
     }
     return nullptr;

@@ -45,11 +45,7 @@ void ReportPageFlow::startFirstPage()
 
 void ReportPageFlow::newPage()
 {
-    if (m_pages.isEmpty()) {
-        startFirstPage();
-        return;
-    }
-    finish();
+    finish();   // nothing to end before the first page
     startFirstPage();
 }
 
@@ -136,16 +132,13 @@ void ReportPageFlow::place(const ReportBand& band, const ReportBandLayout::LaidO
     addBandFrame(page, band, rect);
 
     switch (placement) {
+    case Placement::Spanning:
+        m_column = 0;
+        [[fallthrough]];
     case Placement::Across:
         m_y = rect.bottom();
         m_columnTop = m_y;
         m_lowest = m_y;
-        break;
-    case Placement::Spanning:
-        m_y = rect.bottom();
-        m_columnTop = m_y;
-        m_lowest = m_y;
-        m_column = 0;
         break;
     case Placement::Column:
         m_y = rect.bottom();

@@ -17,8 +17,5 @@ struct ReportPrintedItem {
     ReportItemStyle style;
     QImage image;
 
-    // "label", "field", "expression", "system", "image", "rectangle",
-    // "hline", "vline" or "ellipse".
-    QString kindName() const;
-    bool isText() const { return kind != ReportItemKind::Image && kind != ReportItemKind::Shape; }
+    bool isText() const { return IsTextKind(kind); }
 };

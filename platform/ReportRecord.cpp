@@ -1,7 +1,5 @@
 #include "platform/ReportRecord.h"
 
-#include <QStringList>
-
 ReportRecord ReportRecord::FromMap(const QVariantMap& values)
 {
     ReportRecord record;
@@ -31,14 +29,6 @@ QVariant ReportRecord::value(const QString& field) const
 {
     const int index = indexOf(field);
     return index < 0 ? QVariant() : m_fields[index].second;
-}
-
-QStringList ReportRecord::fieldNames() const
-{
-    QStringList names;
-    for (const auto& field : m_fields)
-        names.append(field.first);
-    return names;
 }
 
 void ReportRecord::setValue(const QString& field, const QVariant& value)

@@ -22,7 +22,6 @@ public:
     QString text(const QString& field) const { return value(field).toString(); }
     bool contains(const QString& field) const { return indexOf(field) >= 0; }
     bool isEmpty() const { return m_fields.isEmpty(); }
-    QStringList fieldNames() const;
 
     void setValue(const QString& field, const QVariant& value);
     void clear() { m_fields.clear(); }

@@ -4,6 +4,7 @@
 #include "platform/ReportUnits.h"
 
 #include <QCoreApplication>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -71,6 +72,18 @@ void drawImage(QPainter& painter, const QRectF& box, const QImage& image, Report
     painter.drawImage(target, image);
 }
 
+// Every page on a device already begun, each page in its own size and orientation.
+void paintPages(QPainter& painter, QPagedPaintDevice& device, const ReportDocument& document)
+{
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (i > 0) {
+            device.setPageLayout(ReportRenderer::PageLayoutOf(document.pages[i]));
+            device.newPage();
+        }
+        ReportRenderer::PaintPage(painter, document.pages[i]);
+    }
+}
+
 } // namespace
 
 void ReportRenderer::PaintPage(QPainter& painter, const ReportPage& page)
@@ -134,13 +147,7 @@ void ReportRenderer::WritePdf(const ReportDocument& document, const QString& pat
     QPainter painter;
     if (!painter.begin(&writer))
         throw AppError(QStringLiteral("Impossible d'écrire le fichier PDF %1.").arg(path));
-    for (int i = 0; i < document.pageCount(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(PageLayoutOf(document.pages[i]));
-            writer.newPage();
-        }
-        PaintPage(painter, document.pages[i]);
-    }
+    paintPages(painter, writer, document);
     painter.end();
 }
 
@@ -154,12 +161,6 @@ void ReportRenderer::PrintDocument(const ReportDocument& document, QPrinter& pri
     QPainter painter;
     if (!painter.begin(&printer))
         throw AppError(QStringLiteral("Impossible d'imprimer sur %1.").arg(printer.printerName()));
-    for (int i = 0; i < document.pageCount(); ++i) {
-        if (i > 0) {
-            printer.setPageLayout(PageLayoutOf(document.pages[i]));
-            printer.newPage();
-        }
-        PaintPage(painter, document.pages[i]);
-    }
+    paintPages(painter, printer, document);
     painter.end();
 }

@@ -1,4 +1,5 @@
 #include "platform/ReportTotal.h"
+#include "platform/ChainedSetter.h"
 
 #include <utility>
 
@@ -7,16 +8,11 @@ ReportTotal::ReportTotal(QString name, ReportAggregate aggregate, ReportRecordVa
 {
 }
 
-ReportTotal& ReportTotal::setSource(const ReportBand& band)
-{
-    m_source = &band;
-    return *this;
-}
+ReportTotal& ReportTotal::setSource(const ReportBand& band) { return AssignChained(*this, m_source, &band); }
 
 ReportTotal& ReportTotal::setResetAfterPrint(bool reset)
 {
-    m_resetAfterPrint = reset;
-    return *this;
+    return AssignChained(*this, m_resetAfterPrint, reset);
 }
 
 void ReportTotal::reset()

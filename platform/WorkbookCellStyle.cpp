@@ -47,8 +47,7 @@ void WorkbookCellStyle::apply(const WorkbookCellStyle& patch)
 
 bool WorkbookCellStyle::isEmpty() const
 {
-    return !fontName && !fontSize && !bold && !italic && !underline && !fontColor && !fillColor
-        && !horizontal && !vertical && !wrapText && !border && !numberFormat;
+    return *this == WorkbookCellStyle{};
 }
 
 QString WorkbookCellStyle::key() const

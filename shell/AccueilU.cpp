@@ -7,7 +7,9 @@
 #include "shell/CalculatorCommand.h"
 #include "shell/ConvertisseurImagesU.h"
 #include "shell/EstablishmentIdentity.h"
+#include "shell/FormBackground.h"
 #include "shell/FrenchDate.h"
+#include "shell/JournalConstants.h"
 #include "shell/JournalU.h"
 #include "shell/LoginService.h"
 #include "shell/MainMenuTree.h"
@@ -26,7 +28,6 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
@@ -44,7 +45,6 @@ TAccueil* Accueil = nullptr;
 
 namespace {
 
-const QString journalDomain = QStringLiteral("Administration de la Base de donnees");
 const QStringList panelIcons = {QStringLiteral("etab.bmp"), QStringLiteral("utilisateur.bmp"),
                                 QStringLiteral("date.bmp"), QStringLiteral("heure.bmp")};
 
@@ -102,10 +102,7 @@ void TAccueil::buildWindow()
 {
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("ClientArea"));
-    area->setAutoFillBackground(true);
-    QPalette background = area->palette();
-    background.setColor(QPalette::Window, QColor(215, 235, 255));
-    area->setPalette(background);
+    SetFormBackground(area);
     setCentralWidget(area);
 
     Photo = hiddenPicture(area, "Photo", {160, 160});
@@ -248,6 +245,11 @@ void TAccueil::RunMenuCommand(const QString& itemName)
         (*command)();
 }
 
+ConnectionSettings TAccueil::ServerSettings(const QString& database) const
+{
+    return {Serveur, database, Utilisateur, Port, MotDePasse};
+}
+
 void TAccueil::SetYear(const QString& code, bool active)
 {
     Annee = code;
@@ -278,24 +280,20 @@ void TAccueil::OpenSession(const QString& login, const LoginOutcome& outcome)
 
     ApplyMenuVisibility({Droits, CanEditArchive, FeesPaidInMultipleBanks(Annee)});
     setSideButton(BitBtnEleve, QStringLiteral("Elèves"), QStringLiteral("images/inscription.bmp"),
-                  QStringLiteral("Cliquer ici pour la consultation des inscriptions."),
-                  QStringLiteral("ScolariteEleveConsulterMenuItem"));
+                  QStringLiteral("Cliquer ici pour la consultation des inscriptions."));
     setSideButton(BitBtnJournal, QStringLiteral("Journal"), QStringLiteral("images/journal.bmp"),
                   QStringLiteral("Cliquer ici pour la consultation du Journal des Evènements du "
-                                 "Système."),
-                  QStringLiteral("AdministrationJournalMenuItem"));
+                                 "Système."));
     for (TStatusPanel* panel : m_panels)
         panel->update();
 }
 
 void TAccueil::setSideButton(QPushButton* button, const QString& caption,
-                             const QString& pictureFile, const QString& hint,
-                             const QString& itemName)
+                             const QString& pictureFile, const QString& hint)
 {
     button->setText(caption);
     button->setIcon(QFileInfo::exists(pictureFile) ? QIcon(pictureFile) : QIcon());
     button->setToolTip(hint);
-    button->setVisible(MenuItem(itemName)->isVisible());
 }
 
 void TAccueil::ApplyMenuVisibility(const MenuVisibilityContext& context)
@@ -317,7 +315,8 @@ void TAccueil::Quit()
     JournalWriter::UpdateJournal(Login,
                                  QStringLiteral("[") + Login
                                      + QStringLiteral("] - Calvorine - Arrêt de l'application"),
-                                 QStringLiteral("Arrêt"), journalDomain);
+                                 QStringLiteral("Arrêt"),
+                                 JournalConstants::AdministrationDomain());
     EndProgram();
 }
 
@@ -406,7 +405,8 @@ void TAccueil::FichierDeconnexionMenuItemClick()
         return;
     JournalWriter::UpdateJournal(Login,
                                  QStringLiteral("[") + Login + QStringLiteral("] - Calvorine - Déconnexion"),
-                                 QStringLiteral("Déconnexion"), journalDomain);
+                                 QStringLiteral("Déconnexion"),
+                                 JournalConstants::AdministrationDomain());
     if (!Password)
         return;
     Password->Deconnexion = true;

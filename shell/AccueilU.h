@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ConnectionSettings.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
@@ -73,6 +75,8 @@ public:
     void SetMenuCommand(const QString& itemName, std::function<void()> command);
     void RunMenuCommand(const QString& itemName);
 
+    // The server of the configuration file, with the database given.
+    ConnectionSettings ServerSettings(const QString& database) const;
     // The chosen school year: Annee, AnneeActive and BaseDeDonnees.
     void SetYear(const QString& code, bool active);
     // Hands a successful login over: the user's context, the establishment's
@@ -110,8 +114,9 @@ private:
     void buildWindow();
     void buildStatusBar();
     void applyStatusPanelWidths();
+    // Caption, picture and hint; ApplyMenuVisibility shows the button with its item.
     void setSideButton(QPushButton* button, const QString& caption, const QString& pictureFile,
-                       const QString& hint, const QString& itemName);
+                       const QString& hint);
 
     QHash<QString, QAction*> m_items;
     QHash<QString, std::function<void()>> m_commands;

@@ -15,10 +15,10 @@
 #include "platform/MessageDialogs.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -32,9 +32,6 @@ void showForm(QDialog& form, const QString& suffix)
 void FichierModifierMotDePasseClick(TAccueil& accueil)
 {
     TModifPassUser form(&accueil);
-    form.Edit1->clear();
-    form.Edit2->clear();
-    form.Edit3->clear();
     showForm(form, QStringLiteral(" - Modifier le mot de passe"));
 }
 
@@ -49,15 +46,12 @@ void AdministrationUtilisateurConsulterMenuItemClick(TAccueil& accueil)
 void AdministrationUtilisateurDroitsClick(TAccueil& accueil)
 {
     TAttributionDroitsForm form(&accueil);
-    TCUtilisateur::FreeCombobox(form.ComboBoxUtilisateur);
     TCUtilisateur::LoadCombobox(form.ComboBoxUtilisateur, accueil.Annee, true, false);
     if (form.ComboBoxUtilisateur->count() == 0) {
         MessageDialogs::Plain(QStringLiteral("Aucun utilisateur n'est enregistré."), &accueil);
-        TCUtilisateur::FreeCombobox(form.ComboBoxUtilisateur);
         return;
     }
     form.ComboBoxUtilisateur->setCurrentIndex(0);
-    form.SwitchInitializedTo(false);
     form.ComboBoxUtilisateurChange();
     // Neither save button writes to a year that may not be modified.
     form.ButtonEnregistrer->setEnabled(accueil.CanEditArchive);
@@ -110,16 +104,15 @@ std::function<void()> command(TAccueil& accueil, void (*open)(TAccueil&))
 
 void RegisterAdministrationCommands(TAccueil& accueil)
 {
-    accueil.SetMenuCommand(QStringLiteral("FichierModifierMotDePasse"),
-                           command(accueil, FichierModifierMotDePasseClick));
-    accueil.SetMenuCommand(QStringLiteral("AdministrationUtilisateurConsulterMenuItem"),
-                           command(accueil, AdministrationUtilisateurConsulterMenuItemClick));
-    accueil.SetMenuCommand(QStringLiteral("AdministrationUtilisateurDroits"),
-                           command(accueil, AdministrationUtilisateurDroitsClick));
-    accueil.SetMenuCommand(QStringLiteral("Modifierlesparamtres1"),
-                           command(accueil, Modifierlesparamtres1Click));
-    accueil.SetMenuCommand(QStringLiteral("ParametresGlobauxMenuItem"),
-                           command(accueil, ParametresGlobauxMenuItemClick));
-    accueil.SetMenuCommand(QStringLiteral("Paramtredestats1"),
-                           command(accueil, Paramtredestats1Click));
+    const std::pair<const char*, void (*)(TAccueil&)> commands[] = {
+        {"FichierModifierMotDePasse", FichierModifierMotDePasseClick},
+        {"AdministrationUtilisateurConsulterMenuItem",
+         AdministrationUtilisateurConsulterMenuItemClick},
+        {"AdministrationUtilisateurDroits", AdministrationUtilisateurDroitsClick},
+        {"Modifierlesparamtres1", Modifierlesparamtres1Click},
+        {"ParametresGlobauxMenuItem", ParametresGlobauxMenuItemClick},
+        {"Paramtredestats1", Paramtredestats1Click},
+    };
+    for (const auto& [item, open] : commands)
+        accueil.SetMenuCommand(QLatin1String(item), command(accueil, open));
 }

@@ -1,5 +1,6 @@
 #include "shell/AssistantConfigU.h"
 #include "shell/AccueilU.h"
+#include "shell/FormWidgets.h"
 #include "shell/PasswordDigest.h"
 #include "shell/ProductPictures.h"
 #include "shell/ProgramExit.h"
@@ -44,19 +45,6 @@ QLabel* heading(const QString& text, QWidget* parent, int pixelSize = 18)
     return label;
 }
 
-QLineEdit* field(QWidget* parent, const char* name, int maxLength)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-ConnectionSettings configuredServer()
-{
-    return {Accueil->Serveur, QString(), Accueil->Utilisateur, Accueil->Port, Accueil->MotDePasse};
-}
-
 } // namespace
 
 TAssistantConfig::TAssistantConfig(QWidget* parent) : QDialog(parent)
@@ -66,10 +54,7 @@ TAssistantConfig::TAssistantConfig(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowStaysOnTopHint);
     setFixedSize(541, 500);
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(215, 235, 255));
-    setPalette(background);
+    SetFormBackground(this);
 
     Pages = new QStackedWidget(this);
     Pages->setGeometry(0, 0, 541, 440);
@@ -101,7 +86,7 @@ TAssistantConfig::TAssistantConfig(QWidget* parent) : QDialog(parent)
 
     Panel5 = page(Pages, "Panel5");
     {
-        AnneeScolaireEdit = field(Panel5, "AnneeScolaireEdit", 9);
+        AnneeScolaireEdit = NamedEdit(Panel5, QStringLiteral("AnneeScolaireEdit"), 9);
         auto* form = new QFormLayout;
         form->addRow(QStringLiteral("Année scolaire :"), AnneeScolaireEdit);
         auto* layout = new QVBoxLayout(Panel5);
@@ -114,12 +99,12 @@ TAssistantConfig::TAssistantConfig(QWidget* parent) : QDialog(parent)
 
     Panel4 = page(Pages, "Panel4");
     {
-        NomEtablissementEdit = field(Panel4, "NomEtablissementEdit", 100);
-        DeviseEdit = field(Panel4, "DeviseEdit", 100);
-        LocalisationEdit = field(Panel4, "LocalisationEdit", 200);
-        TelephoneEdit = field(Panel4, "TelephoneEdit", 50);
-        AdresseEdit = field(Panel4, "AdresseEdit", 50);
-        FaxEdit = field(Panel4, "FaxEdit", 40);
+        NomEtablissementEdit = NamedEdit(Panel4, QStringLiteral("NomEtablissementEdit"), 100);
+        DeviseEdit = NamedEdit(Panel4, QStringLiteral("DeviseEdit"), 100);
+        LocalisationEdit = NamedEdit(Panel4, QStringLiteral("LocalisationEdit"), 200);
+        TelephoneEdit = NamedEdit(Panel4, QStringLiteral("TelephoneEdit"), 50);
+        AdresseEdit = NamedEdit(Panel4, QStringLiteral("AdresseEdit"), 50);
+        FaxEdit = NamedEdit(Panel4, QStringLiteral("FaxEdit"), 40);
         auto* form = new QFormLayout;
         form->addRow(QStringLiteral("Nom : *"), NomEtablissementEdit);
         form->addRow(QStringLiteral("Devise :"), DeviseEdit);
@@ -140,13 +125,13 @@ TAssistantConfig::TAssistantConfig(QWidget* parent) : QDialog(parent)
 
     Panel2 = page(Pages, "Panel2");
     {
-        NomUtilisateurEdit = field(Panel2, "NomUtilisateurEdit", 30);
+        NomUtilisateurEdit = NamedEdit(Panel2, QStringLiteral("NomUtilisateurEdit"), 30);
         NomUtilisateurEdit->setText(QStringLiteral("Administrateur"));
-        LoginEdit = field(Panel2, "LoginEdit", 30);
+        LoginEdit = NamedEdit(Panel2, QStringLiteral("LoginEdit"), 30);
         LoginEdit->setText(QStringLiteral("admin"));
-        MotDePasseSMEdit = field(Panel2, "MotDePasseSMEdit", 30);
+        MotDePasseSMEdit = NamedEdit(Panel2, QStringLiteral("MotDePasseSMEdit"), 30);
         MotDePasseSMEdit->setEchoMode(QLineEdit::Password);
-        ConfirmMotDePasseEdit = field(Panel2, "ConfirmMotDePasseEdit", 30);
+        ConfirmMotDePasseEdit = NamedEdit(Panel2, QStringLiteral("ConfirmMotDePasseEdit"), 30);
         ConfirmMotDePasseEdit->setEchoMode(QLineEdit::Password);
         auto* form = new QFormLayout;
         form->addRow(QStringLiteral("Nom :"), NomUtilisateurEdit);
@@ -173,18 +158,12 @@ TAssistantConfig::TAssistantConfig(QWidget* parent) : QDialog(parent)
         layout->addStretch();
     }
 
-    const auto button = [this](const char* name, const QString& caption) {
-        auto* pushButton = new QPushButton(caption, this);
-        pushButton->setObjectName(QLatin1String(name));
-        pushButton->setAutoDefault(false);
-        return pushButton;
-    };
-    BitBtn3 = button("BitBtn3", QStringLiteral("&Précédent"));
+    BitBtn3 = NamedButton(this, QStringLiteral("BitBtn3"), QStringLiteral("&Précédent"));
     BitBtn3->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    BitBtn4 = button("BitBtn4", QStringLiteral("&Suivant"));
+    BitBtn4 = NamedButton(this, QStringLiteral("BitBtn4"), QStringLiteral("&Suivant"));
     BitBtn4->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     BitBtn4->setLayoutDirection(Qt::RightToLeft); // glyph on the right
-    BitBtn5 = button("BitBtn5", QStringLiteral("&Quitter"));
+    BitBtn5 = NamedButton(this, QStringLiteral("BitBtn5"), QStringLiteral("&Quitter"));
     auto* buttonArea = new QWidget(this);
     buttonArea->setGeometry(0, 440, 541, 60);
     auto* buttons = new QHBoxLayout(buttonArea);
@@ -231,7 +210,7 @@ void TAssistantConfig::BitBtn4Click()
 void TAssistantConfig::nextFromYearPage()
 {
     const QString year = AnneeScolaireEdit->text().trimmed();
-    const WizardSetup setup(configuredServer());
+    const WizardSetup setup(Accueil->ServerSettings(QString()));
     if (!setup.CentralDatabaseExists()) {
         MessageDialogs::Information(QStringLiteral("LA BASE DE DONNEE N'EXISTE PAS"), this);
         return;
@@ -296,7 +275,7 @@ void TAssistantConfig::finish()
                                             MotDePasseSMEdit->text()};
     }
     try {
-        WizardSetup(configuredServer()).Save(m_year, establishment, administrator);
+        WizardSetup(Accueil->ServerSettings(QString())).Save(m_year, establishment, administrator);
     } catch (const AppError& error) {
         MessageDialogs::Error(errorPrefix + error.message(), this);
         return;

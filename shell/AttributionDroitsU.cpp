@@ -1,5 +1,6 @@
 #include "shell/AttributionDroitsU.h"
 #include "shell/FormBackground.h"
+#include "shell/FormWidgets.h"
 #include "shell/RightsCatalogue.h"
 #include "shell/RightsRules.h"
 #include "shell/SelectAllCheckBox.h"
@@ -52,17 +53,13 @@ TAttributionDroitsForm::TAttributionDroitsForm(QWidget* parent) : QDialog(parent
     PageContro->tabBar()->setExpanding(false);
     buildPages();
 
-    const auto button = [this](const char* name, const QString& caption) {
-        auto* pushButton = new QPushButton(caption, this);
-        pushButton->setObjectName(QLatin1String(name));
-        pushButton->setAutoDefault(false);
-        return pushButton;
-    };
-    ButtonEnregistrerCalvorine = button("ButtonEnregistrerCalvorine", QStringLiteral("Enregistrer"));
+    ButtonEnregistrerCalvorine = NamedButton(this, QStringLiteral("ButtonEnregistrerCalvorine"),
+                                             QStringLiteral("Enregistrer"));
     ButtonEnregistrerCalvorine->setDefault(true);
-    Button1 = button("Button1", QStringLiteral("Fermer"));
-    ButtonEnregistrer = button("ButtonEnregistrer", QStringLiteral("Enregistrer"));
-    ButtonFermer = button("ButtonFermer", QStringLiteral("Fermer"));
+    Button1 = NamedButton(this, QStringLiteral("Button1"), QStringLiteral("Fermer"));
+    ButtonEnregistrer = NamedButton(this, QStringLiteral("ButtonEnregistrer"),
+                                    QStringLiteral("Enregistrer"));
+    ButtonFermer = NamedButton(this, QStringLiteral("ButtonFermer"), QStringLiteral("Fermer"));
     // The second pair lies under the first one; only one pair is seen.
     ButtonEnregistrer->hide();
     ButtonFermer->hide();
@@ -71,12 +68,8 @@ TAttributionDroitsForm::TAttributionDroitsForm(QWidget* parent) : QDialog(parent
     user->addWidget(new QLabel(QStringLiteral("Utilisateur"), this));
     user->addWidget(ComboBoxUtilisateur);
     user->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ButtonEnregistrerCalvorine);
-    buttons->addWidget(Button1);
-    buttons->addWidget(ButtonEnregistrer);
-    buttons->addWidget(ButtonFermer);
+    QHBoxLayout* buttons =
+        RightButtonRow({ButtonEnregistrerCalvorine, Button1, ButtonEnregistrer, ButtonFermer});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(user);
     layout->addWidget(PageContro, 1);

@@ -25,6 +25,15 @@ QString ChooseBitmapFile(QWidget* parent)
                                         QStringLiteral("Bitmaps (*.bmp *.BMP);;Tous (*)"));
 }
 
+QByteArray BitmapBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
 QByteArray PlaceholderLogoBytes()
 {
     QFile file(QStringLiteral("images/logo_blanc.bmp"));
@@ -32,9 +41,5 @@ QByteArray PlaceholderLogoBytes()
         return file.readAll();
     QImage blank(160, 160, QImage::Format_RGB32);
     blank.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    blank.save(&buffer, "BMP");
-    return bytes;
+    return BitmapBytes(blank);
 }

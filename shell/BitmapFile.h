@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QImage;
 class QWidget;
 
 // Pictures loaded into the forms are bitmaps of at most 512 Ko.
@@ -17,6 +18,9 @@ BitmapFileProblem CheckBitmapFile(const QString& path);
 
 // The open-picture dialog; an empty text when the user cancels.
 QString ChooseBitmapFile(QWidget* parent);
+
+// The picture saved as a bitmap, as pictures are stored.
+QByteArray BitmapBytes(const QImage& image);
 
 // The placeholder logo: "images/logo_blanc.bmp" of the working directory, or a
 // blank white bitmap when the installation lacks that file.

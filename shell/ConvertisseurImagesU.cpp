@@ -1,11 +1,11 @@
 #include "shell/ConvertisseurImagesU.h"
+#include "shell/FormWidgets.h"
 #include "shell/JpegFolderConverter.h"
 #include "platform/AppError.h"
 #include "platform/MessageDialogs.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,10 +15,7 @@ TConvertisseurImageForm::TConvertisseurImageForm(QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("ConvertisseurImageForm"));
     setWindowTitle(QStringLiteral("ConvertisseurImageForm"));
     setFixedSize(525, 172);
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(215, 235, 255));
-    setPalette(background);
+    SetFormBackground(this);
 
     const auto folderEdit = [this](const char* name) {
         auto* edit = new QLineEdit(this);
@@ -47,14 +44,7 @@ TConvertisseurImageForm::TConvertisseurImageForm(QWidget* parent) : QDialog(pare
     folders->addWidget(new QLabel(QStringLiteral("Dossier de destination"), this), 1, 0);
     folders->addWidget(DossierDestinationEdit, 1, 1);
     folders->addWidget(Button2, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ConvertirButton);
-    buttons->addWidget(FermerButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(folders);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    LayOutFieldsOverButtons(this, folders, {ConvertirButton, FermerButton});
 
     connect(Button1, &QPushButton::clicked, this, &TConvertisseurImageForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TConvertisseurImageForm::Button2Click);

@@ -19,9 +19,7 @@ namespace {
 
 QLineEdit* textEdit(QWidget* parent, const char* name, bool masked)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(30);
+    QLineEdit* edit = NamedEdit(parent, QLatin1String(name), 30);
     if (masked)
         edit->setEchoMode(QLineEdit::Password);
     return edit;

@@ -1,4 +1,5 @@
 #include "shell/HeadCountList.h"
+#include "data/ReportHeaders.h"
 #include "platform/Report.h"
 #include "platform/ReportContext.h"
 
@@ -54,9 +55,12 @@ void THeadCountList::fillSummary()
                                      .arg(Fille_en_regle));
 }
 
-void THeadCountList::Build(Report& report, const ReportDataSource& rows, const QList<ListColumn>& leading,
-                           const QStringList& fields, const QString& footerText)
+void THeadCountList::Build(Report& report, const QString& annee, const QString& title,
+                           const ReportDataSource& rows, const QList<ListColumn>& leading, const QStringList& fields,
+                           const QString& footerText)
 {
+    report.setCaption(title);
+    AddListTitleBand(report, title);
     QList<ListColumn> columns = leading;
     columns << ListColumn{QStringLiteral("Effectif"), countWidth}
             << ListColumn{QStringLiteral("Elèves En Règle"), countWidth};
@@ -93,4 +97,8 @@ void THeadCountList::Build(Report& report, const ReportDataSource& rows, const Q
     summary.setBeforePrint([this](ReportContext&) { fillSummary(); });
 
     AddPrintedOnFooter(report, footerText);
+    report.setBeforePrint([this, &report, annee] {
+        ResetTotals();
+        InitReportHeader(report, annee);
+    });
 }

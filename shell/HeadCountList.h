@@ -36,14 +36,16 @@ protected:
     THeadCountList() = default;
     ~THeadCountList() = default;
 
-    // Adds the column titles, the detail band (row number, the given fields,
-    // then the two count cells, each 40 mm), the summary and the footer. The
-    // leading columns must leave 80 mm of the 190 for the count cells.
-    void Build(Report& report, const ReportDataSource& rows, const QList<ListColumn>& leading,
-               const QStringList& fields, const QString& footerText);
-    void ResetTotals();
+    // Lays the list out: its caption and title band, the column titles, the
+    // detail band (row number, the given fields, then the two count cells,
+    // each 40 mm), the summary and the footer; before each preparation the
+    // totals restart and the year's header is filled. The leading columns must
+    // leave 80 mm of the 190 for the count cells.
+    void Build(Report& report, const QString& annee, const QString& title, const ReportDataSource& rows,
+               const QList<ListColumn>& leading, const QStringList& fields, const QString& footerText);
 
 private:
+    void ResetTotals();
     void addRow(const ReportRecord& record);
     void fillSummary();
 };

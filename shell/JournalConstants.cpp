@@ -16,6 +16,11 @@ QStringList JournalConstants::Domaines()
             QStringLiteral("Gestion du personnel"),
             QStringLiteral("Gestion des emplois de temps"),
             QStringLiteral("Gestion du cahier de texte"),
-            QStringLiteral("Administration de la Base de donnees"),
+            AdministrationDomain(),
             QStringLiteral("Gestion des SMS")};
+}
+
+QString JournalConstants::AdministrationDomain()
+{
+    return QStringLiteral("Administration de la Base de donnees");
 }

@@ -10,5 +10,7 @@ namespace JournalConstants {
 
 QStringList Operations();
 QStringList Domaines();
+// The domain of the logins, the logouts and the changes to the users' accounts.
+QString AdministrationDomain();
 
 } // namespace JournalConstants

@@ -35,7 +35,6 @@ TJournal* Journal = nullptr;
 
 namespace {
 
-
 const GridColumn gridColumns[] = {
     {"utilisateur", "Utilisateur", 100}, {"date", "Date", 80},        {"heure", "Heure", 50},
     {"poste", "Machine", 200},           {"domaine", "Domaine", 250}, {"operation", "Opération", 110},
@@ -156,16 +155,12 @@ void TJournal::buildWidgets()
     for (int column = 0; column < 3; ++column)
         filters->setColumnStretch(column, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtnImprimer);
-    buttons->addWidget(BitBtn4);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(DBGrid1, 1);
     layout->addWidget(Memo1);
-    layout->addLayout(buttons);
+    layout->addLayout(RightButtonRow({BitBtnImprimer, BitBtn4}));
 }
 
 void TJournal::connectFilters()

@@ -4,6 +4,7 @@
 #include "shell/ApplicationTitle.h"
 #include "shell/EnregUserU.h"
 #include "shell/FormBackground.h"
+#include "shell/FormWidgets.h"
 #include "shell/RadioGroupBox.h"
 #include "shell/ResetPwdU.h"
 #include "shell/TransactionalSave.h"
@@ -69,16 +70,12 @@ TListeUtilisateurs::TListeUtilisateurs(QWidget* parent) : QDialog(parent)
     MenuItemResetPwd->setObjectName(QStringLiteral("MenuItemResetPwd"));
     DBGrid1->addAction(MenuItemResetPwd);
 
-    const auto button = [this](const char* name, const QString& caption) {
-        auto* pushButton = new QPushButton(caption, this);
-        pushButton->setObjectName(QLatin1String(name));
-        pushButton->setAutoDefault(false);
-        return pushButton;
-    };
-    ButtonNouveau = button("ButtonNouveau", QStringLiteral("Nouveau"));
-    ButtonModifier = button("ButtonModifier", QStringLiteral("Modifier"));
-    ButtonActiverDesactiver = button("ButtonActiverDesactiver", QStringLiteral("Désactiver"));
-    ButtonFermer = button("ButtonFermer", QStringLiteral("Fermer"));
+    ButtonNouveau = NamedButton(this, QStringLiteral("ButtonNouveau"), QStringLiteral("Nouveau"));
+    ButtonModifier = NamedButton(this, QStringLiteral("ButtonModifier"),
+                                 QStringLiteral("Modifier"));
+    ButtonActiverDesactiver = NamedButton(this, QStringLiteral("ButtonActiverDesactiver"),
+                                          QStringLiteral("Désactiver"));
+    ButtonFermer = NamedButton(this, QStringLiteral("ButtonFermer"), QStringLiteral("Fermer"));
 
     auto* search = new QHBoxLayout;
     search->addWidget(RadioGroupRecherche);
@@ -187,11 +184,6 @@ void TListeUtilisateurs::ButtonActiverDesactiverClick()
 void TListeUtilisateurs::ButtonNouveauClick()
 {
     TEnregUser form(this);
-    form.EditLogin->clear();
-    form.EditNom->clear();
-    form.EditPassword1->clear();
-    form.EditPassword2->clear();
-    form.Edit = false;
     form.setWindowTitle(ApplicationTitle()
                         + QStringLiteral(" - Enregistrement d'un nouvel utilisateur"));
     ShowModal(form);

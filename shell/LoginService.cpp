@@ -1,5 +1,7 @@
 #include "shell/LoginService.h"
+#include "shell/JournalConstants.h"
 #include "shell/PasswordDigest.h"
+#include "shell/UserRights.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/UniteCUtilisateur.h"
@@ -19,7 +21,7 @@ QString attemptLabel(const LoginRequest& request, const QString& ending)
 void journal(const LoginRequest& request, const QString& label)
 {
     JournalWriter::UpdateJournal(request.login, label, LoginService::JournalOperation,
-                                 LoginService::JournalDomain);
+                                 JournalConstants::AdministrationDomain());
 }
 
 } // namespace
@@ -43,11 +45,11 @@ LoginOutcome LoginService::refusal(LoginResult result, const LoginRequest& reque
 
 LoginOutcome LoginService::Attempt(const LoginRequest& request)
 {
-    const SqlRunner year = KVDataModule->Year();
-    const SqlResult account = year.run(
+    const QString digest = UserPasswordDigest(request.password);
+    const SqlResult account = KVDataModule->Year().run(
         QStringLiteral("SELECT nom, login, etat, is_enseignant  FROM utilisateur "
                        "WHERE login = ? AND pass = ?"),
-        {request.login, UserPasswordDigest(request.password)});
+        {request.login, digest});
 
     if (account.isEmpty()) {
         if (TCUtilisateur::Exists(request.login, request.annee))
@@ -74,14 +76,7 @@ LoginOutcome LoginService::Attempt(const LoginRequest& request)
         return outcome;
     }
 
-    const QStringList rights = [&] {
-        QStringList keys;
-        const SqlResult rows = year.run(
-            QStringLiteral("SELECT droit FROM droits WHERE utilisateur = ?"), {request.login});
-        for (int row = 0; row < rows.size(); ++row)
-            keys.append(rows.text(row, QStringLiteral("droit")));
-        return keys;
-    }();
+    const QStringList rights = UserRights::Load(request.login);
 
     // An archived year is refused before anything is journalled as a success.
     if (!request.anneeActive && !rights.contains(archiveRight)) {
@@ -99,7 +94,7 @@ LoginOutcome LoginService::Attempt(const LoginRequest& request)
     LoginOutcome outcome;
     outcome.result = LoginResult::Success;
     outcome.name = account.text(QStringLiteral("nom"));
-    outcome.passwordDigest = UserPasswordDigest(request.password);
+    outcome.passwordDigest = digest;
     outcome.rights = rights;
     outcome.canEditArchive = request.anneeActive || rights.contains(archiveEditRight);
     return outcome;

@@ -36,7 +36,6 @@ public:
     static constexpr int AttemptLimit = 5;
 
     static inline const QString JournalOperation = QStringLiteral("Connexion");
-    static inline const QString JournalDomain = QStringLiteral("Administration de la Base de donnees");
 
     // Checks the login and password (the digest is computed here and bound),
     // refuses suspended and teacher accounts and, for a year other than the

@@ -12,6 +12,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 namespace MainWindowPrintedLists {
 
 namespace {
@@ -24,9 +26,20 @@ void load(const QString& sql)
     KVDataModule->ClientDataSetDonnees1.open(sql);
 }
 
-ReportDataSource sharedRows()
+// Once the user confirms: the list's layout bound to the shared dataset, its
+// rows loaded, any finishing touch, and the preview.
+template <typename Layout>
+void previewAfterConfirmation(const QString& annee, QWidget* parent, void (*loadRows)(),
+                              const QString& question = confirmation,
+                              const std::function<void(Layout&)>& finish = {})
 {
-    return ReportDataSource::FromDataSet(KVDataModule->ClientDataSetDonnees1);
+    if (!MessageDialogs::Confirm(question, parent))
+        return;
+    Layout layout(annee, ReportDataSource::FromDataSet(KVDataModule->ClientDataSetDonnees1));
+    loadRows();
+    if (finish)
+        finish(layout);
+    PreviewModal(layout.QuickRep1, parent);
 }
 
 } // namespace
@@ -98,50 +111,33 @@ QString ChargeListTitle(const QDate& day)
 
 void Listedesclasses1Click(const QString& annee, QWidget* parent)
 {
-    if (!MessageDialogs::Confirm(confirmation, parent))
-        return;
-    Timp_listclasse layout(annee, sharedRows());
-    LoadClassList();
-    PreviewModal(layout.QuickRep1, parent);
+    previewAfterConfirmation<Timp_listclasse>(annee, parent, &LoadClassList);
 }
 
 void Listedesniveaux1Click(const QString& annee, QWidget* parent)
 {
-    if (!MessageDialogs::Confirm(confirmation, parent))
-        return;
-    TFormImprimeListeNiveau layout(annee, sharedRows());
-    LoadLevelList();
-    PreviewModal(layout.QuickRep1, parent);
+    previewAfterConfirmation<TFormImprimeListeNiveau>(annee, parent, &LoadLevelList);
 }
 
 void Listedesfrais1Click(const QString& annee, QWidget* parent)
 {
-    if (!MessageDialogs::Confirm(confirmation, parent))
-        return;
-    TFormImprimeListeFrais layout(annee, sharedRows());
-    LoadFeeList();
-    PreviewModal(layout.QuickRep1, parent);
+    previewAfterConfirmation<TFormImprimeListeFrais>(annee, parent, &LoadFeeList);
 }
 
 void Charges1Click(const QString& annee, QWidget* parent)
 {
-    if (!MessageDialogs::Confirm(QStringLiteral("Voulez-vous vraiment effectuer cette opération?"), parent))
-        return;
-    Timpr_listcharge layout(annee, sharedRows());
-    LoadChargeList();
-    layout.TitreQRLabel->setText(ChargeListTitle(QDate::currentDate()));
-    layout.QuickRep1.setCaption(ApplicationTitle() + QStringLiteral(" -- ")
-                                + QStringLiteral("Impression de la liste des charges."));
-    PreviewModal(layout.QuickRep1, parent);
+    previewAfterConfirmation<Timpr_listcharge>(
+        annee, parent, &LoadChargeList, QStringLiteral("Voulez-vous vraiment effectuer cette opération?"),
+        [](Timpr_listcharge& layout) {
+            layout.TitreQRLabel->setText(ChargeListTitle(QDate::currentDate()));
+            layout.QuickRep1.setCaption(ApplicationTitle() + QStringLiteral(" -- ")
+                                        + QStringLiteral("Impression de la liste des charges."));
+        });
 }
 
 void Listedesbanques1Click(const QString& annee, QWidget* parent)
 {
-    if (!MessageDialogs::Confirm(confirmation, parent))
-        return;
-    TFormImprimeListeBanque layout(annee, sharedRows());
-    LoadBankList();
-    PreviewModal(layout.QuickRep1, parent);
+    previewAfterConfirmation<TFormImprimeListeBanque>(annee, parent, &LoadBankList);
 }
 
 } // namespace MainWindowPrintedLists

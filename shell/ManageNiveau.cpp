@@ -28,6 +28,15 @@ QString orderLine(const QString& trich, const QString& trisens)
     return head + QStringLiteral(", N.ordre ASC");
 }
 
+// The section's level of the highest order; no row when it has none.
+SqlResult highestInSection(int idSection)
+{
+    return KVDataModule->Year().run(
+        QStringLiteral("SELECT code, nom, ordre FROM niveau WHERE id_section = :id_section "
+                       "ORDER BY ordre DESC LIMIT 1"),
+        QVariantMap{{QStringLiteral("id_section"), idSection}});
+}
+
 SqlResult allLevels()
 {
     return KVDataModule->Year().run(QStringLiteral("SELECT code, nom, ordre, id_section FROM niveau"));
@@ -58,10 +67,7 @@ ManageNiveau::NextLevel ManageNiveau::nextAfter(const SqlResult& highest) const
 
 ManageNiveau::NextLevel ManageNiveau::NextInSection(int idSection) const
 {
-    return nextAfter(KVDataModule->Year().run(
-        QStringLiteral("SELECT code, nom, ordre FROM niveau WHERE id_section = :id_section "
-                       "ORDER BY ordre DESC LIMIT 1"),
-        QVariantMap{{QStringLiteral("id_section"), idSection}}));
+    return nextAfter(highestInSection(idSection));
 }
 
 ManageNiveau::NextLevel ManageNiveau::NextOverall() const
@@ -142,10 +148,7 @@ void ManageNiveau::Modify(const QString& code, const QString& nom, int idSection
 ManageNiveau::DeleteRefusal ManageNiveau::CheckDelete(const QString& code, int idSection,
                                                       int ordre) const
 {
-    const SqlResult highest = KVDataModule->Year().run(
-        QStringLiteral("SELECT ordre FROM niveau WHERE id_section = :id_section "
-                       "ORDER BY ordre DESC LIMIT 1"),
-        QVariantMap{{QStringLiteral("id_section"), idSection}});
+    const SqlResult highest = highestInSection(idSection);
     if (!highest.isEmpty() && highest.value("ordre").toInt() != ordre)
         return DeleteRefusal::NotHighestOfSection;
     const SqlResult classes = KVDataModule->Year().run(

@@ -1,10 +1,10 @@
 #include "shell/ParameterEditorForm.h"
 #include "shell/AccueilU.h"
-#include "shell/FormBackground.h"
+#include "shell/FormWidgets.h"
 #include "shell/TransactionalSave.h"
 #include "data/CVFonctions.h"
 
-#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -21,22 +21,14 @@ ParameterEditorForm::ParameterEditorForm(QWidget* parent, const TParametre& para
     LabelDescription = new QLabel(parametre.GetDescription(), this);
     LabelDescription->setObjectName(QStringLiteral("LabelDescription"));
     LabelDescription->setWordWrap(true);
-    BitBtn1 = new QPushButton(QStringLiteral("&Enregistrer"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Enregistrer"));
+    BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelNom);
     layout->addWidget(LabelDescription);
     layout->addLayout(m_valueArea, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(RightButtonRow({BitBtn1, BitBtn2}));
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 #include "shell/BitmapFile.h"
 #include "shell/EstablishmentSettings.h"
 #include "shell/FormBackground.h"
+#include "shell/FormWidgets.h"
 #include "shell/PictureBox.h"
 #include "shell/TransactionalSave.h"
 #include "data/CVFonctions.h"
@@ -84,12 +85,6 @@ TParametresEtablissementF::TParametresEtablissementF(QWidget* parent) : QDialog(
     EditCodeEtablissement = textEdit("EditCodeEtablissement", 9, "code_etablissement");
     EditCodeCentre = textEdit("EditCodeCentre", 9, "code_centre");
 
-    const auto button = [this](const char* name, const QString& caption) {
-        auto* pushButton = new QPushButton(caption, this);
-        pushButton->setObjectName(QLatin1String(name));
-        pushButton->setAutoDefault(false);
-        return pushButton;
-    };
     const auto picture = [this](const char* name) {
         auto* box = new PictureBox(this);
         box->setObjectName(QLatin1String(name));
@@ -97,14 +92,18 @@ TParametresEtablissementF::TParametresEtablissementF(QWidget* parent) : QDialog(
         return box;
     };
     ImageLogo = picture("ImageLogo");
-    ButtonChargerLogo = button("ButtonChargerLogo", QStringLiteral("Charger le logo"));
-    ButtonSupprimerLogo = button("ButtonSupprimerLogo", QStringLiteral("Supprimer le logo"));
+    ButtonChargerLogo = NamedButton(this, QStringLiteral("ButtonChargerLogo"),
+                                    QStringLiteral("Charger le logo"));
+    ButtonSupprimerLogo = NamedButton(this, QStringLiteral("ButtonSupprimerLogo"),
+                                      QStringLiteral("Supprimer le logo"));
     ImageSignature = picture("ImageSignature");
-    Button1 = button("Button1", QStringLiteral("Charger la signature"));
-    Button2 = button("Button2", QStringLiteral("Supprimer la signature"));
-    ButtonEnregistrer = button("ButtonEnregistrer", QStringLiteral("Enregistrer"));
+    Button1 = NamedButton(this, QStringLiteral("Button1"), QStringLiteral("Charger la signature"));
+    Button2 = NamedButton(this, QStringLiteral("Button2"),
+                          QStringLiteral("Supprimer la signature"));
+    ButtonEnregistrer = NamedButton(this, QStringLiteral("ButtonEnregistrer"),
+                                    QStringLiteral("Enregistrer"));
     ButtonEnregistrer->setDefault(true);
-    ButtonFermer = button("ButtonFermer", QStringLiteral("Fermer"));
+    ButtonFermer = NamedButton(this, QStringLiteral("ButtonFermer"), QStringLiteral("Fermer"));
     ChoosePictureFile = [this] { return ChooseBitmapFile(this); };
     layOut();
 
@@ -122,9 +121,7 @@ TParametresEtablissementF::TParametresEtablissementF(QWidget* parent) : QDialog(
 QLineEdit* TParametresEtablissementF::textEdit(const char* name, int maxLength,
                                                const QString& column)
 {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
+    QLineEdit* edit = NamedEdit(this, QLatin1String(name), maxLength);
     if (!column.isEmpty())
         m_edits.insert(column, edit);
     return edit;
@@ -193,13 +190,9 @@ void TParametresEtablissementF::layOut()
     body->addLayout(fields, 1);
     body->addSpacing(12);
     body->addLayout(pictures);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ButtonEnregistrer);
-    buttons->addWidget(ButtonFermer);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(RightButtonRow({ButtonEnregistrer, ButtonFermer}));
 }
 
 void TParametresEtablissementF::Fill(const SqlResult& configuration, const QString& annee)

@@ -2,10 +2,8 @@
 
 #include "fees/FeeSetupTexts.h"
 #include "fees/listinscU.h"
-#include "platform/AppError.h"
-#include "platform/MessageDialogs.h"
-#include "platform/ModalForms.h"
 #include "shell/AccueilU.h"
+#include "shell/PreparedForm.h"
 #include "shell/StudentCommands.h"
 
 #include <QCheckBox>
@@ -52,24 +50,13 @@ std::unique_ptr<TListInsc> preparePicker(TAccueil& accueil, const PickerCommand&
     return picker;
 }
 
-// A picker whose lists cannot be read is not shown: the user reads why.
-void openPicker(TAccueil& accueil, const PickerCommand& command)
-{
-    std::unique_ptr<TListInsc> picker;
-    try {
-        picker = preparePicker(accueil, command);
-    } catch (const AppError& error) {
-        MessageDialogs::Error(error.message(), &accueil);
-        return;
-    }
-    ShowModal(*picker);
-}
-
 } // namespace
 
 void RegisterPaymentCommands(TAccueil& accueil)
 {
     TAccueil* window = &accueil;
     for (const PickerCommand& command : pickerCommands)
-        accueil.SetMenuCommand(QLatin1String(command.item), [window, &command] { openPicker(*window, command); });
+        accueil.SetMenuCommand(QLatin1String(command.item), [window, &command] {
+            OpenPreparedForm(window, [window, &command] { return preparePicker(*window, command); });
+        });
 }

@@ -1,6 +1,6 @@
 #include "shell/PictureBox.h"
+#include "shell/BitmapFile.h"
 
-#include <QBuffer>
 #include <QPixmap>
 
 PictureBox::PictureBox(QWidget* parent) : QLabel(parent)
@@ -32,11 +32,7 @@ QByteArray PictureBox::Bytes() const
 {
     if (!m_bytes.isEmpty() || m_image.isNull())
         return m_bytes;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    m_image.save(&buffer, "BMP");
-    return bytes;
+    return BitmapBytes(m_image);
 }
 
 void PictureBox::show(const QImage& image)

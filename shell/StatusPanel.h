@@ -13,8 +13,6 @@ public:
 
     TStatusPanel(int index, Painter painter, QWidget* parent = nullptr);
 
-    int index() const { return m_index; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -1,8 +1,7 @@
 #include "shell/StudentCommands.h"
 
-#include "platform/AppError.h"
-#include "platform/MessageDialogs.h"
 #include "shell/AccueilU.h"
+#include "shell/PreparedForm.h"
 #include "shell/UserSessionOf.h"
 #include "students/ConsultElvU.h"
 #include "students/StudentSession.h"
@@ -16,19 +15,6 @@ namespace {
 QPixmap pictureOf(const QLabel* label)
 {
     return label ? label->pixmap() : QPixmap();
-}
-
-// A form that cannot be prepared (its lists failed to load) is not shown.
-void openModal(TAccueil& accueil, const std::function<QDialog*()>& create)
-{
-    QDialog* form = nullptr;
-    try {
-        form = create();
-    } catch (const AppError& error) {
-        MessageDialogs::Error(error.message(), &accueil);
-        return;
-    }
-    form->exec();
 }
 
 } // namespace
@@ -49,12 +35,12 @@ void RegisterStudentCommands(TAccueil& accueil)
 {
     TAccueil* window = &accueil;
     accueil.SetMenuCommand(QStringLiteral("ScolariteEleveNouveauMenuItem"), [window] {
-        openModal(*window, [window] {
+        OpenPreparedForm(window, [window] {
             return TEnregElv::Create(window, StudentSessionOf(*window), 1,
                                      QStringLiteral(" - Enregistrer un nouvel élève"));
         });
     });
     accueil.SetMenuCommand(QStringLiteral("ScolariteEleveConsulterMenuItem"), [window] {
-        openModal(*window, [window] { return TConsultElv::Create(window, StudentSessionOf(*window)); });
+        OpenPreparedForm(window, [window] { return TConsultElv::Create(window, StudentSessionOf(*window)); });
     });
 }

@@ -1,6 +1,6 @@
 #include "shell/UnitListeParametres.h"
 #include "shell/ApplicationTitle.h"
-#include "shell/FormBackground.h"
+#include "shell/FormWidgets.h"
 #include "platform/ModalForms.h"
 #include "shell/UnitModifValeurParametreBollean.h"
 #include "shell/UnitModifValeurParametreImage.h"
@@ -44,13 +44,9 @@ TFormListeParametres::TFormListeParametres(QWidget* parent) : QDialog(parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
 
-    BitBtn1 = new QPushButton(QStringLiteral("&Modifier"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     // Enter in the description filter only filters.
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Modifier"));
+    BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));
 
     auto* filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("Type du paramètre: "), this));
@@ -58,14 +54,10 @@ TFormListeParametres::TFormListeParametres(QWidget* parent) : QDialog(parent)
     filters->addSpacing(20);
     filters->addWidget(new QLabel(QStringLiteral("Description :"), this));
     filters->addWidget(Edit1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(DBGrid1, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(RightButtonRow({BitBtn1, BitBtn2}));
 
     connect(ComboBoxTypeParametre, &QComboBox::currentIndexChanged, this,
             &TFormListeParametres::ComboBoxTypeParametreChange);

@@ -8,7 +8,6 @@
 #include "shell/UniteSerie.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,13 +35,9 @@ TFormEditExamen::TFormEditExamen(QWidget* parent) : QDialog(parent)
     grid->addWidget(ListBox1, 1, 1, 3, 1);
     grid->addWidget(BitBtn3, 1, 2);
     grid->addWidget(BitBtn4, 2, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(RightButtonRow({BitBtn1, BitBtn2}));
     resize(380, 260);
 
     ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });

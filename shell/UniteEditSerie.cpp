@@ -21,13 +21,9 @@ TEditSerieEditSerie::TEditSerieEditSerie(QWidget* parent) : QDialog(parent)
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(Label1);
     nameRow->addWidget(Edit1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);
-    layout->addLayout(buttons);
+    layout->addLayout(RightButtonRow({BitBtn1, BitBtn2}));
     resize(340, 100);
 
     ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });

@@ -9,6 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+const QString dialogCaption = QStringLiteral(" -- Enregistrer des séries");
+
+} // namespace
+
 TFormSerie::TFormSerie(int origine, bool writable, QWidget* parent)
     : TGridButtonsForm(QStringLiteral("DBGrid1"), parent), Origine(origine)
 {
@@ -35,7 +41,7 @@ void TFormSerie::BitBtn1Click()
 {
     TEditSerieEditSerie dialog(this);
     dialog.Edit = false;
-    dialog.setWindowTitle(ApplicationTitle() + QStringLiteral(" -- Enregistrer des séries"));
+    dialog.setWindowTitle(ApplicationTitle() + dialogCaption);
     ShowModal(dialog);
     Rafraichgrid();
 }
@@ -48,7 +54,7 @@ void TFormSerie::BitBtn2Click()
     dialog.Id = DBGrid1->value("num").toInt();
     dialog.Edit = true;
     dialog.Edit1->setText(DBGrid1->text("nom"));
-    dialog.setWindowTitle(ApplicationTitle() + QStringLiteral(" -- Enregistrer des séries"));
+    dialog.setWindowTitle(ApplicationTitle() + dialogCaption);
     ShowModal(dialog);
     Rafraichgrid();
 }

@@ -2,6 +2,7 @@
 #include "shell/AccueilU.h"
 #include "shell/AssistantConfigU.h"
 #include "shell/ConfigFile.h"
+#include "shell/FormWidgets.h"
 #include "shell/LoginService.h"
 #include "shell/ProgramExit.h"
 #include "shell/StartUp.h"
@@ -31,9 +32,11 @@ namespace {
 const QString connectionFailure =
     QStringLiteral("Impossible de se connecter au serveur de base de données.\r\n");
 
-ConnectionSettings serverSettings(const QString& database)
+// A connection of the start-up refused with the configured settings.
+QString wrongSettings(const AppError& error)
 {
-    return {Accueil->Serveur, database, Accueil->Utilisateur, Accueil->Port, Accueil->MotDePasse};
+    return connectionFailure + QStringLiteral("Paramètres de connexion incorrectes.\r\n\r\n")
+           + error.message();
 }
 
 } // namespace
@@ -46,10 +49,7 @@ TPassword::TPassword(QWidget* parent) : QDialog(parent)
     QFont formFont(QStringLiteral("TeX Gyre Pagella"));
     formFont.setPixelSize(16);
     setFont(formFont);
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(215, 235, 255));
-    setPalette(background);
+    SetFormBackground(this);
     setStyleSheet(QStringLiteral("TPassword { border: 1px solid #5a7fa8; }"));
 
     auto* heading = new QLabel(QStringLiteral("Entrer votre identifiant..."), this);
@@ -72,16 +72,10 @@ TPassword::TPassword(QWidget* parent) : QDialog(parent)
     Edit2->setEchoMode(QLineEdit::Password);
     Edit2->setMaxLength(30);
 
-    const auto button = [this](const char* name, const QString& caption) {
-        auto* pushButton = new QPushButton(caption, this);
-        pushButton->setObjectName(QLatin1String(name));
-        pushButton->setAutoDefault(false);
-        return pushButton;
-    };
-    BitBtn1 = button("BitBtn1", QStringLiteral("&Valider"));
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Valider"));
     BitBtn1->setDefault(true);
-    BitBtn2 = button("BitBtn2", QStringLiteral("&Annuler"));
-    BitBtn3 = button("BitBtn3", QStringLiteral("&Quitter"));
+    BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Annuler"));
+    BitBtn3 = NamedButton(this, QStringLiteral("BitBtn3"), QStringLiteral("&Quitter"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(heading);
@@ -175,12 +169,9 @@ void TPassword::Timer1Timer()
 
     try {
         try {
-            StartUp::ConnectCentral(serverSettings(Accueil->BaseDeDonneesKV));
+            StartUp::ConnectCentral(Accueil->ServerSettings(Accueil->BaseDeDonneesKV));
         } catch (const AppError& error) {
-            MessageDialogs::Error(connectionFailure + QStringLiteral("Paramètres de connexion "
-                                                                     "incorrectes.\r\n\r\n")
-                                      + error.message(),
-                                  this);
+            MessageDialogs::Error(wrongSettings(error), this);
             EndProgram();
             return;
         }
@@ -208,12 +199,9 @@ void TPassword::Timer1Timer()
     }
 
     try {
-        StartUp::ConnectYear(serverSettings(QString()), Accueil->Annee);
+        StartUp::ConnectYear(Accueil->ServerSettings(QString()), Accueil->Annee);
     } catch (const AppError& error) {
-        MessageDialogs::Error(connectionFailure + QStringLiteral("Paramètres de connexion "
-                                                                 "incorrectes.\r\n\r\n")
-                                  + error.message(),
-                              this);
+        MessageDialogs::Error(wrongSettings(error), this);
         EndProgram();
         return;
     }
@@ -265,7 +253,7 @@ void TPassword::ComboBoxAnneesChange()
             selectYear(m_shownYear);
             return;
         }
-        const ConnectionSettings server = serverSettings(QString());
+        const ConnectionSettings server = Accueil->ServerSettings(QString());
         if (!IsSchoolYearCode(code)
             || !TestConnection(YearDatabaseName(code), server.user, server.password, server.server,
                                server.port)) {

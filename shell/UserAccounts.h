@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/JournalConstants.h"
 #include "platform/MessageDialogs.h"
 #include "platform/SqlResult.h"
 
@@ -28,7 +29,7 @@ struct AccountCheckFailure {
 // journal row in the caller's transaction.
 class UserAccounts {
 public:
-    static inline const QString JournalDomain = QStringLiteral("Administration de la Base de donnees");
+    static inline const QString JournalDomain = JournalConstants::AdministrationDomain();
     static inline const QString ShortPasswordMessage =
         QStringLiteral("Le mot de passe doit contenir au moin six (06) caractères.");
     static inline const QString WrongConfirmationMessage =

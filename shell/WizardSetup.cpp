@@ -1,5 +1,6 @@
 #include "shell/WizardSetup.h"
 #include "shell/PasswordDigest.h"
+#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
 #include "platform/AppError.h"
@@ -106,8 +107,7 @@ void WizardSetup::saveYearRows(const std::optional<WizardEstablishment>& establi
                                const std::optional<WizardAdministrator>& administrator) const
 {
     const SqlRunner year = KVDataModule->Year();
-    KVDataModule->StartTransaction();
-    try {
+    RunInTransaction([&] {
         const bool configurationIsEmpty =
             year.run(QStringLiteral("SELECT nom_fr FROM configuration FOR UPDATE")).isEmpty();
         if (establishment && configurationIsEmpty) {
@@ -117,39 +117,40 @@ void WizardSetup::saveYearRows(const std::optional<WizardEstablishment>& establi
                       establishment->localisation, establishment->telephone, establishment->fax,
                       establishment->adresse});
         }
-        if (administrator) {
-            const QString digest = UserPasswordDigest(administrator->password);
-            const SqlResult account = year.run(
-                QStringLiteral("SELECT pass FROM utilisateur WHERE login = ? FOR UPDATE"),
-                {administrator->login});
-            if (account.isEmpty()) {
-                year.run(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom) "
-                                        "VALUES(?, ?, ?, ?)"),
-                         {administrator->login, digest, QStringLiteral("1"), administrator->nom});
-            } else if (account.text(QStringLiteral("pass")) != digest) {
-                throw AppError(QStringLiteral("Le compte \"%1\" existe déjà avec un autre mot de passe.")
-                                   .arg(administrator->login));
-            }
-            const QVariantList held =
-                year.run(QStringLiteral("SELECT droit FROM droits WHERE utilisateur = ?"),
-                         {administrator->login})
-                    .column(QStringLiteral("droit"));
-            QVariantList values;
-            for (const QString& right : AdministratorRights()) {
-                if (!held.contains(right))
-                    values << administrator->login << right;
-            }
-            if (!values.isEmpty()) {
-                QStringList rows(int(values.size() / 2), QStringLiteral("(?, ?)"));
-                year.run(QStringLiteral("INSERT INTO droits(utilisateur, droit) VALUES ")
-                             + rows.join(QStringLiteral(", ")),
-                         values);
-            }
-        }
-        KVDataModule->CommitTransaction();
-    } catch (...) {
-        KVDataModule->RollbackTransaction();
-        throw;
+        if (administrator)
+            saveAdministrator(*administrator);
+    });
+}
+
+void WizardSetup::saveAdministrator(const WizardAdministrator& administrator) const
+{
+    const SqlRunner year = KVDataModule->Year();
+    const QString digest = UserPasswordDigest(administrator.password);
+    const SqlResult account = year.run(
+        QStringLiteral("SELECT pass FROM utilisateur WHERE login = ? FOR UPDATE"),
+        {administrator.login});
+    if (account.isEmpty()) {
+        year.run(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom) "
+                                "VALUES(?, ?, ?, ?)"),
+                 {administrator.login, digest, QStringLiteral("1"), administrator.nom});
+    } else if (account.text(QStringLiteral("pass")) != digest) {
+        throw AppError(QStringLiteral("Le compte \"%1\" existe déjà avec un autre mot de passe.")
+                           .arg(administrator.login));
+    }
+    const QVariantList held =
+        year.run(QStringLiteral("SELECT droit FROM droits WHERE utilisateur = ?"),
+                 {administrator.login})
+            .column(QStringLiteral("droit"));
+    QVariantList values;
+    for (const QString& right : AdministratorRights()) {
+        if (!held.contains(right))
+            values << administrator.login << right;
+    }
+    if (!values.isEmpty()) {
+        QStringList rows(int(values.size() / 2), QStringLiteral("(?, ?)"));
+        year.run(QStringLiteral("INSERT INTO droits(utilisateur, droit) VALUES ")
+                     + rows.join(QStringLiteral(", ")),
+                 values);
     }
 }
 

@@ -69,6 +69,8 @@ private:
     ConnectionSettings settingsFor(const QString& database) const;
     void saveYearRows(const std::optional<WizardEstablishment>& establishment,
                       const std::optional<WizardAdministrator>& administrator) const;
+    // The account (created, or found with the same password) and the rights it lacks.
+    void saveAdministrator(const WizardAdministrator& administrator) const;
     void saveCentralRows(const QString& yearCode, const QString& establishmentName) const;
 
     ConnectionSettings m_server;

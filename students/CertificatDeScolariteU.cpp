@@ -2,11 +2,12 @@
 
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
+#include "data/ReportHeaders.h"
 #include "data/SchoolYear.h"
 #include "data/UnitParametres.h"
-#include "platform/AppError.h"
 #include "platform/MessageDialogs.h"
 #include "platform/ReportUnits.h"
+#include "students/StudentFormParts.h"
 
 #include <QDate>
 #include <QFontMetricsF>
@@ -221,11 +222,8 @@ bool TCertificatDeScolariteF::PrintCertificatDeScolarite(const QString& Matricul
             return false;
         fillEstablishment(referenceYear);
         return true;
-    } catch (const AppError& error) {
-        MessageDialogs::Error(QStringLiteral("Une erreur est survenue, Opération annulée.") + error.message());
     } catch (const std::exception& error) {
-        MessageDialogs::Error(QStringLiteral("Une erreur est survenue, Opération annulée.")
-                              + QString::fromUtf8(error.what()));
+        MessageDialogs::Error(QStringLiteral("Une erreur est survenue, Opération annulée.") + ErrorText(error));
     }
     return false;
 }
@@ -306,9 +304,8 @@ void TCertificatDeScolariteF::fillEstablishment(const QString& referenceYear)
     QRLabelDelegationDepartementale->setText(QStringLiteral("Délégation Départementale ")
                                              + param("ORVANE_SCHOOL_DIVISION_PREFIX") + QLatin1Char(' ') + departement);
     QRLabelNomEtablissementFrancais->setText(nomFr);
-    QRLabelBoitePostaleTelephoneVilleFrancais->setText(QStringLiteral("B.P. ") + param("ORVANE_SCHOOL_POBOX")
-                                                       + QStringLiteral(" Tél. ") + param("ORVANE_SCHOOL_PHONE_NUMBER")
-                                                       + QLatin1Char(' ') + param("ORVANE_SCHOOL_CITY"));
+    QRLabelBoitePostaleTelephoneVilleFrancais->setText(FrenchAddressLine(
+        param("ORVANE_SCHOOL_POBOX"), param("ORVANE_SCHOOL_PHONE_NUMBER"), param("ORVANE_SCHOOL_CITY")));
     QRLabelAnneeScolaireFrancais->setText(m_session.Annee);
     QRLabelFaitVIlle->setText(QStringLiteral("Fait à ") + param("ORVANE_SCHOOL_LOCATION") + QStringLiteral(", le ")
                               + QDate::currentDate().toString(dateFormat));

@@ -7,6 +7,7 @@
 #include "data/UniteCNiveau.h"
 #include "platform/AppError.h"
 #include "platform/MessageDialogs.h"
+#include "platform/ModalForms.h"
 #include "platform/RecordGrid.h"
 #include "students/ConsultationEleves.h"
 #include "students/DetailEleveU.h"
@@ -32,7 +33,6 @@ QPointer<TConsultElv> ConsultElv;
 
 namespace {
 
-
 const GridColumn gridColumns[] = {
     {"mat", "Matricule", 90},   {"nomp", "Nom(s) et Prénom(s)", 350}, {"dnais", "Né le", 80},
     {"lnais", "A", 140},        {"sexe", "Sexe", 50},                 {"redoublant", "Redoublant", 95},
@@ -53,12 +53,6 @@ QString cellText(const SqlResult& rows, int row, const char* field)
     return value.toString();
 }
 
-QString errorText(const std::exception& error)
-{
-    const auto* appError = dynamic_cast<const AppError*>(&error);
-    return appError ? appError->message() : QString::fromLocal8Bit(error.what());
-}
-
 } // namespace
 
 TConsultElv::TConsultElv(const StudentSession& session, QWidget* parent) : QDialog(parent), m_session(session)
@@ -67,7 +61,6 @@ TConsultElv::TConsultElv(const StudentSession& session, QWidget* parent) : QDial
     ConsultElv = this;
     buildForm();
     buildMenu();
-    ShowModal = [](QDialog* form) { form->exec(); };
 }
 
 TConsultElv::~TConsultElv() = default;
@@ -206,7 +199,6 @@ TConsultElv* TConsultElv::Create(QWidget* owner, const StudentSession& session)
     form->EditMatricule->clear();
     form->EditNomPrenom->clear();
     form->RafraichirTab();
-    form->UpdateStat();
     form->setWindowTitle(StudentFormCaption(QStringLiteral(" - Gestion des élèves")));
     form->m_ready = true;
     form->resize(1040, 620);
@@ -355,8 +347,7 @@ void TConsultElv::BitBtnNouveauClick()
     if (!BitBtnNouveau->isEnabled())
         return;
     try {
-        TEnregElv* form = TEnregElv::Create(this, m_session, 0, QStringLiteral(" - Enregistrement des Elèves."));
-        ShowModal(form);
+        ShowModal(*TEnregElv::Create(this, m_session, 0, QStringLiteral(" - Enregistrement des Elèves.")));
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
     }
@@ -368,7 +359,7 @@ void TConsultElv::BitBtnModifierClick()
     if (!ModifierMenuItem->isEnabled() || refuseEmptyGrid())
         return;
     try {
-        ShowModal(TModifElv::Create(this, m_session, currentText("mat")));
+        ShowModal(*TModifElv::Create(this, m_session, currentText("mat")));
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
     }
@@ -380,7 +371,7 @@ void TConsultElv::BitBtnDetailClick()
     if (refuseEmptyGrid())
         return;
     try {
-        ShowModal(TDetailEleve::Create(this, m_session, currentText("mat")));
+        ShowModal(*TDetailEleve::Create(this, m_session, currentText("mat")));
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
     }
@@ -402,13 +393,11 @@ void TConsultElv::BitBtnReactiverSuspendreClick()
         else
             ConsultationEleves::Suspendre(currentText("mat"), currentText("classe"));
     } catch (const std::exception& error) {
-        failed(errorText(error));
+        failed(ErrorText(error));
         return;
     }
     PlaySuccessSound();
     RafraichirTab();
-    UpdateStat();
-    KVDataModule->CloseAllDataSet();
 }
 
 void TConsultElv::BitBtnSupprimerClick()
@@ -440,13 +429,11 @@ void TConsultElv::BitBtnSupprimerClick()
         ConsultationEleves::Supprimer(m_session.Login, currentText("mat"), currentText("nom"), currentText("pnom"),
                                       currentText("classe"));
     } catch (const std::exception& error) {
-        failed(errorText(error));
+        failed(ErrorText(error));
         return;
     }
     PlaySuccessSound();
     RafraichirTab();
-    UpdateStat();
-    KVDataModule->CloseAllDataSet();
     EditMatricule->setFocus();
 }
 

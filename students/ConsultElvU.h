@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-
 class QAction;
 class QComboBox;
 class QLabel;
@@ -56,9 +54,6 @@ public:
     QAction* ModifierMenuItem;
     QAction* SupprimerMenuItem;
     QAction* FermerMenuItem;
-
-    // Shows a form this one opens, modally. Tests replace it to drive that form.
-    std::function<void(QDialog*)> ShowModal;
 
     void RafraichirTab();
     void UpdateStat();

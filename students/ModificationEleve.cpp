@@ -1,5 +1,6 @@
 #include "students/ModificationEleve.h"
 
+#include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "students/StudentFormParts.h"
@@ -23,14 +24,7 @@ QString ModificationEleve::LibelleJournal() const
 
 void ModificationEleve::Enregistrer(const QString& login, const QString& libelle) const
 {
-    KVDataModule->StartTransaction();
-    try {
-        ecrire(login, libelle);
-        KVDataModule->CommitTransaction();
-    } catch (...) {
-        KVDataModule->RollbackTransaction();
-        throw;
-    }
+    RunInTransaction([&] { ecrire(login, libelle); });
 }
 
 void ModificationEleve::ecrire(const QString& login, const QString& libelle) const

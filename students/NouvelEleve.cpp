@@ -1,21 +1,13 @@
 #include "students/NouvelEleve.h"
 
+#include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-#include "platform/AppError.h"
 #include "students/UnitFraisEleve.h"
 
 void NouvelEleve::Enregistrer(const QString& login) const
 {
-    KVDataModule->StartTransaction();
-    try {
-        inserer(login);
-        KVDataModule->CommitTransaction();
-    } catch (...) {
-        KVDataModule->RollbackTransaction();
-        KVDataModule->CloseAllDataSet();
-        throw;
-    }
+    RunInTransaction([&] { inserer(login); });
 }
 
 QString NouvelEleve::LibelleJournal() const

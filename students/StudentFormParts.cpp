@@ -26,6 +26,12 @@ QString OperationCancelledText(const QString& cause)
     return QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + cause;
 }
 
+QString ErrorText(const std::exception& error)
+{
+    const auto* appError = dynamic_cast<const AppError*>(&error);
+    return appError ? appError->message() : QString::fromLocal8Bit(error.what());
+}
+
 QString ShortDateText(const QDate& date)
 {
     return date.toString(QStringLiteral("dd/MM/yyyy"));

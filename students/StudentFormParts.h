@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include <exception>
 #include <initializer_list>
 #include <optional>
 
@@ -31,6 +32,8 @@ QString StudentFormCaption(const QString& suffix);
 
 // "Une erreur est survenue. Opération annulée." and the cause on the next line.
 QString OperationCancelledText(const QString& cause);
+// A failure's text: an AppError's message, else what the exception says.
+QString ErrorText(const std::exception& error);
 
 // Dates as the forms show and journal them (dd/MM/yyyy, whatever the workstation).
 QString ShortDateText(const QDate& date);

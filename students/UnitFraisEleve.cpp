@@ -181,9 +181,8 @@ void TransfererFraisEleves(const QList<std::shared_ptr<TCEleve>>& ListeEleves, c
             if (changesLevel)
                 toReschedule.append(eleve->GetMatricule());
         }
+        // Only students without a valid receipt are rescheduled.
         for (const QString& matricule : std::as_const(toReschedule)) {
-            if (ADejaEffectuerUnVersement(matricule))
-                continue;
             for (const QString& statement : scheduleRemoval)
                 run(statement, {matricule});
         }

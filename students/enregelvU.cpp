@@ -42,11 +42,6 @@ QComboBox* newPicker(QWidget* parent, const char* name)
     return combo;
 }
 
-void selectFirst(QComboBox* combo)
-{
-    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-}
-
 } // namespace
 
 TEnregElv::TEnregElv(const StudentSession& session, QWidget* parent) : QDialog(parent), m_session(session)
@@ -106,7 +101,7 @@ TEnregElv* TEnregElv::Create(QWidget* owner, const StudentSession& session, quin
     form->showNoPhoto();
     form->CheckBoxRedoublant->setChecked(false);
     TCSection::LoadCombobox(form->ComboBoxSection, session.Annee, false);
-    selectFirst(form->ComboBoxSection);
+    Entity::SelectFirstItem(form->ComboBoxSection);
     form->ComboBoxSectionChange();
     form->setWindowTitle(StudentFormCaption(captionSuffix));
     form->adjustSize();
@@ -126,7 +121,7 @@ void TEnregElv::ComboBoxSectionChange()
         return;
     }
     TCNiveau::LoadComboNiveauBySection(ComboBoxNiveau, m_session.Annee, section->GetId());
-    selectFirst(ComboBoxNiveau);
+    Entity::SelectFirstItem(ComboBoxNiveau);
     ComboBoxNiveauChange();
 }
 
@@ -140,7 +135,7 @@ void TEnregElv::ComboBoxNiveauChange()
         return;
     }
     TCClasse::LoadComboboxClasse(ComboBoxClasse, m_session.Annee, niveau->GetCode(), false);
-    selectFirst(ComboBoxClasse);
+    Entity::SelectFirstItem(ComboBoxClasse);
     ComboBoxClasseChange();
 }
 
@@ -210,12 +205,10 @@ void TEnregElv::BitBtn3Click()
         eleve.Classe = Entity::CurrentObject<TCClasse>(ComboBoxClasse)->GetCode();
         eleve.Enregistrer(m_session.Login);
     } catch (const std::exception& error) {
-        const auto* appError = dynamic_cast<const AppError*>(&error);
         KVDataModule->RollbackTransaction();
         KVDataModule->CloseAllDataSet();
         PlayFailureSound();
-        MessageDialogs::Error(
-            OperationCancelledText(appError ? appError->message() : QString::fromLocal8Bit(error.what())), this);
+        MessageDialogs::Error(OperationCancelledText(ErrorText(error)), this);
         return;
     }
     PlaySuccessSound();
@@ -243,9 +236,7 @@ void TEnregElv::done(int result)
 {
     if (!Rep.isEmpty())
         QDir::setCurrent(Rep);
-    if (Appel == 0 && ConsultElv) {
+    if (Appel == 0 && ConsultElv)
         ConsultElv->RafraichirTab();
-        ConsultElv->UpdateStat();
-    }
     QDialog::done(result);
 }

@@ -20,16 +20,6 @@
 
 QPointer<TModifElv> ModifElv;
 
-namespace {
-
-QString errorText(const std::exception& error)
-{
-    const auto* appError = dynamic_cast<const AppError*>(&error);
-    return appError ? appError->message() : QString::fromLocal8Bit(error.what());
-}
-
-} // namespace
-
 TModifElv::TModifElv(const StudentSession& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("ModifElv"));
@@ -165,14 +155,14 @@ void TModifElv::BitBtn3Click()
         libelle = modification.LibelleJournal();
     } catch (const std::exception& error) {
         // Nothing is written yet: the cause alone is shown.
-        MessageDialogs::Error(errorText(error), this);
+        MessageDialogs::Error(ErrorText(error), this);
         return;
     }
     try {
         modification.Enregistrer(m_session.Login, libelle);
     } catch (const std::exception& error) {
         PlayFailureSound();
-        MessageDialogs::Error(OperationCancelledText(errorText(error)), this);
+        MessageDialogs::Error(OperationCancelledText(ErrorText(error)), this);
         return;
     }
     PlaySuccessSound();

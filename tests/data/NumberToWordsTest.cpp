@@ -2,7 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
+
+// An amount and the words written for it.
+struct AmountWords {
+    double amount;
+    QString words;
+};
+
+// The English words of each amount, written over what the text held.
+void expectEnglishWords(bool asCurrency, const std::vector<AmountWords>& cases)
+{
+    for (const AmountWords& c : cases) {
+        QString words = QStringLiteral("junk");
+        NumberToWordsEN(asCurrency, words, c.amount);
+        EXPECT_EQ(words, c.words) << c.amount;
+    }
+}
 
 TEST(NumberToWords, FrenchWholeNumbersFollowTheFrenchRules)
 {
@@ -57,11 +75,7 @@ TEST(NumberToWords, FrenchWholeNumbersFollowTheFrenchRules)
 
 TEST(NumberToWords, FrenchAmountsNameFrancsAndCentimes)
 {
-    struct Case {
-        double amount;
-        QString words;
-    };
-    const Case cases[] = {
+    const AmountWords cases[] = {
         {0, QStringLiteral(" Zéro Franc CFA")},
         {1, " UN Franc CFA"},
         {2, " DEUX Francs CFA"},
@@ -72,7 +86,7 @@ TEST(NumberToWords, FrenchAmountsNameFrancsAndCentimes)
         {0.99, QStringLiteral(" Zéro Franc CFA et  QUATRE-VINGT DIX NEUF Centimes")},
         {3000000000.5, " TROIS MILLIARDS Francs CFA et  CINQUANTE Centimes"},
     };
-    for (const Case& c : cases) {
+    for (const AmountWords& c : cases) {
         QString words;
         NumberToWordsFR(words, c.amount);
         EXPECT_EQ(words, c.words) << c.amount;
@@ -101,11 +115,7 @@ TEST(NumberToWords, SplitAmountCutsTheDecimalsWithoutRounding)
 
 TEST(NumberToWords, EnglishCurrencyAmounts)
 {
-    struct Case {
-        double amount;
-        QString words;
-    };
-    const Case cases[] = {
+    expectEnglishWords(true, {
         {0, ""},
         {1, "ONE Franc CFA."},
         {21, "TWENTY ONE Franc CFA."},
@@ -127,33 +137,19 @@ TEST(NumberToWords, EnglishCurrencyAmounts)
         {0.5, "fifty paise."},
         {-3, "minus THREE Franc CFA."},
         {1e18, "ERROR:"},
-    };
-    for (const Case& c : cases) {
-        QString words = QStringLiteral("junk");
-        NumberToWordsEN(true, words, c.amount);
-        EXPECT_EQ(words, c.words) << c.amount;
-    }
+    });
 }
 
 TEST(NumberToWords, EnglishPlainNumbersSpellTheirDecimals)
 {
-    struct Case {
-        double number;
-        QString words;
-    };
-    const Case cases[] = {
+    expectEnglishWords(false, {
         {0, ""},
         {13, "thirteen "},
         {999, "nine hundred and ninety nine "},
         {2000, "two thousand "},
         {1.25, "one decimal two five "},
         {-7, "negative seven "},
-    };
-    for (const Case& c : cases) {
-        QString words;
-        NumberToWordsEN(false, words, c.number);
-        EXPECT_EQ(words, c.words) << c.number;
-    }
+    });
 }
 
 TEST(NumberToWords, ConvertHundredsAppendsToWhatIsThere)

@@ -1,9 +1,9 @@
 #include "data/ReportHeaders.h"
+#include "DataTestSupport.h"
 #include "platform/MessageDialogs.h"
 #include "platform/Report.h"
 #include "support/DatabaseTest.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <memory>
@@ -15,17 +15,6 @@ const QStringList headerLabels = {
     "QRLabelNomEtablissementFrancais", "QRLabelNomEtablissementAnglais", "QRLabelDeviseFrancais",
     "QRLabelDeviseAnglais", "QRLabelBoitePostaleTelephoneVilleFrancais",
     "QRLabelBoitePostaleTelephoneVilleAnglais", "QRLabelAnneeScolaireFrancais", "QRLabelAnneeScolaireAnglais"};
-
-QByteArray bitmap(const QColor& color)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
 
 class ReportHeadersTest : public DatabaseTest {
 protected:
@@ -50,6 +39,13 @@ protected:
         return items.isEmpty() ? QStringLiteral("<absent>") : items.first().text;
     }
 
+    // Each named item prints its text.
+    void expectPrinted(const ReportDocument& document, const QList<std::pair<QString, QString>>& texts)
+    {
+        for (const auto& [name, text] : texts)
+            EXPECT_EQ(printed(document, name), text) << name.toStdString();
+    }
+
     void setParameter(const QString& name, const QString& value)
     {
         year("INSERT INTO parametres (nom, valeur_text, type_param) VALUES (?, ?, 'CH')", {name, value});
@@ -60,7 +56,7 @@ protected:
         year("INSERT INTO configuration (nom_fr, nom_en, devise_fr, devise_en, boite_postale, telephone, ville, logo) "
              "VALUES ('LYCEE DE NORDVILLE', 'NORDVILLE HIGH SCHOOL', 'Travail-Succès', 'Work-Success', '123', "
              "'4567', 'Nordville', ?)",
-             {bitmap(Qt::red)});
+             {bmpBytes(8, 8, Qt::red)});
     }
 };
 
@@ -70,12 +66,14 @@ TEST_F(ReportHeadersTest, DefaultNationalLinesAndAnEmptiedParameter)
     setParameter("ORVANE_HEADER_TILTE_3_EN", "MINISTRY OF EDUCATION");
     auto report = listWithHeader(headerLabels);
     const ReportDocument document = report->prepare();
-    EXPECT_EQ(printed(document, "QRLabelTitre1FR"), "REPUBLIQUE DU CAMEROUN");
-    EXPECT_EQ(printed(document, "QRLabelTitre2FR"), "");
-    EXPECT_EQ(printed(document, "QRLabelTitre3FR"), "MINISTERE DES ENSEIGNEMENTS SECONDAIRES");
-    EXPECT_EQ(printed(document, "QRLabelTitre1EN"), "REPUBLIC OF CAMEROON");
-    EXPECT_EQ(printed(document, "QRLabelTitre2EN"), "Peace-Work-Fatherland");
-    EXPECT_EQ(printed(document, "QRLabelTitre3EN"), "MINISTRY OF EDUCATION");
+    expectPrinted(document, {
+        {"QRLabelTitre1FR", "REPUBLIQUE DU CAMEROUN"},
+        {"QRLabelTitre2FR", ""},
+        {"QRLabelTitre3FR", "MINISTERE DES ENSEIGNEMENTS SECONDAIRES"},
+        {"QRLabelTitre1EN", "REPUBLIC OF CAMEROON"},
+        {"QRLabelTitre2EN", "Peace-Work-Fatherland"},
+        {"QRLabelTitre3EN", "MINISTRY OF EDUCATION"},
+    });
 }
 
 TEST_F(ReportHeadersTest, EstablishmentLinesLogoAndYearComeFromConfiguration)
@@ -83,14 +81,16 @@ TEST_F(ReportHeadersTest, EstablishmentLinesLogoAndYearComeFromConfiguration)
     setIdentity();
     auto report = listWithHeader(headerLabels);
     const ReportDocument document = report->prepare();
-    EXPECT_EQ(printed(document, "QRLabelNomEtablissementFrancais"), "LYCEE DE NORDVILLE");
-    EXPECT_EQ(printed(document, "QRLabelNomEtablissementAnglais"), "NORDVILLE HIGH SCHOOL");
-    EXPECT_EQ(printed(document, "QRLabelDeviseFrancais"), "Travail-Succès");
-    EXPECT_EQ(printed(document, "QRLabelDeviseAnglais"), "Work-Success");
-    EXPECT_EQ(printed(document, "QRLabelBoitePostaleTelephoneVilleFrancais"), "B.P. 123 Tél. 4567 Nordville");
-    EXPECT_EQ(printed(document, "QRLabelBoitePostaleTelephoneVilleAnglais"), "PO Box 123 Phone 4567 Nordville");
-    EXPECT_EQ(printed(document, "QRLabelAnneeScolaireFrancais"), "Année scolaire: 2011/2012");
-    EXPECT_EQ(printed(document, "QRLabelAnneeScolaireAnglais"), "Academic year: 2011/2012");
+    expectPrinted(document, {
+        {"QRLabelNomEtablissementFrancais", "LYCEE DE NORDVILLE"},
+        {"QRLabelNomEtablissementAnglais", "NORDVILLE HIGH SCHOOL"},
+        {"QRLabelDeviseFrancais", "Travail-Succès"},
+        {"QRLabelDeviseAnglais", "Work-Success"},
+        {"QRLabelBoitePostaleTelephoneVilleFrancais", "B.P. 123 Tél. 4567 Nordville"},
+        {"QRLabelBoitePostaleTelephoneVilleAnglais", "PO Box 123 Phone 4567 Nordville"},
+        {"QRLabelAnneeScolaireFrancais", "Année scolaire: 2011/2012"},
+        {"QRLabelAnneeScolaireAnglais", "Academic year: 2011/2012"},
+    });
     const QImage logo = document.itemsNamed("LogoQRImage").first().image;
     ASSERT_FALSE(logo.isNull());
     EXPECT_EQ(logo.pixelColor(4, 4), QColor(Qt::red));
@@ -133,7 +133,7 @@ TEST_F(ReportHeadersTest, DocumentsHeaderReadsParametersAndHonoursTheLogoSwitch)
     setParameter("ORVANE_SCHOOL_PHONE_NUMBER", "222");
     setParameter("ORVANE_SCHOOL_CITY", "Sudville");
     year("INSERT INTO parametres (nom, valeur_blob, type_param) VALUES ('ORVANE_LOGO_ETABLISSEMENT', ?, 'IM')",
-         {bitmap(Qt::blue)});
+         {bmpBytes(8, 8, Qt::blue)});
 
     Report report;
     ReportBand& title = report.addTitle(40);

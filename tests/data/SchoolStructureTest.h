@@ -1,14 +1,9 @@
 #pragma once
 
-#include "platform/AppError.h"
+#include "DataTestSupport.h"
 #include "support/DatabaseTest.h"
 
-#include <QComboBox>
-#include <QStringList>
 #include <QVariant>
-
-#include <functional>
-#include <vector>
 
 // Rows of the school's structure (languages, sections, levels, exams, series,
 // rooms, classes) for the cases of the structure entities.
@@ -78,31 +73,5 @@ protected:
             "min_coefficient) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {c.code, c.lib, c.niv, c.idLangue, c.serie, c.idSalle, c.profTitulaire, c.effectif,
              c.minCoefficient});
-    }
-
-    // A call and the message its refusal must carry.
-    struct Refusal {
-        std::function<void()> call;
-        QString message;
-    };
-
-    static void expectRefusals(const std::vector<Refusal>& refusals)
-    {
-        for (const Refusal& refusal : refusals) {
-            try {
-                refusal.call();
-                ADD_FAILURE() << "not refused: " << refusal.message.toStdString();
-            } catch (const AppError& e) {
-                EXPECT_EQ(e.message(), refusal.message);
-            }
-        }
-    }
-
-    static QStringList itemTexts(const QComboBox& combo)
-    {
-        QStringList texts;
-        for (int i = 0; i < combo.count(); ++i)
-            texts << combo.itemText(i);
-        return texts;
     }
 };

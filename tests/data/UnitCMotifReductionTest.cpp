@@ -1,11 +1,9 @@
 #include "data/UnitCMotifReduction.h"
 #include "data/EntitySupport.h"
-#include "platform/AppError.h"
+#include "DataTestSupport.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>
-
-#include <functional>
 
 namespace {
 
@@ -63,25 +61,13 @@ TEST_F(UnitCMotifReductionTest, FindByIdGivesTheReasonOrNone)
 
 TEST_F(UnitCMotifReductionTest, FindByIdRefusesTheUnsetIdBeforeTheYear)
 {
-    struct Case {
-        std::function<void()> call;
-        QString message;
-    };
-    const Case cases[] = {
+    expectRefusals({
         {[] { TCMotifReduction::FindByID(-1, ""); },
          "Vous devez indiquer l'identifiant du motif de réduction."},
         {[] { TCMotifReduction::FindByID(1, " \t "); }, "Vous devez passer l'annéée scolaire."},
         {[] { TCMotifReduction::LoadComboBox(nullptr, Year, false); },
          "Impossible de charger un composant null."},
-    };
-    for (const Case& c : cases) {
-        try {
-            c.call();
-            ADD_FAILURE() << c.message.toStdString();
-        } catch (const AppError& e) {
-            EXPECT_EQ(e.message(), c.message);
-        }
-    }
+    });
 }
 
 TEST_F(UnitCMotifReductionTest, ReasonsAreTheSameById)

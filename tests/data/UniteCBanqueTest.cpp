@@ -1,11 +1,9 @@
 #include "data/UniteCBanque.h"
 #include "data/EntitySupport.h"
-#include "platform/AppError.h"
+#include "DataTestSupport.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>
-
-#include <functional>
 
 namespace {
 
@@ -41,26 +39,14 @@ TEST_F(UniteCBanqueTest, FindByFieldGivesTheFirstMatchingBankByName)
 
 TEST_F(UniteCBanqueTest, FindByFieldRefusesBlankArgumentsInOrderAndUnknownColumns)
 {
-    struct Case {
-        std::function<void()> call;
-        QString message;
-    };
-    const Case cases[] = {
+    expectRefusals({
         {[] { TCBanque::FindByField(" ", "", ""); }, "Vous devez indiquer le nom du champ."},
         {[] { TCBanque::FindByField("id", "\t", ""); }, "Vous devez indiquer la valeur du champ."},
         {[] { TCBanque::FindByField("id", "1", "  "); }, "Vous devez passer l'annéée scolaire."},
         {[] { TCBanque::FindByField("id` = 1 OR `id", "1", Year); },
          "Champ inconnu: id` = 1 OR `id"},
         {[] { TCBanque::FindByField("matricule", "1", Year); }, "Champ inconnu: matricule"},
-    };
-    for (const Case& c : cases) {
-        try {
-            c.call();
-            ADD_FAILURE() << c.message.toStdString();
-        } catch (const AppError& e) {
-            EXPECT_EQ(e.message(), c.message);
-        }
-    }
+    });
 }
 
 TEST_F(UniteCBanqueTest, ComboListsEveryBankByNameArchivedOnesIncludedAfterTheAllItem)
@@ -93,20 +79,12 @@ TEST_F(UniteCBanqueTest, ComboReadsTheYearChosenAtLoginAndRefusesBadArguments)
     EXPECT_EQ(combo.currentIndex(), -1);
     EXPECT_EQ(TCBanque::FindByField("nom", "Ancienne", "2010/2011"), nullptr);
 
-    try {
-        TCBanque::LoadComboboxBanque(nullptr, Year, false);
-        ADD_FAILURE();
-    } catch (const AppError& e) {
-        EXPECT_EQ(e.message(), "Impossible de charger un composant null.");
-    }
     combo.addItem("garde");
-    try {
-        TCBanque::LoadComboboxBanque(&combo, "", false);
-        ADD_FAILURE();
-    } catch (const AppError& e) {
-        EXPECT_EQ(e.message(), "Vous devez passer l'annéée scolaire.");
-    }
-    EXPECT_EQ(combo.count(), 1);
+    expectRefusals({
+        {[] { TCBanque::LoadComboboxBanque(nullptr, Year, false); }, "Impossible de charger un composant null."},
+        {[&] { TCBanque::LoadComboboxBanque(&combo, "", false); }, "Vous devez passer l'annéée scolaire."},
+    });
+    EXPECT_EQ(combo.count(), 1); // a refused load leaves the box alone
 }
 
 } // namespace

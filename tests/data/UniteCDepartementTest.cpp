@@ -1,11 +1,9 @@
 #include "data/UniteCDepartement.h"
 #include "data/EntitySupport.h"
-#include "platform/AppError.h"
+#include "DataTestSupport.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>
-
-#include <functional>
 
 namespace {
 
@@ -33,26 +31,14 @@ TEST_F(UniteCDepartementTest, FindByNomReadsTheYearGivenAndMatchesTheWholeName)
 
 TEST_F(UniteCDepartementTest, ChecksComeInTheirOrderWithTheirMessage)
 {
-    struct Case {
-        std::function<void()> call;
-        QString message;
-    };
     QComboBox combo;
     combo.addItem("garde");
-    const Case cases[] = {
+    expectRefusals({
         {[] { TCDepartement::FindByNom(" ", ""); }, "Vous devez passer l'annéée scolaire."},
         {[] { TCDepartement::FindByNom(Year, "  "); }, "Vous devez passer le nom du département."},
         {[] { TCDepartement::LoadCombobox(nullptr, "", false); }, "Impossible de charger un composant null."},
         {[&] { TCDepartement::LoadCombobox(&combo, " ", true); }, "Vous devez passer l'annéée scolaire."},
-    };
-    for (const Case& c : cases) {
-        try {
-            c.call();
-            ADD_FAILURE() << c.message.toStdString();
-        } catch (const AppError& e) {
-            EXPECT_EQ(e.message(), c.message);
-        }
-    }
+    });
     EXPECT_EQ(combo.count(), 1); // a refused load leaves the box alone
 }
 

@@ -1,24 +1,9 @@
 #include "data/UniteCEleve.h"
 #include "data/UniteCSerie.h"
-#include "platform/AppError.h"
+#include "DataTestSupport.h"
 #include "support/DatabaseTest.h"
 
-#include <QBuffer>
-
-#include <functional>
-
 namespace {
-
-QByteArray bmpBytes(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
 
 class UniteCEleveTest : public DatabaseTest {
 protected:
@@ -108,24 +93,12 @@ TEST_F(UniteCEleveTest, ClassListHoldsActiveStudentsByNameAndOnRequestOnlyThoseW
 
 TEST_F(UniteCEleveTest, BlankArgumentsAreRefusedWithTheirMessage)
 {
-    struct Case {
-        std::function<void()> call;
-        QString message;
-    };
-    const Case cases[] = {
+    expectRefusals({
         {[] { TCEleve::getListMatriculeByCodeClasse(" ", false, Year); },
          "Vous devez passer le code de la classe."},
         {[] { TCEleve::getListMatriculeByCodeClasse("6EA", true, "\t"); },
          "Vous devez passer l'annéée scolaire."},
-    };
-    for (const Case& c : cases) {
-        try {
-            c.call();
-            ADD_FAILURE() << c.message.toStdString();
-        } catch (const AppError& e) {
-            EXPECT_EQ(e.message(), c.message);
-        }
-    }
+    });
 }
 
 TEST_F(UniteCEleveTest, CountByClasseCountsTheActiveStudentsOfTheYearGiven)

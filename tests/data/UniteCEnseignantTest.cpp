@@ -1,6 +1,7 @@
 #include "data/UniteCEnseignant.h"
 #include "data/EntitySupport.h"
 #include "platform/AppError.h"
+#include "DataTestSupport.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>
@@ -28,14 +29,6 @@ protected:
              {mat, grade, fonction, dept});
     }
 };
-
-QStringList itemTexts(const QComboBox& combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo.count(); ++i)
-        texts << combo.itemText(i);
-    return texts;
-}
 
 TEST_F(UniteCEnseignantTest, FindByMatriculeGivesTheStaffMemberWithFreshGradeFunctionAndDepartment)
 {

@@ -1,22 +1,13 @@
 #include "data/UniteCFrais.h"
 #include "data/EntitySupport.h"
-#include "platform/AppError.h"
+#include "DataTestSupport.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
-
-QStringList itemTexts(const QComboBox& combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo.count(); ++i)
-        texts.append(combo.itemText(i));
-    return texts;
-}
 
 QList<int> ids(const QList<TCFrais>& fees)
 {
@@ -161,19 +152,12 @@ TEST_F(UniteCFraisTest, LoadComboBoxFraisNotInNiveauOffersWithdrawnLinksAgainByP
 
 TEST_F(UniteCFraisTest, LoadersRefuseAMissingComboBox)
 {
-    const std::function<void()> calls[] = {
-        [] { TCFrais::LoadComboBox(nullptr, false); },
-        [] { TCFrais::LoadComboBoxByNiveau(nullptr, "6E", Year, "", false); },
-        [] { TCFrais::LoadComboBoxFraisNotInNiveau(nullptr, "6E", Year, false); },
-    };
-    for (const auto& call : calls) {
-        try {
-            call();
-            ADD_FAILURE();
-        } catch (const AppError& e) {
-            EXPECT_EQ(e.message(), "Impossible de charger un composant null.");
-        }
-    }
+    const QString message = "Impossible de charger un composant null.";
+    expectRefusals({
+        {[] { TCFrais::LoadComboBox(nullptr, false); }, message},
+        {[] { TCFrais::LoadComboBoxByNiveau(nullptr, "6E", Year, "", false); }, message},
+        {[] { TCFrais::LoadComboBoxFraisNotInNiveau(nullptr, "6E", Year, false); }, message},
+    });
 }
 
 TEST_F(UniteCFraisTest, FindAllReadsEveryFeeOfTheYearGiven)

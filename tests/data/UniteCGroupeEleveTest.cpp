@@ -1,11 +1,9 @@
 #include "data/UniteCGroupeEleve.h"
 #include "data/EntitySupport.h"
-#include "platform/AppError.h"
+#include "DataTestSupport.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>
-
-#include <functional>
 
 namespace {
 
@@ -31,11 +29,7 @@ TEST_F(UniteCGroupeEleveTest, FindByIdGivesTheGroupOrNone)
 
 TEST_F(UniteCGroupeEleveTest, BadArgumentsAreRefusedInOrderWithTheirMessage)
 {
-    struct Case {
-        std::function<void()> call;
-        QString message;
-    };
-    const Case cases[] = {
+    expectRefusals({
         // The unset id is refused before the year is looked at.
         {[] { TCGroupeEleve::FindByID(-1, ""); }, "Vous devez indiquer l'ID du groupe d'lélève."},
         {[] { TCGroupeEleve::FindByID(1, "  "); }, "Vous devez passer l'annéée scolaire."},
@@ -46,15 +40,7 @@ TEST_F(UniteCGroupeEleveTest, BadArgumentsAreRefusedInOrderWithTheirMessage)
              TCGroupeEleve::LoadComboboxGoupeEleve(&combo, "\t", false);
          },
          "Vous devez passer l'annéée scolaire."},
-    };
-    for (const Case& c : cases) {
-        try {
-            c.call();
-            ADD_FAILURE() << c.message.toStdString();
-        } catch (const AppError& e) {
-            EXPECT_EQ(e.message(), c.message);
-        }
-    }
+    });
 }
 
 TEST_F(UniteCGroupeEleveTest, ComboReplacesItsItemsWithTheGroupsByName)

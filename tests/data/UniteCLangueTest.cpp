@@ -1,5 +1,6 @@
 #include "data/UniteCLangue.h"
 #include "data/EntitySupport.h"
+#include "DataTestSupport.h"
 #include "platform/AppError.h"
 #include "support/DatabaseTest.h"
 
@@ -34,25 +35,13 @@ TEST_F(UniteCLangueTest, FindByCodeIgnoresCaseAndRefusesTwoMatches)
 
 TEST_F(UniteCLangueTest, BlankArgumentsAreRefusedWithTheirMessage)
 {
-    struct Case {
-        std::function<void()> call;
-        QString message;
-    };
-    const Case cases[] = {
+    expectRefusals({
         {[] { TCLangue::FindByCode(" \t", Year); }, "Vous devez passer le code en paramètre."},
         {[] { TCLangue::FindByCode("EN", "   "); }, "Vous devez passer l'annéée scolaire."},
         {[] { TCLangue::FindByLibelle("", Year); }, "Vous devez indiquer le libellé."},
         {[] { TCLangue::FindById(Year, 0); }, "Vous devez passer l'identifiant en paramètre."},
         {[] { TCLangue::LoadComboboxLangue(nullptr, Year); }, "Impossible de charger un composant null."},
-    };
-    for (const Case& c : cases) {
-        try {
-            c.call();
-            ADD_FAILURE() << c.message.toStdString();
-        } catch (const AppError& e) {
-            EXPECT_EQ(e.message(), c.message);
-        }
-    }
+    });
 }
 
 TEST_F(UniteCLangueTest, ComboListsByLabelWithNothingSelectedAndReadsTheYearGiven)

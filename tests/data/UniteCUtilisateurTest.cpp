@@ -1,19 +1,12 @@
 #include "data/UniteCUtilisateur.h"
 #include "data/EntitySupport.h"
 #include "platform/AppError.h"
+#include "DataTestSupport.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>
 
 namespace {
-
-QStringList itemTexts(const QComboBox& combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo.count(); ++i)
-        texts.append(combo.itemText(i));
-    return texts;
-}
 
 class UniteCUtilisateurTest : public DatabaseTest {
 protected:

@@ -135,7 +135,7 @@ TEST_F(ParameterEditorsTest, NumbersAreCheckedAndSavedAsTyped)
             EXPECT_EQ(editor->windowTitle(),
                       ApplicationTitle() + " -- Modification de la valeur d'un parametre");
             EXPECT_EQ(Child<QLabel>(editor, "LabelNom")->text(), "CALVORINE_COUNT");
-            for (const QString& wrong : {"12a", "", "99999999999"}) {
+            for (const QString wrong : {"12a", "", "99999999999"}) {
                 typeValue(editor, wrong);
                 EXPECT_EQ(lastMessage(), "Valeur saisie incorrecte\r\nUne valeure entière est "
                                          "requise pour ce paramètre");
@@ -358,7 +358,7 @@ TEST_F(ParameterEditorsTest, ListOfValuesSelectsTheStoredValueOrNothing)
 {
     addParameter("CALVORINE_FORMAT", "moyen", "LOV", "Format");
     addParameter("CALVORINE_OTHER", "inconnu", "LOV", "Autre format");
-    for (const QString& value : {"Petit", "Moyen", "Grand"}) {
+    for (const QString value : {"Petit", "Moyen", "Grand"}) {
         year("INSERT INTO parametres_values (nom_parametre, valeur) VALUES ('CALVORINE_FORMAT', ?), "
              "('CALVORINE_OTHER', ?)",
              {value, value});

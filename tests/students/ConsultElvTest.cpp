@@ -1,5 +1,6 @@
 #include "data/EntitySupport.h"
 #include "data/UniteCClasse.h"
+#include "platform/ModalForms.h"
 #include "students/ConsultElvU.h"
 #include "students/DetailEleveU.h"
 #include "students/StudentFixture.h"
@@ -40,18 +41,20 @@ protected:
     void TearDown() override
     {
         delete form.data();
+        SetModalFormHandler({});
         StudentFixture::TearDown();
     }
 
     void open()
     {
         form = TConsultElv::Create(nullptr, session);
-        form->ShowModal = [this](QDialog* shown) {
-            opened.append(shown);
+        SetModalFormHandler([this](QDialog& shown) {
+            opened.append(&shown);
             if (driveOpened)
-                driveOpened(shown);
-            delete shown;
-        };
+                driveOpened(&shown);
+            delete &shown;
+            return 0;
+        });
     }
 
     QStringList listed() const

@@ -2,6 +2,7 @@
 
 #include "platform/MessageDialogs.h"
 #include "students/StudentSession.h"
+#include "support/BitmapBytes.h"
 #include "support/DatabaseTest.h"
 
 #include <QBuffer>
@@ -37,13 +38,7 @@ public:
 
     static QByteArray bitmapBytes(const QColor& color, int width = 8, int height = 8)
     {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(color);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "BMP");
-        return bytes;
+        return bmpBytes(width, height, color);
     }
 
 protected:
