@@ -7,8 +7,8 @@
 #include "data/ConnectionSettings.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
-#include "platform/AppError.h"
-#include "platform/SqlRunner.h"
+#include "platform/sql/AppError.h"
+#include "platform/sql/SqlRunner.h"
 
 #include <QProcess>
 #include <QString>

@@ -4,8 +4,8 @@
 //
 //   build-x/bench/bench_journal_print [rows] [pdf file to keep]
 
-#include "platform/ReportRenderer.h"
-#include "shell/ImprimeJournalU.h"
+#include "platform/report/ReportRenderer.h"
+#include "shell/admin/ImprimeJournalU.h"
 
 #include <QApplication>
 #include <QDateTime>

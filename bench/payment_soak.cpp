@@ -14,13 +14,13 @@
 #include "BenchDatabase.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
-#include "fees/MoneyCents.h"
-#include "fees/PaymentCancellation.h"
-#include "fees/PaymentEntryRules.h"
-#include "fees/PaymentLedgerAudit.h"
-#include "fees/PaymentRecorder.h"
-#include "platform/AppError.h"
-#include "platform/SqlRunner.h"
+#include "fees/accounts/MoneyCents.h"
+#include "fees/payments/PaymentCancellation.h"
+#include "fees/payments/PaymentEntryRules.h"
+#include "fees/payments/PaymentLedgerAudit.h"
+#include "fees/payments/PaymentRecorder.h"
+#include "platform/sql/AppError.h"
+#include "platform/sql/SqlRunner.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

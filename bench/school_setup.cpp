@@ -9,7 +9,7 @@
 
 #include "BenchDatabase.h"
 #include "data/DataTransaction.h"
-#include "fees/ParametrageFraisParNiveau.h"
+#include "fees/setup/ParametrageFraisParNiveau.h"
 #include "students/NouvelEleve.h"
 #include "students/UnitFraisEleve.h"
 

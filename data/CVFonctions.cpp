@@ -1,7 +1,7 @@
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
-#include "platform/AppError.h"
-#include "platform/SoundPlayer.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/SoundPlayer.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 #include "data/DataSetExport.h"
-#include "platform/AppError.h"
-#include "platform/MessageDialogs.h"
-#include "platform/SpreadsheetDisplayText.h"
-#include "platform/WorkbookFolderDialog.h"
-#include "platform/WorkbookWriter.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/workbook/SpreadsheetDisplayText.h"
+#include "platform/workbook/WorkbookFolderDialog.h"
+#include "platform/workbook/WorkbookWriter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/SqlDataSet.h"
-#include "platform/SqlResult.h"
+#include "platform/sql/SqlDataSet.h"
+#include "platform/sql/SqlResult.h"
 
 #include <QList>
 #include <QSqlField>

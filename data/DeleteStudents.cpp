@@ -1,7 +1,7 @@
 #include "data/DeleteStudents.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "data/EntitySupport.h"
 #include "data/SchoolYear.h"
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 
 namespace Entity {
 

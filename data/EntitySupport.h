@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/KVDataModuleU.h"
-#include "platform/SqlResult.h"
+#include "platform/sql/SqlResult.h"
 
 #include <QComboBox>
 #include <QString>

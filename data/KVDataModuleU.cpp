@@ -1,5 +1,5 @@
 #include "data/KVDataModuleU.h"
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 
 #include <QRandomGenerator>
 #include <QSqlDatabase>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/ConnectionSettings.h"
-#include "platform/SqlDataSet.h"
-#include "platform/SqlRunner.h"
+#include "platform/sql/SqlDataSet.h"
+#include "platform/sql/SqlRunner.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "data/ListReportLayout.h"
 
-#include "platform/Report.h"
+#include "platform/report/Report.h"
 
 #include <iterator>
 

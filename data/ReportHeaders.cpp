@@ -2,8 +2,8 @@
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "data/UnitParametres.h"
-#include "platform/MessageDialogs.h"
-#include "platform/Report.h"
+#include "platform/report/Report.h"
+#include "platform/ui/MessageDialogs.h"
 
 #include <exception>
 

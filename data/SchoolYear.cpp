@@ -1,5 +1,5 @@
 #include "data/SchoolYear.h"
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 
 #include <QRegularExpression>
 

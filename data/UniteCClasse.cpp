@@ -2,8 +2,8 @@
 #include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 #include "data/UniteCEnseignant.h"
-#include "platform/AppError.h"
-#include "platform/SqlRunner.h"
+#include "platform/sql/AppError.h"
+#include "platform/sql/SqlRunner.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "data/UniteCGroupeEleve.h"
 #include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "data/TextUtils.h"
 #include "data/UniteCClasse.h"
 #include "data/UniteCNiveau.h"
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 
 namespace {
 

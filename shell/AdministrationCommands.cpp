@@ -1,18 +1,19 @@
 #include "shell/AdministrationCommands.h"
-#include "shell/AccueilU.h"
-#include "shell/ApplicationTitle.h"
-#include "shell/AttributionDroitsU.h"
-#include "shell/EstablishmentSettings.h"
-#include "shell/ListeUtilisateursU.h"
-#include "platform/ModalForms.h"
-#include "shell/ModifPassUserU.h"
-#include "shell/ParametresEtablissementU.h"
-#include "shell/ReportParameters.h"
-#include "shell/UniteParametreEtat.h"
-#include "shell/UnitListeParametres.h"
 #include "data/UniteCUtilisateur.h"
-#include "platform/AppError.h"
-#include "platform/MessageDialogs.h"
+#include "forms/ApplicationTitle.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/ModalForms.h"
+#include "shell/AccueilU.h"
+#include "shell/admin/AttributionDroitsU.h"
+#include "shell/admin/EstablishmentSettings.h"
+#include "shell/admin/ListeUtilisateursU.h"
+#include "shell/admin/ModifPassUserU.h"
+#include "shell/admin/ParametresEtablissementU.h"
+#include "shell/admin/ReportParameters.h"
+#include "shell/admin/UniteParametreEtat.h"
+#include "shell/admin/UnitListeParametres.h"
+#include "shell/UserSessionOf.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -31,13 +32,16 @@ void showForm(QDialog& form, const QString& suffix)
 
 void FichierModifierMotDePasseClick(TAccueil& accueil)
 {
-    TModifPassUser form(&accueil);
+    TModifPassUser form(accueil.Login, &accueil);
     showForm(form, QStringLiteral(" - Modifier le mot de passe"));
+    // The main window keeps the password's digest, never the password.
+    if (!form.SavedPasswordDigest.isEmpty())
+        accueil.Pass = form.SavedPasswordDigest;
 }
 
 void AdministrationUtilisateurConsulterMenuItemClick(TAccueil& accueil)
 {
-    TListeUtilisateurs form(&accueil);
+    TListeUtilisateurs form(UserSessionOf(accueil), &accueil);
     // The list enables its buttons from CanEditArchive at every refresh.
     form.RefreshDBGrid();
     showForm(form, QStringLiteral(" - Gestion des utilisateurs"));
@@ -63,7 +67,7 @@ void AdministrationUtilisateurDroitsClick(TAccueil& accueil)
 
 void Modifierlesparamtres1Click(TAccueil& accueil)
 {
-    TFormListeParametres form(&accueil);
+    TFormListeParametres form(UserSessionOf(accueil), &accueil);
     form.prefix = QStringLiteral("CALVORINE_");
     form.rafraichgrid();
     showForm(form, QStringLiteral(" - Gestion des paramètres"));

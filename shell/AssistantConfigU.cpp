@@ -1,13 +1,13 @@
 #include "shell/AssistantConfigU.h"
+#include "data/PasswordDigest.h"
+#include "forms/FormWidgets.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
 #include "shell/AccueilU.h"
-#include "shell/FormWidgets.h"
-#include "shell/PasswordDigest.h"
 #include "shell/ProductPictures.h"
 #include "shell/ProgramExit.h"
 #include "shell/Upassword.h"
 #include "shell/WizardSetup.h"
-#include "platform/AppError.h"
-#include "platform/MessageDialogs.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

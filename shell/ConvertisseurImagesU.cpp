@@ -1,8 +1,8 @@
 #include "shell/ConvertisseurImagesU.h"
-#include "shell/FormWidgets.h"
+#include "forms/FormWidgets.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
 #include "shell/JpegFolderConverter.h"
-#include "platform/AppError.h"
-#include "platform/MessageDialogs.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

@@ -1,5 +1,5 @@
 #include "shell/JpegFolderConverter.h"
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "shell/LoginService.h"
-#include "shell/JournalConstants.h"
-#include "shell/PasswordDigest.h"
-#include "shell/UserRights.h"
+#include "data/JournalConstants.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/PasswordDigest.h"
 #include "data/UniteCUtilisateur.h"
+#include "shell/admin/UserRights.h"
 
 namespace {
 

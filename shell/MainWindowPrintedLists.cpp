@@ -1,14 +1,14 @@
 #include "shell/MainWindowPrintedLists.h"
 #include "data/KVDataModuleU.h"
-#include "platform/MessageDialogs.h"
-#include "platform/ReportDataSource.h"
-#include "shell/ApplicationTitle.h"
-#include "platform/ModalForms.h"
-#include "shell/UniteImprimeListeBanque.h"
-#include "shell/UniteImprimeListeFrais.h"
-#include "shell/UniteImprimeListeNiveau.h"
-#include "shell/imp_listclasseU.h"
-#include "shell/impr_listchargeU.h"
+#include "expenses/impr_listchargeU.h"
+#include "fees/setup/UniteImprimeListeFrais.h"
+#include "forms/ApplicationTitle.h"
+#include "platform/report/ReportDataSource.h"
+#include "platform/report/ReportHooks.h"
+#include "platform/ui/MessageDialogs.h"
+#include "shell/structure/imp_listclasseU.h"
+#include "shell/structure/UniteImprimeListeBanque.h"
+#include "shell/structure/UniteImprimeListeNiveau.h"
 
 #include <QDate>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/AppError.h"
-#include "platform/MessageDialogs.h"
-#include "platform/ModalForms.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/ModalForms.h"
 
 class QWidget;
 

@@ -1,5 +1,5 @@
 #include "shell/PrinterChoice.h"
-#include "platform/ReportPrinting.h"
+#include "platform/report/ReportPrinting.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

@@ -1,7 +1,7 @@
 #include "shell/StartUp.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 
 #include <QSqlDatabase>
 

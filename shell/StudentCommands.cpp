@@ -4,8 +4,8 @@
 #include "shell/PreparedForm.h"
 #include "shell/UserSessionOf.h"
 #include "students/ConsultElvU.h"
-#include "students/StudentSession.h"
 #include "students/enregelvU.h"
+#include "students/StudentSession.h"
 
 #include <QAction>
 #include <QLabel>

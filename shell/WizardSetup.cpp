@@ -1,9 +1,9 @@
 #include "shell/WizardSetup.h"
-#include "shell/PasswordDigest.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/PasswordDigest.h"
 #include "data/SchoolYear.h"
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,8 +1,8 @@
 #include "data/KVDataModuleU.h"
+#include "forms/ApplicationTitle.h"
 #include "shell/AccueilU.h"
-#include "shell/ApplicationTitle.h"
+#include "shell/admin/JournalU.h"
 #include "shell/ConfigFile.h"
-#include "shell/JournalU.h"
 #include "shell/Upassword.h"
 
 #include <QApplication>

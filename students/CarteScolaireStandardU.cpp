@@ -1,7 +1,7 @@
 #include "students/CarteScolaireStandardU.h"
 
 #include "data/UniteCEleve.h"
-#include "platform/ReportContext.h"
+#include "platform/report/ReportContext.h"
 
 #include <QPainter>
 #include <QPolygonF>

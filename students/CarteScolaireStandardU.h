@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Report.h"
+#include "platform/report/Report.h"
 
 #include <QList>
 #include <QString>

@@ -5,8 +5,8 @@
 #include "data/ReportHeaders.h"
 #include "data/SchoolYear.h"
 #include "data/UnitParametres.h"
-#include "platform/MessageDialogs.h"
-#include "platform/ReportUnits.h"
+#include "platform/report/ReportUnits.h"
+#include "platform/ui/MessageDialogs.h"
 #include "students/StudentFormParts.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Report.h"
+#include "platform/report/Report.h"
 #include "students/StudentSession.h"
 
 #include <QList>

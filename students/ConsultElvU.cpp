@@ -5,15 +5,15 @@
 #include "data/KVDataModuleU.h"
 #include "data/UniteCClasse.h"
 #include "data/UniteCNiveau.h"
-#include "platform/AppError.h"
-#include "platform/MessageDialogs.h"
-#include "platform/ModalForms.h"
-#include "platform/RecordGrid.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/ModalForms.h"
+#include "platform/ui/RecordGrid.h"
 #include "students/ConsultationEleves.h"
 #include "students/DetailEleveU.h"
-#include "students/StudentFormParts.h"
 #include "students/enregelvU.h"
 #include "students/modifelvU.h"
+#include "students/StudentFormParts.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SqlResult.h"
+#include "platform/sql/SqlResult.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "students/StudentDataFields.h"
 
 #include "data/CVFonctions.h"
-#include "platform/AppError.h"
-#include "platform/MessageDialogs.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
 #include "students/StudentDetails.h"
 #include "students/StudentFormParts.h"
 #include "students/StudentIdentityRows.h"

@@ -1,6 +1,6 @@
 #include "students/StudentFormParts.h"
 
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #include "students/StudentPhotoFile.h"
 
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 
 #include <QFile>
 #include <QFileInfo>

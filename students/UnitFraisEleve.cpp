@@ -3,7 +3,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/UniteCClasse.h"
 #include "data/UniteCEleve.h"
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 
 #include <utility>
 

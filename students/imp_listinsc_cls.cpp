@@ -1,7 +1,7 @@
 #include "students/imp_listinsc_cls.h"
 
 #include "data/ReportHeaders.h"
-#include "platform/ReportContext.h"
+#include "platform/report/ReportContext.h"
 
 namespace {
 

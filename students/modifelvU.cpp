@@ -1,8 +1,8 @@
 #include "students/modifelvU.h"
 
 #include "data/CVFonctions.h"
-#include "platform/AppError.h"
-#include "platform/MessageDialogs.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
 #include "students/ElevesHomonymes.h"
 #include "students/FicheEleve.h"
 #include "students/ModificationEleve.h"

@@ -1,5 +1,5 @@
 #include "data/CVFonctions.h"
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/SoundPlayer.h"
+#include "platform/ui/SoundPlayer.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "data/DataSetExport.h"
-#include "platform/AppError.h"
-#include "platform/MessageDialogs.h"
-#include "platform/SpreadsheetZipArchive.h"
-#include "platform/WorkbookFolderDialog.h"
-#include "platform/WorkbookReader.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/workbook/SpreadsheetZipArchive.h"
+#include "platform/workbook/WorkbookFolderDialog.h"
+#include "platform/workbook/WorkbookReader.h"
 #include "support/DatabaseTest.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 #include "support/BitmapBytes.h"
 
 #include <gtest/gtest.h>

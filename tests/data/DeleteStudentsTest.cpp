@@ -1,5 +1,5 @@
 #include "data/DeleteStudents.h"
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 
 namespace {

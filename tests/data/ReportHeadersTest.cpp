@@ -1,7 +1,7 @@
+#include "data/DataTestSupport.h"
 #include "data/ReportHeaders.h"
-#include "DataTestSupport.h"
-#include "platform/MessageDialogs.h"
-#include "platform/Report.h"
+#include "platform/report/Report.h"
+#include "platform/ui/MessageDialogs.h"
 #include "support/DatabaseTest.h"
 
 #include <QImage>

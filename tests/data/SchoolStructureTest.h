@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataTestSupport.h"
+#include "data/DataTestSupport.h"
 #include "support/DatabaseTest.h"
 
 #include <QVariant>

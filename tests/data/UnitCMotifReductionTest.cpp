@@ -1,6 +1,6 @@
-#include "data/UnitCMotifReduction.h"
+#include "data/DataTestSupport.h"
 #include "data/EntitySupport.h"
-#include "DataTestSupport.h"
+#include "data/UnitCMotifReduction.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>

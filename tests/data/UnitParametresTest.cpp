@@ -1,6 +1,6 @@
-#include "data/UnitParametres.h"
 #include "data/StringUtils.h"
-#include "platform/AppError.h"
+#include "data/UnitParametres.h"
+#include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 
 #include <QBuffer>

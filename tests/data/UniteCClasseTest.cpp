@@ -1,7 +1,7 @@
-#include "data/UniteCClasse.h"
 #include "data/EntitySupport.h"
+#include "data/SchoolStructureTest.h"
+#include "data/UniteCClasse.h"
 #include "data/UniteCEnseignant.h"
-#include "SchoolStructureTest.h"
 
 #include <QScopeGuard>
 

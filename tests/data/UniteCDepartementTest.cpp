@@ -1,6 +1,6 @@
-#include "data/UniteCDepartement.h"
+#include "data/DataTestSupport.h"
 #include "data/EntitySupport.h"
-#include "DataTestSupport.h"
+#include "data/UniteCDepartement.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
+#include "data/DataTestSupport.h"
 #include "data/UniteCEleve.h"
 #include "data/UniteCSerie.h"
-#include "DataTestSupport.h"
 #include "support/DatabaseTest.h"
 
 namespace {

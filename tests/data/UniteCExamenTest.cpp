@@ -1,6 +1,6 @@
-#include "data/UniteCExamen.h"
 #include "data/EntitySupport.h"
-#include "SchoolStructureTest.h"
+#include "data/SchoolStructureTest.h"
+#include "data/UniteCExamen.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "data/UniteCFonctionPersonnel.h"
 #include "data/EntitySupport.h"
-#include "platform/AppError.h"
+#include "data/UniteCFonctionPersonnel.h"
+#include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "data/UniteCGroupeEleve.h"
+#include "data/DataTestSupport.h"
 #include "data/EntitySupport.h"
-#include "DataTestSupport.h"
+#include "data/UniteCGroupeEleve.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>

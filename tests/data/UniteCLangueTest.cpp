@@ -1,7 +1,7 @@
-#include "data/UniteCLangue.h"
+#include "data/DataTestSupport.h"
 #include "data/EntitySupport.h"
-#include "DataTestSupport.h"
-#include "platform/AppError.h"
+#include "data/UniteCLangue.h"
+#include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>

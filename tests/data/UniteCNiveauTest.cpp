@@ -1,6 +1,6 @@
-#include "data/UniteCNiveau.h"
 #include "data/EntitySupport.h"
-#include "SchoolStructureTest.h"
+#include "data/SchoolStructureTest.h"
+#include "data/UniteCNiveau.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "data/TextUtils.h"
 #include "data/UniteCParamMatricule.h"
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 
 #include <QRegularExpression>

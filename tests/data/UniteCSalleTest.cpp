@@ -1,6 +1,6 @@
-#include "data/UniteCSalle.h"
 #include "data/EntitySupport.h"
-#include "SchoolStructureTest.h"
+#include "data/SchoolStructureTest.h"
+#include "data/UniteCSalle.h"
 
 namespace {
 

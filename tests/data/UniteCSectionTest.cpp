@@ -1,6 +1,6 @@
-#include "data/UniteCSection.h"
 #include "data/EntitySupport.h"
-#include "SchoolStructureTest.h"
+#include "data/SchoolStructureTest.h"
+#include "data/UniteCSection.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "data/UniteCSerie.h"
 #include "data/EntitySupport.h"
-#include "SchoolStructureTest.h"
+#include "data/SchoolStructureTest.h"
+#include "data/UniteCSerie.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "data/UniteCUtilisateur.h"
+#include "data/DataTestSupport.h"
 #include "data/EntitySupport.h"
-#include "platform/AppError.h"
-#include "DataTestSupport.h"
+#include "data/UniteCUtilisateur.h"
+#include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>

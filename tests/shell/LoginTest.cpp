@@ -1,11 +1,11 @@
-#include "ShellFixture.h"
+#include "data/PasswordDigest.h"
+#include "forms/ApplicationTitle.h"
+#include "platform/ui/ModalForms.h"
+#include "platform/ui/SoundPlayer.h"
 #include "shell/AccueilU.h"
-#include "shell/ApplicationTitle.h"
-#include "shell/PasswordDigest.h"
+#include "shell/admin/JournalU.h"
+#include "shell/ShellFixture.h"
 #include "shell/Upassword.h"
-#include "shell/JournalU.h"
-#include "platform/ModalForms.h"
-#include "platform/SoundPlayer.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,14 +1,14 @@
-#include "shell/AProposU.h"
+#include "data/StringUtils.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/ModalForms.h"
 #include "shell/AccueilLayout.h"
 #include "shell/AccueilU.h"
 #include "shell/AmountText.h"
+#include "shell/AProposU.h"
 #include "shell/CalculatorCommand.h"
 #include "shell/ConfigFile.h"
 #include "shell/FrenchDate.h"
-#include "platform/ModalForms.h"
 #include "shell/ProgramExit.h"
-#include "platform/MessageDialogs.h"
-#include "data/StringUtils.h"
 
 #include <QAction>
 #include <QDir>

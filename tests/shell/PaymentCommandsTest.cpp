@@ -1,6 +1,6 @@
-#include "ShellFixture.h"
+#include "shell/ShellFixture.h"
 
-#include "fees/listinscU.h"
+#include "fees/payments/listinscU.h"
 #include "shell/AccueilU.h"
 #include "shell/PaymentCommands.h"
 #include "support/ModalDriver.h"

@@ -1,10 +1,10 @@
-#include "StructureFixture.h"
 #include "data/KVDataModuleU.h"
-#include "platform/Report.h"
-#include "shell/MainWindowPrintedLists.h"
-#include "platform/ModalForms.h"
-#include "shell/StructureCommands.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportHooks.h"
 #include "shell/AccueilU.h"
+#include "shell/MainWindowPrintedLists.h"
+#include "shell/structure/StructureFixture.h"
+#include "shell/StructureCommands.h"
 
 #include <QDate>
 

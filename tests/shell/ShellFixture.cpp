@@ -1,9 +1,9 @@
-#include "ShellFixture.h"
+#include "shell/ShellFixture.h"
+#include "data/StringUtils.h"
+#include "forms/ApplicationTitle.h"
 #include "shell/AccueilU.h"
-#include "shell/ApplicationTitle.h"
 #include "shell/ProgramExit.h"
 #include "shell/Upassword.h"
-#include "data/StringUtils.h"
 
 #include <QComboBox>
 #include <QFile>

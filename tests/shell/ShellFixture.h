@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/ui/MessageDialogs.h"
 #include "support/DatabaseTest.h"
-#include "platform/MessageDialogs.h"
 
 #include <QList>
 #include <QStringList>

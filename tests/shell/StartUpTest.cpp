@@ -1,5 +1,5 @@
-#include "ShellFixture.h"
 #include "shell/AccueilU.h"
+#include "shell/ShellFixture.h"
 #include "shell/Upassword.h"
 
 #include <QComboBox>

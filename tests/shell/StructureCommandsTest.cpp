@@ -1,14 +1,14 @@
-#include "StructureFixture.h"
 #include "shell/AccueilU.h"
-#include "shell/FormBanque.h"
+#include "shell/structure/FormBanque.h"
+#include "shell/structure/StructureFixture.h"
+#include "shell/structure/UniteExamen.h"
+#include "shell/structure/UniteSalle.h"
+#include "shell/structure/UniteSerie.h"
+#include "shell/structure/UnitFormLangue.h"
+#include "shell/structure/UnitFormSection.h"
+#include "shell/structure/UnitManageClasse.h"
+#include "shell/structure/UnitManageNiveau.h"
 #include "shell/StructureCommands.h"
-#include "shell/UnitFormLangue.h"
-#include "shell/UnitFormSection.h"
-#include "shell/UnitManageClasse.h"
-#include "shell/UnitManageNiveau.h"
-#include "shell/UniteExamen.h"
-#include "shell/UniteSalle.h"
-#include "shell/UniteSerie.h"
 
 #include <QPushButton>
 

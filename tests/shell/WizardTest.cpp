@@ -1,11 +1,11 @@
-#include "ShellFixture.h"
+#include "data/CVFonctions.h"
+#include "data/PasswordDigest.h"
 #include "shell/AccueilU.h"
 #include "shell/AssistantConfigU.h"
 #include "shell/MenuVisibility.h"
-#include "shell/PasswordDigest.h"
+#include "shell/ShellFixture.h"
 #include "shell/Upassword.h"
 #include "shell/WizardSetup.h"
-#include "data/CVFonctions.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "platform/ReportRenderer.h"
+#include "platform/report/ReportRenderer.h"
 #include "students/CertificatDeScolariteU.h"
 #include "students/StudentFixture.h"
 

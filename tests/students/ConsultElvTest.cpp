@@ -1,11 +1,11 @@
 #include "data/EntitySupport.h"
 #include "data/UniteCClasse.h"
-#include "platform/ModalForms.h"
+#include "platform/ui/ModalForms.h"
 #include "students/ConsultElvU.h"
 #include "students/DetailEleveU.h"
-#include "students/StudentFixture.h"
 #include "students/enregelvU.h"
 #include "students/modifelvU.h"
+#include "students/StudentFixture.h"
 
 #include <QAction>
 #include <QComboBox>

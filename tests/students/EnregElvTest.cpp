@@ -1,8 +1,8 @@
 #include "data/EntitySupport.h"
 #include "data/UniteCClasse.h"
+#include "students/enregelvU.h"
 #include "students/StudentFixture.h"
 #include "students/StudentPhotoFile.h"
-#include "students/enregelvU.h"
 
 #include <QComboBox>
 #include <QDateEdit>

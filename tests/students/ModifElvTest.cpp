@@ -1,7 +1,7 @@
-#include "platform/AppError.h"
+#include "platform/sql/AppError.h"
 #include "students/DetailEleveU.h"
-#include "students/StudentFixture.h"
 #include "students/modifelvU.h"
+#include "students/StudentFixture.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,8 +1,8 @@
 #include "shell/AccueilU.h"
 #include "shell/StudentCommands.h"
 #include "students/ConsultElvU.h"
-#include "students/StudentFixture.h"
 #include "students/enregelvU.h"
+#include "students/StudentFixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MessageDialogs.h"
+#include "platform/ui/MessageDialogs.h"
 #include "students/StudentSession.h"
 #include "support/BitmapBytes.h"
 #include "support/DatabaseTest.h"

@@ -1,7 +1,7 @@
 #include "data/UniteCEleve.h"
 #include "students/CarteScolaireStandardU.h"
-#include "students/StudentFixture.h"
 #include "students/imp_listinsc_cls.h"
+#include "students/StudentFixture.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "data/UniteCClasse.h"
 #include "data/UniteCEleve.h"
-#include "platform/AppError.h"
-#include "students/UnitFraisEleve.h"
+#include "platform/sql/AppError.h"
 #include "students/StudentFixture.h"
+#include "students/UnitFraisEleve.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/KVDataModuleU.h"
-#include "platform/SqlRunner.h"
+#include "platform/sql/SqlRunner.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>

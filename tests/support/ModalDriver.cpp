@@ -1,5 +1,5 @@
 #include "support/ModalDriver.h"
-#include "platform/ModalForms.h"
+#include "platform/ui/ModalForms.h"
 
 ModalDriver::ModalDriver()
 {

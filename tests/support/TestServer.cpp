@@ -1,8 +1,8 @@
 #include "support/TestServer.h"
-#include "data/SchoolYear.h"
 #include "data/KVDataModuleU.h"
-#include "platform/AppError.h"
-#include "platform/SqlRunner.h"
+#include "data/SchoolYear.h"
+#include "platform/sql/AppError.h"
+#include "platform/sql/SqlRunner.h"
 
 #include <QFile>
 #include <QProcess>

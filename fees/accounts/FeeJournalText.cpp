@@ -1,0 +1,9 @@
+#include "fees/accounts/FeeJournalText.h"
+#include "data/UniteCFrais.h"
+#include "fees/accounts/MoneyCents.h"
+
+QString FeeJournalText(const TCFrais& frais)
+{
+    return QString::number(frais.GetId()) + QStringLiteral(" -- ") + frais.GetLibelle() + QStringLiteral(" -- ")
+           + GeneralNumberText(frais.GetMontant());
+}

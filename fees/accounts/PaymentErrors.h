@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/sql/AppError.h"
+
+#include <QString>
+
+// The payment routines never roll back nor show anything: each one lets its
+// failure travel to the form that holds the transaction, behind the prefix
+// that names the routine's kind of work.
+namespace PaymentErrors {
+
+inline const QString Cancelled = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
+inline const QString Failed = QStringLiteral("Une erreur est survenue :\r\n");
+inline const QString QueryFailed = QStringLiteral("Operation annuléé. Une erreur est survenue :\r\n");
+
+// Runs work; an AppError it raises comes out again with prefix before its message.
+template <typename Work>
+auto Prefixed(const QString& prefix, Work&& work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (const AppError& error) {
+        throw AppError(prefix + error.message());
+    }
+}
+
+} // namespace PaymentErrors

@@ -1,0 +1,129 @@
+#include "fees/accounts/PaymentTotals.h"
+#include "data/KVDataModuleU.h"
+#include "fees/accounts/FeeIdList.h"
+#include "fees/accounts/MoneyCents.h"
+#include "fees/accounts/PaymentErrors.h"
+
+using PaymentErrors::Prefixed;
+
+namespace {
+
+// The sum a statement returns in its TOTAL column, 0 for NULL.
+double total(const QString& sql, const QVariantList& values)
+{
+    return FromCents(CentsOf(KVDataModule->Year().run(sql, values).value("TOTAL")));
+}
+
+// " AND column IN (...)" (or after WHERE) for a non-empty list, nothing otherwise.
+QString feeFilter(const QString& joiner, const QString& column, const QString& listeIdFrais,
+                  QVariantList& values)
+{
+    const QList<int> ids = ParseFeeIdList(listeIdFrais);
+    return ids.isEmpty() ? QString() : joiner + FeeIdCondition(column, ids, values);
+}
+
+const QString reductionSql = QStringLiteral(
+    "SELECT SUM(T.montant) AS Total, SUM(TE.montant) AS Total_eleve "
+    "FROM Tranche T INNER JOIN TRANCHE_ELEVE TE ON T.id = TE.id_tranche "
+    "INNER JOIN Eleve E ON E.mat = TE.mat_eleve "
+    "INNER JOIN Classe C ON C.code = E.idclasse INNER JOIN Niveau N ON N.code = C.niv "
+    "INNER JOIN Frais F ON F.id = T.id_frais "
+    "INNER JOIN Frais_Niveau FN ON (FN.id_frais = F.id AND FN.code_niveau = N.code) "
+    "WHERE FN.etat = 'V' AND TE.etat = 'V' AND TE.MAT_ELEVE = ? ");
+
+// Standard minus the student's amounts; 0 when either sum is missing.
+double reduction(const QString& sql, const QVariantList& values)
+{
+    const SqlResult sums = KVDataModule->Year().run(sql, values);
+    const QVariant standard = sums.value("Total");
+    const QVariant own = sums.value("Total_eleve");
+    if (standard.isNull() || own.isNull())
+        return 0.0;
+    return FromCents(CentsOf(standard) - CentsOf(own));
+}
+
+} // namespace
+
+double TotalAverser(const QString& CodeNiveau, const QString& ListeIdFrais)
+{
+    return Prefixed(PaymentErrors::Failed, [&] {
+        QVariantList values{CodeNiveau};
+        const QString sql =
+            QStringLiteral("SELECT SUM(F.MONTANT) AS TOTAL "
+                           "FROM FRAIS F INNER JOIN FRAIS_NIVEAU FN ON (FN.ID_FRAIS = F.id "
+                           "AND FN.code_niveau = ? AND FN.etat = 'V')")
+            + feeFilter(QStringLiteral(" WHERE "), QStringLiteral("F.ID"), ListeIdFrais, values);
+        return total(sql, values);
+    });
+}
+
+double TotalDejaverser(const QString& Matricule, const QString& ListeIdFrais)
+{
+    return Prefixed(PaymentErrors::Failed, [&] {
+        QVariantList values{Matricule};
+        const QString sql =
+            QStringLiteral("SELECT SUM(V.MONTANT) AS TOTAL "
+                           "FROM VERSEMENT V INNER JOIN RECU R ON V.NUMERO_RECU = R.NUMERO "
+                           "INNER JOIN tranche_eleve TE ON (TE.id = V.id_tranche_eleve "
+                           "AND TE.mat_eleve = R.mat_eleve) "
+                           "INNER JOIN tranche T ON T.id = TE.id_tranche "
+                           "WHERE R.ETAT = 'V' AND R.MAT_ELEVE = ?")
+            + feeFilter(QStringLiteral(" AND "), QStringLiteral("T.id_frais"), ListeIdFrais, values);
+        return total(sql, values);
+    });
+}
+
+double TotalDejaverserGroupe(int IdGroupeEleve, const QString& ListeIdFrais)
+{
+    return Prefixed(PaymentErrors::Failed, [&] {
+        const SqlResult students = KVDataModule->Year().run(
+            QStringLiteral("SELECT E.mat FROM Eleve E WHERE E.id_groupeeleve = ?"), {IdGroupeEleve});
+        Cents sum = 0;
+        for (const QVariant& matricule : students.column("mat"))
+            sum += ToCents(TotalDejaverser(matricule.toString(), ListeIdFrais));
+        return FromCents(sum);
+    });
+}
+
+double TotalDejaverserFrais(const QString& Matricule, int IdFrais, const QString& NumeroRecuExclu)
+{
+    return Prefixed(PaymentErrors::Failed, [&] {
+        QVariantList values{Matricule, IdFrais};
+        QString sql = QStringLiteral(
+            "SELECT SUM(V.Montant) AS TOTAL "
+            "FROM VERSEMENT V INNER JOIN TRANCHE_ELEVE TE ON V.ID_TRANCHE_ELEVE = TE.ID "
+            "INNER JOIN TRANCHE T ON TE.ID_TRANCHE = T.ID INNER JOIN ELEVE E ON E.MAT = TE.MAT_ELEVE "
+            "INNER JOIN RECU R ON (R.NUMERO = V.NUMERO_RECU AND R.MAT_ELEVE = E.MAT) "
+            "INNER JOIN FRAIS F ON F.ID = T.ID_FRAIS "
+            "WHERE TE.ETAT = 'V' AND R.ETAT = 'V' AND R.MAT_ELEVE = ? AND F.ID = ?");
+        if (!NumeroRecuExclu.isEmpty()) {
+            sql += QStringLiteral(" AND R.numero != ?");
+            values.append(NumeroRecuExclu);
+        }
+        return total(sql, values);
+    });
+}
+
+double ReductionListeFrais(const QString& Matricule, const QString& ListeIdFrais)
+{
+    return Prefixed(PaymentErrors::Failed, [&] {
+        QVariantList values{Matricule};
+        const QString sql =
+            reductionSql + feeFilter(QStringLiteral(" AND "), QStringLiteral("F.ID"), ListeIdFrais, values);
+        return reduction(sql, values);
+    });
+}
+
+double ReductionFrais(const QString& Matricule, int IdFrais, QString& Motif)
+{
+    return Prefixed(PaymentErrors::Failed, [&] {
+        const double amount =
+            reduction(reductionSql + QStringLiteral(" AND F.id = ?"), {Matricule, IdFrais});
+        Motif = KVDataModule->Year()
+                    .run(QStringLiteral("SELECT R.motif FROM Reduction_Frais R "
+                                        "WHERE R.id_frais = ? AND R.mat_eleve = ? ORDER BY R.id LIMIT 1"),
+                         {IdFrais, Matricule})
+                    .text("motif");
+        return amount;
+    });
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "fees/accounts/MoneyCents.h"
+
+#include <QString>
+
+// Writes a student's standing after a change to what he owes or has paid:
+// en_regle '1' or '0' as given (both ways) and montant_verse moved by the
+// amount of the receipt recorded (positive) or cancelled (negative). Runs
+// inside the caller's transaction.
+void SetStudentStanding(const QString& matricule, bool enRegle, Cents montantVerseChange);

@@ -1,0 +1,59 @@
+#include "fees/payments/PaymentCancellation.h"
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "data/UniteCEleve.h"
+#include "fees/accounts/MoneyCents.h"
+#include "fees/accounts/StudentRowLock.h"
+#include "fees/accounts/StudentStanding.h"
+#include "platform/sql/AppError.h"
+
+namespace {
+
+SqlResult receiptRow(const QString& numeroRecu)
+{
+    return KVDataModule->Year().run(
+        QStringLiteral("SELECT R.numero, R.mat_eleve, R.etat, R.montant_du_versement, "
+                       "CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)) AS nomp "
+                       "FROM recu R LEFT JOIN personne P ON P.mat = R.mat_eleve WHERE R.numero = ?"),
+        {numeroRecu});
+}
+
+QString latestValidReceipt(const QString& matricule)
+{
+    return KVDataModule->Year()
+        .run(QStringLiteral("SELECT NUMERO FROM RECU R WHERE R.etat = 'V' AND R.MAT_ELEVE = ? "
+                            "ORDER BY date desc, heure desc, NUMERO desc LIMIT 1"),
+             {matricule})
+        .text("NUMERO");
+}
+
+} // namespace
+
+void CancelPayment(const QString& numeroRecu, const QString& login, const QString& annee)
+{
+    const SqlResult before = receiptRow(numeroRecu);
+    if (before.isEmpty())
+        throw AppError(QStringLiteral("Aucun versement sélectionné."));
+    const QString matricule = before.text("mat_eleve");
+    LockStudentRow(matricule);
+
+    // Read again under the lock: another cashier may have cancelled it meanwhile.
+    const SqlResult receipt = receiptRow(numeroRecu);
+    if (receipt.text("etat") != QStringLiteral("V"))
+        throw AppError(QStringLiteral("Ce versement a déjà été annulé."));
+    if (latestValidReceipt(matricule) != numeroRecu)
+        throw AppError(QStringLiteral("Veuillez annulez les versements effectués avant celui sélectionné."));
+    const SqlResult changed = KVDataModule->Year().run(
+        QStringLiteral("UPDATE RECU SET ETAT = 'A' WHERE NUMERO = ? AND ETAT = 'V'"), {numeroRecu});
+    if (changed.rowsAffected != 1)
+        throw AppError(QStringLiteral("Ce versement a déjà été annulé."));
+
+    const Cents montant = CentsOf(receipt.value("montant_du_versement"));
+    SetStudentStanding(matricule, TCEleve::IsEnRegle(matricule, annee), -montant);
+    JournalWriter::UpdateJournal(
+        login,
+        QStringLiteral("Annulation du versement N° : ") + numeroRecu + QStringLiteral(" de l'élève [")
+            + matricule + QStringLiteral("->") + receipt.text("nomp") + QStringLiteral("] -- Montant  ")
+            + GeneralNumberText(FromCents(montant)),
+        QStringLiteral("Modification"), QStringLiteral("Gestion des versements"));
+}

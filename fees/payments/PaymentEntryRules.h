@@ -1,0 +1,66 @@
+#pragma once
+
+#include "fees/accounts/MoneyCents.h"
+
+#include <QString>
+
+class TCFrais;
+class TCMotifReduction;
+
+// What the payment entry form checks and proposes, without its widgets: the
+// student's totals, the checks of a save in the order the cashier meets them,
+// and the reduction a reason proposes.
+namespace PaymentEntryRules {
+
+inline const QString MontantTropEleve =
+    QStringLiteral("Le montant du versement doit être inférieur ou égale au reste à payer.");
+inline const QString BanqueManquante = QStringLiteral(
+    "Vous n'avez sélectionné une banque ou saisi le numéro de référence du reçu de la banque.");
+inline const QString VersementNul =
+    QStringLiteral("Operation annullée.\r\nImpossible d'enregistrer un versement nul.");
+inline const QString ConfirmationPremierVersement =
+    QStringLiteral("Une fois ce versement validé, il ne sera plus possible de réduire les frais pour cet élève"
+                   "\r\nConfirmez-vous ce versement?");
+inline const QString AucunFraisOuvert = QStringLiteral("Aucun versement à enregistrer : ERORRRRRRRRRRRRRRRRRR.");
+inline const QString ReductionIncorrecte = QStringLiteral("Le montant de la réduction est incorrect.");
+inline const QString EchecOperation = QStringLiteral("Une erreur est survenue. Opération annulée.\r");
+inline const QString EchecImpression = QStringLiteral("Une lors de l'impression du reçu.\r");
+
+inline const QString ParamReductionApresVersement =
+    QStringLiteral("CALVORINE_AUTHORIZED_SCHOOL_FEES_DISCOUNT_ADD_REMOUVE_AFTER_PAYMENT");
+inline const QString ParamPlusieursBanques = QStringLiteral("CALVORINE_SCHOOL_FEES_PAYED_IN_MULTIPLE_BANK");
+inline const QString ParamDeuxRecusParA4 = QStringLiteral("CALVORINE_TWO_RECEIPTS_PER_A4_PAPER");
+inline const QString DroitReduction = QStringLiteral("REDUCTION_FRAIS_PAR_ELEVE");
+
+// The student's totals on the fees the cashier may collect from him.
+struct Totals {
+    Cents aVerser = 0;    // catalogue amounts of the fees, before reductions
+    Cents reduction = 0;  // standard instalments minus his own
+    Cents dejaVerse = 0;  // paid through valid receipts
+    Cents resteAVerser() const { return aVerser - dejaVerse - reduction; }
+};
+Totals LoadTotals(const QString& codeNiveau, const QString& matricule, const QString& listeIdFrais);
+// Only the reduction moves when one is applied from the form.
+Cents LoadReduction(const QString& matricule, const QString& listeIdFrais);
+
+// The bank group of the form, when payments go to several banks.
+struct BankEntry {
+    bool active = false;
+    bool banqueChoisie = false;
+    QString reference;
+};
+
+// The first of the save's own checks that refuses (amount above what remains,
+// bank or reference missing, nothing paid), empty when they all pass.
+QString SaveRefusal(Cents montant, Cents resteAVerser, const BankEntry& banque);
+
+// Whether a reduction may still be applied: the user holds the right, and
+// reductions may change after a payment or nothing has been paid yet.
+bool ReductionAllowed(bool hasRight, const QString& reductionApresVersement, Cents dejaVerse);
+// Whether the first payment must be confirmed because it closes reductions.
+bool AsksFirstPaymentConfirmation(const QString& reductionApresVersement, Cents dejaVerse);
+
+// Whether he still owes on one of the listed fees.
+bool HasOpenFee(const QString& matricule, const QString& listeIdFrais);
+
+} // namespace PaymentEntryRules

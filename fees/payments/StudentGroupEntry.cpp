@@ -1,0 +1,28 @@
+#include "fees/payments/StudentGroupEntry.h"
+
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "data/UniteCGroupeEleve.h"
+#include "fees/payments/ListeInscrits.h"
+#include "platform/sql/AppError.h"
+
+void AjouterEleveAuGroupe(const QString& login, const EleveInscrit& eleve, const TCGroupeEleve& groupe)
+{
+    KVDataModule->StartTransaction();
+    try {
+        KVDataModule->Year().run(QStringLiteral("UPDATE eleve SET id_groupeeleve = :id_groupeeleve\r\n"
+                                                "WHERE mat = :mat"),
+                                 QVariantMap{{QStringLiteral("id_groupeeleve"), groupe.GetID()},
+                                             {QStringLiteral("mat"), eleve.mat}});
+        JournalWriter::UpdateJournal(login,
+                                     QStringLiteral("Ajout de l'élève ##") + eleve.mat + QStringLiteral(" -- ")
+                                         + eleve.nom + QLatin1Char(' ') + eleve.pnom
+                                         + QStringLiteral("## dans le groupe ##") + groupe.GetNom()
+                                         + QStringLiteral("##"),
+                                     QStringLiteral("3"), QStringLiteral("0"));
+        KVDataModule->CommitTransaction();
+    } catch (const AppError&) {
+        KVDataModule->RollbackTransaction();
+        throw;
+    }
+}

@@ -1,0 +1,187 @@
+// The widgets of the payment entry form and where they sit: the student on
+// top, the reduction beside the student's totals, the amount beside the bank,
+// the commands at the bottom.
+#include "fees/payments/PaymentAmountEdit.h"
+#include "fees/payments/UniteVersementPensionArbitraire.h"
+#include "fees/setup/FeeSetupWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+const QColor paidColour(0, 128, 0);
+const QColor owedColour(200, 0, 0);
+
+// What the cashier reads but cannot type into sits on the form's own colour.
+void showAsReadOnly(QLineEdit* edit)
+{
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    QPalette colours = edit->palette();
+    for (const QPalette::ColorGroup state : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(state, QPalette::Base, colours.color(QPalette::Window).lighter(104));
+    edit->setPalette(colours);
+}
+
+QLineEdit* readOnlyEdit(QWidget* parent, const QString& name)
+{
+    QLineEdit* edit = NewFeeEdit(parent, name);
+    showAsReadOnly(edit);
+    return edit;
+}
+
+TPaymentAmountEdit* readOnlyAmount(QWidget* parent, const QString& name, const QColor& colour = {})
+{
+    auto* edit = new TPaymentAmountEdit(parent, name);
+    showAsReadOnly(edit);
+    edit->setMinimumWidth(150);
+    if (colour.isValid())
+        edit->SetTextColour(colour);
+    return edit;
+}
+
+QGroupBox* group(QWidget* parent, const QString& title, const QString& name = {})
+{
+    auto* box = new QGroupBox(title, parent);
+    if (!name.isEmpty())
+        box->setObjectName(name);
+    return box;
+}
+
+} // namespace
+
+void TVersementPensionArbitraire::buildWidgets()
+{
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(buildReductionGroup(), 3);
+    middle->addWidget(buildTotalsGroup(), 2);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(buildPaymentGroup(), 3);
+    lower->addWidget(buildBankGroup(), 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildStudentGroup());
+    layout->addLayout(middle);
+    layout->addLayout(lower);
+    layout->addLayout(buildButtonRow());
+    // A fixed border: the form keeps the size its contents ask for.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QWidget* TVersementPensionArbitraire::buildStudentGroup()
+{
+    QGroupBox* box = group(this, QStringLiteral("Identification de l'élève"));
+    EditNomPrenom = readOnlyEdit(box, QStringLiteral("EditNomPrenom"));
+    EditClasseMatricule = readOnlyEdit(box, QStringLiteral("EditClasseMatricule"));
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(NewFeeLabel(box, QStringLiteral("Elève :")), 0, 0);
+    grid->addWidget(EditNomPrenom, 0, 1);
+    grid->addWidget(NewFeeLabel(box, QStringLiteral("Classe :")), 1, 0);
+    grid->addWidget(EditClasseMatricule, 1, 1);
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+QWidget* TVersementPensionArbitraire::buildReductionGroup()
+{
+    QGroupBox* box = group(this, QStringLiteral("Réduction"));
+    CheckBoxNewReduction =
+        NewFeeCheckBox(box, QStringLiteral("CheckBoxNewReduction"), QStringLiteral("Appliquer une réduction"));
+    ComboBoxFraisReduction = NewFeeComboBox(box, QStringLiteral("ComboBoxFraisReduction"));
+    ComboBoxFraisReduction->setMinimumWidth(190);
+    JvValidateEditMontantFraisReduction = readOnlyAmount(box, QStringLiteral("JvValidateEditMontantFraisReduction"));
+    JvValidateEditMontantFraisReduction->setMinimumWidth(110);
+    ComboBoxMotifReduction = NewFeeComboBox(box, QStringLiteral("ComboBoxMotifReduction"));
+    JvValidateEditNewReduction = new TPaymentAmountEdit(box, QStringLiteral("JvValidateEditNewReduction"));
+    BitBtnAppliquerNewReduction = NewFeeButton(box, QStringLiteral("BitBtnAppliquerNewReduction"),
+                                               QStringLiteral("Appliquer la réduction"));
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(CheckBoxNewReduction, 0, 0, 1, 3);
+    grid->addWidget(NewFeeLabel(box, QStringLiteral("Sélectionner un Frais :")), 1, 0);
+    grid->addWidget(ComboBoxFraisReduction, 1, 1);
+    grid->addWidget(JvValidateEditMontantFraisReduction, 1, 2);
+    grid->addWidget(NewFeeLabel(box, QStringLiteral("Motif réduction :")), 2, 0);
+    grid->addWidget(ComboBoxMotifReduction, 2, 1, 1, 2);
+    grid->addWidget(NewFeeLabel(box, QStringLiteral("Montant réduction :")), 3, 0);
+    grid->addWidget(JvValidateEditNewReduction, 3, 1);
+    grid->addWidget(BitBtnAppliquerNewReduction, 4, 1, 1, 2, Qt::AlignRight);
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+QWidget* TVersementPensionArbitraire::buildTotalsGroup()
+{
+    QGroupBox* box = group(this, QStringLiteral("Situation de l'élève (F CFA)"));
+    JvValidateEditMontantTotalAVerse = readOnlyAmount(box, QStringLiteral("JvValidateEditMontantTotalAVerse"));
+    JvValidateEditReductionTotal = readOnlyAmount(box, QStringLiteral("JvValidateEditReductionTotal"));
+    JvValidateEditMontantDejaVerser =
+        readOnlyAmount(box, QStringLiteral("JvValidateEditMontantDejaVerser"), paidColour);
+    JvValidateEditResteAverse = readOnlyAmount(box, QStringLiteral("JvValidateEditResteAverse"), owedColour);
+    auto* grid = new QGridLayout(box);
+    const std::pair<QString, QWidget*> rows[] = {
+        {QStringLiteral("A verser"), JvValidateEditMontantTotalAVerse},
+        {QStringLiteral("Réduction"), JvValidateEditReductionTotal},
+        {QStringLiteral("Déjà Versé"), JvValidateEditMontantDejaVerser},
+        {QStringLiteral("Reste à verser"), JvValidateEditResteAverse},
+    };
+    for (int row = 0; row < 4; ++row) {
+        grid->addWidget(NewFeeLabel(box, rows[row].first), row, 0);
+        grid->addWidget(rows[row].second, row, 1);
+    }
+    return box;
+}
+
+QWidget* TVersementPensionArbitraire::buildPaymentGroup()
+{
+    GroupBoxVersement = group(this, QStringLiteral("Montant du Versement"), QStringLiteral("GroupBoxVersement"));
+    JvValidateEditVersement = new TPaymentAmountEdit(GroupBoxVersement, QStringLiteral("JvValidateEditVersement"));
+    QFont large = JvValidateEditVersement->font();
+    large.setPointSize(large.pointSize() + 6);
+    JvValidateEditVersement->setFont(large);
+    auto* row = new QHBoxLayout(GroupBoxVersement);
+    row->addWidget(JvValidateEditVersement, 1);
+    row->addWidget(NewFeeLabel(GroupBoxVersement, QStringLiteral("F CFA")));
+    return GroupBoxVersement;
+}
+
+QWidget* TVersementPensionArbitraire::buildBankGroup()
+{
+    GroupBoxBanque = group(this, QStringLiteral("Banque"), QStringLiteral("GroupBoxBanque"));
+    ComboBoxBanque = NewFeeComboBox(GroupBoxBanque, QStringLiteral("ComboBoxBanque"));
+    EditReferenceBanque = NewFeeEdit(GroupBoxBanque, QStringLiteral("EditReferenceBanque"), 100);
+    auto* grid = new QGridLayout(GroupBoxBanque);
+    grid->addWidget(NewFeeLabel(GroupBoxBanque, QStringLiteral("Banque :")), 0, 0);
+    grid->addWidget(ComboBoxBanque, 0, 1);
+    grid->addWidget(NewFeeLabel(GroupBoxBanque, QStringLiteral("N° Ref. :")), 1, 0);
+    grid->addWidget(EditReferenceBanque, 1, 1);
+    grid->setColumnStretch(1, 1);
+    for (QWidget* widget : {static_cast<QWidget*>(GroupBoxBanque), static_cast<QWidget*>(ComboBoxBanque),
+                            static_cast<QWidget*>(EditReferenceBanque)})
+        widget->setEnabled(false);
+    return GroupBoxBanque;
+}
+
+QLayout* TVersementPensionArbitraire::buildButtonRow()
+{
+    CheckBoxAPpercuAvantImpression = NewFeeCheckBox(this, QStringLiteral("CheckBoxAPpercuAvantImpression"),
+                                                    QStringLiteral("Aperçu avant impression"));
+    CheckBoxAPpercuAvantImpression->setChecked(true);
+    BitBtn2 = NewFeeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Valider"));
+    BitBtn2->setDefault(true);
+    BitBtn3 = NewFeeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("&Fermer"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(CheckBoxAPpercuAvantImpression);
+    row->addStretch();
+    row->addWidget(BitBtn2);
+    row->addWidget(BitBtn3);
+    return row;
+}

@@ -1,0 +1,106 @@
+#include "fees/setup/CatalogueFrais.h"
+#include "data/DataTransaction.h"
+#include "data/KVDataModuleU.h"
+#include "fees/setup/FeeSetupTexts.h"
+#include "platform/sql/AppError.h"
+
+#include <QStringList>
+
+namespace {
+
+SqlResult run(const QString& sql, const QVariantList& values = {})
+{
+    return KVDataModule->Year().run(sql, values);
+}
+
+void insertTranches(int idFrais, const QList<TrancheSaisie>& tranches)
+{
+    // One statement for every instalment; each value bound, the amounts as numbers.
+    QStringList tuples;
+    QVariantList values;
+    for (int ordre = 1; ordre <= tranches.size(); ++ordre) {
+        const TrancheSaisie& tranche = tranches[ordre - 1];
+        tuples.append(QStringLiteral("(?, ?, ?, ?)"));
+        values << ordre << FromCents(tranche.montant) << tranche.dateLimite << idFrais;
+    }
+    run(QStringLiteral("INSERT INTO TRANCHE (ORDRE, Montant, DATE_LIMITE_PAYEMENT, ID_FRAIS) VALUES\n")
+            + tuples.join(QLatin1Char(',')),
+        values);
+}
+
+} // namespace
+
+SqlResult CatalogueFrais::ListeFrais()
+{
+    return run(QStringLiteral("SELECT Id, Libelle, Montant, Priorite FROM Frais ORDER BY Priorite ASC, Libelle ASC"));
+}
+
+SqlResult CatalogueFrais::Tranches(int idFrais)
+{
+    return run(QStringLiteral("SELECT  ORDRE, MONTANT, DATE_LIMITE_PAYEMENT\nFROM TRANCHE \n"
+                              "WHERE ID_FRAIS = ? \nORDER BY ORDRE ASC"),
+               {idFrais});
+}
+
+bool CatalogueFrais::LibelleExiste(const QString& libelle)
+{
+    return !run(QStringLiteral("SELECT ID FROM FRAIS WHERE Libelle = ?"), {libelle.trimmed()}).isEmpty();
+}
+
+bool CatalogueFrais::LibelleExisteAilleurs(const QString& libelle, int idFrais)
+{
+    return !run(QStringLiteral("SELECT ID FROM FRAIS WHERE Libelle = ? AND ID != ?"),
+                {libelle.trimmed(), idFrais})
+                .isEmpty();
+}
+
+Cents CatalogueFrais::SommeTranches(const QList<TrancheSaisie>& tranches)
+{
+    Cents somme = 0;
+    for (const TrancheSaisie& tranche : tranches)
+        somme += tranche.montant;
+    return somme;
+}
+
+int CatalogueFrais::Creer(const QString& libelle, Cents montant, int priorite,
+                          const QList<TrancheSaisie>& tranches)
+{
+    if (tranches.isEmpty() || SommeTranches(tranches) != montant)
+        throw AppError(QStringLiteral("La somme des tranches est différentes de ") + AmountEntryText(montant));
+    int idFrais = 0;
+    RunInTransaction([&] {
+        // The id is the one the server gave this insert: another workstation
+        // creating a fee at the same moment cannot hand us its own.
+        const SqlResult inserted =
+            run(QStringLiteral("INSERT INTO FRAIS (Libelle, Montant, Priorite) VALUES  (?, ?, ?)"),
+                {libelle.trimmed(), FromCents(montant), priorite});
+        idFrais = inserted.lastInsertId.toInt();
+        if (idFrais <= 0)
+            throw AppError(QStringLiteral("Le serveur n'a pas donné d'identifiant au nouveau frais."));
+        insertTranches(idFrais, tranches);
+    });
+    return idFrais;
+}
+
+void CatalogueFrais::Modifier(int idFrais, const QString& libelle, int priorite)
+{
+    RunInTransaction([&] {
+        run(QStringLiteral("UPDATE FRAIS SET Libelle=?, Priorite=? WHERE ID=?"),
+            {libelle.trimmed(), priorite, idFrais});
+    });
+}
+
+bool CatalogueFrais::EstAssocieAUnNiveau(int idFrais)
+{
+    return !run(QStringLiteral("SELECT id_frais FROM frais_niveau WHERE id_frais = ? LIMIT 1"), {idFrais})
+                .isEmpty();
+}
+
+void CatalogueFrais::Supprimer(int idFrais)
+{
+    RunInTransaction([&] {
+        run(QStringLiteral("DELETE FROM auth_frais WHERE id_frais = ?"), {idFrais});
+        run(QStringLiteral("DELETE FROM tranche WHERE id_frais = ?"), {idFrais});
+        run(QStringLiteral("DELETE FROM FRAIS WHERE ID = ?"), {idFrais});
+    });
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "fees/accounts/MoneyCents.h"
+#include "platform/sql/SqlResult.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// One instalment of a fee being created: its amount and due date; its order
+// is its position in the list.
+struct TrancheSaisie {
+    Cents montant = 0;
+    QDate dateLimite;
+};
+
+// What the fee catalogue forms read and write (tables frais and tranche, and
+// the grants auth_frais that go with a fee), in the year chosen at login.
+// Each write runs in one transaction of the data module and raises AppError
+// after rolling it back.
+class CatalogueFrais {
+public:
+    // Id, Libelle, Montant, Priorite of every fee, by priority then label.
+    static SqlResult ListeFrais();
+    // ORDRE, MONTANT, DATE_LIMITE_PAYEMENT of a fee's instalments, in order.
+    static SqlResult Tranches(int idFrais);
+
+    // Whether another fee already has the label (trimmed; compared as the server compares text).
+    static bool LibelleExiste(const QString& libelle);
+    static bool LibelleExisteAilleurs(const QString& libelle, int idFrais);
+
+    static Cents SommeTranches(const QList<TrancheSaisie>& tranches);
+
+    // Creates the fee and its instalments (orders 1 to n) and returns the id
+    // the server gave it. Refuses a fee without instalment or whose
+    // instalments do not add up to its amount to the cent.
+    static int Creer(const QString& libelle, Cents montant, int priorite,
+                     const QList<TrancheSaisie>& tranches);
+    // A fee's label and priority: nothing else of a fee ever changes.
+    static void Modifier(int idFrais, const QString& libelle, int priorite);
+
+    // Whether a level names the fee, by a valid or a cancelled link.
+    static bool EstAssocieAUnNiveau(int idFrais);
+    // Deletes the fee with its instalments and its grants.
+    static void Supprimer(int idFrais);
+};

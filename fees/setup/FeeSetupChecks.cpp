@@ -1,0 +1,41 @@
+#include "fees/setup/FeeSetupChecks.h"
+#include "fees/setup/FeeNumberEdit.h"
+#include "fees/setup/FeeSetupTexts.h"
+#include "platform/ui/MessageDialogs.h"
+
+#include <QLineEdit>
+
+bool CheckFeeNumber(TFeeNumberEdit* edit, const QString& message, QWidget* parent)
+{
+    if (edit->IsValid())
+        return true;
+    MessageDialogs::Plain(message, parent);
+    edit->setFocus();
+    return false;
+}
+
+bool CheckFeeLabelAndPriority(QLineEdit* libelle, TFeeNumberEdit* priorite, QWidget* parent)
+{
+    if (libelle->text().trimmed().isEmpty()) {
+        MessageDialogs::Error(QStringLiteral("Veuillez indiquer le libéllé de ce frais"), parent);
+        return false;
+    }
+    return CheckFeeNumber(priorite, QStringLiteral("La priorité est Invalide"), parent);
+}
+
+bool CheckFeeDueDate(const QDate& date, const QDate& earliest, QWidget* parent)
+{
+    if (date >= earliest)
+        return true;
+    MessageDialogs::Plain(QStringLiteral("Le délais de payement doit être une date après le ") + FeeDateText(earliest),
+                          parent);
+    return false;
+}
+
+void RefuseTakenFeeLabel(QLineEdit* libelle, QWidget* parent)
+{
+    MessageDialogs::Plain(QStringLiteral("Il existe déjà un frais avec ce libellé. \r\n"
+                                         "Bien vouloir modifier le libellé saisie."),
+                          parent);
+    libelle->setFocus();
+}

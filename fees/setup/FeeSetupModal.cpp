@@ -1,0 +1,25 @@
+#include "fees/setup/FeeSetupModal.h"
+
+#include <QDialog>
+
+namespace {
+
+FeeSetupModalHandler& currentHandler()
+{
+    static FeeSetupModalHandler handler;
+    return handler;
+}
+
+} // namespace
+
+int ShowFeeSetupModal(QDialog& dialog)
+{
+    // A copy: the handler may open further dialogs, which call back in here.
+    const FeeSetupModalHandler handler = currentHandler();
+    return handler ? handler(dialog) : dialog.exec();
+}
+
+void SetFeeSetupModalHandler(FeeSetupModalHandler handler)
+{
+    currentHandler() = std::move(handler);
+}

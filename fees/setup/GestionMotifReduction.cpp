@@ -1,0 +1,101 @@
+#include "fees/setup/GestionMotifReduction.h"
+#include "data/DataTransaction.h"
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
+#include "platform/sql/SqlRunner.h"
+
+namespace {
+
+const QString domaineVersements = QStringLiteral("Gestion des versements");
+
+// valeurReduction keeps four decimals.
+qint64 tenThousandths(double valeur)
+{
+    return qRound64(valeur * 10000.0);
+}
+
+double storedValue(double valeur)
+{
+    return double(tenThousandths(valeur)) / 10000.0;
+}
+
+SqlResult run(const QString& sql, const QVariantList& values = {})
+{
+    return KVDataModule->Year().run(sql, values);
+}
+
+} // namespace
+
+SqlResult GestionMotifReduction::Liste(const QString& recherche)
+{
+    QString sql = QStringLiteral("SELECT M.id AS id_motifReduction, M.motif, M.typeReduction, M.valeurReduction\n"
+                                 "FROM  motif_reduction M\n");
+    QVariantList values;
+    if (!recherche.trimmed().isEmpty()) {
+        sql += QStringLiteral("WHERE  M.motif LIKE ?\n");
+        values.append(QStringLiteral("%") + EscapeLikePattern(recherche.trimmed()) + QStringLiteral("%"));
+    }
+    return run(sql + QStringLiteral("ORDER BY M.typeReduction ASC, M.motif ASC"), values);
+}
+
+QString GestionMotifReduction::Verifier(const QString& motif, const QString& typeReduction, double valeur,
+                                        int idExclu)
+{
+    if (motif.trimmed().isEmpty())
+        return QStringLiteral("Veuillez saisir un motif pour la réduction");
+    if (typeReduction.trimmed().isEmpty())
+        return QStringLiteral("Le typde de motif sélectionné n'est pas correct");
+    // A reduction that adds to the fee is no reduction: a negative value is refused like 0.
+    if (tenThousandths(valeur) <= 0)
+        return QStringLiteral("La valeur de la réduction n'est pas correcte.");
+    if (typeReduction.trimmed() == Pourcentage && tenThousandths(valeur) > 10000)
+        return QStringLiteral("Réduction de type Pourcentage.\r\nLa valeur de la réduction doit être > 0 et <= 1");
+    const SqlResult reasons = run(QStringLiteral("SELECT id, motif FROM MOTIF_REDUCTION"));
+    for (int row = 0; row < reasons.size(); ++row) {
+        if (reasons.value(row, QStringLiteral("id")).toInt() != idExclu
+            && SameName(reasons.text(row, QStringLiteral("motif")), motif))
+            return QStringLiteral("Il existe un motif portant ce Nom.");
+    }
+    return QString();
+}
+
+void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeReduction, double valeur,
+                                    const QString& login)
+{
+    RunInTransaction([&] {
+        run(QStringLiteral("INSERT INTO MOTIF_REDUCTION (motif, typeReduction, valeurReduction)\n"
+                           "VALUES(?, ?, ?)"),
+            {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur)});
+        JournalWriter::UpdateJournal(login, QStringLiteral("Ajout du Motif de réduction : ") + motif.trimmed(),
+                                     QStringLiteral("Ajout"), domaineVersements);
+    });
+}
+
+void GestionMotifReduction::Modifier(int id, const QString& ancienMotif, const QString& motif,
+                                     const QString& typeReduction, double valeur, const QString& login)
+{
+    RunInTransaction([&] {
+        run(QStringLiteral("UPDATE MOTIF_REDUCTION SET motif = ?, \ntypeReduction = ?, \n"
+                           "valeurReduction = ?\nWHERE id = ?"),
+            {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur), id});
+        JournalWriter::UpdateJournal(login,
+                                     QStringLiteral("Modification du Motif de réduction. Ancien Motif : ")
+                                         + ancienMotif + QStringLiteral("-- Nouveau motif :") + motif.trimmed(),
+                                     QStringLiteral("Modification"), domaineVersements);
+    });
+}
+
+bool GestionMotifReduction::EstUtilise(int id)
+{
+    return !run(QStringLiteral("SELECT id_motif FROM REDUCTION_FRAIS WHERE id_motif = ? LIMIT 1"), {id}).isEmpty();
+}
+
+void GestionMotifReduction::Supprimer(int id, const QString& motif, const QString& login)
+{
+    RunInTransaction([&] {
+        run(QStringLiteral("DELETE FROM MOTIF_REDUCTION WHERE ID = ?"), {id});
+        JournalWriter::UpdateJournal(login, QStringLiteral("Suppression du motif de réduction : ") + motif,
+                                     QStringLiteral("Suppression"), domaineVersements);
+    });
+}

@@ -1,0 +1,180 @@
+#include "fees/setup/ParametrageFraisParNiveau.h"
+#include "data/DataTransaction.h"
+#include "data/KVDataModuleU.h"
+#include "fees/accounts/MoneyCents.h"
+#include "fees/accounts/StandingsFromTest.h"
+
+#include <QVariantMap>
+
+namespace {
+
+// Several students per statement, but never beyond the server's placeholder limit.
+constexpr int studentsPerInsert = 2000;
+
+SqlResult run(const QString& sql, const QVariantList& values = {})
+{
+    return KVDataModule->Year().run(sql, values);
+}
+
+SqlResult run(const QString& sql, const QVariantMap& values)
+{
+    return KVDataModule->Year().run(sql, values);
+}
+
+QStringList matricules(const SqlResult& rows)
+{
+    QStringList list;
+    for (int row = 0; row < rows.size(); ++row)
+        list.append(rows.text(row, QStringLiteral("mat")));
+    return list;
+}
+
+// The level's students, whatever their exclu state.
+const QString levelStudents = QStringLiteral("SELECT E.mat FROM eleve E INNER JOIN classe C ON E.idclasse = C.code\n"
+                                             "WHERE C.niv = ?");
+
+// The level's students' rows of the fee's instalments, for the updates and deletes below.
+const QString levelRowsOfFee = QStringLiteral("and mat_eleve in (select E.mat from Eleve E\n"
+                                              "inner join Classe C ON (E.idClasse = C.code AND C.niv=:niveau))");
+
+SqlResult receiptLines(int idFrais, const QString& codeNiveau, bool validOnly)
+{
+    return run(QStringLiteral("SELECT R.numero FROM recu R INNER JOIN recu_frais RF ON R.numero=RF.numero_recu\n"
+                              "INNER JOIN frais_niveau FN ON FN.id = RF.id_frais_niveau\n"
+                              "WHERE %1FN.id_frais = ? and FN.code_niveau = ? LIMIT 1")
+                   .arg(validOnly ? QStringLiteral("R.etat = 'V' AND ") : QString()),
+               {idFrais, codeNiveau});
+}
+
+} // namespace
+
+SqlResult ParametrageFraisParNiveau::FraisDuNiveau(const QString& codeNiveau, const QString& trich,
+                                                   const QString& trisens)
+{
+    // Only the label is a sort key; the direction is one of two words, never the text given.
+    const QString order = trich == QLatin1String("libelle")
+                              ? QStringLiteral("ORDER BY libelle %1, montant ASC ")
+                                    .arg(trisens.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0
+                                             ? QStringLiteral("DESC")
+                                             : QStringLiteral("ASC"))
+                              : QStringLiteral("ORDER BY montant ASC, libelle ASC");
+    return run(QStringLiteral("SELECT F.id, F.Libelle, F.montant, F.Priorite, "
+                              "IF(FN.Optionnel = '1', 'Oui', 'Non') AS Optionnel\n"
+                              "FROM Frais F INNER JOIN Frais_Niveau FN ON FN.id_frais = F.id AND FN.etat = 'V' \n"
+                              "WHERE FN.code_niveau = ?\n")
+                   + order,
+               {codeNiveau});
+}
+
+ParametrageFraisParNiveau::Rattachement ParametrageFraisParNiveau::AttacherFrais(
+    int idFrais, const QString& codeNiveau, bool optionnel, const QString& annee)
+{
+    const SqlResult cancelled = run(QStringLiteral("SELECT FN.id, FN.optionnel FROM frais_niveau FN\n"
+                                                   "WHERE FN.code_niveau = ? AND FN.etat = 'A' AND FN.id_frais = ?"),
+                                    {codeNiveau, idFrais});
+    if (cancelled.size() > 1)
+        return Rattachement::PlusieursLiensAnnules;
+    const QString flag = optionnel ? QStringLiteral("1") : QStringLiteral("0");
+    RunInTransaction([&] {
+        const QStringList students = lockLevelStudents(codeNiveau);
+        QStringList receivers;
+        bool rowsChanged = false;
+        if (cancelled.isEmpty()) {
+            run(QStringLiteral("INSERT INTO FRAIS_NIVEAU (ID_FRAIS, CODE_NIVEAU, OPTIONNEL) VALUES (?, ?, ?)"),
+                {idFrais, codeNiveau, flag});
+            if (!optionnel)
+                receivers = students;
+        } else {
+            const int idLien = cancelled.value(QStringLiteral("id")).toInt();
+            const SqlResult reactivated = run(
+                QStringLiteral("UPDATE tranche_eleve SET etat = 'V' where etat = 'A' and  id_tranche in "
+                               "(select T.id from tranche T\ninner join frais F ON F.id = T.id_frais\n"
+                               "inner join frais_niveau FN ON (FN.id_frais = F.id AND FN.id = :id_frais_niveau))\n")
+                    + levelRowsOfFee,
+                QVariantMap{{QStringLiteral("id_frais_niveau"), idLien}, {QStringLiteral("niveau"), codeNiveau}});
+            rowsChanged = reactivated.rowsAffected > 0;
+            // The link takes the kind chosen now, so that students enrolled
+            // later receive a mandatory fee's instalments.
+            run(QStringLiteral("UPDATE frais_niveau SET etat = 'V', optionnel = ? \nwhere id = ?"), {flag, idLien});
+            if (!optionnel)
+                receivers = matricules(run(levelStudents + QStringLiteral("\nAND E.mat NOT IN (SELECT TE.mat_eleve\n"
+                                                                          "FROM Tranche_Eleve TE INNER JOIN Tranche T "
+                                                                          "ON (T.id=TE.id_tranche AND T.id_frais = ?) )\n"
+                                                                          "ORDER BY E.mat"),
+                                           {codeNiveau, idFrais}));
+        }
+        if (!receivers.isEmpty()) {
+            insertStudentInstalments(idFrais, receivers);
+            rowsChanged = true;
+        }
+        if (rowsChanged)
+            SetStandingsFromTest(students, annee);
+    });
+    return Rattachement::Rattache;
+}
+
+ParametrageFraisParNiveau::Retrait ParametrageFraisParNiveau::RetirerFrais(int idFrais, const QString& codeNiveau,
+                                                                           const QString& annee)
+{
+    Retrait outcome = Retrait::Supprime;
+    const QVariantMap keys{{QStringLiteral("niveau"), codeNiveau}, {QStringLiteral("id_frais"), idFrais}};
+    RunInTransaction([&] {
+        // Read under the students' locks: a payment cannot slip in between the check and the change.
+        const QStringList students = lockLevelStudents(codeNiveau);
+        if (receiptLines(idFrais, codeNiveau, false).isEmpty()) {
+            run(QStringLiteral("delete from tranche_eleve where id_tranche in (select T.id from tranche T\n"
+                               "inner join frais F ON F.id = T.id_frais\n"
+                               "inner join frais_niveau FN ON FN.id_frais = F.id\n"
+                               "where FN.code_niveau = :niveau and F.id = :id_frais)\n")
+                    + levelRowsOfFee,
+                keys);
+            run(QStringLiteral("delete from reduction_frais where id_frais = :id_frais\n") + levelRowsOfFee, keys);
+            run(QStringLiteral("delete from frais_niveau \nwhere code_niveau = :niveau and id_frais = :id_frais"), keys);
+            outcome = Retrait::Supprime;
+        } else if (!receiptLines(idFrais, codeNiveau, true).isEmpty()) {
+            outcome = Retrait::VersementsValides;
+            return;
+        } else {
+            run(QStringLiteral("update tranche_eleve set etat = 'A' where id_tranche in (select T.id from tranche T\n"
+                               "inner join frais F ON F.id = T.id_frais\n"
+                               "inner join frais_niveau FN ON (FN.id_frais = F.id AND FN.code_niveau=:niveau "
+                               "AND F.id=:id_frais))\n")
+                    + levelRowsOfFee,
+                keys);
+            run(QStringLiteral("update frais_niveau set etat = 'A' \nwhere code_niveau = :niveau and id_frais = :id_frais"),
+                keys);
+            outcome = Retrait::Annule;
+        }
+        SetStandingsFromTest(students, annee);
+    });
+    return outcome;
+}
+
+QStringList ParametrageFraisParNiveau::lockLevelStudents(const QString& codeNiveau)
+{
+    return matricules(run(levelStudents + QStringLiteral("\nORDER BY E.mat FOR UPDATE"), {codeNiveau}));
+}
+
+void ParametrageFraisParNiveau::insertStudentInstalments(int idFrais, const QStringList& students)
+{
+    const SqlResult tranches = run(QStringLiteral("SELECT T.id, T.Montant FROM tranche T INNER JOIN frais F "
+                                                  "ON T.id_frais = F.id\nWHERE F.id = ?"),
+                                   {idFrais});
+    for (int row = 0; row < tranches.size(); ++row) {
+        const int idTranche = tranches.value(row, QStringLiteral("id")).toInt();
+        // The standard amount, bound as a number whatever the workstation's separators.
+        const double montant = FromCents(CentsOf(tranches.value(row, QStringLiteral("Montant"))));
+        for (qsizetype first = 0; first < students.size(); first += studentsPerInsert) {
+            const QStringList chunk = students.mid(first, studentsPerInsert);
+            QStringList tuples;
+            QVariantList values;
+            for (const QString& matricule : chunk) {
+                tuples.append(QStringLiteral("(?, ?, ?, 'V' )"));
+                values << idTranche << matricule << montant;
+            }
+            run(QStringLiteral("INSERT INTO tranche_eleve (id_tranche, mat_eleve, montant, etat) VALUES ")
+                    + tuples.join(QLatin1Char(',')),
+                values);
+        }
+    }
+}

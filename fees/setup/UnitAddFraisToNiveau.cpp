@@ -1,0 +1,56 @@
+#include "fees/setup/UnitAddFraisToNiveau.h"
+#include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
+#include "data/UniteCFrais.h"
+#include "fees/setup/FeeSetupSave.h"
+#include "fees/setup/FeeSetupWidgets.h"
+#include "fees/setup/ParametrageFraisParNiveau.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+
+#include <QLabel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QPushButton>
+
+TFormAddFraisToNiveau::TFormAddFraisToNiveau(const QString& annee, QWidget* parent)
+    : QDialog(parent), m_annee(annee)
+{
+    setObjectName(QStringLiteral("FormAddFraisToNiveau"));
+    ComboBoxFrais = NewFeeComboBox(this, QStringLiteral("ComboBoxFrais"));
+    CheckBoxOptionnel = NewFeeCheckBox(this, QStringLiteral("CheckBoxOptionnel"), QStringLiteral("Optionnel"));
+    BitBtn1 = NewFeeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Valider"));
+    BitBtn2 = NewFeeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(NewFeeLabel(this, QStringLiteral("Frais :")), ComboBoxFrais);
+    fields->addRow(QString(), CheckBoxOptionnel);
+    LayOutFeeDialog(this, fields, BitBtn1, BitBtn2, QSize(380, 120));
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TFormAddFraisToNiveau::BitBtn1Click()
+{
+    const std::shared_ptr<TCFrais> frais = Entity::CurrentObject<TCFrais>(ComboBoxFrais);
+    if (!frais || !CNiveau) {
+        MessageDialogs::Plain(QStringLiteral("Aucune Frais sélectionnée"), this);
+        return;
+    }
+    try {
+        const auto outcome = ParametrageFraisParNiveau::AttacherFrais(frais->GetId(), CNiveau->GetCode(),
+                                                                      CheckBoxOptionnel->isChecked(), m_annee);
+        if (outcome == ParametrageFraisParNiveau::Rattachement::PlusieursLiensAnnules) {
+            MessageDialogs::Plain(QStringLiteral("Impossible de valider cette opération. Un problème est survenu.\r\n"
+                                                 "Plusieurs lignes pour une requête qui doit retourner une seule."),
+                                  this);
+            return;
+        }
+    } catch (const AppError& error) {
+        ShowFeeSetupFailure(QStringLiteral("Opération annulée, Une erreur est survenue : \r\n"), error, this);
+        return;
+    }
+    PlaySuccessSound();
+    accept();
+}

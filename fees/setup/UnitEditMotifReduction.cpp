@@ -1,0 +1,91 @@
+#include "fees/setup/UnitEditMotifReduction.h"
+#include "data/CVFonctions.h"
+#include "fees/setup/FeeNumberEdit.h"
+#include "fees/setup/FeeSetupSave.h"
+#include "fees/setup/FeeSetupWidgets.h"
+#include "fees/setup/GestionMotifReduction.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString failurePrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
+
+} // namespace
+
+TFormEditMotifReduction::TFormEditMotifReduction(const UserSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("FormEditMotifReduction"));
+    EditMotifReduction = NewFeeEdit(this, QStringLiteral("EditMotifReduction"), 100);
+    ComboBox1 = NewFeeComboBox(this, QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({GestionMotifReduction::MontantVariable, GestionMotifReduction::Pourcentage});
+    ComboBox1->setCurrentIndex(0);
+    // Rates keep four decimals (0.125); amounts need no more.
+    JvValidateEdit1 = new TFeeNumberEdit(this, QStringLiteral("JvValidateEdit1"), 4, true);
+    JvValidateEdit1->setText(QStringLiteral("0"));
+    JvValidateEdit1->setMaximumWidth(160);
+    LabelExplicationReduction = NewFeeLabel(this, QStringLiteral("Cette valeur doit être  > 0 et <= 1"),
+                                            QStringLiteral("LabelExplicationReduction"));
+    BitBtn1 = NewFeeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Enregistrer"));
+    BitBtn2 = NewFeeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Annuler"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(NewFeeLabel(this, QStringLiteral("Groupe :")), EditMotifReduction);
+    fields->addRow(NewFeeLabel(this, QStringLiteral("Type Réduction")), ComboBox1);
+    fields->addRow(NewFeeLabel(this, QStringLiteral("Valeur réduction")), JvValidateEdit1);
+    fields->addRow(QString(), LabelExplicationReduction);
+    LayOutFeeDialog(this, fields, BitBtn1, BitBtn2, QSize(460, 170));
+
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { updateExplicationReduction(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TFormEditMotifReduction::updateExplicationReduction()
+{
+    LabelExplicationReduction->setText(ComboBox1->currentIndex() == 0
+                                           ? QStringLiteral("Le montant max à réduire du frais")
+                                           : QStringLiteral("Le pourcentage de réduction à appliquer au frais "
+                                                            "(> 0 et <=1)"));
+}
+
+void TFormEditMotifReduction::BitBtn1Click()
+{
+    const QString motif = EditMotifReduction->text();
+    const QString type = ComboBox1->currentText();
+    const double valeur = JvValidateEdit1->Value();
+    try {
+        const QString refusal =
+            GestionMotifReduction::Verifier(motif, type, valeur, UnMotifReduction ? UnMotifReduction->GetId() : 0);
+        if (!refusal.isEmpty()) {
+            PlayFailureSound();
+            MessageDialogs::Error(refusal, this);
+            return;
+        }
+        if (UnMotifReduction)
+            GestionMotifReduction::Modifier(UnMotifReduction->GetId(), UnMotifReduction->GetMotif(), motif, type,
+                                            valeur, m_session.Login);
+        else
+            GestionMotifReduction::Ajouter(motif, type, valeur, m_session.Login);
+    } catch (const AppError& error) {
+        ShowFeeSetupFailure(failurePrefix, error, this);
+        return;
+    }
+    if (UnMotifReduction) {
+        PlaySuccessSound();
+        accept();
+        return;
+    }
+    // Ready for the next reason.
+    EditMotifReduction->clear();
+    ComboBox1->setCurrentIndex(0);
+    JvValidateEdit1->setText(QStringLiteral("0"));
+    if (RafraichirListe)
+        RafraichirListe();
+}

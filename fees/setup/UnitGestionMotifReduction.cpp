@@ -1,0 +1,144 @@
+#include "fees/setup/UnitGestionMotifReduction.h"
+#include "data/CVFonctions.h"
+#include "data/UnitCMotifReduction.h"
+#include "fees/setup/FeeNumberEdit.h"
+#include "fees/setup/FeeSetupGrid.h"
+#include "fees/setup/FeeSetupModal.h"
+#include "fees/setup/FeeSetupSave.h"
+#include "fees/setup/FeeSetupTexts.h"
+#include "fees/setup/FeeSetupWidgets.h"
+#include "fees/setup/GestionMotifReduction.h"
+#include "fees/setup/UnitEditMotifReduction.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+
+#include <QLabel>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormGestionMotifReduction::TFormGestionMotifReduction(const UserSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("FormGestionMotifReduction"));
+    EditRecherche = NewFeeEdit(this, QStringLiteral("EditRecherche"), 100);
+    DBGrid1 = new TFeeSetupGrid(this, QStringLiteral("DBGrid1"));
+    DBGrid1->SetColumns({{QStringLiteral("motif"), QStringLiteral("Motif Réduction"), 220},
+                         {QStringLiteral("typeReduction"), QStringLiteral("Type réduction"), 130},
+                         {QStringLiteral("valeurReduction"), QStringLiteral("Valeur réduction"), 110,
+                          TFeeSetupGrid::Format::General}});
+    BitBtnNouveau = NewFeeButton(this, QStringLiteral("BitBtnNouveau"), QStringLiteral("Nouveau"));
+    BitBtnModifier = NewFeeButton(this, QStringLiteral("BitBtnModifier"), QStringLiteral("Modifier"));
+    BitBtnSupprimer = NewFeeButton(this, QStringLiteral("BitBtnSupprimer"), QStringLiteral("Supprimer"));
+    BitBtn5 = NewFeeButton(this, QStringLiteral("BitBtn5"), QStringLiteral("Fermer"));
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(NewFeeLabel(this, QStringLiteral("Nom :")));
+    search->addWidget(EditRecherche, 1);
+    QHBoxLayout* buttons = NewFeeButtonRow({BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtn5});
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(search);
+    layout->addWidget(DBGrid1);
+    layout->addLayout(buttons);
+    resize(520, 400);
+
+    // The search applies when the user asks for it (Enter) and at every refresh.
+    connect(EditRecherche, &QLineEdit::returnPressed, this, [this] { refreshOrTell(); });
+    connect(BitBtnNouveau, &QPushButton::clicked, this, [this] { BitBtnNouveauClick(); });
+    connect(BitBtnModifier, &QPushButton::clicked, this, [this] { BitBtnModifierClick(); });
+    connect(BitBtnSupprimer, &QPushButton::clicked, this, [this] { BitBtnSupprimerClick(); });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TFormGestionMotifReduction::Prepare()
+{
+    EditRecherche->clear();
+    Rafraichirtab();
+    for (QPushButton* button : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer})
+        button->setEnabled(m_session.AnneeActive);
+    setWindowTitle(FeeSetupCaption(QStringLiteral(" - Paramétrer les modtifs de réduction")));
+}
+
+void TFormGestionMotifReduction::Rafraichirtab()
+{
+    DBGrid1->Load(GestionMotifReduction::Liste(EditRecherche->text()));
+}
+
+void TFormGestionMotifReduction::refreshOrTell()
+{
+    try {
+        Rafraichirtab();
+    } catch (const AppError& error) {
+        DBGrid1->Close();
+        MessageDialogs::Error(error.message(), this);
+    }
+}
+
+void TFormGestionMotifReduction::BitBtnNouveauClick()
+{
+    TFormEditMotifReduction editor(m_session, this);
+    editor.EditMotifReduction->clear();
+    editor.ComboBox1->setCurrentIndex(0);
+    editor.JvValidateEdit1->setText(QStringLiteral("0"));
+    editor.RafraichirListe = [this] { refreshOrTell(); };
+    editor.setWindowTitle(FeeSetupCaption(QStringLiteral(" -- Ajouter un motif de réduction")));
+    ShowFeeSetupModal(editor);
+    refreshOrTell();
+}
+
+void TFormGestionMotifReduction::BitBtnModifierClick()
+{
+    if (DBGrid1->IsEmpty())
+        return;
+    try {
+        TFormEditMotifReduction editor(m_session, this);
+        editor.UnMotifReduction =
+            TCMotifReduction::FindByID(DBGrid1->Value(QStringLiteral("id_motifReduction")).toInt(), m_session.Annee);
+        if (!editor.UnMotifReduction) {
+            refreshOrTell();
+            return;
+        }
+        editor.EditMotifReduction->setText(editor.UnMotifReduction->GetMotif());
+        editor.ComboBox1->setCurrentIndex(
+            editor.UnMotifReduction->GetTypeReduction() == GestionMotifReduction::MontantVariable ? 0 : 1);
+        editor.updateExplicationReduction();
+        editor.JvValidateEdit1->SetScaled(qRound64(editor.UnMotifReduction->GetValeurReduction() * 10000.0));
+        editor.RafraichirListe = [this] { refreshOrTell(); };
+        editor.setWindowTitle(FeeSetupCaption(QStringLiteral(" -- Modifier un motif de réduction")));
+        ShowFeeSetupModal(editor);
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+    }
+    refreshOrTell();
+}
+
+void TFormGestionMotifReduction::BitBtnSupprimerClick()
+{
+    if (DBGrid1->IsEmpty()) {
+        MessageDialogs::Plain(QStringLiteral("Aucun motif sélectionné."), this);
+        return;
+    }
+    const int id = DBGrid1->Value(QStringLiteral("id_motifReduction")).toInt();
+    const QString motif = DBGrid1->Text(QStringLiteral("motif"));
+    try {
+        if (GestionMotifReduction::EstUtilise(id)) {
+            MessageDialogs::Plain(QStringLiteral("Impossible de supprimer ce motif de réduction, "
+                                                 "il a déjé appliqué a certains frais."),
+                                  this);
+            return;
+        }
+        if (!MessageDialogs::Confirm(QStringLiteral("Êtes-vous sûr de vouloir supprimer le motif de réduction \"")
+                                         + motif + QStringLiteral("\" ?"),
+                                     this)) {
+            PlayFailureSound();
+            return;
+        }
+        GestionMotifReduction::Supprimer(id, motif, m_session.Login);
+    } catch (const AppError& error) {
+        ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, this);
+        return;
+    }
+    refreshOrTell();
+}

@@ -1,0 +1,109 @@
+#include "fees/setup/UniteAuthVersement.h"
+#include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
+#include "data/UniteCFrais.h"
+#include "data/UniteCUtilisateur.h"
+#include "fees/setup/AuthVersement.h"
+#include "fees/setup/FeeSetupSave.h"
+#include "fees/setup/FeeSetupTexts.h"
+#include "fees/setup/FeeSetupWidgets.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int feeRole = Qt::UserRole;
+
+} // namespace
+
+TFormAuthVersement::TFormAuthVersement(const UserSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("FormAuthVersement"));
+    LabelUtilisateur = NewFeeLabel(this, QStringLiteral("Utilisateur : "), QStringLiteral("LabelUtilisateur"));
+    ComboBoxUtilisateur = NewFeeComboBox(this, QStringLiteral("ComboBoxUtilisateur"));
+    CheckListBoxFrais = new QListWidget(this);
+    CheckListBoxFrais->setObjectName(QStringLiteral("CheckListBoxFrais"));
+    ButtonEnregistrer = NewFeeButton(this, QStringLiteral("ButtonEnregistrer"), QStringLiteral("&Enregistrer"));
+    ButtonFermer = NewFeeButton(this, QStringLiteral("ButtonFermer"), QStringLiteral("&Fermer"));
+
+    auto* user = new QHBoxLayout;
+    user->addWidget(LabelUtilisateur);
+    user->addWidget(ComboBoxUtilisateur, 1);
+    QHBoxLayout* buttons = NewFeeButtonRow({ButtonEnregistrer, ButtonFermer});
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(user);
+    layout->addWidget(CheckListBoxFrais);
+    layout->addLayout(buttons);
+    resize(420, 400);
+
+    connect(ComboBoxUtilisateur, &QComboBox::activated, this, [this] { ComboBoxUtilisateurChange(); });
+    connect(ButtonEnregistrer, &QPushButton::clicked, this, [this] { ButtonEnregistrerClick(); });
+    connect(ButtonFermer, &QPushButton::clicked, this, [this] { close(); });
+}
+
+std::unique_ptr<TFormAuthVersement> TFormAuthVersement::Prepare(const UserSession& session, QWidget* parent)
+{
+    auto form = std::make_unique<TFormAuthVersement>(session, parent);
+    TCUtilisateur::LoadCombobox(form->ComboBoxUtilisateur, session.Annee, true, false);
+    form->RefreshListBox();
+    form->setWindowTitle(FeeSetupCaption(QStringLiteral(" -- Paramétrer les Frais pour chaque utilisateur")));
+    return form;
+}
+
+void TFormAuthVersement::RefreshListBox()
+{
+    CheckListBoxFrais->clear();
+    const auto utilisateur = Entity::CurrentObject<TCUtilisateur>(ComboBoxUtilisateur);
+    if (!utilisateur)
+        return;
+    const QList<TCFrais> fees = TCFrais::FindAll(m_session.Annee);
+    if (fees.isEmpty())
+        return;
+    // While the year grants nothing to anyone, every fee shows ticked.
+    const QList<TCFrais> granted = TCFrais::FindFraisUtilisateur(utilisateur->GetLogin(), m_session.Annee);
+    for (const TCFrais& frais : fees) {
+        auto* item = new QListWidgetItem(frais.GetLibelle(), CheckListBoxFrais);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setData(feeRole, QVariant::fromValue(std::make_shared<TCFrais>(frais)));
+        item->setCheckState(TCFrais::IsInList(granted, frais) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TFormAuthVersement::ComboBoxUtilisateurChange()
+{
+    try {
+        RefreshListBox();
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+    }
+}
+
+void TFormAuthVersement::ButtonEnregistrerClick()
+{
+    const auto utilisateur = Entity::CurrentObject<TCUtilisateur>(ComboBoxUtilisateur);
+    if (!utilisateur) {
+        MessageDialogs::Warning(QStringLiteral("Vous devez sélectionner un utilisateur."), this);
+        return;
+    }
+    QList<int> granted;
+    for (int row = 0; row < CheckListBoxFrais->count(); ++row) {
+        const QListWidgetItem* item = CheckListBoxFrais->item(row);
+        if (item->checkState() == Qt::Checked)
+            granted.append(item->data(feeRole).value<std::shared_ptr<TCFrais>>()->GetId());
+    }
+    try {
+        AuthVersement::Enregistrer(utilisateur->GetLogin(), granted);
+    } catch (const AppError& error) {
+        ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error, this);
+        return;
+    }
+    PlaySuccessSound();
+}

@@ -1,0 +1,89 @@
+#include "forms/CodeLibelleDialog.h"
+#include "data/CVFonctions.h"
+#include "data/KVDataModuleU.h"
+#include "forms/FormWidgets.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TCodeLibelleDialog::TCodeLibelleDialog(Texts texts, QWidget* parent)
+    : QDialog(parent), m_texts(std::move(texts)), m_fields(new QFormLayout)
+{
+    LabelCode = NamedLabel(this, QStringLiteral("LabelCode"), QStringLiteral("Code : "));
+    BitBtnEnregistrer = NamedButton(this, QStringLiteral("BitBtnEnregistrer"), QStringLiteral("&Enregistrer"));
+    BitBtnFermer = NamedButton(this, QStringLiteral("BitBtnFermer"), QStringLiteral("&Fermer"));
+    EditCode = NamedEdit(this, QStringLiteral("EditCode"));
+    SetUpperCaseTyping(EditCode);
+    LabelLibelle = NamedLabel(this, QStringLiteral("LabelLibelle"), QStringLiteral("Libellé : "));
+    EditLibelle = NamedEdit(this, QStringLiteral("EditLibelle"));
+    m_fields->addRow(LabelCode, EditCode);
+    m_fields->addRow(LabelLibelle, EditLibelle);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(m_fields);
+    layout->addLayout(RightButtonRow({BitBtnEnregistrer, BitBtnFermer}));
+    resize(380, 160);
+
+    ConnectGuarded(BitBtnEnregistrer, &QPushButton::clicked, this, [this] { BitBtnEnregistrerClick(); });
+    ConnectGuarded(BitBtnFermer, &QPushButton::clicked, this, [this] { BitBtnFermerClick(); });
+}
+
+void TCodeLibelleDialog::refuse(const QString& message)
+{
+    MessageDialogs::Error(message, this);
+    KVDataModule->CloseAllDataSet();
+}
+
+void TCodeLibelleDialog::BitBtnEnregistrerClick()
+{
+    const QString code = EditCode->text().trimmed();
+    if (code.isEmpty())
+        return refuse(m_texts.codeMissing);
+    const QString libelle = EditLibelle->text().trimmed();
+    if (libelle.isEmpty())
+        return refuse(m_texts.libelleMissing);
+    const QString choice = CheckChoices();
+    if (!choice.isEmpty())
+        return refuse(choice);
+    try {
+        const QString duplicate = CheckUnique(code, libelle);
+        if (!duplicate.isEmpty()) {
+            PlayFailureSound();
+            return refuse(duplicate);
+        }
+    } catch (const AppError& error) {
+        // A lookup that cannot tell one row (two stored items differing only by case).
+        return refuse(error.message());
+    }
+    try {
+        Write(code, libelle);
+        PlaySuccessSound();
+        if (RefreshList)
+            RefreshList();
+    } catch (const AppError& error) {
+        ShowSaveFailure(Edit ? m_texts.modifyFailure : m_texts.createFailure, error, MessageKind::Error, this);
+    }
+    if (Edit) {
+        close();
+        return;
+    }
+    EditCode->clear();
+    EditLibelle->clear();
+    ClearChoices();
+}
+
+void TCodeLibelleDialog::BitBtnFermerClick()
+{
+    close();
+}
+
+void TCodeLibelleDialog::done(int result)
+{
+    KVDataModule->CloseAllDataSet();
+    QDialog::done(result);
+}

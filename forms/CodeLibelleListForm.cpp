@@ -1,0 +1,66 @@
+#include "forms/CodeLibelleListForm.h"
+#include "data/CVFonctions.h"
+#include "forms/ApplicationTitle.h"
+#include "forms/CodeLibelleDialog.h"
+#include "forms/FormWidgets.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/ModalForms.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+TCodeLibelleListForm::TCodeLibelleListForm(const QString& gridName, const QList<TResultGrid::Column>& columns,
+                                           const UserSession& session, QWidget* parent)
+    : TGridButtonsForm(gridName, parent), m_session(session)
+{
+    resize(440, 320);
+    Grid()->setColumns(columns);
+    BitBtnNouveau = AddButton(QStringLiteral("BitBtnNouveau"), QStringLiteral("Nouveau"),
+                              [this] { BitBtnNouveauClick(); });
+    BitBtnModifier = AddButton(QStringLiteral("BitBtnModifier"), QStringLiteral("Modifier"),
+                               [this] { BitBtnModifierClick(); });
+    BitBtnSupprimer = AddButton(QStringLiteral("BitBtnSupprimer"), QStringLiteral("Supprimer"),
+                                [this] { BitBtnSupprimerClick(); });
+    BitBtnFermer = AddButton(QStringLiteral("BitBtnFermer"), QStringLiteral("Fermer"), [this] { close(); });
+    for (QPushButton* button : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer})
+        button->setEnabled(session.AnneeActive);
+}
+
+void TCodeLibelleListForm::ShowEditDialog(TCodeLibelleDialog& dialog, bool edit, const QString& captionSuffix)
+{
+    dialog.Edit = edit;
+    if (edit) {
+        dialog.EditCode->setText(Grid()->text("code"));
+        dialog.EditCode->setEnabled(false);
+        dialog.EditLibelle->setText(Grid()->text("libelle"));
+    }
+    dialog.RefreshList = [this] { RefreshGrid(); };
+    dialog.setWindowTitle(ApplicationTitle() + captionSuffix);
+    ShowModal(dialog);
+}
+
+void TCodeLibelleListForm::DeleteCurrentRow(const Deletion& deletion)
+{
+    if (RefuseWhenEmpty(Grid(), MessageKind::Warning, this, deletion.noRow))
+        return;
+    if (!MessageDialogs::Confirm(deletion.question + Grid()->text("libelle") + QStringLiteral("\" ?"), this)) {
+        if (deletion.failureSoundOnNo)
+            PlayFailureSound();
+        return;
+    }
+    try {
+        const int id = Grid()->value("id").toInt();
+        const QString refusal = deletion.check(id);
+        if (!refusal.isEmpty()) {
+            RefuseInput(refusal, MessageKind::Error, this);
+            return;
+        }
+        deletion.remove(id);
+        PlaySuccessSound();
+        RefreshGrid();
+    } catch (const AppError& error) {
+        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
+                        MessageKind::Error, this);
+    }
+}

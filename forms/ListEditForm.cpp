@@ -1,0 +1,107 @@
+#include "forms/ListEditForm.h"
+#include "data/CVFonctions.h"
+#include "data/KVDataModuleU.h"
+#include "forms/FormWidgets.h"
+#include "forms/ListOrder.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/ResultGrid.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QPushButton>
+
+TListEditForm::TListEditForm(QWidget* parent) : QDialog(parent) {}
+
+void TListEditForm::SetClientHeight(int height)
+{
+    // The layout may need more room than the designed height on some fonts.
+    const int needed = layout() ? layout()->minimumSize().height() : 0;
+    resize(width(), qMax(height, needed));
+}
+
+void TListEditForm::DBGrid1TitleClick(const QString& field)
+{
+    Trich = field;
+    Trisens = NextSortDirection(Trisens);
+    Rafraichirtab();
+}
+
+void TListEditForm::SortOnTitleClicks(TResultGrid* grid)
+{
+    connect(grid, &TResultGrid::titleClicked, this,
+            [this](const QString& field) { RunGuarded(this, [&] { DBGrid1TitleClick(field); }); });
+}
+
+QFrame* TListEditForm::NewEditPanel(const QString& name)
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::StyledPanel);
+    m_panel = panel;
+    return panel;
+}
+
+void TListEditForm::LayOutEditPanel(QLayout* fields, const QList<QPushButton*>& buttons)
+{
+    auto* panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->addLayout(fields);
+    panelLayout->addLayout(ButtonRow(buttons));
+}
+
+QVBoxLayout* TListEditForm::LayOutList(TResultGrid* grid, const QList<QPushButton*>& buttons)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid, 1);
+    layout->addLayout(ButtonRow(buttons));
+    layout->addWidget(m_panel);
+    return layout;
+}
+
+void TListEditForm::DeleteAfterConfirmation(const std::function<bool()>& allowed,
+                                            const std::function<void()>& remove, const DeletionTexts& texts)
+{
+    try {
+        if (allowed && !allowed())
+            return;
+        if (!MessageDialogs::Confirm(texts.question, this))
+            return;
+        remove();
+        PlaySuccessSound();
+        Rafraichirtab();
+    } catch (const AppError& error) {
+        ShowSaveFailure(texts.failurePrefix, error, texts.failureKind, this);
+    }
+}
+
+void TListEditForm::DeleteAfterConfirmation(const std::function<bool()>& allowed,
+                                            const std::function<void()>& remove)
+{
+    DeleteAfterConfirmation(allowed, remove, DeletionTexts());
+}
+
+void TListEditForm::EnterEditMode(int clientHeight)
+{
+    setEditMode(true, clientHeight);
+}
+
+void TListEditForm::LeaveEditMode(int clientHeight)
+{
+    setEditMode(false, clientHeight);
+}
+
+void TListEditForm::setEditMode(bool editing, int clientHeight)
+{
+    m_editMode = editing;
+    for (QWidget* control : m_listControls)
+        control->setEnabled(!editing);
+    if (m_panel)
+        m_panel->setVisible(editing);
+    SetClientHeight(clientHeight);
+    CenterForm(this);
+}
+
+void TListEditForm::done(int result)
+{
+    KVDataModule->CloseAllDataSet();
+    QDialog::done(result);
+}

@@ -1,0 +1,105 @@
+#include "platform/report/ReportBandLayout.h"
+#include "platform/report/ReportBand.h"
+#include "platform/report/ReportContext.h"
+#include "platform/report/ReportMask.h"
+#include "platform/report/ReportTextLayout.h"
+
+#include <utility>
+
+const QString ReportBandLayout::PageCountMark = QStringLiteral("\uE000#\uE001");
+
+ReportBandLayout::ReportBandLayout(ReportFont defaultFont, QChar thousands, QChar decimal)
+    : m_defaultFont(std::move(defaultFont)), m_thousands(thousands), m_decimal(decimal)
+{
+}
+
+QString ReportBandLayout::systemText(const ReportItem& item, const ReportContext& context) const
+{
+    const QString& mask = item.mask();
+    const QDateTime& now = context.printDateTime();
+    switch (item.systemData()) {
+    case ReportSystemData::DetailNumber:
+        return QString::number(context.detailNumber());
+    case ReportSystemData::PageNumber:
+        return QString::number(context.pageNumber());
+    case ReportSystemData::PageCount:
+        return PageCountMark;
+    case ReportSystemData::PageNumberOfCount:
+        return QString::number(context.pageNumber()) + QLatin1Char('/') + PageCountMark;
+    case ReportSystemData::Date:
+        return ReportMask::FormatDateTime(now, mask.isEmpty() ? QStringLiteral("dd/mm/yyyy") : mask);
+    case ReportSystemData::Time:
+        return ReportMask::FormatDateTime(now, mask.isEmpty() ? QStringLiteral("hh:nn") : mask);
+    case ReportSystemData::DateTime:
+        return ReportMask::FormatDateTime(now, mask.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn") : mask);
+    }
+    return {};
+}
+
+QString ReportBandLayout::textOf(const ReportItem& item, const ReportContext& context) const
+{
+    switch (item.kind()) {
+    case ReportItemKind::Label:
+        return item.text();
+    case ReportItemKind::Field:
+        return ReportMask::Format(context.value(item.field()), item.mask(), m_thousands, m_decimal);
+    case ReportItemKind::Expression:
+        return item.expression()
+            ? ReportMask::Format(item.expression()(context), item.mask(), m_thousands, m_decimal)
+            : QString();
+    case ReportItemKind::SystemData:
+        return item.prefix() + systemText(item, context);
+    case ReportItemKind::Image:
+    case ReportItemKind::Shape:
+        break;
+    }
+    return {};
+}
+
+ReportPrintedItem ReportBandLayout::printed(const ReportItem& item, const QString& band) const
+{
+    ReportPrintedItem out;
+    out.name = item.name();
+    out.band = band;
+    out.kind = item.kind();
+    out.text = item.isText() ? item.text() : QString();
+    out.rect = item.rect();
+    out.style = item.style();
+    out.style.font = item.font().value_or(m_defaultFont);
+    out.image = item.image();
+    return out;
+}
+
+ReportBandLayout::LaidOutBand ReportBandLayout::layOut(ReportBand& band, ReportContext& context) const
+{
+    LaidOutBand laid;
+    QList<int> stretched;
+    double growth = 0.0;
+    for (ReportItem* item : band.items()) {
+        if (item->isText())
+            item->setText(textOf(*item, context));
+        if (item->beforePrint())
+            item->beforePrint()(*item, context);
+        if (!item->isVisible())
+            continue;
+        ReportPrintedItem out = printed(*item, band.name());
+        if (item->autoStretch()) {
+            const double needed = ReportTextLayout::HeightMm(out.text, out.style, out.rect.width());
+            if (needed > out.rect.height()) {
+                growth = qMax(growth, needed - out.rect.height());
+                out.rect.setHeight(needed);
+            }
+            stretched.append(int(laid.items.size()));
+        }
+        laid.items.append(out);
+    }
+    if (band.stretchCellsTogether() && !stretched.isEmpty()) {
+        double bottom = 0.0;
+        for (int index : stretched)
+            bottom = qMax(bottom, laid.items[index].rect.bottom());
+        for (int index : stretched)
+            laid.items[index].rect.setBottom(bottom);
+    }
+    laid.height = band.height() + growth;
+    return laid;
+}

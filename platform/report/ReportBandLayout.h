@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/report/ReportFont.h"
+#include "platform/report/ReportPrintedItem.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+class ReportBand;
+class ReportContext;
+class ReportItem;
+
+// Turns a band into printed items for one print: computes each item's text,
+// runs the item hooks, stretches the texts that follow their content and
+// gives the band's resulting height. Positions stay relative to the band.
+class ReportBandLayout {
+public:
+    struct LaidOutBand {
+        double height = 0.0;
+        QList<ReportPrintedItem> items;
+    };
+
+    ReportBandLayout(ReportFont defaultFont, QChar thousands, QChar decimal);
+
+    LaidOutBand layOut(ReportBand& band, ReportContext& context) const;
+
+    // Private-use mark standing for the page count until the last page is known.
+    static const QString PageCountMark;
+
+private:
+    QString textOf(const ReportItem& item, const ReportContext& context) const;
+    QString systemText(const ReportItem& item, const ReportContext& context) const;
+    ReportPrintedItem printed(const ReportItem& item, const QString& band) const;
+
+    ReportFont m_defaultFont;
+    QChar m_thousands;
+    QChar m_decimal;
+};

@@ -1,0 +1,103 @@
+#include "platform/report/ReportDataSource.h"
+#include "platform/sql/SqlDataSet.h"
+
+namespace {
+
+QList<ReportRecord> recordsOf(const SqlResult& result)
+{
+    QList<ReportRecord> records;
+    records.reserve(result.size());
+    for (const QSqlRecord& row : result.rows)
+        records.append(ReportRecord::FromSqlRecord(row));
+    return records;
+}
+
+QList<ReportRecord> recordsOf(const QList<QVariantMap>& rows)
+{
+    QList<ReportRecord> records;
+    records.reserve(rows.size());
+    for (const QVariantMap& row : rows)
+        records.append(ReportRecord::FromMap(row));
+    return records;
+}
+
+struct ListCursor {
+    QList<ReportRecord> records;
+    int position = 0;
+};
+
+} // namespace
+
+ReportDataSource ReportDataSource::FromRecordList(
+    std::function<QList<ReportRecord>(const ReportRecord&)> load)
+{
+    auto cursor = std::make_shared<ListCursor>();
+    ReportDataSource source;
+    source.m_reset = [cursor, load](const ReportRecord& master) {
+        cursor->records = load(master);
+        cursor->position = 0;
+    };
+    source.m_next = [cursor](ReportRecord& record) {
+        if (cursor->position >= cursor->records.size())
+            return false;
+        record = cursor->records[cursor->position++];
+        return true;
+    };
+    return source;
+}
+
+ReportDataSource ReportDataSource::FromRows(const QList<QVariantMap>& rows)
+{
+    const QList<ReportRecord> records = recordsOf(rows);
+    return FromRecordList([records](const ReportRecord&) { return records; });
+}
+
+ReportDataSource ReportDataSource::FromResult(const SqlResult& result)
+{
+    const QList<ReportRecord> records = recordsOf(result);
+    return FromRecordList([records](const ReportRecord&) { return records; });
+}
+
+ReportDataSource ReportDataSource::FromDataSet(const SqlDataSet& dataSet)
+{
+    const SqlDataSet* shared = &dataSet;
+    return FromRecordList([shared](const ReportRecord&) { return recordsOf(shared->result()); });
+}
+
+ReportDataSource ReportDataSource::FromCallback(std::function<bool(ReportRecord& record)> next)
+{
+    ReportDataSource source;
+    source.m_reset = [](const ReportRecord&) {};
+    source.m_next = [next](ReportRecord& record) {
+        record.clear();
+        return next(record);
+    };
+    return source;
+}
+
+ReportDataSource ReportDataSource::FromCallback(std::function<bool()> next)
+{
+    return FromCallback([next](ReportRecord&) { return next(); });
+}
+
+ReportDataSource ReportDataSource::FromMaster(std::function<SqlResult(const ReportRecord& master)> rows)
+{
+    return FromRecordList([rows](const ReportRecord& master) { return recordsOf(rows(master)); });
+}
+
+ReportDataSource ReportDataSource::FromMasterRows(
+    std::function<QList<QVariantMap>(const ReportRecord& master)> rows)
+{
+    return FromRecordList([rows](const ReportRecord& master) { return recordsOf(rows(master)); });
+}
+
+void ReportDataSource::reset(const ReportRecord& master) const
+{
+    if (m_reset)
+        m_reset(master);
+}
+
+bool ReportDataSource::next(ReportRecord& record) const
+{
+    return m_next && m_next(record);
+}

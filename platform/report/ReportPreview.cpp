@@ -1,0 +1,226 @@
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportPrinting.h"
+#include "platform/report/ReportRenderer.h"
+#include "platform/report/ReportUnits.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr double screenDpi = 96.0;
+constexpr double minimumZoom = 0.1;
+constexpr double maximumZoom = 5.0;
+constexpr double zoomStep = 1.25;
+
+} // namespace
+
+ReportPreview::ReportPreview(ReportDocument document, QWidget* parent)
+    : QDialog(parent), m_document(std::move(document))
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(m_document.caption.isEmpty() ? QStringLiteral("Aperçu avant impression")
+                                                : m_document.caption);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    resize(900, 700);
+
+    m_toolBar = new QWidget(this);
+    auto* tools = new QHBoxLayout(m_toolBar);
+    tools->setContentsMargins(4, 4, 4, 4);
+    connect(addButton(QStringLiteral("ButtonFirstPage"), QStringLiteral("|<"), QStringLiteral("Première page")),
+            &QPushButton::clicked, this, &ReportPreview::firstPage);
+    connect(addButton(QStringLiteral("ButtonPreviousPage"), QStringLiteral("<"), QStringLiteral("Page précédente")),
+            &QPushButton::clicked, this, &ReportPreview::previousPage);
+    m_pageLabel = new QLabel(m_toolBar);
+    m_pageLabel->setObjectName(QStringLiteral("LabelPage"));
+    tools->addWidget(m_pageLabel);
+    connect(addButton(QStringLiteral("ButtonNextPage"), QStringLiteral(">"), QStringLiteral("Page suivante")),
+            &QPushButton::clicked, this, &ReportPreview::nextPage);
+    connect(addButton(QStringLiteral("ButtonLastPage"), QStringLiteral(">|"), QStringLiteral("Dernière page")),
+            &QPushButton::clicked, this, &ReportPreview::lastPage);
+    tools->addSpacing(16);
+    connect(addButton(QStringLiteral("ButtonFitWidth"), QStringLiteral("Largeur de page"),
+                      QStringLiteral("Ajuster à la largeur de la page")),
+            &QPushButton::clicked, this, &ReportPreview::fitToWidth);
+    connect(addButton(QStringLiteral("ButtonFitPage"), QStringLiteral("Page entière"),
+                      QStringLiteral("Afficher la page entière")),
+            &QPushButton::clicked, this, &ReportPreview::fitToPage);
+    connect(addButton(QStringLiteral("ButtonZoomOut"), QStringLiteral("-"), QStringLiteral("Réduire")),
+            &QPushButton::clicked, this, &ReportPreview::zoomOut);
+    connect(addButton(QStringLiteral("ButtonZoomIn"), QStringLiteral("+"), QStringLiteral("Agrandir")),
+            &QPushButton::clicked, this, &ReportPreview::zoomIn);
+    tools->addStretch();
+    connect(addButton(QStringLiteral("ButtonPrint"), QStringLiteral("Imprimer"), QStringLiteral("Imprimer")),
+            &QPushButton::clicked, this, &ReportPreview::printDocument);
+    connect(addButton(QStringLiteral("ButtonSavePdf"), QStringLiteral("Enregistrer en PDF"),
+                      QStringLiteral("Enregistrer en PDF")),
+            &QPushButton::clicked, this, &ReportPreview::savePdf);
+    connect(addButton(QStringLiteral("ButtonClose"), QStringLiteral("Fermer"), QStringLiteral("Fermer")),
+            &QPushButton::clicked, this, &ReportPreview::reject);
+
+    m_view = new QLabel;
+    m_view->setObjectName(QStringLiteral("PageView"));
+    m_view->setAlignment(Qt::AlignCenter);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("PageScrollArea"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setWidget(m_view);
+    m_scroll->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_scroll, 1);
+
+    new QShortcut(QKeySequence(Qt::Key_PageDown), this, this, &ReportPreview::nextPage);
+    new QShortcut(QKeySequence(Qt::Key_PageUp), this, this, &ReportPreview::previousPage);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), this, this, &ReportPreview::firstPage);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_End), this, this, &ReportPreview::lastPage);
+
+    const bool hasPages = !m_document.isEmpty();
+    for (const char* name : {"ButtonPrint", "ButtonSavePdf"})
+        findChild<QPushButton*>(QString::fromLatin1(name))->setEnabled(hasPages);
+    refresh();
+}
+
+QPushButton* ReportPreview::addButton(const QString& name, const QString& text, const QString& tip)
+{
+    auto* button = new QPushButton(text, m_toolBar);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    m_toolBar->layout()->addWidget(button);
+    return button;
+}
+
+double ReportPreview::fittedZoom() const
+{
+    if (m_document.isEmpty())
+        return 1.0;
+    const QSizeF page = m_document.pages[m_page].sizeMm;
+    const double pageWidth = ReportUnits::DotsFromMm(page.width(), screenDpi);
+    const double pageHeight = ReportUnits::DotsFromMm(page.height(), screenDpi);
+    // The scroll area's own size, scroll bars or not, so that showing the
+    // page does not change the zoom it was shown at.
+    const QSize area = m_scroll->contentsRect().size();
+    const double margin = 24.0;
+    const double scrollBar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const double byWidth = (area.width() - margin - scrollBar) / pageWidth;
+    if (m_fit == Fit::Width)
+        return byWidth;
+    return qMin(byWidth, (area.height() - margin) / pageHeight);
+}
+
+void ReportPreview::refresh()
+{
+    const int count = m_document.pageCount();
+    m_pageLabel->setText(QStringLiteral("Page %1 / %2").arg(count == 0 ? 0 : m_page + 1).arg(count));
+    if (count == 0) {
+        m_image = QImage();
+        m_view->setText(QStringLiteral("Aucune page à afficher."));
+        m_view->adjustSize();
+        return;
+    }
+    if (m_fit != Fit::None)
+        m_zoom = qBound(minimumZoom, fittedZoom(), maximumZoom);
+    const int dpi = qMax(10, int(std::lround(screenDpi * m_zoom * devicePixelRatioF())));
+    m_image = ReportRenderer::RenderPage(m_document.pages[m_page], dpi);
+    QPixmap pixmap = QPixmap::fromImage(m_image);
+    pixmap.setDevicePixelRatio(devicePixelRatioF());
+    m_view->setPixmap(pixmap);
+    m_view->adjustSize();
+}
+
+void ReportPreview::showPage(int page)
+{
+    if (m_document.isEmpty())
+        return;
+    m_page = qBound(0, page, m_document.pageCount() - 1);
+    refresh();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void ReportPreview::firstPage() { showPage(0); }
+void ReportPreview::previousPage() { showPage(m_page - 1); }
+void ReportPreview::nextPage() { showPage(m_page + 1); }
+void ReportPreview::lastPage() { showPage(m_document.pageCount() - 1); }
+
+void ReportPreview::fitToWidth()
+{
+    m_fit = Fit::Width;
+    refresh();
+}
+
+void ReportPreview::fitToPage()
+{
+    m_fit = Fit::WholePage;
+    refresh();
+}
+
+void ReportPreview::setZoom(double zoom)
+{
+    m_fit = Fit::None;
+    m_zoom = qBound(minimumZoom, zoom, maximumZoom);
+    refresh();
+}
+
+void ReportPreview::zoomIn() { setZoom(m_zoom * zoomStep); }
+void ReportPreview::zoomOut() { setZoom(m_zoom / zoomStep); }
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll && event->type() == QEvent::Resize && m_fit != Fit::None)
+        refresh();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReportPreview::printDocument()
+{
+    try {
+        ReportPrinting::PrintWithDialog(m_document, this);
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+    }
+}
+
+bool ReportPreview::savePdfTo(const QString& path)
+{
+    try {
+        ReportRenderer::WritePdf(m_document, path);
+        return true;
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+        return false;
+    }
+}
+
+void ReportPreview::savePdf()
+{
+    QString suggested = m_document.caption.isEmpty() ? QStringLiteral("document") : m_document.caption;
+    for (QChar forbidden : QStringLiteral("/\\:*?\"<>|"))
+        suggested.replace(forbidden, QLatin1Char('_'));
+    suggested += QStringLiteral(".pdf");
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer en PDF"), suggested,
+                                                QStringLiteral("Document PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    savePdfTo(path);
+}

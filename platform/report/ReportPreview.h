@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/report/ReportDocument.h"
+
+#include <QDialog>
+#include <QImage>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+// Print preview of a prepared report: one page at a time, page navigation,
+// zoom (fit to the width, whole page, steps), "Imprimer" through the print
+// dialog and "Enregistrer en PDF". Opens fitted to the page width.
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    enum class Fit { Width, WholePage, None };
+
+    explicit ReportPreview(ReportDocument document, QWidget* parent = nullptr);
+
+    const ReportDocument& document() const { return m_document; }
+    int pageCount() const { return m_document.pageCount(); }
+    // Current page, from 0.
+    int currentPage() const { return m_page; }
+    // Screen scale: 1.0 shows the page at its real size.
+    double zoom() const { return m_zoom; }
+    Fit fit() const { return m_fit; }
+    // The current page as shown.
+    const QImage& pageImage() const { return m_image; }
+
+    // Writes the PDF file; shows the error message when it cannot.
+    bool savePdfTo(const QString& path);
+
+public Q_SLOTS:
+    void showPage(int page);
+    void firstPage();
+    void previousPage();
+    void nextPage();
+    void lastPage();
+    void fitToWidth();
+    void fitToPage();
+    void setZoom(double zoom);
+    void zoomIn();
+    void zoomOut();
+    void printDocument();
+    void savePdf();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPushButton* addButton(const QString& name, const QString& text, const QString& tip);
+    void refresh();
+    double fittedZoom() const;
+
+    ReportDocument m_document;
+    int m_page = 0;
+    double m_zoom = 1.0;
+    Fit m_fit = Fit::Width;
+    QImage m_image;
+    QScrollArea* m_scroll = nullptr;
+    QLabel* m_view = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    QWidget* m_toolBar = nullptr;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/report/ReportBand.h"
+
+#include <QRectF>
+#include <QString>
+
+// Where a band was printed on a page (millimetres from the page's corner).
+struct ReportPrintedBand {
+    QString name;
+    ReportBandKind kind = ReportBandKind::Detail;
+    QRectF rect;
+    int column = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/report/ReportItemStyle.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+// One item as it was printed on a page: what it shows, where (millimetres
+// from the page's upper left corner) and how it is drawn.
+struct ReportPrintedItem {
+    QString name;   // the item's name; empty for unnamed items and band frames
+    QString band;   // name of the band it was printed in
+    ReportItemKind kind = ReportItemKind::Label;
+    QString text;   // empty for images and shapes
+    QRectF rect;
+    ReportItemStyle style;
+    QImage image;
+
+    bool isText() const { return IsTextKind(kind); }
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/report/ReportDocument.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+
+// Draws prepared pages: on any painter, into an image, into a PDF file, on a
+// printer. The painter's device gives the scale (its dots per inch), so fonts
+// sized in points come out right everywhere.
+class ReportRenderer {
+public:
+    static void PaintPage(QPainter& painter, const ReportPage& page);
+    // The page on a white image at a resolution in dots per inch.
+    static QImage RenderPage(const ReportPage& page, int dotsPerInch);
+    // Raises AppError when the file cannot be written.
+    static void WritePdf(const ReportDocument& document, const QString& path);
+    // Every page on a printer already chosen; its page layout follows the pages.
+    static void PrintDocument(const ReportDocument& document, QPrinter& printer);
+
+    // Paper and orientation of a page, without margins.
+    static QPageLayout PageLayoutOf(const ReportPage& page);
+};

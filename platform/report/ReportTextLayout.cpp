@@ -1,0 +1,73 @@
+#include "platform/report/ReportTextLayout.h"
+#include "platform/report/ReportUnits.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// Measuring device: fine enough that rounding plays no part.
+constexpr int referenceDpi = 1200;
+
+const QImage& referenceDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        const int dotsPerMeter = int(std::lround(referenceDpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
+bool isQuarterTurn(double degrees)
+{
+    const double turns = std::fmod(std::fabs(degrees), 180.0);
+    return std::fabs(turns - 90.0) < 0.5;
+}
+
+} // namespace
+
+int ReportTextLayout::Flags(const ReportItemStyle& style)
+{
+    int flags = int(style.alignment);
+    if (style.wordWrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+double ReportTextLayout::HeightMm(const QString& text, const ReportItemStyle& style, double widthMm)
+{
+    const double dotsPerMm = referenceDpi / ReportUnits::MillimetresPerInch;
+    const QFontMetricsF metrics(style.font.toQFont(), &referenceDevice());
+    const double width = qMax(0.0, widthMm - 2 * style.padding) * dotsPerMm;
+    const QString shown = text.isEmpty() ? QStringLiteral(" ") : text;
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e7), Flags(style), shown);
+    return bounds.height() / dotsPerMm;
+}
+
+void ReportTextLayout::Draw(QPainter& painter, const QRectF& box, const QString& text,
+                            const ReportItemStyle& style, double dotsPerMm)
+{
+    if (text.isEmpty())
+        return;
+    painter.save();
+    painter.setFont(style.font.toQFont());
+    painter.setPen(style.color);
+    const double padding = style.padding * dotsPerMm;
+    if (style.rotation == 0.0) {
+        painter.drawText(box.adjusted(padding, 0, -padding, 0), Flags(style), text);
+    } else {
+        // Turned text: draw in a box turned with it around the item's centre.
+        const QSizeF turned = isQuarterTurn(style.rotation) ? box.size().transposed() : box.size();
+        painter.translate(box.center());
+        painter.rotate(-style.rotation);
+        const QRectF local(-turned.width() / 2, -turned.height() / 2, turned.width(), turned.height());
+        painter.drawText(local.adjusted(padding, 0, -padding, 0), Flags(style), text);
+    }
+    painter.restore();
+}

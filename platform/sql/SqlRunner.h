@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/sql/SqlResult.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+// Runs one statement on a named connection with its values bound, and hands
+// back its rows. Every value reaches the server as a bound parameter; a
+// failure raises AppError with the server's message.
+class SqlRunner {
+public:
+    explicit SqlRunner(QString connectionName);
+
+    // Positional placeholders ("?").
+    SqlResult run(const QString& sql, const QVariantList& values = {}) const;
+    // Named placeholders (":name").
+    SqlResult run(const QString& sql, const QVariantMap& values) const;
+
+    const QString& connectionName() const { return m_connectionName; }
+
+    // Statements run on a connection each time it opens (session settings).
+    static void SetSessionSetup(const QString& connectionName, const QStringList& statements);
+    // Opens the connection when it is closed, running its session settings.
+    static void EnsureOpen(const QString& connectionName);
+
+private:
+    QString m_connectionName;
+};
+
+// Escapes the LIKE wildcards of a text typed by a user so that it matches itself.
+QString EscapeLikePattern(const QString& text);
+
+// One "?" per value, comma separated: the placeholders of an IN (...) list.
+QString Placeholders(int count);

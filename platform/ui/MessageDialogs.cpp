@@ -1,0 +1,107 @@
+#include "platform/ui/MessageDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+MessageDialogs::Answerer& answerer()
+{
+    static MessageDialogs::Answerer current;
+    return current;
+}
+
+QMessageBox::Icon iconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Confirmation: return QMessageBox::Question;
+    case MessageKind::Plain: return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString titleOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error: return QStringLiteral("Erreur");
+    case MessageKind::Warning: return QStringLiteral("Avertissement");
+    case MessageKind::Information: return QStringLiteral("Information");
+    case MessageKind::Confirmation: return QStringLiteral("Confirmation");
+    case MessageKind::Plain: return QApplication::applicationName();
+    }
+    return {};
+}
+
+QMessageBox::StandardButtons buttonsOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+MessageAnswer answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    default: return MessageAnswer::Ok;
+    }
+}
+
+} // namespace
+
+MessageAnswer MessageDialogs::Show(MessageKind kind, const QString& text, MessageButtons buttons,
+                                   QWidget* parent)
+{
+    if (answerer())
+        return answerer()({kind, text, buttons});
+    QMessageBox box(iconOf(kind), titleOf(kind), text, buttonsOf(buttons), parent);
+    const std::pair<QMessageBox::StandardButton, QString> frenchTexts[] = {
+        {QMessageBox::Yes, QStringLiteral("Oui")},
+        {QMessageBox::No, QStringLiteral("Non")},
+        {QMessageBox::Cancel, QStringLiteral("Annuler")},
+    };
+    for (const auto& [button, caption] : frenchTexts) {
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(caption);
+    }
+    return answerOf(box.exec());
+}
+
+void MessageDialogs::Error(const QString& text, QWidget* parent)
+{
+    Show(MessageKind::Error, text, MessageButtons::Ok, parent);
+}
+
+void MessageDialogs::Warning(const QString& text, QWidget* parent)
+{
+    Show(MessageKind::Warning, text, MessageButtons::Ok, parent);
+}
+
+void MessageDialogs::Information(const QString& text, QWidget* parent)
+{
+    Show(MessageKind::Information, text, MessageButtons::Ok, parent);
+}
+
+void MessageDialogs::Plain(const QString& text, QWidget* parent)
+{
+    Show(MessageKind::Plain, text, MessageButtons::Ok, parent);
+}
+
+bool MessageDialogs::Confirm(const QString& text, QWidget* parent)
+{
+    return Show(MessageKind::Confirmation, text, MessageButtons::YesNo, parent) == MessageAnswer::Yes;
+}
+
+void MessageDialogs::SetAnswerer(Answerer newAnswerer)
+{
+    answerer() = std::move(newAnswerer);
+}

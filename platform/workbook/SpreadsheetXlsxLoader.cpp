@@ -1,0 +1,349 @@
+#include "platform/workbook/SpreadsheetXlsxLoader.h"
+#include "platform/sql/AppError.h"
+#include "platform/workbook/SpreadsheetCellReference.h"
+#include "platform/workbook/SpreadsheetDateSerial.h"
+#include "platform/workbook/SpreadsheetZipArchive.h"
+
+#include <QDir>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+namespace {
+
+// What a cell's number format makes of its number.
+enum class NumberKind { Number, Date, DateTime, Time };
+
+struct Relationship {
+    QString type;
+    QString target; // part name inside the package
+};
+using Relationships = QHash<QString, Relationship>;
+
+struct WorkbookParts {
+    bool date1904 = false;
+    QList<QPair<QString, QString>> sheets; // name, relationship id
+};
+
+struct ReadingContext {
+    QStringList sharedStrings;
+    QList<NumberKind> cellFormats; // by style index
+    bool date1904 = false;
+};
+
+[[noreturn]] void damaged(const QString& what)
+{
+    throw AppError(QStringLiteral("Le classeur est endommagé : %1.").arg(what));
+}
+
+void checkXml(const QXmlStreamReader& xml, const QString& part)
+{
+    if (xml.hasError())
+        damaged(QStringLiteral("%1, ligne %2 (%3)").arg(part).arg(xml.lineNumber()).arg(xml.errorString()));
+}
+
+// "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels"
+QString relationshipsPartOf(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+QString resolveTarget(const QString& sourcePart, const QString& target)
+{
+    if (target.startsWith(u'/'))
+        return target.mid(1);
+    const QString folder = sourcePart.left(sourcePart.lastIndexOf(u'/') + 1);
+    return QDir::cleanPath(folder + target);
+}
+
+Relationships readRelationships(const SpreadsheetZipArchive& archive, const QString& sourcePart)
+{
+    Relationships relationships;
+    const QString part = relationshipsPartOf(sourcePart);
+    if (!archive.contains(part))
+        return relationships;
+    QXmlStreamReader xml(archive.read(part));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (attributes.value(QLatin1String("TargetMode")) == u"External")
+            continue;
+        relationships.insert(attributes.value(QLatin1String("Id")).toString(),
+                             {attributes.value(QLatin1String("Type")).toString(),
+                              resolveTarget(sourcePart, attributes.value(QLatin1String("Target")).toString())});
+    }
+    checkXml(xml, part);
+    return relationships;
+}
+
+QString partOfType(const Relationships& relationships, QStringView typeEnding, const QString& fallback)
+{
+    for (const Relationship& relationship : relationships) {
+        if (relationship.type.endsWith(typeEnding))
+            return relationship.target;
+    }
+    return fallback;
+}
+
+// Texts keep characters that XML cannot carry as _xHHHH_.
+QString decodeEscapes(QString text)
+{
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    if (!text.contains(QStringLiteral("_x")))
+        return text;
+    QString decoded;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch& match : escape.globalMatch(text)) {
+        decoded += text.mid(last, match.capturedStart() - last);
+        decoded += QChar(char16_t(match.captured(1).toUShort(nullptr, 16)));
+        last = match.capturedEnd();
+    }
+    return decoded + text.mid(last);
+}
+
+// The text of a shared string (<si>) or an inline string (<is>): its runs'
+// <t> elements joined, without the phonetic guides (<rPh>). Reads up to the
+// element's end.
+QString readRichText(QXmlStreamReader& xml)
+{
+    QString text;
+    for (int depth = 1; depth > 0 && !xml.atEnd();) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == u"t")
+                text += xml.readElementText();
+            else if (xml.name() == u"rPh")
+                xml.skipCurrentElement();
+            else
+                ++depth;
+        } else if (xml.isEndElement()) {
+            --depth;
+        }
+    }
+    return decodeEscapes(text);
+}
+
+QStringList readSharedStrings(const QByteArray& bytes)
+{
+    QStringList strings;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+            strings.append(readRichText(xml));
+    }
+    checkXml(xml, QStringLiteral("sharedStrings"));
+    return strings;
+}
+
+NumberKind kindOfBuiltInFormat(int id)
+{
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+        return NumberKind::Date;
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
+        return NumberKind::Time;
+    if (id == 22)
+        return NumberKind::DateTime;
+    return NumberKind::Number;
+}
+
+// A format shows a date when its first section has day, month or year codes
+// outside quoted text, escaped characters and bracketed options; a time when
+// it has hours or seconds (or an elapsed [h], [m], [s]).
+NumberKind kindOfFormatCode(const QString& code)
+{
+    static const QRegularExpression elapsed(QStringLiteral("^(h+|m+|s+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString plain;
+    bool elapsedTime = false;
+    for (qsizetype i = 0; i < code.size() && code[i] != u';'; ++i) {
+        const QChar c = code[i];
+        if (c == u'"') {
+            i = code.indexOf(u'"', i + 1);
+            if (i < 0)
+                break;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            const qsizetype end = code.indexOf(u']', i);
+            if (end < 0)
+                break;
+            elapsedTime = elapsedTime || elapsed.match(code.mid(i + 1, end - i - 1)).hasMatch();
+            i = end;
+        } else {
+            plain += c.toLower();
+        }
+    }
+    plain.remove(QStringLiteral("general"));
+    const bool date = plain.contains(u'd') || plain.contains(u'y');
+    const bool time = elapsedTime || plain.contains(u'h') || plain.contains(u's');
+    if (date)
+        return time ? NumberKind::DateTime : NumberKind::Date;
+    if (time)
+        return NumberKind::Time;
+    return plain.contains(u'm') ? NumberKind::Date : NumberKind::Number;
+}
+
+QList<NumberKind> readCellFormats(const QByteArray& bytes)
+{
+    QHash<int, QString> codes;
+    QList<int> formatIds;
+    bool inCellFormats = false;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"cellXfs")
+            inCellFormats = false;
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"numFmt")
+            codes.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(), xml.attributes().value(QLatin1String("formatCode")).toString());
+        else if (xml.name() == u"cellXfs")
+            inCellFormats = true;
+        else if (inCellFormats && xml.name() == u"xf")
+            formatIds.append(xml.attributes().value(QLatin1String("numFmtId")).toInt());
+    }
+    checkXml(xml, QStringLiteral("styles"));
+    QList<NumberKind> kinds;
+    for (int id : formatIds)
+        kinds.append(codes.contains(id) ? kindOfFormatCode(codes.value(id)) : kindOfBuiltInFormat(id));
+    return kinds;
+}
+
+WorkbookParts readWorkbook(const QByteArray& bytes, const QString& part)
+{
+    WorkbookParts workbook;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"workbookPr") {
+            const QStringView date1904 = attributes.value(QLatin1String("date1904"));
+            workbook.date1904 = date1904 == u"1" || date1904 == u"true";
+        } else if (xml.name() == u"sheet") {
+            QString id;
+            for (const QXmlStreamAttribute& attribute : attributes) {
+                if (attribute.name() == u"id")
+                    id = attribute.value().toString();
+            }
+            workbook.sheets.append(qMakePair(attributes.value(QLatin1String("name")).toString(), id));
+        }
+    }
+    checkXml(xml, part);
+    return workbook;
+}
+
+QVariant numberValue(const QString& text, int style, const ReadingContext& context)
+{
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok)
+        return text;
+    const QDateTime dateTime = SpreadsheetDateSerial::ToDateTime(number, context.date1904);
+    switch (context.cellFormats.value(style, NumberKind::Number)) {
+    case NumberKind::Date: return dateTime.date();
+    case NumberKind::DateTime: return dateTime;
+    case NumberKind::Time: return number >= 0 && number < 1 ? QVariant(dateTime.time()) : QVariant(number);
+    case NumberKind::Number: break;
+    }
+    return number;
+}
+
+QVariant cellValue(QStringView type, const QString& text, int style, const ReadingContext& context)
+{
+    if (type == u"s") {
+        bool ok = false;
+        const int index = text.toInt(&ok);
+        if (!ok || index < 0 || index >= context.sharedStrings.size())
+            damaged(QStringLiteral("chaîne partagée %1 introuvable").arg(text));
+        return context.sharedStrings.at(index);
+    }
+    if (type == u"b")
+        return text.trimmed() == u"1" || text.trimmed() == u"true";
+    if (type == u"str" || type == u"e" || type == u"inlineStr")
+        return text;
+    if (type == u"d") {
+        const QDateTime dateTime = QDateTime::fromString(text, Qt::ISODate);
+        return dateTime.time() == QTime(0, 0) ? QVariant(dateTime.date()) : QVariant(dateTime);
+    }
+    return text.isEmpty() ? QVariant() : numberValue(text, style, context);
+}
+
+// One <c> element, read up to its end; the position comes from its r
+// attribute, or follows the previous cell of the row when it has none.
+void readCell(QXmlStreamReader& xml, int row, int& column, const ReadingContext& context, WorkbookSheetContent& sheet)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    int referencedRow = row;
+    int referencedColumn = column + 1;
+    SpreadsheetCellReference::Parse(attributes.value(QLatin1String("r")), referencedRow, referencedColumn);
+    column = referencedColumn;
+    const QString type = attributes.value(QLatin1String("t")).toString();
+    const int style = attributes.value(QLatin1String("s")).toInt();
+    QString text;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"v")
+            text = xml.readElementText();
+        else if (xml.name() == u"is")
+            text = readRichText(xml);
+        else
+            xml.skipCurrentElement();
+    }
+    sheet.setValue(referencedRow, referencedColumn, cellValue(type, text, style, context));
+}
+
+WorkbookSheetContent readSheet(const QString& name, const QByteArray& bytes, const ReadingContext& context)
+{
+    WorkbookSheetContent sheet(name);
+    QXmlStreamReader xml(bytes);
+    int row = 0;
+    int column = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"row") {
+            bool numbered = false;
+            const int number = xml.attributes().value(QLatin1String("r")).toInt(&numbered);
+            row = numbered ? number : row + 1;
+            column = 0;
+        } else if (xml.name() == u"c") {
+            readCell(xml, std::max(row, 1), column, context, sheet);
+        }
+    }
+    checkXml(xml, name);
+    return sheet;
+}
+
+} // namespace
+
+QList<WorkbookSheetContent> SpreadsheetXlsxLoader::Load(const QString& path)
+{
+    const SpreadsheetZipArchive archive(path);
+    const QString workbookPart = partOfType(readRelationships(archive, QString()), u"/officeDocument",
+                                            QStringLiteral("xl/workbook.xml"));
+    if (!archive.contains(workbookPart))
+        throw AppError(QStringLiteral("Le fichier %1 est une archive zip mais pas un classeur Excel.").arg(path));
+    const WorkbookParts workbook = readWorkbook(archive.read(workbookPart), workbookPart);
+    const Relationships relationships = readRelationships(archive, workbookPart);
+
+    ReadingContext context;
+    context.date1904 = workbook.date1904;
+    const QString sharedStrings = partOfType(relationships, u"/sharedStrings", QString());
+    if (!sharedStrings.isEmpty() && archive.contains(sharedStrings))
+        context.sharedStrings = readSharedStrings(archive.read(sharedStrings));
+    const QString styles = partOfType(relationships, u"/styles", QString());
+    if (!styles.isEmpty() && archive.contains(styles))
+        context.cellFormats = readCellFormats(archive.read(styles));
+
+    QList<WorkbookSheetContent> sheets;
+    for (const auto& [name, id] : workbook.sheets) {
+        // Chart sheets and the like are not worksheets.
+        const Relationship relationship = relationships.value(id);
+        if (relationship.type.endsWith(u"/worksheet"))
+            sheets.append(readSheet(name, archive.read(relationship.target), context));
+    }
+    return sheets;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/workbook/WorkbookSheetContent.h"
+
+#include <QList>
+#include <QString>
+
+// Reads an .xlsx package (Office Open XML): the worksheets in workbook order,
+// their cells from the sheet XML, shared and inline strings, and the number
+// formats that tell a date from a number.
+class SpreadsheetXlsxLoader {
+public:
+    // Raises AppError with a French message when the package is not a readable workbook.
+    static QList<WorkbookSheetContent> Load(const QString& path);
+};

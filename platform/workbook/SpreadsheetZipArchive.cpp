@@ -1,0 +1,58 @@
+#include "platform/workbook/SpreadsheetZipArchive.h"
+#include "platform/sql/AppError.h"
+
+#include <QFile>
+
+#include <unzip.h>
+
+namespace {
+
+// minizip's choice for comparing names without regard to case.
+constexpr int IgnoreCase = 2;
+
+// A workbook part larger than this is taken for a damaged or hostile file.
+constexpr ZPOS64_T MaximumPartSize = 512u * 1024u * 1024u;
+
+} // namespace
+
+SpreadsheetZipArchive::SpreadsheetZipArchive(const QString& path)
+    : m_path(path), m_archive(unzOpen64(QFile::encodeName(path).constData()))
+{
+    if (!m_archive)
+        throw AppError(QStringLiteral("Le fichier %1 n'est pas une archive zip lisible.").arg(path));
+}
+
+SpreadsheetZipArchive::~SpreadsheetZipArchive()
+{
+    unzClose(m_archive);
+}
+
+bool SpreadsheetZipArchive::contains(const QString& partName) const
+{
+    return unzLocateFile(m_archive, partName.toUtf8().constData(), IgnoreCase) == UNZ_OK;
+}
+
+QByteArray SpreadsheetZipArchive::read(const QString& partName) const
+{
+    const QString damaged = QStringLiteral("Le classeur %1 est endommagé (partie %2).").arg(m_path, partName);
+    if (!contains(partName))
+        throw AppError(QStringLiteral("Le classeur %1 ne contient pas la partie %2.").arg(m_path, partName));
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(m_archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
+        || info.uncompressed_size > MaximumPartSize || unzOpenCurrentFile(m_archive) != UNZ_OK)
+        throw AppError(damaged);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(info.uncompressed_size));
+    char buffer[65536];
+    int count = 0;
+    while ((count = unzReadCurrentFile(m_archive, buffer, sizeof buffer)) > 0) {
+        bytes.append(buffer, count);
+        if (ZPOS64_T(bytes.size()) > MaximumPartSize)
+            break;
+    }
+    // unzCloseCurrentFile checks the part's CRC once all of it has been read.
+    const int closed = unzCloseCurrentFile(m_archive);
+    if (count < 0 || closed != UNZ_OK || ZPOS64_T(bytes.size()) > MaximumPartSize)
+        throw AppError(damaged);
+    return bytes;
+}

@@ -1,0 +1,88 @@
+#include "platform/workbook/WorkbookReader.h"
+#include "platform/sql/AppError.h"
+#include "platform/workbook/SpreadsheetDisplayText.h"
+#include "platform/workbook/SpreadsheetXlsLoader.h"
+#include "platform/workbook/SpreadsheetXlsxLoader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+enum class FileKind { Zip, CompoundFile, Other };
+
+FileKind kindOf(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        throw AppError(QStringLiteral("Le fichier %1 n'existe pas.").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(path));
+    const QByteArray head = file.read(8);
+    if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06"))
+        return FileKind::Zip;
+    if (head == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+        return FileKind::CompoundFile;
+    return FileKind::Other;
+}
+
+} // namespace
+
+WorkbookReader WorkbookReader::Open(const QString& path)
+{
+    switch (kindOf(path)) {
+    case FileKind::Zip:
+        return WorkbookReader(SpreadsheetXlsxLoader::Load(path));
+    case FileKind::CompoundFile:
+        return WorkbookReader(SpreadsheetXlsLoader::Load(path));
+    case FileKind::Other:
+        break;
+    }
+    throw AppError(QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xls ou .xlsx).").arg(path));
+}
+
+WorkbookReader::WorkbookReader(QList<WorkbookSheetContent> sheets) : m_sheets(std::move(sheets)) {}
+
+QStringList WorkbookReader::sheetNames() const
+{
+    QStringList names;
+    for (const WorkbookSheetContent& sheet : m_sheets)
+        names.append(sheet.name());
+    return names;
+}
+
+QString WorkbookReader::sheetName(int sheet) const
+{
+    return sheetAt(sheet).name();
+}
+
+int WorkbookReader::sheetIndex(const QString& name) const
+{
+    for (int index = 0; index < sheetCount(); ++index) {
+        if (m_sheets.at(index).name().compare(name, Qt::CaseInsensitive) == 0)
+            return index;
+    }
+    return -1;
+}
+
+QVariant WorkbookReader::cell(int sheet, int row, int column) const
+{
+    return sheetAt(sheet).value(row, column);
+}
+
+QString WorkbookReader::cellText(int sheet, int row, int column) const
+{
+    return SpreadsheetDisplayText::Text(cell(sheet, row, column));
+}
+
+WorkbookRange WorkbookReader::usedRange(int sheet) const
+{
+    return sheetAt(sheet).usedRange();
+}
+
+const WorkbookSheetContent& WorkbookReader::sheetAt(int sheet) const
+{
+    if (sheet < 0 || sheet >= m_sheets.size())
+        throw AppError(QStringLiteral("Le classeur n'a pas de feuille %1.").arg(sheet + 1));
+    return m_sheets.at(sheet);
+}

@@ -1,0 +1,100 @@
+#include "shell/admin/EnregUserU.h"
+#include "data/CVFonctions.h"
+#include "forms/FormWidgets.h"
+#include "forms/TransactionalSave.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/FormBackground.h"
+#include "platform/ui/MessageDialogs.h"
+#include "shell/admin/UserAccounts.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolTip>
+
+namespace {
+
+QLineEdit* textEdit(QWidget* parent, const char* name, bool masked)
+{
+    QLineEdit* edit = NamedEdit(parent, QLatin1String(name), 30);
+    if (masked)
+        edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+} // namespace
+
+TEnregUser::TEnregUser(const QString& byLogin, QWidget* parent)
+    : QDialog(parent), ByLogin(byLogin)
+{
+    setObjectName(QStringLiteral("EnregUser"));
+    // No system close button: the form closes through "&Fermer".
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SetFormBackground(this);
+    setFixedSize(420, 230);
+
+    EditLogin = textEdit(this, "EditLogin", false);
+    EditNom = textEdit(this, "EditNom", false);
+    EditPassword1 = textEdit(this, "EditPassword1", true);
+    EditPassword2 = textEdit(this, "EditPassword2", true);
+    LabelMotDePasse1 = NamedLabel(this, QStringLiteral("LabelMotDePasse1"), QStringLiteral("Mot de passe :"));
+    LabelMotDePasse2 = NamedLabel(this, QStringLiteral("LabelMotDePasse2"), QStringLiteral("Confirmer mot de passe :"));
+    CheckBox1 = new QCheckBox(QStringLiteral("Est un enseignant?"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    BitBtn1 = new QPushButton(QStringLiteral("&Enregistrer"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Login :"), EditLogin);
+    fields->addRow(QStringLiteral("Nom :"), EditNom);
+    fields->addRow(LabelMotDePasse1, EditPassword1);
+    fields->addRow(LabelMotDePasse2, EditPassword2);
+    fields->addRow(QString(), CheckBox1);
+    LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TEnregUser::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TEnregUser::ShowExistingAccount(const QString& login, const QString& nom)
+{
+    EditLogin->setText(login);
+    EditLogin->setReadOnly(true);
+    QPalette tooltipColour = EditLogin->palette();
+    tooltipColour.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
+    EditLogin->setPalette(tooltipColour);
+    EditNom->setText(nom);
+    for (QWidget* passwordWidget :
+         {static_cast<QWidget*>(EditPassword1), static_cast<QWidget*>(EditPassword2),
+          static_cast<QWidget*>(LabelMotDePasse1), static_cast<QWidget*>(LabelMotDePasse2)}) {
+        passwordWidget->hide();
+    }
+    EditPassword1->clear();
+    EditPassword2->clear();
+    Edit = true;
+    setFixedSize(width(), height() - 52);
+}
+
+void TEnregUser::BitBtn1Click()
+{
+    const AccountInput input{EditLogin->text(), EditNom->text(),  EditPassword1->text(),
+                             EditPassword2->text(), CheckBox1->isChecked(), Edit};
+    try {
+        if (const auto failure = UserAccounts::CheckAccount(input)) {
+            MessageDialogs::Show(failure->kind, failure->message, MessageButtons::Ok, this);
+            return;
+        }
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+        return;
+    }
+    if (SaveInTransaction([&] { UserAccounts::Save(input, ByLogin); },
+                          QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this)) {
+        PlaySuccessSound();
+        accept();
+    }
+}

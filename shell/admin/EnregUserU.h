@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Creates an account, or changes the name of an existing one.
+class TEnregUser : public QDialog {
+    Q_OBJECT
+public:
+    // byLogin: the logged-in user, author of the journal row.
+    explicit TEnregUser(const QString& byLogin, QWidget* parent = nullptr);
+
+    QLineEdit* EditLogin;
+    QLineEdit* EditNom;
+    QLineEdit* EditPassword1;
+    QLineEdit* EditPassword2;
+    QLabel* LabelMotDePasse1;
+    QLabel* LabelMotDePasse2;
+    QCheckBox* CheckBox1;   // "Est un enseignant?"
+    QPushButton* BitBtn1;   // "&Enregistrer"
+    QPushButton* BitBtn2;   // "&Fermer"
+
+    bool Edit = false;      // an existing account is shown
+    const QString ByLogin;
+
+    // Shows an existing account for renaming: the login read-only, no password.
+    void ShowExistingAccount(const QString& login, const QString& nom);
+
+    void BitBtn1Click();
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/sql/SqlResult.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The establishment's identity (table configuration, one row) as its form
+// reads, checks and writes it. Texts are keyed by column name.
+class EstablishmentSettings {
+public:
+    // The text columns the form writes, in the order of the statement.
+    static const QStringList& SavedTextColumns();
+
+    // The row with every column the form shows (none when the table is empty).
+    static SqlResult Read();
+
+    // The messages of the failed checks, one per line; empty when all pass.
+    static QString CheckMessages(const QHash<QString, QString>& texts, const QString& session);
+    // A school year code: nine characters "aaaa/bbbb" with bbbb = aaaa + 1.
+    static bool CheckSession(const QString& session);
+
+    // Updates the row: texts trimmed (the ages as numbers) and both pictures.
+    static void Save(const QHash<QString, QString>& texts, const QByteArray& logo,
+                     const QByteArray& signature);
+};

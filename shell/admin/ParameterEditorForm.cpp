@@ -1,0 +1,60 @@
+#include "shell/admin/ParameterEditorForm.h"
+#include "data/CVFonctions.h"
+#include "forms/FormWidgets.h"
+#include "forms/TransactionalSave.h"
+
+#include <QVBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+ParameterEditorForm::ParameterEditorForm(QWidget* parent, const TParametre& parametre,
+                                         const UserSession& session)
+    : QDialog(parent), Parametre(parametre), m_valueArea(new QVBoxLayout), m_session(session)
+{
+    SetFormBackground(this);
+    resize(520, 240);
+    LabelNom = new QLabel(parametre.GetNom(), this);
+    LabelNom->setObjectName(QStringLiteral("LabelNom"));
+    QFont bold = LabelNom->font();
+    bold.setBold(true);
+    LabelNom->setFont(bold);
+    LabelDescription = new QLabel(parametre.GetDescription(), this);
+    LabelDescription->setObjectName(QStringLiteral("LabelDescription"));
+    LabelDescription->setWordWrap(true);
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Enregistrer"));
+    BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelNom);
+    layout->addWidget(LabelDescription);
+    layout->addLayout(m_valueArea, 1);
+    layout->addLayout(RightButtonRow({BitBtn1, BitBtn2}));
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ParameterEditorForm::Save(const std::function<void()>& alongside)
+{
+    const bool saved = SaveInTransaction(
+        [&] {
+            TParametre::Update(Annee(), Parametre);
+            if (alongside)
+                alongside();
+        },
+        QStringLiteral("Une erreure est survenue\r\n"), this);
+    if (saved) {
+        PlaySuccessSound();
+        accept();
+    }
+}
+
+QString ParameterEditorForm::Annee() const
+{
+    return m_session.Annee;
+}
+
+QString ParameterEditorForm::Login() const
+{
+    return m_session.Login;
+}

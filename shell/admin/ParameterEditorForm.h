@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/UnitParametres.h"
+#include "data/UserSession.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// What the four parameter editors share: the key and the description shown
+// above the value, "&Enregistrer" and "&Fermer", the parameter being edited,
+// and the save of its value.
+class ParameterEditorForm : public QDialog {
+    Q_OBJECT
+public:
+    ParameterEditorForm(QWidget* parent, const TParametre& parametre, const UserSession& session);
+
+    QLabel* LabelNom;
+    QLabel* LabelDescription;
+    QPushButton* BitBtn1;   // "&Enregistrer"
+    QPushButton* BitBtn2;   // "&Fermer"
+
+    TParametre Parametre;
+
+    virtual void BitBtn1Click() = 0;
+
+protected:
+    // Where an editor puts its value control.
+    QVBoxLayout* ValueArea() const { return m_valueArea; }
+    // Writes Parametre (and what alongside runs with it) in one transaction;
+    // success sound and close, or failure sound and the error, the editor open.
+    void Save(const std::function<void()>& alongside = {});
+    QString Annee() const;
+    QString Login() const;
+
+private:
+    QVBoxLayout* m_valueArea;
+    const UserSession m_session;
+};

@@ -1,0 +1,59 @@
+#include "shell/admin/ParameterList.h"
+#include "data/KVDataModuleU.h"
+#include "platform/sql/SqlRunner.h"
+
+const QList<std::pair<QString, QString>>& ParameterList::TypeFilters()
+{
+    static const QList<std::pair<QString, QString>> filters = {
+        {QStringLiteral("Tous"), QString()},
+        {QStringLiteral("Texte"), QStringLiteral("CH")},
+        {QStringLiteral("Entier"), QStringLiteral("E")},
+        {QStringLiteral("Reel"), QStringLiteral("R")},
+        {QStringLiteral("Oui/Non"), QStringLiteral("B")},
+        {QStringLiteral("Image"), QStringLiteral("IM")},
+        {QStringLiteral("Liste de valeurs"), QStringLiteral("LOV")},
+    };
+    return filters;
+}
+
+QList<ParameterRow> ParameterList::Read(const QString& prefix, const QString& typeCode,
+                                        const QString& descriptionFilter)
+{
+    // The keys' patterns keep "_" as the one-character wildcard the module
+    // prefixes have always been matched with; the typed filter matches itself.
+    QString sql = QStringLiteral(
+        "SELECT P.nom, P.valeur_text, P.valeur_blob, P.type_param, P.description, "
+        "IF(P.type_param = 'IM', '(IMAGE)', IF(P.type_param = 'B', "
+        "IF(P.valeur_text = '1', 'Oui/Vrai', 'Non/Faux') , P.valeur_text)) AS display_val\n"
+        "FROM parametres P Where P.display = '1' AND (P.nom LIKE ? OR P.nom LIKE ?)");
+    QVariantList values{prefix + QLatin1Char('%'), QStringLiteral("ORVANE_%")};
+    if (!typeCode.isEmpty()) {
+        sql += QStringLiteral(" AND P.type_param = ?");
+        values.append(typeCode);
+    }
+    if (!descriptionFilter.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND P.description LIKE ?");
+        values.append(QLatin1Char('%') + EscapeLikePattern(descriptionFilter) + QLatin1Char('%'));
+    }
+    sql += QStringLiteral("\nORDER BY description ASC, nom ASC, type_param ASC");
+    const SqlResult rows = KVDataModule->Year().run(sql, values);
+    QList<ParameterRow> parameters;
+    for (int row = 0; row < rows.size(); ++row) {
+        parameters.append({rows.text(row, "nom"), rows.text(row, "valeur_text"),
+                           rows.value(row, "valeur_blob").toByteArray(),
+                           rows.text(row, "type_param"), rows.text(row, "description"),
+                           rows.text(row, "display_val")});
+    }
+    return parameters;
+}
+
+QStringList ParameterList::AllowedValues(const QString& nom)
+{
+    const SqlResult rows = KVDataModule->Year().run(
+        QStringLiteral("SELECT valeur FROM parametres_values WHERE nom_parametre = ? ORDER BY id"),
+        {nom});
+    QStringList values;
+    for (const QVariant& value : rows.column(QStringLiteral("valeur")))
+        values.append(value.toString());
+    return values;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/sql/SqlResult.h"
+#include "platform/ui/MessageDialogs.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class PictureBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The establishment's identity printed on every document: names, mottos,
+// address, head of establishment, delegations, codes, age limits, logo and
+// the head's signature.
+class TParametresEtablissementF : public QDialog {
+    Q_OBJECT
+public:
+    explicit TParametresEtablissementF(QWidget* parent = nullptr);
+
+    QLineEdit* EditNomEtablissementFrancais;
+    QLineEdit* EditNomEtablissementAnglais;
+    QLineEdit* EditDeviseFrancias;
+    QLineEdit* EditDeviseAnglais;
+    QLineEdit* EditLocalisation;
+    QLineEdit* EditTelephone;
+    QLineEdit* EditFax;
+    QLineEdit* EditAdresse;
+    QLineEdit* EditVille;
+    QLineEdit* EditBoitePostale;
+    QLineEdit* EditSession;
+    QComboBox* ComboBoxCiviliteResponsableEtablissement;
+    QLineEdit* EditResponsableEtablissement;
+    QComboBox* ComboBoxPrefixeQualiteResponsableEtablissement;
+    QComboBox* ComboBoxQualiteResponsableEtablissement;
+    QComboBox* ComboBoxPrefixeRegion;
+    QLineEdit* EditRegionFr;
+    QLineEdit* EditRegionEn;
+    QComboBox* ComboBoxPrefixeDepartement;
+    QLineEdit* EditDepartementFr;
+    QLineEdit* EditDepartementEn;
+    QLineEdit* JvValidateEditAgeMin;
+    QLineEdit* JvValidateEditAgeMax;
+    QLineEdit* EditCodeEtablissement;
+    QLineEdit* EditCodeCentre;
+    PictureBox* ImageLogo;
+    QPushButton* ButtonChargerLogo;
+    QPushButton* ButtonSupprimerLogo;
+    PictureBox* ImageSignature;
+    QPushButton* Button1;   // "Charger la signature"
+    QPushButton* Button2;   // "Supprimer la signature"
+    QPushButton* ButtonEnregistrer;
+    QPushButton* ButtonFermer;
+
+    // The open-picture dialog (tests give the file instead).
+    std::function<QString()> ChoosePictureFile;
+
+    // Shows the configuration row and the year; a missing picture shows the placeholder.
+    void Fill(const SqlResult& configuration, const QString& annee);
+
+    void ButtonEnregistrerClick();
+    bool CheckSession() const;
+    void ButtonChargerLogoClick();
+    void ButtonSupprimerLogoClick();
+    void Button1Click();
+    void Button2Click();
+    void ButtonFermerClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLineEdit* textEdit(const char* name, int maxLength, const QString& column = QString());
+    QComboBox* comboBox(const char* name, const QStringList& items, const QString& column);
+    // The texts of the controls, keyed by their column.
+    QHash<QString, QString> texts() const;
+    // Loads a chosen bitmap into the picture. A refused file plays the failure
+    // sound, puts the refused picture in its place and shows why.
+    void loadChosenPicture(PictureBox* picture, const std::function<void()>& refused,
+                           MessageKind tooLargeKind);
+    void layOut();
+
+    QHash<QString, QLineEdit*> m_edits;
+    QHash<QString, QComboBox*> m_combos;
+};

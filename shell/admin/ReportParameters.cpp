@@ -1,0 +1,25 @@
+#include "shell/admin/ReportParameters.h"
+#include "data/KVDataModuleU.h"
+
+SqlResult ReportParameters::Read()
+{
+    return KVDataModule->Year().run(QStringLiteral("SELECT * from parametre_etat LIMIT 1"));
+}
+
+void ReportParameters::Save(const QString& titreRecu, const QString& formatBulletin)
+{
+    const SqlRunner year = KVDataModule->Year();
+    const QString titre = titreRecu.trimmed();
+    const QVariant format =
+        formatBulletin.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(formatBulletin);
+    if (Read().isEmpty()) {
+        year.run(QStringLiteral("INSERT INTO parametre_etat (format_bulletin, titre_recu) "
+                                "VALUES(?, ?)"),
+                 {format, titre});
+    } else if (formatBulletin.isEmpty()) {
+        year.run(QStringLiteral("UPDATE parametre_etat SET titre_recu = ?"), {titre});
+    } else {
+        year.run(QStringLiteral("UPDATE parametre_etat SET format_bulletin=?, titre_recu = ?"),
+                 {format, titre});
+    }
+}

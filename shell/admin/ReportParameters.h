@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/sql/SqlResult.h"
+
+#include <QString>
+
+// The report options of the year (table parametre_etat, one row): the title
+// printed on payment receipts and the report-card format.
+class ReportParameters {
+public:
+    // "SELECT * from parametre_etat LIMIT 1".
+    static SqlResult Read();
+    // Writes the title (trimmed) and, when one is chosen, the format. With no
+    // format chosen the stored one stays: other programs of the school set it.
+    static void Save(const QString& titreRecu, const QString& formatBulletin);
+};

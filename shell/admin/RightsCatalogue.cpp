@@ -1,0 +1,198 @@
+#include "shell/admin/RightsCatalogue.h"
+
+namespace {
+
+enum Page {
+    Bases, Eleves, CalvorineVersements, CalvorineParametres, CalvorineAutres, SelvarinNotes,
+    SelvarinDiscipline, SelvarinParametres, SelvarinAutres, ZarvendelEmplois, ZarvendelCahier,
+    Autres, Administrateur
+};
+
+RightBox box(int page, const char* caption, const char* key, const QStringList& ticks = {},
+             const QStringList& unticks = {}, const char* objectName = nullptr)
+{
+    const QString name = objectName ? QString::fromLatin1(objectName)
+                                    : QStringLiteral("CheckBox") + QLatin1String(key);
+    return {page, QString::fromUtf8(caption), QString::fromLatin1(key), ticks, unticks, name};
+}
+
+} // namespace
+
+const QList<RightsPage>& RightsPages()
+{
+    static const QList<RightsPage> pages = {
+        {"TabSheetBases", "Bases", "", "CheckBoxToutSelectionnerBase"},
+        {"TabSheetEleve", "Elèves", "", "CheckBoxToutSelectionnerEleves"},
+        {"TabSheetCalvorine", "ORVANE Calvorine", "Versements", "CheckBoxToutSelectionnerVersements"},
+        {"TabSheetCalvorine", "ORVANE Calvorine", "Paramètres",
+         "CheckBoxToutSelectionnerParametresCalvorine"},
+        {"TabSheetCalvorine", "ORVANE Calvorine", "Autres", ""},
+        {"TabSheetSelvarin", "ORVANE Selvarin", "Notes", "CheckBoxToutSelectionnerNotes"},
+        {"TabSheetSelvarin", "ORVANE Selvarin", "Discipline", "CheckBoxToutSelectionnerDiscipline"},
+        {"TabSheetSelvarin", "ORVANE Selvarin", "Paramètres",
+         "CheckBoxToutSelectionnerParametresSelvarin"},
+        {"TabSheetSelvarin", "ORVANE Selvarin", "Autres", "CheckBoxToutSelectionnerSelvarinAutres"},
+        {"TabSheetZarvendel", "ORVANE Zarvendel", "Emplois de temps",
+         "CheckBoxToutSelectionnerEmploisDeTemps"},
+        {"TabSheetZarvendel", "ORVANE Zarvendel", "Cahier de texte",
+         "CheckBoxToutSelectionnerCahierDeTexte"},
+        {"TabSheetAutres", "Autres Privillèges", "", "CheckBoxToutSelectionnerAutres"},
+        {"TabSheetAdministrateur", "Administrateur", "", "CheckBoxToutSelectionnerAdministrateur"},
+    };
+    return pages;
+}
+
+const QList<RightBox>& RightBoxes()
+{
+    static const QList<RightBox> boxes = {
+        box(Bases, "Gestion des sections", "GESTION_SECTIONS"),
+        box(Bases, "Gestion des niveaux", "GESTION_NIVEAUX"),
+        box(Bases, "Gestion des salles de classe", "GESTION_SALLE_DE_CLASSE"),
+        box(Bases, "Gestion des classes", "GESTION_CLASSES"),
+        box(Bases, "Gestion du personnel", "GESTION_PERSONNEL"),
+        box(Bases, "Gestion des matières et des leçons", "GESTION_MATIERES_LECONS"),
+
+        box(Eleves, "Ajout", "ELEVE_AJOUT"),
+        box(Eleves, "Consultation", "ELEVE_CONSULTATION", {},
+            {"ELEVE_MODIFICATION", "ELEVE_AJOUT", "ELEVE_MODIFICATION_NOM",
+             "ELEVE_MODIFICATION_DATE_NAISSANCE", "ELEVE_MODIFICATION_PHOTO",
+             "IMPRESSION_CERIFICAT_SCOLARITE", "IMPRESSION_CANDIDATS_AUX_EXAMENS",
+             "GESTION_DES_CARTES_DIDENTITES_SCOLAIRES", "AJOUT_ANCIEN_ELEVE"}),
+        box(Eleves, "Modification", "ELEVE_MODIFICATION", {"ELEVE_CONSULTATION"},
+            {"ELEVE_MODIFICATION_NOM", "ELEVE_MODIFICATION_DATE_NAISSANCE",
+             "ELEVE_MODIFICATION_PHOTO", "ELEVE_TRANSFERT"}),
+        box(Eleves, "Suppression", "ELEVE_SUPPRESSION", {"ELEVE_CONSULTATION"}),
+        box(Eleves, "Modification du nom", "ELEVE_MODIFICATION_NOM",
+            {"ELEVE_CONSULTATION", "ELEVE_MODIFICATION"}),
+        box(Eleves, "Modification de la date de naissance", "ELEVE_MODIFICATION_DATE_NAISSANCE",
+            {"ELEVE_CONSULTATION", "ELEVE_MODIFICATION"}),
+        box(Eleves, "Modification de la photo", "ELEVE_MODIFICATION_PHOTO",
+            {"ELEVE_CONSULTATION", "ELEVE_MODIFICATION"}),
+        box(Eleves, "Transfert d'élèves d'une classse vers une autre", "ELEVE_TRANSFERT",
+            {"ELEVE_CONSULTATION", "ELEVE_MODIFICATION"}),
+        box(Eleves, "Ajout d'un ancien élève", "AJOUT_ANCIEN_ELEVE"),
+        box(Eleves, "Impression", "ELEVE_IMPRESSION"),
+        box(Eleves, "Paramétrage du format des matricules", "PARAMETRES_FORMAT_MATRICULE"),
+        box(Eleves, "Impression des cartes scolaires", "GESTION_DES_CARTES_DIDENTITES_SCOLAIRES",
+            {"ELEVE_CONSULTATION"}),
+
+        box(CalvorineVersements, "Création des frais exigibles", "CREATION_DES_FRAIS_EXIGIBLES"),
+        box(CalvorineVersements, "Réaliser un versement", "VERSEMENT_AJOUT"),
+        box(CalvorineVersements, "Consultation des versements", "VERSEMENT_CONSULTATION", {},
+            {"IMPRESSION_LISTE_DES_VERSEMENTS", "IMPRESSION_BILAN_DES_VERSEMENTS",
+             "VERSEMENT_REIMPRIMER", "VERSEMENT_ANNULE"}),
+        box(CalvorineVersements, "Annuler un versement", "VERSEMENT_ANNULE"),
+        box(CalvorineVersements, "Réimprimer un reçu de versement", "VERSEMENT_REIMPRIMER"),
+        box(CalvorineVersements, "Impression Liste des versements", "IMPRESSION_LISTE_DES_VERSEMENTS",
+            {"VERSEMENT_CONSULTATION"}),
+        box(CalvorineVersements, "Impression Bilan des versements", "IMPRESSION_BILAN_DES_VERSEMENTS",
+            {"VERSEMENT_CONSULTATION"}),
+        box(CalvorineParametres, "Paramètres des frais par niveau", "PARAMETRE_FRAIS_PAR_NIVEAU"),
+        box(CalvorineParametres, "Paramètres des frais par élève", "PARAMETRE_FRAIS_PAR_ELEVE"),
+        box(CalvorineParametres, "Réduction des frais", "REDUCTION_FRAIS_PAR_ELEVE"),
+        box(CalvorineAutres, "Gestion des dépenses", "NOTE_IMPRESSION", {}, {},
+            "CheckBoxGestionDepenses"),
+
+        box(SelvarinNotes, "Saisie", "NOTE_SAISIE", {"NOTE_CONSULTATION"}),
+        box(SelvarinNotes, "Consultation", "NOTE_CONSULTATION", {},
+            {"NOTE_SAISIE", "NOTE_ANNULATION", "NOTE_RECONDUCTION", "NOTE_DISPENSE", "NOTE_CALCUL",
+             "NOTE_IMPRESSION_BULLETIN", "NOTE_IMPRESSION_PV",
+             "NOTE_IMPRESSION_DECISIONS_CONSEILS_DE_CLASSE", "NOTE_IMPRESSION_STATISTIQUES",
+             "NOTE_IMPRESSION_DOCUMENT_FIN_ANNEE", "NOTE_IMPRESSION_DEMANDE_DE_TRANSFERT",
+             "NOTE_MODIFIER_ELEVES_PARTICULIER"}),
+        box(SelvarinNotes, "Modification", "NOTE_MODIFICATION"),
+        box(SelvarinNotes, "Annuler la saisie", "NOTE_ANNULATION"),
+        box(SelvarinNotes, "Saisir les notes d'un élève particulier",
+            "NOTE_MODIFIER_ELEVES_PARTICULIER"),
+        box(SelvarinNotes, "Annuler un devoir", "DEVOIR_ANNULLATION"),
+        box(SelvarinNotes, "Dispense et annulation de la dispense", "NOTE_DISPENSE"),
+        box(SelvarinNotes, "Reconduire une note", "NOTE_RECONDUCTION"),
+        box(SelvarinNotes, "Calcul des notes et des moyennes", "NOTE_CALCUL"),
+        box(SelvarinNotes, "Consulter le journal des notes",
+            "NOTE_CONSULTATION_DU_JOURNAL_DES_MODIFICATIONS"),
+        box(SelvarinNotes, "Imprimer les documents de fin d'année",
+            "NOTE_IMPRESSION_DOCUMENT_FIN_ANNEE", {"NOTE_CONSULTATION"}),
+        box(SelvarinNotes, "Imprimer les statistiques", "NOTE_IMPRESSION_STATISTIQUES",
+            {"NOTE_CONSULTATION"}),
+        box(SelvarinNotes, "Impression", "NOTE_IMPRESSION"),
+        box(SelvarinNotes, "Imprimer les bulletins", "NOTE_IMPRESSION_BULLETIN"),
+        box(SelvarinNotes, "Imprimer les PV", "NOTE_IMPRESSION_PV", {"NOTE_CONSULTATION"}),
+        box(SelvarinNotes, "Imprimer les décisions des conseils",
+            "NOTE_IMPRESSION_DECISIONS_CONSEILS_DE_CLASSE", {"NOTE_CONSULTATION"}),
+
+        box(SelvarinDiscipline, "Saisie de la discipline des élèves", "DISC_SAISIE_ELEVE",
+            {"DISCIPLINE_CONSULTER_CONDUITE"}),
+        box(SelvarinDiscipline, "Consulter la conduite des élèves", "DISCIPLINE_CONSULTER_CONDUITE",
+            {},
+            {"DISC_SAISIE_ELEVE", "DISC_MODIFICATION_ELEVE", "DISC_ANNULATION_ELEVE",
+             "DISC_IMPRESSION_ELEVE", "DISCIPLINE_IMPRESSION_BILAN", "DISCIPLINE_IMPRESSION_EXCLUS",
+             "DISCIPLINE_IMPRESSION_ELEVE_TRADUITS_AU_CD"}),
+        box(SelvarinDiscipline, "Modification de la discipline des élèves",
+            "DISC_MODIFICATION_ELEVE", {"DISCIPLINE_CONSULTER_CONDUITE"}),
+        box(SelvarinDiscipline, "Annulation de la discipline des élèves", "DISC_ANNULATION_ELEVE",
+            {"DISCIPLINE_CONSULTER_CONDUITE"}),
+        box(SelvarinDiscipline, "Impression de la discipline des élèves", "DISC_IMPRESSION_ELEVE",
+            {"DISCIPLINE_CONSULTER_CONDUITE"}),
+        box(SelvarinDiscipline, "Impression du bilan disciplinaire", "DISCIPLINE_IMPRESSION_BILAN",
+            {"DISCIPLINE_CONSULTER_CONDUITE"}),
+        box(SelvarinDiscipline, "Impression des élèves exclus (définitive ou temporaire)",
+            "DISCIPLINE_IMPRESSION_EXCLUS", {"DISCIPLINE_CONSULTER_CONDUITE"}),
+        box(SelvarinDiscipline, "Impression des élèves traduits au conseil de discipline",
+            "DISCIPLINE_IMPRESSION_ELEVE_TRADUITS_AU_CD", {"DISCIPLINE_CONSULTER_CONDUITE"}),
+
+        box(SelvarinParametres, "Paramètres par niveau", "PARAM_NIVEAU"),
+        box(SelvarinParametres, "Paramètres par classe", "PARAM_CLASSE"),
+        box(SelvarinParametres, "Paramètres des proportions des notes", "PARAM_PROPORTIONS_NOTES"),
+        box(SelvarinParametres, "Effectuer les dérogations", "PARAMETRES_DEROGATION"),
+        box(SelvarinParametres, "Effectuer le paramètrage de ORVANE selvarin", "PARAMETRES_SELVARIN"),
+        box(SelvarinParametres, "Paramétrer les compétences", "PARAMETRES_COMPETENCES"),
+        box(SelvarinAutres, "Imprimer la demande de transfert",
+            "NOTE_IMPRESSION_DEMANDE_DE_TRANSFERT"),
+        box(SelvarinAutres, "Imprimer les bulletins déjà signés par le responsable",
+            "NOTE_IMPRESSION_BULLETIN_AVEC_SIGNATURE"),
+
+        box(ZarvendelEmplois, "Programmer les cours", "ZARVENDEL_PROGRAMMER_COURS"),
+        box(ZarvendelEmplois, "Modifier le responsable d'un cours",
+            "ZARVENDEL_MODIFIER_RESPONSABLE_COURS"),
+        box(ZarvendelEmplois, "Paramétrer la répartition des lecons par enseignant",
+            "ZARVENDEL_PARAMETRER_LECON_COURS"),
+        box(ZarvendelEmplois, "Imprimer les emplois de temps", "ZARVENDEL_IMPRIMER_EMPLOIS_TEMPS"),
+        box(ZarvendelEmplois, "Parametrer les plages horaires", "PARAMETRES_HORAIRES"),
+        box(ZarvendelEmplois, "Effectuer le paramétrage de ORVANE Zarvendel", "PARAMETRES_ZARVENDEL"),
+        box(ZarvendelCahier, "Remplir le cahier de texte", "ZARVENDEL_REMPLIR_CAHIER_DE_TEXTE"),
+        box(ZarvendelCahier, "Modifier le cahier de texte", "ZARVENDEL_MODIFIER_CAHIER_DE_TEXTE"),
+        box(ZarvendelCahier, "Supprimer une ligne non validée du cahier de texte",
+            "ZARVENDEL_SUPPRIMER_CAHIER_DE_TEXTE"),
+        box(ZarvendelCahier, "Valider le cahier de texte", "ZARVENDEL_VALIDER_CAHIER_DE_TEXTE"),
+        box(ZarvendelCahier, "Imprimer la progression", "ZARVENDEL_IMPRIMER_PROGRESSION"),
+        box(ZarvendelCahier, "Imprimer le détail des heures de cours faites",
+            "ZARVENDEL_IMPRIMER_HORAIRES_COURS"),
+        box(ZarvendelCahier, "Remplissage différer du cahier de texte",
+            "ZARVENDEL_REMPLIR_CAHIER_DE_TEXTE_DIFFERE", {"ZARVENDEL_REMPLIR_CAHIER_DE_TEXTE"}),
+
+        box(Autres, "Consulter les Archives", "CONSULTER_LES_ARCHIVES", {}, {"IMPRIMER_LES_ARCHIVES"}),
+        box(Autres, "Imprimer les Archives", "IMPRIMER_LES_ARCHIVES", {"CONSULTER_LES_ARCHIVES"}),
+        box(Autres, "Modifier les Archives", "MODIFIER_LES_ARCHIVES",
+            {"CONSULTER_LES_ARCHIVES", "IMPRIMER_LES_ARCHIVES"}),
+        box(Autres, "Paramètres globaux", "PARAM_GLOBAUX"),
+        box(Autres, "Paramètres des examens", "PARAM_EXAMENS_SERIES"),
+        box(Autres, "Impression des candidats aux examens", "IMPRESSION_CANDIDATS_AUX_EXAMENS",
+            {"ELEVE_CONSULTATION"}),
+        box(Autres, "Impression des certificats de scolarité", "IMPRESSION_CERIFICAT_SCOLARITE",
+            {"ELEVE_CONSULTATION"}),
+        box(Autres, "Saisir la fiche des candidats aux examens", "SAISIS_FICHE_CANDIDATS_EXAMEN"),
+
+        box(Administrateur, "Création des utilisateurs", "USR_CREATION"),
+        box(Administrateur, "Modification des utilisateurs", "USR_MODIFICATION"),
+        box(Administrateur, "Modification des privillèges",
+            "ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES"),
+        box(Administrateur, "Suspension / Activation des utilisateurs", "USR_SUSPENSION_ACTIVATION"),
+        box(Administrateur, "Supression des utilisateurs", "USR_SUPPRESSION"),
+        box(Administrateur, "Impression de la liste des utilisateurs", "USR_IMPRESSION"),
+        box(Administrateur, "Sauvegarde et restauration de la base de données",
+            "SAUVEGARDE_RESTAURATION"),
+        box(Administrateur, "Consultation du journal", "JOURNAL_CONSULTATION"),
+        box(Administrateur, "Activer une nouvelle année scolaire", "ACTIVER_ANNEE_SCOLAIRE"),
+    };
+    return boxes;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/admin/ParameterEditorForm.h"
+
+class QLineEdit;
+
+// Edits a text, whole-number or decimal parameter; the two users who
+// authorise payment cancellations must be distinct active accounts.
+class TFormModifValeurParametreTexte : public ParameterEditorForm {
+    Q_OBJECT
+public:
+    TFormModifValeurParametreTexte(QWidget* parent, const TParametre& parametre,
+        const UserSession& session);
+
+    QLineEdit* EditValeurParametre;
+
+    void BitBtn1Click() override;
+
+private:
+    // A number of the parameter's type, or the refusal shown and the stored value back.
+    bool acceptsNumber(const QString& text);
+    // The login kept for a cancellation user: empty when refused.
+    QString checkedCancellationUser(const QString& login);
+};

@@ -1,0 +1,61 @@
+#include "shell/admin/UniteParametreEtat.h"
+#include "data/KVDataModuleU.h"
+#include "forms/FormWidgets.h"
+#include "forms/TransactionalSave.h"
+#include "platform/ui/FormBackground.h"
+#include "platform/ui/MessageDialogs.h"
+#include "shell/admin/ReportParameters.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+TFormParametreEtat::TFormParametreEtat(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormParametreEtat"));
+    SetFormBackground(this);
+    setFixedSize(530, 199);
+
+    ComboBoxFormatBulletin = NamedDropDownList(this, QStringLiteral("ComboBoxFormatBulletin"));
+    EditTitreEtat = NamedEdit(this, QStringLiteral("EditTitreEtat"));
+    BitBtn1 = new QPushButton(QStringLiteral("Enregistrer"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Annuler"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Format des bulletins :"), ComboBoxFormatBulletin);
+    fields->addRow(QStringLiteral("Titre du reçu :"), EditTitreEtat);
+    LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormParametreEtat::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormParametreEtat::BitBtn2Click);
+}
+
+void TFormParametreEtat::Fill(const SqlResult& parametreEtat)
+{
+    EditTitreEtat->setText(parametreEtat.text(QStringLiteral("titre_recu")));
+    const QVariant format = parametreEtat.value(QStringLiteral("format_bulletin"));
+    ComboBoxFormatBulletin->setCurrentIndex(
+        format.isNull() ? -1 : ComboBoxFormatBulletin->findText(format.toString()));
+}
+
+void TFormParametreEtat::BitBtn1Click()
+{
+    if (EditTitreEtat->text().trimmed().isEmpty()) {
+        MessageDialogs::Plain(QStringLiteral("Veuillez saisir le titre des reçus"), this);
+        return;
+    }
+    const QString format =
+        ComboBoxFormatBulletin->currentIndex() < 0 ? QString() : ComboBoxFormatBulletin->currentText();
+    // The form stays open and says nothing when the save succeeds.
+    if (!SaveInTransaction([&] { ReportParameters::Save(EditTitreEtat->text(), format); },
+                           QStringLiteral("Une erreur est survenue.\r\n"), this))
+        KVDataModule->CloseAllDataSet();
+}
+
+void TFormParametreEtat::BitBtn2Click()
+{
+    close();
+}

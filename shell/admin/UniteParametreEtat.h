@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/sql/SqlResult.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The title of payment receipts and the report-card format.
+class TFormParametreEtat : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormParametreEtat(QWidget* parent = nullptr);
+
+    QComboBox* ComboBoxFormatBulletin;  // no entries of this program's own
+    QLineEdit* EditTitreEtat;
+    QPushButton* BitBtn1;               // "Enregistrer"
+    QPushButton* BitBtn2;               // "Annuler"
+
+    // Shows the row of parametre_etat (both empty without one).
+    void Fill(const SqlResult& parametreEtat);
+
+    void BitBtn1Click();
+    void BitBtn2Click();
+};

@@ -1,0 +1,127 @@
+#include "shell/admin/UserAccounts.h"
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "data/PasswordDigest.h"
+#include "platform/sql/SqlRunner.h"
+
+namespace {
+
+SqlResult run(const QString& sql, const QVariantList& values)
+{
+    return KVDataModule->Year().run(sql, values);
+}
+
+void journal(const QString& byLogin, const QString& label, const QString& operation)
+{
+    JournalWriter::UpdateJournal(byLogin, label, operation, UserAccounts::JournalDomain);
+}
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+SqlResult UserAccounts::List(bool byLogin, const QString& text, bool actifs)
+{
+    // A prefix search: what the user typed matches itself, wildcards included.
+    const QString prefix = EscapeLikePattern(text) + QLatin1Char('%');
+    const QString any = QStringLiteral("%");
+    return run(QStringLiteral("SELECT login, nom, IF(etat = '0', 'Non', 'Oui') AS etat,\n"
+                              "IF(IS_ENSEIGNANT='0', 'Non', 'Oui') AS ENSEIGNANT\n"
+                              "FROM utilisateur\n"
+                              "WHERE login LIKE ? AND nom LIKE ? AND etat = ?\n"
+                              "ORDER BY login ASC, nom ASC, etat ASC"),
+               {byLogin ? prefix : any, byLogin ? any : prefix, flag(actifs)});
+}
+
+std::optional<AccountCheckFailure> UserAccounts::CheckAccount(const AccountInput& input)
+{
+    const auto warning = [](const QString& message) {
+        return AccountCheckFailure{MessageKind::Warning, message};
+    };
+    if (input.login.size() < MinimumLoginLength)
+        return warning(QStringLiteral("Veuillez entrer un login d'au moins quatre caractères."));
+    if (input.nom.trimmed().isEmpty())
+        return warning(QStringLiteral("Veuillez saisir le nom de l'utilisateur"));
+    if (!input.existing) {
+        if (input.password.size() < MinimumPasswordLength)
+            return warning(ShortPasswordMessage);
+        if (input.password != input.confirmation)
+            return warning(WrongConfirmationMessage);
+    }
+    if (input.enseignant && !IsStaffMatricule(input.login))
+        return AccountCheckFailure{
+            MessageKind::Error,
+            QStringLiteral("Si cet utilisateur est un enseignant, son login doit correspondre à son "
+                           "matricule\r\n Ce n'est pas le cas avec le login saisi.")};
+    if (!input.existing && LoginExists(input.login))
+        return AccountCheckFailure{
+            MessageKind::Error,
+            QStringLiteral("Il existe déjà un utilisateur ayant ce login. Veuillez le modifier.")};
+    return std::nullopt;
+}
+
+void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
+{
+    if (input.existing) {
+        // Only the name changes: the teacher flag and the password stay.
+        run(QStringLiteral("UPDATE utilisateur\nSET nom = ?\nWHERE login = ?"),
+            {input.nom, input.login});
+        journal(byLogin, QStringLiteral("Modification de l'utilisateur: ") + input.login,
+                QStringLiteral("Modification"));
+        return;
+    }
+    run(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom, IS_ENSEIGNANT)\n"
+                       "VALUES(?, ?, '1', ?, ?)"),
+        {input.login, UserPasswordDigest(input.password), input.nom, flag(input.enseignant)});
+    journal(byLogin, QStringLiteral("Ajout de l'utilisateur: ") + input.login, QStringLiteral("Ajout"));
+}
+
+void UserAccounts::SetActive(const QString& login, bool active, const QString& byLogin)
+{
+    run(QStringLiteral("UPDATE utilisateur SET etat = ? WHERE login = ?"), {flag(active), login});
+    journal(byLogin,
+            (active ? QStringLiteral("Activation de l'utilisateur ")
+                    : QStringLiteral("Désactivation de l'utilisateur "))
+                + login,
+            QStringLiteral("Modification"));
+}
+
+void UserAccounts::ResetPassword(const QString& login, const QString& password,
+                                 const QString& byLogin)
+{
+    setPassword(login, password, byLogin);
+}
+
+bool UserAccounts::PasswordMatches(const QString& login, const QString& password)
+{
+    return !run(QStringLiteral("SELECT login FROM utilisateur WHERE login = ? AND pass = ?"),
+                {login, UserPasswordDigest(password)})
+                .isEmpty();
+}
+
+void UserAccounts::ChangeOwnPassword(const QString& login, const QString& password)
+{
+    setPassword(login, password, login);
+}
+
+bool UserAccounts::IsStaffMatricule(const QString& login)
+{
+    return !run(QStringLiteral("SELECT mat FROM personnel WHERE mat = ?"), {login}).isEmpty();
+}
+
+bool UserAccounts::LoginExists(const QString& login)
+{
+    return !run(QStringLiteral("SELECT login FROM utilisateur WHERE login = ?"), {login}).isEmpty();
+}
+
+void UserAccounts::setPassword(const QString& login, const QString& password,
+                               const QString& byLogin)
+{
+    run(QStringLiteral("UPDATE utilisateur SET pass = ? WHERE login = ?"),
+        {UserPasswordDigest(password), login});
+    journal(byLogin, QStringLiteral("Modification du mot de passe de l'utilisateur: ") + login,
+            QStringLiteral("Modification"));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/JournalConstants.h"
+#include "platform/sql/SqlResult.h"
+#include "platform/ui/MessageDialogs.h"
+
+#include <QString>
+
+#include <optional>
+
+// What the account form was given.
+struct AccountInput {
+    QString login;
+    QString nom;
+    QString password;
+    QString confirmation;
+    bool enseignant = false;
+    bool existing = false; // an account shown for renaming
+};
+
+// The first check an input failed: its dialog kind and message.
+struct AccountCheckFailure {
+    MessageKind kind;
+    QString message;
+};
+
+// The year's user accounts as the administration forms read and change them.
+// Passwords reach the table as their digest only; every change writes its
+// journal row in the caller's transaction.
+class UserAccounts {
+public:
+    static inline const QString JournalDomain = JournalConstants::AdministrationDomain();
+    static inline const QString ShortPasswordMessage =
+        QStringLiteral("Le mot de passe doit contenir au moin six (06) caractères.");
+    static inline const QString WrongConfirmationMessage =
+        QStringLiteral("La confirmation du mot de passe est incorrecte.");
+    static constexpr int MinimumPasswordLength = 6;
+    static constexpr int MinimumLoginLength = 4;
+
+    // The accounts whose login (byLogin) or name begins with the text, active
+    // or suspended ones, with "Oui"/"Non" for their state and teacher flag.
+    static SqlResult List(bool byLogin, const QString& text, bool actifs);
+
+    // The account form's checks in their order; nothing when all pass.
+    static std::optional<AccountCheckFailure> CheckAccount(const AccountInput& input);
+    // New account (active) or, for an existing one, its name only.
+    static void Save(const AccountInput& input, const QString& byLogin);
+
+    static void SetActive(const QString& login, bool active, const QString& byLogin);
+    // Sets a listed account's password; the row is journalled under the
+    // administrator who did it.
+    static void ResetPassword(const QString& login, const QString& password, const QString& byLogin);
+    // Whether the password is the account's current one.
+    static bool PasswordMatches(const QString& login, const QString& password);
+    static void ChangeOwnPassword(const QString& login, const QString& password);
+
+    static bool IsStaffMatricule(const QString& login);
+    static bool LoginExists(const QString& login);
+
+private:
+    static void setPassword(const QString& login, const QString& password, const QString& byLogin);
+};

@@ -1,0 +1,25 @@
+#include "shell/structure/DlgLangue.h"
+
+TFrmDlgLangue::TFrmDlgLangue(const QString& annee, QWidget* parent)
+    : TCodeLibelleDialog({QStringLiteral("Vous devez indiquer le code de la langue."),
+                          QStringLiteral("Vous devez indiquer le libellé de la langue."),
+                          QStringLiteral("Une erreur est survenue lors de la modification d'une langue.\r\n"),
+                          QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une langue.\r\n")},
+                         parent),
+      m_langues(annee)
+{
+    setObjectName(QStringLiteral("FrmDlgLangue"));
+}
+
+QString TFrmDlgLangue::CheckUnique(const QString& code, const QString& libelle) const
+{
+    return Edit ? m_langues.CheckModify(code, libelle) : m_langues.CheckCreate(code, libelle);
+}
+
+void TFrmDlgLangue::Write(const QString& code, const QString& libelle)
+{
+    if (Edit)
+        m_langues.Modify(code, libelle);
+    else
+        m_langues.Create(code, libelle);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "forms/CodeLibelleDialog.h"
+#include "shell/structure/ManageLangue.h"
+
+// Creates languages one after the other, or changes the label of one.
+class TFrmDlgLangue : public TCodeLibelleDialog {
+    Q_OBJECT
+public:
+    TFrmDlgLangue(const QString& annee, QWidget* parent = nullptr);
+
+protected:
+    QString CheckUnique(const QString& code, const QString& libelle) const override;
+    void Write(const QString& code, const QString& libelle) override;
+
+private:
+    ManageLangue m_langues;
+};

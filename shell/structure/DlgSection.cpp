@@ -1,0 +1,53 @@
+#include "shell/structure/DlgSection.h"
+#include "data/EntitySupport.h"
+#include "data/UniteCLangue.h"
+#include "forms/FormWidgets.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+
+TFrmDlgSection::TFrmDlgSection(const QString& annee, QWidget* parent)
+    : TCodeLibelleDialog({QStringLiteral("Vous devez indiquer le code de la section."),
+                          QStringLiteral("Vous devez indiquer le libellé de la section."),
+                          QStringLiteral("Une erreur est survenue lors de la modification d'une section.\r\n"),
+                          QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une section.\r\n")},
+                         parent),
+      m_sections(annee)
+{
+    setObjectName(QStringLiteral("FrmDlgSection"));
+    LabelLangue = NamedLabel(this, QStringLiteral("LabelLangue"), QStringLiteral("Langue : "));
+    ComboBoxLangue = NamedDropDownList(this, QStringLiteral("ComboBoxLangue"));
+    Fields()->addRow(LabelLangue, ComboBoxLangue);
+}
+
+int TFrmDlgSection::chosenLanguage() const
+{
+    const auto langue = Entity::CurrentObject<TCLangue>(ComboBoxLangue);
+    return langue ? langue->GetId() : -1;
+}
+
+QString TFrmDlgSection::CheckChoices() const
+{
+    if (chosenLanguage() < 0 || Entity::IsBlank(ComboBoxLangue->currentText()))
+        return QStringLiteral("Vous devez choisir la langue de la section.");
+    return {};
+}
+
+QString TFrmDlgSection::CheckUnique(const QString& code, const QString& libelle) const
+{
+    return Edit ? m_sections.CheckModify(code, libelle) : m_sections.CheckCreate(code, libelle);
+}
+
+void TFrmDlgSection::Write(const QString& code, const QString& libelle)
+{
+    if (Edit)
+        m_sections.Modify(code, libelle, chosenLanguage());
+    else
+        m_sections.Create(code, libelle, chosenLanguage());
+}
+
+void TFrmDlgSection::ClearChoices()
+{
+    ComboBoxLangue->setCurrentIndex(-1);
+}

@@ -1,0 +1,186 @@
+#include "shell/structure/FormBanque.h"
+#include "data/CVFonctions.h"
+#include "forms/FormWidgets.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/FormBackground.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/ResultGrid.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QString failurePrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
+
+} // namespace
+
+TFBanque::TFBanque(const UserSession& session, QWidget* parent)
+    : TListEditButtonsForm(ListHeight, parent), m_banques(session.Login)
+{
+    buildWidgets();
+    Rafraichirtab();
+    openLocalCashDeskWhenNoBank();
+    LeaveEditMode(ListHeight);
+}
+
+void TFBanque::buildWidgets()
+{
+    setObjectName(QStringLiteral("FBanque"));
+    SetFormBackground(this);
+    resize(510, ListHeight);
+
+    RadioGroupStatutBanque = new TRadioGroup(
+        QStringLiteral("Statut"),
+        {QStringLiteral("Actif"), QStringLiteral("Inactif"), QStringLiteral("Tout afficher")}, 3, this);
+    RadioGroupStatutBanque->setObjectName(QStringLiteral("RadioGroupStatutBanque"));
+    RadioGroupStatutBanque->Item(0)->setChecked(true);
+
+    DBGrid1 = new TResultGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns({{QStringLiteral("nom"), QStringLiteral("Nom"), 200},
+                         {QStringLiteral("numero_compte"), QStringLiteral("Numéro de compte"), 200},
+                         {QStringLiteral("etat"), QStringLiteral("Etat"), 50, Qt::AlignCenter}});
+
+    AddListButtons([this] { BitBtnNouveauClick(); }, [this] { BitBtnModifierClick(); },
+                   [this] { BitBtnSupprimerClick(); });
+
+    Panel1 = NewEditPanel(QStringLiteral("Panel1"));
+    auto* fields = new QFormLayout;
+    EditNom = NamedEdit(Panel1, QStringLiteral("EditNom"), 40);
+    EditNumeroCompte = NamedEdit(Panel1, QStringLiteral("EditNumeroCompte"), 40);
+    fields->addRow(QStringLiteral("Nom :"), EditNom);
+    fields->addRow(QStringLiteral("Numéro de compte :"), EditNumeroCompte);
+    AddPanelButtons([this] { BitBtnValiderClick(); }, [this] { BitBtnAnnulerClick(); });
+    SetPanelEdits({EditNom});
+    LayOutEditPanel(fields);
+
+    LayOutList(DBGrid1)->insertWidget(0, RadioGroupStatutBanque);
+    SetListControls({BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtnFermerHaut, DBGrid1});
+
+    ConnectGuarded(RadioGroupStatutBanque, &TRadioGroup::clicked, this, [this] { Rafraichirtab(); });
+}
+
+void TFBanque::openLocalCashDeskWhenNoBank()
+{
+    if (!DBGrid1->isEmpty())
+        return;
+    try {
+        if (m_banques.CreateLocalCashDesk()) {
+            PlaySuccessSound();
+            Rafraichirtab();
+        }
+    } catch (const AppError& error) {
+        // The form opens all the same.
+        ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
+    }
+}
+
+void TFBanque::Rafraichirtab()
+{
+    const int statut = qMax(0, RadioGroupStatutBanque->ItemIndex());
+    DBGrid1->load(m_banques.List(static_cast<ManageBanque::Statut>(statut)));
+}
+
+void TFBanque::BitBtnNouveauClick()
+{
+    EditNom->clear();
+    Bouton = 0;
+    nom.clear();
+    numero_compte.clear();
+    id_banque = -1;
+    EnterEditMode(EditHeight);
+    EditNom->setFocus();
+}
+
+void TFBanque::BitBtnModifierClick()
+{
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this))
+        return;
+    nom = DBGrid1->text("nom");
+    numero_compte = DBGrid1->text("numero_compte");
+    id_banque = DBGrid1->value("id").toInt();
+    EditNom->setText(nom);
+    EditNumeroCompte->setText(numero_compte);
+    Bouton = 1;
+    EnterEditMode(EditHeight);
+    EditNom->setFocus();
+}
+
+void TFBanque::BitBtnValiderClick()
+{
+    if (EditNom->text().isEmpty()) {
+        RefuseInput(QStringLiteral("Veuillez saisir le nom de la banque"), MessageKind::Error, this);
+    } else {
+        try {
+            save();
+        } catch (const AppError& error) {
+            ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
+        }
+    }
+    CenterForm(this);
+}
+
+void TFBanque::save()
+{
+    const QString name = EditNom->text();
+    const QString account = EditNumeroCompte->text();
+    if (Bouton == 0) {
+        if (m_banques.NameOrAccountTaken(name, account)) {
+            RefuseInput(QStringLiteral("Il existe une banque portant ce Nom ou ayant ce numéro de compte."),
+                        MessageKind::Error, this);
+            return;
+        }
+        m_banques.Add(name, account);
+        Rafraichirtab();
+        // The panel stays open for the next bank.
+        EditNom->clear();
+        return;
+    }
+    if (m_banques.NameOrAccountTaken(name, account, id_banque)) {
+        RefuseInput(QStringLiteral("Il existe une banque portant ce nom ou ayant ce numéro de compte."),
+                    MessageKind::Error, this);
+        return;
+    }
+    m_banques.Modify(id_banque, name, account.trimmed());
+    PlaySuccessSound();
+    LeaveEditMode(ListHeight);
+    Rafraichirtab();
+}
+
+void TFBanque::BitBtnSupprimerClick()
+{
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Plain, this))
+        return;
+    const int id = DBGrid1->value("id").toInt();
+    const QString name = DBGrid1->text("nom");
+    DeleteAfterConfirmation([&] { return deletionAllowed(id, name); }, [&] { m_banques.Delete(id, name); });
+}
+
+bool TFBanque::deletionAllowed(int id, const QString& name)
+{
+    switch (m_banques.CheckDelete(id)) {
+    case ManageBanque::DeleteRefusal::LocalCashDesk:
+        MessageDialogs::Plain(
+            QStringLiteral("La Banque/Caisse <<") + name + QStringLiteral(">> ne peut être supprimée."), this);
+        return false;
+    case ManageBanque::DeleteRefusal::ValidReceipts:
+        MessageDialogs::Plain(QStringLiteral("Impossible de supprimer cette banque.\r\n"
+                                             "Il y a des reçus valides provenant de cette banque."),
+                              this);
+        return false;
+    case ManageBanque::DeleteRefusal::None:
+        break;
+    }
+    return true;
+}
+
+void TFBanque::BitBtnAnnulerClick()
+{
+    EditNom->setText(nom);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/UserSession.h"
+#include "forms/ListEditButtonsForm.h"
+#include "shell/structure/ManageBanque.h"
+
+#include <QString>
+
+class QFrame;
+class QLineEdit;
+class TRadioGroup;
+class TResultGrid;
+
+// The banks and cash desks (Scolarité > Gestion des banques/caisses): the
+// banks by state, and below them the panel that adds banks one after the
+// other or changes one. Opening a year with no valid bank creates the local
+// cash desk.
+class TFBanque : public TListEditButtonsForm {
+    Q_OBJECT
+public:
+    explicit TFBanque(const UserSession& session, QWidget* parent = nullptr);
+
+    quint8 Bouton = 0;      // 0: the panel creates a bank, 1: it modifies id_banque
+    QString nom;            // values of the bank being modified
+    QString numero_compte;
+    int id_banque = -1;
+
+    TRadioGroup* RadioGroupStatutBanque;
+    TResultGrid* DBGrid1;
+    QFrame* Panel1;
+    QLineEdit* EditNom;
+    QLineEdit* EditNumeroCompte;
+
+    static constexpr int ListHeight = 326;
+    static constexpr int EditHeight = 478;
+
+    void Rafraichirtab() override;
+    void BitBtnNouveauClick();
+    void BitBtnModifierClick();
+    void BitBtnSupprimerClick();
+    void BitBtnValiderClick();
+    void BitBtnAnnulerClick();
+
+private:
+    void buildWidgets();
+    void openLocalCashDeskWhenNoBank();
+    void save();
+    // Says why when the bank may not be deleted.
+    bool deletionAllowed(int id, const QString& name);
+
+    ManageBanque m_banques;
+};

@@ -1,0 +1,103 @@
+#include "shell/structure/ManageBanque.h"
+#include "data/DataTransaction.h"
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
+
+namespace {
+
+bool receiptsInState(int id, const char* etat)
+{
+    const SqlResult receipts = KVDataModule->Year().run(
+        QStringLiteral("SELECT id_banque FROM recu R WHERE R.etat = :etat AND id_banque = :id_banque LIMIT 1"),
+        QVariantMap{{QStringLiteral("etat"), QString::fromLatin1(etat)}, {QStringLiteral("id_banque"), id}});
+    return !receipts.isEmpty();
+}
+
+} // namespace
+
+ManageBanque::ManageBanque(QString login) : m_login(std::move(login)) {}
+
+SqlResult ManageBanque::List(Statut statut) const
+{
+    QString sql = QStringLiteral("SELECT B.id, B.nom, B.numero_compte, B.etat\nFROM Banque B \n");
+    QVariantList values;
+    if (statut != Statut::Tout) {
+        sql += QStringLiteral("WHERE B.etat = ? \n");
+        values << (statut == Statut::Actif ? QStringLiteral("V") : QStringLiteral("A"));
+    }
+    return KVDataModule->Year().run(sql + QStringLiteral("ORDER BY B.nom ASC"), values);
+}
+
+bool ManageBanque::CreateLocalCashDesk() const
+{
+    const bool exists = !KVDataModule->Year()
+                             .run(QStringLiteral("SELECT id FROM banque WHERE id = ?"), {LocalCashDeskId})
+                             .isEmpty();
+    if (exists)
+        return false;
+    RunInTransaction([&] {
+        KVDataModule->Year().run(QStringLiteral("INSERT INTO banque (`id`, `nom`) VALUES (?, ?)"),
+                                 {LocalCashDeskId, QStringLiteral("CAISSE LOCALE")});
+        JournalWriter::UpdateJournal(m_login, QStringLiteral("Insertion de la caisse locale"),
+                                     QStringLiteral("Ajout"), Domaine);
+    });
+    return true;
+}
+
+bool ManageBanque::NameOrAccountTaken(const QString& nom, const QString& numeroCompte, int exceptId) const
+{
+    const SqlResult banks = KVDataModule->Year().run(QStringLiteral("SELECT id, nom, numero_compte FROM Banque"));
+    for (int row = 0; row < banks.size(); ++row) {
+        if (banks.value(row, "id").toInt() == exceptId)
+            continue;
+        // A NULL account number reads as an empty text, the same as an empty one.
+        if (SameName(banks.text(row, "nom"), nom) || SameName(banks.text(row, "numero_compte"), numeroCompte))
+            return true;
+    }
+    return false;
+}
+
+void ManageBanque::Add(const QString& nom, const QString& numeroCompte) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(
+            QStringLiteral("INSERT INTO banque (nom, numero_compte) VALUES(:nom, :numero_compte)"),
+            QVariantMap{{QStringLiteral("nom"), nom}, {QStringLiteral("numero_compte"), numeroCompte}});
+        JournalWriter::UpdateJournal(m_login, QStringLiteral("Ajout de la banque: ") + nom,
+                                     QStringLiteral("Ajout"), Domaine);
+    });
+}
+
+void ManageBanque::Modify(int id, const QString& nom, const QString& numeroCompte) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(
+            QStringLiteral("UPDATE banque SET nom = :nom, numero_compte = :numero_compte\n"
+                           "WHERE id = :id_banque"),
+            QVariantMap{{QStringLiteral("nom"), nom},
+                        {QStringLiteral("numero_compte"), numeroCompte},
+                        {QStringLiteral("id_banque"), id}});
+        JournalWriter::UpdateJournal(m_login, QStringLiteral("Modification de la banque: ") + nom,
+                                     QStringLiteral("Modification"), Domaine);
+    });
+}
+
+ManageBanque::DeleteRefusal ManageBanque::CheckDelete(int id) const
+{
+    if (id == LocalCashDeskId)
+        return DeleteRefusal::LocalCashDesk;
+    return receiptsInState(id, "V") ? DeleteRefusal::ValidReceipts : DeleteRefusal::None;
+}
+
+void ManageBanque::Delete(int id, const QString& nom) const
+{
+    const QString statement = receiptsInState(id, "A")
+                                  ? QStringLiteral("UPDATE banque SET etat = 'A' WHERE id = :id_banque")
+                                  : QStringLiteral("DELETE FROM banque WHERE id = :id_banque");
+    RunInTransaction([&] {
+        KVDataModule->Year().run(statement, QVariantMap{{QStringLiteral("id_banque"), id}});
+        JournalWriter::UpdateJournal(m_login, QStringLiteral("Suppression de la banque : ") + nom,
+                                     QStringLiteral("Suppression"), Domaine);
+    });
+}

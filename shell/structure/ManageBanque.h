@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/sql/SqlResult.h"
+
+#include <QString>
+
+// The banks and the local cash desk (bank 1) as the banks form changes them,
+// each change with its journal row.
+class ManageBanque {
+public:
+    enum class Statut { Actif = 0, Inactif = 1, Tout = 2 };
+    enum class DeleteRefusal { None, LocalCashDesk, ValidReceipts };
+
+    static constexpr int LocalCashDeskId = 1;
+    static inline const QString Domaine = QStringLiteral("Gestion des elements de base");
+
+    explicit ManageBanque(QString login = {});
+
+    SqlResult List(Statut statut) const;
+
+    // At opening, when no valid bank is listed: bank 1 "CAISSE LOCALE" and its
+    // journal row, in one transaction. Nothing when bank 1 exists already
+    // (archived), so that the form never tries to create it twice.
+    // Returns whether it was created.
+    bool CreateLocalCashDesk() const;
+
+    // Whether a bank other than exceptId (-1: none) has the same name or the
+    // same account number, archived banks included; an empty number is a value.
+    bool NameOrAccountTaken(const QString& nom, const QString& numeroCompte, int exceptId = -1) const;
+
+    void Add(const QString& nom, const QString& numeroCompte) const;
+    void Modify(int id, const QString& nom, const QString& numeroCompte) const;
+
+    DeleteRefusal CheckDelete(int id) const;
+    // A bank that only cancelled receipts name is archived, any other is
+    // deleted; both write the same journal row.
+    void Delete(int id, const QString& nom) const;
+
+private:
+    QString m_login;
+};

@@ -1,0 +1,153 @@
+#include "shell/structure/ManageClasse.h"
+#include "data/DataTransaction.h"
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
+#include "forms/ListOrder.h"
+#include "platform/sql/SqlRunner.h"
+
+const QStringList ManageClasse::SortColumns
+    = {QStringLiteral("code"), QStringLiteral("lib"), QStringLiteral("niv")};
+
+namespace {
+
+const QString listColumns = QStringLiteral(
+    "SELECT C.code, C.lib, C.niv, N.ordre, N.nom AS nom_niveau,\n"
+    "L.id AS id_langue, L.code AS code_langue, L.libelle AS libelle_langue,\n"
+    "IF(C.prof_titulaire IS NULL, '',\n"
+    "CONCAT(prof_titulaire,' -- ', (SELECT PP.nom FROM personne PP where PP.mat = C.prof_titulaire),\n"
+    " ' ', (select PP.pnom from personne PP where PP.mat = C.prof_titulaire))) AS enseignant,\n"
+    "C.min_coefficient, C.prof_titulaire, S.num as numero_serie, S.nom AS nom_serie, "
+    "X.num as numero_examen, X.nom as nom_examen, SS.nom AS nom_salle\n"
+    "FROM classe C INNER JOIN niveau N ON N.code = C.niv INNER JOIN langue L ON L.id = C.id_langue\n"
+    "LEFT JOIN Salle SS ON SS.id = C.id_salle LEFT JOIN examens X ON X.num = N.examen\n"
+    "LEFT JOIN personnel E ON E.mat = C.prof_titulaire LEFT JOIN series S ON S.num = C.serie \n");
+
+QString orderLine(const QString& trich, const QString& trisens)
+{
+    if (trich.isEmpty())
+        return QStringLiteral("ORDER BY ordre ASC, code ASC, lib ASC");
+    const QString column = SqlSortColumn(trich, ManageClasse::SortColumns);
+    const QString head = QStringLiteral("ORDER BY %1 %2").arg(column, SqlSortDirection(trisens));
+    if (column == QLatin1String("code"))
+        return head + QStringLiteral(", ordre ASC");
+    return head + QStringLiteral(", code ASC, ordre ASC ");
+}
+
+SqlResult allClasses()
+{
+    return KVDataModule->Year().run(QStringLiteral("SELECT * FROM classe"));
+}
+
+QVariant serieValue(const QVariant& serie)
+{
+    return serie.isNull() ? QVariant(QMetaType::fromType<int>()) : serie;
+}
+
+} // namespace
+
+ManageClasse::ManageClasse(QString login) : m_login(std::move(login)) {}
+
+SqlResult ManageClasse::List(Critere critere, const QString& text, const QString& codeNiveau,
+                             const QString& trich, const QString& trisens) const
+{
+    QString filter;
+    QVariantList values;
+    if (critere == Critere::Niveau) {
+        if (!codeNiveau.isEmpty()) {
+            filter = QStringLiteral("WHERE N.code = ?\n");
+            values << codeNiveau;
+        }
+    } else if (!text.isEmpty()) {
+        const QString startsWith = EscapeLikePattern(text) + QLatin1Char('%');
+        if (critere == Critere::Code) {
+            filter = QStringLiteral("WHERE UPPER(C.code) LIKE ?\n");
+            values << startsWith;
+        } else if (text.size() >= WholeLabelLength) {
+            filter = QStringLiteral("WHERE UPPER(C.lib) = ?\n");
+            values << text;
+        } else {
+            filter = QStringLiteral("WHERE UPPER(C.lib) LIKE ?\n");
+            values << startsWith;
+        }
+    }
+    return KVDataModule->Year().run(listColumns + filter + orderLine(trich, trisens), values);
+}
+
+bool ManageClasse::CodeOrLabelTaken(const QString& code, const QString& lib) const
+{
+    const SqlResult classes = allClasses();
+    for (int row = 0; row < classes.size(); ++row) {
+        if (SameName(classes.text(row, "lib"), lib) || SameName(classes.text(row, "code"), code))
+            return true;
+    }
+    return false;
+}
+
+bool ManageClasse::LabelTakenByOther(const QString& code, const QString& lib) const
+{
+    const SqlResult classes = allClasses();
+    for (int row = 0; row < classes.size(); ++row) {
+        if (classes.text(row, "code") != code && SameName(classes.text(row, "lib"), lib))
+            return true;
+    }
+    return false;
+}
+
+void ManageClasse::Add(const QString& code, const QString& lib, const QString& niv, int idLangue,
+                       const QVariant& serie) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(
+            QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue, serie) "
+                           "VALUES(:code,:lib,:niv, :id_langue, :serie)"),
+            QVariantMap{{QStringLiteral("code"), code.trimmed()},
+                        {QStringLiteral("lib"), lib.trimmed()},
+                        {QStringLiteral("niv"), niv},
+                        {QStringLiteral("id_langue"), idLangue},
+                        {QStringLiteral("serie"), serieValue(serie)}});
+        JournalWriter::UpdateJournal(m_login, QStringLiteral("Ajout de la classe ") + code,
+                                     QStringLiteral("Ajout"), Domaine);
+    });
+}
+
+void ManageClasse::Modify(const QString& code, const QString& lib, const QString& niv, int idLangue,
+                          const QVariant& serie) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(
+            QStringLiteral("UPDATE classe SET lib = :lib, niv = :niv, id_langue = :id_langue, "
+                           "serie = :serie\nWHERE code = :code"),
+            QVariantMap{{QStringLiteral("lib"), lib},
+                        {QStringLiteral("niv"), niv},
+                        {QStringLiteral("id_langue"), idLangue},
+                        {QStringLiteral("serie"), serieValue(serie)},
+                        {QStringLiteral("code"), code}});
+        JournalWriter::UpdateJournal(m_login, QStringLiteral("Modification de la classe ") + code,
+                                     QStringLiteral("Modification"), Domaine);
+    });
+}
+
+bool ManageClasse::HasStudents(const QString& code) const
+{
+    return !KVDataModule->Year()
+                .run(QStringLiteral("SELECT idclasse FROM eleve WHERE idclasse=:code LIMIT 1"),
+                     QVariantMap{{QStringLiteral("code"), code}})
+                .isEmpty();
+}
+
+void ManageClasse::Delete(const QString& code) const
+{
+    RunInTransaction([&] {
+        const SqlRunner year = KVDataModule->Year();
+        year.run(QStringLiteral("DELETE FROM classe WHERE code = :code"), QVariantMap{{QStringLiteral("code"), code}});
+        const QVariantMap classe{{QStringLiteral("code_classe"), code}};
+        year.run(QStringLiteral("DELETE FROM classe_lecon WHERE code_classe = :code_classe"), classe);
+        year.run(QStringLiteral("DELETE FROM classe_matiere WHERE classe = :code_classe"), classe);
+        year.run(QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE classe = :code_classe"), classe);
+        year.run(QStringLiteral("DELETE FROM generation_matricule WHERE level = '3' AND code_entite = :code_classe"),
+                 classe);
+        JournalWriter::UpdateJournal(m_login, QStringLiteral("Suppression de la classe ") + code,
+                                     QStringLiteral("Suppression"), Domaine);
+    });
+}

@@ -1,0 +1,92 @@
+#include "shell/structure/ManageExamen.h"
+#include "data/DataTransaction.h"
+#include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
+#include "platform/sql/AppError.h"
+
+namespace {
+
+int seriesNumber(const QString& nom)
+{
+    const SqlResult rows = KVDataModule->Year().run(QStringLiteral("SELECT num FROM Series WHERE nom = ?"), {nom});
+    if (rows.isEmpty())
+        throw AppError(QStringLiteral("Série introuvable : ") + nom);
+    return rows.value("num").toInt();
+}
+
+void linkSeries(int num, const QStringList& series)
+{
+    QStringList rows;
+    QVariantList values;
+    for (const QString& nom : series) {
+        rows << QStringLiteral("(?, ?)");
+        values << num << seriesNumber(nom);
+    }
+    KVDataModule->Year().run(QStringLiteral("INSERT INTO examens_series (num_examen, num_serie) VALUES")
+                                 + rows.join(QLatin1Char(',')),
+                             values);
+}
+
+} // namespace
+
+SqlResult ManageExamen::List() const
+{
+    return KVDataModule->Year().run(QStringLiteral("SELECT num, nom FROM examens ORDER BY nom ASC"));
+}
+
+QStringList ManageExamen::SeriesOf(int num) const
+{
+    const SqlResult rows = KVDataModule->Year().run(
+        QStringLiteral("SELECT nom FROM Examens_Series E, Series S Where E.num_serie = S.num\n"
+                       "AND E.num_examen = ?"),
+        {num});
+    QStringList names;
+    for (const QVariant& nom : rows.column(QStringLiteral("nom")))
+        names << nom.toString();
+    return names;
+}
+
+bool ManageExamen::NameTaken(const QString& nom, int exceptNum) const
+{
+    const SqlResult exams = KVDataModule->Year().run(QStringLiteral("SELECT num, nom FROM Examens"));
+    for (int row = 0; row < exams.size(); ++row) {
+        if (exams.value(row, "num").toInt() != exceptNum && SameName(exams.text(row, "nom"), nom))
+            return true;
+    }
+    return false;
+}
+
+int ManageExamen::Save(int num, const QString& nom, const QStringList& series) const
+{
+    int saved = num;
+    RunInTransaction([&] {
+        if (num < 0) {
+            saved = KVDataModule->Year()
+                        .run(QStringLiteral("INSERT INTO Examens (nom) value(?)"), {nom})
+                        .lastInsertId.toInt();
+        } else {
+            KVDataModule->Year().run(QStringLiteral("UPDATE Examens SET nom = ? where num = ?"), {nom, num});
+            KVDataModule->Year().run(QStringLiteral("DELETE FROM Examens_Series WHERE num_examen= ?"), {num});
+        }
+        if (!series.isEmpty())
+            linkSeries(saved, series);
+    });
+    return saved;
+}
+
+QString ManageExamen::CheckDelete(int num) const
+{
+    const SqlResult levels
+        = KVDataModule->Year().run(QStringLiteral("SELECT code FROM niveau Where examen = ?"), {num});
+    if (levels.isEmpty())
+        return {};
+    return QStringLiteral("Impossible de supprimer cet examen.\rIl existe des niveaux liés à cet examen");
+}
+
+void ManageExamen::Delete(int num) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(QStringLiteral("DELETE FROM examens where num = ?"), {num});
+        KVDataModule->Year().run(QStringLiteral("DELETE FROM examens_series WHERE num_examen = ?"), {num});
+    });
+}

@@ -1,0 +1,75 @@
+#include "shell/structure/ManageLangue.h"
+#include "data/DataTransaction.h"
+#include "data/KVDataModuleU.h"
+#include "data/UniteCLangue.h"
+
+ManageLangue::ManageLangue(QString annee) : m_annee(std::move(annee)) {}
+
+SqlResult ManageLangue::List() const
+{
+    return KVDataModule->Year().run(
+        QStringLiteral("SELECT L.id, L.code, L.libelle FROM langue L ORDER BY L.libelle ASC"));
+}
+
+QString ManageLangue::CheckCreate(const QString& code, const QString& libelle) const
+{
+    if (TCLangue::FindByCode(code, m_annee))
+        return QStringLiteral("Il existe une langue avec ce code.");
+    if (TCLangue::FindByLibelle(libelle, m_annee))
+        return QStringLiteral("Il existe une langue avec ce libellé.");
+    return {};
+}
+
+QString ManageLangue::CheckModify(const QString& code, const QString& libelle) const
+{
+    if (!TCLangue::FindByCode(code, m_annee))
+        return QStringLiteral("Il n'existe aucune langue avec pour code ") + code;
+    const auto sameLabel = TCLangue::FindByLibelle(libelle, m_annee);
+    if (sameLabel && sameLabel->GetCode() != code)
+        return QStringLiteral("Il existe une autre langue avec ce libellé.");
+    return {};
+}
+
+QString ManageLangue::CheckDelete(int id) const
+{
+    const QVariantMap language{{QStringLiteral("id_langue"), id}};
+    if (!KVDataModule->Year()
+             .run(QStringLiteral("SELECT S.code FROM section S WHERE S.id_langue = :id_langue LIMIT 1"),
+                  language)
+             .isEmpty())
+        return QStringLiteral("Impossible de supprimer cette langue.\r\n"
+                              "Il existe des sections liées à cette langue");
+    if (!KVDataModule->Year()
+             .run(QStringLiteral("SELECT C.code FROM classe C WHERE C.id_langue = :id_langue LIMIT 1"),
+                  language)
+             .isEmpty())
+        return QStringLiteral("Impossible de supprimer cette langue.\r\n"
+                              "Il existe des classes liées à cette langue");
+    return {};
+}
+
+void ManageLangue::Create(const QString& code, const QString& libelle) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(
+            QStringLiteral("INSERT INTO `langue` (`code`, `libelle`) value(:code, :libelle)"),
+            QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("libelle"), libelle}});
+    });
+}
+
+void ManageLangue::Modify(const QString& code, const QString& libelle) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(
+            QStringLiteral("UPDATE `langue` SET libelle = :libelle\nWHERE code = :code"),
+            QVariantMap{{QStringLiteral("libelle"), libelle}, {QStringLiteral("code"), code}});
+    });
+}
+
+void ManageLangue::Delete(int id) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(QStringLiteral("DELETE FROM langue WHERE id = :id"),
+                                 QVariantMap{{QStringLiteral("id"), id}});
+    });
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/sql/SqlResult.h"
+
+#include <QString>
+#include <QStringList>
+
+// The levels of study as the levels list and the classes form's add-level
+// dialog change them: the list, the previous level and next order inside a
+// section, the duplicate rules, and the writes with their journal rows.
+class ManageNiveau {
+public:
+    // What a new level follows: the name shown as previous level and the order
+    // the new level takes.
+    struct NextLevel {
+        QString previous;
+        int ordre = 0;
+    };
+    enum class DeleteRefusal { None, NotHighestOfSection, UsedByClasses };
+
+    static inline const QString Domaine = QStringLiteral("Gestion des elements de base");
+
+    explicit ManageNiveau(QString login = {});
+
+    // The grid's columns a title click may sort by.
+    static const QStringList SortColumns;
+
+    // Levels whose code and name start with the texts given (trimmed), with
+    // their section; a level whose section row is missing is not listed.
+    SqlResult List(const QString& codeStart, const QString& nomStart, const QString& trich,
+                   const QString& trisens) const;
+
+    // Inside one section: after its highest level ("Aucun" and 1 when it has none).
+    NextLevel NextInSection(int idSection) const;
+    // Over all sections, for the add-level dialog.
+    NextLevel NextOverall() const;
+    // The level before a level of this order ("Aucun" for order 1, "Non
+    // renseigné" when the section has no level of the order before).
+    QString PreviousOf(int ordre, int idSection) const;
+
+    // A new level may take neither the name nor the code of another one.
+    bool NameOrCodeTaken(const QString& code, const QString& nom) const;
+    // A renamed level may not take the name of a level of another code.
+    bool NameTakenByOther(const QString& code, const QString& nom) const;
+
+    // Each in one transaction with its journal row.
+    void Add(const QString& code, const QString& nom, int ordre, int idSection) const;
+    void Modify(const QString& code, const QString& nom, int idSection) const;
+    void Delete(const QString& code) const;
+
+    DeleteRefusal CheckDelete(const QString& code, int idSection, int ordre) const;
+
+    // The add-level dialog's single insert: no transaction, no journal row.
+    void Insert(const QString& code, const QString& nom, int ordre, int idSection) const;
+
+private:
+    NextLevel nextAfter(const SqlResult& highest) const;
+
+    QString m_login;
+};

@@ -1,0 +1,75 @@
+#include "shell/structure/ManageSalle.h"
+#include "data/DataTransaction.h"
+#include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
+#include "forms/ListOrder.h"
+#include "platform/sql/SqlRunner.h"
+
+const QStringList ManageSalle::SortColumns = {QStringLiteral("nom"), QStringLiteral("capacite")};
+
+SqlResult ManageSalle::List(const QString& search, const QString& trich, const QString& trisens) const
+{
+    QString sql = QStringLiteral("SELECT id, nom, capacite FROM salle\n");
+    QVariantList values;
+    if (!search.isEmpty()) {
+        sql += QStringLiteral("WHERE UPPER(nom) LIKE ?\n");
+        values << QLatin1Char('%') + EscapeLikePattern(search) + QLatin1Char('%');
+    }
+    const QString column = SqlSortColumn(trich, SortColumns);
+    sql += QStringLiteral("ORDER BY %1 %2").arg(column, SqlSortDirection(trisens));
+    if (column == QLatin1String("nom"))
+        sql += QStringLiteral(", id ASC ");
+    return KVDataModule->Year().run(sql, values);
+}
+
+bool ManageSalle::NameTaken(const QString& nom, int exceptId) const
+{
+    const SqlResult rooms = KVDataModule->Year().run(QStringLiteral("SELECT id, nom, capacite FROM salle"));
+    for (int row = 0; row < rooms.size(); ++row) {
+        if (rooms.value(row, "id").toInt() != exceptId && SameName(rooms.text(row, "nom"), nom))
+            return true;
+    }
+    return false;
+}
+
+void ManageSalle::Add(const QString& nom, int capacite) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(
+            QStringLiteral("INSERT INTO salle (nom, capacite) VALUES(:nom, :capacite)"),
+            QVariantMap{{QStringLiteral("nom"), nom}, {QStringLiteral("capacite"), capacite}});
+    });
+}
+
+void ManageSalle::Modify(int id, const QString& nom, int capacite) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(
+            QStringLiteral("UPDATE salle SET nom = :nom, capacite = :capacite\nWHERE id = :id"),
+            QVariantMap{{QStringLiteral("nom"), nom},
+                        {QStringLiteral("capacite"), capacite},
+                        {QStringLiteral("id"), id}});
+    });
+}
+
+void ManageSalle::Delete(int id) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(QStringLiteral("DELETE FROM salle WHERE id = :id"),
+                                 QVariantMap{{QStringLiteral("id"), id}});
+    });
+}
+
+ManageSalle::DeleteRefusal ManageSalle::CheckDelete(int id) const
+{
+    const QVariantMap room{{QStringLiteral("salle"), id}};
+    if (!KVDataModule->Year()
+             .run(QStringLiteral("SELECT C.id_salle FROM Classe C WHERE C.id_salle = :salle"), room)
+             .isEmpty())
+        return DeleteRefusal::HousesClasses;
+    if (!KVDataModule->Year()
+             .run(QStringLiteral("SELECT CL.id_salle FROM Classe_Lecon CL WHERE CL.id_salle = :salle"), room)
+             .isEmpty())
+        return DeleteRefusal::HasLessons;
+    return DeleteRefusal::None;
+}

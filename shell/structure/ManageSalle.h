@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/sql/SqlResult.h"
+
+#include <QString>
+#include <QStringList>
+
+// The classrooms as the rooms form changes them. No journal row is written.
+class ManageSalle {
+public:
+    enum class DeleteRefusal { None, HousesClasses, HasLessons };
+
+    static const QStringList SortColumns;
+
+    // Rooms whose name contains the text (every room for an empty text).
+    SqlResult List(const QString& search, const QString& trich, const QString& trisens) const;
+
+    // Whether a room other than the one of id exceptId (-1: none) has the same name.
+    bool NameTaken(const QString& nom, int exceptId = -1) const;
+
+    // Each in one transaction.
+    void Add(const QString& nom, int capacite) const;
+    void Modify(int id, const QString& nom, int capacite) const;
+    void Delete(int id) const;
+
+    // Classes come first: a room housing a class is refused for that reason.
+    DeleteRefusal CheckDelete(int id) const;
+};

@@ -1,0 +1,76 @@
+#include "shell/structure/ManageSection.h"
+#include "data/DataTransaction.h"
+#include "data/KVDataModuleU.h"
+#include "data/UniteCSection.h"
+
+ManageSection::ManageSection(QString annee) : m_annee(std::move(annee)) {}
+
+SqlResult ManageSection::List() const
+{
+    return KVDataModule->Year().run(
+        QStringLiteral("SELECT S.id, S.code, S.libelle, S.id_langue, L.libelle AS libelle_langue\n"
+                       "FROM section S INNER JOIN langue L on L.id = S.id_langue\n"
+                       "ORDER BY S.code ASC, S.libelle ASC, L.libelle ASC"));
+}
+
+QString ManageSection::CheckCreate(const QString& code, const QString& libelle) const
+{
+    if (TCSection::FindByCode(code, m_annee))
+        return QStringLiteral("Il existe une section avec ce code.");
+    if (TCSection::FindByLibelle(libelle, m_annee))
+        return QStringLiteral("Il existe une section avec ce libellé.");
+    return {};
+}
+
+QString ManageSection::CheckModify(const QString& code, const QString& libelle) const
+{
+    if (!TCSection::FindByCode(code, m_annee))
+        return QStringLiteral("Il n'existe aucune section avec pour code \"") + code + QLatin1Char('"');
+    const auto sameLabel = TCSection::FindByLibelle(libelle, m_annee);
+    if (sameLabel && sameLabel->GetCode() != code)
+        return QStringLiteral("Il existe une autre section avec ce libellé.");
+    return {};
+}
+
+QString ManageSection::CheckDelete(int id) const
+{
+    const SqlResult levels = KVDataModule->Year().run(
+        QStringLiteral("SELECT N.code FROM niveau N WHERE id_section = :id_section LIMIT 1"),
+        QVariantMap{{QStringLiteral("id_section"), id}});
+    if (levels.isEmpty())
+        return {};
+    return QStringLiteral("Impossible de supprimer cette section.\r\n"
+                          "Il existe des niveaux liés à cette section");
+}
+
+void ManageSection::Create(const QString& code, const QString& libelle, int idLangue) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(
+            QStringLiteral("INSERT INTO `section` (`code`, `libelle`, `id_langue` ) "
+                           "value(:code, :libelle, :id_langue)"),
+            QVariantMap{{QStringLiteral("code"), code},
+                        {QStringLiteral("libelle"), libelle},
+                        {QStringLiteral("id_langue"), idLangue}});
+    });
+}
+
+void ManageSection::Modify(const QString& code, const QString& libelle, int idLangue) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(
+            QStringLiteral("UPDATE `section` SET libelle = :libelle, id_langue = :id_langue\n"
+                           "WHERE code = :code"),
+            QVariantMap{{QStringLiteral("libelle"), libelle},
+                        {QStringLiteral("id_langue"), idLangue},
+                        {QStringLiteral("code"), code}});
+    });
+}
+
+void ManageSection::Delete(int id) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(QStringLiteral("DELETE FROM section WHERE id = :id"),
+                                 QVariantMap{{QStringLiteral("id"), id}});
+    });
+}

@@ -1,0 +1,45 @@
+#include "shell/structure/ManageSerie.h"
+#include "data/DataTransaction.h"
+#include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
+
+SqlResult ManageSerie::List() const
+{
+    return KVDataModule->Year().run(QStringLiteral("SELECT num, nom FROM Series ORDER BY nom asc"));
+}
+
+bool ManageSerie::NameTaken(const QString& nom, int exceptNum) const
+{
+    const SqlResult series = KVDataModule->Year().run(QStringLiteral("SELECT num, nom FROM Series"));
+    for (int row = 0; row < series.size(); ++row) {
+        if (series.value(row, "num").toInt() != exceptNum && SameName(series.text(row, "nom"), nom))
+            return true;
+    }
+    return false;
+}
+
+void ManageSerie::Create(const QString& nom) const
+{
+    RunInTransaction([&] { KVDataModule->Year().run(QStringLiteral("INSERT INTO Series (nom) value(?)"), {nom}); });
+}
+
+void ManageSerie::Modify(int num, const QString& nom) const
+{
+    RunInTransaction([&] {
+        KVDataModule->Year().run(QStringLiteral("UPDATE Series SET nom = ? where num = ?"), {nom, num});
+    });
+}
+
+void ManageSerie::Delete(int num) const
+{
+    RunInTransaction([&] { KVDataModule->Year().run(QStringLiteral("DELETE FROM SERIES where num = ?"), {num}); });
+}
+
+QString ManageSerie::CheckDelete(int num) const
+{
+    const SqlResult links = KVDataModule->Year().run(
+        QStringLiteral("SELECT num_serie FROM Examens_Series Where num_serie = ?"), {num});
+    if (links.isEmpty())
+        return {};
+    return QStringLiteral("Impossible de supprimer cette série.\rIl existe des examens liés à cette série");
+}

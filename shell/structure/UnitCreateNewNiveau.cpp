@@ -1,0 +1,87 @@
+#include "shell/structure/UnitCreateNewNiveau.h"
+#include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
+#include "data/UniteCNiveau.h"
+#include "data/UniteCSection.h"
+#include "forms/FormWidgets.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormCreateNewNiveau::TFormCreateNewNiveau(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormCreateNewNiveau"));
+    EditCode = NamedEdit(this, QStringLiteral("EditCode"), 10);
+    EditNom = NamedEdit(this, QStringLiteral("EditNom"), 40);
+    EditNiveauPrecedent = NamedEdit(this, QStringLiteral("EditNiveauPrecedent"));
+    EditNiveauPrecedent->setReadOnly(true);
+    EditNiveauPrecedent->setEnabled(false);
+    ComboBoxSection = NamedDropDownList(this, QStringLiteral("ComboBoxSection"));
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Valider"));
+    BitBtn7 = NamedButton(this, QStringLiteral("BitBtn7"), QStringLiteral("&Annuler"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Code :"), EditCode);
+    fields->addRow(QStringLiteral("Libellé :"), EditNom);
+    fields->addRow(QStringLiteral("Niveau précédent :"), EditNiveauPrecedent);
+    fields->addRow(QStringLiteral("Section :"), ComboBoxSection);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn7);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    resize(380, 180);
+
+    ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ConnectGuarded(BitBtn7, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TFormCreateNewNiveau::refuse(const QString& message)
+{
+    PlayFailureSound();
+    MessageDialogs::Plain(message, this);
+}
+
+void TFormCreateNewNiveau::BitBtn1Click()
+{
+    const QString code = EditCode->text();
+    const QString nom = EditNom->text();
+    const auto section = Entity::CurrentObject<TCSection>(ComboBoxSection);
+    if (code.isEmpty())
+        return refuse(QStringLiteral("Veuillez saisir le code du niveau"));
+    if (nom.isEmpty())
+        return refuse(QStringLiteral("Veuillez saisir le libellé du niveau"));
+    if (!section)
+        return refuse(QStringLiteral("Veuillez sélectionner une section"));
+    try {
+        if (m_niveaux.NameOrCodeTaken(code, nom)) {
+            RefuseInput(QStringLiteral("Il existe un niveau portant ce Nom ou ce Code."), MessageKind::Error, this);
+            return;
+        }
+        m_niveaux.Insert(code, nom, OrdreCourant, section->GetId());
+    } catch (const AppError& error) {
+        // Nothing was written: the dialog stays open.
+        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
+                        MessageKind::Error, this);
+        return;
+    }
+    if (NiveauCree)
+        NiveauCree(std::make_shared<TCNiveau>(code, nom, OrdreCourant));
+    PlaySuccessSound();
+    close();
+}
+
+void TFormCreateNewNiveau::done(int result)
+{
+    EditCode->clear();
+    EditNom->clear();
+    QDialog::done(result);
+}

@@ -1,0 +1,54 @@
+#include "shell/structure/UnitFormSection.h"
+#include "data/UniteCLangue.h"
+#include "forms/FormWidgets.h"
+#include "shell/structure/DlgSection.h"
+
+#include <QComboBox>
+
+TFormSection::TFormSection(const UserSession& session, QWidget* parent)
+    : TCodeLibelleListForm(QStringLiteral("DBGridSection"),
+                           {{QStringLiteral("code"), QStringLiteral("Code"), 120},
+                            {QStringLiteral("libelle"), QStringLiteral("Libellé"), 165},
+                            {QStringLiteral("libelle_langue"), QStringLiteral("Langue"), 109}},
+                           session, parent),
+      m_sections(session.Annee)
+{
+    setObjectName(QStringLiteral("FormSection"));
+    DBGridSection = Grid();
+    RefreshGrid();
+}
+
+void TFormSection::RefreshGrid()
+{
+    DBGridSection->load(m_sections.List());
+}
+
+void TFormSection::BitBtnNouveauClick()
+{
+    TFrmDlgSection dialog(m_session.Annee, this);
+    TCLangue::LoadComboboxLangue(dialog.ComboBoxLangue, m_session.Annee);
+    dialog.ComboBoxLangue->setCurrentIndex(-1);
+    ShowEditDialog(dialog, false, QStringLiteral(" - Nouvelle Section"));
+}
+
+void TFormSection::BitBtnModifierClick()
+{
+    if (RefuseWhenEmpty(DBGridSection, MessageKind::Warning, this))
+        return;
+    TFrmDlgSection dialog(m_session.Annee, this);
+    TCLangue::LoadComboboxLangue(dialog.ComboBoxLangue, m_session.Annee);
+    const auto langue = TCLangue::FindById(m_session.Annee, DBGridSection->value("id_langue").toInt());
+    if (langue)
+        SelectItemByText(dialog.ComboBoxLangue, langue->GetLibelle());
+    else
+        dialog.ComboBoxLangue->setCurrentIndex(-1);
+    ShowEditDialog(dialog, true, QStringLiteral(" - Gestion des sections - Modification"));
+}
+
+void TFormSection::BitBtnSupprimerClick()
+{
+    DeleteCurrentRow({QStringLiteral("Vous devez sélectionner une section."),
+                      QStringLiteral("Êtes-vous sûr de vouloir supprimer la section \""), true,
+                      [this](int id) { return m_sections.CheckDelete(id); },
+                      [this](int id) { m_sections.Delete(id); }});
+}

@@ -1,0 +1,383 @@
+#include "shell/structure/UnitManageClasse.h"
+#include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
+#include "data/UniteCClasse.h"
+#include "data/UniteCLangue.h"
+#include "data/UniteCNiveau.h"
+#include "data/UniteCSection.h"
+#include "data/UniteCSerie.h"
+#include "forms/ApplicationTitle.h"
+#include "forms/FormWidgets.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/ModalForms.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/ResultGrid.h"
+#include "shell/structure/UnitCreateNewNiveau.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+TFormManageClasse::TFormManageClasse(const UserSession& session, QWidget* parent)
+    : TListEditForm(parent), m_session(session), m_classes(session.Login)
+{
+    buildWidgets();
+    {
+        const QSignalBlocker quiet(ComboBoxNiveauRecherche);
+        TCNiveau::LoadComboboxNiveau(ComboBoxNiveauRecherche, session.Annee, -1, false);
+        ComboBoxNiveauRecherche->setCurrentIndex(-1);
+    }
+    {
+        const QSignalBlocker quiet(ComboBoxNiveau);
+        TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, session.Annee, -1, false);
+        ComboBoxNiveau->setCurrentIndex(-1);
+    }
+    ComboBoxNiveauChange();
+    TCLangue::LoadComboboxLangue(ComboBoxLangue, session.Annee);
+    ComboBoxLangue->setCurrentIndex(-1);
+    LeaveEditMode(ListHeight);
+    Trisens = QStringLiteral("ASC");
+    Trich.clear();
+    Edit1->setVisible(true);
+    Edit1->clear();
+    ComboBoxNiveauRecherche->setVisible(false);
+    {
+        const QSignalBlocker quiet(ComboBoxNiveauRecherche);
+        Entity::SelectFirstItem(ComboBoxNiveauRecherche);
+    }
+    RadioGroup1->SetItemIndex(1);
+    const bool mayChange = session.CanEditArchive && session.HasRight(QStringLiteral("GESTION_CLASSES"));
+    BitBtn3->setEnabled(mayChange);
+    BitBtn4->setEnabled(mayChange);
+    BitBtn5->setEnabled(mayChange);
+}
+
+void TFormManageClasse::buildWidgets()
+{
+    setObjectName(QStringLiteral("FormManageClasse"));
+    resize(560, ListHeight);
+
+    RadioGroup1 = new TRadioGroup(QStringLiteral("Critère de recherche"),
+                                  {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Niveau")},
+                                  3, this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    GroupBox1 = new QGroupBox(QStringLiteral("Recherche"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    Edit1 = NamedEdit(GroupBox1, QStringLiteral("Edit1"));
+    ComboBoxNiveauRecherche = NamedDropDownList(GroupBox1, QStringLiteral("ComboBoxNiveauRecherche"));
+    auto* searchRow = new QHBoxLayout(GroupBox1);
+    searchRow->addWidget(Edit1);
+    searchRow->addWidget(ComboBoxNiveauRecherche);
+    auto* top = new QHBoxLayout;
+    top->addWidget(RadioGroup1);
+    top->addWidget(GroupBox1, 1);
+
+    DBGrid1 = new TResultGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns({{QStringLiteral("code"), QStringLiteral("Code"), 120},
+                         {QStringLiteral("lib"), QStringLiteral("Libellé"), 240},
+                         {QStringLiteral("niv"), QStringLiteral("Niveau"), 100}});
+
+    BitBtn3 = NamedButton(this, QStringLiteral("BitBtn3"), QStringLiteral("&Nouvelle"));
+    BitBtn4 = NamedButton(this, QStringLiteral("BitBtn4"), QStringLiteral("&Modifier"));
+    BitBtn5 = NamedButton(this, QStringLiteral("BitBtn5"), QStringLiteral("&Supprimer"));
+    BitBtn6 = NamedButton(this, QStringLiteral("BitBtn6"), QStringLiteral("&Fermer"));
+
+    buildPanel();
+
+    LayOutList(DBGrid1, {BitBtn3, BitBtn4, BitBtn5, BitBtn6})->insertLayout(0, top);
+    SetListControls({BitBtn3, BitBtn4, BitBtn5, BitBtn6, Edit1, DBGrid1, GroupBox1, RadioGroup1});
+    SortOnTitleClicks(DBGrid1);
+
+    ConnectGuarded(RadioGroup1, &TRadioGroup::clicked, this, [this] { RadioGroup1Click(); });
+    ConnectGuarded(Edit1, &QLineEdit::textChanged, this, [this] { Rafraichirtab(); });
+    ConnectGuarded(ComboBoxNiveauRecherche, &QComboBox::currentIndexChanged, this, [this] { Rafraichirtab(); });
+    ConnectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    ConnectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    ConnectGuarded(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
+    ConnectGuarded(BitBtn6, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TFormManageClasse::buildPanel()
+{
+    Panel1 = NewEditPanel(QStringLiteral("Panel1"));
+    EditCode = NamedEdit(Panel1, QStringLiteral("EditCode"), 15);
+    SetUpperCaseTyping(EditCode);
+    EditLibelle = NamedEdit(Panel1, QStringLiteral("EditLibelle"), 40);
+    ComboBoxNiveau = NamedDropDownList(Panel1, QStringLiteral("ComboBoxNiveau"));
+    BitBtn7 = NamedButton(Panel1, QStringLiteral("BitBtn7"), QStringLiteral("+"));
+    BitBtn7->setToolTip(QStringLiteral("Enregistrer un niveau d'étude"));
+    BitBtn7->setFixedWidth(28);
+    LabelExamen = NamedLabel(Panel1, QStringLiteral("LabelExamen"), QString());
+    ComboBoxSerie = NamedDropDownList(Panel1, QStringLiteral("ComboBoxSerie"));
+    ComboBoxLangue = NamedDropDownList(Panel1, QStringLiteral("ComboBoxLangue"));
+    BitBtn1 = NamedButton(Panel1, QStringLiteral("BitBtn1"), QStringLiteral("&Valider"));
+    BitBtn2 = NamedButton(Panel1, QStringLiteral("BitBtn2"), QStringLiteral("&Annuler"));
+    BitBtn8 = NamedButton(Panel1, QStringLiteral("BitBtn8"), QStringLiteral("Fe&rmer"));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Code :"), Panel1), 0, 0);
+    grid->addWidget(EditCode, 0, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Libellé :"), Panel1), 1, 0);
+    grid->addWidget(EditLibelle, 1, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Niveau :"), Panel1), 2, 0);
+    grid->addWidget(ComboBoxNiveau, 2, 1);
+    grid->addWidget(BitBtn7, 2, 2);
+    grid->addWidget(LabelExamen, 2, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Série :"), Panel1), 3, 0);
+    grid->addWidget(ComboBoxSerie, 3, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Langue :"), Panel1), 4, 0);
+    grid->addWidget(ComboBoxLangue, 4, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    LayOutEditPanel(grid, {BitBtn1, BitBtn2, BitBtn8});
+
+    ConnectGuarded(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, [this] { ComboBoxNiveauChange(); });
+    ConnectGuarded(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
+    ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ConnectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    ConnectGuarded(BitBtn8, &QPushButton::clicked, this, [this] { BitBtn8Click(); });
+}
+
+void TFormManageClasse::Rafraichirtab()
+{
+    const auto critere = static_cast<ManageClasse::Critere>(qMax(0, RadioGroup1->ItemIndex()));
+    const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNiveauRecherche);
+    DBGrid1->load(m_classes.List(critere, Edit1->text(), niveau ? niveau->GetCode() : QString(), Trich,
+                                 Trisens));
+}
+
+void TFormManageClasse::RadioGroup1Click()
+{
+    const bool byLevel = RadioGroup1->ItemIndex() == int(ManageClasse::Critere::Niveau);
+    Edit1->setVisible(!byLevel);
+    ComboBoxNiveauRecherche->setVisible(byLevel);
+    {
+        const QSignalBlocker quiet(Edit1);
+        const QSignalBlocker quietLevels(ComboBoxNiveauRecherche);
+        if (byLevel)
+            Entity::SelectFirstItem(ComboBoxNiveauRecherche);
+        else
+            Edit1->clear();
+    }
+    Rafraichirtab();
+}
+
+void TFormManageClasse::ComboBoxNiveauChange()
+{
+    const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNiveau);
+    if (!niveau) {
+        TCSerie::FreeComboboxSerie(ComboBoxSerie);
+        LabelExamen->clear();
+        return;
+    }
+    LabelExamen->setText(niveau->GetExamen() ? niveau->GetExamen()->GetNom() : QStringLiteral("(Aucun)"));
+    LoadSerie();
+}
+
+void TFormManageClasse::LoadSerie()
+{
+    if (ComboBoxNiveau->count() == 0)
+        return;
+    const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNiveau);
+    if (niveau && niveau->GetExamen())
+        TCSerie::LoadComboboxSerie(ComboBoxSerie, m_session.Annee, niveau->GetCode());
+    else
+        TCSerie::LoadComboboxSerie(ComboBoxSerie, m_session.Annee, false);
+    ComboBoxSerie->setCurrentIndex(-1);
+}
+
+void TFormManageClasse::chooseByText(const QString& niveau, const QString& langue, const QString& serie)
+{
+    SelectItemByText(ComboBoxLangue, langue);
+    {
+        const QSignalBlocker quiet(ComboBoxNiveau);
+        SelectItemByText(ComboBoxNiveau, niveau);
+    }
+    ComboBoxNiveauChange();
+    if (serie.isEmpty())
+        ComboBoxSerie->setCurrentIndex(-1);
+    else
+        SelectItemByText(ComboBoxSerie, serie);
+}
+
+void TFormManageClasse::BitBtn3Click()
+{
+    ComboBoxLangue->setCurrentIndex(-1);
+    EditCode->clear();
+    EditCode->setReadOnly(false);
+    EditLibelle->clear();
+    ComboBoxNiveau->setCurrentIndex(-1);
+    Bouton = 0;
+    name.clear();
+    Code.clear();
+    EnterEditMode(EditHeight);
+    EditCode->setFocus();
+}
+
+void TFormManageClasse::BitBtn4Click()
+{
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Error, this,
+                        QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide.")))
+        return;
+    const auto classe = TCClasse::FindByCode(DBGrid1->text("code"));
+    name = DBGrid1->text("lib");
+    Code = DBGrid1->text("code");
+    EditCode->setText(Code);
+    EditCode->setReadOnly(true);
+    EditLibelle->setText(name);
+    if (classe) {
+        chooseByText(classe->GetCNiveau() ? classe->GetCNiveau()->GetNom() : QString(),
+                     classe->GetLangue() ? classe->GetLangue()->GetLibelle() : QString(),
+                     classe->GetSerie() ? classe->GetSerie()->GetNom() : QString());
+    }
+    Bouton = 1;
+    EnterEditMode(EditHeight);
+    EditLibelle->setFocus();
+}
+
+QVariant TFormManageClasse::chosenSerie() const
+{
+    const auto serie = Entity::CurrentObject<TCSerie>(ComboBoxSerie);
+    if (ComboBoxSerie->count() == 0 || !serie || serie->GetNum() < 0)
+        return {};
+    return serie->GetNum();
+}
+
+void TFormManageClasse::BitBtn1Click()
+{
+    if (Entity::IsBlank(EditCode->text())) {
+        RefuseInput(QStringLiteral("Veuillez saisir le code de la classe."), MessageKind::Error, this);
+        return;
+    }
+    if (Entity::IsBlank(EditLibelle->text())) {
+        RefuseInput(QStringLiteral("Veuillez saisir le nom de la classe."), MessageKind::Error, this);
+        return;
+    }
+    if (!Entity::CurrentObject<TCLangue>(ComboBoxLangue)) {
+        MessageDialogs::Error(QStringLiteral("Veuillez indiquer la langue."), this);
+        return;
+    }
+    if (!Entity::CurrentObject<TCNiveau>(ComboBoxNiveau)) {
+        RefuseInput(QStringLiteral("Veuillez indiquer le niveau."), MessageKind::Error, this);
+        return;
+    }
+    try {
+        if (Bouton == 0)
+            addClass();
+        else
+            modifyClass();
+    } catch (const AppError& error) {
+        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
+                        MessageKind::Error, this);
+    }
+}
+
+void TFormManageClasse::addClass()
+{
+    if (m_classes.CodeOrLabelTaken(EditCode->text(), EditLibelle->text())) {
+        RefuseInput(QStringLiteral("Il existe une classe portant ce Nom ou ce Code."), MessageKind::Error, this);
+        return;
+    }
+    m_classes.Add(EditCode->text(), EditLibelle->text(), Entity::CurrentObject<TCNiveau>(ComboBoxNiveau)->GetCode(),
+                  Entity::CurrentObject<TCLangue>(ComboBoxLangue)->GetId(), chosenSerie());
+    PlaySuccessSound();
+    Rafraichirtab();
+    // The panel stays open with the level, series and language still chosen.
+    EditCode->clear();
+    EditCode->setFocus();
+    EditLibelle->clear();
+}
+
+void TFormManageClasse::modifyClass()
+{
+    if (m_classes.LabelTakenByOther(Code, EditLibelle->text())) {
+        RefuseInput(QStringLiteral("Il existe une classe portant ce nom."), MessageKind::Error, this);
+        return;
+    }
+    m_classes.Modify(Code, EditLibelle->text(), Entity::CurrentObject<TCNiveau>(ComboBoxNiveau)->GetCode(),
+                     Entity::CurrentObject<TCLangue>(ComboBoxLangue)->GetId(), chosenSerie());
+    PlaySuccessSound();
+    BitBtn8Click();
+}
+
+void TFormManageClasse::BitBtn5Click()
+{
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this,
+                        QStringLiteral("Impossible d'effectuer cette opération\rsur un ensemble de données vide.")))
+        return;
+    const QString code = DBGrid1->text("code");
+    const auto withoutStudents = [&] {
+        if (!m_classes.HasStudents(code))
+            return true;
+        RefuseInput(QStringLiteral("Impossible d'effectuer cette opération\r"
+                                   "Des élèves sont inscrits dans cette classe."),
+                    MessageKind::Warning, this);
+        return false;
+    };
+    DeleteAfterConfirmation(withoutStudents, [&] { m_classes.Delete(code); },
+                            {QStringLiteral("Confirmez-vous cette suppression ?"),
+                             QStringLiteral("Une erreur est survenue. Opération annulée.\r"), MessageKind::Plain});
+}
+
+void TFormManageClasse::BitBtn2Click()
+{
+    if (Bouton == 0) {
+        EditCode->clear();
+        EditLibelle->clear();
+        {
+            const QSignalBlocker quiet(ComboBoxNiveau);
+            Entity::SelectFirstItem(ComboBoxNiveau);
+        }
+        ComboBoxNiveauChange();
+        EditCode->setFocus();
+        return;
+    }
+    EditCode->setText(Code);
+    EditLibelle->setText(name);
+    chooseByText(DBGrid1->text("nom_niveau"), DBGrid1->text("libelle_langue"),
+                 DBGrid1->value("numero_serie").isNull() ? QString() : DBGrid1->text("nom_serie"));
+    EditLibelle->setFocus();
+}
+
+void TFormManageClasse::BitBtn8Click()
+{
+    EditCode->clear();
+    EditLibelle->clear();
+    LeaveEditMode(ListHeight);
+    Rafraichirtab();
+}
+
+void TFormManageClasse::addLevelToLists(const std::shared_ptr<TCNiveau>& niveau)
+{
+    // One object in both lists, as the loaders' objects are shared with their items.
+    Entity::AddItem(ComboBoxNiveau, niveau->GetNom(), niveau);
+    const QSignalBlocker quiet(ComboBoxNiveauRecherche);
+    Entity::AddItem(ComboBoxNiveauRecherche, niveau->GetNom(), niveau);
+}
+
+void TFormManageClasse::BitBtn7Click()
+{
+    TFormCreateNewNiveau dialog(this);
+    const ManageNiveau::NextLevel next = ManageNiveau().NextOverall();
+    dialog.EditNiveauPrecedent->setText(next.previous);
+    dialog.OrdreCourant = next.ordre;
+    TCSection::LoadCombobox(dialog.ComboBoxSection, m_session.Annee, false);
+    dialog.ComboBoxSection->model()->sort(0);
+    dialog.ComboBoxSection->setCurrentIndex(-1);
+    dialog.setWindowTitle(ApplicationTitle() + QStringLiteral(" - ") + QStringLiteral("Enregistrer un niveau d'étude"));
+    dialog.NiveauCree = [this](std::shared_ptr<TCNiveau> niveau) { addLevelToLists(niveau); };
+    ShowModal(dialog);
+    // The last level (the one just added, if any) is chosen, with its exam and series.
+    {
+        const QSignalBlocker quiet(ComboBoxNiveau);
+        ComboBoxNiveau->setCurrentIndex(ComboBoxNiveau->count() - 1);
+    }
+    ComboBoxNiveauChange();
+}

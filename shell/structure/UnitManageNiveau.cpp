@@ -1,0 +1,246 @@
+#include "shell/structure/UnitManageNiveau.h"
+#include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
+#include "data/UniteCSection.h"
+#include "forms/FormWidgets.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/ResultGrid.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString failurePrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
+
+} // namespace
+
+TFormManageNiveau::TFormManageNiveau(const UserSession& session, QWidget* parent)
+    : TListEditButtonsForm(ListHeight, parent), m_session(session), m_niveaux(session.Login)
+{
+    buildWidgets();
+    LeaveEditMode(ListHeight);
+    Trisens = QStringLiteral("ASC");
+    Trich = QStringLiteral("nom");
+    EditRechercheCode->setMaxLength(10);
+    EditRechercheLibelle->setMaxLength(60);
+    const bool mayChange = session.CanEditArchive && session.HasRight(QStringLiteral("GESTION_NIVEAUX"));
+    SetWritable(mayChange);
+    TCSection::LoadCombobox(ComboBoxSection, session.Annee, false);
+    ComboBoxSection->setCurrentIndex(-1);
+    Rafraichirtab();
+}
+
+void TFormManageNiveau::buildWidgets()
+{
+    setObjectName(QStringLiteral("FormManageNiveau"));
+    resize(520, ListHeight);
+
+    auto* search = new QGroupBox(QStringLiteral("Recherche"), this);
+    auto* searchRow = new QHBoxLayout(search);
+    EditRechercheCode = NamedEdit(search, QStringLiteral("EditRechercheCode"));
+    EditRechercheLibelle = NamedEdit(search, QStringLiteral("EditRechercheLibelle"));
+    SetUpperCaseTyping(EditRechercheCode);
+    SetUpperCaseTyping(EditRechercheLibelle);
+    searchRow->addWidget(new QLabel(QStringLiteral("Code"), search));
+    searchRow->addWidget(EditRechercheCode);
+    searchRow->addWidget(new QLabel(QStringLiteral("Libellé"), search));
+    searchRow->addWidget(EditRechercheLibelle, 1);
+
+    DBGrid1 = new TResultGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns({{QStringLiteral("code"), QStringLiteral("Code"), 120},
+                         {QStringLiteral("nom"), QStringLiteral("Nom"), 300}});
+
+    AddListButtons([this] { BitBtnNouveauClick(); }, [this] { BitBtnModifierClick(); },
+                   [this] { BitBtnSupprimerClick(); });
+
+    PanelEdition = NewEditPanel(QStringLiteral("PanelEdition"));
+    auto* fields = new QFormLayout;
+    EditCode = NamedEdit(PanelEdition, QStringLiteral("EditCode"), 10);
+    EditNom = NamedEdit(PanelEdition, QStringLiteral("EditNom"), 40);
+    ComboBoxSection = NamedDropDownList(PanelEdition, QStringLiteral("ComboBoxSection"));
+    EditNiveauPrecedent = NamedEdit(PanelEdition, QStringLiteral("EditNiveauPrecedent"));
+    EditNiveauPrecedent->setReadOnly(true);
+    EditNiveauPrecedent->setEnabled(false);
+    fields->addRow(QStringLiteral("Code :"), EditCode);
+    fields->addRow(QStringLiteral("Libellé :"), EditNom);
+    fields->addRow(QStringLiteral("Section :"), ComboBoxSection);
+    fields->addRow(QStringLiteral("Niveau précédent :"), EditNiveauPrecedent);
+    AddPanelButtons([this] { BitBtnValiderClick(); }, [this] { BitBtnAnnulerClick(); });
+    SetPanelEdits({EditCode, EditNom, EditNiveauPrecedent});
+    LayOutEditPanel(fields);
+
+    LayOutList(DBGrid1)->insertWidget(0, search);
+    SetListControls({BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtnFermerHaut,
+                     EditRechercheCode, EditRechercheLibelle, DBGrid1});
+    SortOnTitleClicks(DBGrid1);
+
+    ConnectGuarded(EditRechercheCode, &QLineEdit::textChanged, this, [this] { EditRechercheCodeChange(); });
+    ConnectGuarded(EditRechercheLibelle, &QLineEdit::textChanged, this, [this] { EditRechercheCodeChange(); });
+    ConnectGuarded(ComboBoxSection, &QComboBox::currentIndexChanged, this, [this] { ComboBoxSectionChange(); });
+}
+
+void TFormManageNiveau::Rafraichirtab()
+{
+    DBGrid1->load(m_niveaux.List(EditRechercheCode->text(), EditRechercheLibelle->text(), Trich, Trisens));
+}
+
+void TFormManageNiveau::EditRechercheCodeChange()
+{
+    Rafraichirtab();
+}
+
+int TFormManageNiveau::chosenSectionId() const
+{
+    const auto section = Entity::CurrentObject<TCSection>(ComboBoxSection);
+    return section ? section->GetId() : -1;
+}
+
+void TFormManageNiveau::LoadNiveauPrecedent()
+{
+    const int idSection = chosenSectionId();
+    if (idSection < 0) {
+        EditNiveauPrecedent->setText(QStringLiteral("Aucun"));
+        ordreCourant = 0;
+    } else if (Bouton == 0) {
+        const ManageNiveau::NextLevel next = m_niveaux.NextInSection(idSection);
+        EditNiveauPrecedent->setText(next.previous);
+        ordreCourant = next.ordre;
+    } else {
+        EditNiveauPrecedent->setText(m_niveaux.PreviousOf(DBGrid1->value("ordre").toInt(), idSection));
+    }
+}
+
+void TFormManageNiveau::ComboBoxSectionChange()
+{
+    if (InEditMode())
+        LoadNiveauPrecedent();
+}
+
+void TFormManageNiveau::BitBtnNouveauClick()
+{
+    EditRechercheCode->clear();
+    EditRechercheLibelle->clear();
+    EditCode->clear();
+    EditNom->clear();
+    EditCode->setReadOnly(false);
+    Bouton = 0;
+    name.clear();
+    Code.clear();
+    EnterEditMode(EditHeight);
+    EditCode->setFocus();
+    LoadNiveauPrecedent();
+}
+
+void TFormManageNiveau::BitBtnModifierClick()
+{
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this))
+        return;
+    name = DBGrid1->text("nom");
+    Code = DBGrid1->text("code");
+    Bouton = 1;
+    SelectItemByText(ComboBoxSection, DBGrid1->text("libelle_section"));
+    EditNom->setText(name);
+    EditCode->setText(Code);
+    EditCode->setReadOnly(true);
+    EnterEditMode(EditHeight);
+    EditNom->setFocus();
+    LoadNiveauPrecedent();
+}
+
+void TFormManageNiveau::BitBtnSupprimerClick()
+{
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Plain, this))
+        return;
+    const QString code = DBGrid1->text("code");
+    switch (m_niveaux.CheckDelete(code, DBGrid1->value("id_section").toInt(),
+                                  DBGrid1->value("ordre").toInt())) {
+    case ManageNiveau::DeleteRefusal::NotHighestOfSection:
+        MessageDialogs::Plain(QStringLiteral("Impossible de supprimer ce niveau.\r\n"
+                                             "Vous devez d'abord supprimer les niveaux supérieurs."),
+                              this);
+        return;
+    case ManageNiveau::DeleteRefusal::UsedByClasses:
+        RefuseInput(QStringLiteral("Impossible d'effectuer cette opération\r\n"
+                                   "Il y a des classes appartenant à ce niveau d'étude."),
+                    MessageKind::Warning, this);
+        return;
+    case ManageNiveau::DeleteRefusal::None:
+        break;
+    }
+    DeleteAfterConfirmation({}, [&] { m_niveaux.Delete(code); });
+}
+
+void TFormManageNiveau::BitBtnValiderClick()
+{
+    if (EditCode->text().isEmpty()) {
+        RefuseInput(QStringLiteral("Veuillez saisir le code du niveau"), MessageKind::Error, this);
+        return;
+    }
+    if (EditNom->text().isEmpty()) {
+        RefuseInput(QStringLiteral("Veuillez saisir le libellé du niveau"), MessageKind::Error, this);
+        return;
+    }
+    if (chosenSectionId() < 0) {
+        RefuseInput(QStringLiteral("Veuillez sélectionner une section"), MessageKind::Error, this);
+        return;
+    }
+    try {
+        if (Bouton == 0)
+            addLevel();
+        else
+            modifyLevel();
+    } catch (const AppError& error) {
+        ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
+    }
+    CenterForm(this);
+}
+
+void TFormManageNiveau::addLevel()
+{
+    const QString code = EditCode->text();
+    const QString nom = EditNom->text();
+    if (m_niveaux.NameOrCodeTaken(code, nom)) {
+        RefuseInput(QStringLiteral("Il existe un niveau portant ce Nom ou ce Code."), MessageKind::Error, this);
+        return;
+    }
+    m_niveaux.Add(code, nom, ordreCourant, chosenSectionId());
+    Rafraichirtab();
+    // The panel stays open for the next level of the same section.
+    EditNiveauPrecedent->setText(nom);
+    ++ordreCourant;
+    EditRechercheCode->clear();
+    EditRechercheLibelle->clear();
+    EditCode->clear();
+    EditNom->clear();
+}
+
+void TFormManageNiveau::modifyLevel()
+{
+    const QString nom = EditNom->text();
+    if (m_niveaux.NameTakenByOther(Code, nom)) {
+        RefuseInput(QStringLiteral("Il existe un niveau portant ce nom."), MessageKind::Error, this);
+        return;
+    }
+    m_niveaux.Modify(Code, nom, chosenSectionId());
+    PlaySuccessSound();
+    EditRechercheCode->clear();
+    EditRechercheLibelle->clear();
+    EditCode->clear();
+    LeaveEditMode(ListHeight);
+    Rafraichirtab();
+}
+
+void TFormManageNiveau::BitBtnAnnulerClick()
+{
+    EditCode->setText(Code);
+    EditNom->setText(name);
+}

@@ -1,0 +1,110 @@
+#include "shell/structure/UniteEditExamen.h"
+#include "data/KVDataModuleU.h"
+#include "forms/ApplicationTitle.h"
+#include "forms/FormWidgets.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/ModalForms.h"
+#include "shell/structure/UniteSerie.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormEditExamen::TFormEditExamen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormEditExamen"));
+    BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Enregistrer"));
+    Edit1 = NamedEdit(this, QStringLiteral("Edit1"), 100);
+    SetUpperCaseTyping(Edit1);
+    Label1 = NamedLabel(this, QStringLiteral("Label1"), QStringLiteral("Nom :"));
+    Label2 = NamedLabel(this, QStringLiteral("Label2"), QStringLiteral("Séries :"));
+    BitBtn3 = NamedButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Insérer"));
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    BitBtn4 = NamedButton(this, QStringLiteral("BitBtn4"), QStringLiteral("Retirer"));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Edit1, 0, 1, 1, 2);
+    grid->addWidget(Label2, 1, 0, Qt::AlignTop);
+    grid->addWidget(ListBox1, 1, 1, 3, 1);
+    grid->addWidget(BitBtn3, 1, 2);
+    grid->addWidget(BitBtn4, 2, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(RightButtonRow({BitBtn1, BitBtn2}));
+    resize(380, 260);
+
+    ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ConnectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+    ConnectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    ConnectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+}
+
+QStringList TFormEditExamen::series() const
+{
+    QStringList names;
+    for (int row = 0; row < ListBox1->count(); ++row)
+        names << ListBox1->item(row)->text();
+    return names;
+}
+
+void TFormEditExamen::AddSerie(const QString& nom)
+{
+    if (!series().contains(nom))
+        ListBox1->addItem(nom);
+}
+
+void TFormEditExamen::BitBtn3Click()
+{
+    TFormSerie list(1, true, this);
+    list.FormEditExamen = this;
+    list.setWindowTitle(ApplicationTitle() + QStringLiteral(" -- Serie d'examens"));
+    ShowModal(list);
+}
+
+void TFormEditExamen::BitBtn4Click()
+{
+    if (ListBox1->count() > 0 && ListBox1->currentRow() >= 0)
+        delete ListBox1->takeItem(ListBox1->currentRow());
+}
+
+void TFormEditExamen::BitBtn1Click()
+{
+    if (ListBox1->count() == 0) {
+        MessageDialogs::Plain(QStringLiteral("Aucune série sélectionnée."), this);
+        return;
+    }
+    const QString nom = Edit1->text();
+    if (m_examens.NameTaken(nom, Edit ? Id : -1)) {
+        RefuseInput(Edit ? QStringLiteral("Il existe un autre examen avec ce nom.")
+                         : QStringLiteral("Il existe un examen avec ce nom."),
+                    MessageKind::Error, this);
+        KVDataModule->CloseAllDataSet();
+        return;
+    }
+    try {
+        m_examens.Save(Edit ? Id : -1, nom, series());
+    } catch (const AppError& error) {
+        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
+                        MessageKind::Plain, this);
+    }
+    // A modification closes the dialog; a creation leaves it empty for the next exam.
+    if (Edit) {
+        close();
+        return;
+    }
+    Edit1->clear();
+    ListBox1->clear();
+}
+
+void TFormEditExamen::done(int result)
+{
+    KVDataModule->CloseAllDataSet();
+    QDialog::done(result);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "shell/structure/ManageExamen.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// Creates exams one after the other, or changes one exam's name and the
+// series it offers; series are picked from the series list ("Insérer").
+class TFormEditExamen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormEditExamen(QWidget* parent = nullptr);
+
+    QPushButton* BitBtn2; // "&Fermer"
+    QPushButton* BitBtn1; // "&Enregistrer"
+    QLineEdit* Edit1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QPushButton* BitBtn3; // "Insérer"
+    QListWidget* ListBox1;
+    QPushButton* BitBtn4; // "Retirer"
+    bool Edit = false; // true: modify the exam Id; false: create
+    int Id = -1;
+
+    void BitBtn1Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    // A series picked in the series list, added once.
+    void AddSerie(const QString& nom);
+
+protected:
+    void done(int result) override;
+
+private:
+    QStringList series() const;
+
+    ManageExamen m_examens;
+};

@@ -1,0 +1,63 @@
+#include "shell/structure/UniteEditSerie.h"
+#include "data/KVDataModuleU.h"
+#include "forms/FormWidgets.h"
+#include "platform/sql/AppError.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TEditSerieEditSerie::TEditSerieEditSerie(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("EditSerieEditSerie"));
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Enregistrer"));
+    BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));
+    Label1 = NamedLabel(this, QStringLiteral("Label1"), QStringLiteral("Nom :"));
+    Edit1 = NamedEdit(this, QStringLiteral("Edit1"), 100);
+    SetUpperCaseTyping(Edit1);
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(Label1);
+    nameRow->addWidget(Edit1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(nameRow);
+    layout->addLayout(RightButtonRow({BitBtn1, BitBtn2}));
+    resize(340, 100);
+
+    ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ConnectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TEditSerieEditSerie::BitBtn1Click()
+{
+    const QString nom = Edit1->text();
+    if (m_series.NameTaken(nom, Edit ? Id : -1)) {
+        RefuseInput(Edit ? QStringLiteral("Il existe une autre série avec ce nom.")
+                         : QStringLiteral("Il existe une série avec ce nom."),
+                    MessageKind::Error, this);
+        KVDataModule->CloseAllDataSet();
+        return;
+    }
+    try {
+        if (Edit)
+            m_series.Modify(Id, nom);
+        else
+            m_series.Create(nom);
+    } catch (const AppError& error) {
+        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
+                        MessageKind::Plain, this);
+    }
+    // A rename closes the dialog; a creation leaves it open for the next series.
+    if (Edit)
+        close();
+    else
+        Edit1->clear();
+}
+
+void TEditSerieEditSerie::done(int result)
+{
+    KVDataModule->CloseAllDataSet();
+    QDialog::done(result);
+}

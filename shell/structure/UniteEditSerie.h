@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shell/structure/ManageSerie.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Creates exam series one after the other, or renames one.
+class TEditSerieEditSerie : public QDialog {
+    Q_OBJECT
+public:
+    explicit TEditSerieEditSerie(QWidget* parent = nullptr);
+
+    QPushButton* BitBtn1; // "&Enregistrer"
+    QPushButton* BitBtn2; // "&Fermer"
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    bool Edit = false; // true: rename the series Id; false: create
+    int Id = -1;
+
+    void BitBtn1Click();
+
+protected:
+    void done(int result) override;
+
+private:
+    ManageSerie m_series;
+};

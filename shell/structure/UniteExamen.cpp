@@ -1,0 +1,69 @@
+#include "shell/structure/UniteExamen.h"
+#include "data/KVDataModuleU.h"
+#include "forms/ApplicationTitle.h"
+#include "forms/FormWidgets.h"
+#include "platform/ui/ModalForms.h"
+#include "platform/ui/ResultGrid.h"
+#include "shell/structure/UniteEditExamen.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+const QString dialogCaption = QStringLiteral(" -- Enregistrer des examens");
+
+} // namespace
+
+TFormExamen::TFormExamen(const UserSession& session, QWidget* parent)
+    : TGridButtonsForm(QStringLiteral("DBGrid1"), parent)
+{
+    setObjectName(QStringLiteral("FormExamen"));
+    resize(400, 320);
+    DBGrid1 = Grid();
+    DBGrid1->setColumns({{QStringLiteral("nom"), QStringLiteral("Nom"), 120}});
+    BitBtn1 = AddButton(QStringLiteral("BitBtn1"), QStringLiteral("Créer"), [this] { BitBtn1Click(); });
+    BitBtn2 = AddButton(QStringLiteral("BitBtn2"), QStringLiteral("Modifier"), [this] { BitBtn2Click(); });
+    BitBtn4 = AddButton(QStringLiteral("BitBtn4"), QStringLiteral("Supprimer"), [this] { BitBtn4Click(); });
+    BitBtn3 = AddButton(QStringLiteral("BitBtn3"), QStringLiteral("Fermer"), [this] { close(); });
+    RafraichGrid();
+    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn4})
+        button->setEnabled(session.CanEditArchive);
+}
+
+void TFormExamen::RafraichGrid()
+{
+    DBGrid1->load(m_examens.List());
+}
+
+void TFormExamen::BitBtn1Click()
+{
+    TFormEditExamen dialog(this);
+    dialog.Edit = false;
+    dialog.setWindowTitle(ApplicationTitle() + dialogCaption);
+    ShowModal(dialog);
+    RafraichGrid();
+}
+
+void TFormExamen::BitBtn2Click()
+{
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Plain, this))
+        return;
+    TFormEditExamen dialog(this);
+    dialog.Id = DBGrid1->value("num").toInt();
+    dialog.Edit = true;
+    dialog.Edit1->setText(DBGrid1->text("nom"));
+    dialog.ListBox1->addItems(m_examens.SeriesOf(dialog.Id));
+    KVDataModule->CloseAllDataSet();
+    dialog.setWindowTitle(ApplicationTitle() + dialogCaption);
+    ShowModal(dialog);
+    RafraichGrid();
+}
+
+void TFormExamen::BitBtn4Click()
+{
+    DeleteNumberedRow([this](int num) { return m_examens.CheckDelete(num); },
+                      [this](int num) { m_examens.Delete(num); },
+                      [this] { RafraichGrid(); });
+}

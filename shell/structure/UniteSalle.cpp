@@ -1,0 +1,177 @@
+#include "shell/structure/UniteSalle.h"
+#include "data/CVFonctions.h"
+#include "forms/FormWidgets.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/FormBackground.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/ResultGrid.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString failurePrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
+const QString duplicateMessage = QStringLiteral("Il existe une salle portant ce nom.");
+
+} // namespace
+
+TFormSalle::TFormSalle(const UserSession& session, QWidget* parent) : TListEditButtonsForm(ListHeight, parent)
+{
+    buildWidgets();
+    LeaveEditMode(OpeningHeight);
+    Trisens = QStringLiteral("asc");
+    Trich = QStringLiteral("nom");
+    SetWritable(session.CanEditArchive);
+    EditRecherche->setMaxLength(40);
+    Rafraichirtab();
+}
+
+void TFormSalle::buildWidgets()
+{
+    setObjectName(QStringLiteral("FormSalle"));
+    SetFormBackground(this);
+    resize(444, OpeningHeight);
+
+    auto* search = new QGroupBox(QStringLiteral("Recherche"), this);
+    auto* searchRow = new QHBoxLayout(search);
+    EditRecherche = NamedEdit(search, QStringLiteral("EditRecherche"), 40);
+    searchRow->addWidget(EditRecherche);
+
+    DBGrid1 = new TResultGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns({{QStringLiteral("nom"), QStringLiteral("Nom "), 200},
+                         {QStringLiteral("capacite"), QStringLiteral("Capacité"), 70}});
+
+    AddListButtons([this] { BitBtnNouveauClick(); }, [this] { BitBtnModifierClick(); },
+                   [this] { BitBtnSUpprimerClick(); }, QStringLiteral("BitBtnSUpprimer"));
+    BitBtnSUpprimer = BitBtnSupprimer;
+
+    Panel1 = NewEditPanel(QStringLiteral("Panel1"));
+    SetPanelBackground(Panel1);
+    auto* fields = new QFormLayout;
+    EditNom = NamedEdit(Panel1, QStringLiteral("EditNom"), 40);
+    JvValidateEditCapacite = NamedEdit(Panel1, QStringLiteral("JvValidateEditCapacite"));
+    JvValidateEditCapacite->setValidator(new QIntValidator(0, 1000000, JvValidateEditCapacite));
+    fields->addRow(QStringLiteral("Nom :"), EditNom);
+    fields->addRow(QStringLiteral("Capacité :"), JvValidateEditCapacite);
+    AddPanelButtons([this] { BitBtnValiderClick(); }, [this] { BitBtnAnnulerClick(); });
+    SetPanelEdits({EditNom});
+    LayOutEditPanel(fields);
+
+    LayOutList(DBGrid1)->insertWidget(0, search);
+    SetListControls({BitBtnNouveau, BitBtnModifier, BitBtnSUpprimer, BitBtnFermerHaut, EditRecherche,
+                     DBGrid1});
+    SortOnTitleClicks(DBGrid1);
+
+    ConnectGuarded(EditRecherche, &QLineEdit::textChanged, this, [this] { EditRechercheChange(); });
+}
+
+void TFormSalle::Rafraichirtab()
+{
+    DBGrid1->load(m_salles.List(EditRecherche->text(), Trich, Trisens));
+}
+
+void TFormSalle::EditRechercheChange()
+{
+    Rafraichirtab();
+}
+
+void TFormSalle::BitBtnNouveauClick()
+{
+    JvValidateEditCapacite->setText(QString::number(NewRoomCapacity));
+    Bouton = 0;
+    EnterEditMode(EditHeight);
+    EditNom->setFocus();
+}
+
+void TFormSalle::BitBtnModifierClick()
+{
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this))
+        return;
+    EditNom->setText(DBGrid1->text("nom"));
+    JvValidateEditCapacite->setText(DBGrid1->text("capacite"));
+    Bouton = 1;
+    EnterEditMode(EditHeight);
+    EditNom->setFocus();
+}
+
+void TFormSalle::BitBtnValiderClick()
+{
+    if (EditNom->text().isEmpty()) {
+        RefuseInput(QStringLiteral("Veuillez saisir le nom de la salle."), MessageKind::Warning, this);
+        return;
+    }
+    bool whole = false;
+    const int capacite = JvValidateEditCapacite->text().trimmed().toInt(&whole);
+    if (!whole) {
+        RefuseInput(QStringLiteral("Veuillez saisir une capcité de la classe correcte."),
+                    MessageKind::Warning, this);
+        return;
+    }
+    try {
+        save(EditNom->text(), capacite);
+    } catch (const AppError& error) {
+        ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
+    }
+}
+
+void TFormSalle::save(const QString& nom, int capacite)
+{
+    if (Bouton == 0) {
+        if (m_salles.NameTaken(nom)) {
+            RefuseInput(duplicateMessage, MessageKind::Warning, this);
+            return;
+        }
+        m_salles.Add(nom.trimmed(), capacite);
+        PlaySuccessSound();
+        Rafraichirtab();
+        // The panel stays open for the next room.
+        EditNom->clear();
+        EditNom->setFocus();
+        return;
+    }
+    if (m_salles.NameTaken(nom, DBGrid1->value("id").toInt())) {
+        RefuseInput(duplicateMessage, MessageKind::Error, this);
+        return;
+    }
+    m_salles.Modify(DBGrid1->value("id").toInt(), nom, capacite);
+    PlaySuccessSound();
+    EditNom->clear();
+    JvValidateEditCapacite->setText(QString::number(NewRoomCapacity));
+    LeaveEditMode(ListHeight);
+    Rafraichirtab();
+}
+
+void TFormSalle::BitBtnSUpprimerClick()
+{
+    if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this))
+        return;
+    const int id = DBGrid1->value("id").toInt();
+    switch (m_salles.CheckDelete(id)) {
+    case ManageSalle::DeleteRefusal::HousesClasses:
+        RefuseInput(QStringLiteral("Impossible d'effectuer cette opération.\r\n"
+                                   "Il existe des classes logées dans cette salle."),
+                    MessageKind::Error, this);
+        return;
+    case ManageSalle::DeleteRefusal::HasLessons:
+        RefuseInput(QStringLiteral("Impossible d'effectuer cette opération.\r\n"
+                                   "Il existe des Lecons prévues pour être enseignées dans cette salle."),
+                    MessageKind::Error, this);
+        return;
+    case ManageSalle::DeleteRefusal::None:
+        break;
+    }
+    DeleteAfterConfirmation({}, [&] { m_salles.Delete(id); });
+}
+
+void TFormSalle::BitBtnAnnulerClick()
+{
+    EditNom->setText(DBGrid1->text("nom"));
+    JvValidateEditCapacite->setText(DBGrid1->text("capacite"));
+}

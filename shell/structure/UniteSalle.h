@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data/UserSession.h"
+#include "forms/ListEditButtonsForm.h"
+#include "shell/structure/ManageSalle.h"
+
+#include <QString>
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class TResultGrid;
+
+// The classrooms (Fichier > Salle): a searchable list, and below it the panel
+// that adds rooms one after the other or changes one room's name and capacity.
+class TFormSalle : public TListEditButtonsForm {
+    Q_OBJECT
+public:
+    // Opens as the menu command leaves it: every room listed, write buttons
+    // only when the year may be modified.
+    explicit TFormSalle(const UserSession& session, QWidget* parent = nullptr);
+
+    quint8 Bouton = 0; // 0: the panel creates a room, 1: it modifies the current row
+
+    QLineEdit* EditRecherche;
+    TResultGrid* DBGrid1;
+    QPushButton* BitBtnSUpprimer; // the delete button, under this form's own name
+    QFrame* Panel1;
+    QLineEdit* EditNom;
+    QLineEdit* JvValidateEditCapacite;
+
+    static constexpr int OpeningHeight = 387;
+    static constexpr int ListHeight = 360;
+    static constexpr int EditHeight = 511;
+    static constexpr int NewRoomCapacity = 45;
+
+    void Rafraichirtab() override;
+    void EditRechercheChange();
+    void BitBtnNouveauClick();
+    void BitBtnModifierClick();
+    void BitBtnSUpprimerClick();
+    void BitBtnValiderClick();
+    void BitBtnAnnulerClick();
+
+private:
+    void buildWidgets();
+    void save(const QString& nom, int capacite);
+
+    ManageSalle m_salles;
+};

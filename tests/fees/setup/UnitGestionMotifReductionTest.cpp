@@ -1,0 +1,196 @@
+#include "fees/setup/FeeSetupFixture.h"
+
+#include "fees/setup/FeeNumberEdit.h"
+#include "fees/setup/FeeSetupGrid.h"
+#include "fees/setup/GestionMotifReduction.h"
+#include "fees/setup/UnitEditMotifReduction.h"
+#include "fees/setup/UnitGestionMotifReduction.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class MotifReductionFormTest : public FeeSetupFixture {
+protected:
+    int addReason(const QString& motif, const QString& type, double valeur)
+    {
+        return year("INSERT INTO motif_reduction (motif, typeReduction, valeurReduction) VALUES (?, ?, ?)",
+                    {motif, type, valeur})
+            .lastInsertId.toInt();
+    }
+
+    std::unique_ptr<TFormGestionMotifReduction> openList()
+    {
+        auto form = std::make_unique<TFormGestionMotifReduction>(session);
+        form->Prepare();
+        return form;
+    }
+
+    QStringList listed(const TFormGestionMotifReduction& form)
+    {
+        QStringList rows;
+        for (int row = 0; row < form.DBGrid1->rowCount(); ++row)
+            rows.append(form.DBGrid1->item(row, 0)->text() + " | " + form.DBGrid1->item(row, 1)->text() + " | "
+                        + form.DBGrid1->item(row, 2)->text());
+        return rows;
+    }
+
+    static void type(TFormEditMotifReduction& editor, const QString& motif, int typeIndex, const QString& valeur)
+    {
+        editor.EditMotifReduction->setText(motif);
+        editor.ComboBox1->setCurrentIndex(typeIndex);
+        editor.JvValidateEdit1->setText(valeur);
+        editor.BitBtn1->click();
+    }
+};
+
+TEST_F(MotifReductionFormTest, NewReasonsAreSavedOneAfterTheOtherInAnOpenEditor)
+{
+    auto form = openList();
+    bool stayedOpen = false;
+    QStringList seenInList;
+    whenDialogOpens([&](QDialog& shown) {
+        auto& editor = static_cast<TFormEditMotifReduction&>(shown);
+        EXPECT_EQ(editor.LabelExplicationReduction->text(), "Cette valeur doit être  > 0 et <= 1");
+        type(editor, "  Bourse d'excellence ", 0, "15000");
+        stayedOpen = editor.result() == QDialog::Rejected;
+        EXPECT_EQ(editor.EditMotifReduction->text(), "");
+        EXPECT_EQ(editor.JvValidateEdit1->text(), "0");
+        seenInList = listed(*form);
+        type(editor, "Fratrie", 1, "0,25");
+    });
+    form->BitBtnNouveau->click();
+
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(seenInList, (QStringList{"Bourse d'excellence | Montant variable | 15000"}));
+    EXPECT_EQ(listed(*form), (QStringList{"Bourse d'excellence | Montant variable | 15000",
+                                          "Fratrie | Pourcentage | 0.25"}));
+    EXPECT_EQ(journalLabels(), (QStringList{"Ajout du Motif de réduction : Bourse d'excellence",
+                                            "Ajout du Motif de réduction : Fratrie"}));
+    EXPECT_EQ(year("SELECT DISTINCT operation, domaine FROM journal").text("domaine"), "Gestion des versements");
+    EXPECT_TRUE(messages.isEmpty()) << lastMessage().toStdString();
+}
+
+TEST_F(MotifReductionFormTest, ReasonsAreCheckedBeforeAnythingIsWritten)
+{
+    addReason("Bourse  Excellence", "Montant variable", 10000);
+    struct Case {
+        QString motif;
+        int type;
+        QString valeur;
+        QString refusal;  // empty: accepted
+    };
+    const QList<Case> cases{
+        {"  ", 0, "100", "Veuillez saisir un motif pour la réduction"},
+        {"Orphelin", 0, "0", "La valeur de la réduction n'est pas correcte."},
+        {"Orphelin", 0, "abc", "La valeur de la réduction n'est pas correcte."},
+        {"Orphelin", 1, "1.5", "Réduction de type Pourcentage.\r\nLa valeur de la réduction doit être > 0 et <= 1"},
+        {"bourse excellence", 0, "100", "Il existe un motif portant ce Nom."},
+        {"BOURSEEXCELLENCE", 1, "0.5", "Il existe un motif portant ce Nom."},
+        {"Orphelin", 1, "1", ""},
+        {"Handicap", 0, "1.5", ""},
+        {"Bourse-Excellence", 0, "100", ""},
+    };
+    auto form = openList();
+    for (const Case& input : cases) {
+        SCOPED_TRACE(input.motif.toStdString() + " " + input.valeur.toStdString());
+        messages.clear();
+        whenDialogOpens([&](QDialog& shown) {
+            type(static_cast<TFormEditMotifReduction&>(shown), input.motif, input.type, input.valeur);
+        });
+        form->BitBtnNouveau->click();
+        EXPECT_EQ(lastMessage(), input.refusal);
+        if (!input.refusal.isEmpty()) {
+            EXPECT_EQ(messages.last().kind, MessageKind::Error);
+        }
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM motif_reduction"), 4);
+}
+
+TEST_F(MotifReductionFormTest, AnEditedReasonMayKeepItsNameAndClosesTheEditor)
+{
+    const int id = addReason("Fratrie", "Pourcentage", 0.25);
+    addReason("Bourse", "Montant variable", 10000);
+    auto form = openList();
+    form->DBGrid1->SelectRecord(1);  // by type then name: Bourse, Fratrie
+    bool closed = false;
+    whenDialogOpens([&](QDialog& shown) {
+        auto& editor = static_cast<TFormEditMotifReduction&>(shown);
+        EXPECT_EQ(editor.EditMotifReduction->text(), "Fratrie");
+        EXPECT_EQ(editor.ComboBox1->currentIndex(), 1);
+        EXPECT_EQ(editor.JvValidateEdit1->text(), "0.25");
+        EXPECT_EQ(editor.LabelExplicationReduction->text(),
+                  "Le pourcentage de réduction à appliquer au frais (> 0 et <=1)");
+        type(editor, "bourse", 1, "0.5");
+        EXPECT_EQ(editor.result(), QDialog::Rejected);
+        type(editor, "FRATRIE ", 0, "12000");
+        closed = editor.result() == QDialog::Accepted;
+    });
+    form->BitBtnModifier->click();
+
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(messageTexts(), (QStringList{"Il existe un motif portant ce Nom."}));
+    const SqlResult stored = year("SELECT motif, typeReduction, valeurReduction FROM motif_reduction WHERE id = ?", {id});
+    EXPECT_EQ(stored.text("motif"), "FRATRIE");
+    EXPECT_EQ(stored.text("typeReduction"), "Montant variable");
+    EXPECT_EQ(journalLabels(),
+              (QStringList{"Modification du Motif de réduction. Ancien Motif : Fratrie-- Nouveau motif :FRATRIE"}));
+    EXPECT_EQ(listed(*form), (QStringList{"Bourse | Montant variable | 10000", "FRATRIE | Montant variable | 12000"}));
+}
+
+TEST_F(MotifReductionFormTest, OnlyReasonsNoReductionUsesCanBeDeleted)
+{
+    const int used = addReason("Bourse", "Montant variable", 10000);
+    addReason("Fratrie", "Pourcentage", 0.25);
+    addLevel("6E");
+    const Fee pension = addFee("Pension", {30000});
+    year("INSERT INTO reduction_frais (id_frais, mat_eleve, montant, motif, id_motif) VALUES (?, 'E1', 5000, 'Bourse', ?),"
+         "(?, 'E2', 5000, 'Fratrie', NULL)",
+         {pension.id, used, pension.id});
+    auto form = openList();
+    form->BitBtnSupprimer->click();
+    EXPECT_EQ(messageTexts(),
+              (QStringList{"Impossible de supprimer ce motif de réduction, il a déjé appliqué a certains frais."}));
+
+    // Named only by text in an older reduction: it goes, once confirmed.
+    form->DBGrid1->SelectRecord(1);
+    messages.clear();
+    confirmAnswer = MessageAnswer::No;
+    form->BitBtnSupprimer->click();
+    EXPECT_EQ(messageTexts(), (QStringList{"Êtes-vous sûr de vouloir supprimer le motif de réduction \"Fratrie\" ?"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM motif_reduction"), 2);
+
+    confirmAnswer = MessageAnswer::Yes;
+    form->BitBtnSupprimer->click();
+    EXPECT_EQ(listed(*form), (QStringList{"Bourse | Montant variable | 10000"}));
+    EXPECT_EQ(journalLabels(), (QStringList{"Suppression du motif de réduction : Fratrie"}));
+    EXPECT_EQ(year("SELECT operation FROM journal").text("operation"), "Suppression");
+
+    year("DELETE FROM motif_reduction");
+    form->Rafraichirtab();
+    messages.clear();
+    form->BitBtnSupprimer->click();
+    EXPECT_EQ(messageTexts(), (QStringList{"Aucun motif sélectionné."}));
+}
+
+TEST_F(MotifReductionFormTest, TheSearchMatchesItsTextLiterallyAndArchivedYearsAreReadOnly)
+{
+    addReason("Remise 50%", "Montant variable", 10000);
+    addReason("Remise 500", "Montant variable", 500);
+    addReason("Bourse", "Montant variable", 800);
+    session.AnneeActive = false;
+    auto form = openList();
+    EXPECT_EQ(listed(*form).size(), 3);
+    EXPECT_FALSE(form->BitBtnNouveau->isEnabled());
+    EXPECT_FALSE(form->BitBtnModifier->isEnabled());
+    EXPECT_FALSE(form->BitBtnSupprimer->isEnabled());
+
+    form->EditRecherche->setText(" 50% ");
+    form->Rafraichirtab();
+    EXPECT_EQ(listed(*form), (QStringList{"Remise 50% | Montant variable | 10000"}));
+}
+
+} // namespace

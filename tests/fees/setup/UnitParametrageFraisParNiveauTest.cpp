@@ -1,0 +1,290 @@
+#include "fees/setup/FeeSetupFixture.h"
+
+#include "data/UniteCFrais.h"
+#include "fees/setup/FeeSetupGrid.h"
+#include "fees/setup/ParametrageFraisParNiveau.h"
+#include "fees/setup/UnitAddFraisToNiveau.h"
+#include "fees/setup/UnitParametrageFraisParNiveau.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+// Level 6E (classes 6EA, 6EB) with four students, level 5E (class 5EA) with one.
+class FraisParNiveauTest : public FeeSetupFixture {
+protected:
+    void SetUp() override
+    {
+        FeeSetupFixture::SetUp();
+        addLevel("6E", 1);
+        addLevel("5E", 2);
+        addClass("6EA", "6E");
+        addClass("6EB", "6E");
+        addClass("5EA", "5E");
+        for (const QString& mat : QStringList{"A1", "A2", "A3"})
+            addStudent(mat, "6EA");
+        addStudent("B1", "6EB");
+        addStudent("C1", "5EA");
+        pension = addFee("Pension", {30000, 20000, 10000}, 2);
+    }
+
+    std::unique_ptr<TFormParametrageFraisParNiveau> openForm()
+    {
+        auto form = TFormParametrageFraisParNiveau::Prepare(session, nullptr);
+        EXPECT_NE(form, nullptr);
+        return form;
+    }
+
+    // "Ajouter", then in the dialog the fee by label, "Optionnel" as asked, "Valider".
+    void attach(TFormParametrageFraisParNiveau& form, const QString& libelle, bool optionnel)
+    {
+        whenDialogOpens([=](QDialog& shown) {
+            auto& dialog = static_cast<TFormAddFraisToNiveau&>(shown);
+            dialog.ComboBoxFrais->setCurrentIndex(dialog.ComboBoxFrais->findText(libelle));
+            dialog.CheckBoxOptionnel->setChecked(optionnel);
+            dialog.BitBtn1->click();
+        });
+        form.BitBtnAjouter->click();
+    }
+
+    // "Retirer" on the grid's row of the fee.
+    void retire(TFormParametrageFraisParNiveau& form, const Fee& fee)
+    {
+        const TFeeSetupGrid* grid = form.DBGridFrais;
+        for (int row = 0; row < grid->Rows().size(); ++row) {
+            if (grid->Rows().value(row, "id").toInt() == fee.id)
+                form.DBGridFrais->SelectRecord(row);
+        }
+        form.BitBtnRetirer->click();
+    }
+
+    QStringList rowsOf(const QString& mat)
+    {
+        QStringList rows;
+        const SqlResult stored = year("SELECT TE.montant, TE.etat FROM tranche_eleve TE "
+                                      "INNER JOIN tranche T ON T.id = TE.id_tranche WHERE TE.mat_eleve = ? "
+                                      "ORDER BY T.ordre, TE.id",
+                                      {mat});
+        for (int row = 0; row < stored.size(); ++row)
+            rows.append(money(stored.value(row, "montant")) + " " + stored.text(row, "etat"));
+        return rows;
+    }
+
+    QStringList gridLabels(const TFormParametrageFraisParNiveau& form)
+    {
+        QStringList labels;
+        for (int row = 0; row < form.DBGridFrais->rowCount(); ++row)
+            labels.append(form.DBGridFrais->item(row, 0)->text() + " " + form.DBGridFrais->item(row, 3)->text());
+        return labels;
+    }
+
+    const QStringList standard{"30000.00 V", "20000.00 V", "10000.00 V"};
+    Fee pension;
+};
+
+TEST_F(FraisParNiveauTest, AMandatoryFeeGivesEveryStudentOfTheLevelItsInstalmentsAndMakesThemOwe)
+{
+    auto form = openForm();
+    attach(*form, "Pension", false);
+
+    EXPECT_TRUE(messages.isEmpty()) << lastMessage().toStdString();
+    for (const QString& mat : QStringList{"A1", "A2", "A3", "B1"}) {
+        EXPECT_EQ(rowsOf(mat), standard) << mat.toStdString();
+        EXPECT_EQ(enRegle(mat), "0") << mat.toStdString();
+    }
+    EXPECT_TRUE(rowsOf("C1").isEmpty());
+    EXPECT_EQ(enRegle("C1"), "1");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau WHERE code_niveau = '6E' AND etat = 'V' AND optionnel = '0'"),
+              1);
+    EXPECT_EQ(gridLabels(*form), (QStringList{"Pension Non"}));
+    EXPECT_TRUE(journalLabels().isEmpty());
+}
+
+TEST_F(FraisParNiveauTest, AnOptionalFeeOrAnEmptyLevelOnlyGetsTheLink)
+{
+    auto form = openForm();
+    attach(*form, "Pension", true);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 0);
+    EXPECT_EQ(enRegle("A1"), "1");
+    EXPECT_EQ(gridLabels(*form), (QStringList{"Pension Oui"}));
+
+    addLevel("4E", 3);
+    ParametrageFraisParNiveau::AttacherFrais(pension.id, "4E", false, Year);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau WHERE code_niveau = '4E' AND optionnel = '0'"), 1);
+}
+
+TEST_F(FraisParNiveauTest, TheAddDialogOffersOnlyFeesWithoutAValidLink)
+{
+    addFee("Inscription", {10000}, 1);
+    auto form = openForm();
+    attach(*form, "Pension", false);
+    attach(*form, "Inscription", false);
+    EXPECT_EQ(gridLabels(*form), (QStringList{"Inscription Non", "Pension Non"}));
+
+    form->BitBtnAjouter->click();  // nothing left: the dialog is never shown
+    EXPECT_EQ(lastMessage(), "Pas de nouveau frais à ajouter a ce niveau.");
+    EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+    EXPECT_EQ(dialogsOpened.size(), 2);
+
+    form->Trich = "libelle";
+    form->Trisens = "DESC";
+    form->Rafraichirtab();
+    EXPECT_EQ(gridLabels(*form), (QStringList{"Pension Non", "Inscription Non"}));
+    // The direction is one of two words, never the text given.
+    form->Trisens = "desc; DROP TABLE frais";
+    form->Rafraichirtab();
+    EXPECT_EQ(gridLabels(*form), (QStringList{"Inscription Non", "Pension Non"}));
+}
+
+TEST_F(FraisParNiveauTest, RetiringAFeeWithoutReceiptsDeletesTheLevelsRowsOnly)
+{
+    const int link6 = link(pension, "6E");
+    link(pension, "5E");
+    for (const QString& mat : QStringList{"A1", "A2", "A3", "B1", "C1"})
+        owe(mat, pension);
+    const Fee tenue = addFee("Tenue", {8000});
+    link(tenue, "6E");
+    owe("A1", tenue);
+    year("INSERT INTO reduction_frais (id_frais, mat_eleve, montant, motif) VALUES (?, 'A2', 10000, 'Bourse'),"
+         "(?, 'C1', 5000, 'Bourse')",
+         {pension.id, pension.id});
+    auto form = openForm();
+    retire(*form, pension);
+
+    EXPECT_TRUE(messages.isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau WHERE id = ?", {link6}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau WHERE code_niveau = '5E'"), 1);
+    EXPECT_EQ(rowsOf("A1"), (QStringList{"8000.00 V"}));
+    EXPECT_TRUE(rowsOf("A2").isEmpty());
+    EXPECT_EQ(rowsOf("C1"), standard);
+    // The reduction went with the rows it was taken from.
+    EXPECT_EQ(year("SELECT mat_eleve FROM reduction_frais").text("mat_eleve"), "C1");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM reduction_frais"), 1);
+    // Standing follows what is left to pay.
+    EXPECT_EQ(enRegle("A1"), "0");
+    EXPECT_EQ(enRegle("A2"), "1");
+    EXPECT_EQ(gridLabels(*form), (QStringList{"Tenue Non"}));
+}
+
+TEST_F(FraisParNiveauTest, AFeeWithAValidReceiptInTheLevelStays)
+{
+    const int link6 = link(pension, "6E");
+    for (const QString& mat : QStringList{"A1", "A2"})
+        owe(mat, pension);
+    receipt("00001/12", "A1", link6, pension, 5000, "A");
+    receipt("00002/12", "A2", link6, pension, 5000, "V");
+    auto form = openForm();
+    retire(*form, pension);
+
+    EXPECT_EQ(messageTexts(), (QStringList{"Il y a des Versements VALIDES pour ce Frais dans ce niveau. "
+                                           "Impossible de le retirer du niveau."}));
+    EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+    EXPECT_EQ(year("SELECT etat FROM frais_niveau WHERE id = ?", {link6}).text("etat"), "V");
+    EXPECT_EQ(rowsOf("A1"), standard);
+}
+
+TEST_F(FraisParNiveauTest, CancelledReceiptsMakeTheRetireACancellationUndoneByAttachingAgain)
+{
+    const int link6 = link(pension, "6E");
+    for (const QString& mat : QStringList{"A1", "A2", "A3", "B1"})
+        owe(mat, pension);
+    owe("C1", pension);  // another level, never touched
+    receipt("00001/12", "A1", link6, pension, 30000, "A");
+    auto form = openForm();
+    retire(*form, pension);
+
+    EXPECT_EQ(year("SELECT etat FROM frais_niveau WHERE id = ?", {link6}).text("etat"), "A");
+    EXPECT_EQ(rowsOf("A1"), (QStringList{"30000.00 A", "20000.00 A", "10000.00 A"}));
+    EXPECT_EQ(enRegle("B1"), "1");
+    EXPECT_EQ(rowsOf("C1"), standard);
+    EXPECT_TRUE(gridLabels(*form).isEmpty());
+
+    // A student enrolled meanwhile has no row of the fee at all.
+    addStudent("A4", "6EA");
+    attach(*form, "Pension", false);
+
+    EXPECT_EQ(year("SELECT id FROM frais_niveau WHERE code_niveau = '6E'").value("id").toInt(), link6);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau WHERE code_niveau = '6E'"), 1);
+    for (const QString& mat : QStringList{"A1", "A4", "B1"}) {
+        EXPECT_EQ(rowsOf(mat), standard) << mat.toStdString();
+        EXPECT_EQ(enRegle(mat), "0") << mat.toStdString();
+    }
+    EXPECT_EQ(gridLabels(*form), (QStringList{"Pension Non"}));
+}
+
+TEST_F(FraisParNiveauTest, AReactivatedLinkTakesTheKindChosenNow)
+{
+    const int link6 = link(pension, "6E", "A", "1");
+    ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", false, Year);
+    EXPECT_EQ(year("SELECT optionnel, etat FROM frais_niveau WHERE id = ?", {link6}).text("optionnel"), "0");
+    EXPECT_EQ(rowsOf("A1"), standard);
+}
+
+TEST_F(FraisParNiveauTest, TwoCancelledLinksStopTheAttach)
+{
+    link(pension, "6E", "A");
+    link(pension, "6E", "A");
+    auto form = openForm();
+    attach(*form, "Pension", false);
+
+    EXPECT_EQ(messageTexts(), (QStringList{"Impossible de valider cette opération. Un problème est survenu.\r\n"
+                                           "Plusieurs lignes pour une requête qui doit retourner une seule."}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau WHERE etat = 'V'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 0);
+}
+
+TEST_F(FraisParNiveauTest, AFailedAttachLeavesNothingAndTheDialogOpen)
+{
+    year("RENAME TABLE tranche_eleve TO tranche_eleve_cachee");
+    auto form = openForm();
+    bool stayedOpen = false;
+    whenDialogOpens([&](QDialog& shown) {
+        auto& dialog = static_cast<TFormAddFraisToNiveau&>(shown);
+        dialog.BitBtn1->click();
+        stayedOpen = dialog.result() == QDialog::Rejected;
+    });
+    form->BitBtnAjouter->click();
+    year("RENAME TABLE tranche_eleve_cachee TO tranche_eleve");
+
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(lastMessage().startsWith("Opération annulée, Une erreur est survenue : \r\n"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau"), 0);
+    EXPECT_EQ(enRegle("A1"), "1");
+}
+
+TEST_F(FraisParNiveauTest, TheFormFollowsTheChosenSectionAndLevel)
+{
+    year("INSERT INTO section (id, code, libelle, id_langue) VALUES (2, 'EN', 'Anglophone', 1)");
+    link(pension, "5E");
+    auto form = openForm();
+    EXPECT_EQ(form->ComboBoxSection->currentText(), "Anglophone");  // sections by code
+    EXPECT_EQ(form->ComboBoxNiveau->count(), 0);
+    EXPECT_TRUE(gridLabels(*form).isEmpty());
+
+    form->BitBtnAjouter->click();
+    EXPECT_EQ(lastMessage(), "Aucun niveau sélectionné");
+    form->BitBtnRetirer->click();
+    EXPECT_EQ(lastMessage(), "Pas de frais sélectionné");
+
+    form->ComboBoxSection->setCurrentIndex(1);
+    form->ComboBoxSectionChange();
+    EXPECT_EQ(form->ComboBoxNiveau->currentText(), "6E nom");
+    EXPECT_TRUE(gridLabels(*form).isEmpty());
+    form->ComboBoxNiveau->setCurrentIndex(1);
+    form->ComboBoxNiveauChange();
+    EXPECT_EQ(gridLabels(*form), (QStringList{"Pension Non"}));
+}
+
+TEST_F(FraisParNiveauTest, NoSectionNoForm)
+{
+    year("DELETE FROM section");
+    EXPECT_EQ(TFormParametrageFraisParNiveau::Prepare(session, nullptr), nullptr);
+    EXPECT_EQ(messageTexts(), (QStringList{"Opération annulée : Ancune section enregistrée."}));
+    EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "fees/setup/FeeSetupFixture.h"
+
+#include "fees/setup/AuthVersement.h"
+#include "fees/setup/UniteAuthVersement.h"
+#include "platform/sql/AppError.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+class AuthVersementFormTest : public FeeSetupFixture {
+protected:
+    void SetUp() override
+    {
+        FeeSetupFixture::SetUp();
+        addUser("caisse1", "Ateba");
+        addUser("caisse2", "Bella");
+        addUser("ancien", "Abega", "0");  // suspended: not listed
+        pension = addFee("Pension", {30000});
+        tenue = addFee("Tenue", {8000});
+        cantine = addFee("Cantine", {5000});
+    }
+
+    // The fees listed for the selected user, each "label:1" when ticked.
+    QStringList listed(const TFormAuthVersement& form)
+    {
+        QStringList items;
+        for (int row = 0; row < form.CheckListBoxFrais->count(); ++row) {
+            const QListWidgetItem* item = form.CheckListBoxFrais->item(row);
+            items.append(item->text() + (item->checkState() == Qt::Checked ? ":1" : ":0"));
+        }
+        return items;
+    }
+    void selectUser(TFormAuthVersement& form, const QString& nom)
+    {
+        form.ComboBoxUtilisateur->setCurrentIndex(form.ComboBoxUtilisateur->findText(nom));
+        form.ComboBoxUtilisateurChange();
+    }
+    void tick(TFormAuthVersement& form, const QString& libelle, bool ticked)
+    {
+        for (int row = 0; row < form.CheckListBoxFrais->count(); ++row) {
+            QListWidgetItem* item = form.CheckListBoxFrais->item(row);
+            if (item->text() == libelle)
+                item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    QStringList grants()
+    {
+        QStringList rows;
+        const SqlResult stored = year("SELECT A.login_utilisateur, F.libelle FROM auth_frais A "
+                                      "INNER JOIN frais F ON F.id = A.id_frais ORDER BY 1, 2");
+        for (int row = 0; row < stored.size(); ++row)
+            rows.append(stored.text(row, "login_utilisateur") + " " + stored.text(row, "libelle"));
+        return rows;
+    }
+
+    Fee pension, tenue, cantine;
+};
+
+TEST_F(AuthVersementFormTest, WithoutAnyGrantEveryFeeShowsTickedUntilOneUserIsSaved)
+{
+    auto form = TFormAuthVersement::Prepare(session, nullptr);
+    EXPECT_EQ(form->ComboBoxUtilisateur->count(), 2);
+    EXPECT_EQ(form->ComboBoxUtilisateur->currentText(), "Ateba");
+    EXPECT_EQ(listed(*form), (QStringList{"Pension:1", "Tenue:1", "Cantine:1"}));
+
+    form->ButtonEnregistrer->click();
+    EXPECT_EQ(grants(), (QStringList{"caisse1 Cantine", "caisse1 Pension", "caisse1 Tenue"}));
+    selectUser(*form, "Bella");
+    EXPECT_EQ(listed(*form), (QStringList{"Pension:0", "Tenue:0", "Cantine:0"}));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(journalLabels().isEmpty());
+}
+
+TEST_F(AuthVersementFormTest, SavingReplacesOnlyTheSelectedUsersGrants)
+{
+    AuthVersement::Enregistrer("caisse1", {pension.id, tenue.id});
+    AuthVersement::Enregistrer("caisse2", {cantine.id});
+    auto form = TFormAuthVersement::Prepare(session, nullptr);
+    EXPECT_EQ(listed(*form), (QStringList{"Pension:1", "Tenue:1", "Cantine:0"}));
+
+    tick(*form, "Pension", false);
+    tick(*form, "Cantine", true);
+    form->ButtonEnregistrer->click();
+    EXPECT_EQ(grants(), (QStringList{"caisse1 Cantine", "caisse1 Tenue", "caisse2 Cantine"}));
+    EXPECT_EQ(listed(*form), (QStringList{"Pension:0", "Tenue:1", "Cantine:1"}));
+
+    // Nothing ticked: he may collect nothing.
+    tick(*form, "Tenue", false);
+    tick(*form, "Cantine", false);
+    form->ButtonEnregistrer->click();
+    EXPECT_EQ(grants(), (QStringList{"caisse2 Cantine"}));
+}
+
+TEST_F(AuthVersementFormTest, AFailedSaveKeepsTheFormerGrants)
+{
+    AuthVersement::Enregistrer("caisse1", {pension.id});
+    // The grants of a fee are unique: the second insert fails after the delete.
+    EXPECT_THROW(AuthVersement::Enregistrer("caisse1", {tenue.id, tenue.id}), AppError);
+    EXPECT_EQ(grants(), (QStringList{"caisse1 Pension"}));
+    EXPECT_FALSE(dataModule->InTransaction());
+}
+
+TEST_F(AuthVersementFormTest, NoUserNoSave)
+{
+    year("UPDATE utilisateur SET etat = '0'");
+    auto form = TFormAuthVersement::Prepare(session, nullptr);
+    EXPECT_EQ(form->CheckListBoxFrais->count(), 0);
+    form->ButtonEnregistrer->click();
+    EXPECT_EQ(messageTexts(), (QStringList{"Vous devez sélectionner un utilisateur."}));
+    EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "platform/sql/AppError.h"
+#include "platform/workbook/WorkbookReader.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTime>
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/workbooks/") + QString::fromLatin1(name);
+}
+
+// A zip package of the given parts, written with minizip.
+void writeZip(const QString& path, const std::vector<std::pair<const char*, QByteArray>>& parts)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, bytes] : parts) {
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_DEFAULT_COMPRESSION, 0),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+void expectCells(const WorkbookReader& workbook, int row, const QStringList& texts)
+{
+    for (int column = 1; column <= texts.size(); ++column)
+        EXPECT_EQ(workbook.cellText(0, row, column), texts.at(column - 1)) << "row " << row << " column " << column;
+}
+
+QString errorOf(const QString& path)
+{
+    try {
+        WorkbookReader::Open(path);
+    } catch (const AppError& error) {
+        return error.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+TEST(WorkbookReader, ReadsTheStudentWorkbookWithMatricules)
+{
+    const WorkbookReader workbook = WorkbookReader::Open(fixture("students-with-matricule.xlsx"));
+    ASSERT_EQ(workbook.sheetCount(), 1);
+    EXPECT_EQ(workbook.sheetName(0), "Feuil1");
+    EXPECT_EQ(workbook.usedRange(0).text(), "A1:M5");
+
+    // A date cell comes back as a date, a number cell as a double shown without decimals.
+    EXPECT_EQ(workbook.cell(0, 1, 5), QVariant(QDate(2008, 3, 5)));
+    EXPECT_EQ(workbook.cell(0, 1, 8), QVariant(677123456.0));
+    expectCells(workbook, 1, {"12A001", "ABENA", "Marie Claire", "F", "05/03/2008", "Yaoundé", "N", "677123456",
+                              "Bastos", "ABENA Paul", "NGO Rose", "", "Camerounaise"});
+    expectCells(workbook, 2, {"12A002", "NKOULOU", "Jean", "m", "30/11/2007", "Douala", "o", "699 00 11 22", "Akwa",
+                              "", "", "ETOUNDI Luc", ""});
+    // A date typed as text stays text; empty cells are invalid values.
+    EXPECT_EQ(workbook.cell(0, 3, 5), QVariant(QStringLiteral("29/02/2008")));
+    EXPECT_FALSE(workbook.cell(0, 3, 4).isValid());
+    expectCells(workbook, 3, {"12A003", "O'NEIL", "Grace", "", "29/02/2008", "Buea", "", "", "", "", "", "", "Nigériane"});
+    EXPECT_FALSE(workbook.cell(0, 4, 1).isValid());
+    EXPECT_EQ(workbook.cellText(0, 5, 1), "12A999");
+}
+
+TEST(WorkbookReader, ReadsTheOlderBinaryFormatWithTheSameValues)
+{
+    const WorkbookReader workbook = WorkbookReader::Open(fixture("students-without-matricule.xls"));
+    ASSERT_EQ(workbook.sheetCount(), 1);
+    EXPECT_EQ(workbook.sheetName(0), "Feuil1");
+    EXPECT_EQ(workbook.usedRange(0).text(), "A1:L5");
+    EXPECT_EQ(workbook.cell(0, 1, 4), QVariant(QDate(2008, 3, 5)));
+    EXPECT_EQ(workbook.cell(0, 1, 7).typeId(), QMetaType::Double);
+    expectCells(workbook, 1, {"ABENA", "Marie Claire", "F", "05/03/2008", "Yaoundé", "N", "677123456", "Bastos",
+                              "ABENA Paul", "NGO Rose", "", "Camerounaise"});
+    expectCells(workbook, 3, {"O'NEIL", "Grace", "", "29/02/2008", "Buea", "", "", "", "", "", "", "Nigériane"});
+    EXPECT_FALSE(workbook.cell(0, 4, 1).isValid());
+    EXPECT_EQ(workbook.cellText(0, 5, 1), "NOT");
+}
+
+TEST(WorkbookReader, CountsEverySheetEvenAnEmptyOne)
+{
+    const WorkbookReader workbook = WorkbookReader::Open(fixture("two-sheets.xlsx"));
+    EXPECT_EQ(workbook.sheetCount(), 2);
+    EXPECT_EQ(workbook.sheetNames(), QStringList({"Feuil1", "Feuil2"}));
+    EXPECT_EQ(workbook.sheetIndex("feuil2"), 1);
+    EXPECT_EQ(workbook.sheetIndex("Feuil3"), -1);
+    EXPECT_TRUE(workbook.usedRange(1).isEmpty());
+    EXPECT_FALSE(workbook.cell(1, 1, 1).isValid());
+    EXPECT_THROW(workbook.cell(2, 1, 1), AppError);
+}
+
+TEST(WorkbookReader, ReadsByContentWhateverTheExtension)
+{
+    QTemporaryDir folder;
+    const QString disguised = folder.filePath("liste.xlsx");
+    ASSERT_TRUE(QFile::copy(fixture("students-without-matricule.xls"), disguised));
+    const QString alsoDisguised = folder.filePath("liste.xls");
+    ASSERT_TRUE(QFile::copy(fixture("students-with-matricule.xlsx"), alsoDisguised));
+
+    EXPECT_EQ(WorkbookReader::Open(disguised).cellText(0, 1, 1), "ABENA");
+    EXPECT_EQ(WorkbookReader::Open(alsoDisguised).cellText(0, 1, 1), "12A001");
+}
+
+TEST(WorkbookReader, RefusesWhatIsNotAWorkbookWithAFrenchMessage)
+{
+    QTemporaryDir folder;
+    const QString text = folder.filePath("notes.xlsx");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("matricule;nom\n12A001;ABENA\n");
+    file.close();
+    const QString zip = folder.filePath("archive.xlsx");
+    writeZip(zip, {{"lisezmoi.txt", "bonjour"}});
+    const QString empty = folder.filePath("vide.xls");
+    QFile(empty).open(QIODevice::WriteOnly);
+
+    EXPECT_EQ(errorOf(text), QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xls ou .xlsx).").arg(text));
+    EXPECT_EQ(errorOf(empty), QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xls ou .xlsx).").arg(empty));
+    EXPECT_EQ(errorOf(zip), QStringLiteral("Le fichier %1 est une archive zip mais pas un classeur Excel.").arg(zip));
+    EXPECT_EQ(errorOf(folder.filePath("absent.xlsx")),
+              QStringLiteral("Le fichier %1 n'existe pas.").arg(folder.filePath("absent.xlsx")));
+}
+
+// A package written by hand: inline strings, booleans, cells and rows without
+// positions, gaps, rich text, escapes, formula results, errors, the 1904 date
+// system, date and time formats told from plain number formats, a chart sheet.
+TEST(WorkbookReader, ReadsEveryKindOfCellOfAHandMadePackage)
+{
+    const QByteArray main = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
+    const QByteArray rels = R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
+    const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    QTemporaryDir folder;
+    const QString path = folder.filePath("fait-main.xlsx");
+    writeZip(path, {
+        {"_rels/.rels", "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
+                            + "officeDocument\" Target=\"xl/book.xml\"/></Relationships>"},
+        {"xl/book.xml", "<workbook " + main + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                            R"(<workbookPr date1904="1"/><sheets><sheet name="Données" sheetId="1" r:id="rId1"/>)"
+                            R"(<sheet name="Graphique" sheetId="2" r:id="rId2"/></sheets></workbook>)"},
+        {"xl/_rels/book.xml.rels",
+         "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
+             + "worksheet\" Target=\"/xl/worksheets/data.xml\"/><Relationship Id=\"rId2\" Type=\"" + type
+             + "chartsheet\" Target=\"chartsheets/sheet1.xml\"/><Relationship Id=\"rId3\" Type=\"" + type
+             + "sharedStrings\" Target=\"strings.xml\"/><Relationship Id=\"rId4\" Type=\"" + type
+             + "styles\" Target=\"styles.xml\"/></Relationships>"},
+        {"xl/strings.xml", "<sst " + main + R"(><si><r><t>Bon</t></r><r><t xml:space="preserve">jour</t></r>)"
+                               R"(<rPh sb="0" eb="1"><t>ボン</t></rPh></si><si><t>ligne_x000D_suite</t></si></sst>)"},
+        {"xl/styles.xml", "<styleSheet " + main + R"(><numFmts count="3">)"
+                              R"(<numFmt numFmtId="164" formatCode="[Red]#,##0.00"/>)"
+                              R"(<numFmt numFmtId="165" formatCode="yyyy\-mm\-dd hh:mm"/>)"
+                              R"(<numFmt numFmtId="166" formatCode="[h]:mm"/></numFmts>)"
+                              R"(<cellStyleXfs count="1"><xf numFmtId="14"/></cellStyleXfs>)"
+                              R"(<cellXfs count="5"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="165"/>)"
+                              R"(<xf numFmtId="166"/><xf numFmtId="14"><alignment horizontal="center"/></xf></cellXfs></styleSheet>)"},
+        {"xl/worksheets/data.xml",
+         "<worksheet " + main + R"(><sheetData>)"
+             R"(<row r="2"><c r="B2" t="inlineStr"><is><t>en ligne</t></is></c><c t="b"><v>1</v></c>)"
+             R"(<c r="E2" s="1"><v>1234.5</v></c><c t="s"><v>0</v></c></row>)"
+             R"(<row><c><v>42</v></c><c r="D3" s="2"><v>0.5</v></c><c r="E3" s="3"><v>0.75</v></c>)"
+             R"(<c r="F3" s="4"><v>1</v></c><c r="G3" t="str"><f>A3&amp;""</f><v>42</v></c>)"
+             R"(<c r="H3" t="e"><v>#DIV/0!</v></c><c r="I3" t="s"><v>1</v></c><c r="J3" s="1"/></row>)"
+             R"(<row r="7"><c r="A7" t="b"><v>0</v></c></row></sheetData></worksheet>)"},
+    });
+
+    const WorkbookReader workbook = WorkbookReader::Open(path);
+    ASSERT_EQ(workbook.sheetNames(), QStringList({"Données"}));
+    EXPECT_EQ(workbook.usedRange(0).text(), "A2:I7");
+    EXPECT_EQ(workbook.cell(0, 2, 2), QVariant("en ligne"));
+    EXPECT_EQ(workbook.cell(0, 2, 3), QVariant(true));
+    EXPECT_EQ(workbook.cell(0, 2, 5), QVariant(1234.5));
+    EXPECT_EQ(workbook.cell(0, 2, 6), QVariant("Bonjour"));
+    EXPECT_EQ(workbook.cell(0, 3, 1), QVariant(42.0));
+    EXPECT_EQ(workbook.cell(0, 3, 4), QVariant(QDateTime(QDate(1904, 1, 1), QTime(12, 0))));
+    EXPECT_EQ(workbook.cell(0, 3, 5), QVariant(QTime(18, 0)));
+    EXPECT_EQ(workbook.cell(0, 3, 6), QVariant(QDate(1904, 1, 2)));
+    EXPECT_EQ(workbook.cell(0, 3, 7), QVariant("42"));
+    EXPECT_EQ(workbook.cell(0, 3, 8), QVariant("#DIV/0!"));
+    EXPECT_EQ(workbook.cell(0, 3, 9), QVariant("ligne\rsuite"));
+    EXPECT_FALSE(workbook.cell(0, 3, 10).isValid());
+    EXPECT_EQ(workbook.cell(0, 7, 1), QVariant(false));
+    EXPECT_EQ(workbook.cellText(0, 7, 1), "FAUX");
+}
+
+} // namespace

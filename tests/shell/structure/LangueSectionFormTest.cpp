@@ -1,0 +1,155 @@
+#include "platform/ui/ResultGrid.h"
+#include "shell/structure/DlgLangue.h"
+#include "shell/structure/DlgSection.h"
+#include "shell/structure/StructureFixture.h"
+#include "shell/structure/UnitFormLangue.h"
+#include "shell/structure/UnitFormSection.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class LangueSectionFormTest : public StructureFixture {
+protected:
+    // Fills the dialog shown next and presses "&Enregistrer" once per entry.
+    template <typename Dialog>
+    void saveInNextDialog(const QList<QPair<QString, QString>>& entries, const QString& langue = {})
+    {
+        onNextForm([entries, langue](QDialog& form) {
+            auto& dialog = dynamic_cast<Dialog&>(form);
+            for (const auto& [code, libelle] : entries) {
+                dialog.EditCode->setText(code);
+                dialog.EditLibelle->setText(libelle);
+                if constexpr (std::is_same_v<Dialog, TFrmDlgSection>)
+                    dialog.ComboBoxLangue->setCurrentIndex(dialog.ComboBoxLangue->findText(langue));
+                dialog.BitBtnEnregistrerClick();
+            }
+        });
+    }
+};
+
+TEST_F(LangueSectionFormTest, LanguagesAreCreatedOneAfterTheOtherAndDuplicatesRefused)
+{
+    TFormLangue form(session);
+    saveInNextDialog<TFrmDlgLangue>({{" FR ", "Français"}, {"EN", "Anglais"}, {"fr", "Autre"}, {"DE", "anglais"}});
+    form.BitBtnNouveau->click();
+    EXPECT_EQ(year("SELECT code FROM langue ORDER BY code").column("code"), QVariantList({"EN", "FR"}));
+    EXPECT_EQ(messageTexts(), QStringList({"Il existe une langue avec ce code.", "Il existe une langue avec ce libellé."}));
+    EXPECT_EQ(form.DBGridLangue->result().column("libelle"), QVariantList({"Anglais", "Français"}));
+    EXPECT_TRUE(journalRows().isEmpty());
+}
+
+TEST_F(LangueSectionFormTest, ALanguageKeepsItsCodeAndMayNotTakeAnothersLabel)
+{
+    addLangue("FR", "Français");
+    addLangue("EN", "Anglais");
+    TFormLangue form(session);
+    ASSERT_TRUE(form.DBGridLangue->locate("code", "FR"));
+    onNextForm([](QDialog& form) {
+        auto& dialog = dynamic_cast<TFrmDlgLangue&>(form);
+        EXPECT_TRUE(dialog.Edit);
+        EXPECT_FALSE(dialog.EditCode->isEnabled());
+        EXPECT_EQ(dialog.EditLibelle->text(), "Français");
+        dialog.EditLibelle->setText("ANGLAIS");
+        dialog.BitBtnEnregistrerClick();
+        dialog.EditLibelle->setText("Français de France");
+        dialog.BitBtnEnregistrerClick();
+    });
+    form.BitBtnModifier->click();
+    EXPECT_EQ(messageTexts(), QStringList({"Il existe une autre langue avec ce libellé."}));
+    EXPECT_EQ(year("SELECT libelle FROM langue WHERE code = 'FR'").text("libelle"), "Français de France");
+}
+
+TEST_F(LangueSectionFormTest, ALanguageInUseStaysAndAFreeOneIsDeleted)
+{
+    const int francais = addLangue("FR", "Français");
+    const int anglais = addLangue("EN", "Anglais");
+    const int allemand = addLangue("DE", "Allemand");
+    addNiveau("6E", "Sixième", 1, addSection("GEN", "Général", francais));
+    addClasse("6A", "Sixième A", "6E", anglais);
+    TFormLangue form(session);
+
+    form.DBGridLangue->locate("id", francais);
+    form.BitBtnSupprimer->click();
+    EXPECT_EQ(messageTexts(), QStringList({"Êtes-vous sûr de vouloir supprimer la langue \"Français\" ?",
+                                           "Impossible de supprimer cette langue.\r\n"
+                                           "Il existe des sections liées à cette langue"}));
+    form.DBGridLangue->locate("id", anglais);
+    form.BitBtnSupprimer->click();
+    EXPECT_EQ(lastMessage(), "Impossible de supprimer cette langue.\r\nIl existe des classes liées à cette langue");
+    form.DBGridLangue->locate("id", allemand);
+    answers = {MessageAnswer::No};
+    form.BitBtnSupprimer->click();
+    EXPECT_EQ(count("langue"), 3);
+    form.BitBtnSupprimer->click();
+    EXPECT_EQ(year("SELECT code FROM langue ORDER BY code").column("code"), QVariantList({"EN", "FR"}));
+}
+
+TEST_F(LangueSectionFormTest, SectionsNeedALanguageAndAreListedWithIt)
+{
+    addLangue("FR", "Français");
+    TFormSection form(session);
+    onNextForm([](QDialog& form) {
+        auto& dialog = dynamic_cast<TFrmDlgSection&>(form);
+        EXPECT_EQ(dialog.ComboBoxLangue->currentIndex(), -1);
+        dialog.EditCode->setText("GEN");
+        dialog.EditLibelle->setText("Général");
+        dialog.BitBtnEnregistrerClick();
+        EXPECT_EQ(dialog.EditLibelle->text(), "Général") << "a refused entry stays typed";
+        dialog.ComboBoxLangue->setCurrentIndex(0);
+        dialog.BitBtnEnregistrerClick();
+        EXPECT_TRUE(dialog.EditCode->text().isEmpty());
+        EXPECT_EQ(dialog.ComboBoxLangue->currentIndex(), -1);
+    });
+    form.BitBtnNouveau->click();
+    EXPECT_EQ(messageTexts(), QStringList({"Vous devez choisir la langue de la section."}));
+    EXPECT_EQ(form.DBGridSection->text("libelle_langue"), "Français");
+
+    saveInNextDialog<TFrmDlgSection>({{"gen", "Autre"}, {"TEC", "GÉNÉRAL"}, {"TEC", "Technique"}}, "Français");
+    form.BitBtnNouveau->click();
+    EXPECT_EQ(messageTexts().mid(1), QStringList({"Il existe une section avec ce code.",
+                                                 "Il existe une section avec ce libellé."}));
+    EXPECT_EQ(year("SELECT code FROM section ORDER BY code").column("code"), QVariantList({"GEN", "TEC"}));
+}
+
+TEST_F(LangueSectionFormTest, ASectionChangesItsLanguageAndStaysWhileLevelsBelongToIt)
+{
+    const int francais = addLangue("FR", "Français");
+    const int anglais = addLangue("EN", "Anglais");
+    const int general = addSection("GEN", "Général", francais);
+    addSection("TEC", "Technique", francais);
+    addNiveau("6E", "Sixième", 1, general);
+    TFormSection form(session);
+
+    form.DBGridSection->locate("code", "TEC");
+    onNextForm([](QDialog& form) {
+        auto& dialog = dynamic_cast<TFrmDlgSection&>(form);
+        EXPECT_EQ(dialog.ComboBoxLangue->currentText(), "Français");
+        dialog.ComboBoxLangue->setCurrentIndex(dialog.ComboBoxLangue->findText("Anglais"));
+        dialog.BitBtnEnregistrerClick();
+    });
+    form.BitBtnModifier->click();
+    EXPECT_EQ(year("SELECT id_langue FROM section WHERE code = 'TEC'").value("id_langue").toInt(), anglais);
+
+    form.DBGridSection->locate("code", "GEN");
+    form.BitBtnSupprimer->click();
+    EXPECT_EQ(lastMessage(), "Impossible de supprimer cette section.\r\nIl existe des niveaux liés à cette section");
+    form.DBGridSection->locate("code", "TEC");
+    form.BitBtnSupprimer->click();
+    EXPECT_EQ(year("SELECT code FROM section").column("code"), QVariantList({"GEN"}));
+}
+
+TEST_F(LangueSectionFormTest, APastYearOpensTheListsReadOnly)
+{
+    session.AnneeActive = false;
+    TFormLangue langues(session);
+    TFormSection sections(session);
+    for (QPushButton* button : {langues.BitBtnNouveau, langues.BitBtnModifier, langues.BitBtnSupprimer,
+                                sections.BitBtnNouveau, sections.BitBtnModifier, sections.BitBtnSupprimer})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_TRUE(langues.BitBtnFermer->isEnabled());
+}
+
+} // namespace
