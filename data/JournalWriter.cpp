@@ -37,6 +37,11 @@ void JournalWriter::UpdateJournal(const QString& Login, const QString& LibelleOp
                 {QStringLiteral("heure"), minute},
             });
     } catch (...) {
-        // The journal never stops the work it records.
+        // Inside a transaction the row belongs to the work it records: a
+        // failed row fails the save (after a deadlock the server has already
+        // undone the transaction, and the caller's next statements would
+        // otherwise be kept one by one). Outside, the work is done already.
+        if (KVDataModule && KVDataModule->InTransaction())
+            throw;
     }
 }

@@ -13,9 +13,10 @@ class JournalWriter {
 public:
     // One row with the login, label, operation and domain as given, the
     // workstation (computer name "-" local address) and the server's date and
-    // time to the minute. Nothing for an empty login. Never raises: a row that
-    // cannot be written is lost and the caller's work goes on. Opens no
-    // transaction: inside the caller's, the row is committed or rolled back with it.
+    // time to the minute. Nothing for an empty login. Opens no transaction:
+    // inside the caller's, the row is committed or rolled back with it, and a
+    // row that cannot be written raises, so that the caller rolls back. Outside
+    // a transaction it never raises: the row is lost and the work goes on.
     static void UpdateJournal(const QString& Login, const QString& LibelleOperation,
                               const QString& Operation, const QString& Domaine);
 

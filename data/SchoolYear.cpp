@@ -5,7 +5,9 @@
 
 bool IsSchoolYearCode(const QString& code)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]{4}/[0-9]{4}$"));
+    // Anchored to the whole text: "$" alone would let a final line break through.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}/[0-9]{4}")));
     return pattern.match(code).hasMatch();
 }
 

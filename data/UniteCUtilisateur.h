@@ -33,6 +33,11 @@ public:
     // Whether the year has an account of that login (compared as the server's collation does).
     static bool Exists(const QString& login, const QString& schoolYear);
 
+    // The one rule for an active account, everywhere an account is checked:
+    // etat "1". Any other state (suspended "0", or anything unexpected) is not.
+    static inline const QString ActiveState = QStringLiteral("1");
+    static bool IsActiveState(const QString& etat) { return etat == ActiveState; }
+
 private:
     QString Login;
     QString MotDePasse;

@@ -1,28 +1,24 @@
 #include "forms/TransactionalSave.h"
 #include "data/CVFonctions.h"
-#include "data/KVDataModuleU.h"
+#include "data/DataTransaction.h"
 #include "platform/sql/AppError.h"
 
 bool SaveInTransaction(const std::function<void()>& save, const QString& errorPrefix,
                        QWidget* parent, MessageKind kind)
 {
-    const auto fail = [&](const AppError& error) {
+    const auto fail = [&](const QString& message) {
         PlayFailureSound();
-        MessageDialogs::Show(kind, errorPrefix + error.message(), MessageButtons::Ok, parent);
+        MessageDialogs::Show(kind, errorPrefix + message, MessageButtons::Ok, parent);
         return false;
     };
+    // The transaction is rolled back on any error, ours or not, so that no lock
+    // outlives the save; a transaction already open is not ours to roll back.
     try {
-        KVDataModule->StartTransaction();
-    } catch (const AppError& error) {
-        // A transaction already open is not ours to roll back.
-        return fail(error);
-    }
-    try {
-        save();
-        KVDataModule->CommitTransaction();
+        RunInTransaction(save);
         return true;
     } catch (const AppError& error) {
-        KVDataModule->RollbackTransaction();
-        return fail(error);
+        return fail(error.message());
+    } catch (const std::exception& error) {
+        return fail(QString::fromLocal8Bit(error.what()));
     }
 }

@@ -8,8 +8,9 @@
 
 class QWidget;
 
-// Runs a save in the data module's one transaction and commits it. On an
-// AppError the transaction is rolled back, the failure sound plays and the
-// message errorPrefix + the error's text is shown; the result is then false.
+// Runs a save in the data module's one transaction and commits it. On any
+// error the transaction is rolled back; for an AppError (or another standard
+// exception) the failure sound plays and the message errorPrefix + the
+// error's text is shown, and the result is false.
 bool SaveInTransaction(const std::function<void()>& save, const QString& errorPrefix,
                        QWidget* parent, MessageKind kind = MessageKind::Error);

@@ -256,6 +256,10 @@ void TAssistantConfig::nextFromAdministratorPage()
                               this);
         return;
     }
+    if (!IsStorablePassword(MotDePasseSMEdit->text())) {
+        MessageDialogs::Error(UnstorablePasswordMessage(), this);
+        return;
+    }
     if (MotDePasseSMEdit->text() != ConfirmMotDePasseEdit->text()) {
         MessageDialogs::Error(QStringLiteral("La confirmation du mot de passe est incorrecte."), this);
         return;

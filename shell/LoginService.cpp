@@ -46,10 +46,15 @@ LoginOutcome LoginService::refusal(LoginResult result, const LoginRequest& reque
 LoginOutcome LoginService::Attempt(const LoginRequest& request)
 {
     const QString digest = UserPasswordDigest(request.password);
-    const SqlResult account = KVDataModule->Year().run(
-        QStringLiteral("SELECT nom, login, etat, is_enseignant  FROM utilisateur "
-                       "WHERE login = ? AND pass = ?"),
-        {request.login, digest});
+    // A password the digest cannot tell apart never matches: it could only
+    // have been stored as its "?" look-alike.
+    const SqlResult account =
+        IsStorablePassword(request.password)
+            ? KVDataModule->Year().run(
+                  QStringLiteral("SELECT nom, login, etat, is_enseignant  FROM utilisateur "
+                                 "WHERE login = ? AND pass = ?"),
+                  {request.login, digest})
+            : SqlResult();
 
     if (account.isEmpty()) {
         if (TCUtilisateur::Exists(request.login, request.annee))
@@ -60,7 +65,7 @@ LoginOutcome LoginService::Attempt(const LoginRequest& request)
                                             "Il vous reste 2 tentatives.")
                            : QStringLiteral("Nom d'utilisateur ou mot de passe incorrect."));
     }
-    if (account.text(QStringLiteral("etat")) == QLatin1String("0")) {
+    if (!TCUtilisateur::IsActiveState(account.text(QStringLiteral("etat")))) {
         journal(request, attemptLabel(request, QStringLiteral("Compte suspendu.")));
         const QString message =
             QStringLiteral("Votre compte a été suspendu.\r\nVeuillez contacter votre administrateur.");

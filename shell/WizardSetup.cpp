@@ -3,6 +3,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/PasswordDigest.h"
 #include "data/SchoolYear.h"
+#include "data/UniteCUtilisateur.h"
 #include "platform/sql/AppError.h"
 
 #include <QSqlDatabase>
@@ -125,33 +126,40 @@ void WizardSetup::saveYearRows(const std::optional<WizardEstablishment>& establi
 void WizardSetup::saveAdministrator(const WizardAdministrator& administrator) const
 {
     const SqlRunner year = KVDataModule->Year();
-    const QString digest = UserPasswordDigest(administrator.password);
-    const SqlResult account = year.run(
-        QStringLiteral("SELECT pass FROM utilisateur WHERE login = ? FOR UPDATE"),
-        {administrator.login});
-    if (account.isEmpty()) {
-        year.run(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom) "
-                                "VALUES(?, ?, ?, ?)"),
-                 {administrator.login, digest, QStringLiteral("1"), administrator.nom});
-    } else if (account.text(QStringLiteral("pass")) != digest) {
-        throw AppError(QStringLiteral("Le compte \"%1\" existe déjà avec un autre mot de passe.")
-                           .arg(administrator.login));
+    // Locks the accounts, so that no other workstation creates one meanwhile.
+    const bool hasAccounts =
+        !year.run(QStringLiteral("SELECT login FROM utilisateur LIMIT 1 FOR UPDATE")).isEmpty();
+    if (hasAccounts) {
+        // Whoever runs the wizard on a year that has accounts proves he is
+        // one of its administrators; no account is created or changed.
+        checkExistingAdministrator(administrator);
+        return;
     }
-    const QVariantList held =
-        year.run(QStringLiteral("SELECT droit FROM droits WHERE utilisateur = ?"),
-                 {administrator.login})
-            .column(QStringLiteral("droit"));
+    year.run(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom) VALUES(?, ?, ?, ?)"),
+             {administrator.login, UserPasswordDigest(administrator.password),
+              TCUtilisateur::ActiveState, administrator.nom});
     QVariantList values;
-    for (const QString& right : AdministratorRights()) {
-        if (!held.contains(right))
-            values << administrator.login << right;
-    }
-    if (!values.isEmpty()) {
-        QStringList rows(int(values.size() / 2), QStringLiteral("(?, ?)"));
-        year.run(QStringLiteral("INSERT INTO droits(utilisateur, droit) VALUES ")
-                     + rows.join(QStringLiteral(", ")),
-                 values);
-    }
+    for (const QString& right : AdministratorRights())
+        values << administrator.login << right;
+    QStringList rows(int(values.size() / 2), QStringLiteral("(?, ?)"));
+    year.run(QStringLiteral("INSERT INTO droits(utilisateur, droit) VALUES ")
+                 + rows.join(QStringLiteral(", ")),
+             values);
+}
+
+void WizardSetup::checkExistingAdministrator(const WizardAdministrator& administrator) const
+{
+    const bool isAdministrator =
+        IsStorablePassword(administrator.password)
+        && !KVDataModule->Year()
+                .run(QStringLiteral("SELECT U.login FROM utilisateur U "
+                                    "JOIN droits D ON D.utilisateur = U.login AND D.droit = ? "
+                                    "WHERE U.login = ? AND U.pass = ? AND U.etat = ?"),
+                     {AdministratorProofRight, administrator.login,
+                      UserPasswordDigest(administrator.password), TCUtilisateur::ActiveState})
+                .isEmpty();
+    if (!isAdministrator)
+        throw AppError(ExistingAccountsMessage);
 }
 
 void WizardSetup::saveCentralRows(const QString& yearCode, const QString& establishmentName) const

@@ -41,6 +41,12 @@ public:
 
     // The rights of the first administrator.
     static const QStringList& AdministratorRights();
+    // The right that shows an account of the year is an administrator's.
+    static inline const QString AdministratorProofRight =
+        QStringLiteral("ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES");
+    static inline const QString ExistingAccountsMessage =
+        QStringLiteral("Cette année scolaire possède déjà des comptes utilisateurs.\r\nVeuillez "
+                       "saisir le login et le mot de passe d'un administrateur de cette année.");
 
     // server, user, port and password of the configuration file.
     explicit WizardSetup(ConnectionSettings server);
@@ -55,13 +61,14 @@ public:
 
     // Writes what the installation still lacks, all or nothing per database:
     // first, in one transaction on the year database, the establishment row
-    // (when the table is empty) and the administrator with his rights (the
-    // account is created, or found with the same password, and given the rights
-    // it lacks); then, in one transaction on the central database, the year as
-    // the only active one (unless it is already listed). A run stopped between
-    // the two leaves the central list empty, so the wizard opens again at the
-    // next start and the same entries complete the installation. An account of
-    // that login with another password is refused: nothing is written.
+    // (when the table is empty) and, on a year without any account, the
+    // administrator with his rights; then, in one transaction on the central
+    // database, the year as the only active one (unless it is already
+    // listed). On a year that has accounts no account is created or changed:
+    // the administrator typed must be an active account of the year with that
+    // password and the administrators' right, or nothing is written. So a run
+    // stopped between the two transactions is completed at the next start by
+    // the same entries, and nobody gains an account by emptying the central list.
     void Save(const QString& yearCode, const std::optional<WizardEstablishment>& establishment,
               const std::optional<WizardAdministrator>& administrator) const;
 
@@ -69,8 +76,10 @@ private:
     ConnectionSettings settingsFor(const QString& database) const;
     void saveYearRows(const std::optional<WizardEstablishment>& establishment,
                       const std::optional<WizardAdministrator>& administrator) const;
-    // The account (created, or found with the same password) and the rights it lacks.
+    // The first account and its rights, on a year without accounts.
     void saveAdministrator(const WizardAdministrator& administrator) const;
+    // Refuses unless the entries are an existing administrator's of the year.
+    void checkExistingAdministrator(const WizardAdministrator& administrator) const;
     void saveCentralRows(const QString& yearCode, const QString& establishmentName) const;
 
     ConnectionSettings m_server;

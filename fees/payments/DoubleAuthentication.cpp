@@ -1,38 +1,72 @@
 #include "fees/payments/DoubleAuthentication.h"
 #include "data/EntitySupport.h"
 #include "data/PasswordDigest.h"
+#include "data/UniteCUtilisateur.h"
 #include "data/UnitParametres.h"
+
+namespace {
+
+QString accountsTable(const QString& annee)
+{
+    return Entity::YearTable(annee, QStringLiteral("utilisateur"));
+}
+
+QString firstLogin(const SqlResult& rows)
+{
+    return rows.isEmpty() ? QString() : rows.text(QStringLiteral("login"));
+}
+
+} // namespace
 
 bool DoubleAuthentication::Validate(const QString& annee, const QString& firstPassword,
                                     const QString& secondPassword)
 {
     const QString first = TParametre::GetParamValueText(annee, User1Key, QString());
     const QString second = TParametre::GetParamValueText(annee, User2Key, QString());
-    if (first.isEmpty() || second.isEmpty() || SameLogin(first, second))
+    if (first.isEmpty() || second.isEmpty())
         return false;
-    return accepts(annee, first, firstPassword) && accepts(annee, second, secondPassword);
+    const QString firstAccount = accountWithPassword(annee, first, firstPassword);
+    const QString secondAccount = accountWithPassword(annee, second, secondPassword);
+    // Two people: two accounts found, and not the same one found twice.
+    return !firstAccount.isEmpty() && !secondAccount.isEmpty() && firstAccount != secondAccount;
+}
+
+QString DoubleAuthentication::ActiveAccount(const QString& annee, const QString& login)
+{
+    return firstLogin(Entity::Query(
+        QStringLiteral("SELECT login FROM %1 WHERE login = ? AND etat = ?").arg(accountsTable(annee)),
+        {login, TCUtilisateur::ActiveState}));
 }
 
 bool DoubleAuthentication::IsActiveLogin(const QString& annee, const QString& login)
 {
-    return !Entity::Query(QStringLiteral("SELECT login FROM %1 WHERE login = ? AND etat = '1'")
-                              .arg(Entity::YearTable(annee, QStringLiteral("utilisateur"))),
-                          {login})
-                .isEmpty();
+    return !ActiveAccount(annee, login).isEmpty();
 }
 
-bool DoubleAuthentication::SameLogin(const QString& first, const QString& second)
+bool DoubleAuthentication::SameAccount(const QString& annee, const QString& first,
+                                       const QString& second)
 {
-    // Logins compare as the server compares them: without regard to letter case.
-    return first.compare(second, Qt::CaseInsensitive) == 0;
+    const QString firstAccount = ActiveAccount(annee, first);
+    return !firstAccount.isEmpty() && firstAccount == ActiveAccount(annee, second);
 }
 
-bool DoubleAuthentication::accepts(const QString& annee, const QString& login,
-                                   const QString& password)
+bool DoubleAuthentication::IsSwitchedOn(const QString& annee)
 {
-    return !Entity::Query(QStringLiteral("SELECT U.login FROM %1 U "
-                                         "WHERE U.login = ? AND U.pass = ? AND U.etat = '1'")
-                              .arg(Entity::YearTable(annee, QStringLiteral("utilisateur"))),
-                          {login, UserPasswordDigest(password)})
-                .isEmpty();
+    return TParametre::GetParamValueText(annee, SwitchKey, QString()) == QLatin1String("1");
+}
+
+bool DoubleAuthentication::IsGuardedKey(const QString& key)
+{
+    return key == User1Key || key == User2Key || key == SwitchKey;
+}
+
+QString DoubleAuthentication::accountWithPassword(const QString& annee, const QString& login,
+                                                  const QString& password)
+{
+    if (!IsStorablePassword(password))
+        return {};
+    return firstLogin(Entity::Query(
+        QStringLiteral("SELECT U.login FROM %1 U WHERE U.login = ? AND U.pass = ? AND U.etat = ?")
+            .arg(accountsTable(annee)),
+        {login, UserPasswordDigest(password), TCUtilisateur::ActiveState}));
 }

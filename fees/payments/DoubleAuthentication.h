@@ -4,6 +4,10 @@
 
 // The two users who together authorise a payment cancellation, and the switch
 // that makes a cancellation need both of them (parameters of the year).
+//
+// Logins are compared as the accounts the server finds for them: the server
+// matches logins without regard to case or accents, so two different texts
+// ("jose", "José") can name one account, and only the stored login tells.
 class DoubleAuthentication {
 public:
     static inline const QString User1Key = QStringLiteral("CALVORINE_CANCEL_PAYEMENT_USER1");
@@ -17,10 +21,20 @@ public:
     static bool Validate(const QString& annee, const QString& firstPassword,
                          const QString& secondPassword);
 
-    // Whether a login is an active account of the year.
+    // The stored login of the active account the server finds for a login;
+    // empty when there is none.
+    static QString ActiveAccount(const QString& annee, const QString& login);
     static bool IsActiveLogin(const QString& annee, const QString& login);
-    static bool SameLogin(const QString& first, const QString& second);
+    // Whether two logins name one and the same account of the year.
+    static bool SameAccount(const QString& annee, const QString& first, const QString& second);
+
+    // Whether the switch is on for the year.
+    static bool IsSwitchedOn(const QString& annee);
+    // Whether a parameter is one that changes who may authorise a cancellation.
+    static bool IsGuardedKey(const QString& key);
 
 private:
-    static bool accepts(const QString& annee, const QString& login, const QString& password);
+    // The stored login of the active account with that password; empty when none.
+    static QString accountWithPassword(const QString& annee, const QString& login,
+                                       const QString& password);
 };

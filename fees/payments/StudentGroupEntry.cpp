@@ -1,15 +1,14 @@
 #include "fees/payments/StudentGroupEntry.h"
 
+#include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/UniteCGroupeEleve.h"
 #include "fees/payments/ListeInscrits.h"
-#include "platform/sql/AppError.h"
 
 void AjouterEleveAuGroupe(const QString& login, const EleveInscrit& eleve, const TCGroupeEleve& groupe)
 {
-    KVDataModule->StartTransaction();
-    try {
+    RunInTransaction([&] {
         KVDataModule->Year().run(QStringLiteral("UPDATE eleve SET id_groupeeleve = :id_groupeeleve\r\n"
                                                 "WHERE mat = :mat"),
                                  QVariantMap{{QStringLiteral("id_groupeeleve"), groupe.GetID()},
@@ -20,9 +19,5 @@ void AjouterEleveAuGroupe(const QString& login, const EleveInscrit& eleve, const
                                          + QStringLiteral("## dans le groupe ##") + groupe.GetNom()
                                          + QStringLiteral("##"),
                                      QStringLiteral("3"), QStringLiteral("0"));
-        KVDataModule->CommitTransaction();
-    } catch (const AppError&) {
-        KVDataModule->RollbackTransaction();
-        throw;
-    }
+    });
 }

@@ -3,6 +3,7 @@
 #include "platform/sql/AppError.h"
 #include "platform/ui/FormBackground.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/ModalForms.h"
 #include "platform/ui/PasswordForm.h"
 
 #include <QLabel>
@@ -49,4 +50,14 @@ void TFormDoubleAuthentication::BitBtn1Click()
 void TFormDoubleAuthentication::BitBtn2Click()
 {
     close();
+}
+
+bool PassesDoubleAuthentication(QWidget* parent, const QString& annee)
+{
+    TFormDoubleAuthentication dialog(parent, annee);
+    dialog.authenticated = false;
+    dialog.EditPassUser1->clear();
+    dialog.EditPassUser2->clear();
+    ShowModal(dialog);
+    return dialog.authenticated;
 }

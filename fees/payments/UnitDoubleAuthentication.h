@@ -29,3 +29,7 @@ public:
 private:
     QString m_annee;
 };
+
+// Shows a new dialog owned by the parent, as every guarded operation does
+// (authenticated False, both passwords cleared), and tells whether it passed.
+bool PassesDoubleAuthentication(QWidget* parent, const QString& annee);

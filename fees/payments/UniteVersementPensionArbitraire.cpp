@@ -253,7 +253,14 @@ PaymentReceipt TVersementPensionArbitraire::recordPayment(Cents montant)
         request.referenceBanque = EditReferenceBanque->text().trimmed();
     }
     KVDataModule->StartTransaction();
-    const PaymentReceipt receipt = RecordPayment(request);
+    PaymentReceipt receipt;
+    try {
+        receipt = RecordPayment(request);
+    } catch (...) {
+        // Whatever went wrong, the student's row is not left locked.
+        KVDataModule->RollbackTransaction();
+        throw;
+    }
     if (receipt.outcome == PaymentReceipt::Outcome::Recorded)
         KVDataModule->CommitTransaction();
     else

@@ -57,24 +57,19 @@ QSqlDatabase openConnection(const QString& name)
     return db;
 }
 
+// Every statement is prepared, values or not: the connection accepts several
+// statements in one text (the driver always asks for it), and a prepared
+// statement is refused unless it is exactly one.
 template <typename Bind>
-SqlResult execute(const QString& connection, const QString& sql, bool hasValues, Bind bind)
+SqlResult execute(const QString& connection, const QString& sql, Bind bind)
 {
     QSqlDatabase db = openConnection(connection);
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    bool ok;
-    if (hasValues) {
-        if (!query.prepare(sql))
-            throw AppError(errorText(query.lastError()));
-        bind(query);
-        ok = query.exec();
-    } else {
-        // Statements without values run as plain text: some (routine bodies,
-        // session settings) cannot be prepared.
-        ok = query.exec(sql);
-    }
-    if (!ok)
+    if (!query.prepare(sql))
+        throw AppError(errorText(query.lastError()));
+    bind(query);
+    if (!query.exec())
         throw AppError(errorText(query.lastError()));
     return readResult(query);
 }
@@ -85,7 +80,7 @@ SqlRunner::SqlRunner(QString connectionName) : m_connectionName(std::move(connec
 
 SqlResult SqlRunner::run(const QString& sql, const QVariantList& values) const
 {
-    return execute(m_connectionName, sql, !values.isEmpty(), [&](QSqlQuery& query) {
+    return execute(m_connectionName, sql, [&](QSqlQuery& query) {
         for (const QVariant& value : values)
             query.addBindValue(value);
     });
@@ -93,7 +88,7 @@ SqlResult SqlRunner::run(const QString& sql, const QVariantList& values) const
 
 SqlResult SqlRunner::run(const QString& sql, const QVariantMap& values) const
 {
-    return execute(m_connectionName, sql, !values.isEmpty(), [&](QSqlQuery& query) {
+    return execute(m_connectionName, sql, [&](QSqlQuery& query) {
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             query.bindValue(QLatin1Char(':') + it.key(), it.value());
     });

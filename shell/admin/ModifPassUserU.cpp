@@ -30,8 +30,8 @@ TModifPassUser::TModifPassUser(const QString& login, QWidget* parent)
 void TModifPassUser::BitBtn1Click()
 {
     const QString password = Edit2->text();
-    if (password.size() < UserAccounts::MinimumPasswordLength) {
-        MessageDialogs::Warning(UserAccounts::ShortPasswordMessage, this);
+    if (const auto problem = UserAccounts::NewPasswordProblem(password)) {
+        MessageDialogs::Warning(*problem, this);
         return;
     }
     try {

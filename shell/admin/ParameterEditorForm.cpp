@@ -2,6 +2,7 @@
 #include "data/CVFonctions.h"
 #include "forms/FormWidgets.h"
 #include "forms/TransactionalSave.h"
+#include "platform/ui/MessageDialogs.h"
 
 #include <QVBoxLayout>
 #include <QLabel>
@@ -30,7 +31,7 @@ ParameterEditorForm::ParameterEditorForm(QWidget* parent, const TParametre& para
     layout->addLayout(m_valueArea, 1);
     layout->addLayout(RightButtonRow({BitBtn1, BitBtn2}));
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, &ParameterEditorForm::saveClicked);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -47,6 +48,21 @@ void ParameterEditorForm::Save(const std::function<void()>& alongside)
         PlaySuccessSound();
         accept();
     }
+}
+
+bool ParameterEditorForm::MayChange(const UserSession& session)
+{
+    return session.HasRight(RightKey) && session.CanEditArchive;
+}
+
+void ParameterEditorForm::saveClicked()
+{
+    if (!MayChange(m_session)) {
+        PlayFailureSound();
+        MessageDialogs::Warning(NotAllowedMessage, this);
+        return;
+    }
+    BitBtn1Click();
 }
 
 QString ParameterEditorForm::Annee() const

@@ -28,6 +28,13 @@ public:
 
     virtual void BitBtn1Click() = 0;
 
+    // Parameters are the establishment's settings: they change under the
+    // right of its global parameters, in a year that may be modified.
+    static inline const QString RightKey = QStringLiteral("PARAM_GLOBAUX");
+    static bool MayChange(const UserSession& session);
+    static inline const QString NotAllowedMessage =
+        QStringLiteral("Vous n'êtes pas autorisé à modifier les paramètres de cette année scolaire.");
+
 protected:
     // Where an editor puts its value control.
     QVBoxLayout* ValueArea() const { return m_valueArea; }
@@ -38,6 +45,9 @@ protected:
     QString Login() const;
 
 private:
+    // "&Enregistrer": refused at once without the right, whatever the editor.
+    void saveClicked();
+
     QVBoxLayout* m_valueArea;
     const UserSession m_session;
 };

@@ -29,8 +29,8 @@ TFormResetPwd::TFormResetPwd(QWidget* parent, const QString& login, const QStrin
 void TFormResetPwd::BitBtn1Click()
 {
     const QString password = EditNewPwd->text();
-    if (password.size() < UserAccounts::MinimumPasswordLength) {
-        MessageDialogs::Warning(UserAccounts::ShortPasswordMessage, this);
+    if (const auto problem = UserAccounts::NewPasswordProblem(password)) {
+        MessageDialogs::Warning(*problem, this);
         return;
     }
     if (password != EditConfirmNewPwd->text()) {

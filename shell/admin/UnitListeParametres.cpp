@@ -48,6 +48,8 @@ TFormListeParametres::TFormListeParametres(const UserSession& session, QWidget* 
     // Enter in the description filter only filters.
     BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Modifier"));
     BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));
+    // Anyone may read the parameters; the editors save only under the rule.
+    BitBtn1->setEnabled(ParameterEditorForm::MayChange(m_session));
 
     auto* filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("Type du paramètre: "), this));

@@ -3,10 +3,8 @@
 #include "fees/payments/UnitDoubleAuthentication.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
-#include "platform/ui/ModalForms.h"
 #include "platform/ui/RadioGroupBox.h"
 
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,7 +15,7 @@ enum Choice { Yes, No };
 
 TFormModifValeurParametreBollean::TFormModifValeurParametreBollean(QWidget* parent,
                                                                    const TParametre& parametre,
-    const UserSession& session)
+                                                                   const UserSession& session)
     : ParameterEditorForm(parent, parametre, session)
 {
     setObjectName(QStringLiteral("FormModifValeurParametreBollean"));
@@ -54,12 +52,7 @@ bool TFormModifValeurParametreBollean::mayTurnOff()
         || TParametre::GetParamValueText(Annee(), DoubleAuthentication::SwitchKey, QString())
                != QLatin1String("1"))
         return true;
-    TFormDoubleAuthentication dialog(this, Annee());
-    dialog.authenticated = false;
-    dialog.EditPassUser1->clear();
-    dialog.EditPassUser2->clear();
-    ShowModal(dialog);
-    if (dialog.authenticated)
+    if (PassesDoubleAuthentication(this, Annee()))
         return true;
     MessageDialogs::Error(QStringLiteral("Impossible de désactiver la double authentification."),
                           this);

@@ -10,7 +10,7 @@ class TFormModifValeurParametreBollean : public ParameterEditorForm {
     Q_OBJECT
 public:
     TFormModifValeurParametreBollean(QWidget* parent, const TParametre& parametre,
-        const UserSession& session);
+                                     const UserSession& session);
 
     RadioGroupBox* RadioGroup1;   // "Oui/Vrai", "Non/Faux"
 

@@ -12,7 +12,7 @@
 
 TFormModifValeurParametreImage::TFormModifValeurParametreImage(QWidget* parent,
                                                                const TParametre& parametre,
-    const UserSession& session)
+                                                               const UserSession& session)
     : ParameterEditorForm(parent, parametre, session)
 {
     setObjectName(QStringLiteral("FormModifValeurParametreImage"));

@@ -11,7 +11,7 @@ class TFormModifValeurParametreImage : public ParameterEditorForm {
     Q_OBJECT
 public:
     TFormModifValeurParametreImage(QWidget* parent, const TParametre& parametre,
-        const UserSession& session);
+                                   const UserSession& session);
 
     PictureBox* ImageParam;
     QPushButton* BitBtn4;   // "&Charger la photo"

@@ -7,7 +7,7 @@
 
 TFormModifValeurParametreLOV::TFormModifValeurParametreLOV(QWidget* parent,
                                                            const TParametre& parametre,
-    const UserSession& session)
+                                                           const UserSession& session)
     : ParameterEditorForm(parent, parametre, session)
 {
     setObjectName(QStringLiteral("FormModifValeurParametreLOV"));

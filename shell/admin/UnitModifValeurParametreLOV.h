@@ -11,7 +11,7 @@ class TFormModifValeurParametreLOV : public ParameterEditorForm {
     Q_OBJECT
 public:
     TFormModifValeurParametreLOV(QWidget* parent, const TParametre& parametre,
-        const UserSession& session);
+                                 const UserSession& session);
 
     QComboBox* ComboBoxLOV;
 

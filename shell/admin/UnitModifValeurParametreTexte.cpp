@@ -2,6 +2,7 @@
 #include "data/CVFonctions.h"
 #include "data/JournalWriter.h"
 #include "fees/payments/DoubleAuthentication.h"
+#include "fees/payments/UnitDoubleAuthentication.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "shell/admin/UserAccounts.h"
@@ -31,7 +32,7 @@ bool isDecimalNumber(const QString& text)
 
 TFormModifValeurParametreTexte::TFormModifValeurParametreTexte(QWidget* parent,
                                                                const TParametre& parametre,
-    const UserSession& session)
+                                                               const UserSession& session)
     : ParameterEditorForm(parent, parametre, session)
 {
     setObjectName(QStringLiteral("FormModifValeurParametreTexte"));
@@ -72,7 +73,7 @@ QString TFormModifValeurParametreTexte::checkedCancellationUser(const QString& l
                                  ? DoubleAuthentication::User2Key
                                  : DoubleAuthentication::User1Key;
     const QString other = TParametre::GetParamValueText(Annee(), otherKey, QString());
-    if (DoubleAuthentication::SameLogin(other, login)) {
+    if (DoubleAuthentication::SameAccount(Annee(), other, login)) {
         MessageDialogs::Error(QStringLiteral("Login déjà utilisé"), this);
         return QString();
     }
@@ -92,6 +93,11 @@ void TFormModifValeurParametreTexte::BitBtn1Click()
     }
     QString login;
     try {
+        // While cancellations need two people, who those two are is changed by both of them.
+        if (DoubleAuthentication::IsSwitchedOn(Annee()) && !PassesDoubleAuthentication(this, Annee())) {
+            MessageDialogs::Error(ChangeRefusedMessage, this);
+            return;
+        }
         login = checkedCancellationUser(text);
     } catch (const AppError& error) {
         MessageDialogs::Error(QStringLiteral("Une erreure est survenue\r\n") + error.message(), this);

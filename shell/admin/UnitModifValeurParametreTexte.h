@@ -10,9 +10,14 @@ class TFormModifValeurParametreTexte : public ParameterEditorForm {
     Q_OBJECT
 public:
     TFormModifValeurParametreTexte(QWidget* parent, const TParametre& parametre,
-        const UserSession& session);
+                                   const UserSession& session);
 
     QLineEdit* EditValeurParametre;
+
+    // A cancellation user changed while the switch is on, without both passwords.
+    static inline const QString ChangeRefusedMessage =
+        QStringLiteral("Impossible de modifier les utilisateurs responsables de l'annulation des "
+                       "versements sans la double authentification.");
 
     void BitBtn1Click() override;
 

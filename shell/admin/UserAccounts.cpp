@@ -36,6 +36,15 @@ SqlResult UserAccounts::List(bool byLogin, const QString& text, bool actifs)
                {byLogin ? prefix : any, byLogin ? any : prefix, flag(actifs)});
 }
 
+std::optional<QString> UserAccounts::NewPasswordProblem(const QString& password)
+{
+    if (password.size() < MinimumPasswordLength)
+        return ShortPasswordMessage;
+    if (!IsStorablePassword(password))
+        return UnstorablePasswordMessage();
+    return std::nullopt;
+}
+
 std::optional<AccountCheckFailure> UserAccounts::CheckAccount(const AccountInput& input)
 {
     const auto warning = [](const QString& message) {
@@ -46,8 +55,8 @@ std::optional<AccountCheckFailure> UserAccounts::CheckAccount(const AccountInput
     if (input.nom.trimmed().isEmpty())
         return warning(QStringLiteral("Veuillez saisir le nom de l'utilisateur"));
     if (!input.existing) {
-        if (input.password.size() < MinimumPasswordLength)
-            return warning(ShortPasswordMessage);
+        if (const auto problem = NewPasswordProblem(input.password))
+            return warning(*problem);
         if (input.password != input.confirmation)
             return warning(WrongConfirmationMessage);
     }
@@ -97,7 +106,8 @@ void UserAccounts::ResetPassword(const QString& login, const QString& password,
 
 bool UserAccounts::PasswordMatches(const QString& login, const QString& password)
 {
-    return !run(QStringLiteral("SELECT login FROM utilisateur WHERE login = ? AND pass = ?"),
+    return IsStorablePassword(password)
+           && !run(QStringLiteral("SELECT login FROM utilisateur WHERE login = ? AND pass = ?"),
                 {login, UserPasswordDigest(password)})
                 .isEmpty();
 }

@@ -41,6 +41,10 @@ public:
     // or suspended ones, with "Oui"/"Non" for their state and teacher flag.
     static SqlResult List(bool byLogin, const QString& text, bool actifs);
 
+    // What is wrong with a password being chosen (too short, or with a
+    // character the stored digest cannot tell apart); nothing when it will do.
+    static std::optional<QString> NewPasswordProblem(const QString& password);
+
     // The account form's checks in their order; nothing when all pass.
     static std::optional<AccountCheckFailure> CheckAccount(const AccountInput& input);
     // New account (active) or, for an existing one, its name only.

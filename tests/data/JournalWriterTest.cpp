@@ -1,4 +1,5 @@
 #include "data/JournalWriter.h"
+#include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 
 #include <QRegularExpression>
@@ -55,15 +56,19 @@ TEST_F(JournalWriterTest, RowFollowsTheCallersTransaction)
     EXPECT_EQ(rowCount(), 1);
 }
 
-TEST_F(JournalWriterTest, AFailedInsertIsIgnoredAndTheCallersWorkGoesOn)
+TEST_F(JournalWriterTest, AFailedRowFailsTheWorkOfItsTransactionAndIsIgnoredOutsideOne)
 {
+    // A login longer than the column refuses the row.
+    const QString tooLong(40, QLatin1Char('x'));
     dataModule->StartTransaction();
     dataModule->Year().run("INSERT INTO langue (code, libelle) VALUES ('EN', 'Anglais')");
-    // A login longer than the column refuses the row: nothing raised, nothing written.
-    JournalWriter::UpdateJournal(QString(40, QLatin1Char('x')), "trop long", "Ajout", "Gestion des eleves");
-    dataModule->CommitTransaction();
+    EXPECT_THROW(JournalWriter::UpdateJournal(tooLong, "trop long", "Ajout", "Gestion des eleves"),
+                 AppError);
+    dataModule->RollbackTransaction();
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM langue").value("n").toInt(), 0);
+
+    EXPECT_NO_THROW(JournalWriter::UpdateJournal(tooLong, "trop long", "Ajout", "Gestion des eleves"));
     EXPECT_EQ(rowCount(), 0);
-    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM langue").value("n").toInt(), 1);
 
     // Without a data module the server clock cannot be read: still no error.
     KVDataModule = nullptr;

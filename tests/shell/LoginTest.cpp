@@ -97,6 +97,22 @@ TEST_F(LoginTest, SuspendedAccountKeepsThePasswordAndCountsTowardTheLimit)
     EXPECT_EQ(programEnds, 1);
 }
 
+TEST_F(LoginTest, OnlyAnActiveAccountLogsIn)
+{
+    addUser("bizarre", "juste", "2");
+    login("bizarre", "juste");
+    EXPECT_EQ(messageTexts(), QStringList({suspended + " "}));
+    EXPECT_FALSE(accueil->isVisible());
+}
+
+TEST_F(LoginTest, PasswordTheDigestCannotTellApartOpensNothing)
+{
+    addUser("dora", "??????1");
+    login("dora", "Пароль1");
+    EXPECT_EQ(messageTexts(), QStringList({wrong}));
+    EXPECT_FALSE(accueil->isVisible());
+}
+
 TEST_F(LoginTest, AnyMixOfRefusalsReachesTheLimit)
 {
     chooseArchiveYear();

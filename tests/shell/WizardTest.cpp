@@ -179,18 +179,55 @@ TEST_F(WizardTest, InstalledYearGoesStraightToTheEndAndWritesNothing)
     EXPECT_EQ(central("SELECT COUNT(*) AS n FROM annee_scolaire").value("n").toInt(), 1);
 }
 
-TEST_F(WizardTest, AccountOfThatLoginWithAnotherPasswordIsRefusedAndNothingIsWritten)
+// A year that already has accounts (a new central database, deleted rows):
+// the wizard creates or changes no account, whatever login it is given.
+TEST_F(WizardTest, YearWithAccountsGivesNoAccountToWhoeverRunsTheWizard)
 {
-    addUser("admin", "autre");
-    walkToLastPage("admin", "secret");
-    next();
-    EXPECT_FALSE(wizard->OK);
-    EXPECT_EQ(wizard->Etape, 4);
-    EXPECT_EQ(lastMessage(), "Une erreur est survenue. \r\nLe compte \"admin\" existe déjà avec un "
-                             "autre mot de passe.");
+    addUser("directeur", "secret");
+    year("INSERT INTO droits (utilisateur, droit) VALUES "
+         "('directeur', 'ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES')");
+    for (const auto& [login, pass] : {std::pair<QString, QString>{"admin", "secret"},
+                                      {"directeur", "autre"}}) {
+        messages.clear();
+        wizard->Prepare(Year);
+        walkToLastPage(login, pass);
+        next();
+        EXPECT_FALSE(wizard->OK);
+        EXPECT_EQ(wizard->Etape, 4);
+        EXPECT_EQ(lastMessage(), "Une erreur est survenue. \r\nCette année scolaire possède déjà des "
+                                 "comptes utilisateurs.\r\nVeuillez saisir le login et le mot de "
+                                 "passe d'un administrateur de cette année.");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM utilisateur"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM droits"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM configuration"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM droits"), 0);
     EXPECT_TRUE(central("SELECT code FROM annee_scolaire").isEmpty());
+}
+
+TEST_F(WizardTest, YearWithAccountsIsInstalledByOneOfItsAdministratorsWithoutChangingAnyAccount)
+{
+    addUser("directeur", "secret");
+    year("INSERT INTO droits (utilisateur, droit) VALUES "
+         "('directeur', 'ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES')");
+    walkToLastPage("directeur", "secret");
+    next();
+    EXPECT_TRUE(wizard->OK);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM utilisateur"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM droits"), 1);
+    EXPECT_EQ(central("SELECT code FROM annee_scolaire WHERE active = '1'").text("code"), Year);
+}
+
+TEST_F(WizardTest, PasswordTheDigestCannotTellApartIsRefused)
+{
+    next();
+    next();
+    fillEstablishment();
+    next();
+    fillAdministrator("admin", "Пароль1", "Пароль1");
+    next();
+    EXPECT_EQ(lastMessage(), "Le mot de passe ne peut contenir que des lettres latines (accentuées "
+                             "ou non), des chiffres et les signes usuels.");
+    EXPECT_EQ(wizard->Etape, 3);
 }
 
 TEST_F(WizardTest, RetryAfterAFailedCentralWriteCompletesTheInstallation)

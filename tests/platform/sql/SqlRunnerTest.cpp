@@ -65,3 +65,11 @@ TEST_F(SqlRunnerTest, NoRowIsLostOrReportedAsAbsent)
 }
 
 } // namespace
+
+TEST_F(SqlRunnerTest, StackedStatementsAreRefusedWithOrWithoutValues)
+{
+    year("INSERT INTO langue (code, libelle) VALUES ('FR', 'a')");
+    EXPECT_THROW(runner.run("SELECT 1; DELETE FROM langue"), AppError);
+    EXPECT_THROW(runner.run("SELECT ?; DELETE FROM langue", {1}), AppError);
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM langue").text("n"), "1");
+}

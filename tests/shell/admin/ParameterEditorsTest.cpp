@@ -6,6 +6,7 @@
 #include "platform/ui/RadioGroupBox.h"
 #include "shell/admin/AdministrationFixture.h"
 #include "shell/admin/UnitModifValeurParametreImage.h"
+#include "shell/admin/UnitModifValeurParametreTexte.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,6 +24,12 @@ const QString doubleAuthentication = "CALVORINE_CANCEL_PAYEMENT_DOUBLE_AUTHENTIC
 
 class ParameterEditorsTest : public AdministrationFixture {
 protected:
+    void SetUp() override
+    {
+        AdministrationFixture::SetUp();
+        accueil->Droits = {"PARAM_GLOBAUX"};
+    }
+
     static QStringList column(QDialog* list, int column)
     {
         auto* grid = Child<QTableWidget>(list, "DBGrid1");
@@ -64,6 +71,16 @@ protected:
     {
         Child<RadioGroupBox>(editor, "RadioGroup1")->Item(item)->click();
         save(editor);
+    }
+
+    // Types both passwords in the double-authentication dialog and validates.
+    static ModalDriver::Action passwords(const QString& first, const QString& second)
+    {
+        return [first, second](QDialog* dialog) {
+            Child<QLineEdit>(dialog, "EditPassUser1")->setText(first);
+            Child<QLineEdit>(dialog, "EditPassUser2")->setText(second);
+            Child<QPushButton>(dialog, "BitBtn1")->click();
+        };
     }
 
     void addCancellationParameters(const QString& first, const QString& second, const QString& on)
@@ -193,6 +210,71 @@ TEST_F(ParameterEditorsTest, CancellationUsersMustBeTwoDifferentActiveAccounts)
     EXPECT_EQ(journalLines(), QStringList({label.arg(user1, "alice"), label.arg(user2, "bob")}));
 }
 
+TEST_F(ParameterEditorsTest, LookAlikeOfTheOtherCancellationUserIsRefused)
+{
+    addUser("jose", "pj", "1", "0", "José");
+    addCancellationParameters("jose", "", "0");
+    editParameter("Second utilisateur", [](QDialog* editor) { typeValue(editor, "josé"); });
+    EXPECT_EQ(messageTexts(), QStringList({"Login déjà utilisé"}));
+    EXPECT_EQ(parameterValue(user2), "");
+}
+
+TEST_F(ParameterEditorsTest, CancellationUsersChangeOnlyWithBothPasswordsWhileTheSwitchIsOn)
+{
+    addUser("alice", "pa", "1", "0", "Alice");
+    addUser("bob", "pb", "1", "0", "Bob");
+    addUser("admin", "secret", "1", "0", "Admin");
+    addCancellationParameters("alice", "bob", "1");
+    const auto setSecondUser = [this](const QString& password1, const QString& password2) {
+        editParameter("Second utilisateur", [this, password1, password2](QDialog* editor) {
+            driver.then(passwords(password1, password2));
+            typeValue(editor, "admin");
+        });
+    };
+    setSecondUser("pa", "faux");
+    EXPECT_EQ(messageTexts(),
+              QStringList({"Impossible de modifier les utilisateurs responsables de l'annulation "
+                           "des versements sans la double authentification."}));
+    EXPECT_EQ(parameterValue(user2), "bob");
+    EXPECT_TRUE(journalLines().isEmpty());
+
+    setSecondUser("pa", "pb");
+    EXPECT_EQ(parameterValue(user2), "admin");
+    EXPECT_EQ(driver.opened.count("FormDoubleAuthentication"), 2);
+}
+
+TEST_F(ParameterEditorsTest, ParametersChangeOnlyWithTheRightInAYearThatMayChange)
+{
+    addParameter("CALVORINE_TEXT", "ancien", "CH", "Un texte");
+    struct Case {
+        QStringList rights;
+        bool canEditArchive;
+        bool allowed;
+    };
+    const QList<Case> cases = {
+        {{"PARAM_GLOBAUX"}, true, true},
+        {{}, true, false},
+        {{"PARAM_GLOBAUX"}, false, false},
+    };
+    for (const Case& c : cases) {
+        accueil->Droits = c.rights;
+        accueil->CanEditArchive = c.canEditArchive;
+        driver.then([c](QDialog* list) {
+            EXPECT_EQ(Child<QPushButton>(list, "BitBtn1")->isEnabled(), c.allowed);
+        });
+        runCommand(listItem);
+    }
+
+    // The editor itself refuses, whatever opened it.
+    UserSession session{.Annee = Year, .Login = "admin", .Droits = {}, .CanEditArchive = true};
+    const TParametre parametre("CALVORINE_TEXT", "ancien", "Un texte", "CH");
+    TFormModifValeurParametreTexte editor(nullptr, parametre, session);
+    typeValue(&editor, "nouveau");
+    EXPECT_EQ(messageTexts(),
+              QStringList({"Vous n'êtes pas autorisé à modifier les paramètres de cette année scolaire."}));
+    EXPECT_EQ(parameterValue("CALVORINE_TEXT"), "ancien");
+}
+
 TEST_F(ParameterEditorsTest, YesNoEditorNeedsAChoice)
 {
     addParameter("CALVORINE_FLAG", QString(), "B", "Un drapeau");
@@ -240,13 +322,6 @@ TEST_F(ParameterEditorsTest, DoubleAuthenticationGoesOffOnlyWithBothPasswords)
             choose(editor, 1);
         });
     };
-    const auto passwords = [](const QString& first, const QString& second) {
-        return [first, second](QDialog* dialog) {
-            Child<QLineEdit>(dialog, "EditPassUser1")->setText(first);
-            Child<QLineEdit>(dialog, "EditPassUser2")->setText(second);
-            Child<QPushButton>(dialog, "BitBtn1")->click();
-        };
-    };
     const QString refused = "Impossible de désactiver la double authentification.";
 
     turnOff([](QDialog* dialog) { Child<QPushButton>(dialog, "BitBtn2")->click(); });
@@ -256,7 +331,7 @@ TEST_F(ParameterEditorsTest, DoubleAuthenticationGoesOffOnlyWithBothPasswords)
     EXPECT_EQ(parameterValue(doubleAuthentication), "1");
 
     messages.clear();
-    turnOff([this, passwords](QDialog* dialog) {
+    turnOff([this](QDialog* dialog) {
         Child<QLineEdit>(dialog, "EditPassUser1")->setText("pa");
         Child<QLineEdit>(dialog, "EditPassUser2")->setText("  ");
         Child<QPushButton>(dialog, "BitBtn1")->click();
@@ -278,6 +353,8 @@ TEST_F(ParameterEditorsTest, EachPasswordMustBeItsOwnDesignatedActiveUsers)
     addUser("alice", "pa", "1", "0", "Alice");
     addUser("bob", "pb", "1", "0", "Bob");
     addUser("carl", "pc", "0", "0", "Carl");
+    addUser("jose", "pj", "1", "0", "José");
+    addUser("dora", "??????1", "1", "0", "Dora");
     addCancellationParameters("alice", "bob", "1");
     const auto designate = [this](const QString& first, const QString& second) {
         year("UPDATE parametres SET valeur_text = ? WHERE nom = ?", {first, user1});
@@ -292,6 +369,10 @@ TEST_F(ParameterEditorsTest, EachPasswordMustBeItsOwnDesignatedActiveUsers)
         {"alice", "bob", "pa", "pa", false},   {"alice", "bob", "pa ", "pb", false},
         {"alice", "carl", "pa", "pc", false},  {"alice", "ALICE", "pa", "pa", false},
         {"alice", "", "pa", "pb", false},      {"", "", "", "", false},
+        // Two texts the server takes for one account: one person, refused.
+        {"jose", "josé", "pj", "pj", false},   {"JOSE", "jose", "pj", "pj", false},
+        // A password the digest cannot tell from "??????1" opens nothing.
+        {"dora", "bob", "Пароль1", "pb", false}, {"dora", "bob", "??????1", "pb", true},
     };
     for (const Case& c : cases) {
         designate(c.first, c.second);

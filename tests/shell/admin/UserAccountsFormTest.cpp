@@ -227,6 +227,9 @@ TEST_F(UserAccountsFormTest, NewAccountIsCheckedThenSavedWithItsDigest)
                  "Veuillez saisir le nom de l'utilisateur"},
                 {"abcd", "Nom", "court", "court", false, MessageKind::Warning,
                  "Le mot de passe doit contenir au moin six (06) caractères."},
+                {"abcd", "Nom", "Пароль1", "Пароль1", false, MessageKind::Warning,
+                 "Le mot de passe ne peut contenir que des lettres latines (accentuées ou non), "
+                 "des chiffres et les signes usuels."},
                 {"abcd", "Nom", "secret", "Secret", false, MessageKind::Warning,
                  "La confirmation du mot de passe est incorrecte."},
                 {"abcd", "Nom", "secret", "secret", true, MessageKind::Error,
@@ -255,7 +258,7 @@ TEST_F(UserAccountsFormTest, NewAccountIsCheckedThenSavedWithItsDigest)
     });
     runCommand(listItem);
 
-    EXPECT_EQ(messages.size(), 6);
+    EXPECT_EQ(messages.size(), 7);
     const SqlResult rows = year("SELECT login, pass, etat, nom, is_enseignant FROM utilisateur "
                                 "WHERE login IN ('abcd', 'MAT001') ORDER BY login");
     ASSERT_EQ(rows.size(), 2);
@@ -329,6 +332,31 @@ TEST_F(UserAccountsFormTest, PasswordResetIsJournalledUnderTheAdministrator)
     EXPECT_EQ(journalLines(),
               QStringList({"admin | Modification du mot de passe de l'utilisateur: caisse2 | "
                            "Modification"}));
+}
+
+// The journal row is the reset's last statement: when it cannot be written,
+// the new password is not kept either.
+TEST_F(UserAccountsFormTest, PasswordResetWhoseJournalRowFailsKeepsNothing)
+{
+    year("CREATE TRIGGER refuse_journal BEFORE INSERT ON journal FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Journal indisponible'");
+    const auto drop = qScopeGuard([this] { year("DROP TRIGGER IF EXISTS refuse_journal"); });
+    const QString before = passwordOf("caisse2");
+    driver.then([this](QDialog* list) {
+        selectLogin(list, "caisse2");
+        driver.then([](QDialog* reset) {
+            edit(reset, "EditNewPwd")->setText("nouveau");
+            edit(reset, "EditConfirmNewPwd")->setText("nouveau");
+            button(reset, "BitBtn1")->click();
+            EXPECT_TRUE(reset->isVisible());
+            reset->reject();
+        });
+        list->findChild<QAction*>("MenuItemResetPwd")->trigger();
+    });
+    runCommand(listItem);
+    EXPECT_EQ(lastMessage(), saveError + "Journal indisponible");
+    EXPECT_EQ(passwordOf("caisse2"), before);
+    EXPECT_FALSE(dataModule->InTransaction());
 }
 
 TEST_F(UserAccountsFormTest, OwnPasswordChangeNeedsTheOldOne)
