@@ -41,11 +41,15 @@ bool CheckStudentAge(QString& message, const QDate& birthDate)
     }
     if (bounds.isEmpty())
         return true;
-    if (age < bounds.value(QStringLiteral("age_min")).toInt()) {
+    // A limit left empty (NULL) or at 0 sets no bound on its side: the
+    // first-run wizard creates the establishment's row without limits.
+    const int minimum = bounds.value(QStringLiteral("age_min")).toInt();
+    const int maximum = bounds.value(QStringLiteral("age_max")).toInt();
+    if (minimum > 0 && age < minimum) {
         message = QStringLiteral("Elève trop jeune");
         return false;
     }
-    if (age > bounds.value(QStringLiteral("age_max")).toInt()) {
+    if (maximum > 0 && age > maximum) {
         message = QStringLiteral("Elève trop vieux");
         return false;
     }

@@ -26,8 +26,8 @@ int AgeFromBirthDate(const QDate& birthDate);
 
 // Whether a student born on birthDate is within the establishment's age bounds
 // (configuration.age_min and age_max, both inclusive). message receives
-// "Elève trop jeune", "Elève trop vieux" or stays empty. No configuration row:
-// every date passes.
+// "Elève trop jeune", "Elève trop vieux" or stays empty. No configuration row,
+// or a limit missing (NULL) or 0, sets no bound on that side.
 bool CheckStudentAge(QString& message, const QDate& birthDate);
 
 // Strict dd/mm/yyyy parser; false leaves the fields not yet converted unchanged.

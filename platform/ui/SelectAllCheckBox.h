@@ -2,8 +2,8 @@
 
 #include <QCheckBox>
 
-// A "Tout sélectionner" box: it shows a grayed state once boxes of its page
-// were changed one by one, and a click on it ticks it (grayed or not) or
+// A "Tout sélectionner" box: its form shows it ticked, unticked or grayed as
+// the boxes of its page are; a click on it ticks it (grayed or not) or
 // unticks it; a click never leads to the grayed state.
 class SelectAllCheckBox : public QCheckBox {
     Q_OBJECT

@@ -188,13 +188,23 @@ void TAttributionDroitsForm::showRights()
     }
 }
 
-void TAttributionDroitsForm::grayPages(const QStringList& before)
+void TAttributionDroitsForm::showSelectAllStates()
 {
+    // Per page: how many of its boxes are ticked, out of how many.
+    QList<int> ticked(m_selectAll.size(), 0);
+    QList<int> total(m_selectAll.size(), 0);
     for (int index = 0; index < RightBoxes().size(); ++index) {
-        const RightBox& right = RightBoxes().at(index);
-        SelectAllCheckBox* selectAll = m_selectAll.at(right.page);
-        if (selectAll && before.contains(right.key) != ListeDroit.contains(right.key))
-            selectAll->setCheckState(Qt::PartiallyChecked);
+        const int page = RightBoxes().at(index).page;
+        ++total[page];
+        if (m_boxes.at(index)->isChecked())
+            ++ticked[page];
+    }
+    // Ticked when the whole page is, unticked when none is, half-ticked between.
+    for (int page = 0; page < m_selectAll.size(); ++page) {
+        if (SelectAllCheckBox* selectAll = m_selectAll.at(page))
+            selectAll->setCheckState(ticked[page] == 0              ? Qt::Unchecked
+                                     : ticked[page] == total[page] ? Qt::Checked
+                                                                   : Qt::PartiallyChecked);
     }
 }
 
@@ -208,6 +218,7 @@ void TAttributionDroitsForm::UpdateRights(const QString& Login)
     }
     SwitchInitializedTo(false);
     showRights();
+    showSelectAllStates();
     SwitchInitializedTo(true);
 }
 
@@ -225,11 +236,10 @@ void TAttributionDroitsForm::CheckBoxClick(int boxIndex)
 {
     if (!Initialized)
         return;
-    const QStringList before = ListeDroit;
     ListeDroit = ApplyRightBoxClick(ListeDroit, RightBoxes().at(boxIndex),
                                     m_boxes.at(boxIndex)->isChecked());
     showRights();
-    grayPages(before);
+    showSelectAllStates();
 }
 
 void TAttributionDroitsForm::SelectAllClick(int page)
@@ -237,11 +247,9 @@ void TAttributionDroitsForm::SelectAllClick(int page)
     SelectAllCheckBox* selectAll = m_selectAll.at(page);
     if (!Initialized || !selectAll)
         return;
-    const QStringList before = ListeDroit;
     ListeDroit = ApplyRightsPageClick(ListeDroit, page, selectAll->checkState() == Qt::Checked);
     showRights();
-    grayPages(before);
-    selectAll->setCheckState(Qt::PartiallyChecked);
+    showSelectAllStates();
 }
 
 void TAttributionDroitsForm::ButtonEnregistrerClick()

@@ -54,7 +54,8 @@ private:
     QWidget* pageWidget(int page, QTabWidget*& innerTabs);
     // The boxes show exactly the keys of ListeDroit.
     void showRights();
-    void grayPages(const QStringList& before);
+    // Each page's select-all box: ticked, unticked or half-ticked as its boxes are.
+    void showSelectAllStates();
     QString currentLogin() const;
 
     QList<QCheckBox*> m_boxes;                 // in catalogue order

@@ -185,6 +185,34 @@ TEST_F(ServerClockHelpers, StudentAgeWithoutConfigurationAcceptsEveryDate)
     EXPECT_TRUE(message.isEmpty());
 }
 
+// The row the first-run wizard writes has no limits: every new student was
+// refused as too old. A missing or zero limit bounds nothing on its side.
+TEST_F(ServerClockHelpers, StudentAgeLimitLeftEmptyOrZeroBoundsNothingOnItsSide)
+{
+    setServerDate(QDate(2019, 6, 1));
+    struct Case {
+        QVariant minimum, maximum;
+        int birthYear;
+        const char* message;
+    };
+    const QVariant none(QMetaType::fromType<int>());
+    const Case cases[] = {
+        {none, none, 1900, ""},     {none, none, 2019, ""},
+        {0, 0, 1900, ""},           {none, 20, 2019, ""},
+        {none, 20, 1998, "Elève trop vieux"}, {10, none, 1900, ""},
+        {10, 0, 2015, "Elève trop jeune"},
+    };
+    for (const Case& c : cases) {
+        year("DELETE FROM configuration");
+        year("INSERT INTO configuration (nom_fr, age_min, age_max) VALUES ('Lycée', ?, ?)",
+             {c.minimum, c.maximum});
+        QString message;
+        EXPECT_EQ(CheckStudentAge(message, QDate(c.birthYear, 3, 3)), QString(c.message).isEmpty())
+            << c.birthYear;
+        EXPECT_EQ(message, QString::fromUtf8(c.message)) << c.birthYear;
+    }
+}
+
 TEST_F(ServerClockHelpers, UserNameByLoginIsBoundWhateverTheLoginHolds)
 {
     year("INSERT INTO utilisateur (login, pass, etat, nom) VALUES (?, '', '1', ?)",

@@ -191,23 +191,29 @@ TEST_F(RightsEditorTest, ClicksApplyTheRulesAndTheSaveReplacesTheUsersRights)
     EXPECT_TRUE(journalLines().isEmpty());
 }
 
-TEST_F(RightsEditorTest, SelectAllTicksOrUnticksEveryBoxOfItsPageAndStaysGrayed)
+// The select-all box shows its page: ticked when every box is, unticked when
+// none is, half-ticked between.
+TEST_F(RightsEditorTest, SelectAllTicksOrUnticksEveryBoxOfItsPageAndShowsWhatThePageHolds)
 {
     driver.then([](QDialog* dialog) {
         auto* form = static_cast<TAttributionDroitsForm*>(dialog);
         auto* selectAll = box(form, "CheckBoxToutSelectionnerBase");
+        EXPECT_EQ(selectAll->checkState(), Qt::Unchecked);
         selectAll->click();
         EXPECT_EQ(sorted(form->ListeDroit),
                   sorted({"USR_CREATION", "GESTION_SECTIONS", "GESTION_NIVEAUX",
                           "GESTION_SALLE_DE_CLASSE", "GESTION_CLASSES", "GESTION_PERSONNEL",
                           "GESTION_MATIERES_LECONS"}));
+        EXPECT_EQ(selectAll->checkState(), Qt::Checked);
+        box(form, "CheckBoxGESTION_CLASSES")->click();
         EXPECT_EQ(selectAll->checkState(), Qt::PartiallyChecked);
-        selectAll->click(); // grayed: a click ticks again
+        selectAll->click(); // half-ticked: a click ticks the page again
         EXPECT_EQ(form->ListeDroit.size(), 7);
-        selectAll->setCheckState(Qt::Checked);
+        EXPECT_EQ(selectAll->checkState(), Qt::Checked);
         selectAll->click(); // ticked: a click unticks the page
         EXPECT_EQ(form->ListeDroit, QStringList({"USR_CREATION"}));
         EXPECT_FALSE(box(form, "CheckBoxGESTION_CLASSES")->isChecked());
+        EXPECT_EQ(selectAll->checkState(), Qt::Unchecked);
 
         // Every box of the students' page with its rules, in display order.
         box(form, "CheckBoxToutSelectionnerEleves")->click();
