@@ -1,4 +1,5 @@
 #include "students/StudentFormParts.h"
+#include "platform/ui/TypedDateEdit.h"
 
 #include "platform/sql/AppError.h"
 
@@ -68,7 +69,7 @@ QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption
 
 QDateEdit* NewDatePicker(QWidget* parent, const char* name)
 {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new TypedDateEdit(parent);
     picker->setObjectName(QLatin1String(name));
     picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     picker->setCalendarPopup(true);

@@ -1,4 +1,5 @@
 #include "fees/setup/FeeSetupWidgets.h"
+#include "platform/ui/TypedDateEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,7 +58,7 @@ QComboBox* NewFeeComboBox(QWidget* parent, const QString& name)
 
 QDateEdit* NewFeeDatePicker(QWidget* parent, const QString& name)
 {
-    auto* picker = newNamed<QDateEdit>(parent, name);
+    auto* picker = newNamed<TypedDateEdit>(parent, name);
     picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     picker->setCalendarPopup(true);
     return picker;

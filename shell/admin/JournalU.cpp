@@ -10,6 +10,7 @@
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/RecordGrid.h"
+#include "platform/ui/TypedDateEdit.h"
 #include "platform/ui/UpperCaseValidator.h"
 #include "shell/admin/ImprimeJournalU.h"
 
@@ -63,7 +64,7 @@ QGroupBox* box(QWidget* parent, const QString& caption, QWidget* content)
 
 QDateEdit* datePicker(QWidget* parent, const QString& name)
 {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new TypedDateEdit(parent);
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
