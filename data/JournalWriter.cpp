@@ -14,34 +14,57 @@ QString JournalWriter::Workstation()
     return computer + QLatin1Char('-') + address;
 }
 
+namespace {
+
+// Inside a transaction the row belongs to the work it records: a failed row
+// fails the save (after a deadlock the server has already undone the
+// transaction, and the caller's next statements would otherwise be kept one
+// by one). Outside, the work is done already.
+template <typename Write>
+void writeRow(Write write)
+{
+    try {
+        write();
+    } catch (...) {
+        if (KVDataModule && KVDataModule->InTransaction())
+            throw;
+    }
+}
+
+void insertRow(const QString& Login, const QString& LibelleOperation, const QString& Operation,
+               const QString& Domaine, const QDateTime& now)
+{
+    const QTime minute(now.time().hour(), now.time().minute());
+    KVDataModule->Year().run(
+        QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure)\n"
+                       "VALUES (:utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure)"),
+        QVariantMap{
+            {QStringLiteral("utilisateur"), Login},
+            {QStringLiteral("libelle"), Entity::TextValue(LibelleOperation)},
+            {QStringLiteral("machine"), JournalWriter::Workstation()},
+            {QStringLiteral("operation"), Entity::TextValue(Operation)},
+            {QStringLiteral("domaine"), Entity::TextValue(Domaine)},
+            {QStringLiteral("date"), now.date()},
+            {QStringLiteral("heure"), minute},
+        });
+}
+
+} // namespace
+
 void JournalWriter::UpdateJournal(const QString& Login, const QString& LibelleOperation,
                                   const QString& Operation, const QString& Domaine)
 {
     if (Login.isEmpty())
         return;
-    try {
-        // One read of the server clock, so that the date and the time belong
-        // together even across midnight.
-        const QDateTime now = GetServerDateTime();
-        const QTime minute(now.time().hour(), now.time().minute());
-        KVDataModule->Year().run(
-            QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure)\n"
-                           "VALUES (:utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure)"),
-            QVariantMap{
-                {QStringLiteral("utilisateur"), Login},
-                {QStringLiteral("libelle"), Entity::TextValue(LibelleOperation)},
-                {QStringLiteral("machine"), Workstation()},
-                {QStringLiteral("operation"), Entity::TextValue(Operation)},
-                {QStringLiteral("domaine"), Entity::TextValue(Domaine)},
-                {QStringLiteral("date"), now.date()},
-                {QStringLiteral("heure"), minute},
-            });
-    } catch (...) {
-        // Inside a transaction the row belongs to the work it records: a
-        // failed row fails the save (after a deadlock the server has already
-        // undone the transaction, and the caller's next statements would
-        // otherwise be kept one by one). Outside, the work is done already.
-        if (KVDataModule && KVDataModule->InTransaction())
-            throw;
-    }
+    // One read of the server clock, so that the date and the time belong
+    // together even across midnight.
+    writeRow([&] { insertRow(Login, LibelleOperation, Operation, Domaine, GetServerDateTime()); });
+}
+
+void JournalWriter::UpdateJournal(const QString& Login, const QString& LibelleOperation,
+                                  const QString& Operation, const QString& Domaine, const QDateTime& horodatage)
+{
+    if (Login.isEmpty())
+        return;
+    writeRow([&] { insertRow(Login, LibelleOperation, Operation, Domaine, horodatage); });
 }

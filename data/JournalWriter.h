@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // Appends rows to the audit journal (table journal of the year chosen at
@@ -19,6 +20,11 @@ public:
     // a transaction it never raises: the row is lost and the work goes on.
     static void UpdateJournal(const QString& Login, const QString& LibelleOperation,
                               const QString& Operation, const QString& Domaine);
+    // The same row dated by a server-clock reading the caller already made
+    // for the work it records (a receipt's own date and time), so that the
+    // clock is not read again.
+    static void UpdateJournal(const QString& Login, const QString& LibelleOperation,
+                              const QString& Operation, const QString& Domaine, const QDateTime& horodatage);
 
     // The workstation as the journal names it.
     static QString Workstation();

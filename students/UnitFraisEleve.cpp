@@ -22,14 +22,15 @@ SqlResult run(const QString& sql, const QVariantList& values = {})
 }
 
 // Runs work and re-raises any failure as the routine's own message: its fixed
-// prefix followed by the cause.
+// prefix followed by the cause (and the server's error number, so that a save
+// that met a conflict can still be retried).
 template <typename Work>
 auto guarded(const QString& prefix, Work work) -> decltype(work())
 {
     try {
         return work();
     } catch (const AppError& error) {
-        throw AppError(prefix + error.message());
+        throw AppError(prefix + error.message(), error.serverCode());
     } catch (const std::exception& error) {
         throw AppError(prefix + QString::fromLocal8Bit(error.what()));
     }

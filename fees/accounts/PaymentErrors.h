@@ -13,14 +13,15 @@ inline const QString Cancelled = QStringLiteral("Une erreur est survenue. Opéra
 inline const QString Failed = QStringLiteral("Une erreur est survenue :\r\n");
 inline const QString QueryFailed = QStringLiteral("Operation annuléé. Une erreur est survenue :\r\n");
 
-// Runs work; an AppError it raises comes out again with prefix before its message.
+// Runs work; an AppError it raises comes out again with prefix before its
+// message, keeping the server's error number (a conflict stays retryable).
 template <typename Work>
 auto Prefixed(const QString& prefix, Work&& work) -> decltype(work())
 {
     try {
         return work();
     } catch (const AppError& error) {
-        throw AppError(prefix + error.message());
+        throw AppError(prefix + error.message(), error.serverCode());
     }
 }
 

@@ -2,14 +2,28 @@
 #include "data/KVDataModuleU.h"
 #include "fees/accounts/FeeIdList.h"
 
+#include <QHash>
 #include <QSet>
+
+namespace {
+
+// Standard minus his own amounts over his valid rows of a fee validly linked
+// to his level; 0 when either sum is missing.
+Cents reductionOf(const QVariant& standard, const QVariant& own)
+{
+    if (standard.isNull() || own.isNull())
+        return 0;
+    return CentsOf(standard) - CentsOf(own);
+}
+
+} // namespace
 
 QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais)
 {
     QList<OpenFee> fees;
     if (idsFrais.isEmpty())
         return fees;
-    QVariantList values{matricule};
+    QVariantList values{matricule, matricule};
     const QString sql =
         QStringLiteral(
             "SELECT F.ID, F.LIBELLE, FN.ID AS ID_FRAIS_NIVEAU, F.MONTANT, F.Priorite, "
@@ -19,7 +33,26 @@ QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais
             " INNER JOIN Tranche_Eleve TE ON V.id_tranche_eleve = TE.id "
             " INNER JOIN Tranche T ON T.id = TE.id_tranche "
             " INNER JOIN Recu R ON (R.numero = V.numero_recu AND R.etat = 'V') "
-            " WHERE TE.Mat_Eleve = E.Mat AND T.ID_FRAIS = F.ID AND TE.ETAT = 'V') AS TOTAL_VERSE "
+            " WHERE TE.Mat_Eleve = E.Mat AND T.ID_FRAIS = F.ID AND TE.ETAT = 'V') AS TOTAL_VERSE, "
+            // What his own receipts paid on the fee (a receipt line's "already paid").
+            "(SELECT SUM(V.Montant) FROM VERSEMENT V INNER JOIN TRANCHE_ELEVE TE ON V.ID_TRANCHE_ELEVE = TE.ID "
+            " INNER JOIN TRANCHE T ON TE.ID_TRANCHE = T.ID "
+            " INNER JOIN RECU R ON (R.NUMERO = V.NUMERO_RECU AND R.MAT_ELEVE = TE.MAT_ELEVE) "
+            " WHERE TE.ETAT = 'V' AND R.ETAT = 'V' AND TE.MAT_ELEVE = E.Mat AND T.ID_FRAIS = F.ID) "
+            " AS DEJA_VERSE, "
+            // His reduction on the fee: standard instalments minus his own.
+            "(SELECT SUM(T.montant) FROM Tranche T INNER JOIN TRANCHE_ELEVE TE ON T.id = TE.id_tranche "
+            " INNER JOIN Frais_Niveau FNR ON (FNR.id_frais = T.id_frais AND FNR.code_niveau = C.niv) "
+            " INNER JOIN Niveau NR ON NR.code = FNR.code_niveau "
+            " WHERE FNR.etat = 'V' AND TE.etat = 'V' AND TE.MAT_ELEVE = E.Mat AND T.id_frais = F.ID) "
+            " AS REDUCTION_STANDARD, "
+            "(SELECT SUM(TE.montant) FROM Tranche T INNER JOIN TRANCHE_ELEVE TE ON T.id = TE.id_tranche "
+            " INNER JOIN Frais_Niveau FNR ON (FNR.id_frais = T.id_frais AND FNR.code_niveau = C.niv) "
+            " INNER JOIN Niveau NR ON NR.code = FNR.code_niveau "
+            " WHERE FNR.etat = 'V' AND TE.etat = 'V' AND TE.MAT_ELEVE = E.Mat AND T.id_frais = F.ID) "
+            " AS REDUCTION_ELEVE, "
+            "(SELECT RF.motif FROM Reduction_Frais RF WHERE RF.id_frais = F.ID AND RF.mat_eleve = ? "
+            " ORDER BY RF.id LIMIT 1) AS MOTIF "
             "FROM Eleve E INNER JOIN Personne P ON E.MAT = P.MAT "
             "INNER JOIN Classe C ON C.CODE = E.idCLASSE "
             "INNER JOIN FRAIS_NIVEAU FN ON (FN.code_niveau = C.niv AND FN.ETAT = 'V') "
@@ -45,25 +78,37 @@ QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais
         fee.idFraisNiveau = rows.value(row, "ID_FRAIS_NIVEAU").toInt();
         fee.montant = CentsOf(rows.value(row, "MONTANT"));
         fee.priorite = rows.value(row, "Priorite").toInt();
+        fee.dejaVerse = CentsOf(rows.value(row, "DEJA_VERSE"));
+        fee.reduction = reductionOf(rows.value(row, "REDUCTION_STANDARD"), rows.value(row, "REDUCTION_ELEVE"));
+        fee.motifReduction = rows.text(row, "MOTIF");
         fees.append(fee);
     }
     return fees;
 }
 
-QList<OpenInstalment> LoadOpenInstalments(const QString& matricule, int idFrais)
+void LoadOpenInstalments(const QString& matricule, QList<OpenFee>& fees)
 {
+    if (fees.isEmpty())
+        return;
+    QList<int> ids;
+    QHash<int, OpenFee*> byId;
+    for (OpenFee& fee : fees) {
+        ids.append(fee.idFrais);
+        byId.insert(fee.idFrais, &fee);
+        fee.instalments.clear();
+    }
+    QVariantList values{matricule};
     const SqlResult rows = KVDataModule->Year().run(
         QStringLiteral(
-            "SELECT TE.id AS id_tranche_eleve, T.ID, T.Ordre, T.Montant, TE.Montant AS Montant_Eleve, "
-            "T.Date_Limite_Payement, T.ID_Frais, "
+            "SELECT TE.id AS id_tranche_eleve, T.Ordre, TE.Montant AS Montant_Eleve, T.ID_Frais, "
             "(SELECT SUM(V.montant) FROM Versement V "
             " INNER JOIN Recu R ON (V.numero_recu = R.numero AND R.etat = 'V') "
             " WHERE V.ID_TRANCHE_ELEVE = TE.id AND R.mat_eleve = TE.MAT_ELEVE) AS total_versement "
             "FROM TRANCHE T INNER JOIN TRANCHE_ELEVE TE ON (TE.ID_TRANCHE = T.ID AND TE.etat = 'V') "
-            "WHERE TE.MAT_ELEVE = ? AND T.ID_FRAIS = ? AND TE.Montant > 0 "
-            "ORDER BY T.ORDRE ASC, TE.id ASC"),
-        {matricule, idFrais});
-    QList<OpenInstalment> instalments;
+            "WHERE TE.MAT_ELEVE = ? AND TE.Montant > 0 AND ")
+            + FeeIdCondition(QStringLiteral("T.ID_FRAIS"), ids, values)
+            + QStringLiteral(" ORDER BY T.ID_FRAIS ASC, T.ORDRE ASC, TE.id ASC"),
+        values);
     for (int row = 0; row < rows.size(); ++row) {
         OpenInstalment instalment;
         instalment.idTrancheEleve = rows.value(row, "id_tranche_eleve").toInt();
@@ -71,7 +116,6 @@ QList<OpenInstalment> LoadOpenInstalments(const QString& matricule, int idFrais)
         instalment.montantEleve = CentsOf(rows.value(row, "Montant_Eleve"));
         instalment.dejaVerse = CentsOf(rows.value(row, "total_versement"));
         if (instalment.due() > 0)
-            instalments.append(instalment);
+            byId.value(rows.value(row, "ID_Frais").toInt())->instalments.append(instalment);
     }
-    return instalments;
 }

@@ -5,16 +5,6 @@
 #include <QList>
 #include <QString>
 
-// A fee the student still owes on: he has valid instalment rows of it and
-// valid receipts paid less than their sum.
-struct OpenFee {
-    int idFrais = 0;
-    QString libelle;
-    int idFraisNiveau = 0;  // the fee's valid link to the student's level
-    Cents montant = 0;      // the catalogue amount
-    int priorite = 0;
-};
-
 // One of the student's valid instalment rows of a fee that is not paid up.
 struct OpenInstalment {
     int idTrancheEleve = 0;
@@ -24,10 +14,29 @@ struct OpenInstalment {
     Cents due() const { return montantEleve - dejaVerse; }
 };
 
+// A fee the student still owes on: he has valid instalment rows of it and
+// valid receipts paid less than their sum.
+struct OpenFee {
+    int idFrais = 0;
+    QString libelle;
+    int idFraisNiveau = 0;  // the fee's valid link to the student's level
+    Cents montant = 0;      // the catalogue amount
+    int priorite = 0;
+    // What a receipt line of the fee records: paid on it through his valid
+    // receipts on valid rows, his reduction on it (standard instalments minus
+    // his own) and the reason of his reduction row on it (empty when none).
+    Cents dejaVerse = 0;
+    Cents reduction = 0;
+    QString motifReduction;
+    // His open instalments of the fee in their order (LoadOpenInstalments).
+    QList<OpenInstalment> instalments;
+};
+
 // The student's open fees among those listed, validly linked to his class's
 // level, the most urgent first (lowest priority number, then label). Optional
-// and mandatory fees alike.
+// and mandatory fees alike. One statement; their instalments are not read.
 QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais);
 
-// His open instalments of one fee in their order; a row reduced to 0 is never open.
-QList<OpenInstalment> LoadOpenInstalments(const QString& matricule, int idFrais);
+// Fills each fee's open instalments, in their order, in one statement; a row
+// reduced to 0 is never open.
+void LoadOpenInstalments(const QString& matricule, QList<OpenFee>& fees);

@@ -1,34 +1,32 @@
 #include "fees/payments/PaymentAllocation.h"
-#include "fees/accounts/PaymentTotals.h"
 
 #include <algorithm>
 
-PaymentAllocation PaymentAllocation::Allocate(const QString& matricule, const QList<OpenFee>& openFees,
-                                              Cents montant)
+PaymentAllocation PaymentAllocation::Allocate(const QList<OpenFee>& openFees, Cents montant)
 {
     PaymentAllocation allocation;
     Cents remaining = montant;
     for (const OpenFee& fee : openFees) {
         if (remaining <= 0)
             break;
-        remaining = allocation.allocateFee(matricule, fee, remaining);
+        remaining = allocation.allocateFee(fee, remaining);
     }
+    allocation.m_alloue = montant - remaining;
     allocation.m_nonAlloue = remaining;
     return allocation;
 }
 
-Cents PaymentAllocation::allocateFee(const QString& matricule, const OpenFee& fee, Cents remaining)
+Cents PaymentAllocation::allocateFee(const OpenFee& fee, Cents remaining)
 {
     FeeLine line;
     line.idFraisNiveau = fee.idFraisNiveau;
-    line.dejaVerse = ToCents(TotalDejaverserFrais(matricule, fee.idFrais, QString()));
-    QString motif;
-    line.reduction = ToCents(ReductionFrais(matricule, fee.idFrais, motif));
+    line.dejaVerse = fee.dejaVerse;
+    line.reduction = fee.reduction;
     if (!m_motifsReduction.isEmpty())
         m_motifsReduction += QStringLiteral(", ");
-    m_motifsReduction += motif;
+    m_motifsReduction += fee.motifReduction;
 
-    for (const OpenInstalment& instalment : LoadOpenInstalments(matricule, fee.idFrais)) {
+    for (const OpenInstalment& instalment : fee.instalments) {
         // An instalment whose due equals what remains is paid in full and ends the allocation.
         const Cents part = std::min(instalment.due(), remaining);
         m_parts.append({instalment.idTrancheEleve, part});

@@ -18,13 +18,14 @@
 // is held for the writes only; the lines and rows take the number then.
 class PaymentAllocation {
 public:
-    // Reads what each visited fee already received, its reduction and its open
-    // instalments on the year connection, inside the caller's transaction.
-    static PaymentAllocation Allocate(const QString& matricule, const QList<OpenFee>& openFees, Cents montant);
+    // Works on what LoadOpenFees and LoadOpenInstalments read; reads nothing.
+    static PaymentAllocation Allocate(const QList<OpenFee>& openFees, Cents montant);
 
     // The receipt's fee lines and allocation rows under its number.
     QList<TCRecu_Frais> Lignes(const QString& numeroRecu) const;
     QList<TCVersement> Versements(const QString& numeroRecu) const;
+    // The part of the amount the instalment rows take (what he owes drops by it).
+    Cents Alloue() const { return m_alloue; }
     // The part of the amount beyond the open instalments.
     Cents NonAlloue() const { return m_nonAlloue; }
     // The reduction reasons of the fees visited, in order, each after ", " once
@@ -45,10 +46,11 @@ private:
     };
 
     // Spreads what remains over one fee; returns what is left for the next fees.
-    Cents allocateFee(const QString& matricule, const OpenFee& fee, Cents remaining);
+    Cents allocateFee(const OpenFee& fee, Cents remaining);
 
     QList<FeeLine> m_lines;
     QList<InstalmentPart> m_parts;
+    Cents m_alloue = 0;
     Cents m_nonAlloue = 0;
     QString m_motifsReduction;
 };

@@ -2,7 +2,6 @@
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/UniteCBanque.h"
-#include "data/UniteCEleve.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/PaymentErrors.h"
@@ -12,71 +11,74 @@
 #include "fees/payments/PaymentAllocation.h"
 #include "fees/payments/PaymentEntryRules.h"
 #include "fees/payments/PaymentRecords.h"
+#include "fees/payments/StudentAccountSnapshot.h"
 #include "platform/sql/AppError.h"
+#include "platform/sql/SqlRunner.h"
 #include "students/UnitFraisEleve.h"
 
+#include <QRandomGenerator>
+
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
-// The student's totals on the listed fees, read after his row is locked: the
-// same totals the payment form shows, for his class's level.
-PaymentEntryRules::Totals readTotals(const QString& matricule, const QString& codeClasse,
-                                     const QString& listeIdFrais)
+// How often a payment that met a conflict is tried again, and the first pause.
+constexpr int retriesAfterConflict = 5;
+constexpr int firstPauseMs = 10;
+
+// The server's two ways of refusing a transaction that met another one: a
+// deadlock (it rolled the transaction back) and a lock-wait time-out. On a
+// cluster, a conflict between nodes also arrives as a deadlock, at any
+// statement or at the commit.
+bool IsConflict(const AppError& error)
 {
-    const QString niveau = KVDataModule->Year()
-                               .run(QStringLiteral("SELECT niv FROM classe WHERE code = ?"), {codeClasse})
-                               .text("niv");
-    return PaymentEntryRules::LoadTotals(niveau, matricule, listeIdFrais);
+    const std::optional<int> code = error.serverCode();
+    return code && (*code == 1213 || *code == 1205);
 }
 
-// Bank and deposit reference: those given, else the cash desk with the receipt's own number.
-void recordBank(const QString& numero, const PaymentRequest& request)
+// Bank and deposit reference: those given, else the cash desk (bank 1) with
+// the receipt's own number, or no bank when bank 1 does not exist.
+void chooseBank(const PaymentRequest& request, const StudentAccountSnapshot& snapshot, ReceiptToWrite& recu)
 {
     const QString reference = request.referenceBanque.trimmed();
     if (!reference.isEmpty()) {
-        UpdateReferenceBanqueRecu(numero, reference, request.banque);
+        if (!request.banque)
+            throw AppError(PaymentErrors::Failed
+                           + QStringLiteral("Une erreur est survenue :Banque ou numéro de référence ou "
+                                            "numéro de reçu non défini"));
+        recu.idBanque = request.banque->GetID();
+        recu.referenceBanque = reference;
         return;
     }
-    const std::unique_ptr<TCBanque> caisse =
-        TCBanque::FindByField(QStringLiteral("id"), QStringLiteral("1"), request.annee);
-    if (caisse)
-        UpdateReferenceBanqueRecu(numero, numero, caisse.get());
+    recu.idBanque = snapshot.idCaisse;
 }
 
-void writeJournal(const PaymentRequest& request, const QString& numero)
+QString journalText(const PaymentRequest& request, const StudentAccountSnapshot& snapshot, const QString& numero)
 {
     QString nomPrenom = request.journalNomPrenom;
     QString classe = request.journalClasse;
-    if (nomPrenom.isEmpty() || classe.isEmpty()) {
-        const std::unique_ptr<TCEleve> eleve = TCEleve::findByMatricule(request.matricule);
-        if (eleve && nomPrenom.isEmpty())
-            nomPrenom = eleve->GetNom() + QLatin1Char(' ') + eleve->GetPrenom();
-        if (eleve && classe.isEmpty())
-            classe = eleve->GetClasse();
-    }
+    if (snapshot.personneTrouvee && nomPrenom.isEmpty())
+        nomPrenom = snapshot.nom + QLatin1Char(' ') + snapshot.prenom;
+    if (snapshot.personneTrouvee && classe.isEmpty())
+        classe = snapshot.classe;
     const QString montant = request.journalMontant.isEmpty()
                                 ? GeneralNumberText(FromCents(ToCents(request.montant)))
                                 : request.journalMontant;
-    JournalWriter::UpdateJournal(
-        request.login,
-        QStringLiteral("Enregistrement du versement de l'élève ") + request.matricule + QStringLiteral(" - ")
-            + nomPrenom + QStringLiteral("\r\nDe la classe de : ") + classe
-            + QStringLiteral("\r\nMontant du versement : ") + montant
-            + QStringLiteral("\r\nNuméro de reçcu : ") + numero,
-        QStringLiteral("Ajout"), QStringLiteral("Gestion des versements"));
+    return QStringLiteral("Enregistrement du versement de l'élève ") + request.matricule + QStringLiteral(" - ")
+           + nomPrenom + QStringLiteral("\r\nDe la classe de : ") + classe
+           + QStringLiteral("\r\nMontant du versement : ") + montant
+           + QStringLiteral("\r\nNuméro de reçcu : ") + numero;
 }
 
-// The server ends a transaction by itself on a deadlock; a statement that
-// swallows its error (the journal) would then let the caller commit nothing
-// and print a receipt that does not exist. The receipt must still be ours.
-void confirmRecorded(const QString& numero)
+void pauseBeforeRetry(int retry)
 {
-    const SqlResult row = KVDataModule->Year().run(
-        QStringLiteral("SELECT numero FROM recu WHERE numero = ?"), {numero});
-    if (row.isEmpty())
-        throw AppError(QStringLiteral("Le serveur a interrompu l'enregistrement du reçu ") + numero
-                       + QStringLiteral(". Veuillez recommencer."));
+    // Growing, and a little uneven, so that two cashiers that met each other
+    // do not meet again at once.
+    const int base = firstPauseMs << (retry - 1);
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(base + int(QRandomGenerator::global()->bounded(base))));
 }
 
 } // namespace
@@ -98,7 +100,7 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
     const QString codeClasse = LockStudentRow(request.matricule);
 
     PaymentReceipt receipt;
-    const QList<OpenFee> openFees = LoadOpenFees(request.matricule, idsFrais);
+    QList<OpenFee> openFees = LoadOpenFees(request.matricule, idsFrais);
     if (openFees.isEmpty()) {
         receipt.outcome = PaymentReceipt::Outcome::NothingOpen;
         return receipt;
@@ -107,26 +109,42 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
         receipt.outcome = PaymentReceipt::Outcome::SavedTooRecently;
         return receipt;
     }
-    const PaymentEntryRules::Totals totals = readTotals(request.matricule, codeClasse, request.listeIdFrais);
+    // Everything read once, under his lock only: his totals, his standing,
+    // his name and the cash desk in one statement, then his open instalments.
+    const StudentAccountSnapshot snapshot = StudentAccountSnapshot::Load(request.matricule, codeClasse, idsFrais);
+    const PaymentEntryRules::Totals& totals = snapshot.totals;
     if (montant > totals.resteAVerser())
         throw AppError(PaymentEntryRules::MontantTropEleve);
+    ReceiptToWrite recu;
+    chooseBank(request, snapshot, recu);
+    LoadOpenInstalments(request.matricule, openFees);
+    const PaymentAllocation allocation = PaymentAllocation::Allocate(openFees, montant);
 
-    // Worked out under the student's lock only; the numbering lock, which
-    // every cashier waits for, is then held for the writes alone.
-    const PaymentAllocation allocation = PaymentAllocation::Allocate(request.matricule, openFees, montant);
-    receipt.numero = SaveRecu(request.matricule, request.login, FromCents(totals.aVerser),
-                              FromCents(totals.reduction), FromCents(totals.dejaVerse),
-                              FromCents(montant), request.annee);
-    recordBank(receipt.numero, request);
-    SaveRecuFrais(allocation.Lignes(receipt.numero));
-    SaveVersements(allocation.Versements(receipt.numero));
-
-    receipt.enRegle = TCEleve::IsEnRegle(request.matricule, request.annee);
+    // His own rows next, still before the numbering: his standing after this
+    // payment follows from his totals and what the allocation puts on his rows.
+    receipt.enRegle = snapshot.EnRegleApres(allocation.Alloue());
     if (receipt.enRegle)
         InitialiserNotesEleve(request.matricule);
     SetStudentStanding(request.matricule, receipt.enRegle, montant);
-    writeJournal(request, receipt.numero);
-    confirmRecorded(receipt.numero);
+
+    // The numbering lock, which every cashier waits for, is held from here to
+    // the commit: the receipt, its lines, its allocation rows and the journal.
+    recu.matricule = request.matricule;
+    recu.login = request.login;
+    recu.annee = request.annee;
+    recu.netAPayer = FromCents(totals.aVerser);
+    recu.reduction = FromCents(totals.reduction);
+    recu.dejaVerse = FromCents(totals.dejaVerse);
+    recu.montant = FromCents(montant);
+    const WrittenReceipt written = WriteReceipt(recu);
+    receipt.numero = written.numero;
+    SaveRecuFrais(allocation.Lignes(receipt.numero));
+    SaveVersements(allocation.Versements(receipt.numero));
+    // Every statement above raises when it fails, the journal's included, so
+    // a transaction the server ended cannot pass for a recorded receipt.
+    JournalWriter::UpdateJournal(request.login, journalText(request, snapshot, receipt.numero),
+                                 QStringLiteral("Ajout"), QStringLiteral("Gestion des versements"),
+                                 written.horodatage);
 
     receipt.outcome = PaymentReceipt::Outcome::Recorded;
     receipt.motifsReduction = allocation.MotifsReduction();
@@ -135,6 +153,41 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
     receipt.dejaVerse = FromCents(totals.dejaVerse);
     receipt.nonAlloue = FromCents(allocation.NonAlloue());
     return receipt;
+}
+
+PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request)
+{
+    for (int retry = 0;; ++retry) {
+        if (retry > 0)
+            pauseBeforeRetry(retry);
+        KVDataModule->StartTransaction();
+        try {
+            PaymentReceipt receipt = RecordPayment(request);
+            if (receipt.outcome != PaymentReceipt::Outcome::Recorded) {
+                KVDataModule->RollbackTransaction();
+            } else {
+                try {
+                    KVDataModule->CommitTransaction();
+                } catch (const AppError& error) {
+                    // The data module reports the refused commit by its text
+                    // alone; its number is on the connection.
+                    throw AppError(error.message(),
+                                   error.serverCode() ? error.serverCode()
+                                                      : SqlRunner::LastServerCode(TKVDataModule::KVSQLConnection));
+                }
+            }
+            receipt.retries = retry;
+            return receipt;
+        } catch (const AppError& error) {
+            // Nothing of this try is kept: its receipt number goes back too.
+            KVDataModule->RollbackTransaction();
+            if (!IsConflict(error) || retry >= retriesAfterConflict)
+                throw;
+        } catch (...) {
+            KVDataModule->RollbackTransaction();
+            throw;
+        }
+    }
 }
 
 void doPayment(const QString& Matricule, const QString& Login, const QString& ListeIdFrais,
@@ -161,11 +214,14 @@ void doPayment(const QString& Matricule, const QString& Login, const QString& Li
     request.banque = Banque;
     request.referenceBanque = ReferenceBanque;
     try {
-        NumeroRecu = RecordPayment(request).numero;
+        // Within a group's own transaction the group is what is tried again;
+        // alone, the payment is its own retried transaction.
+        NumeroRecu = KVDataModule->InTransaction() ? RecordPayment(request).numero
+                                                   : RecordPaymentInTransaction(request).numero;
         Termine = true;
     } catch (const AppError& error) {
         NumeroRecu.clear();
         Termine = false;
-        throw AppError(PaymentErrors::Failed + error.message());
+        throw AppError(PaymentErrors::Failed + error.message(), error.serverCode());
     }
 }

@@ -42,16 +42,28 @@ struct PaymentReceipt {
     double dejaVerse = 0;
     double nonAlloue = 0;      // the part beyond his open instalments
     bool enRegle = false;      // his standing after the payment
+    int retries = 0;           // tries that met a conflict before this one (RecordPaymentInTransaction)
 };
 
 // Records one payment inside the transaction the caller opened on the data
 // module (the caller commits, or rolls back on AppError, and shows the
-// message). Locks the student's row first and checks the amount against what
-// he owes at that moment (not above what remains, not zero); numbers the
-// receipt under the numbering lock; writes the receipt with its bank, spreads
-// the amount over his open fees and instalments, sets his standing (creating
-// his empty mark rows when he now owes nothing), writes the journal row.
+// message). Locks the student's row first and reads, under that lock alone,
+// his totals and checks the amount against what he owes at that moment (not
+// above what remains, not zero), spreads it over his open fees and
+// instalments, sets his standing (creating his empty mark rows when he now
+// owes nothing); then numbers the receipt under the numbering lock and writes
+// the receipt with its bank, its lines, its allocation rows and the journal
+// row, so that the numbering lock is held for those writes and the commit.
 PaymentReceipt RecordPayment(const PaymentRequest& request);
+
+// RecordPayment in a transaction of its own on the data module, committed
+// when a receipt was recorded and rolled back otherwise. A try that meets a
+// deadlock or a lock-wait time-out (at any statement or at the commit) is
+// rolled back whole, its receipt number with it, and tried again after a
+// short growing pause, up to 5 times; the receipt says how many tries were
+// given up. Any other failure, or the last conflict, comes out as AppError
+// with nothing kept and no transaction open.
+PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request);
 
 // Whether the login recorded a receipt less than 10 whole seconds ago (in
 // either direction) by the server clock. Receipts keep whole minutes, so the
@@ -59,7 +71,8 @@ PaymentReceipt RecordPayment(const PaymentRequest& request);
 bool IsSavedWithinTenSeconds(const QString& login);
 
 // The payment of one student of a group: RecordPayment with the journal row
-// built from his record. NumeroRecu receives the number (empty when nothing
+// built from his record, inside the caller's transaction when one is open (the
+// caller then retries the whole group), else RecordPaymentInTransaction. NumeroRecu receives the number (empty when nothing
 // was recorded: no open fee, or an amount of 0) and Termine true; on a failure
 // both are cleared and AppError comes out behind "Une erreur est survenue :".
 // The three recorded totals are read again under the student's lock, so the

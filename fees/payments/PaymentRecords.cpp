@@ -75,6 +75,33 @@ void insertRows(const QString& head, int columns, const QList<QVariantList>& row
     year().run(head + tuples.join(QLatin1Char(',')), values);
 }
 
+// Numbers a receipt and reads the clock for it. The counter row is moved on
+// first: that takes the numbering lock, which every other cashier then waits
+// for until we commit. The highest receipt held still counts, as in NumPens,
+// and the clock is read after the lock, in the same statement.
+WrittenReceipt takeNumber(const QString& annee)
+{
+    const QString yy = yearDigits(annee);
+    const SqlResult moved =
+        year().run(QStringLiteral("UPDATE compteur_recu SET dernier_numero = dernier_numero + 1 WHERE id = 1"));
+    if (moved.rowsAffected < 1)
+        year().run(QStringLiteral("INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 1) "
+                                  "ON DUPLICATE KEY UPDATE dernier_numero = dernier_numero + 1"));
+    const SqlResult state = year().run(
+        QStringLiteral("SELECT C.dernier_numero, "
+                       "(SELECT R.NUMERO FROM RECU R ORDER BY R.NUMERO desc LIMIT 1) AS plus_haut, "
+                       "NOW() AS maintenant FROM compteur_recu C WHERE C.id = 1"));
+    const int counter = state.value("dernier_numero").toInt();
+    const QString highest = state.text("plus_haut");
+    const int last = std::max(counter - 1, highest.isEmpty() ? 0 : sequenceOf(highest));
+    if (last >= highestSequence)
+        throw AppError(QStringLiteral("Le nombre maximal de reçus de l'année (99999) est atteint."));
+    // The counter missed receipts written without it: it catches up.
+    if (last + 1 != counter)
+        year().run(QStringLiteral("UPDATE compteur_recu SET dernier_numero = ? WHERE id = 1"), {last + 1});
+    return {receiptNumber(last + 1, yy), state.value("maintenant").toDateTime()};
+}
+
 } // namespace
 
 QString NumPens(const QString& annee)
@@ -111,36 +138,52 @@ QDateTime getDateTimeLastSavedPayment(const QString& Login)
 QString SaveRecu(const QString& Matricule, const QString& Login, double NetAPayer, double Reduction,
                  double DejaVerse, double Montant, const QString& annee)
 {
+    ReceiptToWrite recu;
+    recu.matricule = Matricule;
+    recu.login = Login;
+    recu.annee = annee;
+    recu.netAPayer = NetAPayer;
+    recu.reduction = Reduction;
+    recu.dejaVerse = DejaVerse;
+    recu.montant = Montant;
+    return WriteReceipt(recu).numero;
+}
+
+WrittenReceipt WriteReceipt(const ReceiptToWrite& recu)
+{
     return Prefixed(PaymentErrors::Failed, [&] {
         // Outside a transaction the numbering lock would end with the statement.
         if (!KVDataModule->InTransaction())
             throw AppError(QStringLiteral("Un reçu ne s'enregistre que dans une transaction."));
-        const QString numero = NumPens(annee);
-        // Read once, after the lock: date and time belong together, and follow
-        // the numbering order.
-        const QDateTime now = GetServerDateTime();
+        const WrittenReceipt written = Prefixed(PaymentErrors::Cancelled, [&] { return takeNumber(recu.annee); });
+        const QDateTime& now = written.horodatage;
         const Cents solde =
-            ToCents(NetAPayer) - ToCents(DejaVerse) - ToCents(Montant) - ToCents(Reduction);
+            ToCents(recu.netAPayer) - ToCents(recu.dejaVerse) - ToCents(recu.montant) - ToCents(recu.reduction);
+        const bool withBank = !recu.idBanque.isNull() && recu.idBanque.isValid();
+        const QString reference = recu.referenceBanque.trimmed().isEmpty() ? written.numero : recu.referenceBanque;
         year().run(
             QStringLiteral("INSERT INTO RECU (NUMERO, NET_A_PAYER, MONTANT_DU_VERSEMENT, MONTANT_DEJA_VERSE, "
-                           "SOLDE, MAT_ELEVE, DATE, HEURE, LOGIN_UTILISATEUR, REDUCTION) "
+                           "SOLDE, MAT_ELEVE, DATE, HEURE, LOGIN_UTILISATEUR, REDUCTION, NUMERO_QUITANCIER, "
+                           "ID_BANQUE) "
                            "VALUES (:NUMERO, :NET_A_PAYER, :MONTANT_DU_VERSEMENT, :MONTANT_DEJA_VERSE, "
-                           ":SOLDE, :MAT_ELEVE, :DATE, :HEURE, :LOGIN_UTILISATEUR, :REDUCTION)"),
+                           ":SOLDE, :MAT_ELEVE, :DATE, :HEURE, :LOGIN_UTILISATEUR, :REDUCTION, "
+                           ":NUMERO_QUITANCIER, :ID_BANQUE)"),
             QVariantMap{
-                {QStringLiteral("NUMERO"), numero},
-                {QStringLiteral("NET_A_PAYER"), FromCents(ToCents(NetAPayer))},
-                {QStringLiteral("MONTANT_DU_VERSEMENT"), FromCents(ToCents(Montant))},
-                {QStringLiteral("MONTANT_DEJA_VERSE"), FromCents(ToCents(DejaVerse))},
+                {QStringLiteral("NUMERO"), written.numero},
+                {QStringLiteral("NET_A_PAYER"), FromCents(ToCents(recu.netAPayer))},
+                {QStringLiteral("MONTANT_DU_VERSEMENT"), FromCents(ToCents(recu.montant))},
+                {QStringLiteral("MONTANT_DEJA_VERSE"), FromCents(ToCents(recu.dejaVerse))},
                 {QStringLiteral("SOLDE"), FromCents(solde)},
-                {QStringLiteral("MAT_ELEVE"), Matricule},
+                {QStringLiteral("MAT_ELEVE"), recu.matricule},
                 {QStringLiteral("DATE"), now.date()},
                 {QStringLiteral("HEURE"), QTime(now.time().hour(), now.time().minute())},
-                {QStringLiteral("LOGIN_UTILISATEUR"), Login},
-                {QStringLiteral("REDUCTION"), FromCents(ToCents(Reduction))},
+                {QStringLiteral("LOGIN_UTILISATEUR"), recu.login},
+                {QStringLiteral("REDUCTION"), FromCents(ToCents(recu.reduction))},
+                {QStringLiteral("NUMERO_QUITANCIER"),
+                 withBank ? QVariant(reference) : QVariant(QMetaType::fromType<QString>())},
+                {QStringLiteral("ID_BANQUE"), withBank ? recu.idBanque : QVariant(QMetaType::fromType<int>())},
             });
-        year().run(QStringLiteral("UPDATE compteur_recu SET dernier_numero = ? WHERE id = 1"),
-                   {sequenceOf(numero)});
-        return numero;
+        return written;
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 class TCBanque;
 
@@ -33,6 +34,33 @@ QDateTime getDateTimeLastSavedPayment(const QString& Login);
 // netAPayer - dejaVerse - montant - reduction. Needs an open transaction.
 QString SaveRecu(const QString& Matricule, const QString& Login, double NetAPayer, double Reduction,
                  double DejaVerse, double Montant, const QString& annee);
+
+// A receipt to number and write, with where its money went.
+struct ReceiptToWrite {
+    QString matricule;
+    QString login;
+    QString annee;
+    double netAPayer = 0;
+    double reduction = 0;
+    double dejaVerse = 0;
+    double montant = 0;
+    QVariant idBanque;         // null: no bank
+    QString referenceBanque;   // with a bank, empty means the receipt's own number
+};
+
+// What numbering and writing it gave: its number and the one server-clock
+// reading that dates it (read after the numbering lock, so that dates follow
+// the numbers; the caller may date what it writes with the receipt by it).
+struct WrittenReceipt {
+    QString numero;
+    QDateTime horodatage;
+};
+
+// Takes the numbering lock, numbers the receipt as NumPens does, reads the
+// server clock once and inserts the receipt with its bank in one statement
+// (state 'V', solde as SaveRecu computes it). Needs an open transaction; the
+// lock is held until the transaction ends.
+WrittenReceipt WriteReceipt(const ReceiptToWrite& recu);
 
 // The receipt's fee lines and allocation rows; an empty list writes nothing.
 void SaveRecuFrais(const QList<TCRecu_Frais>& lignes);

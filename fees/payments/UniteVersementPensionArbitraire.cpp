@@ -252,20 +252,9 @@ PaymentReceipt TVersementPensionArbitraire::recordPayment(Cents montant)
         request.banque = banque.get();
         request.referenceBanque = EditReferenceBanque->text().trimmed();
     }
-    KVDataModule->StartTransaction();
-    PaymentReceipt receipt;
-    try {
-        receipt = RecordPayment(request);
-    } catch (...) {
-        // Whatever went wrong, the student's row is not left locked.
-        KVDataModule->RollbackTransaction();
-        throw;
-    }
-    if (receipt.outcome == PaymentReceipt::Outcome::Recorded)
-        KVDataModule->CommitTransaction();
-    else
-        KVDataModule->RollbackTransaction();
-    return receipt;
+    // Its own transaction, tried again when it meets another cashier's; on
+    // failure nothing is kept and the student's row is not left locked.
+    return RecordPaymentInTransaction(request);
 }
 
 void TVersementPensionArbitraire::printReceipt(const QString& numero, const QString& motifs)

@@ -1,11 +1,17 @@
 #include "platform/sql/SqlRunner.h"
 #include "platform/sql/AppError.h"
 
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QHash>
 #include <QStringList>
+
+#include <optional>
 
 namespace {
 
@@ -13,6 +19,18 @@ QString errorText(const QSqlError& error)
 {
     const QString database = error.databaseText().trimmed();
     return database.isEmpty() ? error.text().trimmed() : database;
+}
+
+std::optional<int> serverCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && code != 0 ? std::optional<int>(code) : std::nullopt;
+}
+
+AppError failure(const QSqlError& error)
+{
+    return AppError(errorText(error), serverCode(error));
 }
 
 SqlResult readResult(QSqlQuery& query)
@@ -26,7 +44,7 @@ SqlResult readResult(QSqlQuery& query)
             result.rows.append(query.record());
         // A row that cannot be fetched must not pass for the end of the rows.
         if (query.lastError().isValid())
-            throw AppError(errorText(query.lastError()));
+            throw failure(query.lastError());
     }
     return result;
 }
@@ -37,6 +55,70 @@ QHash<QString, QStringList>& sessionSetups()
     return setups;
 }
 
+// ---- statements kept prepared, per connection and statement text.
+//
+// Preparing costs the server a round trip (and closing another packet), and a
+// payment runs the same dozen statements every time: each connection keeps its
+// statements prepared and only binds and executes them again. A prepared
+// statement belongs to one server session, so the cache of a connection is
+// dropped whenever that session may have ended: the connection reconfigured,
+// closed and opened again, or its driver gone. Connections are used from the
+// thread that made them, as Qt requires, so the cache needs no lock.
+
+// Statements of one connection kept at most; beyond, the cache starts afresh
+// (texts built for lists of varying length must not pile up on the server).
+constexpr int cachedStatementsPerConnection = 200;
+
+struct StatementCache {
+    QPointer<QSqlDriver> driver;
+    const void* handle = nullptr;  // the client library's session handle when filled
+    QHash<QString, QSharedPointer<QSqlQuery>> queries;
+};
+
+QHash<QString, StatementCache>& statementCaches()
+{
+    static QHash<QString, StatementCache> caches;
+    return caches;
+}
+
+void dropStatements(const QString& connection)
+{
+    // Taken out first: destroying the queries may run code that looks at the caches.
+    const StatementCache dropped = statementCaches().take(connection);
+    Q_UNUSED(dropped);
+}
+
+const void* sessionHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || !handle.constData())
+        return nullptr;
+    return *static_cast<const void* const*>(handle.constData());
+}
+
+// The cache of an open connection, emptied when it was filled on another
+// session than the connection's current one.
+StatementCache& cacheFor(const QString& connection, const QSqlDatabase& db)
+{
+    QSqlDriver* driver = db.driver();
+    const void* handle = sessionHandle(db);
+    auto it = statementCaches().find(connection);
+    if (it != statementCaches().end() && (it->driver != driver || it->handle != handle)) {
+        dropStatements(connection);
+        it = statementCaches().end();
+    }
+    if (it == statementCaches().end()) {
+        it = statementCaches().insert(connection, StatementCache{driver, handle, {}});
+        // The queries must not outlive their driver's session.
+        QObject::connect(driver, &QObject::destroyed, [connection] {
+            auto found = statementCaches().find(connection);
+            if (found != statementCaches().end() && found->driver.isNull())
+                dropStatements(connection);
+        });
+    }
+    return *it;
+}
+
 QSqlDatabase openConnection(const QString& name)
 {
     QSqlDatabase db = QSqlDatabase::database(name, false);
@@ -44,34 +126,76 @@ QSqlDatabase openConnection(const QString& name)
         throw AppError(QStringLiteral("Connexion inconnue: %1").arg(name));
     if (db.isOpen())
         return db;
+    // A new session: the statements prepared on the previous one are gone.
+    dropStatements(name);
     if (!db.open())
-        throw AppError(errorText(db.lastError()));
+        throw failure(db.lastError());
     for (const QString& statement : sessionSetups().value(name)) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
-            const QString message = errorText(query.lastError());
+            const AppError error = failure(query.lastError());
             db.close();
-            throw AppError(message);
+            throw error;
         }
     }
     return db;
 }
 
+QSharedPointer<QSqlQuery> prepared(const QSqlDatabase& db, const QString& sql)
+{
+    auto query = QSharedPointer<QSqlQuery>::create(db);
+    query->setForwardOnly(true);
+    if (!query->prepare(sql))
+        throw failure(query->lastError());
+    return query;
+}
+
 // Every statement is prepared, values or not: the connection accepts several
 // statements in one text (the driver always asks for it), and a prepared
-// statement is refused unless it is exactly one.
+// statement is refused unless it is exactly one. valueCount is the number of
+// values the caller gives (-1 when they go by name).
 template <typename Bind>
-SqlResult execute(const QString& connection, const QString& sql, Bind bind)
+SqlResult execute(const QString& connection, const QString& sql, int valueCount, Bind bind)
 {
     QSqlDatabase db = openConnection(connection);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw AppError(errorText(query.lastError()));
-    bind(query);
-    if (!query.exec())
-        throw AppError(errorText(query.lastError()));
-    return readResult(query);
+    StatementCache& cache = cacheFor(connection, db);
+    QSharedPointer<QSqlQuery> query = cache.queries.value(sql);
+    bool cached = !query.isNull();
+    if (cached) {
+        // A statement given another number of values than it takes is run as
+        // a fresh one, so that the server refuses it as it always did instead
+        // of taking the previous run's values.
+        const qsizetype taken = query->boundValues().size();
+        if (valueCount >= 0 && valueCount != taken) {
+            query = prepared(db, sql);
+            cached = false;
+        } else {
+            // What the previous run bound is never carried into this one.
+            for (qsizetype i = 0; i < taken; ++i)
+                query->bindValue(int(i), QVariant());
+        }
+    } else {
+        query = prepared(db, sql);
+        if (cache.queries.size() >= cachedStatementsPerConnection)
+            cache.queries.clear();
+        cache.queries.insert(sql, query);
+        cached = true;
+    }
+    try {
+        bind(*query);
+        if (!query->exec())
+            throw failure(query->lastError());
+        SqlResult result = readResult(*query);
+        // Keeps the statement prepared, drops its result set.
+        query->finish();
+        return result;
+    } catch (...) {
+        // A failed statement is prepared again next time: whatever state the
+        // failure left it in is not reused.
+        if (cached)
+            statementCaches()[connection].queries.remove(sql);
+        throw;
+    }
 }
 
 } // namespace
@@ -80,22 +204,35 @@ SqlRunner::SqlRunner(QString connectionName) : m_connectionName(std::move(connec
 
 SqlResult SqlRunner::run(const QString& sql, const QVariantList& values) const
 {
-    return execute(m_connectionName, sql, [&](QSqlQuery& query) {
-        for (const QVariant& value : values)
-            query.addBindValue(value);
+    return execute(m_connectionName, sql, int(values.size()), [&](QSqlQuery& query) {
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values[i]);
     });
 }
 
 SqlResult SqlRunner::run(const QString& sql, const QVariantMap& values) const
 {
-    return execute(m_connectionName, sql, [&](QSqlQuery& query) {
+    return execute(m_connectionName, sql, -1, [&](QSqlQuery& query) {
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             query.bindValue(QLatin1Char(':') + it.key(), it.value());
     });
 }
 
+std::optional<int> SqlRunner::LastServerCode(const QString& connectionName)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    return db.isValid() ? serverCode(db.lastError()) : std::nullopt;
+}
+
+int SqlRunner::CachedStatementCount(const QString& connectionName)
+{
+    return int(statementCaches().value(connectionName).queries.size());
+}
+
 void SqlRunner::SetSessionSetup(const QString& connectionName, const QStringList& statements)
 {
+    // Called when the connection is pointed at a server: whatever it prepared belongs to the old one.
+    dropStatements(connectionName);
     sessionSetups().insert(connectionName, statements);
 }
 

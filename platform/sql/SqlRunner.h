@@ -7,9 +7,16 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <optional>
+
 // Runs one statement on a named connection with its values bound, and hands
 // back its rows. Every value reaches the server as a bound parameter; a
-// failure raises AppError with the server's message.
+// failure raises AppError with the server's message and error number.
+//
+// Each connection keeps the statements it ran prepared, by their text, and
+// runs them again with new values; the statements of a connection are
+// forgotten when it closes or is pointed elsewhere, and a statement that
+// failed is prepared afresh the next time.
 class SqlRunner {
 public:
     explicit SqlRunner(QString connectionName);
@@ -25,6 +32,11 @@ public:
     static void SetSessionSetup(const QString& connectionName, const QStringList& statements);
     // Opens the connection when it is closed, running its session settings.
     static void EnsureOpen(const QString& connectionName);
+    // The server's error number of the connection's last failure outside a
+    // statement (a commit refused), empty when there is none.
+    static std::optional<int> LastServerCode(const QString& connectionName);
+    // How many statements the connection keeps prepared.
+    static int CachedStatementCount(const QString& connectionName);
 
 private:
     QString m_connectionName;

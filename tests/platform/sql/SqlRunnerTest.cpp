@@ -2,6 +2,11 @@
 #include "platform/sql/SqlRunner.h"
 #include "support/DatabaseTest.h"
 
+#include <QSqlDatabase>
+
+#include <functional>
+#include <optional>
+
 namespace {
 
 class SqlRunnerTest : public DatabaseTest {
@@ -73,3 +78,79 @@ TEST_F(SqlRunnerTest, StackedStatementsAreRefusedWithOrWithoutValues)
     EXPECT_THROW(runner.run("SELECT ?; DELETE FROM langue", {1}), AppError);
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM langue").text("n"), "1");
 }
+
+namespace {
+
+class SqlRunnerCacheTest : public DatabaseTest {
+protected:
+    const QString name = TKVDataModule::KVSQLConnection;
+    SqlRunner runner{name};
+};
+
+TEST_F(SqlRunnerCacheTest, ServerRefusalsCarryTheServersNumberAndOurOwnCarryNone)
+{
+    const struct {
+        std::function<void()> run;
+        std::optional<int> code;
+    } cases[] = {
+        {[&] { runner.run("SELECT * FROM table_absente WHERE id = ?", {1}); }, 1146},
+        {[&] { runner.run("SELEC 1"); }, 1064},
+        {[&] { SqlRunner("ConnexionInconnue").run("SELECT 1"); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << "no failure";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.serverCode(), c.code) << error.message().toStdString();
+        }
+    }
+}
+
+TEST_F(SqlRunnerCacheTest, StatementRunAgainTakesOnlyItsNewValues)
+{
+    year("INSERT INTO langue (code, libelle) VALUES ('FR', 'a'), ('EN', NULL)");
+    const QString sql = "SELECT code FROM langue WHERE libelle <=> ? ORDER BY code";
+    EXPECT_EQ(runner.run(sql, {"a"}).column("code"), QVariantList{"FR"});
+    EXPECT_EQ(runner.run(sql, {QVariant()}).column("code"), QVariantList{"EN"});
+    EXPECT_EQ(runner.run(sql, {"b"}).size(), 0);
+    const QString named = "SELECT code FROM langue WHERE code = :c";
+    EXPECT_EQ(runner.run(named, QVariantMap{{"c", "FR"}}).text("code"), "FR");
+    EXPECT_EQ(runner.run(named, QVariantMap{{"c", "EN"}}).text("code"), "EN");
+    // Too few values is refused, as by a statement never run before, not
+    // completed with the previous run's.
+    EXPECT_THROW(runner.run("SELECT ? AS a, ? AS b", {1}), AppError);
+    EXPECT_EQ(runner.run("SELECT ? AS a, ? AS b", {1, 2}).text("b"), "2");
+    EXPECT_THROW(runner.run("SELECT ? AS a, ? AS b", {3}), AppError);
+    EXPECT_EQ(runner.run("SELECT ? AS a, ? AS b", {3, 4}).text("b"), "4");
+}
+
+TEST_F(SqlRunnerCacheTest, StatementsSurviveAFailureAReconnectionAndAReconfiguration)
+{
+    const QString insert = "INSERT INTO langue (id, code) VALUES (?, ?)";
+    runner.run(insert, {1, "FR"});
+    EXPECT_GE(SqlRunner::CachedStatementCount(name), 1);
+    try {
+        runner.run(insert, {1, "EN"});
+        FAIL();
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.serverCode(), 1062);
+    }
+    runner.run(insert, {2, "EN"});
+
+    // The connection closed behind the runner's back, then a new session.
+    QSqlDatabase::database(name, false).close();
+    runner.run(insert, {3, "DE"});
+    EXPECT_EQ(SqlRunner::CachedStatementCount(name), 1);
+    // Pointed at the server again (a new driver session).
+    dataModule->ConfigureYearConnection(TestServer::instance().settings(YearDatabase));
+    EXPECT_EQ(SqlRunner::CachedStatementCount(name), 0);
+    runner.run(insert, {4, "IT"});
+    // The data module's transaction on a reused statement still rolls back.
+    dataModule->StartTransaction();
+    runner.run(insert, {5, "ES"});
+    dataModule->RollbackTransaction();
+    EXPECT_EQ(year("SELECT GROUP_CONCAT(code ORDER BY id) AS c FROM langue").text("c"), "FR,EN,DE,IT");
+}
+
+} // namespace

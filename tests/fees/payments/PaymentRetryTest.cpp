@@ -1,0 +1,152 @@
+#include "fees/payments/PaymentEntryRules.h"
+#include "fees/payments/PaymentFixture.h"
+#include "fees/payments/PaymentRecorder.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Another workstation holding a row locked: its own connection in its own
+// thread (a connection belongs to the thread that opened it), which locks the
+// row, then lets it go after a while, or when the case ends.
+class RowHolder {
+public:
+    RowHolder(const QString& lockSql, const QVariantList& values, std::chrono::milliseconds holdFor)
+    {
+        std::promise<void> locked;
+        std::future<void> ready = locked.get_future();
+        m_thread = std::thread([this, lockSql, values, holdFor, &locked] {
+            const QString name = QStringLiteral("RowHolder-") + QUuid::createUuid().toString();
+            {
+                // Plain Qt here: the program's own statement helpers serve the main thread.
+                const ConnectionSettings settings = TestServer::instance().settings(DatabaseTest::YearDatabase);
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+                db.setHostName(settings.server);
+                db.setPort(settings.port.toInt());
+                db.setDatabaseName(settings.database);
+                db.setUserName(settings.user);
+                db.setPassword(settings.password);
+                db.open();
+                db.transaction();
+                QSqlQuery query(db);
+                query.prepare(lockSql);
+                for (const QVariant& value : values)
+                    query.addBindValue(value);
+                query.exec();
+                query.finish();
+                locked.set_value();
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_release.wait_for(lock, holdFor, [this] { return m_stop; });
+                db.rollback();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        ready.wait();
+    }
+    ~RowHolder()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_release.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_release;
+    bool m_stop = false;
+};
+
+// One fee of two instalments of 10000, owed by E001; the payer gives up
+// waiting for a lock after one second.
+class PaymentRetryTest : public PaymentFixture {
+protected:
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        addStudent("E001", "ABENA");
+        fee = addFee("A", "20000", 1, {"10000", "10000"});
+        owe("E001", fee);
+        dataModule->Year().run("SET SESSION innodb_lock_wait_timeout = 1");
+    }
+
+    QStringList receipts()
+    {
+        QStringList list;
+        for (const QVariant& numero : year("SELECT numero FROM recu ORDER BY numero").column("numero"))
+            list.append(numero.toString());
+        return list;
+    }
+
+    Fee fee;
+};
+
+TEST_F(PaymentRetryTest, PaymentThatTimesOutWaitingForTheStudentIsRetriedAndRecordedOnce)
+{
+    pay(request("E001", 1000, ids({fee})));  // 00001/12
+    PaymentReceipt receipt;
+    {
+        // Released after about two tries have given up waiting.
+        RowHolder otherCashier("SELECT mat FROM eleve WHERE mat = ? FOR UPDATE", {"E001"},
+                               std::chrono::milliseconds(1500));
+        receipt = RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
+    }
+    EXPECT_EQ(receipt.outcome, PaymentReceipt::Outcome::Recorded);
+    EXPECT_GE(receipt.retries, 1);
+    EXPECT_EQ(receipt.numero, "00002/12");
+    EXPECT_FALSE(dataModule->InTransaction());
+    EXPECT_EQ(receipts(), (QStringList{"00001/12", "00002/12"}));
+    EXPECT_EQ(standing("E001"), "0|3500");
+    EXPECT_EQ(year("SELECT SUM(montant) AS s FROM versement").text("s"), "3500");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "2");
+}
+
+TEST_F(PaymentRetryTest, PaymentThatKeepsMeetingALockGivesUpWithNothingKept)
+{
+    pay(request("E001", 1000, ids({fee})));
+    {
+        // The numbering lock held by another cashier longer than every try.
+        RowHolder otherCashier("SELECT dernier_numero FROM compteur_recu WHERE id = 1 FOR UPDATE", {},
+                               std::chrono::minutes(2));
+        try {
+            RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
+            FAIL() << "the payment went through a held numbering lock";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.serverCode(), 1205) << error.message().toStdString();
+        }
+        EXPECT_FALSE(dataModule->InTransaction());
+    }
+    // Nothing of the tries: no receipt, no allocation, no standing, no journal row.
+    EXPECT_EQ(receipts(), QStringList{"00001/12"});
+    EXPECT_EQ(standing("E001"), "0|1000");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM versement").text("n"), "1");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "1");
+    // And the number the tries took is given next.
+    EXPECT_EQ(RecordPaymentInTransaction(request("E001", 2500, ids({fee}))).numero, "00002/12");
+}
+
+TEST_F(PaymentRetryTest, RefusalThatIsNoConflictIsNotRetried)
+{
+    try {
+        RecordPaymentInTransaction(request("E001", 30000, ids({fee})));
+        FAIL();
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), PaymentEntryRules::MontantTropEleve);
+    }
+    EXPECT_FALSE(dataModule->InTransaction());
+    EXPECT_TRUE(receipts().isEmpty());
+}
+
+} // namespace
