@@ -1,8 +1,8 @@
 #pragma once
 
 // What the benchmarks share: the server the tests use (ORVANE_DB_HOST,
-// ORVANE_DB_PORT, ORVANE_DB_USER, ORVANE_DB_PASSWORD) and a year database
-// rebuilt from the schema for each run.
+// ORVANE_DB_PORT, ORVANE_DB_USER, ORVANE_DB_PASSWORD), a year database
+// rebuilt from the schema for each run, and the server's durability setting.
 
 #include "data/ConnectionSettings.h"
 #include "data/KVDataModuleU.h"
@@ -56,6 +56,15 @@ inline void ConnectDataModule(TKVDataModule& module, const QString& year)
     module.ConfigureYearConnection(ServerSettings(YearDatabaseName(year)));
     SqlRunner::EnsureOpen(TKVDataModule::KVSQLConnection);
     SqlRunner::EnsureOpen(TKVDataModule::KVKorvalinSQLConnection);
+}
+
+// The server's durability setting, printed beside every figure: with 1 each
+// commit waits for the disk, with 2 (the private server's default) it does not,
+// and commit-heavy figures differ several times between the two.
+inline QString FlushLogAtTrxCommit()
+{
+    return QStringLiteral("innodb_flush_log_at_trx_commit = ")
+           + KVDataModule->Year().run(QStringLiteral("SELECT @@innodb_flush_log_at_trx_commit AS v")).text("v");
 }
 
 } // namespace Bench

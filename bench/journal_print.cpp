@@ -1,14 +1,22 @@
-// How long the printed audit journal takes for a large year: 10,000 rows
-// prepared into pages, then written as a PDF. The rows are made in memory in
-// the shape the journal query returns, one label in seven long enough to wrap.
+// How long the printed audit journal takes for a large year: the journal of
+// the generated year (dataset/YearDatasetBuilder.h, about 5,000 rows for 3,000
+// students) read by the journal viewer's query for the whole school year,
+// prepared into pages, then written as a PDF. It rebuilds its own year
+// database (bd_2005_2006 by default) on the tests' server.
 //
-//   build-x/bench/bench_journal_print [rows] [pdf file to keep]
+//   bench_journal_print [--seed 1] [--year 2005/2006] [--school-students 3000]
+//                       [--schema PATH/db/year.sql] [--pdf FILE to keep]
 
+#include "BenchDatabase.h"
+#include "dataset/DatasetOptions.h"
+#include "dataset/YearDatasetBuilder.h"
 #include "platform/report/ReportRenderer.h"
 #include "shell/admin/ImprimeJournalU.h"
+#include "shell/admin/JournalQuery.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,30 +24,53 @@
 
 namespace {
 
-QList<QVariantMap> journalRows(int count)
+struct Options {
+    DatasetOptions dataset;
+    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
+    QString pdf;
+};
+
+Options parseOptions(const QStringList& arguments)
 {
-    const QStringList operations = {"Ajout", "Modification", "Suppression", "Connexion", "Impression"};
-    const QStringList domaines = {"Gestion des eleves", "Gestion des versements", "Gestion des elements de base",
-                                  "Administration de la Base de donnees"};
-    const QString longTail = QStringLiteral(" : 12K001, 12K002, 12K003, 12K004, 12K005, 12K006, 12K007, 12K008, "
-                                            "12K009, 12K010, 12K011, 12K012, 12K013, 12K014, 12K015, 12K016");
-    QList<QVariantMap> rows;
-    rows.reserve(count);
-    const QDateTime start(QDate(2011, 9, 1), QTime(7, 30));
-    for (int i = 0; i < count; ++i) {
-        QString libelle = QStringLiteral("Versement de 25 000 F pour l'élève 12K%1").arg(i % 1000, 3, 10, QLatin1Char('0'));
-        if (i % 7 == 0)
-            libelle = QStringLiteral("Suppression des élèves") + longTail;
-        const QDateTime moment = start.addSecs(qint64(i) * 97 * 60);
-        rows.append({{"numero", i + 1},
-                     {"date_heure", moment},
-                     {"utilisateur", i % 3 ? QStringLiteral("caissier%1").arg(i % 3) : QStringLiteral("admin")},
-                     {"domaine", domaines.at(i % domaines.size())},
-                     {"operation", operations.at(i % operations.size())},
-                     {"poste", QStringLiteral("CAISSE-%1-192.168.1.%2").arg(i % 4).arg(20 + i % 4)},
-                     {"libelle", libelle}});
+    Options options;
+    options.dataset.year = QStringLiteral("2005/2006");
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        const QString& name = arguments[i];
+        const QString& value = arguments[i + 1];
+        if (name == QLatin1String("--schema"))
+            options.schema = value;
+        else if (name == QLatin1String("--pdf"))
+            options.pdf = value;
+        else if (!options.dataset.take(name, value))
+            throw AppError(QStringLiteral("Option inconnue : ") + name);
     }
-    return rows;
+    options.dataset.check();
+    return options;
+}
+
+// The whole school year, newest rows first: the viewer's list as it opens.
+SqlResult yearJournal(const QString& year)
+{
+    JournalQuery::Filter filter;
+    filter.debut = QDate(year.left(4).toInt(), 9, 1);
+    filter.fin = QDate(year.mid(5, 4).toInt(), 6, 30);
+    return JournalQuery::List(filter);
+}
+
+void setHeader(TImprimeJournal& journal, const QString& year)
+{
+    const QList<std::pair<const char*, QString>> header = {
+        {"QRLabelNomEtablissementFrancais", QStringLiteral("LYCEE DE NORDVILLE")},
+        {"QRLabelNomEtablissementAnglais", QStringLiteral("NORDVILLE HIGH SCHOOL")},
+        {"QRLabelDeviseFrancais", QStringLiteral("Travail-Succès")},
+        {"QRLabelDeviseAnglais", QStringLiteral("Work-Success")},
+        {"QRLabelBoitePostaleTelephoneVilleFrancais", QStringLiteral("B.P. 77 Tél. 222 Nordville")},
+        {"QRLabelBoitePostaleTelephoneVilleAnglais", QStringLiteral("P.O. Box 77 Phone 222 Nordville")},
+        {"QRLabelAnneeScolaireFrancais", QStringLiteral("Année scolaire: ") + year},
+        {"QRLabelAnneeScolaireAnglais", QStringLiteral("Academic year: ") + year},
+    };
+    for (const auto& [name, text] : header)
+        journal.QuickRep1.findItem(QString::fromLatin1(name))->setText(text);
 }
 
 } // namespace
@@ -49,42 +80,45 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 10000;
     QTextStream out(stdout);
+    try {
+        const Options options = parseOptions(app.arguments());
+        const QString& year = options.dataset.year;
+        Bench::RebuildYearDatabase(year, options.schema);
+        TKVDataModule module;
+        Bench::ConnectDataModule(module, year);
+        YearDatasetBuilder::Load(options.dataset);
+        out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
 
-    TImprimeJournal journal(ReportDataSource::FromRows(journalRows(count)));
-    journal.SetTitre(QString(), QString());
-    journal.SetPeriode(QDate(2011, 9, 1), QDate(2012, 6, 30));
-    const QList<std::pair<const char*, QString>> header = {
-        {"QRLabelNomEtablissementFrancais", QStringLiteral("LYCEE DE NORDVILLE")},
-        {"QRLabelNomEtablissementAnglais", QStringLiteral("NORDVILLE HIGH SCHOOL")},
-        {"QRLabelDeviseFrancais", QStringLiteral("Travail-Succès")},
-        {"QRLabelDeviseAnglais", QStringLiteral("Work-Success")},
-        {"QRLabelBoitePostaleTelephoneVilleFrancais", QStringLiteral("B.P. 77 Tél. 222 Nordville")},
-        {"QRLabelBoitePostaleTelephoneVilleAnglais", QStringLiteral("P.O. Box 77 Phone 222 Nordville")},
-        {"QRLabelAnneeScolaireFrancais", QStringLiteral("Année scolaire: 2011/2012")},
-        {"QRLabelAnneeScolaireAnglais", QStringLiteral("Academic year: 2011/2012")},
-    };
-    for (const auto& [name, text] : header)
-        journal.QuickRep1.findItem(QString::fromLatin1(name))->setText(text);
+        QElapsedTimer timer;
+        timer.start();
+        const SqlResult rows = yearJournal(year);
+        out << "journal rows: " << rows.size() << " (query " << timer.elapsed() << " ms)\n";
 
-    QElapsedTimer timer;
-    timer.start();
-    const ReportDocument document = journal.QuickRep1.prepare();
-    const qint64 prepareMs = timer.elapsed();
-    out << "journal rows: " << count << "\n";
-    out << "pages: " << document.pageCount() << "\n";
-    out << "prepare: " << prepareMs << " ms\n";
-    out.flush();
+        TImprimeJournal journal(ReportDataSource::FromResult(rows));
+        journal.SetTitre(QString(), QString());
+        journal.SetPeriode(QDate(year.left(4).toInt(), 9, 1), QDate(year.mid(5, 4).toInt(), 6, 30));
+        setHeader(journal, year);
 
-    QTemporaryDir folder;
-    const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : folder.filePath(QStringLiteral("journal.pdf"));
-    timer.restart();
-    ReportRenderer::WritePdf(document, path);
-    out << "write PDF: " << timer.elapsed() << " ms (" << QFileInfo(path).size() / 1024 << " KiB)\n";
-    // What the preview's "save as PDF" and savePdf do: prepare again, then write.
-    timer.restart();
-    journal.QuickRep1.savePdf(path);
-    out << "savePdf (prepare + write): " << timer.elapsed() << " ms\n";
-    return 0;
+        timer.restart();
+        const ReportDocument document = journal.QuickRep1.prepare();
+        out << "pages: " << document.pageCount() << "\n";
+        out << "prepare: " << timer.elapsed() << " ms\n";
+        out.flush();
+
+        QTemporaryDir folder;
+        const QString path = options.pdf.isEmpty() ? folder.filePath(QStringLiteral("journal.pdf")) : options.pdf;
+        timer.restart();
+        ReportRenderer::WritePdf(document, path);
+        out << "write PDF: " << timer.elapsed() << " ms (" << QFileInfo(path).size() / 1024 << " KiB)\n";
+        // What the preview's "save as PDF" and savePdf do: prepare again, then write.
+        timer.restart();
+        journal.QuickRep1.savePdf(path);
+        out << "savePdf (prepare + write): " << timer.elapsed() << " ms\n";
+        KVDataModule = nullptr;
+        return 0;
+    } catch (const AppError& error) {
+        out << "error: " << error.message() << "\n";
+        return 1;
+    }
 }

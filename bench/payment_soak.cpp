@@ -5,13 +5,20 @@
 //
 //   bench_payment_soak [--cashiers 8] [--payments 200] [--students 40]
 //                      [--cancel-every 10] [--settle-every 40] [--seed 1]
-//                      [--year 2098/2099]
+//                      [--year 2003/2004] [--school-students 3000]
 //                      [--schema PATH/db/year.sql] [--client mariadb]
 //
 // The server is the one the tests use (ORVANE_DB_HOST, ORVANE_DB_PORT,
 // ORVANE_DB_USER, ORVANE_DB_PASSWORD); the soak rebuilds its own year database
-// (bd_2098_2099 by default) from the schema and leaves it for inspection.
+// (bd_2003_2004 by default) from the schema, loads the generated year of a
+// large school (dataset/YearDatasetBuilder.h, from the same seed) and leaves
+// it for inspection. The cashiers pay for the --students students of that
+// year who owe the most, after the year's own receipts: its school year must
+// be over by the server's clock, or the year's receipts would come after the
+// cashiers' ones.
 #include "BenchDatabase.h"
+#include "dataset/DatasetOptions.h"
+#include "dataset/YearDatasetBuilder.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
 #include "fees/accounts/MoneyCents.h"
@@ -27,6 +34,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QThread>
 
@@ -43,16 +51,28 @@ namespace {
 struct SoakOptions {
     int cashiers = 8;
     int payments = 200;      // payments each cashier saves
-    int students = 40;
+    int students = 40;       // students of the generated year the cashiers pay for
     int cancelEvery = 10;    // about one operation in this many is a cancellation (0: none)
     int settleEvery = 40;    // about one payment in this many pays all that is shown (0: none)
     unsigned seed = 1;
-    QString year = QStringLiteral("2098/2099");
+    QString year = QStringLiteral("2003/2004");
+    int schoolStudents = DatasetOptions().students;  // size of the generated year
     QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
     QString client = QStringLiteral("mariadb");
     int worker = -1;         // >= 0 in a cashier process
+    QStringList payFor;      // in a cashier process: the students' matricules
     qint64 startAt = 0;      // when the cashiers start, ms since the epoch
 };
+
+// The generated year the soak runs on: its seed and year are the soak's.
+DatasetOptions datasetOptions(const SoakOptions& options)
+{
+    DatasetOptions dataset;
+    dataset.seed = options.seed;
+    dataset.year = options.year;
+    dataset.students = options.schoolStudents;
+    return dataset;
+}
 
 SoakOptions parseOptions(const QStringList& arguments)
 {
@@ -67,14 +87,18 @@ SoakOptions parseOptions(const QStringList& arguments)
         else if (name == "--settle-every") options.settleEvery = value.toInt();
         else if (name == "--seed") options.seed = value.toUInt();
         else if (name == "--year") options.year = value;
+        else if (name == "--school-students") options.schoolStudents = value.toInt();
+        else if (name == "--pay-for") options.payFor = value.split(',');
         else if (name == "--schema") options.schema = value;
         else if (name == "--client") options.client = value;
         else if (name == "--worker") options.worker = value.toInt();
         else if (name == "--start-at") options.startAt = value.toLongLong();
         else throw AppError(QStringLiteral("Option inconnue : ") + name);
     }
-    if (options.cashiers < 1 || options.payments < 1 || options.students < 1 || !IsSchoolYearCode(options.year))
+    if (options.cashiers < 1 || options.payments < 1 || options.students < 1 || !IsSchoolYearCode(options.year)
+        || options.students > options.schoolStudents)
         throw AppError(QStringLiteral("Options incorrectes."));
+    datasetOptions(options).check();
     return options;
 }
 
@@ -84,63 +108,62 @@ QString cashierLogin(int index)
 }
 
 // ---------------------------------------------------------------------------
-// The soak's year: schema and fixture
+// The soak's year: the generated school, its cashiers and the students paid for
 // ---------------------------------------------------------------------------
 
-// Three fees of different priorities. The uniform's catalogue amount is above
-// its instalments, so a payment can leave an unallotted excess.
-struct SoakFee {
-    QString libelle;
-    int montant;
-    int priorite;
-    QList<int> tranches;
-};
-const QList<SoakFee> soakFees{
-    {"Inscription", 25000, 1, {25000}},
-    {"Pension", 150000, 2, {50000, 50000, 50000}},
-    {"Tenue", 20000, 3, {7500, 7500}},
-};
-// Every fifth student has this taken off his pension's last instalment.
-constexpr int pensionReduction = 30000;
+// The cashiers' receipts are dated by the server's clock; the year's own
+// must come before them, as a cancellation takes the latest receipt by date.
+void checkYearIsOver(const QString& year)
+{
+    const QDate end(year.mid(5, 4).toInt(), 6, 30);
+    if (GetServerDateTime().date() <= end)
+        throw AppError(QStringLiteral("L'année %1 n'est pas terminée : choisissez une année passée (--year).").arg(year));
+}
 
-void loadFixture(const SoakOptions& options)
+// The year's cashiers collect every fee; the soak's extra cashiers too.
+void addCashiers(const SoakOptions& options)
 {
     const SqlRunner year = KVDataModule->Year();
-    year.run("INSERT INTO section (id, code, libelle) VALUES (1, 'FR', 'Francophone')");
-    year.run("INSERT INTO niveau (code, nom, ordre, id_section) VALUES ('SOAK', 'Niveau', 1, 1)");
-    year.run("INSERT INTO classe (code, lib, niv) VALUES ('SOAK-A', 'Classe du soak', 'SOAK')");
-    year.run("INSERT INTO banque (id, nom) VALUES (1, 'Caisse')");
-    QList<int> feeIds;
-    for (const SoakFee& fee : soakFees) {
-        const int id = year.run("INSERT INTO frais (libelle, montant, priorite) VALUES (?, ?, ?)",
-                                {fee.libelle, fee.montant, fee.priorite})
-                           .lastInsertId.toInt();
-        feeIds.append(id);
-        for (int i = 0; i < fee.tranches.size(); ++i)
-            year.run("INSERT INTO tranche (id_frais, ordre, montant) VALUES (?, ?, ?)",
-                     {id, i + 1, fee.tranches[i]});
-        year.run("INSERT INTO frais_niveau (id_frais, code_niveau) VALUES (?, 'SOAK')", {id});
-    }
     for (int c = 0; c < options.cashiers; ++c) {
-        year.run("INSERT INTO utilisateur (login, pass, nom) VALUES (?, SHA1('x'), ?)",
+        year.run("INSERT IGNORE INTO utilisateur (login, pass, nom) VALUES (?, SHA1('x'), ?)",
                  {cashierLogin(c), cashierLogin(c)});
-        for (int id : feeIds)
-            year.run("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (?, ?)", {id, cashierLogin(c)});
+        year.run("INSERT IGNORE INTO auth_frais (id_frais, login_utilisateur) SELECT id, ? FROM frais",
+                 {cashierLogin(c)});
     }
-    for (int s = 0; s < options.students; ++s) {
-        const QString mat = QStringLiteral("S%1").arg(s + 1, 4, 10, QLatin1Char('0'));
-        year.run("INSERT INTO personne (mat, nom, pnom, typ) VALUES (?, ?, 'Soak', 'élève')", {mat, "ELEVE " + mat});
-        year.run("INSERT INTO eleve (mat, idclasse) VALUES (?, 'SOAK-A')", {mat});
-        year.run("INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant) SELECT ?, id, montant FROM tranche",
-                 {mat});
-        if (s % 5 == 4) {
-            year.run("UPDATE tranche_eleve TE INNER JOIN tranche T ON T.id = TE.id_tranche "
-                     "SET TE.montant = TE.montant - ? WHERE TE.mat_eleve = ? AND T.id_frais = ? AND T.ordre = 3",
-                     {pensionReduction, mat, feeIds[1]});
-            year.run("INSERT INTO reduction_frais (id_frais, mat_eleve, montant, motif) VALUES (?, ?, ?, 'Soak')",
-                     {feeIds[1], mat, pensionReduction});
-        }
-    }
+}
+
+// The students who still owe the most, so that the cashiers find something to
+// pay for all along (largest first, then by matricule: the same list each run).
+QStringList studentsToPayFor(int count)
+{
+    const SqlResult rows = KVDataModule->Year().run("SELECT E.mat, "
+             "(SELECT COALESCE(SUM(TE.montant), 0) FROM tranche_eleve TE WHERE TE.mat_eleve = E.mat "
+             " AND TE.etat = 'V') - "
+             "(SELECT COALESCE(SUM(V.montant), 0) FROM versement V "
+             " INNER JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V' "
+             " INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve AND TE.etat = 'V' "
+             " WHERE TE.mat_eleve = E.mat) AS owed "
+             "FROM eleve E ORDER BY owed DESC, E.mat LIMIT ?",
+             {count});
+    QStringList matricules;
+    for (const QVariant& mat : rows.column("mat"))
+        matricules.append(mat.toString());
+    return matricules;
+}
+
+// What the generated year held before the cashiers started.
+struct YearBaseline {
+    int receipts = 0;
+    int cancelled = 0;
+    Cents amount = 0;
+};
+
+YearBaseline receiptTotals()
+{
+    const SqlResult held = KVDataModule->Year().run(
+        "SELECT COUNT(*) AS receipts, COALESCE(SUM(etat = 'A'), 0) AS cancelled, "
+        "COALESCE(SUM(montant_du_versement), 0) AS amount FROM recu");
+    return {held.value("receipts").toInt(), held.value("cancelled").toInt(), CentsOf(held.value("amount"))};
 }
 
 // ---------------------------------------------------------------------------
@@ -169,13 +192,18 @@ public:
     {
         for (const QVariant& id : KVDataModule->Year().run("SELECT id FROM frais ORDER BY id").column("id"))
             m_fees.append(id.toString());
+        for (const QString& mat : options.payFor)
+            m_levels.insert(mat, KVDataModule->Year()
+                                     .run("SELECT C.niv FROM eleve E INNER JOIN classe C ON C.code = E.idclasse "
+                                          "WHERE E.mat = ?", {mat})
+                                     .text("niv"));
     }
 
     void run()
     {
         for (int attempts = 0; m_counts.saved < m_options.payments && attempts < 50 * m_options.payments;
              ++attempts) {
-            const QString mat = QStringLiteral("S%1").arg(pick(1, m_options.students), 4, 10, QLatin1Char('0'));
+            const QString mat = m_options.payFor[pick(0, int(m_options.payFor.size()) - 1)];
             if (m_options.cancelEvery > 0 && pick(1, m_options.cancelEvery) == 1)
                 cancelLatest(mat);
             else
@@ -191,7 +219,7 @@ private:
     // What the payment form shows as remaining, read outside any transaction.
     Cents shownRemaining(const QString& mat)
     {
-        return PaymentEntryRules::LoadTotals("SOAK", mat, m_fees.join(", ")).resteAVerser();
+        return PaymentEntryRules::LoadTotals(m_levels.value(mat), mat, m_fees.join(", ")).resteAVerser();
     }
 
     // Mostly round amounts, some with cents, now and then all that is shown
@@ -272,6 +300,7 @@ private:
     QString m_login;
     std::mt19937 m_random;
     QStringList m_fees;
+    QMap<QString, QString> m_levels;  // each student's level, for the totals the form shows
     CashierCounts m_counts;
 };
 
@@ -321,7 +350,7 @@ void addCashierOutput(const QString& output, SoakReport& report)
     }
 }
 
-SoakReport runCashiers(const SoakOptions& options)
+SoakReport runCashiers(const SoakOptions& options, const QStringList& payFor)
 {
     // Released together once every process has started and connected.
     const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 2000 + 200 * options.cashiers;
@@ -335,7 +364,8 @@ SoakReport runCashiers(const SoakOptions& options)
                         "--cancel-every", QString::number(options.cancelEvery), "--settle-every",
                         QString::number(options.settleEvery), "--seed",
                         QString::number(options.seed), "--year", options.year, "--cashiers",
-                        QString::number(options.cashiers)});
+                        QString::number(options.cashiers), "--school-students",
+                        QString::number(options.schoolStudents), "--pay-for", payFor.join(',')});
         processes.append(process);
     }
     SoakReport report;
@@ -349,22 +379,21 @@ SoakReport runCashiers(const SoakOptions& options)
     return report;
 }
 
-// What the cashiers reported against what the database holds.
-QStringList checkCounts(const SoakOptions& options, const SoakReport& report)
+// What the cashiers reported against what the database gained since the year was loaded.
+QStringList checkCounts(const SoakOptions& options, const YearBaseline& before, const SoakReport& report)
 {
     QStringList problems = report.errors;
-    const SqlResult held = KVDataModule->Year().run(
-        "SELECT COUNT(*) AS receipts, COALESCE(SUM(etat = 'A'), 0) AS cancelled, "
-        "COALESCE(SUM(montant_du_versement), 0) AS amount FROM recu");
-    if (held.value("receipts").toInt() != report.total.saved)
+    const YearBaseline after = receiptTotals();
+    if (after.receipts - before.receipts != report.total.saved)
         problems.append(QStringLiteral("%1 reçus enregistrés pour %2 annoncés")
-                            .arg(held.text("receipts")).arg(report.total.saved));
-    if (held.value("cancelled").toInt() != report.total.cancelled)
+                            .arg(after.receipts - before.receipts).arg(report.total.saved));
+    if (after.cancelled - before.cancelled != report.total.cancelled)
         problems.append(QStringLiteral("%1 reçus annulés pour %2 annoncés")
-                            .arg(held.text("cancelled")).arg(report.total.cancelled));
-    if (CentsOf(held.value("amount")) != report.total.amount)
+                            .arg(after.cancelled - before.cancelled).arg(report.total.cancelled));
+    if (after.amount - before.amount != report.total.amount)
         problems.append(QStringLiteral("%1 encaissés pour %2 annoncés")
-                            .arg(held.text("amount"), GeneralNumberText(FromCents(report.total.amount))));
+                            .arg(GeneralNumberText(FromCents(after.amount - before.amount)),
+                                 GeneralNumberText(FromCents(report.total.amount))));
     if (report.savedPerCashier.size() != options.cashiers)
         problems.append(QStringLiteral("%1 caissiers sur %2 ont rendu compte")
                             .arg(report.savedPerCashier.size()).arg(options.cashiers));
@@ -383,8 +412,12 @@ double percentile(QList<qint64> values, double fraction)
     return double(values[index]) / 1000.0;
 }
 
-void printFigures(const SoakOptions& options, const SoakReport& report)
+void printFigures(const SoakOptions& options, const YearBaseline& year, qint64 loadMs, const SoakReport& report)
 {
+    std::printf("generated year %s: %d students, %d receipts (%d cancelled), loaded in %.2f s\n",
+                qPrintable(options.year), options.schoolStudents, year.receipts, year.cancelled,
+                double(loadMs) / 1000.0);
+    std::printf("server: %s\n", qPrintable(Bench::FlushLogAtTrxCommit()));
     std::printf("cashiers %d, students %d, payments per cashier %d, cancel every %d, settle every %d (0: never)\n",
                 options.cashiers, options.students, options.payments, options.cancelEvery, options.settleEvery);
     std::printf("receipts saved %d (%s F CFA), cancelled %d\n", report.total.saved,
@@ -402,10 +435,16 @@ int runSoak(const SoakOptions& options)
     Bench::RebuildYearDatabase(options.year, options.schema, options.client);
     TKVDataModule module;
     Bench::ConnectDataModule(module, options.year);
-    loadFixture(options);
-    const SoakReport report = runCashiers(options);
-    printFigures(options, report);
-    QStringList problems = checkCounts(options, report);
+    checkYearIsOver(options.year);
+    QElapsedTimer load;
+    load.start();
+    YearDatasetBuilder::Load(datasetOptions(options));
+    const qint64 loadMs = load.elapsed();
+    addCashiers(options);
+    const YearBaseline before = receiptTotals();
+    const SoakReport report = runCashiers(options, studentsToPayFor(options.students));
+    printFigures(options, before, loadMs, report);
+    QStringList problems = checkCounts(options, before, report);
     // Every cashier took every payment for all the fees.
     QStringList fees;
     for (const QVariant& id : KVDataModule->Year().run("SELECT id FROM frais").column("id"))

@@ -1,14 +1,20 @@
-// How long the busy weeks of a school's set-up take on the server:
-//  - 60 students enrolled one after the other through the enrolment save;
-//  - 1,000 students of a level given the schedule of three mandatory fees of
-//    three instalments (the fee-schedule routine);
-//  - a mandatory fee of three instalments attached to a level of 1,000 students.
+// How long the busy weeks of a school's set-up take on the server, in the
+// generated year of a large school (dataset/YearDatasetBuilder.h, 3,000
+// students by default) rather than in an empty one:
+//  - 60 students enrolled one after the other through the enrolment save,
+//    into a first-year class;
+//  - 1,000 students of a new second-year class given the schedule of their
+//    level's mandatory fees (the fee-schedule routine);
+//  - a mandatory fee of three instalments attached to the third-year level,
+//    its generated students and 1,000 more.
 // It rebuilds its own year database (bd_2096_2097) on the tests' server.
 //
-//   build-x/bench/bench_school_setup [--schema PATH/db/year.sql]
+//   build-x/bench/bench_school_setup [--schema PATH/db/year.sql] [--seed 1] [--school-students 3000]
 
 #include "BenchDatabase.h"
 #include "data/DataTransaction.h"
+#include "dataset/DatasetOptions.h"
+#include "dataset/YearDatasetBuilder.h"
 #include "fees/setup/ParametrageFraisParNiveau.h"
 #include "students/NouvelEleve.h"
 #include "students/UnitFraisEleve.h"
@@ -21,8 +27,6 @@
 
 namespace {
 
-const QString year = QStringLiteral("2096/2097");
-
 int addFee(const SqlRunner& db, const QString& libelle, int priorite)
 {
     const int id = db.run("INSERT INTO frais (libelle, montant, priorite) VALUES (?, 30000, ?)", {libelle, priorite})
@@ -32,20 +36,10 @@ int addFee(const SqlRunner& db, const QString& libelle, int priorite)
     return id;
 }
 
-void loadSchool(const SqlRunner& db)
+// A class of its own for the students the benchmark adds, beside the generated ones.
+void addClass(const SqlRunner& db, const QString& code, const QString& niveau)
 {
-    db.run("INSERT INTO langue (id, code, libelle) VALUES (1, 'FR', 'Français')");
-    db.run("INSERT INTO section (id, code, libelle, id_langue) VALUES (1, 'FR', 'Francophone', 1)");
-    db.run("INSERT INTO niveau (code, nom, ordre, id_section) VALUES ('6E', 'Sixième', 1, 1), "
-           "('5E', 'Cinquième', 2, 1), ('4E', 'Quatrième', 3, 1)");
-    db.run("INSERT INTO classe (code, lib, niv, id_langue) VALUES ('6A', 'Sixième A', '6E', 1), "
-           "('5A', 'Cinquième A', '5E', 1), ('4A', 'Quatrième A', '4E', 1)");
-    for (const char* level : {"6E", "5E"}) {
-        for (int f = 1; f <= 3; ++f) {
-            const int id = addFee(db, QStringLiteral("Frais %1 %2").arg(level).arg(f), f);
-            db.run("INSERT INTO frais_niveau (id_frais, code_niveau) VALUES (?, ?)", {id, level});
-        }
-    }
+    db.run("INSERT INTO classe (code, lib, niv, id_langue) VALUES (?, ?, ?, 1)", {code, code, niveau});
 }
 
 // Students inserted directly: the benchmark measures the schedule, not this.
@@ -61,7 +55,22 @@ QStringList insertStudents(const SqlRunner& db, const QString& prefix, const QSt
     return matricules;
 }
 
-qint64 timeEnrolments(int count)
+// Instalments a student of the level owes by the schedule: those of its mandatory fees.
+int mandatoryInstalments(const SqlRunner& db, const QString& niveau)
+{
+    return db.run("SELECT COUNT(*) AS n FROM tranche T INNER JOIN frais_niveau FN ON FN.id_frais = T.id_frais "
+                  "WHERE FN.code_niveau = ? AND FN.optionnel = '0' AND FN.etat = 'V'",
+                  {niveau})
+        .value("n")
+        .toInt();
+}
+
+int count(const SqlRunner& db, const QString& sql, const QVariantList& values = {})
+{
+    return db.run(sql, values).value("n").toInt();
+}
+
+qint64 timeEnrolments(int count, const QString& classe)
 {
     QElapsedTimer timer;
     timer.start();
@@ -71,9 +80,9 @@ qint64 timeEnrolments(int count)
         eleve.Nom = QStringLiteral("NOUVEL");
         eleve.Prenom = QStringLiteral("Elève %1").arg(i + 1);
         eleve.Sexe = i % 2 ? QStringLiteral("F") : QStringLiteral("M");
-        eleve.DateNaissance = QDate(2009, 1 + i % 12, 1 + i % 28);
+        eleve.DateNaissance = QDate(2085, 1 + i % 12, 1 + i % 28);
         eleve.LieuNaissance = QStringLiteral("Nordville");
-        eleve.Classe = QStringLiteral("6A");
+        eleve.Classe = classe;
         eleve.Enregistrer(QStringLiteral("admin"));
     }
     return timer.elapsed();
@@ -96,36 +105,54 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
-    const QStringList args = app.arguments();
-    if (args.size() > 2 && args[1] == QStringLiteral("--schema"))
-        schema = args[2];
+    DatasetOptions dataset;
+    dataset.year = QStringLiteral("2096/2097");
     QTextStream out(stdout);
     try {
-        Bench::RebuildYearDatabase(year, schema);
+        const QStringList args = app.arguments();
+        for (int i = 1; i + 1 < args.size(); i += 2) {
+            if (args[i] == QStringLiteral("--schema"))
+                schema = args[i + 1];
+            else if (args[i] == QStringLiteral("--year") || !dataset.take(args[i], args[i + 1]))
+                throw AppError(QStringLiteral("Option inconnue : ") + args[i]);
+        }
+        Bench::RebuildYearDatabase(dataset.year, schema);
         TKVDataModule module;
-        Bench::ConnectDataModule(module, year);
+        Bench::ConnectDataModule(module, dataset.year);
+        YearDatasetBuilder::Load(dataset);
         const SqlRunner db = module.Year();
-        loadSchool(db);
+        out << "generated year: " << dataset.students << " students; server: " << Bench::FlushLogAtTrxCommit()
+            << "\n";
+        const int rowsBefore = count(db, "SELECT COUNT(*) AS n FROM tranche_eleve");
 
-        out << "enrolment of 60 students, one after the other: " << timeEnrolments(60) << " ms\n";
+        out << "enrolment of 60 students, one after the other: " << timeEnrolments(60, QStringLiteral("6E-A"))
+            << " ms\n";
 
-        const QStringList fifth = insertStudents(db, QStringLiteral("C"), QStringLiteral("5A"), 1000);
-        out << "schedule of 3 fees x 3 instalments for 1000 students: "
-            << timeInTransaction([&] { ParametrageDesFraisParEleve(fifth, QStringLiteral("5A")); }) << " ms\n";
+        addClass(db, QStringLiteral("5E-BENCH"), QStringLiteral("5E"));
+        const QStringList fifth = insertStudents(db, QStringLiteral("C"), QStringLiteral("5E-BENCH"), 1000);
+        out << "schedule of " << mandatoryInstalments(db, QStringLiteral("5E"))
+            << " mandatory instalments for 1000 students: "
+            << timeInTransaction([&] { ParametrageDesFraisParEleve(fifth, QStringLiteral("5E-BENCH")); }) << " ms\n";
 
-        insertStudents(db, QStringLiteral("Q"), QStringLiteral("4A"), 1000);
+        addClass(db, QStringLiteral("4E-BENCH"), QStringLiteral("4E"));
+        insertStudents(db, QStringLiteral("Q"), QStringLiteral("4E-BENCH"), 1000);
+        const int fourth = count(db, "SELECT COUNT(*) AS n FROM eleve E INNER JOIN classe C ON C.code = E.idclasse "
+                                     "WHERE C.niv = '4E'");
         const int fee = addFee(db, QStringLiteral("Frais 4E"), 1);
         // Attaching a fee opens and commits its own transaction.
         QElapsedTimer attach;
         attach.start();
-        ParametrageFraisParNiveau::AttacherFrais(fee, QStringLiteral("4E"), false, year);
-        out << "mandatory fee of 3 instalments attached to a level of 1000 students: " << attach.elapsed()
-            << " ms\n";
+        ParametrageFraisParNiveau::AttacherFrais(fee, QStringLiteral("4E"), false, dataset.year);
+        out << "mandatory fee of 3 instalments attached to a level of " << fourth << " students: "
+            << attach.elapsed() << " ms\n";
 
-        const int rows = db.run("SELECT COUNT(*) AS n FROM tranche_eleve").value("n").toInt();
+        const int rows = count(db, "SELECT COUNT(*) AS n FROM tranche_eleve") - rowsBefore;
         out << "instalment rows written: " << rows << "\n";
-        const bool complete = rows == 60 * 9 + 1000 * 9 + 1000 * 3;
+        const bool complete = rows == 60 * mandatoryInstalments(db, QStringLiteral("6E"))
+                                          + 1000 * (mandatoryInstalments(db, QStringLiteral("5E")))
+                                          + fourth * 3;
         out << (complete ? "check: every student has his rows\n" : "check FAILED: rows missing\n");
+        KVDataModule = nullptr;
         return complete ? 0 : 1;
     } catch (const AppError& error) {
         out << "error: " << error.message() << "\n";

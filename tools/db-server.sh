@@ -10,7 +10,10 @@
 #   tools/db-server.sh create-year CODE (re)create the year database of CODE (2011/2012)
 #   tools/db-server.sh sql              open a client on it
 #
-# Settings (environment): ORVANE_DB_DIR, ORVANE_DB_PORT, ORVANE_DB_USER, ORVANE_DB_PASSWORD.
+# Settings (environment): ORVANE_DB_DIR, ORVANE_DB_PORT, ORVANE_DB_USER, ORVANE_DB_PASSWORD,
+# ORVANE_DB_DURABLE (1: every commit waits for the disk, as a school's server
+# should; otherwise the log is flushed about once a second, which is quicker
+# for tests). It applies when the server starts: stop it first to change it.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +23,7 @@ APP_USER=${ORVANE_DB_USER:-orvane}
 APP_PASSWORD=${ORVANE_DB_PASSWORD:-orvane}
 SOCKET=$DIR/mysqld.sock
 CNF=$DIR/my.cnf
+if [ "${ORVANE_DB_DURABLE:-0}" = 1 ]; then FLUSH_LOG=1; else FLUSH_LOG=2; fi
 
 admin_client() { mariadb --no-defaults --socket="$SOCKET" -u root "$@"; }
 
@@ -38,7 +42,7 @@ character-set-server=utf8mb4
 collation-server=utf8mb4_general_ci
 sql_mode=ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION
 transaction-isolation=READ-COMMITTED
-innodb_flush_log_at_trx_commit=2
+innodb_flush_log_at_trx_commit=$FLUSH_LOG
 innodb_buffer_pool_size=256M
 skip-name-resolve
 log-bin-trust-function-creators=1
@@ -48,7 +52,12 @@ CNF
 is_up() { mariadb-admin --no-defaults --socket="$SOCKET" -u root ping >/dev/null 2>&1; }
 
 start() {
-  if is_up; then return 0; fi
+  if is_up; then
+    local running
+    running=$(admin_client -N -e "SELECT @@innodb_flush_log_at_trx_commit")
+    [ "$running" = "$FLUSH_LOG" ] || echo "The private database server runs with innodb_flush_log_at_trx_commit=$running; stop it to start it with $FLUSH_LOG." >&2
+    return 0
+  fi
   write_config
   if [ ! -d "$DIR/data/mysql" ]; then
     mariadb-install-db --defaults-file="$CNF" --user="$(id -un)" \
