@@ -136,15 +136,18 @@ void addCashiers(const SoakOptions& options)
 // pay for all along (largest first, then by matricule: the same list each run).
 QStringList studentsToPayFor(int count)
 {
-    const SqlResult rows = KVDataModule->Year().run("SELECT E.mat, "
-             "(SELECT COALESCE(SUM(TE.montant), 0) FROM tranche_eleve TE WHERE TE.mat_eleve = E.mat "
-             " AND TE.etat = 'V') - "
-             "(SELECT COALESCE(SUM(V.montant), 0) FROM versement V "
-             " INNER JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V' "
-             " INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve AND TE.etat = 'V' "
-             " WHERE TE.mat_eleve = E.mat) AS owed "
-             "FROM eleve E ORDER BY owed DESC, E.mat LIMIT ?",
-             {count});
+    // One grouped pass per table: a subquery per student reads the payments
+    // table once for each of them.
+    const SqlResult rows = KVDataModule->Year().run(
+        "SELECT E.mat, COALESCE(D.due, 0) - COALESCE(P.paid, 0) AS owed FROM eleve E "
+        "LEFT JOIN (SELECT mat_eleve, SUM(montant) AS due FROM tranche_eleve WHERE etat = 'V' "
+        "           GROUP BY mat_eleve) D ON D.mat_eleve = E.mat "
+        "LEFT JOIN (SELECT TE.mat_eleve, SUM(V.montant) AS paid FROM versement V "
+        "           INNER JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V' "
+        "           INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve AND TE.etat = 'V' "
+        "           GROUP BY TE.mat_eleve) P ON P.mat_eleve = E.mat "
+        "ORDER BY owed DESC, E.mat LIMIT ?",
+        {count});
     QStringList matricules;
     for (const QVariant& mat : rows.column("mat"))
         matricules.append(mat.toString());

@@ -51,6 +51,11 @@ void DatasetWriter::Write(const YearDataset& data)
         writePayments(data);
         writeJournal(data);
     });
+    // Just after a bulk load the server's statistics lag behind the rows and
+    // it may choose plans that read whole tables per student: the figures
+    // would measure that, not the program.
+    year().run("ANALYZE TABLE eleve, personne, classe, tranche_eleve, tranche, frais, frais_niveau, "
+               "recu, recu_frais, versement, reduction_frais, journal");
 }
 
 void DatasetWriter::writeFrame(const YearDataset& data)
