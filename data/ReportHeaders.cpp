@@ -1,6 +1,6 @@
 #include "data/ReportHeaders.h"
 #include "data/CVFonctions.h"
-#include "data/KVDataModuleU.h"
+#include "data/EstablishmentRecord.h"
 #include "data/UnitParametres.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MessageDialogs.h"
@@ -72,29 +72,25 @@ void InitReportHeader(Report& form, const QString& anneeScolaire)
                                 parameter(anneeScolaire, line.key, QString::fromUtf8(line.defaultValue)));
     }
 
-    const SqlResult identity = KVDataModule->Year().run(QStringLiteral(
-        "SELECT logo, nom_fr, nom_en, devise_fr, devise_en, boite_postale, ville, telephone FROM configuration"));
-    const bool found = !identity.isEmpty();
-    const auto column = [&](const char* name) { return found ? identity.text(QString::fromLatin1(name)) : QString(); };
+    const EstablishmentRecord identity = EstablishmentRecord::Read();
     const auto set = [&](const char* label, const QString& text) {
         SetQRLabelCaptionByName(form, QString::fromLatin1(label), text);
     };
-    set("QRLabelNomEtablissementFrancais", column("nom_fr"));
-    set("QRLabelNomEtablissementAnglais", column("nom_en"));
-    set("QRLabelDeviseFrancais", column("devise_fr"));
-    set("QRLabelDeviseAnglais", column("devise_en"));
+    set("QRLabelNomEtablissementFrancais", identity.nomFr);
+    set("QRLabelNomEtablissementAnglais", identity.nomEn);
+    set("QRLabelDeviseFrancais", identity.deviseFr);
+    set("QRLabelDeviseAnglais", identity.deviseEn);
+    // A year without its row prints no address words either.
     set("QRLabelBoitePostaleTelephoneVilleFrancais",
-        found ? FrenchAddressLine(column("boite_postale"), column("telephone"), column("ville")) : QString());
+        identity.found ? FrenchAddressLine(identity.boitePostale, identity.telephone, identity.ville) : QString());
     set("QRLabelBoitePostaleTelephoneVilleAnglais",
-        found ? englishAddress(QStringLiteral("PO Box "), column("boite_postale"), column("telephone"),
-                               column("ville"))
-              : QString());
+        identity.found
+            ? englishAddress(QStringLiteral("PO Box "), identity.boitePostale, identity.telephone, identity.ville)
+            : QString());
     set("QRLabelAnneeScolaireFrancais", frenchYear(anneeScolaire));
     set("QRLabelAnneeScolaireAnglais", englishYear(anneeScolaire));
-    if (ReportItem* logo = form.findItem(logoName)) {
-        const QByteArray picture = found ? identity.value(QStringLiteral("logo")).toByteArray() : QByteArray();
-        logo->setImage(TParametre::ImageFromBlob(picture));
-    }
+    if (ReportItem* logo = form.findItem(logoName))
+        logo->setImage(identity.logo);
 }
 
 void InitDocumentsHeader(bool honourLogoSwitch, ReportItem* logoImage, ReportItem* nameFrLabel,
@@ -102,24 +98,15 @@ void InitDocumentsHeader(bool honourLogoSwitch, ReportItem* logoImage, ReportIte
                          ReportItem* addressFrLabel, ReportItem* addressEnLabel, ReportItem* yearFrLabel,
                          ReportItem* yearEnLabel, const QString& anneeScolaire)
 {
-    if (nameFrLabel) {
-        const SqlResult identity = KVDataModule->Year().run(QStringLiteral("SELECT nom_fr\nFROM configuration"));
-        if (!identity.isEmpty())
-            nameFrLabel->setText(identity.text(QStringLiteral("nom_fr")));
-    }
-    if (nameEnLabel)
-        nameEnLabel->setText(parameter(anneeScolaire, "ORVANE_SCHOOL_NAME_EN"));
-    if (mottoFrLabel)
-        mottoFrLabel->setText(parameter(anneeScolaire, "ORVANE_SCHOOL_DEVISE_FR"));
-    if (mottoEnLabel)
-        mottoEnLabel->setText(parameter(anneeScolaire, "ORVANE_SCHOOL_DEVISE_EN"));
-    if (addressFrLabel || addressEnLabel) {
-        const QString box = parameter(anneeScolaire, "ORVANE_SCHOOL_POBOX");
-        const QString phone = parameter(anneeScolaire, "ORVANE_SCHOOL_PHONE_NUMBER");
-        const QString city = parameter(anneeScolaire, "ORVANE_SCHOOL_CITY");
-        setText(addressFrLabel, FrenchAddressLine(box, phone, city));
-        setText(addressEnLabel, englishAddress(QStringLiteral("P.O. Box "), box, phone, city));
-    }
+    const EstablishmentRecord identity = EstablishmentRecord::Read(anneeScolaire);
+    if (nameFrLabel && identity.found)
+        nameFrLabel->setText(identity.nomFr);
+    setText(nameEnLabel, identity.nomEn);
+    setText(mottoFrLabel, identity.deviseFr);
+    setText(mottoEnLabel, identity.deviseEn);
+    setText(addressFrLabel, FrenchAddressLine(identity.boitePostale, identity.telephone, identity.ville));
+    setText(addressEnLabel,
+            englishAddress(QStringLiteral("P.O. Box "), identity.boitePostale, identity.telephone, identity.ville));
     setText(yearFrLabel, frenchYear(anneeScolaire));
     setText(yearEnLabel, englishYear(anneeScolaire));
     if (!logoImage)
@@ -129,5 +116,5 @@ void InitDocumentsHeader(bool honourLogoSwitch, ReportItem* logoImage, ReportIte
         return;
     }
     logoImage->setVisible(true);
-    logoImage->setImage(TParametre::GetParamValueBlob(anneeScolaire, QStringLiteral("ORVANE_LOGO_ETABLISSEMENT")));
+    logoImage->setImage(identity.logo);
 }

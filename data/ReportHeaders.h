@@ -20,13 +20,14 @@ class ReportItem;
 void SetQRLabelCaptionByName(Report& form, const QString& labelName, const QString& caption);
 
 // Header lines from the year's parameters (with their defaults), the
-// establishment from the table `configuration`, and the school year. Database
-// errors reach the caller.
+// establishment from its record of the year chosen at login, and the school
+// year. Database errors reach the caller.
 void InitReportHeader(Report& form, const QString& anneeScolaire);
 
-// The header of the journal printout: the French name from `configuration`,
-// the rest from the year's parameters. Null items are left alone; with
-// honourLogoSwitch, REPORT_DISPLAY_LOGO_ON_REPORT "0" hides the logo.
+// The header of the receipt and of the journal printout: names, mottos,
+// address lines and logo from the establishment's record of that year, the
+// year lines from its code. Null items are left alone; with honourLogoSwitch,
+// the year's parameter REPORT_DISPLAY_LOGO_ON_REPORT "0" hides the logo.
 void InitDocumentsHeader(bool honourLogoSwitch, ReportItem* logoImage, ReportItem* nameFrLabel,
                          ReportItem* nameEnLabel, ReportItem* mottoFrLabel, ReportItem* mottoEnLabel,
                          ReportItem* addressFrLabel, ReportItem* addressEnLabel, ReportItem* yearFrLabel,

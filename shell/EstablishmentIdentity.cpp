@@ -1,20 +1,15 @@
 #include "shell/EstablishmentIdentity.h"
-#include "data/KVDataModuleU.h"
+#include "data/EstablishmentRecord.h"
 #include "data/UnitParametres.h"
 
 EstablishmentIdentity LoadEstablishmentIdentity(const QString& annee)
 {
-    const auto text = [&annee](const char* key) {
-        return TParametre::GetParamValueText(annee, QLatin1String(key), QString());
-    };
+    const EstablishmentRecord record = EstablishmentRecord::Read(annee);
     EstablishmentIdentity identity;
-    identity.nomFr = KVDataModule->Year()
-                         .run(QStringLiteral("SELECT nom_fr FROM configuration"))
-                         .text(QStringLiteral("nom_fr"));
-    identity.logo = TParametre::GetParamValueBlob(annee, QStringLiteral("ORVANE_LOGO_ETABLISSEMENT"));
-    identity.nameLine = identity.nomFr + QStringLiteral(" -- ") + text("ORVANE_SCHOOL_NAME_EN");
-    identity.mottoLine = text("ORVANE_SCHOOL_DEVISE_FR") + QStringLiteral(" -- ")
-                         + text("ORVANE_SCHOOL_DEVISE_EN");
+    identity.nomFr = record.nomFr;
+    identity.logo = record.logo;
+    identity.nameLine = record.nomFr + QStringLiteral(" -- ") + record.nomEn;
+    identity.mottoLine = record.deviseFr + QStringLiteral(" -- ") + record.deviseEn;
     return identity;
 }
 

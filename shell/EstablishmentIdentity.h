@@ -5,13 +5,13 @@
 
 // What the main window shows of the establishment after a login.
 struct EstablishmentIdentity {
-    QString nomFr;      // configuration.nom_fr
+    QString nomFr;      // the French name
     QString nameLine;   // French and English names, " -- " between them
     QString mottoLine;  // French and English mottos, " -- " between them
-    QImage logo;        // the logo parameter; no picture when it is not set
+    QImage logo;        // no picture when none is stored
 };
 
-// Reads the identity of the year whose database the year connection names.
+// Reads the identity from the establishment's record of the year logged into.
 EstablishmentIdentity LoadEstablishmentIdentity(const QString& annee);
 
 // Whether the year's fees are paid into several banks (parameter, default "0").

@@ -7,11 +7,12 @@
 
 #include <optional>
 
-// The establishment identity typed in the first-run wizard.
+// The establishment identity typed in the first-run wizard: it becomes the
+// year's establishment row, which every header and paper reads.
 struct WizardEstablishment {
-    QString nom;
-    QString devise;
-    QString localisation;
+    QString nom;          // nom_fr
+    QString devise;       // devise_fr
+    QString localisation; // localisation
     QString telephone;
     QString adresse;
     QString fax;

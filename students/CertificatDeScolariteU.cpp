@@ -1,10 +1,9 @@
 #include "students/CertificatDeScolariteU.h"
 
 #include "data/CVFonctions.h"
+#include "data/EstablishmentRecord.h"
 #include "data/KVDataModuleU.h"
 #include "data/ReportHeaders.h"
-#include "data/SchoolYear.h"
-#include "data/UnitParametres.h"
 #include "platform/report/ReportUnits.h"
 #include "platform/ui/MessageDialogs.h"
 #include "students/StudentFormParts.h"
@@ -51,11 +50,6 @@ double textWidthMm(const QString& text, const ReportFont& font)
         widest = qMax(widest, metrics.horizontalAdvance(text) * ReportUnits::MillimetresPerInch / dotsPerInch);
     }
     return widest;
-}
-
-QString parameter(const QString& annee, const char* key)
-{
-    return TParametre::GetParamValueText(annee, QString::fromLatin1(key), QString());
 }
 
 // "L'" is elided onto the quality ("L'Intendant"); any other article stands apart.
@@ -288,31 +282,25 @@ bool TCertificatDeScolariteF::findReferenceYear(QString& referenceYear)
 
 void TCertificatDeScolariteF::fillEstablishment(const QString& referenceYear)
 {
-    // The reference year's code is the only text that becomes an identifier:
-    // YearDatabaseName refuses anything but a year code.
-    const SqlResult identity = KVDataModule->Year().run(
-        QStringLiteral("SELECT nom_fr, departement\n FROM `%1`.configuration").arg(YearDatabaseName(referenceYear)));
-    const QString nomFr = identity.isEmpty() ? QString() : identity.text(QStringLiteral("nom_fr"));
-    const QString departement = identity.isEmpty() ? QString() : identity.text(QStringLiteral("departement"));
-    const auto param = [&](const char* key) { return parameter(referenceYear, key); };
-
-    const QString quality = param("ORVANE_CHIEF_QUALITY");
-    QRLabelNomResponsable->setText(param("ORVANE_CHIEF_CIVILITY") + QLatin1Char(' ') + param("ORVANE_CHIEF_NAME"));
-    QRLabelQualiteDuResponsableEtEtablissement->setText(quality + QStringLiteral(" du ") + nomFr);
-    QRLabelDelegationRegionale->setText(QStringLiteral("Délégation Régionale ") + param("ORVANE_SCHOOL_REGION_PREFIX")
-                                        + QLatin1Char(' ') + param("ORVANE_SCHOOL_REGION_FR"));
+    const EstablishmentRecord identity = EstablishmentRecord::Read(referenceYear);
+    const QString& quality = identity.qualiteResponsable;
+    QRLabelNomResponsable->setText(identity.civiliteResponsable + QLatin1Char(' ') + identity.nomResponsable);
+    QRLabelQualiteDuResponsableEtEtablissement->setText(quality + QStringLiteral(" du ") + identity.nomFr);
+    QRLabelDelegationRegionale->setText(QStringLiteral("Délégation Régionale ") + identity.prefixeRegion
+                                        + QLatin1Char(' ') + identity.region);
     QRLabelDelegationDepartementale->setText(QStringLiteral("Délégation Départementale ")
-                                             + param("ORVANE_SCHOOL_DIVISION_PREFIX") + QLatin1Char(' ') + departement);
-    QRLabelNomEtablissementFrancais->setText(nomFr);
-    QRLabelBoitePostaleTelephoneVilleFrancais->setText(FrenchAddressLine(
-        param("ORVANE_SCHOOL_POBOX"), param("ORVANE_SCHOOL_PHONE_NUMBER"), param("ORVANE_SCHOOL_CITY")));
+                                             + identity.prefixeDepartement + QLatin1Char(' ') + identity.departement);
+    QRLabelNomEtablissementFrancais->setText(identity.nomFr);
+    QRLabelBoitePostaleTelephoneVilleFrancais->setText(
+        FrenchAddressLine(identity.boitePostale, identity.telephone, identity.ville));
     QRLabelAnneeScolaireFrancais->setText(m_session.Annee);
-    QRLabelFaitVIlle->setText(QStringLiteral("Fait à ") + param("ORVANE_SCHOOL_LOCATION") + QStringLiteral(", le ")
+    QRLabelFaitVIlle->setText(QStringLiteral("Fait à ") + identity.localisation + QStringLiteral(", le ")
                               + QDate::currentDate().toString(dateFormat));
-    QRLabelQualiteResponsable->setText(qualityWithPrefix(param("ORVANE_CHIEF_QUALITY_PREFIX"), quality));
+    QRLabelQualiteResponsable->setText(qualityWithPrefix(identity.prefixeQualiteResponsable, quality));
     TitreQRLabel->setText(m_session.AnneeActive ? QStringLiteral("CERTIFICAT DE SCOLARITE")
                                                 : QStringLiteral("ATTESTATION DE SCOLARITE"));
 
-    const QImage logo = TParametre::GetParamValueBlob(referenceYear, QStringLiteral("ORVANE_LOGO_ETABLISSEMENT"));
-    QRImageLogoEtablissement->setImage(logo.isNull() ? m_session.ImageLogoModule.toImage() : logo);
+    // A school that has stored no logo gets the product's.
+    QRImageLogoEtablissement->setImage(identity.logo.isNull() ? m_session.ImageLogoModule.toImage()
+                                                              : identity.logo);
 }

@@ -1,6 +1,7 @@
 #include "data/DataTestSupport.h"
 #include "data/ReportHeaders.h"
 #include "platform/report/Report.h"
+#include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "support/DatabaseTest.h"
 
@@ -124,16 +125,17 @@ TEST_F(ReportHeadersTest, AReportWithoutSomeHeaderItemsPrintsWithoutError)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(ReportHeadersTest, DocumentsHeaderReadsParametersAndHonoursTheLogoSwitch)
+TEST_F(ReportHeadersTest, DocumentsHeaderReadsTheEstablishmentRowAndHonoursTheLogoSwitch)
 {
-    setIdentity();
-    setParameter("ORVANE_SCHOOL_NAME_EN", "NORDVILLE HIGH");
-    setParameter("ORVANE_SCHOOL_DEVISE_FR", "Savoir");
-    setParameter("ORVANE_SCHOOL_POBOX", "77");
-    setParameter("ORVANE_SCHOOL_PHONE_NUMBER", "222");
-    setParameter("ORVANE_SCHOOL_CITY", "Sudville");
-    year("INSERT INTO parametres (nom, valeur_blob, type_param) VALUES ('ORVANE_LOGO_ETABLISSEMENT', ?, 'IM')",
+    year("INSERT INTO configuration (nom_fr, nom_en, devise_fr, boite_postale, telephone, ville, logo) "
+         "VALUES ('LYCEE DE NORDVILLE', 'NORDVILLE HIGH', 'Savoir', '77', '222', 'Sudville', ?)",
          {bmpBytes(8, 8, Qt::blue)});
+    // Identity parameters left by an older installation are not what the school typed.
+    for (const char* stale : {"ORVANE_SCHOOL_NAME_EN", "ORVANE_SCHOOL_DEVISE_FR", "ORVANE_SCHOOL_POBOX",
+                              "ORVANE_SCHOOL_PHONE_NUMBER", "ORVANE_SCHOOL_CITY"})
+        setParameter(stale, "ancien");
+    year("INSERT INTO parametres (nom, valeur_blob, type_param) VALUES ('ORVANE_LOGO_ETABLISSEMENT', ?, 'IM')",
+         {bmpBytes(8, 8, Qt::green)});
 
     Report report;
     ReportBand& title = report.addTitle(40);
@@ -169,6 +171,35 @@ TEST_F(ReportHeadersTest, DocumentsHeaderReadsParametersAndHonoursTheLogoSwitch)
                             nullptr, Year);
         EXPECT_EQ(logo.isVisible(), c.shown) << c.switchValue.toStdString() << c.honoured;
     }
+}
+
+TEST_F(ReportHeadersTest, DocumentsHeaderOfAYearReadsThatYearsRowAndOnlyForAYearCode)
+{
+    setIdentity();
+    createOtherYear("2010/2011");
+    year("INSERT INTO bd_2010_2011.configuration (nom_fr, nom_en, boite_postale, telephone, ville) "
+         "VALUES ('CEG DE NORDVILLE', 'NORDVILLE SECONDARY', '9', '11', 'Nordville')");
+    Report report;
+    ReportBand& title = report.addTitle(20);
+    ReportItem& nameFr = title.addLabel({0, 0, 50, 4}, "design");
+    ReportItem& nameEn = title.addLabel({0, 4, 50, 4}, "design");
+    ReportItem& address = title.addLabel({0, 8, 50, 4}, "design");
+    ReportItem& logo = title.addImage({60, 0, 20, 20});
+    InitDocumentsHeader(false, &logo, &nameFr, &nameEn, nullptr, nullptr, &address, nullptr, nullptr, nullptr,
+                        "2010/2011");
+    EXPECT_EQ(nameFr.text(), "CEG DE NORDVILLE");
+    EXPECT_EQ(nameEn.text(), "NORDVILLE SECONDARY");
+    EXPECT_EQ(address.text(), "B.P. 9 Tél. 11 Nordville");
+    EXPECT_TRUE(logo.image().isNull()); // that year stored none
+
+    // A text that is not a year code never reaches the server as a name.
+    for (const QString& code : {QString("2011/2012`; DROP DATABASE bd_2011_2012; --"), QString(""),
+                                QString("2011/2012\n")})
+        EXPECT_THROW(InitDocumentsHeader(false, &logo, &nameFr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr, code),
+                     AppError)
+            << code.toStdString();
+    EXPECT_EQ(year("SELECT nom_fr FROM configuration").text("nom_fr"), "LYCEE DE NORDVILLE");
 }
 
 TEST_F(ReportHeadersTest, SetCaptionByNameChangesOnlyAnExistingItem)

@@ -6,6 +6,7 @@
 #include "shell/admin/JournalU.h"
 #include "shell/ShellFixture.h"
 #include "shell/Upassword.h"
+#include "support/BitmapBytes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -168,9 +169,9 @@ TEST_F(LoginTest, SuccessHandsTheUserToTheMainWindow)
 {
     addUser("admin", "mot'de\"passe", "1", "0", "Administrateur");
     addRights("admin", {"JOURNAL_CONSULTATION", "ELEVE_CONSULTATION"});
-    year("INSERT INTO parametres (nom, valeur_text, type_param) VALUES "
-         "('ORVANE_SCHOOL_NAME_EN', 'Test High School', 'CH'), "
-         "('ORVANE_SCHOOL_DEVISE_FR', 'Travail', 'CH'), ('ORVANE_SCHOOL_DEVISE_EN', 'Work', 'CH')");
+    year("UPDATE configuration SET nom_en = 'Test High School', devise_fr = 'Travail', devise_en = 'Work', "
+         "logo = ?",
+         {bmpBytes(8, 8, Qt::blue)});
     login("admin", "mot'de\"passe");
 
     EXPECT_TRUE(messages.isEmpty());
@@ -186,6 +187,7 @@ TEST_F(LoginTest, SuccessHandsTheUserToTheMainWindow)
     EXPECT_EQ(accueil->windowTitle(), ApplicationTitle());
     EXPECT_EQ(accueil->Label1->text(), "Lycée de Test -- Test High School");
     EXPECT_EQ(accueil->Label2->text(), "Travail -- Work");
+    EXPECT_EQ(accueil->ImageLogo->pixmap().toImage().pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_EQ(accueil->StatusPanelText(1), "admin ---- Année académique 2011/2012");
     EXPECT_TRUE(accueil->BitBtnJournal->isVisibleTo(accueil.get()));
     EXPECT_TRUE(accueil->BitBtnEleve->isVisibleTo(accueil.get()));

@@ -1,5 +1,7 @@
 #include "data/CVFonctions.h"
 #include "data/PasswordDigest.h"
+#include "data/ReportHeaders.h"
+#include "platform/report/Report.h"
 #include "shell/AccueilU.h"
 #include "shell/AssistantConfigU.h"
 #include "shell/MenuVisibility.h"
@@ -9,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -42,7 +45,10 @@ protected:
     {
         wizard->NomEtablissementEdit->setText(nom);
         wizard->DeviseEdit->setText("Savoir");
+        wizard->LocalisationEdit->setText("Nordville");
         wizard->TelephoneEdit->setText("222 000");
+        wizard->AdresseEdit->setText("Rue de la Gare");
+        wizard->FaxEdit->setText("222 001");
     }
 
     void fillAdministrator(const QString& login, const QString& pass, const QString& confirm)
@@ -109,10 +115,16 @@ TEST_F(WizardTest, FullRunInstallsTheYearTheSchoolAndTheAdministrator)
     EXPECT_EQ(years.text("active"), "1");
     EXPECT_EQ(years.value("today").toInt(), 1);
     EXPECT_EQ(years.text("nom_etablissement"), "Lycée Bilingue");
-    const SqlResult school = year("SELECT nom_fr, devise_fr, telephone FROM configuration");
+    const SqlResult school = year("SELECT * FROM configuration");
     ASSERT_EQ(school.size(), 1);
-    EXPECT_EQ(school.text("nom_fr"), "Lycée Bilingue");
-    EXPECT_EQ(school.text("devise_fr"), "Savoir");
+    // Each item typed lands in the column every header reads.
+    const QList<std::pair<QString, QString>> columns = {
+        {"nom_fr", "Lycée Bilingue"}, {"devise_fr", "Savoir"},  {"localisation", "Nordville"},
+        {"telephone", "222 000"},     {"adresse", "Rue de la Gare"}, {"fax", "222 001"},
+        {"boite_postale", ""},        {"ville", ""},
+    };
+    for (const auto& [column, value] : columns)
+        EXPECT_EQ(school.text(column), value) << column.toStdString();
     const SqlResult account = year("SELECT login, etat, nom, is_enseignant, pass = SHA1('secret') AS same "
                                    "FROM utilisateur");
     ASSERT_EQ(account.size(), 1);
@@ -285,6 +297,9 @@ TEST_F(WizardTest, EmptyServerLeadsThroughTheWizardToTheMainWindow)
         AssistantConfig->BitBtn4->click();
         AssistantConfig->BitBtn4->click();
         AssistantConfig->NomEtablissementEdit->setText("Collège Neuf");
+        AssistantConfig->DeviseEdit->setText("Discipline");
+        AssistantConfig->LocalisationEdit->setText("Sudville");
+        AssistantConfig->TelephoneEdit->setText("233 10 20");
         AssistantConfig->BitBtn4->click();
         AssistantConfig->MotDePasseSMEdit->setText("premier");
         AssistantConfig->ConfirmMotDePasseEdit->setText("premier");
@@ -300,6 +315,20 @@ TEST_F(WizardTest, EmptyServerLeadsThroughTheWizardToTheMainWindow)
 
     login("admin", "premier");
     ASSERT_TRUE(accueil->isVisible());
+    // What the school typed is what the banner and the receipts' header show.
+    EXPECT_EQ(accueil->Label1->text(), "Collège Neuf -- ");
+    EXPECT_EQ(accueil->Label2->text(), "Discipline -- ");
+    Report receipt;
+    ReportBand& band = receipt.addTitle(20);
+    ReportItem& name = band.addLabel({0, 0, 80, 4}, QString());
+    ReportItem& motto = band.addLabel({0, 4, 80, 4}, QString());
+    ReportItem& address = band.addLabel({0, 8, 80, 4}, QString());
+    InitDocumentsHeader(false, nullptr, &name, nullptr, &motto, nullptr, &address, nullptr, nullptr, nullptr,
+                        current);
+    EXPECT_EQ(name.text(), "Collège Neuf");
+    EXPECT_EQ(motto.text(), "Discipline");
+    // The wizard asks for no post box and no town: the identity form adds them.
+    EXPECT_EQ(address.text(), "B.P.  Tél. 233 10 20 ");
     const QSet<QString> expected =
         VisibleMenuItems({WizardSetup::AdministratorRights(), true, false});
     for (const QString item : {"AdministrationUtilisateurConsulterMenuItem",

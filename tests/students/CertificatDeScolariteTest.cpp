@@ -19,17 +19,17 @@ protected:
         StudentFixture::SetUp();
         central("INSERT INTO annee_scolaire (code, active) VALUES (?, '1')", {Year});
         establishment(YearDatabase, "LYCEE DE NORDVILLE", "Mifi");
-        parameters(YearDatabase, {{"ORVANE_CHIEF_CIVILITY", "M."},
-                                  {"ORVANE_CHIEF_NAME", "KAMGA Paul"},
-                                  {"ORVANE_CHIEF_QUALITY", "Proviseur"},
-                                  {"ORVANE_CHIEF_QUALITY_PREFIX", "Le"},
-                                  {"ORVANE_SCHOOL_REGION_PREFIX", "de l'"},
-                                  {"ORVANE_SCHOOL_REGION_FR", "Ouest"},
-                                  {"ORVANE_SCHOOL_DIVISION_PREFIX", "de la"},
-                                  {"ORVANE_SCHOOL_POBOX", "125"},
-                                  {"ORVANE_SCHOOL_PHONE_NUMBER", "233 44 55 66"},
-                                  {"ORVANE_SCHOOL_CITY", "Nordville"},
-                                  {"ORVANE_SCHOOL_LOCATION", "Nordville"}});
+        identity(YearDatabase, {{"civilite_responsable", "M."},
+                                {"nom_responsable", "KAMGA Paul"},
+                                {"qualite_responsable", "Proviseur"},
+                                {"prefixe_qualite_responsable", "Le"},
+                                {"prefixe_region", "de l'"},
+                                {"region", "Ouest"},
+                                {"prefixe_departement", "de la"},
+                                {"boite_postale", "125"},
+                                {"telephone", "233 44 55 66"},
+                                {"ville", "Nordville"},
+                                {"localisation", "Nordville"}});
         addStudent({"11A001", "MBARGA", "Alain Serge"});
         year("UPDATE eleve SET pere = 'MBARGA Jean', mere = 'ABENA Marie' WHERE mat = '11A001'");
         session.ImageLogoModule = picture(Qt::yellow);
@@ -44,20 +44,16 @@ protected:
              {nomFr, departement});
     }
 
-    void parameters(const QString& database, const QList<QPair<QString, QString>>& values)
+    // Columns of the year's identity row, as the identity form saves them.
+    void identity(const QString& database, const QList<QPair<QString, QString>>& columns)
     {
-        for (const auto& [nom, valeur] : values)
-            year(QStringLiteral("REPLACE INTO `%1`.parametres (nom, valeur_text, type_param) VALUES (?, ?, 'TXT')")
-                     .arg(database),
-                 {nom, valeur});
+        for (const auto& [column, value] : columns)
+            year(QStringLiteral("UPDATE `%1`.configuration SET `%2` = ?").arg(database, column), {value});
     }
 
-    void logoParameter(const QString& database, const QColor& color)
+    void logo(const QString& database, const QColor& color)
     {
-        year(QStringLiteral("INSERT INTO `%1`.parametres (nom, valeur_blob, type_param) "
-                            "VALUES ('ORVANE_LOGO_ETABLISSEMENT', ?, 'IM')")
-                 .arg(database),
-             {bitmapBytes(color)});
+        year(QStringLiteral("UPDATE `%1`.configuration SET logo = ?").arg(database), {bitmapBytes(color)});
     }
 
     // Fills the certificate; the first page when it may be shown, else none.
@@ -97,7 +93,7 @@ protected:
 TEST_F(CertificatDeScolariteTest, ActiveYearCertifiesTheEnrolmentUnderTheYearsOwnIdentity)
 {
     year("UPDATE photos SET photo = ? WHERE matricule = '11A001'", {bitmapBytes(Qt::red)});
-    logoParameter(YearDatabase, Qt::blue);
+    logo(YearDatabase, Qt::blue);
     const std::optional<ReportPage> page = print();
     ASSERT_TRUE(page);
     EXPECT_TRUE(messages.isEmpty());
@@ -155,14 +151,14 @@ TEST_F(CertificatDeScolariteTest, ArchivedYearAttestsUnderTheActiveYearsIdentity
     central("UPDATE annee_scolaire SET active = '0'");
     central("INSERT INTO annee_scolaire (code, active) VALUES (?, '1')", {ActiveYear});
     establishment(activeDatabase, "LYCEE BILINGUE DE NORDVILLE", "Menoua");
-    parameters(activeDatabase, {{"ORVANE_CHIEF_CIVILITY", "Mme"},
-                                {"ORVANE_CHIEF_NAME", "NGO BIYONG Rose"},
-                                {"ORVANE_CHIEF_QUALITY", "Proviseur"},
-                                {"ORVANE_CHIEF_QUALITY_PREFIX", "Le"},
-                                {"ORVANE_SCHOOL_DIVISION_PREFIX", "de la"},
-                                {"ORVANE_SCHOOL_LOCATION", "Dschang"}});
-    logoParameter(activeDatabase, Qt::green);
-    logoParameter(YearDatabase, Qt::blue);
+    identity(activeDatabase, {{"civilite_responsable", "Mme"},
+                              {"nom_responsable", "NGO BIYONG Rose"},
+                              {"qualite_responsable", "Proviseur"},
+                              {"prefixe_qualite_responsable", "Le"},
+                              {"prefixe_departement", "de la"},
+                              {"localisation", "Dschang"}});
+    logo(activeDatabase, Qt::green);
+    logo(YearDatabase, Qt::blue);
     session.AnneeActive = false;
 
     const std::optional<ReportPage> page = print();
@@ -237,7 +233,7 @@ TEST_F(CertificatDeScolariteTest, QualityPrefixLApostropheIsJoinedWithoutBlank)
         {"La", "Directrice", "La Directrice"},
     };
     for (const auto& [prefix, quality, shown] : cases) {
-        parameters(YearDatabase, {{"ORVANE_CHIEF_QUALITY_PREFIX", prefix}, {"ORVANE_CHIEF_QUALITY", quality}});
+        identity(YearDatabase, {{"prefixe_qualite_responsable", prefix}, {"qualite_responsable", quality}});
         const std::optional<ReportPage> page = print();
         ASSERT_TRUE(page);
         EXPECT_EQ(text(*page, "QRLabelQualiteResponsable"), shown);

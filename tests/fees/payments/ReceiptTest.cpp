@@ -3,6 +3,7 @@
 #include "fees/payments/UnitRecu.h"
 #include "platform/report/ReportComposite.h"
 #include "platform/report/ReportTextLayout.h"
+#include "support/BitmapBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,14 +21,8 @@ protected:
     void SetUp() override
     {
         PaymentFixture::SetUp();
-        year("INSERT INTO configuration (nom_fr) VALUES ('LYCEE DE NORDVILLE')");
-        for (const auto& [nom, valeur] : {std::pair{"ORVANE_SCHOOL_NAME_EN", "NORDVILLE HIGH SCHOOL"},
-                                          std::pair{"ORVANE_SCHOOL_DEVISE_FR", "Travail"},
-                                          std::pair{"ORVANE_SCHOOL_DEVISE_EN", "Work"},
-                                          std::pair{"ORVANE_SCHOOL_POBOX", "12"},
-                                          std::pair{"ORVANE_SCHOOL_PHONE_NUMBER", "555"},
-                                          std::pair{"ORVANE_SCHOOL_CITY", "Nordville"}})
-            parameter(nom, valeur);
+        year("INSERT INTO configuration (nom_fr, nom_en, devise_fr, devise_en, boite_postale, telephone, ville) "
+             "VALUES ('LYCEE DE NORDVILLE', 'NORDVILLE HIGH SCHOOL', 'Travail', 'Work', '12', '555', 'Nordville')");
         inscription = addFee("Inscription", "10000", 1, {"10000"});
         pension = addFee("Pension", "45000", 2, {"20000", "25000"});
         addStudent("E001", "Abena");
@@ -115,6 +110,7 @@ protected:
 
 TEST_F(ReceiptTest, FrenchReceiptShowsTheStudentTheFeeLinesAndTheTotals)
 {
+    year("UPDATE configuration SET logo = ?", {bmpBytes(8, 8, Qt::blue)});
     const ReportPage receipt = page(second);
     const SqlResult recorded = year("SELECT date, heure FROM recu WHERE numero = ?", {second});
     EXPECT_EQ(receipt.sizeMm, QSizeF(210, 148));
@@ -149,6 +145,9 @@ TEST_F(ReceiptTest, FrenchReceiptShowsTheStudentTheFeeLinesAndTheTotals)
     for (const auto& [name, value] : expected)
         EXPECT_EQ(text(receipt, name), value) << name.toStdString();
     EXPECT_TRUE(text(receipt, Item::PrintedOn).startsWith("Imprimé le "));
+    const ReportPrintedItem* logo = receipt.item(Item::Logo);
+    ASSERT_TRUE(logo && !logo->image.isNull());
+    EXPECT_EQ(logo->image.pixelColor(1, 1), QColor(Qt::blue));
     // Catalogue amount, reduction, already paid by the other receipts, this
     // payment, what remains.
     EXPECT_EQ(feeLines(receipt),

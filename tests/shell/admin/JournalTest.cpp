@@ -348,14 +348,8 @@ class JournalPrintTest : public JournalTest {
 protected:
     void setEstablishment()
     {
-        year("INSERT INTO configuration (nom_fr) VALUES ('LYCEE DE NORDVILLE')");
-        for (const auto& [name, value] : {std::pair{"ORVANE_SCHOOL_NAME_EN", "NORDVILLE HIGH SCHOOL"},
-                                          std::pair{"ORVANE_SCHOOL_DEVISE_FR", "Travail-Succès"},
-                                          std::pair{"ORVANE_SCHOOL_POBOX", "77"},
-                                          std::pair{"ORVANE_SCHOOL_PHONE_NUMBER", "222"},
-                                          std::pair{"ORVANE_SCHOOL_CITY", "Nordville"}})
-            year("INSERT INTO parametres (nom, valeur_text, type_param) VALUES (?, ?, 'CH')",
-                 {QString::fromUtf8(name), QString::fromUtf8(value)});
+        year("INSERT INTO configuration (nom_fr, nom_en, devise_fr, boite_postale, telephone, ville) "
+             "VALUES ('LYCEE DE NORDVILLE', 'NORDVILLE HIGH SCHOOL', 'Travail-Succès', '77', '222', 'Nordville')");
     }
 
     static QString text(const ReportPage& page, const char* name)
