@@ -3,6 +3,7 @@
 #include "shell/AccueilU.h"
 #include "shell/admin/JournalU.h"
 #include "shell/ConfigFile.h"
+#include "shell/FrenchInterface.h"
 #include "shell/Upassword.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    UseFrenchInterface(app);
     SetApplicationTitle(BaseApplicationTitle());
     // The program ends through its own commands (and the main window's close
     // box), never because the login form was hidden.

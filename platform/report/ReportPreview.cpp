@@ -6,7 +6,9 @@
 #include "platform/ui/MessageDialogs.h"
 
 #include <QEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -210,13 +212,21 @@ bool ReportPreview::savePdfTo(const QString& path)
     }
 }
 
+QString ReportPreview::SuggestedPdfPath(const QString& caption)
+{
+    QString name = caption.isEmpty() ? QStringLiteral("document") : caption;
+    for (QChar forbidden : QStringLiteral("/\\:*?\"<>|"))
+        name.replace(forbidden, QLatin1Char('_'));
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
 void ReportPreview::savePdf()
 {
-    QString suggested = m_document.caption.isEmpty() ? QStringLiteral("document") : m_document.caption;
-    for (QChar forbidden : QStringLiteral("/\\:*?\"<>|"))
-        suggested.replace(forbidden, QLatin1Char('_'));
-    suggested += QStringLiteral(".pdf");
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer en PDF"), suggested,
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer en PDF"),
+                                                SuggestedPdfPath(m_document.caption),
                                                 QStringLiteral("Document PDF (*.pdf)"));
     if (path.isEmpty())
         return;

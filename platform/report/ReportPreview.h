@@ -32,6 +32,12 @@ public:
     // Writes the PDF file; shows the error message when it cannot.
     bool savePdfTo(const QString& path);
 
+    // Where "Enregistrer en PDF" proposes to save a document of that caption:
+    // the user's documents folder (the program runs from its resources
+    // folder, no place for the user's files), a name without the characters
+    // a file name may not hold.
+    static QString SuggestedPdfPath(const QString& caption);
+
 public Q_SLOTS:
     void showPage(int page);
     void firstPage();

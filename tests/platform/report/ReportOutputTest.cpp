@@ -8,6 +8,8 @@
 #include "platform/sql/AppError.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
@@ -213,6 +215,21 @@ TEST(ReportOutputTest, PrintingGoesToTheChosenPrinterAndRemembersIt)
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_EQ(pdfPageCount(pdf), 1);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+} // namespace
+
+namespace {
+
+// The program runs from its resources folder: a PDF is proposed in the
+// user's documents, under a name a file may hold.
+TEST(ReportOutputTest, PdfIsProposedInTheUsersDocumentsUnderACleanName)
+{
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    EXPECT_EQ(ReportPreview::SuggestedPdfPath("Reçu 00001/12: A*B"), QDir(documents).filePath("Reçu 00001_12_ A_B.pdf"));
+    EXPECT_EQ(ReportPreview::SuggestedPdfPath(""), QDir(documents).filePath("document.pdf"));
 }
 
 } // namespace
