@@ -217,8 +217,10 @@ QString ReportPreview::SuggestedPdfPath(const QString& caption)
     QString name = caption.isEmpty() ? QStringLiteral("document") : caption;
     for (QChar forbidden : QStringLiteral("/\\:*?\"<>|"))
         name.replace(forbidden, QLatin1Char('_'));
+    // A documents folder that does not exist would send the dialog back to
+    // the working directory: the home folder then.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }

@@ -226,7 +226,7 @@ namespace {
 TEST(ReportOutputTest, PdfIsProposedInTheUsersDocumentsUnderACleanName)
 {
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
+    if (documents.isEmpty() || !QDir(documents).exists())
         documents = QDir::homePath();
     EXPECT_EQ(ReportPreview::SuggestedPdfPath("Reçu 00001/12: A*B"), QDir(documents).filePath("Reçu 00001_12_ A_B.pdf"));
     EXPECT_EQ(ReportPreview::SuggestedPdfPath(""), QDir(documents).filePath("document.pdf"));
