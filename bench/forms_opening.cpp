@@ -1,0 +1,162 @@
+// How long a cashier waits for the enrolled-student picker and the payment
+// form on a large year: the generated year (dataset/YearDatasetBuilder.h,
+// 3,000 students by default), the picker opened as "Versement > Nouveau pour
+// un élève" opens it (every class, the students who still owe), then the
+// payment form of students from its list, as a double click opens it. Each is
+// opened several times; the first opening (cold caches) is printed apart.
+//
+//   bench_forms_opening [--seed 1] [--year 2006/2007] [--school-students 3000]
+//                       [--runs 10] [--schema PATH/db/year.sql]
+
+#include "BenchDatabase.h"
+#include "dataset/DatasetOptions.h"
+#include "dataset/YearDatasetBuilder.h"
+#include "fees/payments/ListInscActions.h"
+#include "fees/payments/ListeInscrits.h"
+#include "fees/payments/listinscU.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/ModalForms.h"
+#include "students/StudentSession.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+struct Options {
+    DatasetOptions dataset;
+    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
+    int runs = 10;
+};
+
+Options parseOptions(const QStringList& arguments)
+{
+    Options options;
+    options.dataset.year = QStringLiteral("2006/2007");
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        const QString& name = arguments[i];
+        const QString& value = arguments[i + 1];
+        if (name == QLatin1String("--schema"))
+            options.schema = value;
+        else if (name == QLatin1String("--runs"))
+            options.runs = std::max(1, value.toInt());
+        else if (!options.dataset.take(name, value))
+            throw AppError(QStringLiteral("Option inconnue : ") + name);
+    }
+    options.dataset.check();
+    return options;
+}
+
+// A cashier of the generated year, allowed every fee, in the active year.
+StudentSession cashierSession(const QString& year)
+{
+    StudentSession session;
+    session.Annee = year;
+    session.Login = QStringLiteral("caisse1");
+    session.Droits = {QStringLiteral("VERSEMENT_AJOUT")};
+    session.AnneeActive = true;
+    session.CanEditArchive = true;
+    return session;
+}
+
+// The picker as the payment command prepares it.
+std::unique_ptr<TListInsc> openPicker(const StudentSession& session)
+{
+    auto picker = std::make_unique<TListInsc>(session);
+    picker->Appel = 4;
+    picker->Trisens = QStringLiteral("asc");
+    picker->Trich = QStringLiteral("nom");
+    picker->LoadClasses();
+    picker->SetRadioGroup1ItemIndex(0);
+    picker->Rafraichirtab();
+    return picker;
+}
+
+struct Timings {
+    qint64 first = 0;
+    QList<qint64> others;
+
+    void add(qint64 ms)
+    {
+        if (others.isEmpty() && first == 0)
+            first = ms;
+        else
+            others.append(ms);
+    }
+    qint64 median() const
+    {
+        if (others.isEmpty())
+            return first;
+        QList<qint64> sorted = others;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.at(sorted.size() / 2);
+    }
+    qint64 worst() const
+    {
+        return others.isEmpty() ? first : *std::max_element(others.cbegin(), others.cend());
+    }
+};
+
+void print(QTextStream& out, const char* what, const Timings& timings)
+{
+    out << what << ": first " << timings.first << " ms, then median " << timings.median() << " ms, worst "
+        << timings.worst() << " ms\n";
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    try {
+        const Options options = parseOptions(app.arguments());
+        const QString& year = options.dataset.year;
+        Bench::RebuildYearDatabase(year, options.schema);
+        TKVDataModule module;
+        Bench::ConnectDataModule(module, year);
+        YearDatasetBuilder::Load(options.dataset);
+        out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
+
+        // Forms are built and filled, never shown: the figures are the work
+        // behind the window, not a window manager's.
+        SetModalFormHandler([](QDialog&) { return int(QDialog::Rejected); });
+        MessageDialogs::SetAnswerer([](const MessageRequest&) { return MessageAnswer::Ok; });
+        const StudentSession session = cashierSession(year);
+
+        Timings picker;
+        SqlResult listed;
+        QElapsedTimer timer;
+        for (int run = 0; run < options.runs; ++run) {
+            timer.start();
+            const std::unique_ptr<TListInsc> form = openPicker(session);
+            picker.add(timer.elapsed());
+            listed = form->Rows();
+        }
+        out << "picker rows: " << listed.size() << "\n";
+        print(out, "enrolled-student picker", picker);
+
+        Timings payment;
+        for (int run = 0; run < options.runs && run < listed.size(); ++run) {
+            const EleveInscrit eleve = EleveInscrit::FromRow(listed, run * (listed.size() / options.runs));
+            timer.start();
+            ListInscActions::Versement(nullptr, session, eleve);
+            payment.add(timer.elapsed());
+        }
+        print(out, "payment form", payment);
+        SetModalFormHandler({});
+        KVDataModule = nullptr;
+        return 0;
+    } catch (const AppError& error) {
+        out << "error: " << error.message() << "\n";
+        return 1;
+    }
+}
