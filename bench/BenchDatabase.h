@@ -5,11 +5,14 @@
 // rebuilt from the schema for each run, and the server's durability setting.
 
 #include "data/ConnectionSettings.h"
+#include "dataset/DatasetOptions.h"
+#include "dataset/YearDatasetBuilder.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlRunner.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 
@@ -56,6 +59,20 @@ inline void ConnectDataModule(TKVDataModule& module, const QString& year)
     module.ConfigureYearConnection(ServerSettings(YearDatabaseName(year)));
     SqlRunner::EnsureOpen(TKVDataModule::KVSQLConnection);
     SqlRunner::EnsureOpen(TKVDataModule::KVKorvalinSQLConnection);
+}
+
+// What the benchmarks start from: a fresh year database on the server, the
+// data module connected to it and the generated year loaded. Returns how many
+// milliseconds the generation and load took.
+inline qint64 OpenGeneratedYear(TKVDataModule& module, const DatasetOptions& dataset, const QString& schema,
+                                const QString& client = QStringLiteral("mariadb"))
+{
+    RebuildYearDatabase(dataset.year, schema, client);
+    ConnectDataModule(module, dataset.year);
+    QElapsedTimer timer;
+    timer.start();
+    YearDatasetBuilder::Load(dataset);
+    return timer.elapsed();
 }
 
 // The server's durability setting, printed beside every figure: with 1 each

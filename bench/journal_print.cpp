@@ -84,10 +84,8 @@ int main(int argc, char* argv[])
     try {
         const Options options = parseOptions(app.arguments());
         const QString& year = options.dataset.year;
-        Bench::RebuildYearDatabase(year, options.schema);
         TKVDataModule module;
-        Bench::ConnectDataModule(module, year);
-        YearDatasetBuilder::Load(options.dataset);
+        Bench::OpenGeneratedYear(module, options.dataset, options.schema);
         out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
 
         QElapsedTimer timer;

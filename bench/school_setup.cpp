@@ -116,10 +116,8 @@ int main(int argc, char* argv[])
             else if (args[i] == QStringLiteral("--year") || !dataset.take(args[i], args[i + 1]))
                 throw AppError(QStringLiteral("Option inconnue : ") + args[i]);
         }
-        Bench::RebuildYearDatabase(dataset.year, schema);
         TKVDataModule module;
-        Bench::ConnectDataModule(module, dataset.year);
-        YearDatasetBuilder::Load(dataset);
+        Bench::OpenGeneratedYear(module, dataset, schema);
         const SqlRunner db = module.Year();
         out << "generated year: " << dataset.students << " students; server: " << Bench::FlushLogAtTrxCommit()
             << "\n";

@@ -61,12 +61,7 @@ Options parseOptions(const QStringList& arguments)
 // set; returns the milliseconds taken by the load.
 qint64 rebuildAndLoad(const Options& options, const DatasetOptions& dataset, TKVDataModule& module)
 {
-    Bench::RebuildYearDatabase(dataset.year, options.schema, options.client);
-    Bench::ConnectDataModule(module, dataset.year);
-    QElapsedTimer timer;
-    timer.start();
-    YearDatasetBuilder::Load(dataset);
-    return timer.elapsed();
+    return Bench::OpenGeneratedYear(module, dataset, options.schema, options.client);
 }
 
 void printCounts()

@@ -156,14 +156,17 @@ bool TCEleve::IsEnRegle(const QString& matricule, const QString& /*anneeScolaire
     // The instalment rows already carry the reductions, so they are not taken off
     // again; a payment counts only on a row still owed (a withdrawn fee's payments
     // pay nothing the student owes now). The server subtracts the exact decimals.
-    const double remaining = studentSum(
-        QStringLiteral("SELECT "
-                       "(SELECT COALESCE(SUM(TE.montant), 0) FROM tranche_eleve TE "
-                       " WHERE TE.mat_eleve = ? AND TE.etat = 'V') - "
-                       "(SELECT COALESCE(SUM(V.montant), 0) FROM versement V "
-                       " INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve "
-                       " INNER JOIN recu R ON R.numero = V.numero_recu "
-                       " WHERE TE.mat_eleve = ? AND TE.etat = 'V' AND R.etat = 'V') AS total"),
-        {matricule, matricule});
+    const double remaining =
+        studentSum(QStringLiteral("SELECT ") + ResteDuSql() + QStringLiteral(" AS total"), ResteDuValues(matricule));
     return qRound64(remaining * 100.0) <= 0;
+}
+
+QString TCEleve::ResteDuSql()
+{
+    return QStringLiteral("((SELECT COALESCE(SUM(TE.montant), 0) FROM tranche_eleve TE "
+                          " WHERE TE.mat_eleve = ? AND TE.etat = 'V') - "
+                          "(SELECT COALESCE(SUM(V.montant), 0) FROM versement V "
+                          " INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve "
+                          " INNER JOIN recu R ON R.numero = V.numero_recu "
+                          " WHERE TE.mat_eleve = ? AND TE.etat = 'V' AND R.etat = 'V'))");
 }

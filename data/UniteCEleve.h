@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <memory>
 #include <optional>
@@ -91,6 +92,11 @@ public:
     // Whether he owes nothing: his valid instalment rows less what valid
     // receipts paid on them is zero or less, in whole cents.
     static bool IsEnRegle(const QString& matricule, const QString& anneeScolaire);
+    // What IsEnRegle tests, as an expression a larger statement may embed:
+    // his valid rows minus what valid receipts paid on them. It takes the
+    // matricule twice; ResteDuValues gives them in placeholder order.
+    static QString ResteDuSql();
+    static QVariantList ResteDuValues(const QString& matricule) { return {matricule, matricule}; }
 
 private:
     QString Pere;

@@ -1,6 +1,7 @@
 #include "data/UniteCUtilisateur.h"
 #include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
+#include "data/PasswordDigest.h"
 
 TCUtilisateur::TCUtilisateur(const QString& login, const QString& motDePasse, const QString& etat,
                              const QString& nom, const QString& isEnseignant)
@@ -38,6 +39,18 @@ void TCUtilisateur::LoadCombobox(QComboBox* comboBox, const QString& annee, bool
 void TCUtilisateur::FreeCombobox(QComboBox* comboBox)
 {
     FreeComboBoxObjects(comboBox);
+}
+
+QString TCUtilisateur::ActiveAccountWithPassword(const QString& schoolYear, const QString& login,
+                                                 const QString& password)
+{
+    if (!IsStorablePassword(password))
+        return {};
+    const SqlResult rows = Entity::Query(
+        QStringLiteral("SELECT U.login FROM %1 U WHERE U.login = ? AND U.pass = ? AND U.etat = ?")
+            .arg(Entity::YearTable(schoolYear, "utilisateur")),
+        {login, UserPasswordDigest(password), ActiveState});
+    return rows.isEmpty() ? QString() : rows.text(QStringLiteral("login"));
 }
 
 bool TCUtilisateur::Exists(const QString& login, const QString& schoolYear)

@@ -37,6 +37,11 @@ public:
     // etat "1". Any other state (suspended "0", or anything unexpected) is not.
     static inline const QString ActiveState = QStringLiteral("1");
     static bool IsActiveState(const QString& etat) { return etat == ActiveState; }
+    // The stored login of the year's active account of that login and
+    // password; empty when there is none (a password the stored digest cannot
+    // tell apart never matches).
+    static QString ActiveAccountWithPassword(const QString& schoolYear, const QString& login,
+                                             const QString& password);
 
 private:
     QString Login;

@@ -5,6 +5,7 @@
 #include "data/SchoolYear.h"
 #include "data/UniteCUtilisateur.h"
 #include "platform/sql/AppError.h"
+#include "shell/admin/UserRights.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -100,11 +101,11 @@ void WizardSetup::Save(const QString& yearCode,
                        const std::optional<WizardAdministrator>& administrator) const
 {
     YearDatabaseName(yearCode); // refuses anything but a year code before writing
-    saveYearRows(establishment, administrator);
+    saveYearRows(yearCode, establishment, administrator);
     saveCentralRows(yearCode, establishment ? establishment->nom.trimmed() : QString());
 }
 
-void WizardSetup::saveYearRows(const std::optional<WizardEstablishment>& establishment,
+void WizardSetup::saveYearRows(const QString& yearCode, const std::optional<WizardEstablishment>& establishment,
                                const std::optional<WizardAdministrator>& administrator) const
 {
     const SqlRunner year = KVDataModule->Year();
@@ -119,11 +120,11 @@ void WizardSetup::saveYearRows(const std::optional<WizardEstablishment>& establi
                       establishment->adresse});
         }
         if (administrator)
-            saveAdministrator(*administrator);
+            saveAdministrator(yearCode, *administrator);
     });
 }
 
-void WizardSetup::saveAdministrator(const WizardAdministrator& administrator) const
+void WizardSetup::saveAdministrator(const QString& yearCode, const WizardAdministrator& administrator) const
 {
     const SqlRunner year = KVDataModule->Year();
     // Locks the accounts, so that no other workstation creates one meanwhile.
@@ -132,7 +133,7 @@ void WizardSetup::saveAdministrator(const WizardAdministrator& administrator) co
     if (hasAccounts) {
         // Whoever runs the wizard on a year that has accounts proves he is
         // one of its administrators; no account is created or changed.
-        checkExistingAdministrator(administrator);
+        checkExistingAdministrator(yearCode, administrator);
         return;
     }
     year.run(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom) VALUES(?, ?, ?, ?)"),
@@ -147,18 +148,12 @@ void WizardSetup::saveAdministrator(const WizardAdministrator& administrator) co
              values);
 }
 
-void WizardSetup::checkExistingAdministrator(const WizardAdministrator& administrator) const
+void WizardSetup::checkExistingAdministrator(const QString& yearCode,
+                                             const WizardAdministrator& administrator) const
 {
-    const bool isAdministrator =
-        IsStorablePassword(administrator.password)
-        && !KVDataModule->Year()
-                .run(QStringLiteral("SELECT U.login FROM utilisateur U "
-                                    "JOIN droits D ON D.utilisateur = U.login AND D.droit = ? "
-                                    "WHERE U.login = ? AND U.pass = ? AND U.etat = ?"),
-                     {AdministratorProofRight, administrator.login,
-                      UserPasswordDigest(administrator.password), TCUtilisateur::ActiveState})
-                .isEmpty();
-    if (!isAdministrator)
+    const QString account =
+        TCUtilisateur::ActiveAccountWithPassword(yearCode, administrator.login, administrator.password);
+    if (account.isEmpty() || !UserRights::Load(account).contains(AdministratorProofRight))
         throw AppError(ExistingAccountsMessage);
 }
 

@@ -75,12 +75,12 @@ public:
 
 private:
     ConnectionSettings settingsFor(const QString& database) const;
-    void saveYearRows(const std::optional<WizardEstablishment>& establishment,
+    void saveYearRows(const QString& yearCode, const std::optional<WizardEstablishment>& establishment,
                       const std::optional<WizardAdministrator>& administrator) const;
     // The first account and its rights, on a year without accounts.
-    void saveAdministrator(const WizardAdministrator& administrator) const;
+    void saveAdministrator(const QString& yearCode, const WizardAdministrator& administrator) const;
     // Refuses unless the entries are an existing administrator's of the year.
-    void checkExistingAdministrator(const WizardAdministrator& administrator) const;
+    void checkExistingAdministrator(const QString& yearCode, const WizardAdministrator& administrator) const;
     void saveCentralRows(const QString& yearCode, const QString& establishmentName) const;
 
     ConnectionSettings m_server;

@@ -15,61 +15,83 @@ double total(const QString& sql, const QVariantList& values)
 }
 
 // " AND column IN (...)" (or after WHERE) for a non-empty list, nothing otherwise.
-QString feeFilter(const QString& joiner, const QString& column, const QString& listeIdFrais,
-                  QVariantList& values)
+QString feeFilter(const QString& joiner, const QString& column, const QList<int>& ids, QVariantList& values)
 {
-    const QList<int> ids = ParseFeeIdList(listeIdFrais);
     return ids.isEmpty() ? QString() : joiner + FeeIdCondition(column, ids, values);
 }
 
-const QString reductionSql = QStringLiteral(
-    "SELECT SUM(T.montant) AS Total, SUM(TE.montant) AS Total_eleve "
-    "FROM Tranche T INNER JOIN TRANCHE_ELEVE TE ON T.id = TE.id_tranche "
-    "INNER JOIN Eleve E ON E.mat = TE.mat_eleve "
-    "INNER JOIN Classe C ON C.code = E.idclasse INNER JOIN Niveau N ON N.code = C.niv "
-    "INNER JOIN Frais F ON F.id = T.id_frais "
-    "INNER JOIN Frais_Niveau FN ON (FN.id_frais = F.id AND FN.code_niveau = N.code) "
-    "WHERE FN.etat = 'V' AND TE.etat = 'V' AND TE.MAT_ELEVE = ? ");
-
-// Standard minus the student's amounts; 0 when either sum is missing.
-double reduction(const QString& sql, const QVariantList& values)
+// The reduction of the student over his valid rows of the fees (standard
+// minus his own), read as its two sums.
+double reduction(const QString& matricule, const QList<int>& ids)
 {
-    const SqlResult sums = KVDataModule->Year().run(sql, values);
-    const QVariant standard = sums.value("Total");
-    const QVariant own = sums.value("Total_eleve");
-    if (standard.isNull() || own.isNull())
-        return 0.0;
-    return FromCents(CentsOf(standard) - CentsOf(own));
+    QVariantList values;
+    const QString standard = ReductionSumSql(false, matricule, ids, values);
+    const QString own = ReductionSumSql(true, matricule, ids, values);
+    const SqlResult sums = KVDataModule->Year().run(
+        QStringLiteral("SELECT ") + standard + QStringLiteral(" AS Total, ") + own + QStringLiteral(" AS Total_eleve"),
+        values);
+    return FromCents(ReductionFromSums(sums.value("Total"), sums.value("Total_eleve")));
 }
 
 } // namespace
+
+QString TotalAverserSql(const QString& levelSql, const QList<int>& ids, QVariantList& values)
+{
+    return QStringLiteral("(SELECT SUM(F.MONTANT) "
+                          "FROM FRAIS F INNER JOIN FRAIS_NIVEAU FN ON (FN.ID_FRAIS = F.id "
+                          "AND FN.code_niveau = %1 AND FN.etat = 'V')")
+               .arg(levelSql)
+           + feeFilter(QStringLiteral(" WHERE "), QStringLiteral("F.ID"), ids, values) + QLatin1Char(')');
+}
+
+QString TotalDejaverserSql(const QString& matricule, const QList<int>& ids, QVariantList& values)
+{
+    values.append(matricule);
+    return QStringLiteral("(SELECT SUM(V.MONTANT) "
+                          "FROM VERSEMENT V INNER JOIN RECU R ON V.NUMERO_RECU = R.NUMERO "
+                          "INNER JOIN tranche_eleve TE ON (TE.id = V.id_tranche_eleve "
+                          "AND TE.mat_eleve = R.mat_eleve) "
+                          "INNER JOIN tranche T ON T.id = TE.id_tranche "
+                          "WHERE R.ETAT = 'V' AND R.MAT_ELEVE = ?")
+           + feeFilter(QStringLiteral(" AND "), QStringLiteral("T.id_frais"), ids, values) + QLatin1Char(')');
+}
+
+QString ReductionSumSql(bool ownAmounts, const QString& matricule, const QList<int>& ids, QVariantList& values)
+{
+    values.append(matricule);
+    return QStringLiteral("(SELECT SUM(%1) "
+                          "FROM Tranche T INNER JOIN TRANCHE_ELEVE TE ON T.id = TE.id_tranche "
+                          "INNER JOIN Eleve E ON E.mat = TE.mat_eleve "
+                          "INNER JOIN Classe C ON C.code = E.idclasse INNER JOIN Niveau N ON N.code = C.niv "
+                          "INNER JOIN Frais F ON F.id = T.id_frais "
+                          "INNER JOIN Frais_Niveau FN ON (FN.id_frais = F.id AND FN.code_niveau = N.code) "
+                          "WHERE FN.etat = 'V' AND TE.etat = 'V' AND TE.MAT_ELEVE = ?")
+               .arg(ownAmounts ? QStringLiteral("TE.montant") : QStringLiteral("T.montant"))
+           + feeFilter(QStringLiteral(" AND "), QStringLiteral("F.ID"), ids, values) + QLatin1Char(')');
+}
+
+Cents ReductionFromSums(const QVariant& standard, const QVariant& own)
+{
+    if (standard.isNull() || own.isNull())
+        return 0;
+    return CentsOf(standard) - CentsOf(own);
+}
 
 double TotalAverser(const QString& CodeNiveau, const QString& ListeIdFrais)
 {
     return Prefixed(PaymentErrors::Failed, [&] {
         QVariantList values{CodeNiveau};
-        const QString sql =
-            QStringLiteral("SELECT SUM(F.MONTANT) AS TOTAL "
-                           "FROM FRAIS F INNER JOIN FRAIS_NIVEAU FN ON (FN.ID_FRAIS = F.id "
-                           "AND FN.code_niveau = ? AND FN.etat = 'V')")
-            + feeFilter(QStringLiteral(" WHERE "), QStringLiteral("F.ID"), ListeIdFrais, values);
-        return total(sql, values);
+        const QString sum = TotalAverserSql(QStringLiteral("?"), ParseFeeIdList(ListeIdFrais), values);
+        return total(QStringLiteral("SELECT ") + sum + QStringLiteral(" AS TOTAL"), values);
     });
 }
 
 double TotalDejaverser(const QString& Matricule, const QString& ListeIdFrais)
 {
     return Prefixed(PaymentErrors::Failed, [&] {
-        QVariantList values{Matricule};
-        const QString sql =
-            QStringLiteral("SELECT SUM(V.MONTANT) AS TOTAL "
-                           "FROM VERSEMENT V INNER JOIN RECU R ON V.NUMERO_RECU = R.NUMERO "
-                           "INNER JOIN tranche_eleve TE ON (TE.id = V.id_tranche_eleve "
-                           "AND TE.mat_eleve = R.mat_eleve) "
-                           "INNER JOIN tranche T ON T.id = TE.id_tranche "
-                           "WHERE R.ETAT = 'V' AND R.MAT_ELEVE = ?")
-            + feeFilter(QStringLiteral(" AND "), QStringLiteral("T.id_frais"), ListeIdFrais, values);
-        return total(sql, values);
+        QVariantList values;
+        const QString sum = TotalDejaverserSql(Matricule, ParseFeeIdList(ListeIdFrais), values);
+        return total(QStringLiteral("SELECT ") + sum + QStringLiteral(" AS TOTAL"), values);
     });
 }
 
@@ -106,19 +128,13 @@ double TotalDejaverserFrais(const QString& Matricule, int IdFrais, const QString
 
 double ReductionListeFrais(const QString& Matricule, const QString& ListeIdFrais)
 {
-    return Prefixed(PaymentErrors::Failed, [&] {
-        QVariantList values{Matricule};
-        const QString sql =
-            reductionSql + feeFilter(QStringLiteral(" AND "), QStringLiteral("F.ID"), ListeIdFrais, values);
-        return reduction(sql, values);
-    });
+    return Prefixed(PaymentErrors::Failed, [&] { return reduction(Matricule, ParseFeeIdList(ListeIdFrais)); });
 }
 
 double ReductionFrais(const QString& Matricule, int IdFrais, QString& Motif)
 {
     return Prefixed(PaymentErrors::Failed, [&] {
-        const double amount =
-            reduction(reductionSql + QStringLiteral(" AND F.id = ?"), {Matricule, IdFrais});
+        const double amount = reduction(Matricule, {IdFrais});
         Motif = KVDataModule->Year()
                     .run(QStringLiteral("SELECT R.motif FROM Reduction_Frais R "
                                         "WHERE R.id_frais = ? AND R.mat_eleve = ? ORDER BY R.id LIMIT 1"),

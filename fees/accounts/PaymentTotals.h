@@ -1,6 +1,11 @@
 #pragma once
 
+#include "fees/accounts/MoneyCents.h"
+
+#include <QList>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 
 // A student's totals on a set of fees, as the payment forms show and check
 // them. Fee lists are texts "3, 5, 8"; an empty list means every fee. Sums
@@ -25,3 +30,18 @@ double ReductionListeFrais(const QString& Matricule, const QString& ListeIdFrais
 // The same for one fee; Motif receives the reason of his reduction row on it
 // (empty when none).
 double ReductionFrais(const QString& Matricule, int IdFrais, QString& Motif);
+
+// The statements behind these totals, as scalar subqueries that a larger
+// statement may embed (a payment reads them all at once under the student's
+// lock). Each appends its values to `values` in placeholder order; an empty
+// id list means every fee.
+// The catalogue amounts on a level; levelSql is our own SQL giving the level
+// code (a placeholder whose value the caller has appended, or a subquery).
+QString TotalAverserSql(const QString& levelSql, const QList<int>& ids, QVariantList& values);
+QString TotalDejaverserSql(const QString& matricule, const QList<int>& ids, QVariantList& values);
+// One of the two sums of a reduction: the standard instalment amounts, or the
+// student's own.
+QString ReductionSumSql(bool ownAmounts, const QString& matricule, const QList<int>& ids,
+                        QVariantList& values);
+// Standard minus own; 0 when either sum is missing (no row).
+Cents ReductionFromSums(const QVariant& standard, const QVariant& own);

@@ -1,6 +1,5 @@
 #include "fees/payments/DoubleAuthentication.h"
 #include "data/EntitySupport.h"
-#include "data/PasswordDigest.h"
 #include "data/UniteCUtilisateur.h"
 #include "data/UnitParametres.h"
 
@@ -25,8 +24,8 @@ bool DoubleAuthentication::Validate(const QString& annee, const QString& firstPa
     const QString second = TParametre::GetParamValueText(annee, User2Key, QString());
     if (first.isEmpty() || second.isEmpty())
         return false;
-    const QString firstAccount = accountWithPassword(annee, first, firstPassword);
-    const QString secondAccount = accountWithPassword(annee, second, secondPassword);
+    const QString firstAccount = TCUtilisateur::ActiveAccountWithPassword(annee, first, firstPassword);
+    const QString secondAccount = TCUtilisateur::ActiveAccountWithPassword(annee, second, secondPassword);
     // Two people: two accounts found, and not the same one found twice.
     return !firstAccount.isEmpty() && !secondAccount.isEmpty() && firstAccount != secondAccount;
 }
@@ -58,15 +57,4 @@ bool DoubleAuthentication::IsSwitchedOn(const QString& annee)
 bool DoubleAuthentication::IsGuardedKey(const QString& key)
 {
     return key == User1Key || key == User2Key || key == SwitchKey;
-}
-
-QString DoubleAuthentication::accountWithPassword(const QString& annee, const QString& login,
-                                                  const QString& password)
-{
-    if (!IsStorablePassword(password))
-        return {};
-    return firstLogin(Entity::Query(
-        QStringLiteral("SELECT U.login FROM %1 U WHERE U.login = ? AND U.pass = ? AND U.etat = ?")
-            .arg(accountsTable(annee)),
-        {login, UserPasswordDigest(password), TCUtilisateur::ActiveState}));
 }

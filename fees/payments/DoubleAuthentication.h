@@ -32,9 +32,4 @@ public:
     static bool IsSwitchedOn(const QString& annee);
     // Whether a parameter is one that changes who may authorise a cancellation.
     static bool IsGuardedKey(const QString& key);
-
-private:
-    // The stored login of the active account with that password; empty when none.
-    static QString accountWithPassword(const QString& annee, const QString& login,
-                                       const QString& password);
 };

@@ -1,22 +1,10 @@
 #include "fees/payments/OpenFees.h"
 #include "data/KVDataModuleU.h"
 #include "fees/accounts/FeeIdList.h"
+#include "fees/accounts/PaymentTotals.h"
 
 #include <QHash>
 #include <QSet>
-
-namespace {
-
-// Standard minus his own amounts over his valid rows of a fee validly linked
-// to his level; 0 when either sum is missing.
-Cents reductionOf(const QVariant& standard, const QVariant& own)
-{
-    if (standard.isNull() || own.isNull())
-        return 0;
-    return CentsOf(standard) - CentsOf(own);
-}
-
-} // namespace
 
 QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais)
 {
@@ -79,7 +67,7 @@ QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais
         fee.montant = CentsOf(rows.value(row, "MONTANT"));
         fee.priorite = rows.value(row, "Priorite").toInt();
         fee.dejaVerse = CentsOf(rows.value(row, "DEJA_VERSE"));
-        fee.reduction = reductionOf(rows.value(row, "REDUCTION_STANDARD"), rows.value(row, "REDUCTION_ELEVE"));
+        fee.reduction = ReductionFromSums(rows.value(row, "REDUCTION_STANDARD"), rows.value(row, "REDUCTION_ELEVE"));
         fee.motifReduction = rows.text(row, "MOTIF");
         fees.append(fee);
     }

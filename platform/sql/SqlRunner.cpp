@@ -109,12 +109,17 @@ StatementCache& cacheFor(const QString& connection, const QSqlDatabase& db)
     }
     if (it == statementCaches().end()) {
         it = statementCaches().insert(connection, StatementCache{driver, handle, {}});
-        // The queries must not outlive their driver's session.
-        QObject::connect(driver, &QObject::destroyed, [connection] {
-            auto found = statementCaches().find(connection);
-            if (found != statementCaches().end() && found->driver.isNull())
-                dropStatements(connection);
-        });
+        // The queries must not outlive their driver; a driver is watched once,
+        // however often its connection reopens.
+        static const char* const watched = "orvaneStatementsWatched";
+        if (!driver->property(watched).toBool()) {
+            driver->setProperty(watched, true);
+            QObject::connect(driver, &QObject::destroyed, [connection] {
+                auto found = statementCaches().find(connection);
+                if (found != statementCaches().end() && found->driver.isNull())
+                    dropStatements(connection);
+            });
+        }
     }
     return *it;
 }
