@@ -38,5 +38,6 @@ QString GeneralNumberText(double amount)
     // -0 would print as "-0".
     if (amount == 0.0)
         return QStringLiteral("0");
-    return QString::number(amount, 'g', 15);
+    // A French-language workstation writes the decimals after a comma.
+    return QString::number(amount, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }

@@ -17,6 +17,6 @@ Cents CentsOf(const QVariant& value);
 double FromCents(Cents cents);
 
 // An amount in general number format: up to 15 significant digits, no
-// trailing zeros, "." as the decimal separator whatever the workstation's
-// regional settings (12500, 12500.5).
+// trailing zeros, "," as the decimal separator as on a French-language
+// workstation, whatever this machine's own settings (12500, 12500,5).
 QString GeneralNumberText(double amount);

@@ -189,7 +189,6 @@ void Build(Report& report)
     report.page().orientation = ReportOrientation::Landscape;
     report.page().margins = QMarginsF(8, 6, 8, 6);
     report.setFont(plain);
-    report.setNumberSeparators(QLatin1Char(','), QLatin1Char('.'));
     report.setPrintIfEmpty(true);
     buildTitle(report);
     buildColumns(report);

@@ -55,7 +55,6 @@ TFormImprimeListeVersementEleve::TFormImprimeListeVersementEleve(const QString& 
     QuickRep1.page().orientation = ReportOrientation::Portrait;
     QuickRep1.page().margins = QMarginsF(10, 10, 10, 10);
     QuickRep1.setFont(ReportFont(QStringLiteral("Arial"), 9));
-    QuickRep1.setNumberSeparators(QLatin1Char(','), QLatin1Char('.'));
     buildTitle();
     buildLines();
     buildSummary();

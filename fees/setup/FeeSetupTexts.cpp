@@ -12,7 +12,7 @@ QString withThousands(qint64 whole)
 {
     QString digits = QString::number(whole);
     for (int position = digits.size() - 3; position > 0; position -= 3)
-        digits.insert(position, QLatin1Char(','));
+        digits.insert(position, QLatin1Char(' '));
     return digits;
 }
 
@@ -37,7 +37,7 @@ QString FeeAmountText(Cents cents)
 {
     const QString sign = cents < 0 ? QStringLiteral("-") : QString();
     const qint64 magnitude = cents < 0 ? -cents : cents;
-    return sign + withThousands(magnitude / 100) + QLatin1Char('.') + twoDigits(magnitude % 100);
+    return sign + withThousands(magnitude / 100) + QLatin1Char(',') + twoDigits(magnitude % 100);
 }
 
 QString AmountEntryText(Cents cents)
@@ -45,14 +45,14 @@ QString AmountEntryText(Cents cents)
     const QString sign = cents < 0 ? QStringLiteral("-") : QString();
     const qint64 magnitude = cents < 0 ? -cents : cents;
     const QString whole = sign + QString::number(magnitude / 100);
-    return magnitude % 100 == 0 ? whole : whole + QLatin1Char('.') + twoDigits(magnitude % 100);
+    return magnitude % 100 == 0 ? whole : whole + QLatin1Char(',') + twoDigits(magnitude % 100);
 }
 
 QString PaymentAmountText(Cents cents)
 {
     const QString sign = cents < 0 ? QStringLiteral("-") : QString();
     const qint64 magnitude = cents < 0 ? -cents : cents;
-    return sign + QString::number(magnitude / 100) + QLatin1Char('.') + twoDigits(magnitude % 100);
+    return sign + QString::number(magnitude / 100) + QLatin1Char(',') + twoDigits(magnitude % 100);
 }
 
 std::optional<qint64> ScaledNumberFromText(const QString& text, int decimals)

@@ -16,15 +16,15 @@ QString FeeSetupCaption(const QString& suffix);
 // dd/MM/yyyy.
 QString FeeDateText(const QDate& date);
 
-// "#,##0.00": 60,000.00.
+// "#,##0.00" as a French-language workstation writes it: 60 000,00.
 QString FeeAmountText(Cents cents);
 
 // An amount as an entry shows it and the instalment list keeps it: no
-// thousands separator, "." before the cents, cents only when there are some
-// (60000, 12500.50).
+// thousands separator, "," before the cents, cents only when there are some
+// (60000, 12500,50).
 QString AmountEntryText(Cents cents);
 
-// Two decimals and ".", no thousands separator: 25000.00.
+// Two decimals after a comma, no thousands separator: 25000,00.
 QString PaymentAmountText(Cents cents);
 
 // A number typed into an entry, scaled by 10^decimals: blanks (thousands

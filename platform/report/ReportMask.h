@@ -14,12 +14,14 @@
 // - dates and times: "dd/mm/yyyy", "hh:nn", "hh:mm" (letters in any case; "m"
 //   right after an hour means minutes), "d", "mmm", "mmmm" (French names), "yy",
 //   "ss", "zzz"; "/" and ":" print as themselves.
-// Separators never come from the workstation: "," groups thousands and "."
-// marks decimals unless the caller gives others.
+// Separators never come from the workstation's own settings: amounts are
+// written as a French-language workstation writes them, a space between
+// thousands and a decimal comma ("#,##0.00" gives "50 000,00"), unless the
+// caller gives others.
 class ReportMask {
 public:
-    static inline const QChar DefaultThousands = QLatin1Char(',');
-    static inline const QChar DefaultDecimal = QLatin1Char('.');
+    static inline const QChar DefaultThousands = QLatin1Char(' ');
+    static inline const QChar DefaultDecimal = QLatin1Char(',');
 
     // A value as the mask shows it. A null value gives an empty text; an empty
     // mask gives the value's plain text (dates dd/mm/yyyy, times hh:mm:ss).

@@ -116,10 +116,10 @@ TEST_F(PrintedListsTest, FeeListGroupsInstalmentsUnderTheirFee)
          "(1, 1, 100000, '2011-10-15'), (1, 2, 50000, '2012-01-15'), (2, 1, 10000, '2011-09-05')");
     const ReportDocument document = printed("Listedesfrais1");
     EXPECT_EQ(document.textsOfBand("QRGroup1"),
-              QStringList({"Inscription -- 10,000.00 F CFA", "Scolarité -- 150,000.00 F CFA"}));
+              QStringList({"Inscription -- 10 000,00 F CFA", "Scolarité -- 150 000,00 F CFA"}));
     EXPECT_EQ(document.textsOfBand("QRBand1"),
-              QStringList({"Tranche 1: 10,000.00 F CFA", "05/09/2011", "Tranche 1: 100,000.00 F CFA", "15/10/2011",
-                           "Tranche 2: 50,000.00 F CFA", "15/01/2012"}));
+              QStringList({"Tranche 1: 10 000,00 F CFA", "05/09/2011", "Tranche 1: 100 000,00 F CFA", "15/10/2011",
+                           "Tranche 2: 50 000,00 F CFA", "15/01/2012"}));
 }
 
 TEST_F(PrintedListsTest, ChargeListIsTitledWithTodaysDate)

@@ -16,12 +16,6 @@
 
 #include <ostream>
 
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 // A small school for the student cases: one French section with levels 6E and
 // 5E, classes 6A, 6B (level 6E) and 5A (level 5E), and helpers for fees,
 // students and marks. Messages are recorded and answered from a queue (Yes

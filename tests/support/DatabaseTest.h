@@ -2,6 +2,7 @@
 
 #include "data/KVDataModuleU.h"
 #include "platform/sql/SqlRunner.h"
+#include "support/QtPrinters.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>

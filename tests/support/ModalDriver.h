@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -8,12 +10,6 @@
 
 #include <functional>
 #include <ostream>
-
-// Failed expectations on texts print the texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // Acts on the forms that the code under test shows modally, in the order they
 // open: each is shown, given to the next queued action, and closed after it if

@@ -70,9 +70,9 @@ TEST_F(ListeVersementEleveTest, ListsAndTotalsOnlyTheStudentsValidReceipts)
     EXPECT_EQ(texts(page, "QRSysDataNumero"), QStringList({"1", "2"}));
     EXPECT_EQ(texts(page, "QRDBTextDate"), QStringList({"01/10/2011", "02/11/2011"}));
     EXPECT_EQ(texts(page, "QRDBTextNumero"), QStringList({"000001", "000004"}));
-    EXPECT_EQ(texts(page, "QRDBTextMontant"), QStringList({"50,000.00", "75,000.00"}));
+    EXPECT_EQ(texts(page, "QRDBTextMontant"), QStringList({"50 000,00", "75 000,00"}));
     EXPECT_EQ(texts(page, "QRDBTextUtilisateur"), QStringList({Cashier, Cashier}));
-    EXPECT_EQ(page.item("QRLabelMontantTotal")->text, "Montant total des versements : 125,000.00F CFA");
+    EXPECT_EQ(page.item("QRLabelMontantTotal")->text, "Montant total des versements : 125 000,00F CFA");
     EXPECT_EQ(page.item("QRLabelMontantEnLettres")->text.simplified(), "CENT VINGT CINQ MILLE Francs CFA");
     EXPECT_TRUE(page.item("QRSysDataImprimeLe")->text.startsWith("Imprimé le "));
     EXPECT_EQ(page.item("QRSysDataPage")->text, "1");

@@ -135,15 +135,15 @@ TEST_F(PaymentEntryFormTest, OpeningShowsTheStudentHisTotalsAndOffersWhatRemains
     const auto form = openForm();
     EXPECT_EQ(form->EditNomPrenom->text(), "E001 -- ABENA Jean");
     EXPECT_EQ(form->EditClasseMatricule->text(), "6EA -- 6EA lib");
-    EXPECT_EQ(form->JvValidateEditMontantTotalAVerse->text(), "70000.00");
-    EXPECT_EQ(form->JvValidateEditReductionTotal->text(), "0.00");
-    EXPECT_EQ(form->JvValidateEditMontantDejaVerser->text(), "5000.00");
-    EXPECT_EQ(form->JvValidateEditResteAverse->text(), "65000.00");
-    EXPECT_EQ(form->JvValidateEditVersement->text(), "65000.00");
+    EXPECT_EQ(form->JvValidateEditMontantTotalAVerse->text(), "70000,00");
+    EXPECT_EQ(form->JvValidateEditReductionTotal->text(), "0,00");
+    EXPECT_EQ(form->JvValidateEditMontantDejaVerser->text(), "5000,00");
+    EXPECT_EQ(form->JvValidateEditResteAverse->text(), "65000,00");
+    EXPECT_EQ(form->JvValidateEditVersement->text(), "65000,00");
     EXPECT_EQ(form->JvValidateEditVersement->Maximum(), 6500000);
     EXPECT_EQ(form->ComboBoxFraisReduction->currentText(), "Pension");
     // What remains of the first fee before reductions caps a reduction.
-    EXPECT_EQ(form->JvValidateEditMontantFraisReduction->text(), "55000.00");
+    EXPECT_EQ(form->JvValidateEditMontantFraisReduction->text(), "55000,00");
     EXPECT_TRUE(form->CheckBoxAPpercuAvantImpression->isChecked());
     EXPECT_FALSE(form->GroupBoxBanque->isEnabled());
 
@@ -229,7 +229,7 @@ TEST_F(PaymentEntryFormTest, GoodSaveRecordsThePaymentPlaysAndPreviewsOneReceipt
     const SqlResult journal = year("SELECT libelle, operation, domaine FROM journal");
     ASSERT_EQ(journal.size(), 1);
     EXPECT_EQ(journal.text("libelle"), "Enregistrement du versement de l'élève E001 - E001 -- ABENA Jean\r\n"
-                                       "De la classe de : 6EA -- 6EA lib\r\nMontant du versement : 35000.00\r\n"
+                                       "De la classe de : 6EA -- 6EA lib\r\nMontant du versement : 35000,00\r\n"
                                        "Numéro de reçcu : 00001/12");
     EXPECT_EQ(journal.text("operation"), "Ajout");
     EXPECT_EQ(journal.text("domaine"), "Gestion des versements");
@@ -336,7 +336,7 @@ TEST_F(PaymentEntryFormTest, StudentWithNothingOpenOnHisFeesIsToldSo)
     pay(request("E002", 8000, ids({tenue})));
     year("UPDATE recu SET login_utilisateur = 'autre'");
     const auto form = openForm("E002", ids({tenue}));
-    ASSERT_EQ(form->JvValidateEditResteAverse->text(), "2000.00");
+    ASSERT_EQ(form->JvValidateEditResteAverse->text(), "2000,00");
     save(*form, "2000");
     EXPECT_EQ(messages, QStringList{AucunFraisOuvert});
     EXPECT_EQ(count("recu"), 1);
@@ -354,11 +354,11 @@ TEST_F(PaymentEntryFormTest, ReasonProposesItsAmountOrRateCappedByTheFee)
         QString reason;
         QString proposed;
     } cases[] = {
-        {"Pension", "Bourse", "60000.00"},  // above the fee: the fee's amount
-        {"Pension", "Quart", "15000.00"},
-        {"Pension", "Transport", "7500.00"},
-        {"Tenue", "Quart", "2500.00"},
-        {"Tenue", "Bourse", "10000.00"},
+        {"Pension", "Bourse", "60000,00"},  // above the fee: the fee's amount
+        {"Pension", "Quart", "15000,00"},
+        {"Pension", "Transport", "7500,00"},
+        {"Tenue", "Quart", "2500,00"},
+        {"Tenue", "Bourse", "10000,00"},
     };
     for (const auto& c : cases) {
         form->ComboBoxFraisReduction->setCurrentIndex(form->ComboBoxFraisReduction->findText(c.fee));
@@ -376,7 +376,7 @@ TEST_F(PaymentEntryFormTest, AppliedReductionLowersWhatRemainsAndTheOfferedAmoun
     const auto form = openForm();
     form->CheckBoxNewReduction->click();
     ASSERT_TRUE(form->BitBtnAppliquerNewReduction->isEnabled());
-    EXPECT_EQ(form->JvValidateEditNewReduction->text(), "15000.00");
+    EXPECT_EQ(form->JvValidateEditNewReduction->text(), "15000,00");
 
     // Refused amounts first: nothing is written.
     const struct {
@@ -396,9 +396,9 @@ TEST_F(PaymentEntryFormTest, AppliedReductionLowersWhatRemainsAndTheOfferedAmoun
     form->BitBtnAppliquerNewReduction->click();
     EXPECT_EQ(messages.size(), 2);  // the last two instalments take it
     EXPECT_EQ(year("SELECT montant FROM reduction_frais").text("montant"), "15000");
-    EXPECT_EQ(form->JvValidateEditReductionTotal->text(), "15000.00");
-    EXPECT_EQ(form->JvValidateEditResteAverse->text(), "55000.00");
-    EXPECT_EQ(form->JvValidateEditVersement->text(), "55000.00");
+    EXPECT_EQ(form->JvValidateEditReductionTotal->text(), "15000,00");
+    EXPECT_EQ(form->JvValidateEditResteAverse->text(), "55000,00");
+    EXPECT_EQ(form->JvValidateEditVersement->text(), "55000,00");
     EXPECT_EQ(form->JvValidateEditVersement->Maximum(), 5500000);
     EXPECT_FALSE(dataModule->InTransaction());
 }

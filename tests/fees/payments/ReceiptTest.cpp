@@ -130,11 +130,11 @@ TEST_F(ReceiptTest, FrenchReceiptShowsTheStudentTheFeeLinesAndTheTotals)
         {Item::BirthDate, "12/05/2000"},
         {Item::BirthPlace, "Nordville"},
         {Item::Class, "6EA -- 6EA lib"},
-        {Item::Net, "55,000.00  F CFA"},
-        {Item::Reduction, "5,000.00  F CFA"},
-        {Item::Paid, "5,000.00  F CFA"},
-        {Item::Payment, "30,000.00  F CFA"},
-        {Item::Balance, "15,000.00  F CFA"},
+        {Item::Net, "55 000,00  F CFA"},
+        {Item::Reduction, "5 000,00  F CFA"},
+        {Item::Paid, "5 000,00  F CFA"},
+        {Item::Payment, "30 000,00  F CFA"},
+        {Item::Balance, "15 000,00  F CFA"},
         {Item::Date, recorded.value("date").toDate().toString("dd/MM/yyyy")},
         {Item::Time, recorded.value("heure").toTime().toString("hh:mm")},
         {Item::Cashier, "caisse1 Caissier Un"},
@@ -151,8 +151,8 @@ TEST_F(ReceiptTest, FrenchReceiptShowsTheStudentTheFeeLinesAndTheTotals)
     // Catalogue amount, reduction, already paid by the other receipts, this
     // payment, what remains.
     EXPECT_EQ(feeLines(receipt),
-              QStringList({"Inscription|10,000.00 F CFA|0.00  F CFA|5,000.00  F CFA|5,000.00  F CFA|0.00  F CFA",
-                           "Pension|45,000.00 F CFA|5,000.00  F CFA|0.00  F CFA|25,000.00  F CFA|15,000.00  F CFA"}));
+              QStringList({"Inscription|10 000,00 F CFA|0,00  F CFA|5 000,00  F CFA|5 000,00  F CFA|0,00  F CFA",
+                           "Pension|45 000,00 F CFA|5 000,00  F CFA|0,00  F CFA|25 000,00  F CFA|15 000,00  F CFA"}));
 }
 
 TEST_F(ReceiptTest, ClassLanguageChoosesCaptionsTitleAndWordsAndAStoredTitleReplacesBoth)
@@ -190,7 +190,7 @@ TEST_F(ReceiptTest, ClassLanguageChoosesCaptionsTitleAndWordsAndAStoredTitleRepl
         EXPECT_EQ(text(receipt, Item::CashierCaption), c.cashierCaption);
         EXPECT_EQ(text(receipt, Item::NetCaption), c.netCaption);
         EXPECT_EQ(text(receipt, Item::FeeHeader), c.feeHeader);
-        EXPECT_EQ(text(receipt, Item::Payment), "30,000.00  F CFA");
+        EXPECT_EQ(text(receipt, Item::Payment), "30 000,00  F CFA");
         EXPECT_EQ(text(receipt, Item::PaymentWords), c.words);
         EXPECT_EQ(text(receipt, Item::Cashier), "caisse1 Caissier Un");
         EXPECT_TRUE(text(receipt, Item::PrintedOn).startsWith(c.printedOn));
@@ -284,7 +284,7 @@ TEST_F(ReceiptTest, WithoutDetailsOnlyThePaymentItsWordsAndItsMomentRemain)
                                 Item::Paid, Item::BalanceCaption, Item::Balance})
         EXPECT_EQ(text(receipt, name), "") << name.toStdString();
     EXPECT_EQ(receipt.item(Item::FeeHeader)->style.frame, ReportFrames(ReportFrameNone));
-    EXPECT_EQ(text(receipt, Item::Payment), "30,000.00  F CFA");
+    EXPECT_EQ(text(receipt, Item::Payment), "30 000,00  F CFA");
     EXPECT_EQ(text(receipt, Item::PaymentWords), "TRENTE MILLE Francs CFA");
     EXPECT_EQ(text(receipt, Item::Cashier), "caisse1 Caissier Un");
     EXPECT_FALSE(text(receipt, Item::Date).isEmpty());
@@ -318,10 +318,10 @@ TEST_F(ReceiptTest, ACopyPrintedLaterCountsTheReceiptsRecordedAfterIt)
     // Receipt 1 paid 5000 of the inscription; receipt 2 paid the other 5000.
     const ReportPage copy = page(first, true);
     EXPECT_EQ(feeLines(copy),
-              QStringList({"Inscription|10,000.00 F CFA|0.00  F CFA|5,000.00  F CFA|5,000.00  F CFA|0.00  F CFA"}));
+              QStringList({"Inscription|10 000,00 F CFA|0,00  F CFA|5 000,00  F CFA|5 000,00  F CFA|0,00  F CFA"}));
     // The totals are those recorded with the receipt.
-    EXPECT_EQ(text(copy, Item::Paid), "0.00  F CFA");
-    EXPECT_EQ(text(copy, Item::Balance), "5,000.00  F CFA");
+    EXPECT_EQ(text(copy, Item::Paid), "0,00  F CFA");
+    EXPECT_EQ(text(copy, Item::Balance), "5 000,00  F CFA");
 }
 
 TEST_F(ReceiptTest, ParentsMessageAndBalanceDetailsFollowTheirSwitches)

@@ -14,11 +14,6 @@
 #include <functional>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 // The fee set-up cases: one section, message boxes answered (Yes unless a
 // case says otherwise) and recorded, and the dialogs the forms open handed in
 // turn to the actions a case queues, as a user would act on them.

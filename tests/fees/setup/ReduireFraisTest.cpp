@@ -95,19 +95,19 @@ TEST_F(ReduireFraisTest, TheProposalFollowsTheReasonAndTheFeeAndNeverExceedsTheU
     auto form = openForm();
     EXPECT_EQ(form->ComboBoxFrais->currentText(), "Pension");
     EXPECT_EQ(form->ComboBoxMotifReduction->currentText(), "Bourse");
-    EXPECT_EQ(form->JvValidateEditMontant->text(), "40000.00");
-    EXPECT_EQ(form->JvValidateEditReduction->text(), "10000.00");
+    EXPECT_EQ(form->JvValidateEditMontant->text(), "40000,00");
+    EXPECT_EQ(form->JvValidateEditReduction->text(), "10000,00");
     EXPECT_TRUE(form->JvValidateEditMontant->isReadOnly());
 
     struct Case {
         QString frais, motif, montant, proposee;
     };
     const QList<Case> cases{
-        {"Pension", "Fixe", "40000.00", "40000.00"},  // fixed amount above the unpaid part
-        {"Tenue", "Fixe", "8000.00", "8000.00"},      // the fee changes: unpaid part and cap follow
-        {"Tenue", "Petit", "8000.00", "3000.00"},
-        {"Tenue", "Bourse", "8000.00", "2000.00"},    // the rate applies to the fee now chosen
-        {"Pension", "Bourse", "40000.00", "10000.00"},
+        {"Pension", "Fixe", "40000,00", "40000,00"},  // fixed amount above the unpaid part
+        {"Tenue", "Fixe", "8000,00", "8000,00"},      // the fee changes: unpaid part and cap follow
+        {"Tenue", "Petit", "8000,00", "3000,00"},
+        {"Tenue", "Bourse", "8000,00", "2000,00"},    // the rate applies to the fee now chosen
+        {"Pension", "Bourse", "40000,00", "10000,00"},
     };
     for (const Case& c : cases) {
         pick(form->ComboBoxFrais, c.frais);
@@ -125,8 +125,8 @@ TEST_F(ReduireFraisTest, AfterPartialPaymentsTheCapIsWhatRemainsOfTheFee)
     receipt("00002/12", "E1", pensionLink, pension, 5000, "A");  // cancelled: not counted
     auto form = openForm();
     pick(form->ComboBoxMotifReduction, "Fixe");
-    EXPECT_EQ(form->JvValidateEditMontant->text(), "25000.00");
-    EXPECT_EQ(form->JvValidateEditReduction->text(), "25000.00");
+    EXPECT_EQ(form->JvValidateEditMontant->text(), "25000,00");
+    EXPECT_EQ(form->JvValidateEditReduction->text(), "25000,00");
 
     // Refused entries write nothing and leave the form open.
     for (const QString& typed : {QString("25000.01"), QString("")}) {
@@ -152,7 +152,7 @@ TEST_F(ReduireFraisTest, AfterPartialPaymentsTheCapIsWhatRemainsOfTheFee)
                              "Le montant de la réduction doit être inférieur au montant du Frais.");
     EXPECT_TRUE(reductions().isEmpty());
     EXPECT_EQ(rowsOf(pension), (QStringList{"30000.00", "10000.00"}));
-    EXPECT_EQ(form->JvValidateEditMontant->text(), "24000.00");
+    EXPECT_EQ(form->JvValidateEditMontant->text(), "24000,00");
     EXPECT_FALSE(dataModule->InTransaction());
 
     // Exactly the unpaid part is accepted.
@@ -176,7 +176,7 @@ TEST_F(ReduireFraisTest, ZeroIsPassedOnAndRemovesTheReductionGrantedBefore)
     EXPECT_EQ(reductions(), QStringList{QString("%1 10000.00 Bourse").arg(pension.id)});
 
     form = openForm();
-    EXPECT_EQ(form->JvValidateEditMontant->text(), "40000.00");  // the new reduction replaces the old one
+    EXPECT_EQ(form->JvValidateEditMontant->text(), "40000,00");  // the new reduction replaces the old one
     form->JvValidateEditReduction->setText("0");
     form->BitBtn1->click();
     EXPECT_EQ(form->result(), QDialog::Accepted) << lastMessage().toStdString();

@@ -32,12 +32,12 @@ TEST_F(ConsultFraisFormTest, ListsFeesByPriorityWithTheSelectedFeesInstalments)
     form.OuvrirListeFrais();
 
     EXPECT_EQ(column(form.DBGrid1, 0), (QStringList{"Inscription", "APEE", "Pension"}));
-    EXPECT_EQ(column(form.DBGrid1, 1), (QStringList{"10,000.00", "5,000.00", "60,000.00"}));
-    EXPECT_EQ(column(form.DBGrid2, 1), (QStringList{"10,000.00"}));
+    EXPECT_EQ(column(form.DBGrid1, 1), (QStringList{"10 000,00", "5 000,00", "60 000,00"}));
+    EXPECT_EQ(column(form.DBGrid2, 1), (QStringList{"10 000,00"}));
 
     form.DBGrid1->SelectRecord(2);
     EXPECT_EQ(column(form.DBGrid2, 0), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(column(form.DBGrid2, 1), (QStringList{"30,000.00", "20,000.00", "10,000.00"}));
+    EXPECT_EQ(column(form.DBGrid2, 1), (QStringList{"30 000,00", "20 000,00", "10 000,00"}));
     EXPECT_EQ(column(form.DBGrid2, 2), (QStringList{"15/10/2011", "15/11/2011", "15/12/2011"}));
 }
 
@@ -59,7 +59,7 @@ TEST_F(ConsultFraisFormTest, NewFeesAreListedWhenTheCreationFormCloses)
 
     EXPECT_EQ(dialogTitles, (QStringList{"ORVANE - Enregistrer de nouveaux frais"}));
     EXPECT_EQ(column(form.DBGrid1, 0), (QStringList{"Inscription", "Tenue"}));
-    EXPECT_EQ(column(form.DBGrid2, 1), (QStringList{"12,500.50"}));
+    EXPECT_EQ(column(form.DBGrid2, 1), (QStringList{"12 500,50"}));
 }
 
 TEST_F(ConsultFraisFormTest, LabelAndPriorityChangeButNeverToAnotherFeesLabel)
@@ -131,7 +131,7 @@ TEST_F(ConsultFraisFormTest, DeletingAFeeDeletesItsInstalmentsAndGrants)
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche WHERE id_frais = ?", {tenue.id}), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM auth_frais"), 1);
     EXPECT_EQ(column(form.DBGrid1, 0), (QStringList{"Tenue"}));
-    EXPECT_EQ(column(form.DBGrid2, 1), (QStringList{"8,000.00"}));
+    EXPECT_EQ(column(form.DBGrid2, 1), (QStringList{"8 000,00"}));
 }
 
 TEST_F(ConsultFraisFormTest, AnEmptyCatalogueIgnoresModifyAndDelete)

@@ -67,7 +67,7 @@ TEST_F(MotifReductionFormTest, NewReasonsAreSavedOneAfterTheOtherInAnOpenEditor)
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(seenInList, (QStringList{"Bourse d'excellence | Montant variable | 15000"}));
     EXPECT_EQ(listed(*form), (QStringList{"Bourse d'excellence | Montant variable | 15000",
-                                          "Fratrie | Pourcentage | 0.25"}));
+                                          "Fratrie | Pourcentage | 0,25"}));
     EXPECT_EQ(journalLabels(), (QStringList{"Ajout du Motif de réduction : Bourse d'excellence",
                                             "Ajout du Motif de réduction : Fratrie"}));
     EXPECT_EQ(year("SELECT DISTINCT operation, domaine FROM journal").text("domaine"), "Gestion des versements");

@@ -1,6 +1,7 @@
 // What reports print, read through their prepared pages.
 #include "platform/report/Report.h"
 #include "platform/report/ReportContext.h"
+#include "support/QtPrinters.h"
 
 #include <QDate>
 #include <QStringList>
@@ -61,10 +62,10 @@ TEST(ReportLayoutTest, NestedGroupsPrintTheirHeadersFootersAndSums)
         ASSERT_EQ(document.pageCount(), 1);
         EXPECT_EQ(document.textsOfBand(section.name()), QStringList({"Section S1", "Section S2"}));
         EXPECT_EQ(document.textsOfBand(levelFooter.name()),
-                  QStringList({"Synthèse Niveau 6e", "3,500.50", "2", "Synthèse Niveau 5e", "300.00", "1",
-                               "Synthèse Niveau Form 1", "700.00", "2"}));
-        EXPECT_EQ(document.textsOfBand(sectionFooter.name()), QStringList({"3,800.50", "700.00"}));
-        EXPECT_EQ(document.textsOfBand(summary.name()), QStringList({"4,500.50", "4"}));
+                  QStringList({"Synthèse Niveau 6e", "3 500,50", "2", "Synthèse Niveau 5e", "300,00", "1",
+                               "Synthèse Niveau Form 1", "700,00", "2"}));
+        EXPECT_EQ(document.textsOfBand(sectionFooter.name()), QStringList({"3 800,50", "700,00"}));
+        EXPECT_EQ(document.textsOfBand(summary.name()), QStringList({"4 500,50", "4"}));
     }
 
     // Printing order: a level's footer closes before its section's footer.
@@ -193,7 +194,7 @@ TEST(ReportLayoutTest, GroupHeadersRepeatOnNewPagesAndPageFootersSumTheirPage)
     ASSERT_EQ(document.pageCount(), 2);
     EXPECT_EQ(document.pages[1].bands.first().name, group.name());
     EXPECT_EQ(document.bandCount(group.name()), 2);
-    EXPECT_EQ(document.textsOfBand(footer.name()), QStringList({"800.00", "400.00"}));
+    EXPECT_EQ(document.textsOfBand(footer.name()), QStringList({"800,00", "400,00"}));
 }
 
 TEST(ReportLayoutTest, ASummarySpanningTheColumnsPrintsBelowTheLongestOne)
@@ -294,7 +295,7 @@ TEST(ReportLayoutTest, HooksHideSkipAndMoveItems)
 
     const ReportDocument document = report.prepare();
     EXPECT_EQ(document.textsOfBand(detail.name()),
-              QStringList({"6A", "1,000.00", "6B", "2,500.50", "F1A", "700.00", "F1B"}));
+              QStringList({"6A", "1 000,00", "6B", "2 500,50", "F1A", "700,00", "F1B"}));
     EXPECT_EQ(document.itemsNamed("Montant").size(), 3);
     EXPECT_DOUBLE_EQ(document.itemsNamed("QRLabelLocalisation")[0].rect.left(), 15.0);  // margin + 5
 }
@@ -342,7 +343,7 @@ TEST(ReportLayoutTest, SubDetailChildBandsAndTheirOwnNumbering)
                                   "DetailBand1", "DetailBand1Child1", "SubDetailBand1", "SummaryBand1"}));
     EXPECT_EQ(document.textsOfBand(sub.name()),
               QStringList({"1", "Inscription", "00001/12", "2", "Tranche 1", "00001/12", "1", "Tranche 2", "00002/12"}));
-    EXPECT_EQ(document.textsOfBand(summary.name()), QStringList({"65,000"}));
+    EXPECT_EQ(document.textsOfBand(summary.name()), QStringList({"65 000"}));
 }
 
 TEST(ReportLayoutTest, NamedItemsAreFoundWithoutRegardToCase)

@@ -22,23 +22,23 @@ void expectAll(const std::vector<MaskCase>& cases)
     }
 }
 
-TEST(ReportMaskTest, NumbersUseFixedSeparatorsWhateverTheWorkstationLocale)
+TEST(ReportMaskTest, NumbersAreWrittenTheFrenchWayWhateverTheMachineLocale)
 {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     expectAll({
-        {1234567.891, "#,##0.00", "1,234,567.89"},
-        {125000, "#,0.00", "125,000.00"},
-        {125000, "#,##0.00 F CFA", "125,000.00 F CFA"},
-        {125000, "#,0.00\"F CFA\"", "125,000.00F CFA"},
-        {0, "#,##0.00", "0.00"},
-        {-1234.5, "#,##0.00", "-1,234.50"},
-        {999.995, "#,##0.00", "1,000.00"},
-        {1500, "#,##0", "1,500"},
+        {1234567.891, "#,##0.00", "1 234 567,89"},
+        {125000, "#,0.00", "125 000,00"},
+        {125000, "#,##0.00 F CFA", "125 000,00 F CFA"},
+        {125000, "#,0.00\"F CFA\"", "125 000,00F CFA"},
+        {0, "#,##0.00", "0,00"},
+        {-1234.5, "#,##0.00", "-1 234,50"},
+        {999.995, "#,##0.00", "1 000,00"},
+        {1500, "#,##0", "1 500"},
         {12, "#,##0", "12"},
-        {QStringLiteral("125000.50"), "#,##0.00", "125,000.50"},  // DECIMAL read as text
-        {5.25, "00.00", "05.25"},
-        {33.3333333, "00.00", "33.33"},
-        {100, "00.00", "100.00"},
+        {QStringLiteral("125000.50"), "#,##0.00", "125 000,50"},  // DECIMAL read as text
+        {5.25, "00.00", "05,25"},
+        {33.3333333, "00.00", "33,33"},
+        {100, "00.00", "100,00"},
     });
     QLocale::setDefault(QLocale::c());
 }
@@ -46,13 +46,13 @@ TEST(ReportMaskTest, NumbersUseFixedSeparatorsWhateverTheWorkstationLocale)
 TEST(ReportMaskTest, RoundingIsHalfAwayFromZeroOnTheWrittenValue)
 {
     expectAll({
-        {2.675, "0.00", "2.68"},      // 2.67499999... in binary
-        {-2.675, "0.00", "-2.68"},
-        {0.125, "0.00", "0.13"},
-        {-0.004, "0.00", "0.00"},    // no "-0.00"
+        {2.675, "0.00", "2,68"},      // 2.67499999... in binary
+        {-2.675, "0.00", "-2,68"},
+        {0.125, "0.00", "0,13"},
+        {-0.004, "0.00", "0,00"},    // no "-0,00"
         {1.5, "0", "2"},
         {0.0, "#", ""},
-        {1.20, "0.##", "1.2"},
+        {1.20, "0.##", "1,2"},
         {1.0, "0.##", "1"},
     });
 }
@@ -60,13 +60,13 @@ TEST(ReportMaskTest, RoundingIsHalfAwayFromZeroOnTheWrittenValue)
 TEST(ReportMaskTest, SectionsAndOtherSeparators)
 {
     expectAll({
-        {-5, "#,##0.00;(#,##0.00);néant", "(5.00)"},
+        {-5, "#,##0.00;(#,##0.00);néant", "(5,00)"},
         {0, "#,##0.00;(#,##0.00);néant", "néant"},
-        {7, "#,##0.00;(#,##0.00);néant", "7.00"},
+        {7, "#,##0.00;(#,##0.00);néant", "7,00"},
         {QVariant(), "#,##0.00", ""},
         {QStringLiteral("abc"), "#,##0.00", "abc"},
     });
-    EXPECT_EQ(ReportMask::Format(1234567.5, "#,##0.00", QLatin1Char(' '), QLatin1Char(',')), "1 234 567,50");
+    EXPECT_EQ(ReportMask::Format(1234567.5, "#,##0.00", QLatin1Char(','), QLatin1Char('.')), "1,234,567.50");
 }
 
 TEST(ReportMaskTest, DatesAndTimes)
