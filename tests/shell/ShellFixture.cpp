@@ -1,7 +1,9 @@
 #include "shell/ShellFixture.h"
+#include "data/CVFonctions.h"
 #include "data/StringUtils.h"
 #include "forms/ApplicationTitle.h"
 #include "shell/AccueilU.h"
+#include "shell/AssistantConfigU.h"
 #include "shell/ProgramExit.h"
 #include "shell/Upassword.h"
 
@@ -122,4 +124,29 @@ QStringList ShellFixture::messageTexts() const
 QString ShellFixture::lastMessage() const
 {
     return messages.isEmpty() ? QString() : messages.last().text;
+}
+
+QString ShellFixture::startOnEmptyServer(const FirstRunAnswers& answers)
+{
+    QString current;
+    SchoolYearFromServerDate(current);
+    createOtherYear(current);
+    QTimer::singleShot(0, [answers] {
+        ASSERT_NE(AssistantConfig, nullptr);
+        AssistantConfig->BitBtn4->click();  // welcome
+        AssistantConfig->BitBtn4->click();  // the year the server's date gives
+        AssistantConfig->NomEtablissementEdit->setText(answers.establishment);
+        AssistantConfig->DeviseEdit->setText(answers.motto);
+        AssistantConfig->LocalisationEdit->setText(answers.town);
+        AssistantConfig->TelephoneEdit->setText(answers.phone);
+        AssistantConfig->BitBtn4->click();
+        AssistantConfig->MotDePasseSMEdit->setText(answers.password);
+        AssistantConfig->ConfirmMotDePasseEdit->setText(answers.password);
+        AssistantConfig->BitBtn4->click();
+        AssistantConfig->BitBtn4->click();  // install
+        if (AssistantConfig && !AssistantConfig->OK)
+            AssistantConfig->reject();
+    });
+    startUp();
+    return current;
 }

@@ -37,6 +37,19 @@ protected:
                    const QString& database = YearDatabase);
     void setEstablishment(const QString& nomFr, const QString& database = YearDatabase);
 
+    // What a new school types in the first-run wizard.
+    struct FirstRunAnswers {
+        QString establishment;
+        QString motto;
+        QString town;
+        QString phone;
+        QString password;  // of the administrator "admin"
+    };
+    // Starts the program on a server whose only year database is the empty one
+    // of the current school year: the wizard opens, is answered page by page
+    // and hands over to the login form. Returns the year's code.
+    QString startOnEmptyServer(const FirstRunAnswers& answers);
+
     // Types a login and a password and presses "&Valider".
     void login(const QString& user, const QString& password);
 

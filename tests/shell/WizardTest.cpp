@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 
 namespace {
 
@@ -284,31 +283,7 @@ TEST_F(WizardTest, QuittingEndsTheProgramAndWritesNothing)
 TEST_F(WizardTest, EmptyServerLeadsThroughTheWizardToTheMainWindow)
 {
     wizard.reset();
-    QString current;
-    SchoolYearFromServerDate(current);
-    createOtherYear(current);
-    QTimer::singleShot(0, [this] {
-        ASSERT_NE(AssistantConfig, nullptr);
-        EXPECT_EQ(AssistantConfig->AnneeScolaireEdit->text(), [] {
-            QString code;
-            SchoolYearFromServerDate(code);
-            return code;
-        }());
-        AssistantConfig->BitBtn4->click();
-        AssistantConfig->BitBtn4->click();
-        AssistantConfig->NomEtablissementEdit->setText("Collège Neuf");
-        AssistantConfig->DeviseEdit->setText("Discipline");
-        AssistantConfig->LocalisationEdit->setText("Sudville");
-        AssistantConfig->TelephoneEdit->setText("233 10 20");
-        AssistantConfig->BitBtn4->click();
-        AssistantConfig->MotDePasseSMEdit->setText("premier");
-        AssistantConfig->ConfirmMotDePasseEdit->setText("premier");
-        AssistantConfig->BitBtn4->click();
-        AssistantConfig->BitBtn4->click();
-        if (AssistantConfig && !AssistantConfig->OK)
-            AssistantConfig->reject();
-    });
-    startUp();
+    const QString current = startOnEmptyServer({"Collège Neuf", "Discipline", "Sudville", "233 10 20", "premier"});
     EXPECT_EQ(programEnds, 0);
     EXPECT_EQ(password->ComboBoxAnnees->currentText(), current);
     EXPECT_TRUE(password->isVisible());

@@ -20,6 +20,7 @@ int ModalDriver::run(QDialog& form)
 {
     opened.append(form.objectName());
     titles.append(form.windowTitle());
+    classes.append(QString::fromLatin1(form.metaObject()->className()));
     form.setResult(QDialog::Rejected);
     if (m_actions.isEmpty()) {
         ++unexpected;

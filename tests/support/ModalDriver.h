@@ -27,6 +27,7 @@ public:
     int pending() const { return int(m_actions.size()); }
     QStringList opened;         // object names, in order
     QStringList titles;         // window titles, in order
+    QStringList classes;        // class names, in order
     int unexpected = 0;
 
 private:
