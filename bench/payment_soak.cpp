@@ -7,6 +7,7 @@
 //                      [--cancel-every 10] [--settle-every 40] [--seed 1]
 //                      [--year 2003/2004] [--school-students 3000]
 //                      [--schema PATH/db/year.sql] [--client mariadb]
+//                      [--servers host:port,host:port,...]
 //
 // The server is the one the tests use (ORVANE_DB_HOST, ORVANE_DB_PORT,
 // ORVANE_DB_USER, ORVANE_DB_PASSWORD); the soak rebuilds its own year database
@@ -15,7 +16,9 @@
 // it for inspection. The cashiers pay for the --students students of that
 // year who owe the most, after the year's own receipts: its school year must
 // be over by the server's clock, or the year's receipts would come after the
-// cashiers' ones.
+// cashiers' ones. With --servers, cashier N talks to the N-th server of the
+// list (round robin), as the workstations of a school spread over the nodes of
+// a cluster would; the year is built and checked through the first server.
 #include "BenchDatabase.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
@@ -62,6 +65,7 @@ struct SoakOptions {
     int worker = -1;         // >= 0 in a cashier process
     QStringList payFor;      // in a cashier process: the students' matricules
     qint64 startAt = 0;      // when the cashiers start, ms since the epoch
+    QStringList servers;     // host:port of each server the cashiers spread over; empty: the tests' one
 };
 
 // The generated year the soak runs on: its seed and year are the soak's.
@@ -93,11 +97,16 @@ SoakOptions parseOptions(const QStringList& arguments)
         else if (name == "--client") options.client = value;
         else if (name == "--worker") options.worker = value.toInt();
         else if (name == "--start-at") options.startAt = value.toLongLong();
+        else if (name == "--servers") options.servers = value.split(',', Qt::SkipEmptyParts);
         else throw AppError(QStringLiteral("Option inconnue : ") + name);
     }
     if (options.cashiers < 1 || options.payments < 1 || options.students < 1 || !IsSchoolYearCode(options.year)
         || options.students > options.schoolStudents)
         throw AppError(QStringLiteral("Options incorrectes."));
+    for (const QString& server : options.servers) {
+        if (server.split(':').size() != 2 || server.split(':').last().toInt() <= 0)
+            throw AppError(QStringLiteral("Serveur incorrect (hôte:port attendu) : ") + server);
+    }
     datasetOptions(options).check();
     return options;
 }
@@ -185,6 +194,7 @@ struct CashierCounts {
     int cancelled = 0;
     int cancelRefused = 0;
     int errors = 0;
+    int retries = 0;     // tries given up on a conflict with another cashier (deadlock, lock wait, other node)
     Cents amount = 0;    // saved, in cents
 };
 
@@ -212,8 +222,8 @@ public:
             else
                 pay(mat);
         }
-        std::printf("RESULT %d %d %d %d %d %d %lld\n", m_counts.saved, m_counts.refused, m_counts.nothing,
-                    m_counts.cancelled, m_counts.cancelRefused, m_counts.errors, m_counts.amount);
+        std::printf("RESULT %d %d %d %d %d %d %lld %d\n", m_counts.saved, m_counts.refused, m_counts.nothing,
+                    m_counts.cancelled, m_counts.cancelRefused, m_counts.errors, m_counts.amount, m_counts.retries);
     }
 
 private:
@@ -250,10 +260,10 @@ private:
         request.montant = FromCents(amountFor(remaining));
         QElapsedTimer timer;
         timer.start();
-        KVDataModule->StartTransaction();
+        // As the payment form saves: its own transaction, tried again on a conflict.
         try {
-            const PaymentReceipt receipt = RecordPayment(request);
-            KVDataModule->CommitTransaction();
+            const PaymentReceipt receipt = RecordPaymentInTransaction(request);
+            m_counts.retries += receipt.retries;
             if (receipt.outcome == PaymentReceipt::Outcome::Recorded) {
                 ++m_counts.saved;
                 m_counts.amount += ToCents(request.montant);
@@ -262,11 +272,10 @@ private:
                 ++m_counts.nothing;
             }
         } catch (const AppError& error) {
-            KVDataModule->RollbackTransaction();
             if (error.message() == PaymentEntryRules::MontantTropEleve)
                 ++m_counts.refused;
             else
-                fail(error);
+                fail(QStringLiteral("versement de ") + mat, error);
         }
     }
 
@@ -279,24 +288,43 @@ private:
                                    .text("numero");
         if (numero.isEmpty())
             return;
-        KVDataModule->StartTransaction();
-        try {
-            CancelPayment(numero, m_login, m_options.year);
-            KVDataModule->CommitTransaction();
-            ++m_counts.cancelled;
-        } catch (const AppError& error) {
-            KVDataModule->RollbackTransaction();
-            if (expectedCancelRefusals.contains(error.message()))
-                ++m_counts.cancelRefused;
-            else
-                fail(error);
+        // A cancellation that meets another cashier's transaction is tried
+        // again, as the cashier would click once more.
+        for (int attempt = 0;; ++attempt) {
+            KVDataModule->StartTransaction();
+            try {
+                CancelPayment(numero, m_login, m_options.year);
+                KVDataModule->CommitTransaction();
+                ++m_counts.cancelled;
+                return;
+            } catch (const AppError& error) {
+                const bool conflict = isConflict(error);
+                KVDataModule->RollbackTransaction();
+                if (conflict && attempt < 5) {
+                    ++m_counts.retries;
+                    continue;
+                }
+                if (expectedCancelRefusals.contains(error.message()))
+                    ++m_counts.cancelRefused;
+                else
+                    fail(QStringLiteral("annulation du reçu ") + numero, error);
+                return;
+            }
         }
     }
 
-    void fail(const AppError& error)
+    // A refused commit carries no number of its own: it is on the connection.
+    static bool isConflict(const AppError& error)
+    {
+        const std::optional<int> code =
+            error.serverCode() ? error.serverCode() : SqlRunner::LastServerCode(TKVDataModule::KVSQLConnection);
+        return code && (*code == 1213 || *code == 1205);
+    }
+
+    void fail(const QString& operation, const AppError& error)
     {
         ++m_counts.errors;
-        std::printf("ERROR %s\n", qPrintable(QString(error.message()).replace("\r\n", " ")));
+        std::printf("ERROR %s : %s\n", qPrintable(operation), qPrintable(QString(error.message()).replace("\r\n", " ")));
     }
 
     const SoakOptions& m_options;
@@ -340,7 +368,7 @@ void addCashierOutput(const QString& output, SoakReport& report)
             report.saveMicros.append(f.value(1).toLongLong());
         } else if (f.value(0) == "ERROR") {
             report.errors.append(line.mid(6));
-        } else if (f.value(0) == "RESULT" && f.size() == 8) {
+        } else if (f.value(0) == "RESULT" && f.size() == 9) {
             report.savedPerCashier.append(f[1].toInt());
             report.total.saved += f[1].toInt();
             report.total.refused += f[2].toInt();
@@ -349,6 +377,7 @@ void addCashierOutput(const QString& output, SoakReport& report)
             report.total.cancelRefused += f[5].toInt();
             report.total.errors += f[6].toInt();
             report.total.amount += f[7].toLongLong();
+            report.total.retries += f[8].toInt();
         }
     }
 }
@@ -361,6 +390,13 @@ SoakReport runCashiers(const SoakOptions& options, const QStringList& payFor)
     for (int c = 0; c < options.cashiers; ++c) {
         auto* process = new QProcess;
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (!options.servers.isEmpty()) {
+            const QStringList server = options.servers.at(c % options.servers.size()).split(':');
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("ORVANE_DB_HOST"), server.first());
+            environment.insert(QStringLiteral("ORVANE_DB_PORT"), server.last());
+            process->setProcessEnvironment(environment);
+        }
         process->start(QCoreApplication::applicationFilePath(),
                        {"--worker", QString::number(c), "--start-at", QString::number(startAt), "--payments",
                         QString::number(options.payments), "--students", QString::number(options.students),
@@ -427,6 +463,8 @@ void printFigures(const SoakOptions& options, const YearBaseline& year, qint64 l
                 qPrintable(GeneralNumberText(FromCents(report.total.amount))), report.total.cancelled);
     std::printf("refused as stale %d, nothing open %d, cancellations refused %d, errors %d\n",
                 report.total.refused, report.total.nothing, report.total.cancelRefused, report.total.errors);
+    std::printf("servers %s, tries given up on a conflict and tried again %d\n",
+                options.servers.isEmpty() ? "1" : qPrintable(options.servers.join(',')), report.total.retries);
     std::printf("wall time %.2f s, %.1f payments/s\n", double(report.wallMs) / 1000.0,
                 report.wallMs > 0 ? 1000.0 * report.total.saved / double(report.wallMs) : 0.0);
     std::printf("one save: median %.2f ms, 99th percentile %.2f ms\n", percentile(report.saveMicros, 0.5),
