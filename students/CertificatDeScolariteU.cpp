@@ -233,7 +233,9 @@ bool TCertificatDeScolariteF::fillStudent(const QString& Matricule)
 
     QString messages;
     QString ageMessage;
-    if (!CheckStudentAge(ageMessage, dnais))
+    // The age bounds hold for a student enrolled now; measured from today, a
+    // former student of a past year would be "too old" for his own attestation.
+    if (m_session.AnneeActive && !CheckStudentAge(ageMessage, dnais))
         messages += QStringLiteral("- Age invalide - ") + ageMessage;
     if (text("lnais").isEmpty())
         messages += QStringLiteral("\r\n- Veuillez saisir le lieu de naissance de cet élève");

@@ -12,7 +12,7 @@
 #include "students/ConsultationEleves.h"
 #include "students/DetailEleveU.h"
 #include "students/enregelvU.h"
-#include "students/modifelvU.h"
+#include "students/StudentEditCommands.h"
 #include "students/StudentFormParts.h"
 
 #include <QAction>
@@ -186,10 +186,8 @@ TConsultElv* TConsultElv::Create(QWidget* owner, const StudentSession& session)
     form->Trich = QStringLiteral("nom");
     form->BitBtnNouveau->setEnabled(session.NouveauVisible);
     form->NouveauMenuItem->setEnabled(session.NouveauVisible);
-    form->SupprimerMenuItem->setEnabled(session.CanEditArchive
-                                        && session.HasRight(QStringLiteral("ELEVE_SUPPRESSION")));
-    form->ModifierMenuItem->setEnabled(session.CanEditArchive
-                                       && session.HasRight(QStringLiteral("ELEVE_MODIFICATION")));
+    form->SupprimerMenuItem->setEnabled(MayDeleteStudent(session));
+    form->ModifierMenuItem->setEnabled(MayModifyStudent(session));
     form->BitBtnModifier->setEnabled(form->ModifierMenuItem->isEnabled());
     form->BitBtnSupprimer->setEnabled(form->SupprimerMenuItem->isEnabled());
     TCNiveau::LoadComboboxNiveau(form->ComboBoxNiveau, session.Annee, -1, true);
@@ -358,11 +356,7 @@ void TConsultElv::BitBtnModifierClick()
 {
     if (!ModifierMenuItem->isEnabled() || refuseEmptyGrid())
         return;
-    try {
-        ShowModal(*TModifElv::Create(this, m_session, currentText("mat")));
-    } catch (const AppError& error) {
-        MessageDialogs::Error(error.message(), this);
-    }
+    EditStudentModally(this, m_session, currentText("mat"));
     RafraichirTab();
 }
 

@@ -11,6 +11,7 @@ constexpr double numberWidth = 7.9;
 constexpr double matriculeWidth = 19.8;
 constexpr double nameWidth = 63.0;
 constexpr double sexWidth = 9.3;
+constexpr double classWidth = 13.0;
 constexpr double rowHeight = 4.8;
 
 // The layout's screen units, in millimetres.
@@ -20,7 +21,9 @@ const ReportFont headerFont(QStringLiteral("Arial"), 7);
 
 } // namespace
 
-Timp_listinsc_classe::Timp_listinsc_classe()
+Timp_listinsc_classe::Timp_listinsc_classe() : Timp_listinsc_classe(false) {}
+
+Timp_listinsc_classe::Timp_listinsc_classe(bool withClass) : m_withClass(withClass)
 {
     QuickRep1.setCaption(QStringLiteral("Liste des élèves"));
     QuickRep1.page().paper = ReportPaper::A4;
@@ -87,10 +90,14 @@ void Timp_listinsc_classe::buildColumns()
     });
     const ReportFont bold = ReportFont(QStringLiteral("Arial"), 8).bold();
     double left = 0;
-    const QList<QPair<QString, double>> captions = {{QStringLiteral("N°"), numberWidth},
-                                                    {QStringLiteral("Matricule"), matriculeWidth},
-                                                    {QStringLiteral("Nom(s) et Prénom(s)"), nameWidth},
-                                                    {QStringLiteral("Sex"), sexWidth}};
+    // The class column takes its width from the name's.
+    const double nameCell = m_withClass ? nameWidth - classWidth : nameWidth;
+    QList<QPair<QString, double>> captions = {{QStringLiteral("N°"), numberWidth},
+                                              {QStringLiteral("Matricule"), matriculeWidth},
+                                              {QStringLiteral("Nom(s) et Prénom(s)"), nameCell},
+                                              {m_withClass ? QStringLiteral("Sexe") : QStringLiteral("Sex"), sexWidth}};
+    if (m_withClass)
+        captions.append({QStringLiteral("Classe"), classWidth});
     for (const auto& caption : captions) {
         header.addLabel({left, 0, caption.second, rowHeight}, caption.first)
             .setFont(bold)
@@ -115,7 +122,7 @@ void Timp_listinsc_classe::buildColumns()
                      .setFrame(ReportFrameAll);
     left += matriculeWidth;
     QRExpr1 = &detail
-                   .addExpression({left, 0, nameWidth, rowHeight},
+                   .addExpression({left, 0, nameCell, rowHeight},
                                   [](const ReportContext& c) {
                                       return QVariant(c.text(QStringLiteral("nom")) + QLatin1Char(' ')
                                                       + c.text(QStringLiteral("pnom")));
@@ -123,11 +130,17 @@ void Timp_listinsc_classe::buildColumns()
                    .setName(QStringLiteral("QRExpr1"))
                    .setFrame(ReportFrameAll)
                    .setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    left += nameWidth;
+    left += nameCell;
     QRDBText6 = &detail.addField({left, 0, sexWidth, rowHeight}, QStringLiteral("sexe"))
                      .setName(QStringLiteral("QRDBText6"))
                      .setFrame(ReportFrameAll)
                      .setAlignment(Qt::AlignCenter);
+    left += sexWidth;
+    if (m_withClass)
+        detail.addField({left, 0, classWidth, rowHeight}, QStringLiteral("classe"))
+            .setName(QStringLiteral("QRDBTextClasse"))
+            .setFrame(ReportFrameAll)
+            .setAlignment(Qt::AlignCenter);
 }
 
 void Timp_listinsc_classe::buildSummary()

@@ -10,11 +10,13 @@
 // the place, date and title of the head of establishment for signature.
 //
 // The caller binds it to the students' rows (fields mat, nom, pnom, sexe, in
-// the order wanted on paper), sets the title and signature lines, and
-// previews, prints or saves it; the layout reads nothing itself but the header.
+// the order wanted on paper; classe too for the lists with a class column),
+// sets the title and signature lines, and previews, prints or saves it; the
+// layout reads nothing itself but the header.
 class Timp_listinsc_classe {
 public:
     Timp_listinsc_classe();
+    virtual ~Timp_listinsc_classe() = default;
     Timp_listinsc_classe(const Timp_listinsc_classe&) = delete;
     Timp_listinsc_classe& operator=(const Timp_listinsc_classe&) = delete;
 
@@ -37,12 +39,17 @@ public:
     // The students' rows for the report and its two data fields.
     void SetDataSet(const ReportDataSource& students);
 
+protected:
+    // withClass: a class column after the sex (the level and section lists).
+    explicit Timp_listinsc_classe(bool withClass);
+
 private:
     void buildTitle();
     void buildColumns();
     void buildSummary();
     void SummaryBand1BeforePrint(ReportContext& context);
 
+    bool m_withClass = false;
     ReportDataSource m_students;
     bool m_studentsEnded = false; // every row printed: the summary's page gets no column header
 };

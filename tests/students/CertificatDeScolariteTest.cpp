@@ -177,6 +177,32 @@ TEST_F(CertificatDeScolariteTest, ArchivedYearAttestsUnderTheActiveYearsIdentity
     EXPECT_EQ(text(*page, "QRLabelClasseEleve"), "6A");
 }
 
+TEST_F(CertificatDeScolariteTest, AttestationOfAPastYearIgnoresTheAgeBounds)
+{
+    createOtherYear(ActiveYear);
+    central("UPDATE annee_scolaire SET active = '0'");
+    central("INSERT INTO annee_scolaire (code, active) VALUES (?, '1')", {ActiveYear});
+    establishment(QStringLiteral("bd_2012_2013"), "LYCEE DE NORDVILLE", "Mifi");
+    // Years later the former student is above the upper bound.
+    year("UPDATE configuration SET age_max = 10");
+    session.AnneeActive = false;
+
+    const std::optional<ReportPage> page = print();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(text(*page, "TitreQRLabel"), "ATTESTATION DE SCOLARITE");
+    EXPECT_EQ(text(*page, "QRLabelNomEleve"), "MBARGA Alain Serge");
+    const QString path = folder.filePath("attestation.pdf");
+    certificate->QuickRepCertificatDeScolarite.savePdf(path);
+    EXPECT_TRUE(QFile::exists(path));
+
+    // The same student in the active year is still refused.
+    session.AnneeActive = true;
+    EXPECT_FALSE(print());
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last().text, "- Age invalide - Elève trop vieux");
+}
+
 TEST_F(CertificatDeScolariteTest, ArchivedYearWithoutASingleActiveYearIsRefused)
 {
     session.AnneeActive = false;

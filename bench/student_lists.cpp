@@ -1,0 +1,135 @@
+// How long the four printed student lists take on a large year: for the
+// generated year (dataset/YearDatasetBuilder.h, 3,000 students by default),
+// the provisional list, those in good standing, the insolvent students and
+// the new students (a third of them enrolled the year before), each read with
+// the lists' own query for the whole school and prepared into the pages the
+// preview shows, in the two-column and the one-column layouts. It rebuilds its
+// own year databases (bd_2006_2007 and the year before, by default).
+//
+//   bench_student_lists [--seed 1] [--year 2006/2007] [--students 3000]
+//                       [--schema PATH/db/year.sql]
+
+#include "BenchDatabase.h"
+#include "dataset/DatasetOptions.h"
+#include "dataset/YearDatasetBuilder.h"
+#include "students/EtatListeElevePortraitSingleColumn.h"
+#include "students/ListeDesEleves.h"
+#include "students/imp_listinsc_nivU.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+struct Options {
+    DatasetOptions dataset;
+    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
+};
+
+Options parseOptions(const QStringList& arguments)
+{
+    Options options;
+    options.dataset.year = QStringLiteral("2006/2007");
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        const QString& name = arguments[i];
+        const QString& value = arguments[i + 1];
+        if (name == QLatin1String("--schema"))
+            options.schema = value;
+        else if (!options.dataset.take(name, value))
+            throw AppError(QStringLiteral("Option inconnue : ") + name);
+    }
+    options.dataset.check();
+    return options;
+}
+
+QString previousYear(const QString& year)
+{
+    const int first = year.left(4).toInt();
+    return QString::number(first - 1) + QLatin1Char('/') + QString::number(first);
+}
+
+// The benchmark's data module reads the school years on the year's own
+// database: the previous year is registered there, with a third of the
+// students enrolled in its database.
+void preparePreviousYear(const Options& options)
+{
+    const QString previous = previousYear(options.dataset.year);
+    Bench::RebuildYearDatabase(previous, options.schema);
+    const SqlRunner year = KVDataModule->Year();
+    year.run(QStringLiteral("CREATE TABLE IF NOT EXISTS annee_scolaire (code VARCHAR(9) NOT NULL PRIMARY KEY, "
+                            "active CHAR(1) NULL)"));
+    year.run(QStringLiteral("INSERT IGNORE INTO annee_scolaire (code, active) VALUES (?, '0')"), {previous});
+    year.run(QStringLiteral("INSERT INTO `%1`.eleve (mat, sexe, idclasse) "
+                            "SELECT mat, sexe, idclasse FROM eleve WHERE MOD(CRC32(mat), 3) = 0")
+                 .arg(YearDatabaseName(previous)));
+}
+
+template <typename Layout>
+int pagesOf(Layout& layout, const SqlResult& rows, const QString& year)
+{
+    layout.Annee = year;
+    layout.QRLabel1->setText(QStringLiteral("Liste"));
+    layout.SetDataSet(ReportDataSource::FromResult(rows));
+    return layout.QuickRep1.prepare().pageCount();
+}
+
+const char* const listNames[] = {"provisional", "in good standing", "insolvent", "new students"};
+
+// One list: its query, then its pages in both layouts.
+void measure(QTextStream& out, int document, const QString& year)
+{
+    ListeDesEleves::Critere critere;
+    critere.Document = document;
+    critere.Annee = year;
+    QElapsedTimer timer;
+    timer.start();
+    const SqlResult rows = ListeDesEleves::Lire(critere);
+    const qint64 query = timer.elapsed();
+    timer.restart();
+    Timp_listinsc_niv twoColumns;
+    const int twoPages = pagesOf(twoColumns, rows, year);
+    const qint64 two = timer.elapsed();
+    timer.restart();
+    TFormEtatListeElevePortraitSingleColumn oneColumn;
+    const int onePages = pagesOf(oneColumn, rows, year);
+    const qint64 one = timer.elapsed();
+    out << "  " << listNames[document] << ": " << rows.size() << " students, query " << query
+        << " ms; two columns " << twoPages << " pages in " << two << " ms (to the preview's pages " << query + two
+        << " ms); one column " << onePages << " pages in " << one << " ms (" << query + one << " ms)\n";
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    try {
+        const Options options = parseOptions(app.arguments());
+        const QString& year = options.dataset.year;
+        TKVDataModule module;
+        const qint64 load = Bench::OpenGeneratedYear(module, options.dataset, options.schema);
+        preparePreviousYear(options);
+        out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
+        out << "year " << year << " loaded in " << load << " ms\n";
+
+        // The first round also pays for the session's first query and the
+        // fonts' first use, as the first list printed after login does.
+        for (const char* round : {"first round", "second round"}) {
+            out << round << "\n";
+            for (int document = ListeDesEleves::Provisoire; document <= ListeDesEleves::Nouveaux; ++document)
+                measure(out, document, year);
+        }
+        KVDataModule = nullptr;
+        return 0;
+    } catch (const AppError& error) {
+        out << "error: " << error.message() << "\n";
+        return 1;
+    }
+}
