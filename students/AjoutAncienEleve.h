@@ -1,0 +1,66 @@
+#pragma once
+
+#include "data/ConnectionSettings.h"
+#include "platform/sql/SqlResult.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Bringing students of a former school year into the working year. The
+// former year's database is read over a connection of its own, set read-only;
+// its name comes only from a year code of the central list. The enrolment
+// copies their identity and photo and runs in the data module's transaction.
+class AjoutAncienEleve {
+public:
+    // The list's filters as the form holds them.
+    struct Filtre {
+        QString codeNiveau;      // empty: every level
+        QString codeClasse;      // empty: every class
+        bool parMatricule = false;
+        QString texte;           // name or matricule typed
+        int operateur = 4;       // index in Operateurs
+        double moyenne = 9;
+        int decision = 0;        // index in Decisions
+        QString trich = QStringLiteral("nom");
+        QString trisens = QStringLiteral("asc");
+    };
+
+    // One former student as the list gives him.
+    struct Ancien {
+        QString mat, nom, pnom, sexe, pere, mere, tuteur, lnais, classe;
+        QDate dnais;
+        int ordre = 0; // his former level's rank
+    };
+
+    static const QStringList Operateurs; // "=", "<", "<=", ">", ">="
+    static const QStringList Decisions;  // "Promu(e)" ... "Aucune décision"
+
+    // The other years of the central list, latest first.
+    static QStringList AnneesAnterieures(const QString& anneeCourante);
+    // The database of a former year: its name when the code is one year of the
+    // central list, else empty.
+    static QString BaseAnterieure(const QString& code);
+
+    // Points the read-only connection at a former year's database and opens it;
+    // raises AppError when the server refuses.
+    static void Connecter(const QString& connexion, ConnectionSettings serveur, const QString& base);
+    static void Deconnecter(const QString& connexion);
+
+    // The former students not enrolled in the working year, filtered.
+    static SqlResult Liste(const QString& connexion, const QString& anneeCourante, const Filtre& filtre);
+    static Ancien FromRow(const SqlResult& rows, int row);
+
+    // Students of the working year whose name and first name, blanks removed,
+    // are the former student's: "mat - nom pnom classe de X" lines.
+    static QStringList Homonymes(const Ancien& eleve);
+
+    // Enrols the students in the class, all or none: identity, photo and
+    // enrolment row copied, head count raised, fees of the class's level given,
+    // the standing from the good-standing test and one journal row each.
+    // ordreNouveau: the new level's rank; ordreAncien: the former level's (0:
+    // each student's own). Raises AppError after rolling back.
+    static void Inscrire(const QList<Ancien>& eleves, const QString& baseAnterieure, const QString& codeClasse,
+                         int ordreNouveau, int ordreAncien, const QString& login);
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/sql/SqlResult.h"
+
+#include <QString>
+
+// The student groups of the year chosen at login (table groupeeleve; a
+// student's group is eleve.id_groupeeleve). Names are unique once blanks are
+// removed and letter case ignored. Each write runs in one transaction of the
+// data module with its journal row and raises AppError after rolling it back.
+class GestionGroupeEleve {
+public:
+    // id_groupeeleve, nom_groupeeleve of the groups whose name contains the
+    // trimmed filter (all when blank), by name.
+    static SqlResult Liste(const QString& filtre);
+    // mat, nom, pnom, idClasse, nomprenom of the group's members not excluded.
+    static SqlResult Membres(int idGroupe);
+
+    // Why the name cannot be given to a group, or nothing. idExclu: the group
+    // being renamed (0 for a new one), which may keep its own name.
+    static QString VerifierNom(const QString& nom, int idExclu);
+
+    static void Creer(const QString& nom, const QString& login);
+    static void Renommer(int idGroupe, const QString& ancienNom, const QString& nom, const QString& login);
+
+    // Whether any student, excluded ones included, still belongs to the group.
+    static bool ADesMembres(int idGroupe);
+    // Deletes a group that has no member; one that has raises AppError.
+    static void Supprimer(int idGroupe, const QString& nom, const QString& login);
+
+    static void RetirerMembre(const QString& matricule, const QString& nomPrenom, const QString& nomGroupe,
+                              const QString& login);
+};

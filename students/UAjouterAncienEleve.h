@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/ConnectionSettings.h"
+#include "data/UserSession.h"
+#include "platform/sql/SqlResult.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class TResultGrid;
+
+// Brings students of a former school year into the working year: lists the
+// former students not enrolled now (filtered by section, level, class, name
+// or matricule, average and decision) and enrols the selected ones in a class.
+class TFormAjouterAncienEleve : public QDialog {
+    Q_OBJECT
+public:
+    TFormAjouterAncienEleve(const UserSession& session, const ConnectionSettings& serveur,
+                            QWidget* parent = nullptr);
+    ~TFormAjouterAncienEleve() override;
+
+    // The opener's preparation: the former years (latest first, the first
+    // chosen), the working year's sections, the filters' defaults. False,
+    // after its warning, when there is no former year.
+    bool Prepare();
+
+    QString Anciene_BD;
+    QString Trisens = QStringLiteral("asc");
+    QString Trich = QStringLiteral("nom");
+
+    QComboBox* ComboBoxAncienneAnneeScoalire;
+    QComboBox* ComboBoxAncienneSection;
+    QComboBox* ComboBoxAncienNiveau;
+    QComboBox* ComboBoxAncienneClasse;
+    QComboBox* ComboBoxCritereDeRecherche;
+    QLineEdit* EditNomOuMatricule;
+    QComboBox* ComboBoxOperateurMoyenne;
+    QDoubleSpinBox* JvValidateEditMoyenne;
+    QComboBox* ComboBoxDecision;
+    TResultGrid* DBGrid1;
+    QComboBox* ComboBoxNouvelleSection;
+    QComboBox* ComboBoxNouveauNiveau;
+    QComboBox* ComboBoxNouvelleClasse;
+    QCheckBox* CheckBoxEnregle;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+    void ComboBoxAncienneAnneeScoalireChange();
+    void ComboBoxAncienneSectionChange();
+    void ComboBoxAncienNiveauChange();
+    void ComboBoxNouvelleSectionChange();
+    void ComboBoxNouveauNiveauChange();
+    void RefreshGrid();
+    void BitBtn1Click();
+
+private:
+    QString formerYear() const;
+    void clearFormerLists();
+
+    UserSession m_session;
+    ConnectionSettings m_serveur;
+    QString m_connexion;  // the read-only connection to the former year
+    bool m_connected = false;
+    bool m_preparing = false;
+};
