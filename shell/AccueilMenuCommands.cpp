@@ -5,6 +5,7 @@
 #include "shell/PaymentCommands.h"
 #include "shell/StructureCommands.h"
 #include "shell/StudentCommands.h"
+#include "shell/StudentRecordCommands.h"
 
 void RegisterMainMenuCommands(TAccueil& accueil)
 {
@@ -24,6 +25,7 @@ void RegisterMainMenuCommands(TAccueil& accueil)
     RegisterAdministrationCommands(accueil);
     RegisterStructureCommands(accueil);
     RegisterStudentCommands(accueil);
+    RegisterStudentRecordCommands(accueil);
     RegisterFeeSetupCommands(accueil);
     RegisterPaymentCommands(accueil);
 }
