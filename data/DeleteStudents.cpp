@@ -35,12 +35,26 @@ void deleteStudent(const QString& matricule)
         year.run(statement, {matricule});
 }
 
+// Receipts go with their students, yet their numbers stay given: the receipt
+// counter is first carried up to the highest number on file, so that the next
+// receipt never takes the number of one deleted here.
+void keepReceiptNumbersTaken()
+{
+    const SqlRunner year = KVDataModule->Year();
+    year.run(QStringLiteral("INSERT IGNORE INTO compteur_recu (id, dernier_numero) VALUES (1, 0)"));
+    year.run(QStringLiteral(
+        "UPDATE compteur_recu SET dernier_numero = GREATEST(dernier_numero, "
+        "(SELECT COALESCE(MAX(CAST(LEFT(numero, 5) AS UNSIGNED)), 0) FROM recu "
+        "WHERE LEFT(numero, 5) REGEXP '^[0-9]{5}$')) WHERE id = 1"));
+}
+
 } // namespace
 
 void DeleteStudents(const QString& Login, const QStringList& Matricules)
 {
     KVDataModule->StartTransaction();
     try {
+        keepReceiptNumbersTaken();
         for (const QString& matricule : Matricules)
             deleteStudent(matricule);
         JournalWriter::UpdateJournal(

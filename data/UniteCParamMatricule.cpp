@@ -298,6 +298,11 @@ QString TCParamMatricule::Generate(const TCParamMatricule& param, bool sample)
 
 QString TCParamMatricule::Generate(const QString& codeClasse, const QString& annee, bool sample)
 {
+    return Generate(ForClasse(codeClasse, annee), sample);
+}
+
+TCParamMatricule TCParamMatricule::ForClasse(const QString& codeClasse, const QString& annee)
+{
     std::unique_ptr<TCParamMatricule> param = FindByLevelCodeEntite(QStringLiteral("3"), codeClasse);
     if (!param) {
         // A class that names no level has no level or section format to look up.
@@ -313,5 +318,5 @@ QString TCParamMatricule::Generate(const QString& codeClasse, const QString& ann
     }
     if (!param)
         param = FindByLevelCodeEntite(QStringLiteral("0"), wholeSchool);
-    return Generate(param ? *param : BuiltIn(annee), sample);
+    return param ? *param : BuiltIn(annee);
 }

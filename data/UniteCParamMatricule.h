@@ -86,6 +86,8 @@ public:
     // A matricule for a new student of the class: the class's format, else its
     // level's, else its section's, else the school's, else the built-in one.
     static QString Generate(const QString& codeClasse, const QString& annee, bool sample);
+    // The format that applies to the class, by the same order of scopes.
+    static TCParamMatricule ForClasse(const QString& codeClasse, const QString& annee);
 
 private:
     int Id = 0;

@@ -9,6 +9,10 @@ class ElevesHomonymes {
 public:
     static QString Cle(const QString& nom, const QString& prenom);
 
+    // Whether any student of the year bears that name (rows written in the
+    // open transaction count).
+    static bool Existe(const QString& nom, const QString& prenom);
+
     // The question put to the user when such students exist ("Il esiste un ou
     // plusieurs élèves ayant le même nom:" then one line per student); empty
     // when there is none. The student saufMatricule is never listed.

@@ -87,6 +87,22 @@ TEST_F(DeleteStudentsTest, DeletesEveryRowOfTheListedStudentsAndJournalsThem)
     EXPECT_EQ(rows.text(0, "domaine"), "Gestion des eleves");
 }
 
+TEST_F(DeleteStudentsTest, TheNumbersOfDeletedReceiptsAreNeverGivenAgain)
+{
+    addStudent("E001");
+    year("INSERT INTO recu (numero, mat_eleve) VALUES ('00009/12', 'E001'), ('00004/12', 'E001')");
+    year("INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 5)");
+    DeleteStudents("admin", {"E001"});
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 0);
+    EXPECT_EQ(year("SELECT dernier_numero FROM compteur_recu").value("dernier_numero").toInt(), 9);
+    // A counter already past them stays where it is.
+    addStudent("E002");
+    year("UPDATE compteur_recu SET dernier_numero = 20");
+    year("INSERT INTO recu (numero, mat_eleve) VALUES ('00012/12', 'E002')");
+    DeleteStudents("admin", {"E002"});
+    EXPECT_EQ(year("SELECT dernier_numero FROM compteur_recu").value("dernier_numero").toInt(), 20);
+}
+
 TEST_F(DeleteStudentsTest, EmptyListStillJournalsAnEmptyDeletion)
 {
     addStudent("E001");

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+struct StudentDetails;
+
+// The three rows that make a person a student of the year: the person, his
+// photo row (NULL when he has no picture) and his enrolment in the class, not
+// in good standing and with nothing paid yet. Texts are stored trimmed. Runs
+// inside the caller's transaction; the caller adds what else an enrolment
+// brings (head count, fee schedule, marks, journal).
+void InsertStudentRows(const StudentDetails& eleve, const QString& login);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/ui/MessageDialogs.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class StudentImportLayout;
+struct StudentImportRow;
+
+// What stops an import before anything is written: the dialog's kind and text.
+struct StudentImportFinding {
+    MessageKind kind;
+    QString text;
+};
+
+// The validation pass of an import: the rows are checked in order, field by
+// field, and the first finding ends it. Nothing is written.
+class StudentImportCheck {
+public:
+    // Birth date taken when the cell is empty, for the checks and the record alike.
+    static inline const QString DateParDefaut = QStringLiteral("28/02/1990");
+
+    StudentImportCheck(const StudentImportLayout& layout, const QString& codeClasse);
+
+    std::optional<StudentImportFinding> firstFinding(const QList<StudentImportRow>& rows) const;
+
+    // A birth date text as the workstation reads a short date (day, month,
+    // year separated by "/"; one or two digits for day and month). Raises
+    // AppError for a text that is no date.
+    static QDate ConvertDate(const QString& text);
+    // The date of a row: its text, or the default when the cell is empty.
+    static QString DateText(const StudentImportRow& row);
+
+private:
+    std::optional<StudentImportFinding> checkRow(const StudentImportRow& row) const;
+    std::optional<StudentImportFinding> checkName(const StudentImportRow& row) const;
+    std::optional<StudentImportFinding> checkDate(const StudentImportRow& row) const;
+    std::optional<StudentImportFinding> checkSex(const StudentImportRow& row) const;
+    std::optional<StudentImportFinding> checkRepeating(const StudentImportRow& row) const;
+    // "Classe de X, Ligne n" as every message begins.
+    QString where(const StudentImportRow& row) const;
+    QString dateMessage(const StudentImportRow& row) const;
+
+    const StudentImportLayout& m_layout;
+    QString m_classe;
+};
