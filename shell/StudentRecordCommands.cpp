@@ -7,12 +7,16 @@
 #include "shell/PreparedForm.h"
 #include "shell/StudentCommands.h"
 #include "shell/UserSessionOf.h"
+#include "students/ChargerLesPhotos.h"
 #include "students/ClasseSerieU.h"
+#include "students/ExportEleveU.h"
+#include "students/ImportEleveFromExcelU.h"
 #include "students/ListeDesEleves.h"
 #include "students/ParamCandidatExamenU.h"
 #include "students/ParamImprimeCandidatExamen.h"
 #include "students/RechercheDesDoublonsU.h"
 #include "students/StudentSession.h"
+#include "students/SupprimerListeElevesU.h"
 #include "students/UAjouterAncienEleve.h"
 #include "students/UnitCriteImpressionListeDesELeves.h"
 #include "students/UniteGenerationMatricule.h"
@@ -61,6 +65,9 @@ void registerCreated(TAccueil& accueil, const char* item)
 void RegisterStudentRecordCommands(TAccueil& accueil)
 {
     TAccueil* window = &accueil;
+    registerCreated<TImportEleveFromExcel>(accueil, "FichierImporterListeElevesMenuItem");
+    registerCreated<TExportEleve>(accueil, "Listedesauvegarde1");
+    registerCreated<TFormSupprimerListeEleves>(accueil, "Suppressiongroupedeslves1");
     registerCreated<TRechercheDesDoublons>(accueil, "ScolariteEleveRechercherLesDoublonsMenuItem");
     registerCreated<TParamCandidatExamenForm>(accueil, "Saisirlesfichesdecandidaturesauxexamens1");
     registerCreated<TClasseSerie>(accueil, "EtatImpressionImprimerTouslescandidatsExamen");
@@ -71,6 +78,8 @@ void RegisterStudentRecordCommands(TAccueil& accueil)
     registerList(accueil, "ScolariteImprimerListeDesElevesEnRegle", ListeDesEleves::EnRegle);
     registerList(accueil, "ScolariteImprimerListeDesElevesInsolvables", ListeDesEleves::Insolvables);
     registerList(accueil, "Listedesnouveauxlves1", ListeDesEleves::Nouveaux);
+    accueil.SetMenuCommand(QStringLiteral("ScolariteEleveChargerLesPhotosMenuItem"),
+                           [window] { ChargerLesPhotos(window); });
     accueil.SetMenuCommand(QStringLiteral("ScolariteEleveTransfererListeEleves"), [window] {
         OpenPreparedForm(window, [window] {
             auto form = std::make_unique<TFormTransfertEleve>(UserSessionOf(*window), window);

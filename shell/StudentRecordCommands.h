@@ -3,6 +3,6 @@
 class TAccueil;
 
 // Connects the main menu's commands over the students already enrolled:
-// duplicates, transfer, former students, cards, exam candidacies and their
+// import, backup, bulk deletion, photos, duplicates, transfer, former students, cards, exam candidacies and their
 // lists, groups, printed lists and the matricule formats.
 void RegisterStudentRecordCommands(TAccueil& accueil);
