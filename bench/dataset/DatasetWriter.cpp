@@ -1,5 +1,6 @@
 #include "dataset/DatasetWriter.h"
 #include "data/DataTransaction.h"
+#include "data/TableStatistics.h"
 #include "data/KVDataModuleU.h"
 #include "data/PasswordDigest.h"
 #include "dataset/BatchInsert.h"
@@ -54,8 +55,8 @@ void DatasetWriter::Write(const YearDataset& data)
     // Just after a bulk load the server's statistics lag behind the rows and
     // it may choose plans that read whole tables per student: the figures
     // would measure that, not the program.
-    year().run("ANALYZE TABLE eleve, personne, classe, tranche_eleve, tranche, frais, frais_niveau, "
-               "recu, recu_frais, versement, reduction_frais, journal");
+    AnalyzeYearTables({"eleve", "personne", "classe", "tranche_eleve", "tranche", "frais", "frais_niveau", "recu",
+                       "recu_frais", "versement", "reduction_frais", "journal"});
 }
 
 void DatasetWriter::writeFrame(const YearDataset& data)

@@ -18,60 +18,62 @@ SqlResult query(const QString& sql, const QVariantList& values)
     return KVDataModule->Year().run(sql, values);
 }
 
-// The three sums of a student E over the fees that feeFilter selects (a
-// condition on T.id_frais whose values are added once per use).
-QString studentSums(const std::function<QString(QVariantList&)>& feeFilter, QVariantList& values)
+// A condition on TE.mat_eleve that keeps the sums to the students listed, so
+// that a class or a few students are summed alone; empty for the whole year.
+using StudentScope = std::function<QString(QVariantList&)>;
+
+// The three sums of each student E over the fees that feeFilter selects (a
+// condition on T.id_frais whose values are added once per use), as joins that
+// give D.TOTAL, D.TOTAL_A_VERSE and PAID.TOTAL_VERSE (NULL for a student with
+// nothing summed). Each table is read once and summed per student, instead of
+// once per student and sum.
+QString studentSumsJoins(const std::function<QString(QVariantList&)>& feeFilter, const StudentScope& scope,
+                         QVariantList& values)
 {
-    QString sql;
-    sql += QStringLiteral("(SELECT COALESCE(SUM(T.montant), 0) FROM Tranche_Eleve TE "
-                          "INNER JOIN Tranche T ON T.id = TE.id_tranche AND TE.etat = 'V' "
-                          "WHERE TE.mat_eleve = E.mat AND ")
-           + feeFilter(values) + QStringLiteral(") AS TOTAL, ");
-    sql += QStringLiteral("(SELECT COALESCE(SUM(TE.montant), 0) FROM Tranche_Eleve TE "
-                          "INNER JOIN Tranche T ON T.id = TE.id_tranche AND TE.etat = 'V' "
-                          "WHERE TE.mat_eleve = E.mat AND ")
-           + feeFilter(values) + QStringLiteral(") AS TOTAL_A_VERSE, ");
-    sql += QStringLiteral("(SELECT COALESCE(SUM(V.montant), 0) FROM Versement V "
+    const auto scoped = [&] {
+        const QString condition = scope ? scope(values) : QString();
+        return condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition;
+    };
+    QString sql = QStringLiteral(" LEFT JOIN (SELECT TE.mat_eleve, SUM(T.montant) AS TOTAL, "
+                                 "SUM(TE.montant) AS TOTAL_A_VERSE FROM Tranche_Eleve TE "
+                                 "INNER JOIN Tranche T ON T.id = TE.id_tranche "
+                                 "WHERE TE.etat = 'V' AND ")
+                  + feeFilter(values);
+    sql += scoped() + QStringLiteral(" GROUP BY TE.mat_eleve) D ON D.mat_eleve = E.mat");
+    sql += QStringLiteral(" LEFT JOIN (SELECT TE.mat_eleve, SUM(V.montant) AS TOTAL_VERSE FROM Versement V "
                           "INNER JOIN Tranche_Eleve TE ON TE.id = V.ID_TRANCHE_ELEVE AND TE.etat = 'V' "
                           "INNER JOIN Tranche T ON T.id = TE.id_tranche "
                           "INNER JOIN RECU R ON R.numero = V.NUMERO_RECU AND R.mat_eleve = TE.MAT_ELEVE "
-                          "AND R.etat = 'V' "
-                          "WHERE TE.mat_eleve = E.mat AND ")
-           + feeFilter(values) + QStringLiteral(") AS TOTAL_VERSE");
+                          "AND R.etat = 'V' WHERE ")
+           + feeFilter(values);
+    sql += scoped() + QStringLiteral(" GROUP BY TE.mat_eleve) PAID ON PAID.mat_eleve = E.mat");
     return sql;
 }
+
+// The sums as the lists show them: zero where nothing was summed.
+const QString sumTotal = QStringLiteral("COALESCE(D.TOTAL, 0)");
+const QString sumDue = QStringLiteral("COALESCE(D.TOTAL_A_VERSE, 0)");
+const QString sumPaid = QStringLiteral("COALESCE(PAID.TOTAL_VERSE, 0)");
 
 const QString studentsFrom =
     QStringLiteral(" FROM Eleve E INNER JOIN Personne P ON E.MAT = P.MAT "
                    "INNER JOIN Classe C ON C.CODE = E.idCLASSE "
                    "INNER JOIN Niveau N ON N.code = C.niv INNER JOIN `Section` S ON S.id = N.id_section");
 
-// The filter of the balance list, from the first three flags, then the reduced flag.
-QString balanceFilter(bool avecTranches, bool nonEnRegle, bool enRegle, bool avecReduction)
+// The conditions of the balance list, from the first three flags, then the
+// reduced flag. The sums are never NULL, so owing is what is due less what
+// was paid above zero, and owing nothing is the rest; the with-instalments
+// flag narrows nothing.
+QStringList balanceFilter(bool nonEnRegle, bool enRegle, bool avecReduction)
 {
-    QString clause;
-    if (avecTranches) {
-        if (nonEnRegle)
-            clause = QStringLiteral(" HAVING (TOTAL_A_VERSE IS NOT NULL) AND (TOTAL_VERSE IS NULL OR "
-                                    "(TOTAL_VERSE IS NOT NULL  AND (TOTAL_A_VERSE - TOTAL_VERSE) > 0.0))");
-        else if (enRegle)
-            clause = QStringLiteral(" HAVING (TOTAL_A_VERSE IS NOT NULL) AND (TOTAL_VERSE IS NOT NULL) "
-                                    "AND (TOTAL_A_VERSE - TOTAL_VERSE) <= 0.0");
-        else
-            clause = QStringLiteral(" HAVING TOTAL_A_VERSE IS NOT NULL");
-    } else if (nonEnRegle) {
-        clause = QStringLiteral(" HAVING (TOTAL_A_VERSE IS NOT NULL AND TOTAL_VERSE IS NULL) OR "
-                                "(TOTAL_A_VERSE IS NOT NULL AND TOTAL_VERSE IS NOT NULL  "
-                                "AND (TOTAL_A_VERSE - TOTAL_VERSE) > 0.0)");
-    } else if (enRegle) {
-        clause = QStringLiteral(" HAVING (TOTAL_A_VERSE IS NULL AND TOTAL_VERSE IS NULL) OR "
-                                "(TOTAL_A_VERSE IS NOT NULL AND TOTAL_VERSE IS NOT NULL "
-                                "AND (TOTAL_A_VERSE - TOTAL_VERSE) <= 0.0)");
-    }
+    QStringList conditions;
+    if (nonEnRegle)
+        conditions.append(QStringLiteral("(%1 - %2) > 0").arg(sumDue, sumPaid));
+    else if (enRegle)
+        conditions.append(QStringLiteral("(%1 - %2) <= 0").arg(sumDue, sumPaid));
     if (avecReduction)
-        clause += clause.isEmpty() ? QStringLiteral(" HAVING TOTAL - TOTAL_A_VERSE > 0")
-                                   : QStringLiteral(" AND TOTAL - TOTAL_A_VERSE > 0");
-    return clause;
+        conditions.append(QStringLiteral("(%1 - %2) > 0").arg(sumTotal, sumDue));
+    return conditions;
 }
 
 QString joinIds(const SqlResult& rows, const QString& column)
@@ -89,29 +91,54 @@ BoundStatement BuildSQLListeSoldeEleves(const QString& CodeClasse, const QString
                                         bool AvecTranches, bool NonEnRegle, bool EnRegle,
                                         bool AvecReduction)
 {
+    Q_UNUSED(AvecTranches);
     const QList<int> ids = ParseFeeIdList(ListeIdFrais);
+    const QString classe = CodeClasse.trimmed();
+    const QString niveau = CodeNiveau.trimmed();
+    // Which students are listed: the sums are worked out for them alone.
+    StudentScope scope;
+    QStringList conditions;
+    QVariantList scopeValues;
+    if (!Matricules.isEmpty()) {
+        for (const QString& matricule : Matricules)
+            scopeValues.append(matricule);
+        const QString marks = Placeholders(int(Matricules.size()));
+        conditions.append(QStringLiteral("E.mat IN (") + marks + QLatin1Char(')'));
+        scope = [&](QVariantList& values) {
+            values += scopeValues;
+            return QStringLiteral("TE.mat_eleve IN (") + marks + QLatin1Char(')');
+        };
+    } else if (!classe.isEmpty()) {
+        scopeValues.append(classe);
+        conditions.append(QStringLiteral("C.code = ?"));
+        scope = [&](QVariantList& values) {
+            values.append(classe);
+            return QStringLiteral("TE.mat_eleve IN (SELECT SE.mat FROM Eleve SE WHERE SE.idCLASSE = ?)");
+        };
+    } else if (!niveau.isEmpty()) {
+        scopeValues.append(niveau);
+        conditions.append(QStringLiteral("N.code = ?"));
+        scope = [&](QVariantList& values) {
+            values.append(niveau);
+            return QStringLiteral("TE.mat_eleve IN (SELECT SE.mat FROM Eleve SE "
+                                  "INNER JOIN Classe SC ON SC.code = SE.idCLASSE WHERE SC.niv = ?)");
+        };
+    }
+    // Given matricules, exactly those students: the flags filter nothing.
+    if (Matricules.isEmpty())
+        conditions += balanceFilter(NonEnRegle, EnRegle, AvecReduction);
+
     BoundStatement statement;
     statement.sql = QStringLiteral(" SELECT E.mat, P.nom, P.pnom, P.tel AS Telephone, C.code AS code_classe, "
-                                   "C.lib AS nom_classe, ")
-                    + studentSums([&](QVariantList& values) {
+                                   "C.lib AS nom_classe, %1 AS TOTAL, %2 AS TOTAL_A_VERSE, %3 AS TOTAL_VERSE")
+                        .arg(sumTotal, sumDue, sumPaid)
+                    + studentsFrom
+                    + studentSumsJoins([&](QVariantList& values) {
                           return FeeIdCondition(QStringLiteral("T.id_frais"), ids, values);
-                      }, statement.values)
-                    + studentsFrom;
-    if (!Matricules.isEmpty()) {
-        statement.sql += QStringLiteral(" WHERE E.mat IN (") + Placeholders(int(Matricules.size()))
-                         + QLatin1Char(')');
-        for (const QString& matricule : Matricules)
-            statement.values.append(matricule);
-    } else {
-        if (!CodeClasse.trimmed().isEmpty()) {
-            statement.sql += QStringLiteral(" WHERE C.code = ?");
-            statement.values.append(CodeClasse.trimmed());
-        } else if (!CodeNiveau.trimmed().isEmpty()) {
-            statement.sql += QStringLiteral(" WHERE N.code = ?");
-            statement.values.append(CodeNiveau.trimmed());
-        }
-        statement.sql += balanceFilter(AvecTranches, NonEnRegle, EnRegle, AvecReduction);
-    }
+                      }, scope, statement.values);
+    if (!conditions.isEmpty())
+        statement.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    statement.values += scopeValues;
     statement.sql += QStringLiteral(" ORDER BY P.nom ASC, P.pnom ASC, P.mat ASC, C.lib ASC");
     return statement;
 }
@@ -134,22 +161,25 @@ QString getListeIrregularStudentGroups(const QString& Login)
 {
     return Prefixed(PaymentErrors::Failed, [&] {
         QVariantList values;
-        const QString perStudent =
-            QStringLiteral("SELECT E.id_groupeeleve, ")
-            + studentSums([&](QVariantList& bound) {
-                  bound.append(Login);
-                  return QStringLiteral("T.id_frais IN (SELECT AV.id_frais FROM Auth_Frais AV "
-                                        "WHERE AV.login_utilisateur = ?)");
-              }, values)
-            + studentsFrom + QStringLiteral(" WHERE E.id_groupeeleve IS NOT NULL");
+        const QString joins = studentSumsJoins(
+            [&](QVariantList& bound) {
+                bound.append(Login);
+                return QStringLiteral("T.id_frais IN (SELECT AV.id_frais FROM Auth_Frais AV "
+                                      "WHERE AV.login_utilisateur = ?)");
+            },
+            [](QVariantList&) {
+                return QStringLiteral("TE.mat_eleve IN (SELECT SE.mat FROM Eleve SE "
+                                      "WHERE SE.id_groupeeleve IS NOT NULL)");
+            },
+            values);
         // Summed per group; only the group and its sums are selected.
-        const QString sql = QStringLiteral("SELECT G.id_groupeeleve, "
-                                           "COALESCE(SUM(G.TOTAL), 0) AS TOTAL, "
-                                           "COALESCE(SUM(G.TOTAL_A_VERSE), 0) AS TOTAL_A_VERSE, "
-                                           "COALESCE(SUM(G.TOTAL_VERSE), 0) AS TOTAL_VERSE FROM (")
-                            + perStudent
-                            + QStringLiteral(") G GROUP BY G.id_groupeeleve "
-                                             "HAVING (TOTAL_A_VERSE > TOTAL_VERSE) ORDER BY G.id_groupeeleve");
+        const QString sql = QStringLiteral("SELECT E.id_groupeeleve, SUM(%1) AS TOTAL, SUM(%2) AS TOTAL_A_VERSE, "
+                                           "SUM(%3) AS TOTAL_VERSE")
+                                .arg(sumTotal, sumDue, sumPaid)
+                            + studentsFrom + joins
+                            + QStringLiteral(" WHERE E.id_groupeeleve IS NOT NULL GROUP BY E.id_groupeeleve "
+                                             "HAVING SUM(%1) > SUM(%2) ORDER BY E.id_groupeeleve")
+                                  .arg(sumDue, sumPaid);
         return joinIds(query(sql, values), QStringLiteral("id_groupeeleve"));
     });
 }

@@ -1,5 +1,6 @@
 #include "fees/setup/ParametrageFraisParNiveau.h"
 #include "data/DataTransaction.h"
+#include "data/TableStatistics.h"
 #include "data/KVDataModuleU.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/StandingsFromTest.h"
@@ -75,6 +76,7 @@ ParametrageFraisParNiveau::Rattachement ParametrageFraisParNiveau::AttacherFrais
     if (cancelled.size() > 1)
         return Rattachement::PlusieursLiensAnnules;
     const QString flag = optionnel ? QStringLiteral("1") : QStringLiteral("0");
+    bool levelRowsInserted = false;
     RunInTransaction([&] {
         const QStringList students = lockLevelStudents(codeNiveau);
         QStringList receivers;
@@ -106,10 +108,14 @@ ParametrageFraisParNiveau::Rattachement ParametrageFraisParNiveau::AttacherFrais
         if (!receivers.isEmpty()) {
             insertStudentInstalments(idFrais, receivers);
             rowsChanged = true;
+            levelRowsInserted = true;
         }
         if (rowsChanged)
             SetStandingsFromTest(students, annee);
     });
+    // A whole level's rows at once: the balance queries need fresh statistics.
+    if (levelRowsInserted)
+        AnalyzeYearTables({QStringLiteral("tranche_eleve")});
     return Rattachement::Rattache;
 }
 

@@ -7,8 +7,8 @@ QList<ReportRecord> recordsOf(const SqlResult& result)
 {
     QList<ReportRecord> records;
     records.reserve(result.size());
-    for (const QSqlRecord& row : result.rows)
-        records.append(ReportRecord::FromSqlRecord(row));
+    for (const SqlRow& row : result.rows)
+        records.append(ReportRecord::FromSqlRow(row));
     return records;
 }
 

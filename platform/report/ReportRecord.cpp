@@ -16,6 +16,15 @@ ReportRecord ReportRecord::FromSqlRecord(const QSqlRecord& source)
     return record;
 }
 
+ReportRecord ReportRecord::FromSqlRow(const SqlRow& source)
+{
+    ReportRecord record;
+    record.m_fields.reserve(source.count());
+    for (int i = 0; i < source.count(); ++i)
+        record.m_fields.append({source.fieldName(i), source.value(i)});
+    return record;
+}
+
 int ReportRecord::indexOf(const QString& field) const
 {
     for (int i = 0; i < m_fields.size(); ++i) {

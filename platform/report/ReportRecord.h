@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sql/SqlResult.h"
+
 #include <QList>
 #include <QPair>
 #include <QSqlRecord>
@@ -16,6 +18,7 @@ public:
     ReportRecord() = default;
     static ReportRecord FromMap(const QVariantMap& values);
     static ReportRecord FromSqlRecord(const QSqlRecord& record);
+    static ReportRecord FromSqlRow(const SqlRow& row);
 
     // The value of a field; an invalid QVariant when there is no such field.
     QVariant value(const QString& field) const;

@@ -40,13 +40,27 @@ SqlResult readResult(QSqlQuery& query)
     result.lastInsertId = query.lastInsertId();
     if (query.isSelect()) {
         result.columns = query.record();
-        while (query.next())
-            result.rows.append(query.record());
+        // Values are taken by column index straight into the result: no
+        // record (names, types, values) is built per row, and each value is
+        // copied once.
+        const int columnCount = result.columns.count();
+        result.rows = SqlRows(result.columns, query.size());
+        while (query.next()) {
+            for (int column = 0; column < columnCount; ++column)
+                result.rows.append(query.value(column));
+            result.rows.endRow();
+        }
         // A row that cannot be fetched must not pass for the end of the rows.
         if (query.lastError().isValid())
             throw failure(query.lastError());
     }
     return result;
+}
+
+SqlRunner::StatementObserver& statementObserver()
+{
+    static SqlRunner::StatementObserver observer;
+    return observer;
 }
 
 QHash<QString, QStringList>& sessionSetups()
@@ -209,6 +223,8 @@ SqlRunner::SqlRunner(QString connectionName) : m_connectionName(std::move(connec
 
 SqlResult SqlRunner::run(const QString& sql, const QVariantList& values) const
 {
+    if (statementObserver())
+        statementObserver()(sql, values, {});
     return execute(m_connectionName, sql, int(values.size()), [&](QSqlQuery& query) {
         for (int i = 0; i < values.size(); ++i)
             query.bindValue(i, values[i]);
@@ -217,6 +233,8 @@ SqlResult SqlRunner::run(const QString& sql, const QVariantList& values) const
 
 SqlResult SqlRunner::run(const QString& sql, const QVariantMap& values) const
 {
+    if (statementObserver())
+        statementObserver()(sql, {}, values);
     return execute(m_connectionName, sql, -1, [&](QSqlQuery& query) {
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             query.bindValue(QLatin1Char(':') + it.key(), it.value());
@@ -232,6 +250,11 @@ std::optional<int> SqlRunner::LastServerCode(const QString& connectionName)
 int SqlRunner::CachedStatementCount(const QString& connectionName)
 {
     return int(statementCaches().value(connectionName).queries.size());
+}
+
+void SqlRunner::SetStatementObserver(StatementObserver observer)
+{
+    statementObserver() = std::move(observer);
 }
 
 void SqlRunner::SetSessionSetup(const QString& connectionName, const QStringList& statements)

@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // Runs one statement on a named connection with its values bound, and hands
@@ -37,6 +38,12 @@ public:
     static std::optional<int> LastServerCode(const QString& connectionName);
     // How many statements the connection keeps prepared.
     static int CachedStatementCount(const QString& connectionName);
+
+    // Sees each statement just before it runs, with its values (positional
+    // or named): a benchmark replays what a routine ran. None by default.
+    using StatementObserver =
+        std::function<void(const QString& sql, const QVariantList& values, const QVariantMap& named)>;
+    static void SetStatementObserver(StatementObserver observer);
 
 private:
     QString m_connectionName;

@@ -33,9 +33,13 @@ void TResultGrid::load(const SqlResult& result)
     m_result = result;
     clearContents();
     setRowCount(result.size());
+    // Each shown column is looked up by name once, not once per row.
+    QList<int> fields;
+    for (const Column& column : m_columns)
+        fields.append(result.indexOf(column.field));
     for (int row = 0; row < result.size(); ++row) {
         for (int column = 0; column < m_columns.size(); ++column) {
-            auto* item = new QTableWidgetItem(result.text(row, m_columns.at(column).field));
+            auto* item = new QTableWidgetItem(result.value(row, fields.at(column)).toString());
             item->setTextAlignment(m_columns.at(column).alignment);
             setItem(row, column, item);
         }

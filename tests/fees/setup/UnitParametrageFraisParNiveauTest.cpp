@@ -288,3 +288,25 @@ TEST_F(FraisParNiveauTest, NoSectionNoForm)
 }
 
 } // namespace
+
+namespace {
+
+// A fee attached to a whole level writes its students' rows at once: the
+// statistics of those rows are refreshed once the rows are committed, and
+// only then.
+TEST_F(FraisParNiveauTest, AttachingAMandatoryFeeToALevelRefreshesTheStatisticsAfterTheCommit)
+{
+    QStringList analysed;
+    SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList&, const QVariantMap&) {
+        if (sql.startsWith("ANALYZE"))
+            analysed.append(sql + (KVDataModule->InTransaction() ? " (in transaction)" : ""));
+    });
+    ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", true, Year);
+    EXPECT_TRUE(analysed.isEmpty());
+    ParametrageFraisParNiveau::AttacherFrais(pension.id, "5E", false, Year);
+    SqlRunner::SetStatementObserver({});
+    EXPECT_EQ(analysed, QStringList({"ANALYZE TABLE tranche_eleve"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 3);
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// How long the long lists of a large year take to read, beside the same
+// statement read row by row with QSqlQuery: the journal viewer (whole year),
+// the students consultation list, the enrolled-student picker (every class)
+// and the balance of the students who owe. Each routine runs as its form runs
+// it; its statement is caught on the way and replayed bare on the same
+// connection twice: taking the values by column index, and taking a full
+// QSqlRecord per row (what reading each row into a record costs).
+//
+//   bench_list_reading [--seed 1] [--year 2005/2006] [--students 3000]
+//                      [--runs 15] [--schema PATH/db/year.sql]
+
+#include "BenchDatabase.h"
+#include "dataset/DatasetOptions.h"
+#include "fees/accounts/FeeIdList.h"
+#include "fees/payments/BalanceQueries.h"
+#include "fees/payments/ListeInscrits.h"
+#include "shell/admin/JournalQuery.h"
+#include "students/ConsultationEleves.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+struct Options {
+    DatasetOptions dataset;
+    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
+    int runs = 15;
+};
+
+Options parseOptions(const QStringList& arguments)
+{
+    Options options;
+    options.dataset.year = QStringLiteral("2005/2006");
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        const QString& name = arguments[i];
+        const QString& value = arguments[i + 1];
+        if (name == QLatin1String("--schema"))
+            options.schema = value;
+        else if (name == QLatin1String("--runs"))
+            options.runs = std::max(1, value.toInt());
+        else if (!options.dataset.take(name, value))
+            throw AppError(QStringLiteral("Option inconnue : ") + name);
+    }
+    options.dataset.check();
+    return options;
+}
+
+// The last statement a routine ran, with its values.
+struct Statement {
+    QString sql;
+    QVariantList values;
+    QVariantMap named;
+};
+
+// Milliseconds of each run, the first (cold) one left out.
+struct Samples {
+    QList<double> ms;
+
+    double median() const
+    {
+        QList<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.isEmpty() ? 0 : sorted.at(sorted.size() / 2);
+    }
+    double best() const { return ms.isEmpty() ? 0 : *std::min_element(ms.cbegin(), ms.cend()); }
+    double worst() const { return ms.isEmpty() ? 0 : *std::max_element(ms.cbegin(), ms.cend()); }
+};
+
+// Runs each way of reading in turn, run after run, so that a change of load
+// on the machine weighs on all of them alike.
+QList<Samples> timedInTurn(int runs, const QList<std::function<int()>>& ways, QList<int>& rows)
+{
+    QList<Samples> samples(ways.size());
+    rows = QList<int>(ways.size(), 0);
+    QElapsedTimer timer;
+    for (int run = 0; run <= runs; ++run) {
+        for (int way = 0; way < ways.size(); ++way) {
+            timer.start();
+            rows[way] = ways[way]();
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            if (run > 0)
+                samples[way].ms.append(ms);
+        }
+    }
+    return samples;
+}
+
+// Every value the bare reading took, kept so that the reads are not optimised away.
+qsizetype valuesRead = 0;
+
+// The statement run bare on the year connection, every value of every row
+// taken either by index or through a record per row.
+int replay(const Statement& statement, bool recordPerRow)
+{
+    QSqlQuery query(QSqlDatabase::database(TKVDataModule::KVSQLConnection));
+    query.setForwardOnly(true);
+    if (!query.prepare(statement.sql))
+        throw AppError(query.lastError().text());
+    for (int i = 0; i < statement.values.size(); ++i)
+        query.bindValue(i, statement.values[i]);
+    for (auto it = statement.named.cbegin(); it != statement.named.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!query.exec())
+        throw AppError(query.lastError().text());
+    int rows = 0;
+    if (recordPerRow) {
+        QList<QSqlRecord> records;
+        while (query.next())
+            records.append(query.record());
+        rows = int(records.size());
+    } else {
+        const int columns = query.record().count();
+        qsizetype filled = 0;
+        while (query.next()) {
+            for (int column = 0; column < columns; ++column)
+                filled += query.value(column).isValid() ? 1 : 0;
+            ++rows;
+        }
+        valuesRead += filled;
+    }
+    return rows;
+}
+
+void measure(QTextStream& out, const char* what, int runs, const std::function<SqlResult()>& routine)
+{
+    Statement caught;
+    SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList& values, const QVariantMap& named) {
+        caught = {sql, values, named};
+    });
+    // One run first, to catch the statement the routine runs.
+    routine();
+    SqlRunner::SetStatementObserver({});
+    QList<int> rows;
+    const QList<Samples> samples = timedInTurn(
+        runs,
+        {[&] { return routine().size(); }, [&] { return replay(caught, false); }, [&] { return replay(caught, true); }},
+        rows);
+    const Samples& program = samples[0];
+    const Samples& bare = samples[1];
+    const Samples& records = samples[2];
+    out << what << " (" << rows[0] << " rows)\n";
+    const auto line = [&](const char* label, const Samples& samples) {
+        out << "  " << label << ": median " << QString::number(samples.median(), 'f', 1) << " ms (best "
+            << QString::number(samples.best(), 'f', 1) << ", worst " << QString::number(samples.worst(), 'f', 1)
+            << ")\n";
+    };
+    line("program's routine         ", program);
+    line("bare statement, by index  ", bare);
+    line("bare statement, record/row", records);
+    out << "  routine / bare: " << QString::number(program.median() / std::max(bare.median(), 0.001), 'f', 2)
+        << "x\n";
+    out.flush();
+}
+
+QString everyFee()
+{
+    QStringList ids;
+    for (const QVariant& id : KVDataModule->Year().run(QStringLiteral("SELECT id FROM frais ORDER BY id")).column("id"))
+        ids.append(id.toString());
+    return ids.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    try {
+        const Options options = parseOptions(app.arguments());
+        TKVDataModule module;
+        const qint64 loaded = Bench::OpenGeneratedYear(module, options.dataset, options.schema);
+        out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
+        out << "year of " << options.dataset.students << " students loaded in " << loaded << " ms; " << options.runs
+            << " runs each after one cold run\n";
+
+        JournalQuery::Filter journal;
+        journal.debut = QDate(1900, 1, 1);
+        journal.fin = QDate(2100, 12, 31);
+        journal.trich = QStringLiteral("numero");
+        journal.trisens = QStringLiteral("DESC");
+        measure(out, "journal viewer, whole year", options.runs, [&] { return JournalQuery::List(journal); });
+
+        measure(out, "students consultation list", options.runs,
+                [] { return ConsultationEleves::Liste(ConsultationEleves::Filtre()); });
+
+        ListeInscritsCriteres picker;
+        picker.Appel = 1;  // every student not excluded, owing or not
+        measure(out, "enrolled-student picker, every class", options.runs,
+                [&] { return ListeInscrits::Liste(picker); });
+
+        const QString fees = everyFee();
+        measure(out, "balance of the students who owe", options.runs, [&] {
+            const BoundStatement owing = BuildSQLListeSoldeEleves({}, {}, fees, {}, true, true, false, false);
+            return KVDataModule->Year().run(owing.sql, owing.values);
+        });
+        KVDataModule = nullptr;
+        return 0;
+    } catch (const AppError& error) {
+        out << "error: " << error.message() << "\n";
+        return 1;
+    }
+}
