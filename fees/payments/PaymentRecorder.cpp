@@ -155,15 +155,14 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
     return receipt;
 }
 
-PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request)
+int RunPaymentTransaction(const std::function<bool()>& work)
 {
     for (int retry = 0;; ++retry) {
         if (retry > 0)
             pauseBeforeRetry(retry);
         KVDataModule->StartTransaction();
         try {
-            PaymentReceipt receipt = RecordPayment(request);
-            if (receipt.outcome != PaymentReceipt::Outcome::Recorded) {
+            if (!work()) {
                 KVDataModule->RollbackTransaction();
             } else {
                 try {
@@ -176,10 +175,9 @@ PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request)
                                                       : SqlRunner::LastServerCode(TKVDataModule::KVSQLConnection));
                 }
             }
-            receipt.retries = retry;
-            return receipt;
+            return retry;
         } catch (const AppError& error) {
-            // Nothing of this try is kept: its receipt number goes back too.
+            // Nothing of this try is kept: its receipt numbers go back too.
             KVDataModule->RollbackTransaction();
             if (!IsConflict(error) || retry >= retriesAfterConflict)
                 throw;
@@ -188,6 +186,17 @@ PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request)
             throw;
         }
     }
+}
+
+PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request)
+{
+    PaymentReceipt receipt;
+    const int retries = RunPaymentTransaction([&] {
+        receipt = RecordPayment(request);
+        return receipt.outcome == PaymentReceipt::Outcome::Recorded;
+    });
+    receipt.retries = retries;
+    return receipt;
 }
 
 void doPayment(const QString& Matricule, const QString& Login, const QString& ListeIdFrais,

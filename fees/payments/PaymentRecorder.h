@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TCBanque;
 
 // What a cashier records: one student, an amount, the fees it is for.
@@ -64,6 +66,13 @@ PaymentReceipt RecordPayment(const PaymentRequest& request);
 // given up. Any other failure, or the last conflict, comes out as AppError
 // with nothing kept and no transaction open.
 PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request);
+
+// The transaction behind RecordPaymentInTransaction, for work that records
+// several payments at once: work runs in a transaction of its own on the data
+// module, committed when it returns true and rolled back when it returns
+// false; a try that meets a deadlock or a lock-wait time-out is rolled back
+// whole and run again the same way. Returns the number of tries given up.
+int RunPaymentTransaction(const std::function<bool()>& work);
 
 // Whether the login recorded a receipt less than 10 whole seconds ago (in
 // either direction) by the server clock. Receipts keep whole minutes, so the

@@ -7,6 +7,7 @@
 #include "data/UniteCFrais.h"
 #include "data/UnitParametres.h"
 #include "fees/payments/PaymentAmountEdit.h"
+#include "fees/payments/PaymentFormWidgets.h"
 #include "fees/payments/PaymentRecorder.h"
 #include "fees/payments/UnitRecu.h"
 #include "fees/setup/FeeSetupTexts.h"
@@ -90,28 +91,7 @@ void TVersementPensionArbitraire::offerRemainingAmount()
 
 void TVersementPensionArbitraire::LoadListeBanque()
 {
-    if (parametre(ParamPlusieursBanques, QStringLiteral("0")) != QLatin1String("1")) {
-        disableBanks();
-        return;
-    }
-    for (QWidget* widget : {static_cast<QWidget*>(ComboBoxBanque), static_cast<QWidget*>(EditReferenceBanque),
-                            static_cast<QWidget*>(GroupBoxBanque)})
-        widget->setEnabled(true);
-    EditReferenceBanque->clear();
-    TCBanque::LoadComboboxBanque(ComboBoxBanque, m_session.Annee, false);
-    if (ComboBoxBanque->count() == 0)
-        disableBanks();
-    else
-        ComboBoxBanque->setCurrentIndex(0);
-}
-
-void TVersementPensionArbitraire::disableBanks()
-{
-    FreeComboBoxObjects(ComboBoxBanque);
-    EditReferenceBanque->clear();
-    ComboBoxBanque->setEnabled(false);
-    EditReferenceBanque->setEnabled(false);
-    GroupBoxBanque->setEnabled(false);
+    LoadBankChoice(m_session.Annee, GroupBoxBanque, ComboBoxBanque, EditReferenceBanque);
 }
 
 void TVersementPensionArbitraire::CheckBoxNewReductionClick()

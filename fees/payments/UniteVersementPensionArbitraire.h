@@ -92,7 +92,6 @@ private:
     QString parametre(const QString& nom, const QString& defaut) const;
     void showTotals();
     void offerRemainingAmount();
-    void disableBanks();
     void grantReduction(const TCFrais& frais, const TCMotifReduction& motif, Cents montant);
     PaymentEntryRules::BankEntry bankEntry() const;
     bool passesSaveChecks(Cents montant);

@@ -2,6 +2,7 @@
 // top, the reduction beside the student's totals, the amount beside the bank,
 // the commands at the bottom.
 #include "fees/payments/PaymentAmountEdit.h"
+#include "fees/payments/PaymentFormWidgets.h"
 #include "fees/payments/UniteVersementPensionArbitraire.h"
 #include "fees/setup/FeeSetupWidgets.h"
 
@@ -16,49 +17,6 @@
 #include <QVBoxLayout>
 
 #include <utility>
-
-namespace {
-
-const QColor paidColour(0, 128, 0);
-const QColor owedColour(200, 0, 0);
-
-// What the cashier reads but cannot type into sits on the form's own colour.
-void showAsReadOnly(QLineEdit* edit)
-{
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    QPalette colours = edit->palette();
-    for (const QPalette::ColorGroup state : {QPalette::Active, QPalette::Inactive})
-        colours.setColor(state, QPalette::Base, colours.color(QPalette::Window).lighter(104));
-    edit->setPalette(colours);
-}
-
-QLineEdit* readOnlyEdit(QWidget* parent, const QString& name)
-{
-    QLineEdit* edit = NewFeeEdit(parent, name);
-    showAsReadOnly(edit);
-    return edit;
-}
-
-TPaymentAmountEdit* readOnlyAmount(QWidget* parent, const QString& name, const QColor& colour = {})
-{
-    auto* edit = new TPaymentAmountEdit(parent, name);
-    showAsReadOnly(edit);
-    edit->setMinimumWidth(150);
-    if (colour.isValid())
-        edit->SetTextColour(colour);
-    return edit;
-}
-
-QGroupBox* group(QWidget* parent, const QString& title, const QString& name = {})
-{
-    auto* box = new QGroupBox(title, parent);
-    if (!name.isEmpty())
-        box->setObjectName(name);
-    return box;
-}
-
-} // namespace
 
 void TVersementPensionArbitraire::buildWidgets()
 {
@@ -79,9 +37,9 @@ void TVersementPensionArbitraire::buildWidgets()
 
 QWidget* TVersementPensionArbitraire::buildStudentGroup()
 {
-    QGroupBox* box = group(this, QStringLiteral("Identification de l'élève"));
-    EditNomPrenom = readOnlyEdit(box, QStringLiteral("EditNomPrenom"));
-    EditClasseMatricule = readOnlyEdit(box, QStringLiteral("EditClasseMatricule"));
+    QGroupBox* box = NamedGroup(this, QStringLiteral("Identification de l'élève"));
+    EditNomPrenom = ReadOnlyEdit(box, QStringLiteral("EditNomPrenom"));
+    EditClasseMatricule = ReadOnlyEdit(box, QStringLiteral("EditClasseMatricule"));
     auto* grid = new QGridLayout(box);
     grid->addWidget(NewFeeLabel(box, QStringLiteral("Elève :")), 0, 0);
     grid->addWidget(EditNomPrenom, 0, 1);
@@ -93,12 +51,12 @@ QWidget* TVersementPensionArbitraire::buildStudentGroup()
 
 QWidget* TVersementPensionArbitraire::buildReductionGroup()
 {
-    QGroupBox* box = group(this, QStringLiteral("Réduction"));
+    QGroupBox* box = NamedGroup(this, QStringLiteral("Réduction"));
     CheckBoxNewReduction =
         NewFeeCheckBox(box, QStringLiteral("CheckBoxNewReduction"), QStringLiteral("Appliquer une réduction"));
     ComboBoxFraisReduction = NewFeeComboBox(box, QStringLiteral("ComboBoxFraisReduction"));
     ComboBoxFraisReduction->setMinimumWidth(190);
-    JvValidateEditMontantFraisReduction = readOnlyAmount(box, QStringLiteral("JvValidateEditMontantFraisReduction"));
+    JvValidateEditMontantFraisReduction = ReadOnlyAmount(box, QStringLiteral("JvValidateEditMontantFraisReduction"));
     JvValidateEditMontantFraisReduction->setMinimumWidth(110);
     ComboBoxMotifReduction = NewFeeComboBox(box, QStringLiteral("ComboBoxMotifReduction"));
     JvValidateEditNewReduction = new TPaymentAmountEdit(box, QStringLiteral("JvValidateEditNewReduction"));
@@ -120,12 +78,12 @@ QWidget* TVersementPensionArbitraire::buildReductionGroup()
 
 QWidget* TVersementPensionArbitraire::buildTotalsGroup()
 {
-    QGroupBox* box = group(this, QStringLiteral("Situation de l'élève (F CFA)"));
-    JvValidateEditMontantTotalAVerse = readOnlyAmount(box, QStringLiteral("JvValidateEditMontantTotalAVerse"));
-    JvValidateEditReductionTotal = readOnlyAmount(box, QStringLiteral("JvValidateEditReductionTotal"));
+    QGroupBox* box = NamedGroup(this, QStringLiteral("Situation de l'élève (F CFA)"));
+    JvValidateEditMontantTotalAVerse = ReadOnlyAmount(box, QStringLiteral("JvValidateEditMontantTotalAVerse"));
+    JvValidateEditReductionTotal = ReadOnlyAmount(box, QStringLiteral("JvValidateEditReductionTotal"));
     JvValidateEditMontantDejaVerser =
-        readOnlyAmount(box, QStringLiteral("JvValidateEditMontantDejaVerser"), paidColour);
-    JvValidateEditResteAverse = readOnlyAmount(box, QStringLiteral("JvValidateEditResteAverse"), owedColour);
+        ReadOnlyAmount(box, QStringLiteral("JvValidateEditMontantDejaVerser"), PaidColour);
+    JvValidateEditResteAverse = ReadOnlyAmount(box, QStringLiteral("JvValidateEditResteAverse"), OwedColour);
     auto* grid = new QGridLayout(box);
     const std::pair<QString, QWidget*> rows[] = {
         {QStringLiteral("A verser"), JvValidateEditMontantTotalAVerse},
@@ -142,7 +100,7 @@ QWidget* TVersementPensionArbitraire::buildTotalsGroup()
 
 QWidget* TVersementPensionArbitraire::buildPaymentGroup()
 {
-    GroupBoxVersement = group(this, QStringLiteral("Montant du Versement"), QStringLiteral("GroupBoxVersement"));
+    GroupBoxVersement = NamedGroup(this, QStringLiteral("Montant du Versement"), QStringLiteral("GroupBoxVersement"));
     JvValidateEditVersement = new TPaymentAmountEdit(GroupBoxVersement, QStringLiteral("JvValidateEditVersement"));
     QFont large = JvValidateEditVersement->font();
     large.setPointSize(large.pointSize() + 6);
@@ -155,7 +113,7 @@ QWidget* TVersementPensionArbitraire::buildPaymentGroup()
 
 QWidget* TVersementPensionArbitraire::buildBankGroup()
 {
-    GroupBoxBanque = group(this, QStringLiteral("Banque"), QStringLiteral("GroupBoxBanque"));
+    GroupBoxBanque = NamedGroup(this, QStringLiteral("Banque"), QStringLiteral("GroupBoxBanque"));
     ComboBoxBanque = NewFeeComboBox(GroupBoxBanque, QStringLiteral("ComboBoxBanque"));
     EditReferenceBanque = NewFeeEdit(GroupBoxBanque, QStringLiteral("EditReferenceBanque"), 100);
     auto* grid = new QGridLayout(GroupBoxBanque);

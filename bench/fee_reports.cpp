@@ -1,0 +1,145 @@
+// How long the bursar's three big reports take for a large year: the year's
+// payment journal, the detailed payment balance and the summary payment
+// balance of every fee, on the generated year (dataset/YearDatasetBuilder.h,
+// about 20,000 receipts for 3,000 students). Each is read, prepared into
+// pages, written as a PDF and exported to a workbook. It rebuilds its own
+// year database (bd_2006_2007 by default) on the tests' server.
+//
+//   bench_fee_reports [--seed 1] [--year 2006/2007] [--school-students 3000]
+//                     [--schema PATH/db/year.sql]
+
+#include "BenchDatabase.h"
+#include "data/DataSetExport.h"
+#include "dataset/DatasetOptions.h"
+#include "dataset/YearDatasetBuilder.h"
+#include "fees/payments/BilanVersement.h"
+#include "fees/payments/JournalVersements.h"
+#include "fees/payments/imp_billant_versement_resume.h"
+#include "fees/payments/imp_bilvers_nivU.h"
+#include "fees/payments/imp_listvers_dateU.h"
+#include "platform/report/ReportRenderer.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/workbook/WorkbookFolderDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+struct Options {
+    DatasetOptions dataset;
+    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
+};
+
+Options parseOptions(const QStringList& arguments)
+{
+    Options options;
+    options.dataset.year = QStringLiteral("2006/2007");
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments[i] == QLatin1String("--schema"))
+            options.schema = arguments[i + 1];
+        else if (!options.dataset.take(arguments[i], arguments[i + 1]))
+            throw AppError(QStringLiteral("Option inconnue : ") + arguments[i]);
+    }
+    options.dataset.check();
+    return options;
+}
+
+QList<int> everyFee()
+{
+    QList<int> ids;
+    for (const QVariant& id : KVDataModule->Year().run(QStringLiteral("SELECT id FROM frais ORDER BY id")).column(QStringLiteral("id")))
+        ids.append(id.toInt());
+    return ids;
+}
+
+// Reads, prepares, writes the PDF and the workbook of one report; prints the figures.
+void measure(QTextStream& out, const QString& name, const std::function<SqlResult()>& read,
+             const std::function<ReportDocument(const SqlResult&)>& prepare, const QString& folder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const SqlResult rows = read();
+    const qint64 query = timer.restart();
+    const ReportDocument document = prepare(rows);
+    const qint64 pages = timer.restart();
+    ReportRenderer::WritePdf(document, QDir(folder).filePath(name + QStringLiteral(".pdf")));
+    const qint64 pdf = timer.restart();
+    ExportDataSetToExcel(rows, name, name, QString(), false);
+    const qint64 workbook = timer.restart();
+    out << name << ": " << rows.size() << " rows, " << document.pageCount() << " pages; query " << query
+        << " ms, prepare " << pages << " ms, PDF " << pdf << " ms, workbook " << workbook << " ms; total "
+        << query + pages + pdf + workbook << " ms\n";
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    try {
+        const Options options = parseOptions(app.arguments());
+        const QString& year = options.dataset.year;
+        TKVDataModule module;
+        Bench::OpenGeneratedYear(module, options.dataset, options.schema);
+        out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
+        QTemporaryDir folder;
+        WorkbookFolderDialog::SetChooser([&folder](const QString&) { return folder.path(); });
+        MessageDialogs::SetAnswerer([](const MessageRequest&) { return MessageAnswer::Ok; });
+
+        JournalCriteria journal;
+        journal.debut = QDate(year.left(4).toInt(), 9, 1);
+        journal.fin = QDate(year.mid(5, 4).toInt(), 8, 31);
+        measure(
+            out, QStringLiteral("JOURNAL_VERSEMENTS"),
+            [&] {
+                const BoundStatement statement = JournalVersements::ListQuery(journal);
+                return KVDataModule->Year().run(statement.sql, statement.values);
+            },
+            [&](const SqlResult& rows) {
+                Timp_listvers_date report(year, ReportDataSource::FromResult(rows), false);
+                report.QRLabelTitre->setText(JournalVersements::Title(journal));
+                report.QRLabel9->setText(JournalVersements::TotalText(JournalVersements::TotalOf(rows)));
+                return report.QuickRep1.prepare();
+            },
+            folder.path());
+
+        BilanCriteria bilan;
+        bilan.idsFrais = everyFee();
+        measure(
+            out, QStringLiteral("BILAN_DETAILLE"),
+            [&] {
+                const BoundStatement statement = BilanVersement::DetailQuery(bilan);
+                return KVDataModule->Year().run(statement.sql, statement.values);
+            },
+            [&](const SqlResult& rows) {
+                Timp_bilvers_niv report(year, ReportDataSource::FromResult(rows));
+                return report.QuickRep1.prepare();
+            },
+            folder.path());
+        measure(
+            out, QStringLiteral("BILAN_RESUME"),
+            [&] {
+                const BoundStatement statement = BilanVersement::SummaryQuery(bilan.idsFrais, false);
+                return KVDataModule->Year().run(statement.sql, statement.values);
+            },
+            [&](const SqlResult& rows) {
+                TFormimp_billant_versement_resume report(year, ReportDataSource::FromResult(rows));
+                return report.QuickRep1.prepare();
+            },
+            folder.path());
+        KVDataModule = nullptr;
+        return 0;
+    } catch (const AppError& error) {
+        out << "error: " << error.message() << "\n";
+        return 1;
+    }
+}
