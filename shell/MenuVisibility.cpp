@@ -68,6 +68,8 @@ QHash<QString, bool> ComputeMenuVisibility(const MenuVisibilityContext& context)
     set("MenuDepenseEnregistrer", R("NOTE_IMPRESSION") && CE);
     set("MenuDepenseDpenseparticulire", is("MenuDepenseEnregistrer"));
     set("MenuDpenses", R("NOTE_IMPRESSION"));
+    // The school's money in and out: only for who manages the expenses.
+    set("Bilanfinancierpriodique1", R("NOTE_IMPRESSION"));
 
     // Paramètres
     set("ParametresGlobauxMenuItem", R("PARAM_GLOBAUX") && CE);

@@ -145,6 +145,31 @@ struct JournalRow {
     QString domaine;
 };
 
+struct ExpenseCategoryRow {
+    int id = 0;
+    QString lib;
+    Cents plafond = 0;  // 0: no ceiling
+};
+
+struct ChargeRow {
+    int id = 0;
+    QString lib;
+    int idCategorie = 0;
+    bool reguliere = false;
+};
+
+struct ExpenseRow {
+    int id = 0;
+    QString numero;
+    QDate date;
+};
+
+struct ExpenseLineRow {
+    int idCharge = 0;
+    int idDepense = 0;
+    Cents montant = 0;
+};
+
 struct YearDataset {
     QString year;
     QList<LevelRow> levels;
@@ -162,4 +187,8 @@ struct YearDataset {
     QList<ReceiptLineRow> receiptLines;
     QList<AllocationRow> allocations;
     QList<JournalRow> journal;
+    QList<ExpenseCategoryRow> expenseCategories;
+    QList<ChargeRow> charges;
+    QList<ExpenseRow> expenses;
+    QList<ExpenseLineRow> expenseLines;
 };

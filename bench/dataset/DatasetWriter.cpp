@@ -52,11 +52,13 @@ void DatasetWriter::Write(const YearDataset& data)
         writePayments(data);
         writeJournal(data);
     });
+    RunInTransaction([&] { writeExpenses(data); });
     // Just after a bulk load the server's statistics lag behind the rows and
     // it may choose plans that read whole tables per student: the figures
     // would measure that, not the program.
     AnalyzeYearTables({"eleve", "personne", "classe", "tranche_eleve", "tranche", "frais", "frais_niveau", "recu",
-                       "recu_frais", "versement", "reduction_frais", "journal"});
+                       "recu_frais", "versement", "reduction_frais", "journal", "catcharge", "charge", "depense",
+                       "lignedepense"});
 }
 
 void DatasetWriter::writeFrame(const YearDataset& data)
@@ -182,4 +184,24 @@ void DatasetWriter::writeJournal(const YearDataset& data)
                      minuteOf(row.moment)});
     }
     journal.finish();
+}
+
+void DatasetWriter::writeExpenses(const YearDataset& data)
+{
+    BatchInsert categories(year(), "INSERT INTO catcharge (id, lib, plafond_depense) VALUES ", 3);
+    for (const ExpenseCategoryRow& row : data.expenseCategories)
+        categories.add({row.id, row.lib, decimal(row.plafond)});
+    categories.finish();
+    BatchInsert charges(year(), "INSERT INTO charge (id, lib, id_categorie, reguliere) VALUES ", 4);
+    for (const ChargeRow& row : data.charges)
+        charges.add({row.id, row.lib, row.idCategorie, row.reguliere ? QStringLiteral("O") : QStringLiteral("N")});
+    charges.finish();
+    BatchInsert expenses(year(), "INSERT INTO depense (id, numero_depense, date_depense) VALUES ", 3);
+    for (const ExpenseRow& row : data.expenses)
+        expenses.add({row.id, row.numero, row.date});
+    expenses.finish();
+    BatchInsert lines(year(), "INSERT INTO lignedepense (id_charge, id_depense, mtant) VALUES ", 3);
+    for (const ExpenseLineRow& row : data.expenseLines)
+        lines.add({row.idCharge, row.idDepense, decimal(row.montant)});
+    lines.finish();
 }

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "dataset/DatasetRandom.h"
 #include "dataset/DatasetRows.h"
+#include "dataset/SchoolCalendar.h"
 
-// The school's expenses of the year: categories with their ceilings
-// (catcharge), charges (charge), numbered expenses (depense) and their lines
-// (lignedepense). The expense routines that number and write them are not
-// built yet, and a generated year must hold only what the program itself
-// would write, so the year has no expense for now. Once those routines exist,
-// the rows are drawn here, from the generator's own random source, and
-// written by DatasetWriter like the others; the inventory already counts
-// these tables.
+// The school's expenses of the year, as the expense entry writes them:
+// categories with their ceilings (catcharge), charges (charge), and on most
+// working days one to three numbered expenses (depense, numbered "year/id"
+// as the entry form proposes) of one to four lines on different charges
+// (lignedepense), in whole francs.
 class ExpenseRows {
 public:
-    static void Build(YearDataset& data) { Q_UNUSED(data); }
+    static void Build(const SchoolCalendar& calendar, DatasetRandom random, YearDataset& data);
 };

@@ -20,7 +20,7 @@ YearDataset YearDatasetBuilder::Generate(const DatasetOptions& options)
     StudentRoll::Build(options.students, calendar, random.fork(1), data);
     PaymentHistory::Build(calendar, random.fork(2), data);
     JournalHistory::Build(options.journalRows(), data);
-    ExpenseRows::Build(data);
+    ExpenseRows::Build(calendar, random.fork(3), data);
     return data;
 }
 

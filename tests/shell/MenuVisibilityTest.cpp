@@ -12,7 +12,7 @@ namespace {
 const QStringList alwaysShown = {
     "FichierMenuItem", "FichierModifierMotDePasse", "FichierDeconnexionMenuItem",
     "FichierQuitterMenuItem", "ParametresMenuItem", "Modifierlesparamtres1", "Paramtredestats1",
-    "EtatsImpressionsMenu", "Listedesclasses1", "Bilanfinancierpriodique1", "AdministrationMenuItem",
+    "EtatsImpressionsMenu", "Listedesclasses1", "AdministrationMenuItem",
     "Outils1", "Calculatrice1", "Configurationdelimpression1", "OutilsConvertisseurdimagesMenuItem",
     "Aide1", "AideMenuItem", "MenuItemAPropos"};
 
@@ -29,7 +29,8 @@ TEST(MenuVisibilityTest, RightsAndFlagsDecideWhatAUserReaches)
 {
     const QList<Case> cases = {
         {"no right", {}, true, false, alwaysShown,
-         {"ScolariteMenuItem", "MenuDpenses", "FichierNiveauMenuItem", "FichierImporterListeElevesMenuItem",
+         {"ScolariteMenuItem", "MenuDpenses", "Bilanfinancierpriodique1", "FichierNiveauMenuItem",
+          "FichierImporterListeElevesMenuItem",
           "AdministrationUtilisateurMenuItem", "AdministrationAutorisationsVersement",
           "AdministrationJournalMenuItem", "Candidatsauxexamens", "ParametresGlobauxMenuItem"}},
         {"new student in an archived year", {"ELEVE_AJOUT"}, false, false, {},
@@ -60,7 +61,7 @@ TEST(MenuVisibilityTest, RightsAndFlagsDecideWhatAUserReaches)
           "ListedesVersementsregroupsparclase1", "Journaldesversementsparlve1"},
          {"ScolariteImprimerListeProvisoireDesEleves"}},
         {"expenses in an archived year", {"NOTE_IMPRESSION"}, false, false,
-         {"MenuDpenses", "MenuDepenseConsulter", "Paramtrer1", "Charge1", "Bilan1"},
+         {"MenuDpenses", "MenuDepenseConsulter", "Paramtrer1", "Charge1", "Bilan1", "Bilanfinancierpriodique1"},
          {"MenuDepenseEnregistrer", "MenuDepenseDpenseparticulire"}},
         {"expenses", {"NOTE_IMPRESSION"}, true, false,
          {"MenuDepenseEnregistrer", "MenuDepenseDpenseparticulire"}, {}},

@@ -1,0 +1,130 @@
+// How long the two statements that set money in against money out take over
+// a whole school year: the generated year (dataset/YearDatasetBuilder.h, 3,000
+// students and their receipts, with the year's expenses), the periodic
+// financial balance (every fee and category) and the in/out statement, each
+// prepared into pages as its preview would show them, from the first working
+// day of September to the last of June. Each is prepared several times; the
+// first (cold caches) is printed apart.
+//
+//   bench_expense_statements [--seed 1] [--year 2007/2008] [--students 3000]
+//                            [--runs 5] [--schema PATH/db/year.sql]
+
+#include "BenchDatabase.h"
+#include "dataset/DatasetOptions.h"
+#include "dataset/SchoolCalendar.h"
+#include "dataset/YearDatasetBuilder.h"
+#include "expenses/UnitBilanEntreesSorties.h"
+#include "expenses/UnitPrintBilanFinancier.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+struct Options {
+    DatasetOptions dataset;
+    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
+    int runs = 5;
+};
+
+Options parseOptions(const QStringList& arguments)
+{
+    Options options;
+    options.dataset.year = QStringLiteral("2007/2008");
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        const QString& name = arguments[i];
+        const QString& value = arguments[i + 1];
+        if (name == QLatin1String("--schema"))
+            options.schema = value;
+        else if (name == QLatin1String("--runs"))
+            options.runs = std::max(1, value.toInt());
+        else if (!options.dataset.take(name, value))
+            throw AppError(QStringLiteral("Option inconnue : ") + name);
+    }
+    options.dataset.check();
+    return options;
+}
+
+struct Timings {
+    QList<qint64> runs;
+
+    qint64 median() const
+    {
+        QList<qint64> sorted = runs.mid(1);
+        if (sorted.isEmpty())
+            return runs.value(0);
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.at(sorted.size() / 2);
+    }
+};
+
+void print(QTextStream& out, const char* what, const Timings& timings, int rows, int pages)
+{
+    out << what << ": " << rows << " rows on " << pages << " pages; first " << timings.runs.value(0)
+        << " ms, then median " << timings.median() << " ms\n";
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    try {
+        const Options options = parseOptions(app.arguments());
+        const QString& year = options.dataset.year;
+        TKVDataModule module;
+        const qint64 loading = Bench::OpenGeneratedYear(module, options.dataset, options.schema);
+        out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
+        const SqlResult counts = module.Year().run(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM recu) AS recus, (SELECT COUNT(*) FROM depense) AS depenses, "
+            "(SELECT COUNT(*) FROM lignedepense) AS lignes"));
+        out << "year " << year << " loaded in " << loading << " ms: " << counts.text("recus") << " receipts, "
+            << counts.text("depenses") << " expenses, " << counts.text("lignes") << " expense lines\n";
+
+        const SchoolCalendar calendar(year);
+        const QDate debut = calendar.first();
+        const QDate fin = calendar.last();
+        out << "period " << debut.toString(QStringLiteral("dd/MM/yyyy")) << " - "
+            << fin.toString(QStringLiteral("dd/MM/yyyy")) << "\n";
+
+        Timings balance;
+        int balanceRows = 0, balancePages = 0;
+        QElapsedTimer timer;
+        for (int run = 0; run < options.runs; ++run) {
+            timer.start();
+            TFormPrintBilanFinancier report(year);
+            report.dateDebut = debut;
+            report.dateFin = fin;
+            const ReportDocument document = report.QuickRep1.prepare();
+            balance.runs.append(timer.elapsed());
+            balanceRows = report.compteur_jour;
+            balancePages = document.pageCount();
+        }
+        print(out, "periodic financial balance", balance, balanceRows, balancePages);
+
+        Timings inOut;
+        int inOutRows = 0, inOutPages = 0;
+        for (int run = 0; run < options.runs; ++run) {
+            timer.start();
+            TFormBilanEntreesSorties report(year);
+            inOutRows = report.ChargerPeriode(debut, fin);
+            const ReportDocument document = report.QuickRep1.prepare();
+            inOut.runs.append(timer.elapsed());
+            inOutPages = document.pageCount();
+        }
+        print(out, "in/out statement", inOut, inOutRows, inOutPages);
+        KVDataModule = nullptr;
+        return 0;
+    } catch (const AppError& error) {
+        out << "error: " << error.message() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,61 @@
+#include "expenses/BilanFinancier.h"
+#include "data/KVDataModuleU.h"
+#include "fees/accounts/FeeIdList.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QDate, Cents> parJour(const QString& sql, const QVariantList& values)
+{
+    const SqlResult rows = KVDataModule->Year().run(sql, values);
+    QHash<QDate, Cents> amounts;
+    for (int row = 0; row < rows.size(); ++row)
+        amounts.insert(rows.value(row, "jour").toDate(), CentsOf(rows.value(row, "total")));
+    return amounts;
+}
+
+QHash<QDate, Cents> entrees(const QDate& debut, const QDate& fin, const QList<int>& idsFrais, bool exclure)
+{
+    QVariantList values{debut, fin};
+    QString sql = QStringLiteral("SELECT R.date AS jour, SUM(V.montant) AS total "
+                                 "FROM recu R INNER JOIN eleve E ON E.mat = R.mat_eleve "
+                                 "AND R.date BETWEEN ? AND ? AND R.etat = 'V' ");
+    if (exclure)
+        sql += QStringLiteral("AND E.exclu = '0' ");
+    sql += QStringLiteral("INNER JOIN versement V ON V.numero_recu = R.numero "
+                          "INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve AND TE.mat_eleve = R.mat_eleve "
+                          "INNER JOIN tranche T ON T.id = TE.id_tranche ");
+    if (!idsFrais.isEmpty())
+        sql += QStringLiteral("AND ") + FeeIdCondition(QStringLiteral("T.id_frais"), idsFrais, values)
+               + QStringLiteral(" ");
+    return parJour(sql + QStringLiteral("GROUP BY R.date"), values);
+}
+
+QHash<QDate, Cents> sorties(const QDate& debut, const QDate& fin, const QList<int>& idsCategories)
+{
+    QVariantList values{debut, fin};
+    QString sql = QStringLiteral("SELECT D.date_depense AS jour, SUM(L.mtant) AS total "
+                                 "FROM lignedepense L INNER JOIN depense D ON L.id_depense = D.id "
+                                 "AND D.date_depense BETWEEN ? AND ? "
+                                 "INNER JOIN charge C ON C.id = L.id_charge ");
+    if (!idsCategories.isEmpty())
+        sql += QStringLiteral("AND ") + FeeIdCondition(QStringLiteral("C.id_categorie"), idsCategories, values)
+               + QStringLiteral(" ");
+    return parJour(sql + QStringLiteral("GROUP BY D.date_depense"), values);
+}
+
+} // namespace
+
+QList<BilanFinancier::Jour> BilanFinancier::Jours(const QDate& debut, const QDate& fin, const QList<int>& idsFrais,
+                                                  const QList<int>& idsCategories, bool exclureEleveSuspendu)
+{
+    QList<Jour> jours;
+    if (!debut.isValid() || !fin.isValid() || debut > fin)
+        return jours;
+    const QHash<QDate, Cents> recu = entrees(debut, fin, idsFrais, exclureEleveSuspendu);
+    const QHash<QDate, Cents> depense = sorties(debut, fin, idsCategories);
+    for (QDate day = debut; day <= fin; day = day.addDays(1))
+        jours.append({day, recu.value(day), depense.value(day)});
+    return jours;
+}

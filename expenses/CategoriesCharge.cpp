@@ -1,0 +1,85 @@
+#include "expenses/CategoriesCharge.h"
+#include "data/DataTransaction.h"
+#include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
+#include "expenses/ExpenseRights.h"
+#include "expenses/ExpenseSearch.h"
+#include "expenses/UniteCCategorieCharge.h"
+#include "forms/ListOrder.h"
+
+namespace {
+
+SqlResult run(const QString& sql, const QVariantList& values = {})
+{
+    return KVDataModule->Year().run(sql, values);
+}
+
+const QString duplicateLabel =
+    QStringLiteral("Opération annulée.\rIl existe déjà une catégorie de charge avec ce libellé.");
+
+} // namespace
+
+SqlResult CategoriesCharge::Liste(const QString& recherche, const QString& trisens)
+{
+    QString sql = QStringLiteral(
+        "SELECT lib, plafond_depense, COALESCE(GET_DEPENSE_CATEGORIE(id), 0) AS total_depense, "
+        "IF(plafond_depense != 0, (COALESCE(GET_DEPENSE_CATEGORIE(id), 0) / plafond_depense) * 100.0, 0) "
+        "AS consommation, id FROM catcharge ");
+    QVariantList values;
+    const QString condition = LabelSearchCondition(QStringLiteral("lib"), recherche, values);
+    if (!condition.isEmpty())
+        sql += QStringLiteral("WHERE ") + condition + QStringLiteral(" ");
+    return run(sql + QStringLiteral("ORDER BY lib ") + SqlSortDirection(trisens), values);
+}
+
+QString CategoriesCharge::Verifier(const QString& lib, Cents plafond, int idExclu)
+{
+    if (lib.trimmed().isEmpty())
+        return QStringLiteral("Veuillez saisir un libellé pour la catégorie de charge.");
+    // 0 is "no ceiling"; otherwise the ceiling may not fall below what was spent.
+    if (plafond < 0 || (plafond != 0 && idExclu != 0 && plafond < Depense(idExclu)))
+        return QStringLiteral("Le plafond des dépenses pour cette categorie de charge n'est pas valide.");
+    const SqlResult rows = run(QStringLiteral("SELECT id, lib FROM catcharge"));
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows.value(row, "id").toInt() != idExclu && SameName(rows.text(row, "lib"), lib))
+            return duplicateLabel;
+    }
+    return QString();
+}
+
+int CategoriesCharge::Ajouter(const UserSession& session, const QString& lib, Cents plafond)
+{
+    RequireExpenseWrite(session);
+    int id = 0;
+    RunInTransaction([&] {
+        id = run(QStringLiteral("INSERT INTO catcharge (lib, plafond_depense) VALUES (?, ?)"),
+                 {lib.trimmed(), FromCents(plafond)})
+                 .lastInsertId.toInt();
+    });
+    return id;
+}
+
+void CategoriesCharge::Modifier(const UserSession& session, int id, const QString& lib, Cents plafond)
+{
+    RequireExpenseWrite(session);
+    RunInTransaction([&] {
+        run(QStringLiteral("UPDATE catcharge SET lib = ?, plafond_depense = ? WHERE id = ?"),
+            {lib.trimmed(), FromCents(plafond), id});
+    });
+}
+
+bool CategoriesCharge::EstUtilisee(int id)
+{
+    return !run(QStringLiteral("SELECT id_categorie FROM charge WHERE id_categorie = ? LIMIT 1"), {id}).isEmpty();
+}
+
+void CategoriesCharge::Supprimer(const UserSession& session, int id)
+{
+    RequireExpenseWrite(session);
+    RunInTransaction([&] { run(QStringLiteral("DELETE FROM catcharge WHERE id = ?"), {id}); });
+}
+
+Cents CategoriesCharge::Depense(int id)
+{
+    return ToCents(getDepensePerCategorie(id));
+}

@@ -1,0 +1,109 @@
+#include "expenses/Charges.h"
+#include "data/DataTransaction.h"
+#include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
+#include "expenses/ExpenseRights.h"
+#include "expenses/ExpenseSearch.h"
+#include "forms/ListOrder.h"
+
+namespace {
+
+SqlResult run(const QString& sql, const QVariantList& values = {})
+{
+    return KVDataModule->Year().run(sql, values);
+}
+
+QString flag(bool reguliere)
+{
+    return reguliere ? QStringLiteral("O") : QStringLiteral("N");
+}
+
+} // namespace
+
+SqlResult Charges::Liste(const QString& recherche, const QString& trich, const QString& trisens)
+{
+    QString sql = QStringLiteral("SELECT C.id AS id_charge, C.lib AS nom_charge, T.lib AS nom_categorie, "
+                                 "T.id AS id_categorie, C.reguliere "
+                                 "FROM charge C INNER JOIN catcharge T ON C.id_categorie = T.id ");
+    QVariantList values;
+    const QString condition = LabelSearchCondition(QStringLiteral("C.lib"), recherche, values);
+    if (!condition.isEmpty())
+        sql += QStringLiteral("WHERE ") + condition + QStringLiteral(" ");
+    const QString direction = SqlSortDirection(trisens);
+    if (trich == QStringLiteral("nom_categorie"))
+        sql += QStringLiteral("ORDER BY T.lib ") + direction + QStringLiteral(", C.lib ASC");
+    else
+        sql += QStringLiteral("ORDER BY C.lib ") + direction + QStringLiteral(", T.lib ASC");
+    return run(sql, values);
+}
+
+QString Charges::Verifier(const QString& lib, int idCategorie, int idExclu)
+{
+    if (lib.trimmed().isEmpty())
+        return QStringLiteral("Veuillez saisir l'intitulé de la charge.");
+    if (idCategorie <= 0)
+        return QStringLiteral("Veuillez sélectionner la catégorie de la charge.");
+    const SqlResult rows = run(QStringLiteral("SELECT id, lib FROM charge"));
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows.value(row, "id").toInt() == idExclu || !SameName(rows.text(row, "lib"), lib))
+            continue;
+        return idExclu == 0 ? QStringLiteral("Il existe une charge portant ce nom.")
+                            : QStringLiteral("Il existe une charge portant ce libellé.");
+    }
+    return QString();
+}
+
+int Charges::Ajouter(const UserSession& session, const QString& lib, int idCategorie, bool reguliere)
+{
+    RequireExpenseWrite(session);
+    int id = 0;
+    RunInTransaction([&] {
+        id = run(QStringLiteral("INSERT INTO charge (lib, id_categorie, reguliere) VALUES (?, ?, ?)"),
+                 {lib.trimmed(), idCategorie, flag(reguliere)})
+                 .lastInsertId.toInt();
+    });
+    return id;
+}
+
+void Charges::Modifier(const UserSession& session, int id, const QString& lib, int idCategorie, bool reguliere)
+{
+    RequireExpenseWrite(session);
+    RunInTransaction([&] {
+        run(QStringLiteral("UPDATE charge SET lib = ?, id_categorie = ?, reguliere = ? WHERE id = ?"),
+            {lib.trimmed(), idCategorie, flag(reguliere), id});
+    });
+}
+
+bool Charges::EstUtilisee(int id)
+{
+    return !run(QStringLiteral("SELECT id_charge FROM lignedepense WHERE id_charge = ? LIMIT 1"), {id}).isEmpty();
+}
+
+void Charges::Supprimer(const UserSession& session, int id)
+{
+    RequireExpenseWrite(session);
+    RunInTransaction([&] { run(QStringLiteral("DELETE FROM charge WHERE id = ?"), {id}); });
+}
+
+QString Charges::VerifierCategorie(const QString& lib)
+{
+    if (lib.trimmed().isEmpty())
+        return QStringLiteral("Veuillez saisir un libellé pour la catégorie de charge.");
+    const SqlResult rows = run(QStringLiteral("SELECT lib FROM catcharge"));
+    for (int row = 0; row < rows.size(); ++row) {
+        if (SameName(rows.text(row, "lib"), lib))
+            return QStringLiteral("Opération annulée.\r\nIl existe déjà une catégorie de charge avec ce libellé.");
+    }
+    return QString();
+}
+
+int Charges::AjouterCategorie(const UserSession& session, const QString& lib)
+{
+    RequireExpenseWrite(session);
+    int id = 0;
+    // The ceiling takes the column's default, 0: no ceiling.
+    RunInTransaction([&] {
+        id = run(QStringLiteral("INSERT INTO catcharge (lib) VALUES (?)"), {lib.trimmed()}).lastInsertId.toInt();
+    });
+    return id;
+}

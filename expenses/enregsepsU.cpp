@@ -1,0 +1,43 @@
+#include "expenses/enregsepsU.h"
+#include "expenses/ConsultationDepenses.h"
+#include "expenses/ExpenseWidgets.h"
+#include "fees/setup/FeeNumberEdit.h"
+#include "forms/FormWidgets.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+
+Tenregseps::Tenregseps(const UserSession& session, QWidget* parent) : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("enregseps"));
+    JvValidateEdit1 = new TFeeNumberEdit(this, QStringLiteral("JvValidateEdit1"), 2, false);
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Valider"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));
+    auto* fields = new QFormLayout;
+    fields->addRow(new QLabel(QStringLiteral("Saisissez le montant de la dépense "), this));
+    fields->addRow(QStringLiteral("Montant :"), JvValidateEdit1);
+    LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
+    resize(360, 130);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void Tenregseps::BitBtn1Click()
+{
+    if (!JvValidateEdit1->IsValid()) {
+        RefuseExpenseInput(QStringLiteral("La valeur saisie est incorrecte."), this);
+        return;
+    }
+    if (!MessageDialogs::Confirm(QStringLiteral("Confirmez-vous cette modification ?"), this))
+        return;
+    // A failed change leaves the dialog open with the amount typed.
+    if (!RunExpenseWrite(this, [this] {
+            ConsultationDepenses::ModifierMontant(m_session, idLigneDepense, JvValidateEdit1->Scaled());
+        }))
+        return;
+    if (OnChanged)
+        RunGuarded(this, OnChanged);
+    accept();
+}

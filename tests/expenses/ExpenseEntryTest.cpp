@@ -1,0 +1,235 @@
+#include "expenses/ExpenseFixture.h"
+
+#include "data/KVDataModuleU.h"
+#include "expenses/EnregistrementDepense.h"
+#include "expenses/NumeroDepense.h"
+#include "expenses/enregdepenseU.h"
+#include "fees/setup/FeeSetupGrid.h"
+#include "platform/sql/AppError.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTableWidget>
+
+#include <future>
+#include <thread>
+
+namespace {
+
+class ExpenseEntryTest : public ExpenseFixture {
+protected:
+    void SetUp() override
+    {
+        ExpenseFixture::SetUp();
+        fournitures = addCategory("Fournitures");
+        salaires = addCategory("Salaires");
+        craie = addCharge("Craie", fournitures);
+        papier = addCharge("Papier", fournitures);
+        encre = addCharge("Encre", fournitures, "N");
+        vacataires = addCharge("Vacataires", salaires);
+    }
+
+    std::unique_ptr<Tenregdepense> openForm()
+    {
+        auto form = std::make_unique<Tenregdepense>(session);
+        form->Prepare(0);
+        return form;
+    }
+
+    // Adds the charge of that label from the list of the current category.
+    static void addLine(Tenregdepense& form, const QString& charge, const QString& amount)
+    {
+        for (int row = 0; row < form.DBGrid1->Rows().size(); ++row) {
+            if (form.DBGrid1->Rows().text(row, "lib") == charge)
+                form.DBGrid1->SelectRecord(row);
+        }
+        const int before = form.LineCount();
+        form.BitBtn3->click();
+        if (form.LineCount() > before)
+            form.sg1->item(form.LineCount() - 1, Tenregdepense::ColonneMontant)->setText(amount);
+    }
+
+    static QStringList grid(const Tenregdepense& form)
+    {
+        QStringList rows;
+        for (int row = 0; row < form.sg1->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 1; column < 4; ++column)
+                cells.append(form.sg1->item(row, column)->text());
+            rows.append(cells.join(" | "));
+        }
+        return rows;
+    }
+
+    QStringList savedLines()
+    {
+        QStringList lines;
+        const SqlResult rows = year("SELECT D.numero_depense, D.date_depense, C.lib, L.mtant FROM lignedepense L "
+                                    "INNER JOIN depense D ON D.id = L.id_depense "
+                                    "INNER JOIN charge C ON C.id = L.id_charge ORDER BY L.id");
+        for (int row = 0; row < rows.size(); ++row)
+            lines.append(rows.text(row, "numero_depense") + " " + rows.value(row, "date_depense").toDate().toString("dd/MM/yyyy")
+                         + " " + rows.text(row, "lib") + " " + QString::number(rows.value(row, "mtant").toDouble(), 'f', 2));
+        return lines;
+    }
+
+    int fournitures = 0, salaires = 0, craie = 0, papier = 0, encre = 0, vacataires = 0;
+};
+
+TEST_F(ExpenseEntryTest, TheNumberIsTheWorkstationYearAndOneMoreThanTheHighestId)
+{
+    QString numero;
+    GenerateNumeroDepense(numero, QDate(2019, 5, 2));
+    EXPECT_EQ(numero, "2019/1");
+    year("INSERT INTO depense (id, numero_depense, date_depense) VALUES (56, 'X-56', '2019-12-30')");
+    GenerateNumeroDepense(numero, QDate(2020, 1, 6));
+    EXPECT_EQ(numero, "2020/57");
+    EXPECT_EQ(getHishestDepenseID(), 56);
+}
+
+TEST_F(ExpenseEntryTest, AnExpenseOfSeveralLinesIsSavedWithoutItsZeroLines)
+{
+    auto form = openForm();
+    EXPECT_EQ(form->windowTitle().endsWith(" -- Enregistrement des Dépenses"), true);
+    EXPECT_EQ(form->DBGrid1->rowCount(), 2);  // Craie, Papier: the regular charges of Fournitures
+    form->ChargeReguliereCheckBox->setChecked(false);
+    EXPECT_EQ(form->DBGrid1->rowCount(), 3);
+    EXPECT_EQ(form->EditNumeroDepense->text(), QDate::currentDate().toString("yyyy") + "/1");
+
+    addLine(*form, "Craie", "1500");
+    EXPECT_EQ(form->sg1->item(0, 3)->text(), "1 500,00");
+    addLine(*form, "Papier", "0");
+    addLine(*form, "Craie", "9");
+    EXPECT_EQ(lastMessage(), "Charge déjà présente dans la liste");
+    form->ComboBoxCategories->setCurrentIndex(1);
+    addLine(*form, "Vacataires", "25000,5");
+    EXPECT_EQ(grid(*form), (QStringList{"Craie | Craie | 1 500,00", "Papier | Papier | 0,00",
+                                        "Vacataires | Vacataires | 25 000,50", " |  | "}));
+    form->sg1->item(0, 2)->setText("Craie couleur pour la 6e");
+    form->EditNumeroDepense->setText(" BON-17 ");
+    form->DateTimePicker1->setDate(QDate(2011, 11, 4));
+    form->BitBtn1->click();
+
+    EXPECT_EQ(savedLines(), (QStringList{"BON-17 04/11/2011 Craie 1500.00", "BON-17 04/11/2011 Vacataires 25000.50"}));
+    EXPECT_EQ(form->LineCount(), 0);
+    EXPECT_EQ(form->EditNumeroDepense->text(), QDate::currentDate().toString("yyyy") + "/2");
+    EXPECT_EQ(form->DateTimePicker1->date(), QDate(2011, 11, 4));
+    EXPECT_EQ(form->ComboBoxCategories->currentIndex(), 1);
+}
+
+TEST_F(ExpenseEntryTest, RefusedSavesWriteNothingAndKeepTheLines)
+{
+    addExpense("2011/1", QDate(2011, 10, 1), {});
+    auto form = openForm();
+    form->BitBtn1->click();  // no line: nothing happens
+    EXPECT_TRUE(messages.isEmpty());
+    addLine(*form, "Craie", "0");
+    addLine(*form, "Papier", "");
+    struct Case {
+        QString numero;
+        QString refusal;
+    };
+    for (const Case& input : {Case{"   ", "Le numéro de la dépense est obligatoire et doit être unique"},
+                              Case{"2011/1", "Il existe déjà une dépense portant ce même numéro"},
+                              Case{"2011/2", "Aucune dépense saisie"}}) {
+        SCOPED_TRACE(input.numero.toStdString());
+        form->EditNumeroDepense->setText(input.numero);
+        form->BitBtn1->click();
+        EXPECT_EQ(lastMessage(), input.refusal);
+        EXPECT_EQ(form->LineCount(), 2);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM depense"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lignedepense"), 0);
+}
+
+TEST_F(ExpenseEntryTest, AFailedSaveIsRolledBackWholeAndKeepsTheTypedLines)
+{
+    // The server refuses the lines once the expense itself is written.
+    year("CREATE TRIGGER lignedepense_refusee BEFORE INSERT ON lignedepense FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Disque plein'");
+    auto form = openForm();
+    addLine(*form, "Craie", "1200");
+    addLine(*form, "Papier", "300");
+    form->EditNumeroDepense->setText("2011/9");
+    form->BitBtn1->click();
+    year("DROP TRIGGER lignedepense_refusee");
+    EXPECT_EQ(lastMessage(), "Une erreur est survenue. Opération annulée.\r\nDisque plein");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM depense"), 0);
+    EXPECT_FALSE(KVDataModule->InTransaction());
+    EXPECT_EQ(grid(*form), (QStringList{"Craie | Craie | 1 200,00", "Papier | Papier | 300,00", " |  | "}));
+    EXPECT_EQ(form->EditNumeroDepense->text(), "2011/9");
+
+    form->BitBtn1->click();
+    const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+    EXPECT_EQ(savedLines(), (QStringList{"2011/9 " + today + " Craie 1200.00", "2011/9 " + today + " Papier 300.00"}));
+}
+
+TEST_F(ExpenseEntryTest, RemovingALineMovesTheNextOnesUp)
+{
+    auto form = openForm();
+    form->ChargeReguliereCheckBox->setChecked(false);
+    addLine(*form, "Craie", "1");
+    addLine(*form, "Encre", "2");
+    addLine(*form, "Papier", "3");
+    form->sg1->setCurrentCell(0, 3);
+    form->BitBtn4->click();
+    EXPECT_EQ(grid(*form), (QStringList{"Encre | Encre | 2,00", "Papier | Papier | 3,00", " |  | "}));
+    form->sg1->setCurrentCell(1, 2);
+    form->BitBtn4->click();
+    EXPECT_EQ(grid(*form), (QStringList{"Encre | Encre | 2,00", " |  | "}));
+    EXPECT_FALSE(form->sg1->item(1, 3)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(form->sg1->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(form->sg1->item(0, 3)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(ExpenseEntryTest, ANumberSavedAtTheSameMomentFromAnotherWorkstationIsRefused)
+{
+    auto form = openForm();
+    addLine(*form, "Craie", "1500");
+    const QString numero = form->EditNumeroDepense->text();
+
+    // The other workstation has checked and inserted the same number; it
+    // commits while this one's insert waits on the key.
+    std::promise<void> inserted;
+    std::thread other([&, settings = TestServer::instance().settings(YearDatabase)] {
+        const QString name = QStringLiteral("OtherWorkstation");
+        ApplyConnectionSettings(name, settings);
+        {
+            SqlRunner runner(name);
+            runner.run("START TRANSACTION");
+            runner.run("INSERT INTO depense (numero_depense, date_depense) VALUES (?, '2011-10-01')", {numero});
+            inserted.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            runner.run("COMMIT");
+            QSqlDatabase::database(name, false).close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    inserted.get_future().wait();
+    form->BitBtn1->click();
+    other.join();
+
+    EXPECT_EQ(lastMessage(), "Il existe déjà une dépense portant ce même numéro");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM depense"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM lignedepense"), 0);
+    EXPECT_EQ(form->LineCount(), 1);
+    EXPECT_FALSE(KVDataModule->InTransaction());
+}
+
+TEST_F(ExpenseEntryTest, AnArchivedYearRefusesTheSave)
+{
+    session.CanEditArchive = false;
+    auto form = openForm();
+    EXPECT_FALSE(form->BitBtn1->isEnabled());
+    addLine(*form, "Craie", "1500");
+    form->BitBtn1Click();
+    EXPECT_TRUE(lastMessage().startsWith("Une erreur est survenue. Opération annulée.\r\n"));
+    EXPECT_THROW(EnregistrementDepense::Enregistrer(session, "X", QDate(2011, 10, 1), {{craie, 100}}), AppError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM depense"), 0);
+}
+
+} // namespace
