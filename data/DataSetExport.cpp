@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSaveFile>
 
 #include <functional>
@@ -40,27 +42,14 @@ QVariant fieldValue(const QSqlField& field)
     }
 }
 
+// A text as a JSON string, quotes included, escaped by Qt's own JSON writer
+// (quotes, backslashes and control characters), so that a name holding any
+// of them leaves the text valid. The objects are assembled around such
+// strings because they keep the columns in the query's order.
 QString jsonString(const QString& text)
 {
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    escaped += u'"';
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'"': escaped += QStringLiteral("\\\""); break;
-        case u'\\': escaped += QStringLiteral("\\\\"); break;
-        case u'\n': escaped += QStringLiteral("\\n"); break;
-        case u'\r': escaped += QStringLiteral("\\r"); break;
-        case u'\t': escaped += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                escaped += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
-            else
-                escaped += c;
-        }
-    }
-    escaped += u'"';
-    return escaped;
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.sliced(1, array.size() - 2));
 }
 
 // One JSON object per record, in order.

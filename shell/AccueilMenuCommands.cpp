@@ -3,6 +3,7 @@
 #include "shell/AdministrationCommands.h"
 #include "shell/FeeSetupCommands.h"
 #include "shell/PaymentCommands.h"
+#include "shell/PhotoServiceCommands.h"
 #include "shell/StructureCommands.h"
 #include "shell/StudentCommands.h"
 #include "shell/StudentRecordCommands.h"
@@ -28,4 +29,5 @@ void RegisterMainMenuCommands(TAccueil& accueil)
     RegisterStudentRecordCommands(accueil);
     RegisterFeeSetupCommands(accueil);
     RegisterPaymentCommands(accueil);
+    RegisterPhotoServiceCommands(accueil);
 }
