@@ -6,8 +6,6 @@
 #include "shell/PreparedForm.h"
 #include "shell/StudentCommands.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 
 #include <memory>
 
@@ -33,19 +31,7 @@ const PickerCommand pickerCommands[] = {
 std::unique_ptr<TListInsc> preparePicker(TAccueil& accueil, const PickerCommand& command)
 {
     auto picker = std::make_unique<TListInsc>(StudentSessionOf(accueil), &accueil);
-    picker->Appel = command.appel;
-    picker->Trisens = QLatin1String(command.trisens);
-    picker->Trich = QStringLiteral("nom");
-    if (command.enRegleBox) {
-        picker->CheckBoxEleveEnRegle->setVisible(true);
-        picker->CheckBoxEleveEnRegle->setEnabled(true);
-    }
-    picker->LoadClasses();
-    picker->SetRadioGroup1ItemIndex(0);
-    picker->EditRecherche->setVisible(true);
-    picker->EditRecherche->setMaxLength(40);
-    picker->EditRecherche->clear();
-    picker->Rafraichirtab();
+    picker->PrepareForCommand(command.appel, QLatin1String(command.trisens), command.enRegleBox);
     picker->setWindowTitle(FeeSetupCaption(QStringLiteral(" - Liste de élèves inscrits")));
     return picker;
 }

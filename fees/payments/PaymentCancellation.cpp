@@ -29,6 +29,18 @@ QString latestValidReceipt(const QString& matricule)
 
 } // namespace
 
+QString CancellationRefusal(const QString& numeroRecu)
+{
+    const SqlResult receipt = receiptRow(numeroRecu);
+    if (receipt.isEmpty())
+        return QStringLiteral("Aucun versement sélectionné.");
+    if (receipt.text("etat") != QStringLiteral("V"))
+        return QStringLiteral("Ce versement a déjà été annulé.");
+    if (latestValidReceipt(receipt.text("mat_eleve")) != numeroRecu)
+        return QStringLiteral("Veuillez annulez les versements effectués avant celui sélectionné.");
+    return {};
+}
+
 void CancelPayment(const QString& numeroRecu, const QString& login, const QString& annee)
 {
     const SqlResult before = receiptRow(numeroRecu);
@@ -37,23 +49,22 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
     const QString matricule = before.text("mat_eleve");
     LockStudentRow(matricule);
 
-    // Read again under the lock: another cashier may have cancelled it meanwhile.
-    const SqlResult receipt = receiptRow(numeroRecu);
-    if (receipt.text("etat") != QStringLiteral("V"))
-        throw AppError(QStringLiteral("Ce versement a déjà été annulé."));
-    if (latestValidReceipt(matricule) != numeroRecu)
-        throw AppError(QStringLiteral("Veuillez annulez les versements effectués avant celui sélectionné."));
+    // Asked again under the lock: another cashier may have cancelled it, or
+    // paid again for the student, meanwhile.
+    const QString refusal = CancellationRefusal(numeroRecu);
+    if (!refusal.isEmpty())
+        throw AppError(refusal);
     const SqlResult changed = KVDataModule->Year().run(
         QStringLiteral("UPDATE RECU SET ETAT = 'A' WHERE NUMERO = ? AND ETAT = 'V'"), {numeroRecu});
     if (changed.rowsAffected != 1)
         throw AppError(QStringLiteral("Ce versement a déjà été annulé."));
 
-    const Cents montant = CentsOf(receipt.value("montant_du_versement"));
+    const Cents montant = CentsOf(before.value("montant_du_versement"));
     SetStudentStanding(matricule, TCEleve::IsEnRegle(matricule, annee), -montant);
     JournalWriter::UpdateJournal(
         login,
         QStringLiteral("Annulation du versement N° : ") + numeroRecu + QStringLiteral(" de l'élève [")
-            + matricule + QStringLiteral("->") + receipt.text("nomp") + QStringLiteral("] -- Montant  ")
+            + matricule + QStringLiteral("->") + before.text("nomp") + QStringLiteral("] -- Montant  ")
             + GeneralNumberText(FromCents(montant)),
         QStringLiteral("Modification"), QStringLiteral("Gestion des versements"));
 }

@@ -13,3 +13,9 @@
 // only while still 'V', and the cancellation goes on only when exactly that
 // one row changed: two cashiers cancelling the same receipt cancel it once.
 void CancelPayment(const QString& numeroRecu, const QString& login, const QString& annee);
+
+// Why the receipt cannot be cancelled now ("Aucun versement sélectionné." when
+// it does not exist, "Ce versement a déjà été annulé.", or the refusal of an
+// older receipt), or an empty text when it can. The list asks before its
+// confirmation; CancelPayment asks again under the student's lock.
+QString CancellationRefusal(const QString& numeroRecu);

@@ -9,7 +9,7 @@
 #include "fees/payments/PaymentAmountEdit.h"
 #include "fees/payments/PaymentFormWidgets.h"
 #include "fees/payments/PaymentRecorder.h"
-#include "fees/payments/UnitRecu.h"
+#include "fees/payments/ReceiptPrint.h"
 #include "fees/setup/FeeSetupTexts.h"
 #include "fees/setup/ReduireFrais.h"
 #include "platform/report/ReportHooks.h"
@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -240,41 +239,12 @@ PaymentReceipt TVersementPensionArbitraire::recordPayment(Cents montant)
 void TVersementPensionArbitraire::printReceipt(const QString& numero, const QString& motifs)
 {
     try {
-        if (parametre(ParamDeuxRecusParA4, QStringLiteral("0")) == QLatin1String("1")) {
-            printTwoReceipts(numero, motifs);
-            return;
-        }
-        TFormRecu recu(m_session.Annee, m_session.Login);
-        prepareReceipt(recu, numero, motifs);
-        output(recu.QuickRep1);
+        // A5, or twice on one A4 sheet; the copies live only for this print.
+        ReceiptPrint recu(m_session.Annee, m_session.Login);
+        output(recu.Prepare(numero, false, motifs));
     } catch (const AppError& error) {
         MessageDialogs::Error(EchecImpression + error.message(), this);
     }
-}
-
-void TVersementPensionArbitraire::printTwoReceipts(const QString& numero, const QString& motifs)
-{
-    TFormRecu FormRecu(m_session.Annee, m_session.Login);
-    TFormRecu secondRecu(m_session.Annee, m_session.Login);
-    prepareReceipt(FormRecu, numero, motifs);
-    prepareReceipt(secondRecu, numero, motifs);
-    // The copies live only for this print.
-    const auto forget = qScopeGuard([this] { QRCompositeReport2.clear(); });
-    QRCompositeReport2AddReports(FormRecu, secondRecu);
-    output(QRCompositeReport2);
-}
-
-void TVersementPensionArbitraire::QRCompositeReport2AddReports(TFormRecu& first, TFormRecu& second)
-{
-    QRCompositeReport2.clear();
-    QRCompositeReport2.add(first.QuickRep1);
-    QRCompositeReport2.add(second.QuickRep1);
-}
-
-void TVersementPensionArbitraire::prepareReceipt(TFormRecu& recu, const QString& numero, const QString& motifs) const
-{
-    recu.MotifReduction = motifs;
-    recu.ImprimeRecu(numero, false);
 }
 
 void TVersementPensionArbitraire::output(ReportPrintable& document)

@@ -2,7 +2,6 @@
 
 #include "data/UserSession.h"
 #include "fees/payments/PaymentEntryRules.h"
-#include "platform/report/ReportComposite.h"
 
 #include <QDialog>
 #include <QString>
@@ -13,7 +12,6 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class ReportPrintable;
-class TFormRecu;
 class TCFrais;
 class TCMotifReduction;
 class TPaymentAmountEdit;
@@ -60,8 +58,6 @@ public:
     QCheckBox* CheckBoxAPpercuAvantImpression;
     QPushButton* BitBtn2;
     QPushButton* BitBtn3;
-    // Two copies of the receipt on one A4 sheet.
-    ReportComposite QRCompositeReport2;
 
     // The student, his fees and totals. Failures reach the opener.
     void initComponents();
@@ -77,7 +73,6 @@ public:
     void ComboBoxFraisReductionChange();
     void ComboBoxMotifReductionChange();
     void BitBtnAppliquerNewReductionClick();
-    void QRCompositeReport2AddReports(TFormRecu& first, TFormRecu& second);
 
 private:
     void buildWidgets();
@@ -97,8 +92,6 @@ private:
     bool passesSaveChecks(Cents montant);
     PaymentReceipt recordPayment(Cents montant);
     void printReceipt(const QString& numero, const QString& motifs);
-    void printTwoReceipts(const QString& numero, const QString& motifs);
-    void prepareReceipt(TFormRecu& recu, const QString& numero, const QString& motifs) const;
     void output(ReportPrintable& document);
 
     UserSession m_session;

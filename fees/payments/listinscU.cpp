@@ -117,6 +117,26 @@ void TListInsc::LoadClasses()
     ComboBoxClasse->setCurrentIndex(ComboBoxClasse->count() > 0 ? 0 : -1);
 }
 
+void TListInsc::PrepareForCommand(quint8 appel, const QString& trisens, bool enRegleBox)
+{
+    Appel = appel;
+    Trisens = trisens;
+    Trich = QStringLiteral("nom");
+    if (enRegleBox) {
+        CheckBoxEleveEnRegle->setVisible(true);
+        CheckBoxEleveEnRegle->setEnabled(true);
+    }
+    LoadClasses();
+    SetRadioGroup1ItemIndex(0);
+    EditRecherche->setVisible(true);
+    EditRecherche->setMaxLength(40);
+    {
+        const QSignalBlocker quiet(EditRecherche);
+        EditRecherche->clear();
+    }
+    Rafraichirtab();
+}
+
 int TListInsc::RadioGroup1ItemIndex() const
 {
     return RadioGroup1Items->checkedId();

@@ -48,6 +48,10 @@ public:
     // The openers' preparation: every class of the year after "Toute les
     // classes", that entry selected.
     void LoadClasses();
+    // The list as a command opens it: its action, sorted by name in the given
+    // direction, the good-standing box offered or not, every class, the first
+    // criterion and an empty search of 40 characters at most; then filled.
+    void PrepareForCommand(quint8 appel, const QString& trisens, bool enRegleBox);
     int RadioGroup1ItemIndex() const;
     void SetRadioGroup1ItemIndex(int index);
 

@@ -10,6 +10,12 @@ QTableView* NewRecordGrid(QWidget* parent, const QString& name, QStandardItemMod
     model->setColumnCount(int(columns.size()));
     for (int i = 0; i < int(columns.size()); ++i)
         model->setHorizontalHeaderItem(i, new QStandardItem(QString::fromUtf8(columns[i].title)));
+    return NewRecordGrid(parent, name, static_cast<QAbstractItemModel*>(model), columns);
+}
+
+QTableView* NewRecordGrid(QWidget* parent, const QString& name, QAbstractItemModel* model,
+                          std::span<const GridColumn> columns)
+{
     auto* grid = new QTableView(parent);
     grid->setObjectName(name);
     grid->setModel(model);

@@ -4,6 +4,7 @@
 
 #include <span>
 
+class QAbstractItemModel;
 class QStandardItemModel;
 class QTableView;
 class QWidget;
@@ -19,4 +20,8 @@ struct GridColumn {
 // clickable titles (the forms sort on them), the last column stretched. The
 // grid shows `model`, which receives the column titles.
 QTableView* NewRecordGrid(QWidget* parent, const QString& name, QStandardItemModel* model,
+                          std::span<const GridColumn> columns);
+
+// The same grid over a model that gives its own column titles.
+QTableView* NewRecordGrid(QWidget* parent, const QString& name, QAbstractItemModel* model,
                           std::span<const GridColumn> columns);

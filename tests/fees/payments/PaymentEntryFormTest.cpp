@@ -264,7 +264,6 @@ TEST_F(PaymentEntryFormTest, ReceiptGoesToThePrinterOrTwiceOnOneA4Sheet)
     EXPECT_EQ(previews[0].pageCount(), 1);
     EXPECT_EQ(pageSize(previews[0]), "210x297");
     EXPECT_EQ(mentions(previews[0], "00002/12"), 2 * onOneReceipt);
-    EXPECT_EQ(form->QRCompositeReport2.prepare().pageCount(), 0);  // the copies are gone with the print
 }
 
 TEST_F(PaymentEntryFormTest, PrinterFailureIsToldAndThePaymentStaysRecorded)

@@ -1,0 +1,174 @@
+// How long the bursar waits for the payments list on a large year: the
+// generated year (dataset/YearDatasetBuilder.h, 3,000 students and about
+// 20,000 receipts by default), the list opened as "Versement > Consulter"
+// opens it (every class, fee and state, ordered by amount), then narrowed by
+// a name, by a class and fee, and sorted by receipt number. Each is done
+// several times; the first opening (cold caches) is printed apart.
+//
+//   bench_payments_list [--seed 1] [--year 2007/2008] [--school-students 3000]
+//                       [--runs 10] [--schema PATH/db/year.sql]
+
+#include "BenchDatabase.h"
+#include "dataset/DatasetOptions.h"
+#include "dataset/YearDatasetBuilder.h"
+#include "fees/payments/UnitListeVersement.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/ModalForms.h"
+#include "students/StudentSession.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+struct Options {
+    DatasetOptions dataset;
+    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
+    int runs = 10;
+};
+
+Options parseOptions(const QStringList& arguments)
+{
+    Options options;
+    options.dataset.year = QStringLiteral("2007/2008");
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        const QString& name = arguments[i];
+        const QString& value = arguments[i + 1];
+        if (name == QLatin1String("--schema"))
+            options.schema = value;
+        else if (name == QLatin1String("--runs"))
+            options.runs = std::max(1, value.toInt());
+        else if (!options.dataset.take(name, value))
+            throw AppError(QStringLiteral("Option inconnue : ") + name);
+    }
+    options.dataset.check();
+    return options;
+}
+
+// The bursar of the generated year, in the active year, with the list's rights.
+StudentSession bursarSession(const QString& year)
+{
+    StudentSession session;
+    session.Annee = year;
+    session.Login = QStringLiteral("caisse1");
+    session.Droits = {QStringLiteral("VERSEMENT_AJOUT"), QStringLiteral("VERSEMENT_ANNULE"),
+                      QStringLiteral("VERSEMENT_REIMPRIMER"), QStringLiteral("ELEVE_IMPRESSION")};
+    session.AnneeActive = true;
+    session.CanEditArchive = true;
+    return session;
+}
+
+struct Timings {
+    QList<qint64> all;
+
+    qint64 first() const { return all.value(0); }
+    qint64 median() const
+    {
+        QList<qint64> sorted = all.mid(1);
+        if (sorted.isEmpty())
+            return first();
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.at(sorted.size() / 2);
+    }
+    qint64 worst() const
+    {
+        const QList<qint64> others = all.mid(1);
+        return others.isEmpty() ? first() : *std::max_element(others.cbegin(), others.cend());
+    }
+};
+
+// Times one step, run `runs` times on a freshly opened list.
+Timings measure(const StudentSession& session, int runs, const std::function<void(TFormListeVersement&)>& step,
+                int& rows)
+{
+    Timings timings;
+    QElapsedTimer timer;
+    for (int run = 0; run < runs; ++run) {
+        TFormListeVersement form(session);
+        if (step) {
+            form.Preparer(true);
+            timer.start();
+            step(form);
+        } else {
+            timer.start();
+            form.Preparer(true);
+        }
+        timings.all.append(timer.elapsed());
+        rows = form.Rows().size();
+    }
+    return timings;
+}
+
+void print(QTextStream& out, const char* what, const Timings& timings, const int& rows)
+{
+    out << what << " (" << rows << " rows): first " << timings.first() << " ms, then median " << timings.median()
+        << " ms, worst " << timings.worst() << " ms\n";
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    try {
+        const Options options = parseOptions(app.arguments());
+        TKVDataModule module;
+        Bench::OpenGeneratedYear(module, options.dataset, options.schema);
+        out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
+
+        // The form is built and filled, never shown: the figures are the work
+        // behind the window, not a window manager's.
+        SetModalFormHandler([](QDialog&) { return int(QDialog::Rejected); });
+        MessageDialogs::SetAnswerer([](const MessageRequest&) { return MessageAnswer::Ok; });
+        const StudentSession session = bursarSession(options.dataset.year);
+
+        int rows = 0;
+        print(out, "payments list opened", measure(session, options.runs, {}, rows), rows);
+        print(out, "searched by a name",
+              measure(session, options.runs, [](TFormListeVersement& form) { form.EditRecherche->setText("A"); },
+                      rows),
+              rows);
+        print(out, "one class and one fee",
+              measure(session, options.runs,
+                      [](TFormListeVersement& form) {
+                          form.ComboBoxClasse->setCurrentIndex(1);
+                          form.ComboBoxFrais->setCurrentIndex(std::min(1, form.ComboBoxFrais->count() - 1));
+                      },
+                      rows),
+              rows);
+        print(out, "sorted by receipt number",
+              measure(session, options.runs,
+                      [](TFormListeVersement& form) { Q_EMIT form.DBGrid1->horizontalHeader()->sectionClicked(2); },
+                      rows),
+              rows);
+        // The statement and the reading of its rows alone, without the form.
+        Timings query;
+        QElapsedTimer timer;
+        for (int run = 0; run < options.runs; ++run) {
+            timer.start();
+            rows = ListeVersements::Liste(ListeVersementsCriteres()).size();
+            query.all.append(timer.elapsed());
+        }
+        print(out, "list statement alone", query, rows);
+        SetModalFormHandler({});
+        KVDataModule = nullptr;
+        return 0;
+    } catch (const AppError& error) {
+        out << "error: " << error.message() << "\n";
+        return 1;
+    }
+}

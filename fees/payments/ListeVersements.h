@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/sql/SqlResult.h"
+
+#include <QDate>
+#include <QString>
+
+// What narrows and orders the payments list.
+struct ListeVersementsCriteres {
+    enum class Critere { Noms, Matricule, NumeroRecu, ReferenceBanque };
+    enum class Etat { Valides, Annules, Tous };
+
+    QString CodeClasse;   // empty: every class
+    int IdFrais = -1;     // -1: every fee
+    int IdTranche = -1;   // -1: every instalment
+    Etat EtatRecu = Etat::Tous;
+    Critere CritereRecherche = Critere::Noms;
+    QString Recherche;    // empty: no search
+    bool FiltrerPeriode = false;
+    QDate Debut;
+    QDate Fin;
+    QString Trich = QStringLiteral("dat");
+    QString Trisens = QStringLiteral("desc");
+};
+
+// The receipts of the working year, one row per receipt, as the payments list
+// shows them: columns date, heure, NUMERO, montant_du_versement, etat, mat,
+// nomp, classe, nom_banque, numero_quitancier.
+//
+// A receipt is listed when it paid at least one of its student's instalment
+// rows (of the chosen fee and instalment, when one is chosen). Every search
+// text is bound, its LIKE wildcards escaped.
+class ListeVersements {
+public:
+    static SqlResult Liste(const ListeVersementsCriteres& criteres);
+
+    // The ORDER BY clause of a sort field and direction, with its fixed
+    // tie-break keys; an unknown field orders by the amount.
+    static QString OrdreDeTri(const QString& trich, const QString& trisens);
+
+    // The fees validly linked to a level of the class (every class when the
+    // code is empty), by label: columns ID, Libelle, Montant, Priorite.
+    static SqlResult Frais(const QString& codeClasse);
+    // The instalments of a fee, by order: columns ID, Ordre, Montant,
+    // date_limite_payement, id_frais.
+    static SqlResult Tranches(int idFrais);
+
+private:
+    static QString orderKeys(const QString& trich, const QString& d);
+};

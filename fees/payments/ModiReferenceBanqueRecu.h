@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/UserSession.h"
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+// Changes the bank and the deposit reference of one receipt, chosen in the
+// payments list which fills the fields, and journals the change.
+class TFormModifReferenceBanque : public QDialog {
+    Q_OBJECT
+public:
+    TFormModifReferenceBanque(const UserSession& session, QWidget* parent = nullptr);
+
+    QString AncienNumeroDeQuitancier; // for the journal label
+    QString MontantDuVersement;       // for the journal label
+
+    QLineEdit* EditNumeroRecu;
+    QLineEdit* EditNumeroQuitancier; // digits only, 10 at most
+    QComboBox* ComboBoxBanque;
+    QGroupBox* GroupBoxEleve;
+    QLineEdit* EditMatricule;
+    QLineEdit* EditNomsPrenoms;
+    QLineEdit* EditClasse;
+    QPushButton* BitBtn1; // "&Enregistrer"
+    QPushButton* BitBtn2; // "&Fermer"
+
+    void BitBtn1Click();
+
+private:
+    UserSession m_session;
+};
