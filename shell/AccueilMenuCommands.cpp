@@ -5,6 +5,8 @@
 #include "shell/PaymentCommands.h"
 #include "shell/PhotoServiceCommands.h"
 #include "shell/StructureCommands.h"
+#include "shell/ExpenseCommands.h"
+#include "shell/FeeReportCommands.h"
 #include "shell/StudentCommands.h"
 #include "shell/StudentRecordCommands.h"
 
@@ -29,5 +31,7 @@ void RegisterMainMenuCommands(TAccueil& accueil)
     RegisterStudentRecordCommands(accueil);
     RegisterFeeSetupCommands(accueil);
     RegisterPaymentCommands(accueil);
+    RegisterFeeReportCommands(accueil);
+    RegisterExpenseCommands(accueil);
     RegisterPhotoServiceCommands(accueil);
 }

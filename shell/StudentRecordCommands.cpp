@@ -4,6 +4,7 @@
 #include "fees/payments/UnitGestionGroupeEleve.h"
 #include "fees/setup/TransfertEleve.h"
 #include "shell/AccueilU.h"
+#include "shell/FormCommand.h"
 #include "shell/PreparedForm.h"
 #include "shell/StudentCommands.h"
 #include "shell/UserSessionOf.h"
@@ -24,19 +25,6 @@
 #include <memory>
 
 namespace {
-
-void registerCards(TAccueil& accueil, const char* item, bool accessCards)
-{
-    TAccueil* window = &accueil;
-    accueil.SetMenuCommand(QString::fromLatin1(item), [window, accessCards] {
-        OpenPreparedForm(window, [window, accessCards] {
-            auto form = std::make_unique<TSelectEleveForm>(StudentSessionOf(*window), window);
-            form->documentToPrint = accessCards;
-            form->Prepare();
-            return form;
-        });
-    });
-}
 
 void registerList(TAccueil& accueil, const char* item, ListeDesEleves::Document document)
 {
@@ -72,21 +60,22 @@ void RegisterStudentRecordCommands(TAccueil& accueil)
     registerCreated<TParamCandidatExamenForm>(accueil, "Saisirlesfichesdecandidaturesauxexamens1");
     registerCreated<TClasseSerie>(accueil, "EtatImpressionImprimerTouslescandidatsExamen");
     registerCreated<TFormParamImprimeCandidatExamen>(accueil, "EtatImpressionImprimerCandidatSelectionneExamen");
-    registerCards(accueil, "ScolariteEleveGenererlescartesdidentitesscolaires", false);
-    registerCards(accueil, "ScolariteEleveGenererlesCarteAccess", true);
+    RegisterFormCommand<TSelectEleveForm>(accueil, "ScolariteEleveGenererlescartesdidentitesscolaires",
+                                          [](TSelectEleveForm& form) {
+                                              form.documentToPrint = false;
+                                              form.Prepare();
+                                          });
+    RegisterFormCommand<TSelectEleveForm>(accueil, "ScolariteEleveGenererlesCarteAccess", [](TSelectEleveForm& form) {
+        form.documentToPrint = true;
+        form.Prepare();
+    });
     registerList(accueil, "ScolariteImprimerListeProvisoireDesEleves", ListeDesEleves::Provisoire);
     registerList(accueil, "ScolariteImprimerListeDesElevesEnRegle", ListeDesEleves::EnRegle);
     registerList(accueil, "ScolariteImprimerListeDesElevesInsolvables", ListeDesEleves::Insolvables);
     registerList(accueil, "Listedesnouveauxlves1", ListeDesEleves::Nouveaux);
     accueil.SetMenuCommand(QStringLiteral("ScolariteEleveChargerLesPhotosMenuItem"),
                            [window] { ChargerLesPhotos(window); });
-    accueil.SetMenuCommand(QStringLiteral("ScolariteEleveTransfererListeEleves"), [window] {
-        OpenPreparedForm(window, [window] {
-            auto form = std::make_unique<TFormTransfertEleve>(UserSessionOf(*window), window);
-            form->Prepare();
-            return form;
-        });
-    });
+    RegisterFormCommand<TFormTransfertEleve>(accueil, "ScolariteEleveTransfererListeEleves");
     accueil.SetMenuCommand(QStringLiteral("ScolariteEleveAjouterunancienlveMenuItem"), [window] {
         OpenPreparedForm(window, [window] {
             auto form = std::make_unique<TFormAjouterAncienEleve>(UserSessionOf(*window),
@@ -94,15 +83,6 @@ void RegisterStudentRecordCommands(TAccueil& accueil)
             return form->Prepare() ? std::move(form) : nullptr;
         });
     });
-    accueil.SetMenuCommand(QStringLiteral("MenuScolariteGestiondesgroupesdlves"), [window] {
-        OpenPreparedForm(window, [window] {
-            auto form = std::make_unique<TFormGestionGroupeEleve>(StudentSessionOf(*window), window);
-            form->Prepare();
-            return form;
-        });
-    });
-    accueil.SetMenuCommand(QStringLiteral("ParamGenerationMatricule"), [window] {
-        OpenPreparedForm(window,
-                         [window] { return std::make_unique<TFormGenerationMatricule>(UserSessionOf(*window), window); });
-    });
+    RegisterFormCommand<TFormGestionGroupeEleve>(accueil, "MenuScolariteGestiondesgroupesdlves");
+    RegisterFormCommand<TFormGenerationMatricule>(accueil, "ParamGenerationMatricule", [](TFormGenerationMatricule&) {});
 }

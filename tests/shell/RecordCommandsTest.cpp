@@ -3,14 +3,17 @@
 
 namespace {
 
-class StudentRecordCommandsTest : public AdministrationFixture {};
+class RecordCommandsTest : public AdministrationFixture {};
 
-// Each command opens its form on an empty year, or says why it cannot.
-TEST_F(StudentRecordCommandsTest, EachMenuItemOpensItsFormOrSaysWhatIsMissing)
+// The commands over students, payments and expenses: each opens its form on
+// an empty year, or says why it cannot.
+TEST_F(RecordCommandsTest, EachMenuItemOpensItsFormOrSaysWhatIsMissing)
 {
     accueil->Droits = QStringList({"ELEVE_CONSULTATION", "ELEVE_AJOUT", "ELEVE_MODIFICATION", "ELEVE_SUPPRESSION",
                                    "ELEVE_TRANSFERT", "AJOUT_ANCIEN_ELEVE", "SAISIS_FICHE_CANDIDATS_EXAMEN",
-                                   "GESTION_DES_CARTES_DIDENTITES_SCOLAIRES", "PARAMETRES_FORMAT_MATRICULE"});
+                                   "GESTION_DES_CARTES_DIDENTITES_SCOLAIRES", "PARAMETRES_FORMAT_MATRICULE",
+                                   "VERSEMENT_CONSULTATION", "VERSEMENT_AJOUT", "IMPRESSION_LISTE_DES_VERSEMENTS",
+                                   "IMPRESSION_BILAN_DES_VERSEMENTS", "NOTE_IMPRESSION"});
     const struct {
         const char* item;
         const char* form;     // empty: no form, a message instead
@@ -33,6 +36,22 @@ TEST_F(StudentRecordCommandsTest, EachMenuItemOpensItsFormOrSaysWhatIsMissing)
         {"ScolariteImprimerListeDesElevesInsolvables", "TFormCriteImpressionListeDesELeves", ""},
         {"Listedesnouveauxlves1", "TFormCriteImpressionListeDesELeves", ""},
         {"ParamGenerationMatricule", "TFormGenerationMatricule", ""},
+        {"MenuVersementConsulter", "TFormListeVersement", ""},
+        {"Noveaupourungroupedlve1", "TFormListGroupeEleve", ""},
+        {"ScolariteImprimerListeDesVersementsMenuItem", "TSelectDate", ""},
+        {"MenuScolariteImprimerListingVersement", "TSelectDate", ""},
+        {"ListedesVersementsregroupsparclase1", "TJournalResumeVersementsForm", ""},
+        {"ScolariteImprimerBilanDesVersementsMenuItem", "TFormBilanVersement", ""},
+        {"BillandesVersementsregroupparclasse1", "TFormBilanVersementResume", ""},
+        {"Billandtailldesrductions1", "TFormBilanReduction", ""},
+        {"Rpartitiondesfraisparniveau1", "TSelectNiv", ""},
+        {"Catgoriesdecharge1", "Tcategoriechrg", ""},
+        {"Charge1", "TCharge", ""},
+        {"MenuDepenseEnregistrer", "Tenregdepense", ""},
+        {"MenuDepenseConsulter", "Tdepense", ""},
+        {"Dpenses2", "Tidepense", ""},
+        {"Bilan1", "TFormParamImpressionBIlanEntreesSorties", ""},
+        {"Bilanfinancierpriodique1", "TFormBilanFinancier", ""},
     };
     for (const auto& command : commands) {
         messages.clear();
