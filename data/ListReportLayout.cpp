@@ -60,7 +60,9 @@ ReportBand& AddListTitleBand(Report& report, const QString& title)
     band.addLabel({0.0, titleTop, pageWidth, 8.0}, title)
         .setName(QStringLiteral("TitreQRLabel"))
         .setFont(ReportFont(QStringLiteral("Arial"), 14).bold().underlined())
-        .setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        .setAlignment(Qt::AlignHCenter | Qt::AlignVCenter)
+        .setWordWrap()
+        .setAutoStretch();  // a title with a long period or class name takes two lines
     return band;
 }
 

@@ -17,7 +17,8 @@ struct ListColumn {
     double width; // millimetres
 };
 
-// Returns the title band; the title label is named TitreQRLabel.
+// Returns the title band; the title label is named TitreQRLabel and takes a
+// second line when its text needs one.
 ReportBand& AddListTitleBand(Report& report, const QString& title);
 
 // The bilingual header lines and the logo at the top of a band of the

@@ -21,7 +21,6 @@ TFormBilanEntreesSorties::TFormBilanEntreesSorties(const QString& annee)
     QuickRep1.setCaption(QStringLiteral("Bilan des Entrées/Sorties Financières"));
     ReportBand& title = AddListTitleBand(QuickRep1, QString());
     TitreQRLabel = title.findItem(QStringLiteral("TitreQRLabel"));
-    TitreQRLabel->setWordWrap();
     AddColumnTitles(QuickRep1, {{QStringLiteral("Date(s)"), 40}, {QStringLiteral("Entrées"), 50},
                                 {QStringLiteral("Sorties"), 50}, {QStringLiteral("Solde"), 50}});
 

@@ -56,9 +56,12 @@ void Tenregdepense::buildWidgets()
                                     QStringLiteral("Montant")});
     sg1->verticalHeader()->setVisible(false);
     sg1->verticalHeader()->setDefaultSectionSize(26);
-    const int widths[] = {10, 180, 180, 80};
+    // The amount column takes what the others leave, so that it is never
+    // pushed out of sight behind a scroll bar.
+    const int widths[] = {24, 160, 160, 90};
     for (int column = 0; column < 4; ++column)
         sg1->setColumnWidth(column, widths[column]);
+    sg1->horizontalHeader()->setStretchLastSection(true);
     sg1->setItemDelegateForColumn(ColonneMontant, new AmountCellDelegate(sg1));
     sg1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                          | QAbstractItemView::AnyKeyPressed);
