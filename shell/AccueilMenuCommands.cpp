@@ -1,12 +1,12 @@
 #include "shell/AccueilMenuCommands.h"
 #include "shell/AccueilU.h"
 #include "shell/AdministrationCommands.h"
+#include "shell/ExpenseCommands.h"
+#include "shell/FeeReportCommands.h"
 #include "shell/FeeSetupCommands.h"
 #include "shell/PaymentCommands.h"
 #include "shell/PhotoServiceCommands.h"
 #include "shell/StructureCommands.h"
-#include "shell/ExpenseCommands.h"
-#include "shell/FeeReportCommands.h"
 #include "shell/StudentCommands.h"
 #include "shell/StudentRecordCommands.h"
 
@@ -24,6 +24,9 @@ void RegisterMainMenuCommands(TAccueil& accueil)
     command("OutilsConvertisseurdimagesMenuItem", &TAccueil::OutilsConvertisseurdimagesMenuItemClick);
     command("AideMenuItem", &TAccueil::AideMenuItemClick);
     command("MenuItemAPropos", &TAccueil::MenuItemAProposClick);
+    // Shown in the menu but doing nothing yet, as the school knows them.
+    for (const char* item : {"ListeFormate1", "MenuDepenseDpenseparticulire"})
+        accueil.SetMenuCommand(QLatin1String(item), [] {});
     // The items whose forms come with their own subsystems.
     RegisterAdministrationCommands(accueil);
     RegisterStructureCommands(accueil);

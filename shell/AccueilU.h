@@ -73,6 +73,8 @@ public:
     // Connects an item's command; the item (and a side button repeating it)
     // then runs it. Items without a command do nothing.
     void SetMenuCommand(const QString& itemName, std::function<void()> command);
+    // Whether a menu item has a command: every item of the menu should.
+    bool HasMenuCommand(const QString& itemName) const { return m_commands.contains(itemName); }
     void RunMenuCommand(const QString& itemName);
 
     // The server of the configuration file, with the database given.
