@@ -1,6 +1,7 @@
 #include "students/AjoutAncienEleve.h"
 
 #include "data/DataTransaction.h"
+#include "data/TableStatistics.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
@@ -217,4 +218,6 @@ void AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const QString& base
             if (EstEnRegle(matricule))
                 run(QStringLiteral("UPDATE eleve SET en_regle = '1' WHERE mat = ?"), {matricule});
     });
+    AnalyzeYearTables({QStringLiteral("personne"), QStringLiteral("photos"), QStringLiteral("eleve"),
+                       QStringLiteral("tranche_eleve")});
 }

@@ -1,6 +1,7 @@
 #include "students/StudentImport.h"
 
 #include "data/KVDataModuleU.h"
+#include "data/TableStatistics.h"
 #include "data/UniteCParamMatricule.h"
 #include "platform/sql/AppError.h"
 #include "platform/workbook/WorkbookReader.h"
@@ -57,6 +58,9 @@ StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Prog
         KVDataModule->CloseAllDataSet();
         throw;
     }
+    // Hundreds of rows at once: the next lists need fresh statistics.
+    AnalyzeYearTables({QStringLiteral("personne"), QStringLiteral("photos"), QStringLiteral("eleve"),
+                       QStringLiteral("tranche_eleve")});
     return count;
 }
 
