@@ -9,6 +9,7 @@
 //                     [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
+#include "BenchOptions.h"
 #include "data/DataSetExport.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
@@ -30,23 +31,11 @@
 
 namespace {
 
-struct Options {
-    DatasetOptions dataset;
-    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
-};
+using Options = Bench::Options;
 
 Options parseOptions(const QStringList& arguments)
 {
-    Options options;
-    options.dataset.year = QStringLiteral("2006/2007");
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == QLatin1String("--schema"))
-            options.schema = arguments[i + 1];
-        else if (!options.dataset.take(arguments[i], arguments[i + 1]))
-            throw AppError(QStringLiteral("Option inconnue : ") + arguments[i]);
-    }
-    options.dataset.check();
-    return options;
+    return Bench::ParseOptions(arguments, QStringLiteral("2006/2007"), 1);
 }
 
 QList<int> everyFee()

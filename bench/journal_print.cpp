@@ -8,6 +8,7 @@
 //                       [--schema PATH/db/year.sql] [--pdf FILE to keep]
 
 #include "BenchDatabase.h"
+#include "BenchOptions.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
 #include "platform/report/ReportRenderer.h"
@@ -24,27 +25,20 @@
 
 namespace {
 
-struct Options {
-    DatasetOptions dataset;
-    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
+struct Options : Bench::Options {
     QString pdf;
 };
 
 Options parseOptions(const QStringList& arguments)
 {
     Options options;
-    options.dataset.year = QStringLiteral("2005/2006");
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        const QString& name = arguments[i];
-        const QString& value = arguments[i + 1];
-        if (name == QLatin1String("--schema"))
-            options.schema = value;
-        else if (name == QLatin1String("--pdf"))
+    static_cast<Bench::Options&>(options) =
+        Bench::ParseOptions(arguments, QStringLiteral("2005/2006"), 1, [&options](const QString& name, const QString& value) {
+            if (name != QLatin1String("--pdf"))
+                return false;
             options.pdf = value;
-        else if (!options.dataset.take(name, value))
-            throw AppError(QStringLiteral("Option inconnue : ") + name);
-    }
-    options.dataset.check();
+            return true;
+        });
     return options;
 }
 

@@ -9,6 +9,7 @@
 //                       [--runs 10] [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
+#include "BenchOptions.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
 #include "fees/payments/UnitListeVersement.h"
@@ -32,28 +33,11 @@
 
 namespace {
 
-struct Options {
-    DatasetOptions dataset;
-    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
-    int runs = 10;
-};
+using Options = Bench::Options;
 
 Options parseOptions(const QStringList& arguments)
 {
-    Options options;
-    options.dataset.year = QStringLiteral("2007/2008");
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        const QString& name = arguments[i];
-        const QString& value = arguments[i + 1];
-        if (name == QLatin1String("--schema"))
-            options.schema = value;
-        else if (name == QLatin1String("--runs"))
-            options.runs = std::max(1, value.toInt());
-        else if (!options.dataset.take(name, value))
-            throw AppError(QStringLiteral("Option inconnue : ") + name);
-    }
-    options.dataset.check();
-    return options;
+    return Bench::ParseOptions(arguments, QStringLiteral("2007/2008"), 10);
 }
 
 // The bursar of the generated year, in the active year, with the list's rights.

@@ -10,6 +10,7 @@
 //                       [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
+#include "BenchOptions.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
 #include "students/EtatListeElevePortraitSingleColumn.h"
@@ -24,25 +25,11 @@
 
 namespace {
 
-struct Options {
-    DatasetOptions dataset;
-    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
-};
+using Options = Bench::Options;
 
 Options parseOptions(const QStringList& arguments)
 {
-    Options options;
-    options.dataset.year = QStringLiteral("2006/2007");
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        const QString& name = arguments[i];
-        const QString& value = arguments[i + 1];
-        if (name == QLatin1String("--schema"))
-            options.schema = value;
-        else if (!options.dataset.take(name, value))
-            throw AppError(QStringLiteral("Option inconnue : ") + name);
-    }
-    options.dataset.check();
-    return options;
+    return Bench::ParseOptions(arguments, QStringLiteral("2006/2007"), 1);
 }
 
 QString previousYear(const QString& year)
