@@ -10,7 +10,9 @@
 //                            [--runs 5] [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
+#include "BenchMain.h"
 #include "BenchOptions.h"
+#include "BenchTimings.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/SchoolCalendar.h"
 #include "dataset/YearDatasetBuilder.h"
@@ -34,22 +36,11 @@ Options parseOptions(const QStringList& arguments)
     return Bench::ParseOptions(arguments, QStringLiteral("2007/2008"), 5);
 }
 
-struct Timings {
-    QList<qint64> runs;
-
-    qint64 median() const
-    {
-        QList<qint64> sorted = runs.mid(1);
-        if (sorted.isEmpty())
-            return runs.value(0);
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.at(sorted.size() / 2);
-    }
-};
+using Bench::Timings;
 
 void print(QTextStream& out, const char* what, const Timings& timings, int rows, int pages)
 {
-    out << what << ": " << rows << " rows on " << pages << " pages; first " << timings.runs.value(0)
+    out << what << ": " << rows << " rows on " << pages << " pages; first " << timings.first()
         << " ms, then median " << timings.median() << " ms\n";
 }
 
@@ -57,12 +48,8 @@ void print(QTextStream& out, const char* what, const Timings& timings, int rows,
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTextStream out(stdout);
-    try {
-        const Options options = parseOptions(app.arguments());
+    return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
+        const Options options = parseOptions(arguments);
         const QString& year = options.dataset.year;
         TKVDataModule module;
         const qint64 loading = Bench::OpenGeneratedYear(module, options.dataset, options.schema);
@@ -88,7 +75,7 @@ int main(int argc, char* argv[])
             report.dateDebut = debut;
             report.dateFin = fin;
             const ReportDocument document = report.QuickRep1.prepare();
-            balance.runs.append(timer.elapsed());
+            balance.add(timer.elapsed());
             balanceRows = report.compteur_jour;
             balancePages = document.pageCount();
         }
@@ -101,14 +88,11 @@ int main(int argc, char* argv[])
             TFormBilanEntreesSorties report(year);
             inOutRows = report.ChargerPeriode(debut, fin);
             const ReportDocument document = report.QuickRep1.prepare();
-            inOut.runs.append(timer.elapsed());
+            inOut.add(timer.elapsed());
             inOutPages = document.pageCount();
         }
         print(out, "in/out statement", inOut, inOutRows, inOutPages);
         KVDataModule = nullptr;
         return 0;
-    } catch (const AppError& error) {
-        out << "error: " << error.message() << "\n";
-        return 1;
-    }
+    });
 }

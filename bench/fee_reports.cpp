@@ -9,6 +9,7 @@
 //                     [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
+#include "BenchMain.h"
 #include "BenchOptions.h"
 #include "data/DataSetExport.h"
 #include "dataset/DatasetOptions.h"
@@ -70,12 +71,8 @@ void measure(QTextStream& out, const QString& name, const std::function<SqlResul
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTextStream out(stdout);
-    try {
-        const Options options = parseOptions(app.arguments());
+    return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
+        const Options options = parseOptions(arguments);
         const QString& year = options.dataset.year;
         TKVDataModule module;
         Bench::OpenGeneratedYear(module, options.dataset, options.schema);
@@ -127,8 +124,5 @@ int main(int argc, char* argv[])
             folder.path());
         KVDataModule = nullptr;
         return 0;
-    } catch (const AppError& error) {
-        out << "error: " << error.message() << "\n";
-        return 1;
-    }
+    });
 }

@@ -9,7 +9,9 @@
 //                       [--runs 10] [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
+#include "BenchMain.h"
 #include "BenchOptions.h"
+#include "BenchTimings.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
 #include "fees/payments/ListInscActions.h"
@@ -62,34 +64,11 @@ std::unique_ptr<TListInsc> openPicker(const StudentSession& session)
     return picker;
 }
 
-struct Timings {
-    qint64 first = 0;
-    QList<qint64> others;
-
-    void add(qint64 ms)
-    {
-        if (others.isEmpty() && first == 0)
-            first = ms;
-        else
-            others.append(ms);
-    }
-    qint64 median() const
-    {
-        if (others.isEmpty())
-            return first;
-        QList<qint64> sorted = others;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.at(sorted.size() / 2);
-    }
-    qint64 worst() const
-    {
-        return others.isEmpty() ? first : *std::max_element(others.cbegin(), others.cend());
-    }
-};
+using Bench::Timings;
 
 void print(QTextStream& out, const char* what, const Timings& timings)
 {
-    out << what << ": first " << timings.first << " ms, then median " << timings.median() << " ms, worst "
+    out << what << ": first " << timings.first() << " ms, then median " << timings.median() << " ms, worst "
         << timings.worst() << " ms\n";
 }
 
@@ -97,12 +76,8 @@ void print(QTextStream& out, const char* what, const Timings& timings)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTextStream out(stdout);
-    try {
-        const Options options = parseOptions(app.arguments());
+    return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
+        const Options options = parseOptions(arguments);
         const QString& year = options.dataset.year;
         TKVDataModule module;
         Bench::OpenGeneratedYear(module, options.dataset, options.schema);
@@ -137,8 +112,5 @@ int main(int argc, char* argv[])
         SetModalFormHandler({});
         KVDataModule = nullptr;
         return 0;
-    } catch (const AppError& error) {
-        out << "error: " << error.message() << "\n";
-        return 1;
-    }
+    });
 }

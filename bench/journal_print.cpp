@@ -8,6 +8,7 @@
 //                       [--schema PATH/db/year.sql] [--pdf FILE to keep]
 
 #include "BenchDatabase.h"
+#include "BenchMain.h"
 #include "BenchOptions.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
@@ -71,12 +72,8 @@ void setHeader(TImprimeJournal& journal, const QString& year)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTextStream out(stdout);
-    try {
-        const Options options = parseOptions(app.arguments());
+    return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
+        const Options options = parseOptions(arguments);
         const QString& year = options.dataset.year;
         TKVDataModule module;
         Bench::OpenGeneratedYear(module, options.dataset, options.schema);
@@ -109,8 +106,5 @@ int main(int argc, char* argv[])
         out << "savePdf (prepare + write): " << timer.elapsed() << " ms\n";
         KVDataModule = nullptr;
         return 0;
-    } catch (const AppError& error) {
-        out << "error: " << error.message() << "\n";
-        return 1;
-    }
+    });
 }

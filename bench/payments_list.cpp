@@ -9,7 +9,9 @@
 //                       [--runs 10] [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
+#include "BenchMain.h"
 #include "BenchOptions.h"
+#include "BenchTimings.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
 #include "fees/payments/UnitListeVersement.h"
@@ -53,24 +55,7 @@ StudentSession bursarSession(const QString& year)
     return session;
 }
 
-struct Timings {
-    QList<qint64> all;
-
-    qint64 first() const { return all.value(0); }
-    qint64 median() const
-    {
-        QList<qint64> sorted = all.mid(1);
-        if (sorted.isEmpty())
-            return first();
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.at(sorted.size() / 2);
-    }
-    qint64 worst() const
-    {
-        const QList<qint64> others = all.mid(1);
-        return others.isEmpty() ? first() : *std::max_element(others.cbegin(), others.cend());
-    }
-};
+using Bench::Timings;
 
 // Times one step, run `runs` times on a freshly opened list.
 Timings measure(const StudentSession& session, int runs, const std::function<void(TFormListeVersement&)>& step,
@@ -88,7 +73,7 @@ Timings measure(const StudentSession& session, int runs, const std::function<voi
             timer.start();
             form.Preparer(true);
         }
-        timings.all.append(timer.elapsed());
+        timings.add(timer.elapsed());
         rows = form.Rows().size();
     }
     return timings;
@@ -104,12 +89,8 @@ void print(QTextStream& out, const char* what, const Timings& timings, const int
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTextStream out(stdout);
-    try {
-        const Options options = parseOptions(app.arguments());
+    return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
+        const Options options = parseOptions(arguments);
         TKVDataModule module;
         Bench::OpenGeneratedYear(module, options.dataset, options.schema);
         out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
@@ -145,14 +126,11 @@ int main(int argc, char* argv[])
         for (int run = 0; run < options.runs; ++run) {
             timer.start();
             rows = ListeVersements::Liste(ListeVersementsCriteres()).size();
-            query.all.append(timer.elapsed());
+            query.add(timer.elapsed());
         }
         print(out, "list statement alone", query, rows);
         SetModalFormHandler({});
         KVDataModule = nullptr;
         return 0;
-    } catch (const AppError& error) {
-        out << "error: " << error.message() << "\n";
-        return 1;
-    }
+    });
 }

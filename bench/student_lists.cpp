@@ -10,6 +10,7 @@
 //                       [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
+#include "BenchMain.h"
 #include "BenchOptions.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
@@ -93,12 +94,8 @@ void measure(QTextStream& out, int document, const QString& year)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTextStream out(stdout);
-    try {
-        const Options options = parseOptions(app.arguments());
+    return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
+        const Options options = parseOptions(arguments);
         const QString& year = options.dataset.year;
         TKVDataModule module;
         const qint64 load = Bench::OpenGeneratedYear(module, options.dataset, options.schema);
@@ -115,8 +112,5 @@ int main(int argc, char* argv[])
         }
         KVDataModule = nullptr;
         return 0;
-    } catch (const AppError& error) {
-        out << "error: " << error.message() << "\n";
-        return 1;
-    }
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "data/DataTransaction.h"
 #include "data/TableStatistics.h"
+#include "forms/ListOrder.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
@@ -39,9 +40,7 @@ QString orderBy(const QString& trich, const QString& trisens)
                                         QStringLiteral("classe"), QStringLiteral("moyenne"),
                                         QStringLiteral("decision")};
     const QString column = columns.contains(trich) ? trich : QStringLiteral("nom");
-    const QString direction = trisens.compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0
-                                  ? QStringLiteral("desc")
-                                  : QStringLiteral("asc");
+    const QString direction = SqlSortDirection(trisens);
     QString tail = QStringLiteral(", nom ASC, E.mat ASC ");
     if (column == QStringLiteral("nom"))
         tail = QStringLiteral(", E.mat ASC ");

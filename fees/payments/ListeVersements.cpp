@@ -1,6 +1,7 @@
 #include "fees/payments/ListeVersements.h"
 
 #include "data/KVDataModuleU.h"
+#include "forms/ListOrder.h"
 #include "platform/sql/SqlRunner.h"
 
 #include <QVariantList>
@@ -57,10 +58,7 @@ QString searchCondition(const ListeVersementsCriteres& criteres, QVariantList& v
 
 QString ListeVersements::OrdreDeTri(const QString& trich, const QString& trisens)
 {
-    // The direction becomes one of two keywords: it is never copied from the field.
-    const QString d = trisens.compare(QLatin1String("asc"), Qt::CaseInsensitive) == 0 ? QStringLiteral("asc")
-                                                                                       : QStringLiteral("desc");
-    return orderKeys(trich, d) + QStringLiteral(", R.numero asc");
+    return orderKeys(trich, SqlSortDirection(trisens)) + QStringLiteral(", R.numero asc");
 }
 
 // The keys of a sort field; the receipt number then orders what they leave

@@ -17,6 +17,7 @@
 #include "fees/payments/listinscU.h"
 #include "fees/setup/FeeSetupTexts.h"
 #include "fees/setup/FeeSetupWidgets.h"
+#include "forms/ListOrder.h"
 #include "forms/TransactionalSave.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/sql/AppError.h"
@@ -315,7 +316,7 @@ void TFormListeVersement::DBGrid1TitleClick(int column)
     if (column < 0 || column >= int(std::size(ListeVersementModel::Columns)))
         return;
     Trich = QString::fromLatin1(ListeVersementModel::Columns[column].field);
-    Trisens = Trisens == QLatin1String("asc") ? QStringLiteral("desc") : QStringLiteral("asc");
+    Trisens = NextSortDirection(Trisens);
     refreshFromChange();
 }
 
