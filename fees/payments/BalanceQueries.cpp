@@ -91,18 +91,31 @@ BoundStatement BuildSQLListeSoldeEleves(const QString& CodeClasse, const QString
                                         bool AvecTranches, bool NonEnRegle, bool EnRegle,
                                         bool AvecReduction)
 {
+    // The sums are never NULL: "with instalments" narrows nothing here.
     Q_UNUSED(AvecTranches);
-    const QList<int> ids = ParseFeeIdList(ListeIdFrais);
-    const QString classe = CodeClasse.trimmed();
-    const QString niveau = CodeNiveau.trimmed();
+    StudentBalanceFilter filter;
+    filter.idsFrais = ParseFeeIdList(ListeIdFrais);
+    filter.codeClasse = CodeClasse.trimmed();
+    filter.codeNiveau = CodeNiveau.trimmed();
+    filter.matricules = Matricules;
+    filter.nonEnRegle = NonEnRegle;
+    filter.enRegle = EnRegle;
+    filter.avecReduction = AvecReduction;
+    return StudentBalanceQuery(filter);
+}
+
+BoundStatement StudentBalanceQuery(const StudentBalanceFilter& filter)
+{
+    const QString& classe = filter.codeClasse;
+    const QString& niveau = filter.codeNiveau;
     // Which students are listed: the sums are worked out for them alone.
     StudentScope scope;
     QStringList conditions;
     QVariantList scopeValues;
-    if (!Matricules.isEmpty()) {
-        for (const QString& matricule : Matricules)
+    if (!filter.matricules.isEmpty()) {
+        for (const QString& matricule : filter.matricules)
             scopeValues.append(matricule);
-        const QString marks = Placeholders(int(Matricules.size()));
+        const QString marks = Placeholders(int(filter.matricules.size()));
         conditions.append(QStringLiteral("E.mat IN (") + marks + QLatin1Char(')'));
         scope = [&](QVariantList& values) {
             values += scopeValues;
@@ -125,8 +138,13 @@ BoundStatement BuildSQLListeSoldeEleves(const QString& CodeClasse, const QString
         };
     }
     // Given matricules, exactly those students: the flags filter nothing.
-    if (Matricules.isEmpty())
-        conditions += balanceFilter(NonEnRegle, EnRegle, AvecReduction);
+    if (filter.matricules.isEmpty()) {
+        conditions += balanceFilter(filter.nonEnRegle, filter.enRegle, filter.avecReduction);
+        if (filter.avecTranches)
+            conditions.append(sumTotal + QStringLiteral(" > 0"));
+        if (filter.actifsSeulement)
+            conditions.append(QStringLiteral("E.exclu = '0'"));
+    }
 
     BoundStatement statement;
     statement.sql = QStringLiteral(" SELECT E.mat, P.nom, P.pnom, P.tel AS Telephone, C.code AS code_classe, "
@@ -134,7 +152,7 @@ BoundStatement BuildSQLListeSoldeEleves(const QString& CodeClasse, const QString
                         .arg(sumTotal, sumDue, sumPaid)
                     + studentsFrom
                     + studentSumsJoins([&](QVariantList& values) {
-                          return FeeIdCondition(QStringLiteral("T.id_frais"), ids, values);
+                          return FeeIdCondition(QStringLiteral("T.id_frais"), filter.idsFrais, values);
                       }, scope, statement.values);
     if (!conditions.isEmpty())
         statement.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));

@@ -24,6 +24,23 @@ BoundStatement BuildSQLListeSoldeEleves(const QString& CodeClasse, const QString
                                         bool AvecTranches, bool NonEnRegle, bool EnRegle,
                                         bool AvecReduction);
 
+// Which students the balance lists and with what totals; the two last
+// choices are the detailed balance's own.
+struct StudentBalanceFilter {
+    QList<int> idsFrais;
+    QString codeClasse;      // the class's students, else
+    QString codeNiveau;      // the level's, else
+    QStringList matricules;  // exactly these (no flag filters them), else all
+    bool nonEnRegle = false;
+    bool enRegle = false;
+    bool avecReduction = false;
+    bool avecTranches = false;     // with instalments of the fees (TOTAL > 0)
+    bool actifsSeulement = false;  // neither excluded nor suspended
+};
+
+// The statement of BuildSQLListeSoldeEleves for a filter.
+BoundStatement StudentBalanceQuery(const StudentBalanceFilter& filter);
+
 // The ids of the fees linked (validly or not) to the levels of the group's students.
 QString getListeFraisGroupeEleve(int IdGroupeEleve);
 

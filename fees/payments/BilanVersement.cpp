@@ -1,6 +1,7 @@
 #include "fees/payments/BilanVersement.h"
 
 #include "fees/accounts/FeeIdList.h"
+#include "fees/payments/BalanceQueries.h"
 
 namespace BilanVersement {
 
@@ -9,43 +10,6 @@ namespace {
 QString activeOnly(bool ignorerSuspendus)
 {
     return ignorerSuspendus ? QStringLiteral(" AND E.exclu = '0'") : QString();
-}
-
-// The three sums over the valid instalment rows of the student E on the
-// listed fees: standard amounts, his own amounts, and what valid receipts
-// paid on those rows.
-QString studentSums(const QList<int>& ids, QVariantList& values)
-{
-    QString sql = QStringLiteral(
-        "(SELECT coalesce(SUM(T.montant), 0) FROM Tranche_Eleve TE INNER JOIN Tranche T ON T.id=TE.id_tranche "
-        "AND TE.etat='V' WHERE TE.mat_eleve = E.mat AND ");
-    sql += FeeIdCondition(QStringLiteral("T.id_frais"), ids, values) + QStringLiteral(") AS TOTAL,\n");
-    sql += QStringLiteral(
-        "(SELECT coalesce(SUM(TE.montant), 0) FROM Tranche_Eleve TE INNER JOIN Tranche T ON T.id=TE.id_tranche "
-        "AND TE.etat='V' WHERE TE.mat_eleve = E.mat AND ");
-    sql += FeeIdCondition(QStringLiteral("T.id_frais"), ids, values) + QStringLiteral(") AS TOTAL_A_VERSE,\n");
-    sql += QStringLiteral(
-        "(SELECT coalesce(SUM(V.montant), 0) FROM Versement V INNER JOIN Tranche_Eleve TE ON TE.id=V.ID_TRANCHE_ELEVE "
-        "AND TE.etat='V'\nINNER JOIN Tranche T ON T.id=TE.id_tranche INNER JOIN RECU R ON R.numero = V.NUMERO_RECU "
-        "AND R.mat_eleve = TE.MAT_ELEVE AND R.etat='V'\nWHERE TE.mat_eleve = E.mat AND ");
-    sql += FeeIdCondition(QStringLiteral("T.id_frais"), ids, values) + QStringLiteral(") AS TOTAL_VERSE");
-    return sql;
-}
-
-// Which students are kept: the amounts are never NULL, so each box is one
-// condition on them.
-QString selection(const BilanCriteria& c)
-{
-    QStringList conditions;
-    if (c.avecTranches)
-        conditions.append(QStringLiteral("TOTAL > 0"));
-    if (c.insolvables)
-        conditions.append(QStringLiteral("(TOTAL_A_VERSE - TOTAL_VERSE) > 0.0"));
-    else if (c.enRegle)
-        conditions.append(QStringLiteral("(TOTAL_A_VERSE - TOTAL_VERSE) <= 0.0"));
-    if (c.avecReduction)
-        conditions.append(QStringLiteral("TOTAL - TOTAL_A_VERSE > 0"));
-    return conditions.isEmpty() ? QString() : QStringLiteral("\nHAVING ") + conditions.join(QStringLiteral(" AND "));
 }
 
 // The sums of a class's students (E in the class C); X, the active-only
@@ -62,24 +26,18 @@ QString classSum(const QString& what, const QString& x, const QList<int>& ids, Q
 
 BoundStatement DetailQuery(const BilanCriteria& c)
 {
-    BoundStatement statement;
-    QString& sql = statement.sql;
-    sql = QStringLiteral("SELECT E.mat, P.nom, P.pnom, P.tel AS Telephone, C.code AS code_classe, C.lib AS nom_classe,\n");
-    sql += studentSums(c.idsFrais, statement.values);
-    sql += QStringLiteral("\nFROM Eleve E INNER JOIN Personne P ON E.MAT = P.MAT INNER JOIN Classe C ON C.CODE = E.idCLASSE\n"
-                          "INNER JOIN Niveau N ON N.code= C.niv INNER JOIN `Section` S ON S.id=N.id_section");
-    sql += activeOnly(c.ignorerSuspendus);
-    if (c.critere == BilanCriteria::Critere::ParClasse) {
-        sql += QStringLiteral("\nWHERE C.code = ?");
-        statement.values.append(c.codeClasse);
-    } else if (c.critere == BilanCriteria::Critere::ParNiveau) {
-        sql += QStringLiteral("\nWHERE N.code = ?");
-        statement.values.append(c.codeNiveau);
-    }
-    sql += selection(c);
-    sql += c.critere == BilanCriteria::Critere::Tout ? QStringLiteral("\nORDER BY P.nom ASC, P.pnom ASC, P.mat ASC")
-                                                     : QStringLiteral("\nORDER BY P.nom ASC, P.pnom ASC, P.mat ASC, C.lib ASC");
-    return statement;
+    StudentBalanceFilter filter;
+    filter.idsFrais = c.idsFrais;
+    if (c.critere == BilanCriteria::Critere::ParClasse)
+        filter.codeClasse = c.codeClasse;
+    else if (c.critere == BilanCriteria::Critere::ParNiveau)
+        filter.codeNiveau = c.codeNiveau;
+    filter.nonEnRegle = c.insolvables;
+    filter.enRegle = c.enRegle;
+    filter.avecReduction = c.avecReduction;
+    filter.avecTranches = c.avecTranches;
+    filter.actifsSeulement = c.ignorerSuspendus;
+    return StudentBalanceQuery(filter);
 }
 
 BoundStatement SummaryQuery(const QList<int>& ids, bool ignorerSuspendus)
