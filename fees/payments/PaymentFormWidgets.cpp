@@ -8,7 +8,9 @@
 #include "fees/setup/FeeSetupWidgets.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 
@@ -70,4 +72,20 @@ void DisableBankChoice(QGroupBox* box, QComboBox* banques, QLineEdit* reference)
     reference->clear();
     for (QWidget* widget : {static_cast<QWidget*>(banques), static_cast<QWidget*>(reference), static_cast<QWidget*>(box)})
         widget->setEnabled(false);
+}
+
+BankChoiceBox NewBankChoiceBox(QWidget* parent)
+{
+    BankChoiceBox bank;
+    bank.box = NamedGroup(parent, QStringLiteral("Banque"), QStringLiteral("GroupBoxBanque"));
+    bank.banques = NewFeeComboBox(bank.box, QStringLiteral("ComboBoxBanque"));
+    bank.reference = NewFeeEdit(bank.box, QStringLiteral("EditReferenceBanque"), 100);
+    auto* grid = new QGridLayout(bank.box);
+    grid->addWidget(NewFeeLabel(bank.box, QStringLiteral("Banque :")), 0, 0);
+    grid->addWidget(bank.banques, 0, 1);
+    grid->addWidget(NewFeeLabel(bank.box, QStringLiteral("N° Ref. :")), 1, 0);
+    grid->addWidget(bank.reference, 1, 1);
+    grid->setColumnStretch(1, 1);
+    DisableBankChoice(bank.box, bank.banques, bank.reference);
+    return bank;
 }

@@ -22,6 +22,15 @@ QGroupBox* NamedGroup(QWidget* parent, const QString& title, const QString& name
 void LoadBankChoice(const QString& annee, QGroupBox* box, QComboBox* banques, QLineEdit* reference);
 void DisableBankChoice(QGroupBox* box, QComboBox* banques, QLineEdit* reference);
 
+// That box built, "Banque :" and "N° Ref. :" over the bank list and the deposit
+// reference, disabled until LoadBankChoice decides.
+struct BankChoiceBox {
+    QGroupBox* box;
+    QComboBox* banques;
+    QLineEdit* reference;
+};
+BankChoiceBox NewBankChoiceBox(QWidget* parent);
+
 // The colours of what was paid and what is owed.
 inline const QColor PaidColour(0, 128, 0);
 inline const QColor OwedColour(200, 0, 0);

@@ -113,18 +113,10 @@ QWidget* TVersementPensionArbitraire::buildPaymentGroup()
 
 QWidget* TVersementPensionArbitraire::buildBankGroup()
 {
-    GroupBoxBanque = NamedGroup(this, QStringLiteral("Banque"), QStringLiteral("GroupBoxBanque"));
-    ComboBoxBanque = NewFeeComboBox(GroupBoxBanque, QStringLiteral("ComboBoxBanque"));
-    EditReferenceBanque = NewFeeEdit(GroupBoxBanque, QStringLiteral("EditReferenceBanque"), 100);
-    auto* grid = new QGridLayout(GroupBoxBanque);
-    grid->addWidget(NewFeeLabel(GroupBoxBanque, QStringLiteral("Banque :")), 0, 0);
-    grid->addWidget(ComboBoxBanque, 0, 1);
-    grid->addWidget(NewFeeLabel(GroupBoxBanque, QStringLiteral("N° Ref. :")), 1, 0);
-    grid->addWidget(EditReferenceBanque, 1, 1);
-    grid->setColumnStretch(1, 1);
-    for (QWidget* widget : {static_cast<QWidget*>(GroupBoxBanque), static_cast<QWidget*>(ComboBoxBanque),
-                            static_cast<QWidget*>(EditReferenceBanque)})
-        widget->setEnabled(false);
+    const BankChoiceBox bank = NewBankChoiceBox(this);
+    GroupBoxBanque = bank.box;
+    ComboBoxBanque = bank.banques;
+    EditReferenceBanque = bank.reference;
     return GroupBoxBanque;
 }
 
