@@ -1,5 +1,6 @@
 #include "shell/PrinterChoice.h"
 #include "platform/report/ReportPrinting.h"
+#include "platform/ui/ModalForms.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -10,6 +11,7 @@ void ChoosePrinter(QWidget* parent)
     if (!ReportPrinting::CurrentPrinter().isEmpty())
         printer.setPrinterName(ReportPrinting::CurrentPrinter());
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() == QDialog::Accepted && printer.outputFormat() == QPrinter::NativeFormat)
+    // Shown like every other modal form, so that it can be answered without a screen.
+    if (ShowModal(dialog) == QDialog::Accepted && printer.outputFormat() == QPrinter::NativeFormat)
         ReportPrinting::SetCurrentPrinter(printer.printerName());
 }
