@@ -101,10 +101,15 @@ int main(int argc, char* argv[])
             if (import.Load() || import.Validate())
                 throw AppError(QStringLiteral("la liste générée est refusée"));
             const qint64 checked = timer.elapsed();
+            // The statements it sends: each one is a round trip to the server.
+            int statements = 0;
+            SqlRunner::SetStatementObserver(
+                [&statements](const QString&, const QVariantList&, const QVariantMap&) { ++statements; });
             const StudentImportCount imported = import.Write([](const QString&) { return true; });
+            SqlRunner::SetStatementObserver({});
             out << "import of a " << rows << "-row workbook " << (avecMatricule ? "with" : "without")
-                << " matricules (read and checked in " << checked << " ms): " << timer.elapsed() << " ms; "
-                << imported.importes << " students, "
+                << " matricules (read and checked in " << checked << " ms): " << timer.elapsed() << " ms in "
+                << statements << " statements; " << imported.importes << " students, "
                 << count(db, "SELECT COUNT(*) AS n FROM tranche_eleve") - scheduleBefore << " instalment rows\n";
             complete = complete && imported.importes == rows;
         }

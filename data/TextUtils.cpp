@@ -14,15 +14,19 @@ QString RandomString(const QString& alphabet, int minLen, int maxLen)
 {
     // One generator seeded once by the system: reseeding from the clock on
     // every call would repeat the same text for calls within one tick.
-    QRandomGenerator* random = QRandomGenerator::global();
+    return RandomString(alphabet, minLen, maxLen, *QRandomGenerator::global());
+}
+
+QString RandomString(const QString& alphabet, int minLen, int maxLen, QRandomGenerator& random)
+{
     const QString& letters = alphabet.trimmed().isEmpty() ? alphanumeric : alphabet;
     int length = 1;
     if (minLen >= 0 && maxLen >= 0)
-        length = maxLen > minLen ? minLen + int(random->bounded(maxLen - minLen + 1)) : minLen;
+        length = maxLen > minLen ? minLen + int(random.bounded(maxLen - minLen + 1)) : minLen;
     QString text;
     text.reserve(length);
     for (int i = 0; i < length; ++i)
-        text.append(letters.at(int(random->bounded(int(letters.size())))));
+        text.append(letters.at(int(random.bounded(int(letters.size())))));
     return text;
 }
 

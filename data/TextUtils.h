@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QRandomGenerator;
+
 // Text routines of the matricule generator.
 
 // Random text of characters drawn uniformly and independently from alphabet
@@ -9,6 +11,8 @@
 // uniformly from minLen to maxLen, both included; length 1 when either bound
 // is negative, minLen when maxLen is below it.
 QString RandomString(const QString& alphabet, int minLen, int maxLen);
+// The same drawn from the generator given: one seeded alike draws alike.
+QString RandomString(const QString& alphabet, int minLen, int maxLen, QRandomGenerator& random);
 
 // s preceded by as many ch as needed to reach len characters (s unchanged
 // when already that long).

@@ -3,12 +3,12 @@
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/workbook/WorkbookFolderDialog.h"
 #include "shell/PhotoServiceData.h"
 #include "shell/PhotoServiceUpload.h"
 
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,15 +17,6 @@ namespace {
 
 constexpr int SaveToFolder = 0;
 constexpr int SendOnline = 1;
-
-// The hourglass while the lists travel; the arrow comes back however the sending ends.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 void tell(const PhotoServiceUpload::Outcome& outcome, QWidget* parent)
 {
@@ -122,6 +113,6 @@ void TFormGenerateDataForORVANEPhotoFrame::sendOnline()
         return;
     }
     const QByteArray body = PhotoServiceData().RequestBody();
-    WaitCursor waiting;
+    WaitCursor waiting; // while the lists travel
     tell(PhotoServiceUpload(Tls).Send(address, login, EditPassword->text(), body), this);
 }

@@ -7,6 +7,7 @@
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/WorkProgress.h"
 #include "students/StudentFormParts.h"
 #include "students/StudentImport.h"
@@ -109,19 +110,26 @@ void TImportEleveFromExcel::BitBtn1Click()
                           ComboBoxIgnoreBouble->currentIndex() == 0, classe->GetCode(), m_session.Annee,
                           m_session.Login});
     try {
-        std::optional<StudentImportFinding> finding = import.Load();
-        if (!finding)
-            finding = import.Validate();
+        std::optional<StudentImportFinding> finding = [&import] {
+            // A long list is read and checked whole before anything shows.
+            WaitCursor reading;
+            std::optional<StudentImportFinding> found = import.Load();
+            return found ? found : import.Validate();
+        }();
         if (finding) {
             MessageDialogs::Show(finding->kind, finding->text, MessageButtons::Ok, this);
             return;
         }
-        WorkProgress progress(QStringLiteral("Importation des élèves..."), int(import.rows().size()), this);
         const auto ask = [this](const QString& question) {
             return MessageDialogs::Show(MessageKind::Confirmation, question, MessageButtons::YesNo, this)
                    != MessageAnswer::No;
         };
-        const StudentImportCount count = import.Write(ask, progress.callback());
+        const StudentImportCount count = [&] {
+            // The progress closes as the work ends, however it ends: the
+            // message that follows must not show over a dialog still open.
+            WorkProgress progress(QStringLiteral("Importation des élèves..."), int(import.rows().size()), this);
+            return import.Write(ask, progress.callback());
+        }();
         PlaySuccessSound();
         MessageDialogs::Information(StudentImport::Summary(count), this);
     } catch (const StudentImportCancelled&) {

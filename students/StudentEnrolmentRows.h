@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 struct StudentDetails;
@@ -10,3 +11,6 @@ struct StudentDetails;
 // inside the caller's transaction; the caller adds what else an enrolment
 // brings (head count, fee schedule, marks, journal).
 void InsertStudentRows(const StudentDetails& eleve, const QString& login);
+// The same for many students: each table gets its rows in multi-row
+// statements, not one statement per student.
+void InsertStudentRows(const QList<StudentDetails>& eleves, const QString& login);

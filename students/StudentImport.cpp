@@ -1,8 +1,8 @@
 #include "students/StudentImport.h"
 
 #include "data/KVDataModuleU.h"
+#include "data/MatriculeBatch.h"
 #include "data/TableStatistics.h"
-#include "data/UniteCParamMatricule.h"
 #include "platform/sql/AppError.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "students/ElevesHomonymes.h"
@@ -11,6 +11,14 @@
 #include "students/UnitFraisEleve.h"
 
 #include <utility>
+
+namespace {
+
+// Rows written together: a few statements per this many students instead of
+// a few per student, while the progress still moves.
+constexpr int rowsPerWrite = 250;
+
+} // namespace
 
 StudentImport::StudentImport(StudentImportRequest request)
     : m_request(std::move(request)),
@@ -67,27 +75,51 @@ StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Prog
 void StudentImport::writeRows(StudentImportCount& count, const DuplicateQuestion& ask, const Progress& progress)
 {
     const int total = int(m_rows.size());
-    // One class, one format: it is looked up once for the whole list.
-    const std::optional<TCParamMatricule> format =
-        m_request.avecMatricule ? std::nullopt
-                                : std::optional(TCParamMatricule::ForClasse(m_request.codeClasse, m_request.annee));
+    // One class, one format: it is looked up once for the whole list, and
+    // its matricules are then taken for many rows at a time.
+    std::optional<MatriculeBatch> matricules;
+    if (!m_request.avecMatricule)
+        matricules.emplace(TCParamMatricule::ForClasse(m_request.codeClasse, m_request.annee));
+    QList<const StudentImportRow*> accepted;
     for (int done = 0; done < total; ++done) {
         if (progress && !progress(done, total))
             throw StudentImportCancelled();
+        // The namesakes looked up must include the rows accepted before.
+        if (!m_request.ignorerDoublons)
+            writeAccepted(accepted, matricules, count);
         const StudentImportRow& row = m_rows.at(done);
         if (!acceptRow(row, ask)) {
             ++count.ignores;
             continue;
         }
-        ++count.importes;
-        // A matricule is drawn only for a row written, inside the
-        // transaction: the generator then sees those written before it.
-        const QString matricule = format ? TCParamMatricule::Generate(*format, false) : row.matricule;
-        writeStudent(row, matricule);
-        count.matricules.append(matricule);
+        accepted.append(&row);
+        if (accepted.size() == rowsPerWrite)
+            writeAccepted(accepted, matricules, count);
     }
+    writeAccepted(accepted, matricules, count);
     if (progress && !progress(total, total))
         throw StudentImportCancelled();
+}
+
+void StudentImport::writeAccepted(QList<const StudentImportRow*>& accepted, std::optional<MatriculeBatch>& matricules,
+                                  StudentImportCount& count) const
+{
+    if (accepted.isEmpty())
+        return;
+    // Matricules are drawn only for rows written, inside the transaction:
+    // the generator then sees those written before them.
+    const QStringList drawn = matricules ? matricules->Take(int(accepted.size())) : QStringList();
+    QList<StudentDetails> students;
+    students.reserve(accepted.size());
+    for (int i = 0; i < accepted.size(); ++i) {
+        const StudentImportRow& row = *accepted.at(i);
+        students.append(details(row, matricules ? drawn.at(i) : row.matricule));
+    }
+    InsertStudentRows(students, m_request.login);
+    for (const StudentDetails& student : std::as_const(students))
+        count.matricules.append(student.Matricule);
+    count.importes += int(accepted.size());
+    accepted.clear();
 }
 
 bool StudentImport::acceptRow(const StudentImportRow& row, const DuplicateQuestion& ask) const
@@ -98,7 +130,7 @@ bool StudentImport::acceptRow(const StudentImportRow& row, const DuplicateQuesti
                + QStringLiteral(" existe déjà, voulez-vous quand-même ajouter?"));
 }
 
-void StudentImport::writeStudent(const StudentImportRow& row, const QString& matricule) const
+StudentDetails StudentImport::details(const StudentImportRow& row, const QString& matricule) const
 {
     StudentDetails eleve;
     eleve.Matricule = matricule;
@@ -118,7 +150,7 @@ void StudentImport::writeStudent(const StudentImportRow& row, const QString& mat
     eleve.LieuNaissance = row.lieuNaissance;
     eleve.Classe = m_request.codeClasse;
     eleve.Redoublant = row.redoublant.compare(QStringLiteral("o"), Qt::CaseInsensitive) == 0;
-    InsertStudentRows(eleve, m_request.login);
+    return eleve;
 }
 
 QString StudentImport::Summary(const StudentImportCount& count)

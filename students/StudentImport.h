@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/MatriculeBatch.h"
+#include "students/StudentDetails.h"
 #include "students/StudentImportCheck.h"
 #include "students/StudentImportLayout.h"
 #include "students/StudentImportRow.h"
@@ -64,9 +66,13 @@ public:
 
 private:
     void writeRows(StudentImportCount& count, const DuplicateQuestion& ask, const Progress& progress);
+    // Writes the rows accepted and not yet written, with their matricules
+    // (from the batch when the list has none), and empties the list.
+    void writeAccepted(QList<const StudentImportRow*>& accepted, std::optional<MatriculeBatch>& matricules,
+                       StudentImportCount& count) const;
     // False when the user declined to add a namesake of a student on file.
     bool acceptRow(const StudentImportRow& row, const DuplicateQuestion& ask) const;
-    void writeStudent(const StudentImportRow& row, const QString& matricule) const;
+    StudentDetails details(const StudentImportRow& row, const QString& matricule) const;
 
     StudentImportRequest m_request;
     StudentImportLayout m_layout;

@@ -36,22 +36,11 @@ auto guarded(const QString& prefix, Work work) -> decltype(work())
     }
 }
 
-// Writes rows through multi-row INSERT statements: header followed by one
-// rowPattern per row, at most batchRows rows a statement (0: all at once).
+// Writes rows through multi-row INSERT statements.
 void insertRows(const QString& header, const QString& rowPattern, const QList<QVariantList>& rows,
                 int batchRows = 0)
 {
-    const int batch = batchRows > 0 ? batchRows : int(rows.size());
-    for (int first = 0; first < rows.size(); first += batch) {
-        const int count = std::min(batch, int(rows.size()) - first);
-        QStringList patterns;
-        QVariantList values;
-        for (int i = first; i < first + count; ++i) {
-            patterns.append(rowPattern);
-            values.append(rows[i]);
-        }
-        run(header + patterns.join(QStringLiteral(", ")), values);
-    }
+    KVDataModule->Year().insertRows(header, rowPattern, rows, batchRows);
 }
 
 QString levelOf(const TCClasse& classe)

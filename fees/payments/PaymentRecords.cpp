@@ -63,16 +63,7 @@ int lockCounter()
 // Runs one multi-row INSERT: the head, then one placeholder tuple per row.
 void insertRows(const QString& head, int columns, const QList<QVariantList>& rows)
 {
-    if (rows.isEmpty())
-        return;
-    QStringList tuples;
-    QVariantList values;
-    const QString tuple = QLatin1Char('(') + Placeholders(columns) + QLatin1Char(')');
-    for (const QVariantList& row : rows) {
-        tuples.append(tuple);
-        values.append(row);
-    }
-    year().run(head + tuples.join(QLatin1Char(',')), values);
+    year().insertRows(head, QLatin1Char('(') + Placeholders(columns) + QLatin1Char(')'), rows);
 }
 
 // Numbers a receipt and reads the clock for it. The counter row is moved on

@@ -1,4 +1,5 @@
 #include "platform/sql/SqlRunner.h"
+
 #include "platform/sql/AppError.h"
 
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -239,6 +241,22 @@ SqlResult SqlRunner::run(const QString& sql, const QVariantMap& values) const
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             query.bindValue(QLatin1Char(':') + it.key(), it.value());
     });
+}
+
+void SqlRunner::insertRows(const QString& head, const QString& rowPattern, const QList<QVariantList>& rows,
+                           int batchRows) const
+{
+    const int batch = batchRows > 0 ? batchRows : int(rows.size());
+    for (int first = 0; first < rows.size(); first += batch) {
+        const int count = std::min(batch, int(rows.size()) - first);
+        QStringList patterns;
+        QVariantList values;
+        for (int i = first; i < first + count; ++i) {
+            patterns.append(rowPattern);
+            values.append(rows[i]);
+        }
+        run(head + patterns.join(QStringLiteral(", ")), values);
+    }
 }
 
 std::optional<int> SqlRunner::LastServerCode(const QString& connectionName)

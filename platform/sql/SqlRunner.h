@@ -2,6 +2,7 @@
 
 #include "platform/sql/SqlResult.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -26,6 +27,12 @@ public:
     SqlResult run(const QString& sql, const QVariantList& values = {}) const;
     // Named placeholders (":name").
     SqlResult run(const QString& sql, const QVariantMap& values) const;
+    // Writes many rows in few round trips: multi-row INSERT statements, head
+    // ("INSERT INTO t (a, b) VALUES ") followed by rowPattern ("(?, ?)") once
+    // per row, at most batchRows rows a statement (all at once when 0). Runs
+    // nothing for no row.
+    void insertRows(const QString& head, const QString& rowPattern, const QList<QVariantList>& rows,
+                    int batchRows = 0) const;
 
     const QString& connectionName() const { return m_connectionName; }
 

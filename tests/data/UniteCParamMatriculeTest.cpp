@@ -1,9 +1,13 @@
+#include "data/MatriculeBatch.h"
 #include "data/TextUtils.h"
 #include "data/UniteCParamMatricule.h"
 #include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 
+#include <QMap>
 #include <QRegularExpression>
+
+#include <functional>
 
 #include <set>
 
@@ -38,6 +42,14 @@ protected:
     }
 
     void addPerson(const QString& mat) { year("INSERT INTO personne (mat, nom) VALUES (?, 'NOM')", {mat}); }
+
+    void removeStudents(const QStringList& mats)
+    {
+        for (const QString& mat : mats) {
+            year("DELETE FROM eleve WHERE mat = ?", {mat});
+            year("DELETE FROM personne WHERE mat = ?", {mat});
+        }
+    }
 
     void addStudent(const QString& mat, const QString& classe)
     {
@@ -170,6 +182,97 @@ TEST_F(UniteCParamMatriculeTest, FindersReadTheStoredFormat)
     year("INSERT INTO generation_matricule (prefixe, infixe, suffixe, suffixe_min, suffixe_max, suffixe_char, level, code_entite) "
          "VALUES ('L', '#', '*', 2, 2, '2', '2', '6E')");
     EXPECT_EQ(TCParamMatricule::Generate("6B", Year, false), "L01");
+}
+
+// What the generator gives one new student after another, each written
+// before the next is drawn.
+QStringList oneByOne(const TCParamMatricule& format, int count,
+                     const std::function<void(const QString&)>& write)
+{
+    QStringList drawn;
+    for (int i = 0; i < count; ++i) {
+        drawn.append(TCParamMatricule::Generate(format, false));
+        write(drawn.last());
+    }
+    return drawn;
+}
+
+TEST_F(UniteCParamMatriculeTest, ABatchTakesTheMatriculesTheGeneratorGivesOneByOne)
+{
+    struct Case {
+        const char* name;
+        TCParamMatricule format;
+        QStringList persons;                       // on file, in no class
+        QList<QPair<QString, QString>> students;   // matricule, class
+        QList<int> takes;
+        QStringList expected;
+    };
+    const QList<Case> cases{
+        {"school's running number after the highest person", runningFormat("ELV", 4), {"ELV0041"}, {}, {2, 3},
+         {"ELV0042", "ELV0043", "ELV0044", "ELV0045", "ELV0046"}},
+        // Counted over the class, held beyond it: 42 and 44 are skipped.
+        {"class's running number beside held ones", runningFormat("ELV", 4, "3", "6A"), {},
+         {{"ELV0040", "6A"}, {"ELV0042", "6B"}, {"ELV0044", "6B"}}, {3, 2},
+         {"ELV0041", "ELV0043", "ELV0045", "ELV0046", "ELV0047"}},
+        {"level's running number", runningFormat("N", 3, "2", "6E"), {"N009"}, {{"N007", "6B"}, {"N050", "5A"}},
+         {4}, {"N008", "N010", "N011", "N012"}},
+        // "V5" stays the highest text of the stem: each draw starts again
+        // after it and walks past the ones written.
+        {"a shorter running number sorting above", TCParamMatricule("V", 0, 0, "0", "#", 0, 0, "0", "*", 1, 3, "2",
+                                                                      "0", "0", "####"),
+         {"V5", "V007"}, {}, {3, 1}, {"V006", "V008", "V009", "V010"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& mat : c.persons)
+            addPerson(mat);
+        for (const auto& [mat, classe] : c.students)
+            addStudent(mat, classe);
+        int total = 0;
+        for (int take : c.takes)
+            total += take;
+        const QStringList single = oneByOne(c.format, total, [this](const QString& m) { addStudent(m, "6A"); });
+        removeStudents(single);
+
+        MatriculeBatch batch(c.format);
+        QStringList batched;
+        for (int take : c.takes) {
+            const QStringList part = batch.Take(take);
+            for (const QString& m : part)
+                addStudent(m, "6A");
+            batched += part;
+        }
+        EXPECT_EQ(single, c.expected);
+        EXPECT_EQ(batched, c.expected);
+        year("DELETE FROM eleve");
+        year("DELETE FROM personne");
+    }
+}
+
+TEST_F(UniteCParamMatriculeTest, ABatchOfRandomStemsContinuesEachStemAndStopsWhenTheFormatIsFull)
+{
+    // The built-in format draws a letter per matricule: each letter goes on
+    // from its own highest number, without a gap or a repeat.
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        addPerson(QStringLiteral("12") + QLatin1Char(letter) + QStringLiteral("007"));
+    MatriculeBatch batch(TCParamMatricule::BuiltIn(Year));
+    QStringList drawn = batch.Take(40);
+    drawn += batch.Take(40);
+    QMap<QChar, QList<int>> numbers;
+    for (const QString& m : drawn) {
+        ASSERT_TRUE(QRegularExpression("^12[A-Z][0-9]{3}$").match(m).hasMatch()) << m.toStdString();
+        numbers[m.at(2)].append(m.mid(3).toInt());
+    }
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+        for (int i = 0; i < it.value().size(); ++i)
+            EXPECT_EQ(it.value().at(i), 8 + i) << "letter " << it.key().toLatin1();
+    }
+
+    // Two numbers left in a one-digit running number: a third is refused.
+    addPerson("W7");
+    MatriculeBatch full(runningFormat("W", 1));
+    EXPECT_EQ(full.Take(2), (QStringList{"W8", "W9"}));
+    EXPECT_THROW(full.Take(1), AppError);
 }
 
 TEST(TextUtils, PadLeftSubStringAndRandomString)

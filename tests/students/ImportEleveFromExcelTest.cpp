@@ -172,6 +172,34 @@ TEST_F(ImportEleveFromExcelTest, TheOlderWorkbookWithoutMatriculesGetsConsecutiv
     EXPECT_EQ(effectif("6B"), 2);
 }
 
+TEST_F(ImportEleveFromExcelTest, ALongListTakesConsecutiveMatriculesBesideOneAlreadyHeld)
+{
+    // 6B counts its own students; C0003 belongs to a student of 6A.
+    year("INSERT INTO generation_matricule (prefixe, infixe, suffixe, suffixe_min, suffixe_max, suffixe_char, "
+         "level, code_entite) VALUES ('C', '#', '*', 4, 4, '2', '3', '6B')");
+    addStudent({"C0003", "ANCIEN", "Paul", "6A"});
+    const int rows = 600; // more than one batch of rows written together
+    QList<QStringList> list;
+    QStringList expected;
+    for (int r = 1; r <= rows; ++r) {
+        list.append({QStringLiteral("NOM%1").arg(r), QStringLiteral("Jean")});
+        expected.append(QStringLiteral("C%1 NOM%2").arg(r < 3 ? r : r + 1, 4, 10, QLatin1Char('0')).arg(r));
+    }
+    import(workbook(list), withoutMatricule, "6B");
+    ASSERT_EQ(messageTexts(), QStringList{QStringLiteral("Total: %1\r\nImportés: %1\r\nIgnoré: 0").arg(rows)});
+    QStringList written;
+    const SqlResult students = year("SELECT P.mat, P.nom FROM personne P JOIN eleve E ON E.mat = P.mat "
+                                    "WHERE E.idclasse = '6B' ORDER BY P.mat");
+    for (int i = 0; i < students.size(); ++i)
+        written.append(students.text(i, "mat") + ' ' + students.text(i, "nom"));
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM photos P JOIN eleve E ON E.mat = P.matricule WHERE E.idclasse = '6B'"), rows);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve T JOIN eleve E ON E.mat = T.mat_eleve "
+                    "WHERE E.idclasse = '6B'"),
+              2 * rows);
+    EXPECT_EQ(effectif("6B"), rows);
+}
+
 TEST_F(ImportEleveFromExcelTest, AnEmptyBirthDateIsStoredAsTheDateItWasCheckedAs)
 {
     import(workbook({{"12A010", "ONANA", "Paul", "", ""}}));
@@ -349,6 +377,37 @@ TEST_F(ImportEleveFromExcelTest, ACancelledImportKeepsNothing)
     EXPECT_EQ(messageTexts(), QStringList{"Importation annulée : aucun élève n'a été enregistré."});
     EXPECT_EQ(writtenRows(), 0);
     EXPECT_EQ(effectif("6A"), 0);
+}
+
+TEST_F(ImportEleveFromExcelTest, TheProgressIsClosedBeforeTheClosingMessage)
+{
+    addStudent({"12A900", "ANCIEN", "Paul", "5A"});
+    struct Case {
+        const char* name;
+        QList<QStringList> rows;
+        bool cancel;
+        MessageKind kind;
+    };
+    const QList<Case> cases{
+        {"summary", {{"12A001", "ABENA"}}, false, MessageKind::Information},
+        {"cancelled", {{"12A002", "NKOULOU"}}, true, MessageKind::Information},
+        {"failed on its last row", {{"12A003", "BELLO"}, {"12A900", "BIS"}}, false, MessageKind::Error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkProgress::SetObserver([&c](const QString&, int, int) { return !c.cancel; });
+        QList<bool> progressShown;
+        MessageDialogs::SetAnswerer([&](const MessageRequest& request) {
+            messages.append(request);
+            const auto* progress = form->findChild<QWidget*>("WorkProgress");
+            progressShown.append(progress && progress->isVisible());
+            return MessageAnswer::Ok;
+        });
+        import(workbook(c.rows));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].kind, c.kind);
+        EXPECT_EQ(progressShown, QList<bool>{false});
+    }
 }
 
 } // namespace

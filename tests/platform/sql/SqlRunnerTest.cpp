@@ -35,6 +35,22 @@ TEST_F(SqlRunnerTest, KeyListsBecomeOnePlaceholderPerKey)
     EXPECT_EQ(rows.column("code"), QVariantList({"DE", "FR"}));
 }
 
+TEST_F(SqlRunnerTest, ManyRowsGoInStatementsOfAtMostTheBatchSize)
+{
+    int statements = 0;
+    SqlRunner::SetStatementObserver([&](const QString&, const QVariantList&, const QVariantMap&) { ++statements; });
+    const QString head = "INSERT INTO langue (code, libelle) VALUES ";
+    runner.insertRows(head, "(?, ?)", {});
+    EXPECT_EQ(statements, 0);
+    runner.insertRows(head, "(?, ?)", {{"FR", "a"}, {"EN", "b"}, {"DE", "c"}, {"ES", "d"}, {"IT", "e"}}, 2);
+    EXPECT_EQ(statements, 3);
+    runner.insertRows(head, "(?, 'f')", {{"PT"}, {"NL"}});
+    EXPECT_EQ(statements, 4);
+    SqlRunner::SetStatementObserver({});
+    EXPECT_EQ(runner.run("SELECT code FROM langue ORDER BY id").column("code"),
+              QVariantList({"FR", "EN", "DE", "ES", "IT", "PT", "NL"}));
+}
+
 TEST_F(SqlRunnerTest, ColumnsAreKnownWithoutRowsAndWritesReportTheirEffect)
 {
     const SqlResult empty = runner.run("SELECT id, code, libelle FROM langue");
