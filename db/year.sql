@@ -303,7 +303,8 @@ CREATE TABLE tranche_eleve (
   montant    DECIMAL(15,2) NOT NULL DEFAULT 0,
   etat       CHAR(1)       NOT NULL DEFAULT 'V', -- 'V' valid, 'A' withdrawn
   PRIMARY KEY (id),
-  KEY tranche_eleve_eleve (mat_eleve, etat),
+  -- Covers the per-student sums (amount and instalment read from the index).
+  KEY tranche_eleve_eleve (mat_eleve, etat, id_tranche, montant),
   KEY tranche_eleve_tranche (id_tranche)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -412,7 +413,8 @@ CREATE TABLE recu (
   numero_quitancier    VARCHAR(30)   NULL DEFAULT NULL,    -- bank deposit reference
   id_banque            INT           NULL DEFAULT NULL,    -- banque.id
   PRIMARY KEY (numero),
-  KEY recu_eleve (mat_eleve, etat),
+  -- Also covers what the payments list shows of each receipt of a student.
+  KEY recu_eleve (mat_eleve, etat, montant_du_versement, `date`, heure, id_banque, numero_quitancier),
   KEY recu_utilisateur (login_utilisateur, `date`, heure),
   KEY recu_date (`date`, etat),
   KEY recu_banque (id_banque, etat)
@@ -439,7 +441,8 @@ CREATE TABLE versement (
   id_tranche_eleve INT           NOT NULL,   -- tranche_eleve.id
   montant          DECIMAL(15,2) NOT NULL DEFAULT 0,
   PRIMARY KEY (id),
-  KEY versement_recu (numero_recu),
+  -- Covers the sums of what each receipt paid on each instalment row.
+  KEY versement_recu (numero_recu, id_tranche_eleve, montant),
   KEY versement_tranche_eleve (id_tranche_eleve)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 

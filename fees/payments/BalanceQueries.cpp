@@ -18,37 +18,49 @@ SqlResult query(const QString& sql, const QVariantList& values)
     return KVDataModule->Year().run(sql, values);
 }
 
-// A condition on TE.mat_eleve that keeps the sums to the students listed, so
-// that a class or a few students are summed alone; empty for the whole year.
-using StudentScope = std::function<QString(QVariantList&)>;
+// A condition on the given student column that keeps the sums to the
+// students listed, so that a class or a few students are summed alone; empty
+// for the whole year.
+using StudentScope = std::function<QString(QVariantList&, const QString& column)>;
 
 // The three sums of each student E over the fees that feeFilter selects (a
 // condition on T.id_frais whose values are added once per use), as joins that
 // give D.TOTAL, D.TOTAL_A_VERSE and PAID.TOTAL_VERSE (NULL for a student with
-// nothing summed). Each table is read once and summed per student, instead of
-// once per student and sum.
+// nothing summed). Each sum reads its first table once, in student order
+// along an index that covers what it needs, and adds up each student as it
+// reads: no temporary table per group.
 QString studentSumsJoins(const std::function<QString(QVariantList&)>& feeFilter, const StudentScope& scope,
                          QVariantList& values)
 {
-    const auto scoped = [&] {
-        const QString condition = scope ? scope(values) : QString();
+    const auto scoped = [&](const QString& column) {
+        const QString condition = scope ? scope(values, column) : QString();
         return condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition;
     };
-    QString sql = QStringLiteral(" LEFT JOIN (SELECT TE.mat_eleve, SUM(T.montant) AS TOTAL, "
-                                 "SUM(TE.montant) AS TOTAL_A_VERSE FROM Tranche_Eleve TE "
+    QString sql = QStringLiteral(" LEFT JOIN (SELECT STRAIGHT_JOIN TE.mat_eleve, SUM(T.montant) AS TOTAL, "
+                                 "SUM(TE.montant) AS TOTAL_A_VERSE "
+                                 "FROM Tranche_Eleve TE FORCE INDEX (tranche_eleve_eleve) "
                                  "INNER JOIN Tranche T ON T.id = TE.id_tranche "
                                  "WHERE TE.etat = 'V' AND ")
                   + feeFilter(values);
-    sql += scoped() + QStringLiteral(" GROUP BY TE.mat_eleve) D ON D.mat_eleve = E.mat");
-    sql += QStringLiteral(" LEFT JOIN (SELECT TE.mat_eleve, SUM(V.montant) AS TOTAL_VERSE FROM Versement V "
+    sql += scoped(QStringLiteral("TE.mat_eleve"))
+           + QStringLiteral(" GROUP BY TE.mat_eleve) D ON D.mat_eleve = E.mat");
+    // Paid: from each valid receipt to the instalment rows of its own student.
+    sql += QStringLiteral(" LEFT JOIN (SELECT STRAIGHT_JOIN R.mat_eleve, SUM(V.montant) AS TOTAL_VERSE "
+                          "FROM RECU R FORCE INDEX (recu_eleve) "
+                          "INNER JOIN Versement V FORCE INDEX (versement_recu) ON V.NUMERO_RECU = R.numero "
                           "INNER JOIN Tranche_Eleve TE ON TE.id = V.ID_TRANCHE_ELEVE AND TE.etat = 'V' "
-                          "INNER JOIN Tranche T ON T.id = TE.id_tranche "
-                          "INNER JOIN RECU R ON R.numero = V.NUMERO_RECU AND R.mat_eleve = TE.MAT_ELEVE "
-                          "AND R.etat = 'V' WHERE ")
+                          "AND TE.mat_eleve = R.mat_eleve "
+                          "INNER JOIN Tranche T ON T.id = TE.id_tranche WHERE R.etat = 'V' AND ")
            + feeFilter(values);
-    sql += scoped() + QStringLiteral(" GROUP BY TE.mat_eleve) PAID ON PAID.mat_eleve = E.mat");
+    sql += scoped(QStringLiteral("R.mat_eleve"))
+           + QStringLiteral(" GROUP BY R.mat_eleve) PAID ON PAID.mat_eleve = E.mat");
     return sql;
 }
+
+// Left to itself the server sums the joins above once per student (a lateral
+// plan that builds and empties a temporary table for each); summed once for
+// all, the list of a whole year reads several times faster.
+const QString summedOnce = QStringLiteral("SET STATEMENT optimizer_switch='split_materialized=off' FOR ");
 
 // The sums as the lists show them: zero where nothing was summed.
 const QString sumTotal = QStringLiteral("COALESCE(D.TOTAL, 0)");
@@ -117,24 +129,24 @@ BoundStatement StudentBalanceQuery(const StudentBalanceFilter& filter)
             scopeValues.append(matricule);
         const QString marks = Placeholders(int(filter.matricules.size()));
         conditions.append(QStringLiteral("E.mat IN (") + marks + QLatin1Char(')'));
-        scope = [&](QVariantList& values) {
+        scope = [&](QVariantList& values, const QString& column) {
             values += scopeValues;
-            return QStringLiteral("TE.mat_eleve IN (") + marks + QLatin1Char(')');
+            return column + QStringLiteral(" IN (") + marks + QLatin1Char(')');
         };
     } else if (!classe.isEmpty()) {
         scopeValues.append(classe);
         conditions.append(QStringLiteral("C.code = ?"));
-        scope = [&](QVariantList& values) {
+        scope = [&](QVariantList& values, const QString& column) {
             values.append(classe);
-            return QStringLiteral("TE.mat_eleve IN (SELECT SE.mat FROM Eleve SE WHERE SE.idCLASSE = ?)");
+            return column + QStringLiteral(" IN (SELECT SE.mat FROM Eleve SE WHERE SE.idCLASSE = ?)");
         };
     } else if (!niveau.isEmpty()) {
         scopeValues.append(niveau);
         conditions.append(QStringLiteral("N.code = ?"));
-        scope = [&](QVariantList& values) {
+        scope = [&](QVariantList& values, const QString& column) {
             values.append(niveau);
-            return QStringLiteral("TE.mat_eleve IN (SELECT SE.mat FROM Eleve SE "
-                                  "INNER JOIN Classe SC ON SC.code = SE.idCLASSE WHERE SC.niv = ?)");
+            return column + QStringLiteral(" IN (SELECT SE.mat FROM Eleve SE "
+                                           "INNER JOIN Classe SC ON SC.code = SE.idCLASSE WHERE SC.niv = ?)");
         };
     }
     // Given matricules, exactly those students: the flags filter nothing.
@@ -147,9 +159,10 @@ BoundStatement StudentBalanceQuery(const StudentBalanceFilter& filter)
     }
 
     BoundStatement statement;
-    statement.sql = QStringLiteral(" SELECT E.mat, P.nom, P.pnom, P.tel AS Telephone, C.code AS code_classe, "
-                                   "C.lib AS nom_classe, %1 AS TOTAL, %2 AS TOTAL_A_VERSE, %3 AS TOTAL_VERSE")
-                        .arg(sumTotal, sumDue, sumPaid)
+    statement.sql = summedOnce
+                    + QStringLiteral("SELECT E.mat, P.nom, P.pnom, P.tel AS Telephone, C.code AS code_classe, "
+                                     "C.lib AS nom_classe, %1 AS TOTAL, %2 AS TOTAL_A_VERSE, %3 AS TOTAL_VERSE")
+                          .arg(sumTotal, sumDue, sumPaid)
                     + studentsFrom
                     + studentSumsJoins([&](QVariantList& values) {
                           return FeeIdCondition(QStringLiteral("T.id_frais"), filter.idsFrais, values);
@@ -185,15 +198,16 @@ QString getListeIrregularStudentGroups(const QString& Login)
                 return QStringLiteral("T.id_frais IN (SELECT AV.id_frais FROM Auth_Frais AV "
                                       "WHERE AV.login_utilisateur = ?)");
             },
-            [](QVariantList&) {
-                return QStringLiteral("TE.mat_eleve IN (SELECT SE.mat FROM Eleve SE "
-                                      "WHERE SE.id_groupeeleve IS NOT NULL)");
+            [](QVariantList&, const QString& column) {
+                return column
+                       + QStringLiteral(" IN (SELECT SE.mat FROM Eleve SE WHERE SE.id_groupeeleve IS NOT NULL)");
             },
             values);
         // Summed per group; only the group and its sums are selected.
-        const QString sql = QStringLiteral("SELECT E.id_groupeeleve, SUM(%1) AS TOTAL, SUM(%2) AS TOTAL_A_VERSE, "
-                                           "SUM(%3) AS TOTAL_VERSE")
-                                .arg(sumTotal, sumDue, sumPaid)
+        const QString sql = summedOnce
+                            + QStringLiteral("SELECT E.id_groupeeleve, SUM(%1) AS TOTAL, SUM(%2) AS TOTAL_A_VERSE, "
+                                             "SUM(%3) AS TOTAL_VERSE")
+                                  .arg(sumTotal, sumDue, sumPaid)
                             + studentsFrom + joins
                             + QStringLiteral(" WHERE E.id_groupeeleve IS NOT NULL GROUP BY E.id_groupeeleve "
                                              "HAVING SUM(%1) > SUM(%2) ORDER BY E.id_groupeeleve")

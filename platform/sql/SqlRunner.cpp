@@ -1,6 +1,7 @@
 #include "platform/sql/SqlRunner.h"
 
 #include "platform/sql/AppError.h"
+#include "platform/sql/RepeatedTexts.h"
 
 #include <QHash>
 #include <QObject>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -47,9 +49,11 @@ SqlResult readResult(QSqlQuery& query)
         // copied once.
         const int columnCount = result.columns.count();
         result.rows = SqlRows(result.columns, query.size());
+        // Repeated texts of a column are kept once (see RepeatedTexts).
+        std::vector<RepeatedTexts> repeated(size_t(std::max(columnCount, 0)));
         while (query.next()) {
             for (int column = 0; column < columnCount; ++column)
-                result.rows.append(query.value(column));
+                result.rows.append(repeated[size_t(column)].shared(query.value(column)));
             result.rows.endRow();
         }
         // A row that cannot be fetched must not pass for the end of the rows.

@@ -67,4 +67,29 @@ TEST_F(SqlResultTest, RowsReadAsRecordsAndCopiesKeepTheirValues)
     EXPECT_FALSE(SqlResult().value("code").isValid());
 }
 
+TEST_F(SqlResultTest, RepeatedTextsKeepEachRowsOwnValue)
+{
+    // Texts that repeat, differ only by case, are empty or NULL, beside a
+    // column whose texts never repeat and one that repeats only late: every
+    // row reads back what it holds.
+    const SqlResult rows = runner.run(
+        "SELECT seq, CASE seq % 5 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN 'Oui' WHEN 3 THEN 'oui' "
+        "ELSE CONCAT('classe ', seq % 30) END AS repeated, CONCAT('nom ', seq) AS distinct_text, "
+        "IF(seq > 150, 'tard', CONCAT('t', seq)) AS later FROM seq_1_to_200 ORDER BY seq");
+    ASSERT_EQ(rows.size(), 200);
+    for (int row = 0; row < rows.size(); ++row) {
+        const int seq = row + 1;
+        const QVariant repeated = rows.value(row, "repeated");
+        const QString expected[] = {QString(), "", "Oui", "oui", QString("classe %1").arg(seq % 30)};
+        EXPECT_EQ(repeated.isNull(), seq % 5 == 0) << seq;
+        EXPECT_EQ(repeated.toString(), expected[seq % 5]) << seq;
+        EXPECT_EQ(rows.text(row, "distinct_text"), QString("nom %1").arg(seq));
+        EXPECT_EQ(rows.text(row, "later"), seq > 150 ? QString("tard") : QString("t%1").arg(seq));
+    }
+    // A value changed by a caller changes no other row.
+    QString second = rows.text(1, "repeated");
+    second.append("!");
+    EXPECT_EQ(rows.text(6, "repeated"), "Oui");
+}
+
 } // namespace
