@@ -2,7 +2,6 @@
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportContext.h"
 #include "platform/report/ReportMask.h"
-#include "platform/report/ReportTextLayout.h"
 
 #include <utility>
 
@@ -73,6 +72,7 @@ ReportPrintedItem ReportBandLayout::printed(const ReportItem& item, const QStrin
 ReportBandLayout::LaidOutBand ReportBandLayout::layOut(ReportBand& band, ReportContext& context) const
 {
     LaidOutBand laid;
+    laid.items.reserve(band.items().size());
     QList<int> stretched;
     double growth = 0.0;
     for (ReportItem* item : band.items()) {
@@ -84,14 +84,14 @@ ReportBandLayout::LaidOutBand ReportBandLayout::layOut(ReportBand& band, ReportC
             continue;
         ReportPrintedItem out = printed(*item, band.name());
         if (item->autoStretch()) {
-            const double needed = ReportTextLayout::HeightMm(out.text, out.style, out.rect.width());
+            const double needed = m_measure.heightMm(out.text, out.style, out.rect.width());
             if (needed > out.rect.height()) {
                 growth = qMax(growth, needed - out.rect.height());
                 out.rect.setHeight(needed);
             }
             stretched.append(int(laid.items.size()));
         }
-        laid.items.append(out);
+        laid.items.append(std::move(out));
     }
     if (band.stretchCellsTogether() && !stretched.isEmpty()) {
         double bottom = 0.0;

@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportFont.h"
 #include "platform/report/ReportPrintedItem.h"
+#include "platform/report/ReportTextMeasure.h"
 
 #include <QChar>
 #include <QList>
@@ -34,6 +35,7 @@ private:
     ReportPrintedItem printed(const ReportItem& item, const QString& band) const;
 
     ReportFont m_defaultFont;
+    mutable ReportTextMeasure m_measure;   // the fonts of one preparation, measured once
     QChar m_thousands;
     QChar m_decimal;
 };

@@ -1,6 +1,8 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/Report.h"
 
+#include <utility>
+
 ReportEngine::ReportEngine(Report& report)
     : m_report(report),
       m_layout(report.font(), report.thousandsSeparator(), report.decimalSeparator())
@@ -65,10 +67,10 @@ bool ReportEngine::printBand(ReportBand& band, const BandRecord& data, Placement
             return false;
         }
     }
-    const ReportBandLayout::LaidOutBand laid = m_layout.layOut(band, context);
+    ReportBandLayout::LaidOutBand laid = m_layout.layOut(band, context);
     if (flowing)
         makeRoom(laid.height, placement);
-    m_flow->place(band, laid, placement, countsAsContent);
+    m_flow->place(band, std::move(laid), placement, countsAsContent);
     if (band.afterPrint())
         band.afterPrint()(context);
     resetTotalsOf(band);
@@ -220,8 +222,13 @@ void ReportEngine::finishPages(QList<ReportPage>& pages) const
     }
     const QString count = QString::number(pages.size());
     for (ReportPage& page : pages) {
-        for (ReportPrintedItem& item : page.items)
-            item.text.replace(ReportBandLayout::PageCountMark, count);
+        for (ReportPrintedItem& item : page.items) {
+            // Only the few texts that hold the mark are touched (and copied);
+            // looking for its first character alone is the quick test.
+            if (item.text.contains(ReportBandLayout::PageCountMark.front())
+                && item.text.contains(ReportBandLayout::PageCountMark))
+                item.text.replace(ReportBandLayout::PageCountMark, count);
+        }
     }
 }
 
@@ -267,7 +274,9 @@ ReportDocument ReportEngine::run()
         printBand(*summary, {m_master, m_detailNumber}, flowPlacement(*summary), true, true);
     m_flow->finish();
 
-    document.pages = m_flow->pages();
+    // Moved, not shared: marking the page count below would otherwise copy
+    // every item of every page.
+    document.pages = std::move(m_flow->pages());
     finishPages(document.pages);
     return document;
 }

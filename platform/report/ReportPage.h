@@ -22,3 +22,4 @@ struct ReportPage {
     const ReportPrintedItem* item(const QString& name) const;
     QList<ReportPrintedBand> bandsNamed(const QString& name) const;
 };
+Q_DECLARE_TYPEINFO(ReportPage, Q_RELOCATABLE_TYPE);

@@ -30,7 +30,12 @@ void ReportPageFlow::startFirstPage()
 {
     ReportPage page;
     page.sizeMm = m_setup.sizeMm();
-    m_pages.append(page);
+    if (!m_pages.isEmpty()) {
+        // A page mostly holds as much as the one before it.
+        page.items.reserve(m_pages.last().items.size());
+        page.bands.reserve(m_pages.last().bands.size());
+    }
+    m_pages.append(std::move(page));
     m_y = m_setup.margins.top();
     m_columnTop = m_y;
     m_lowest = m_y;
@@ -116,7 +121,7 @@ void ReportPageFlow::addBandFrame(ReportPage& page, const ReportBand& band, cons
                                     QLineF(rect.topRight(), rect.bottomRight()), width));
 }
 
-void ReportPageFlow::place(const ReportBand& band, const ReportBandLayout::LaidOutBand& laid,
+void ReportPageFlow::place(const ReportBand& band, ReportBandLayout::LaidOutBand&& laid,
                            Placement placement, bool countsAsContent)
 {
     ReportPage& page = m_pages.last();
@@ -125,9 +130,9 @@ void ReportPageFlow::place(const ReportBand& band, const ReportBandLayout::LaidO
         : topFor(placement);
     const QRectF rect(leftFor(placement), top, widthFor(placement), laid.height);
     page.bands.append({band.name(), band.kind(), rect, placement == Placement::Column ? m_column : 0});
-    for (ReportPrintedItem item : laid.items) {
+    for (ReportPrintedItem& item : laid.items) {
         item.rect.translate(rect.topLeft());
-        page.items.append(item);
+        page.items.append(std::move(item));
     }
     addBandFrame(page, band, rect);
 

@@ -45,7 +45,7 @@ public:
     bool columnHasContent() const { return m_columnContent; }
 
     // Puts a laid-out band at the current place; headers do not count as content.
-    void place(const ReportBand& band, const ReportBandLayout::LaidOutBand& laid, Placement placement,
+    void place(const ReportBand& band, ReportBandLayout::LaidOutBand&& laid, Placement placement,
                bool countsAsContent);
 
     int pageNumber() const { return int(m_pages.size()); }

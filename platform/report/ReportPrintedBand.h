@@ -12,3 +12,4 @@ struct ReportPrintedBand {
     QRectF rect;
     int column = 0;
 };
+Q_DECLARE_TYPEINFO(ReportPrintedBand, Q_RELOCATABLE_TYPE);

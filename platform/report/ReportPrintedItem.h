@@ -19,3 +19,6 @@ struct ReportPrintedItem {
 
     bool isText() const { return IsTextKind(kind); }
 };
+// Its members all move by plain memory copy: a page's list of thousands of
+// items then grows without copying each item.
+Q_DECLARE_TYPEINFO(ReportPrintedItem, Q_RELOCATABLE_TYPE);

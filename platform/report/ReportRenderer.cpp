@@ -1,5 +1,5 @@
 #include "platform/report/ReportRenderer.h"
-#include "platform/report/ReportTextLayout.h"
+#include "platform/report/ReportPagePainter.h"
 #include "platform/report/ReportUnits.h"
 #include "platform/sql/AppError.h"
 
@@ -12,65 +12,6 @@
 #include <cmath>
 
 namespace {
-
-QPen penOf(const QColor& color, double widthMm, double dotsPerMm)
-{
-    QPen pen(color);
-    pen.setWidthF(qMax(1.0, widthMm * dotsPerMm));
-    pen.setCapStyle(Qt::FlatCap);
-    return pen;
-}
-
-void drawFrame(QPainter& painter, const QRectF& box, const ReportItemStyle& style, double dotsPerMm)
-{
-    if (!style.frame)
-        return;
-    painter.setPen(penOf(style.color, style.frameWidth, dotsPerMm));
-    if (style.frame & ReportFrameTop)
-        painter.drawLine(box.topLeft(), box.topRight());
-    if (style.frame & ReportFrameBottom)
-        painter.drawLine(box.bottomLeft(), box.bottomRight());
-    if (style.frame & ReportFrameLeft)
-        painter.drawLine(box.topLeft(), box.bottomLeft());
-    if (style.frame & ReportFrameRight)
-        painter.drawLine(box.topRight(), box.bottomRight());
-}
-
-void drawShape(QPainter& painter, const QRectF& box, const ReportItemStyle& style, double dotsPerMm)
-{
-    painter.setPen(penOf(style.color, style.penWidth, dotsPerMm));
-    painter.setBrush(style.fill.isValid() ? QBrush(style.fill) : Qt::NoBrush);
-    switch (style.shape) {
-    case ReportShape::Rectangle:
-        painter.drawRect(box);
-        break;
-    case ReportShape::Ellipse:
-        painter.drawEllipse(box);
-        break;
-    case ReportShape::HorizontalLine:
-        painter.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
-        break;
-    case ReportShape::VerticalLine:
-        painter.drawLine(QPointF(box.center().x(), box.top()), QPointF(box.center().x(), box.bottom()));
-        break;
-    }
-    painter.setBrush(Qt::NoBrush);
-}
-
-void drawImage(QPainter& painter, const QRectF& box, const QImage& image, ReportImageScaling scaling)
-{
-    if (image.isNull())
-        return;
-    if (scaling == ReportImageScaling::Stretch) {
-        painter.drawImage(box, image);
-        return;
-    }
-    QSizeF size = image.size();
-    size.scale(box.size(), Qt::KeepAspectRatio);
-    QRectF target(QPointF(), size);
-    target.moveCenter(box.center());
-    painter.drawImage(target, image);
-}
 
 // Every page on a device already begun, each page in its own size and orientation.
 void paintPages(QPainter& painter, QPagedPaintDevice& device, const ReportDocument& document)
@@ -88,29 +29,7 @@ void paintPages(QPainter& painter, QPagedPaintDevice& device, const ReportDocume
 
 void ReportRenderer::PaintPage(QPainter& painter, const ReportPage& page)
 {
-    const double dotsPerMm = painter.device()->logicalDpiY() / ReportUnits::MillimetresPerInch;
-    painter.save();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                           | QPainter::SmoothPixmapTransform);
-    for (const ReportPrintedItem& item : page.items) {
-        const QRectF box(item.rect.x() * dotsPerMm, item.rect.y() * dotsPerMm,
-                         item.rect.width() * dotsPerMm, item.rect.height() * dotsPerMm);
-        switch (item.kind) {
-        case ReportItemKind::Image:
-            drawImage(painter, box, item.image, item.style.scaling);
-            break;
-        case ReportItemKind::Shape:
-            drawShape(painter, box, item.style, dotsPerMm);
-            break;
-        default:
-            if (item.style.background.isValid())
-                painter.fillRect(box, item.style.background);
-            ReportTextLayout::Draw(painter, box, item.text, item.style, dotsPerMm);
-            drawFrame(painter, box, item.style, dotsPerMm);
-            break;
-        }
-    }
-    painter.restore();
+    ReportPagePainter(painter).paint(page);
 }
 
 QImage ReportRenderer::RenderPage(const ReportPage& page, int dotsPerInch)

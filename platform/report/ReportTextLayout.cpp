@@ -1,7 +1,6 @@
 #include "platform/report/ReportTextLayout.h"
 #include "platform/report/ReportUnits.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -40,13 +39,23 @@ int ReportTextLayout::Flags(const ReportItemStyle& style)
     return flags;
 }
 
+QFontMetricsF ReportTextLayout::ReferenceMetrics(const QFont& font)
+{
+    return QFontMetricsF(font, &referenceDevice());
+}
+
 double ReportTextLayout::HeightMm(const QString& text, const ReportItemStyle& style, double widthMm)
 {
+    return HeightMm(text, style, widthMm, ReferenceMetrics(style.font.toQFont()));
+}
+
+double ReportTextLayout::HeightMm(const QString& text, const ReportItemStyle& style, double widthMm,
+                                  const QFontMetricsF& referenceMetrics)
+{
     const double dotsPerMm = referenceDpi / ReportUnits::MillimetresPerInch;
-    const QFontMetricsF metrics(style.font.toQFont(), &referenceDevice());
     const double width = qMax(0.0, widthMm - 2 * style.padding) * dotsPerMm;
     const QString shown = text.isEmpty() ? QStringLiteral(" ") : text;
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e7), Flags(style), shown);
+    const QRectF bounds = referenceMetrics.boundingRect(QRectF(0, 0, width, 1e7), Flags(style), shown);
     return bounds.height() / dotsPerMm;
 }
 
@@ -55,19 +64,17 @@ void ReportTextLayout::Draw(QPainter& painter, const QRectF& box, const QString&
 {
     if (text.isEmpty())
         return;
-    painter.save();
-    painter.setFont(style.font.toQFont());
-    painter.setPen(style.color);
     const double padding = style.padding * dotsPerMm;
     if (style.rotation == 0.0) {
         painter.drawText(box.adjusted(padding, 0, -padding, 0), Flags(style), text);
-    } else {
-        // Turned text: draw in a box turned with it around the item's centre.
-        const QSizeF turned = isQuarterTurn(style.rotation) ? box.size().transposed() : box.size();
-        painter.translate(box.center());
-        painter.rotate(-style.rotation);
-        const QRectF local(-turned.width() / 2, -turned.height() / 2, turned.width(), turned.height());
-        painter.drawText(local.adjusted(padding, 0, -padding, 0), Flags(style), text);
+        return;
     }
+    // Turned text: draw in a box turned with it around the item's centre.
+    const QSizeF turned = isQuarterTurn(style.rotation) ? box.size().transposed() : box.size();
+    painter.save();
+    painter.translate(box.center());
+    painter.rotate(-style.rotation);
+    const QRectF local(-turned.width() / 2, -turned.height() / 2, turned.width(), turned.height());
+    painter.drawText(local.adjusted(padding, 0, -padding, 0), Flags(style), text);
     painter.restore();
 }

@@ -2,9 +2,11 @@
 
 #include "platform/report/ReportItemStyle.h"
 
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
 
+class QFont;
 class QPainter;
 
 // Measures and draws report texts the same way at every resolution, so that
@@ -13,9 +15,15 @@ class ReportTextLayout {
 public:
     // Height in millimetres of a text set in a box of the given width.
     static double HeightMm(const QString& text, const ReportItemStyle& style, double widthMm);
+    // The same with the metrics of the style's font on the measuring device
+    // (ReferenceMetrics), for callers that measure many texts in one font.
+    static double HeightMm(const QString& text, const ReportItemStyle& style, double widthMm,
+                           const QFontMetricsF& referenceMetrics);
+    static QFontMetricsF ReferenceMetrics(const QFont& font);
 
-    // Draws a text in a box given in device dots; dotsPerMm is the scale of
-    // the painter's device (its fonts must be sized for the same resolution).
+    // Draws a text in a box given in device dots with the painter's font and
+    // pen, which the caller set to the style's (ReportPagePainter keeps them
+    // from item to item); dotsPerMm is the scale of the painter's device.
     static void Draw(QPainter& painter, const QRectF& box, const QString& text,
                      const ReportItemStyle& style, double dotsPerMm);
 

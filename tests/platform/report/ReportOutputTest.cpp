@@ -117,6 +117,74 @@ TEST(ReportOutputTest, RenderedPageShowsTextAndRulesWhereThePagesSayTheyAre)
     EXPECT_FALSE(hasDarkPixel(image, dots(turned.translated(10, 0))));
 }
 
+// Whether some pixel of the area is near a colour (anti-aliased edges blend).
+bool hasPixelNear(const QImage& image, const QRect& area, const QColor& colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) < 60 && qAbs(pixel.green() - colour.green()) < 60
+                && qAbs(pixel.blue() - colour.blue()) < 60)
+                return true;
+        }
+    }
+    return false;
+}
+
+ReportPrintedItem printedText(const QRectF& rect, const QString& text, ReportFrames frame = ReportFrameAll)
+{
+    ReportPrintedItem item;
+    item.kind = ReportItemKind::Label;
+    item.rect = rect;
+    item.text = text;
+    item.style.font = ReportFont("Arial", 20).bold();
+    item.style.frame = frame;
+    item.style.frameWidth = 1.0;
+    return item;
+}
+
+TEST(ReportOutputTest, ItemsKeepTheirOwnColoursAndTheirOrderWhateverTheFramesAroundThem)
+{
+    // At 100 dots per inch a millimetre is about 4 dots.
+    const auto dots = [](const QRectF& mm) {
+        return QRectF(mm.x() * 100 / 25.4, mm.y() * 100 / 25.4, mm.width() * 100 / 25.4, mm.height() * 100 / 25.4)
+            .toAlignedRect();
+    };
+    ReportPage page;
+    page.sizeMm = QSizeF(210, 297);
+    page.items.append(printedText({10, 10, 40, 15}, "NOIR"));
+    ReportPrintedItem red = printedText({50, 10, 40, 15}, "ROUGE");
+    red.style.color = Qt::red;
+    page.items.append(red);
+    page.items.append(printedText({90, 10, 40, 15}, "BLEU", ReportFrameNone));
+    page.items.last().style.color = Qt::blue;
+    ReportPrintedItem yellow = printedText({130, 10, 40, 15}, QString(), ReportFrameNone);
+    yellow.style.background = Qt::yellow;
+    page.items.append(yellow);
+    // A white box laid over a text hides it; a text laid over the box shows.
+    page.items.append(printedText({10, 40, 60, 15}, "CACHE", ReportFrameNone));
+    ReportPrintedItem box;
+    box.kind = ReportItemKind::Shape;
+    box.rect = QRectF(5, 35, 150, 50);
+    box.style.fill = Qt::white;
+    box.style.color = Qt::green;
+    page.items.append(box);
+    page.items.append(printedText({80, 60, 60, 15}, "DESSUS", ReportFrameNone));
+
+    const QImage image = ReportRenderer::RenderPage(page, 100);
+    EXPECT_TRUE(hasPixelNear(image, dots(page.items[1].rect).adjusted(6, 6, -6, -6), Qt::red));
+    EXPECT_FALSE(hasPixelNear(image, dots(page.items[0].rect).adjusted(6, 6, -6, -6), Qt::red));
+    EXPECT_TRUE(hasDarkPixel(image, dots(page.items[0].rect).adjusted(6, 6, -6, -6)));
+    EXPECT_TRUE(hasPixelNear(image, dots(page.items[2].rect).adjusted(6, 6, -6, -6), Qt::blue));
+    // The edge the two framed cells share, and the outer edges, are drawn.
+    for (const double x : {10.0, 50.0, 90.0})
+        EXPECT_TRUE(hasDarkPixel(image, dots(QRectF(x - 0.3, 15, 0.6, 5)))) << x;
+    EXPECT_TRUE(hasPixelNear(image, dots(yellow.rect).adjusted(4, 4, -4, -4), Qt::yellow));
+    EXPECT_FALSE(hasDarkPixel(image, dots(page.items[4].rect).adjusted(2, 2, -2, -2)));
+    EXPECT_TRUE(hasDarkPixel(image, dots(page.items[6].rect).adjusted(2, 2, -2, -2)));
+    EXPECT_TRUE(hasPixelNear(image, dots(QRectF(5, 50, 1, 10)), Qt::green));
+}
+
 TEST(ReportOutputTest, TwoA5ReceiptsShareOneA4SheetTopThenBottom)
 {
     auto first = receipt("00001/12");

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/report/ReportFont.h"
+#include "platform/report/ReportItemStyle.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+// Measures report texts the way ReportTextLayout draws them, keeping the font
+// and its metrics of each report font it met: a long report measures
+// thousands of texts in a handful of fonts.
+class ReportTextMeasure {
+public:
+    // Height in millimetres of a text set in a box of the given width.
+    double heightMm(const QString& text, const ReportItemStyle& style, double widthMm);
+
+    // The drawing font of a report font, made once.
+    const QFont& font(const ReportFont& font);
+
+private:
+    struct Entry {
+        ReportFont font;
+        QFont drawn;
+        QFontMetricsF metrics;
+    };
+    const Entry& entry(const ReportFont& font);
+
+    QList<Entry> m_entries;   // few fonts: a list searched in order
+    qsizetype m_last = -1;    // the entry found last, tried first
+};
