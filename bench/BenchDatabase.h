@@ -84,4 +84,27 @@ inline QString FlushLogAtTrxCommit()
            + KVDataModule->Year().run(QStringLiteral("SELECT @@innodb_flush_log_at_trx_commit AS v")).text("v");
 }
 
+// The students of the year who still owe the most, so that a benchmark paying
+// for them finds something to pay for all along (largest first, then by
+// matricule: the same list each run).
+inline QStringList StudentsWhoOweMost(int count)
+{
+    // One grouped pass per table: a subquery per student reads the payments
+    // table once for each of them.
+    const SqlResult rows = KVDataModule->Year().run(
+        "SELECT E.mat, COALESCE(D.due, 0) - COALESCE(P.paid, 0) AS owed FROM eleve E "
+        "LEFT JOIN (SELECT mat_eleve, SUM(montant) AS due FROM tranche_eleve WHERE etat = 'V' "
+        "           GROUP BY mat_eleve) D ON D.mat_eleve = E.mat "
+        "LEFT JOIN (SELECT TE.mat_eleve, SUM(V.montant) AS paid FROM versement V "
+        "           INNER JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V' "
+        "           INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve AND TE.etat = 'V' "
+        "           GROUP BY TE.mat_eleve) P ON P.mat_eleve = E.mat "
+        "ORDER BY owed DESC, E.mat LIMIT ?",
+        {count});
+    QStringList matricules;
+    for (const QVariant& mat : rows.column("mat"))
+        matricules.append(mat.toString());
+    return matricules;
+}
+
 } // namespace Bench

@@ -141,28 +141,6 @@ void addCashiers(const SoakOptions& options)
     }
 }
 
-// The students who still owe the most, so that the cashiers find something to
-// pay for all along (largest first, then by matricule: the same list each run).
-QStringList studentsToPayFor(int count)
-{
-    // One grouped pass per table: a subquery per student reads the payments
-    // table once for each of them.
-    const SqlResult rows = KVDataModule->Year().run(
-        "SELECT E.mat, COALESCE(D.due, 0) - COALESCE(P.paid, 0) AS owed FROM eleve E "
-        "LEFT JOIN (SELECT mat_eleve, SUM(montant) AS due FROM tranche_eleve WHERE etat = 'V' "
-        "           GROUP BY mat_eleve) D ON D.mat_eleve = E.mat "
-        "LEFT JOIN (SELECT TE.mat_eleve, SUM(V.montant) AS paid FROM versement V "
-        "           INNER JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V' "
-        "           INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve AND TE.etat = 'V' "
-        "           GROUP BY TE.mat_eleve) P ON P.mat_eleve = E.mat "
-        "ORDER BY owed DESC, E.mat LIMIT ?",
-        {count});
-    QStringList matricules;
-    for (const QVariant& mat : rows.column("mat"))
-        matricules.append(mat.toString());
-    return matricules;
-}
-
 // What the generated year held before the cashiers started.
 struct YearBaseline {
     int receipts = 0;
@@ -198,6 +176,62 @@ struct CashierCounts {
     Cents amount = 0;    // saved, in cents
 };
 
+// Where the saves' time goes: each statement from the moment it is sent to
+// the next one (the last one's up to the end of the commit), how long the
+// numbering lock was held, from the counter's statement to the commit's end,
+// and the round trips of a save. Kept by the cashier and printed once at the
+// end: a cashier that wrote as it went would fill its pipe and wait for the
+// soak to read it.
+struct StatementTimes {
+    QMap<QString, QList<qint64>> statements;
+    QList<qint64> lock;
+    QList<qint64> trips;
+
+    void print() const
+    {
+        for (auto it = statements.cbegin(); it != statements.cend(); ++it)
+            std::printf("STMT\t%s\t%s\n", qPrintable(it.key()), qPrintable(joined(it.value())));
+        std::printf("LOCK\t\t%s\n", qPrintable(joined(lock)));
+        std::printf("TRIPS\t\t%s\n", qPrintable(joined(trips)));
+    }
+
+private:
+    static QString joined(const QList<qint64>& values)
+    {
+        QStringList texts;
+        for (qint64 value : values)
+            texts.append(QString::number(value));
+        return texts.join(QLatin1Char(' '));
+    }
+};
+
+// Follows one save's statements as they are sent.
+class StatementTrace {
+public:
+    explicit StatementTrace(const QElapsedTimer& timer) : m_timer(timer)
+    {
+        SqlRunner::SetStatementObserver([this](const QString& sql, const QVariantList&, const QVariantMap&) {
+            m_sent.append({sql.simplified().left(48), m_timer.nsecsElapsed()});
+        });
+    }
+    ~StatementTrace() { SqlRunner::SetStatementObserver({}); }
+
+    void addTo(StatementTimes& times, qint64 end) const
+    {
+        for (qsizetype i = 0; i < m_sent.size(); ++i) {
+            const qint64 next = i + 1 < m_sent.size() ? m_sent[i + 1].second : end;
+            times.statements[m_sent[i].first].append((next - m_sent[i].second) / 1000);
+            if (m_sent[i].first.startsWith(QStringLiteral("UPDATE compteur_recu")))
+                times.lock.append((end - m_sent[i].second) / 1000);
+        }
+        times.trips.append(m_sent.size() + 2);  // with the start and the commit
+    }
+
+private:
+    const QElapsedTimer& m_timer;
+    QList<QPair<QString, qint64>> m_sent;
+};
+
 class Cashier {
 public:
     explicit Cashier(const SoakOptions& options) : m_options(options), m_login(cashierLogin(options.worker)),
@@ -222,6 +256,7 @@ public:
             else
                 pay(mat);
         }
+        m_times.print();
         std::printf("RESULT %d %d %d %d %d %d %lld %d\n", m_counts.saved, m_counts.refused, m_counts.nothing,
                     m_counts.cancelled, m_counts.cancelRefused, m_counts.errors, m_counts.amount, m_counts.retries);
     }
@@ -260,6 +295,7 @@ private:
         request.montant = FromCents(amountFor(remaining));
         QElapsedTimer timer;
         timer.start();
+        StatementTrace trace(timer);
         // As the payment form saves: its own transaction, tried again on a conflict.
         try {
             const PaymentReceipt receipt = RecordPaymentInTransaction(request);
@@ -267,7 +303,10 @@ private:
             if (receipt.outcome == PaymentReceipt::Outcome::Recorded) {
                 ++m_counts.saved;
                 m_counts.amount += ToCents(request.montant);
-                std::printf("SAVE %lld\n", timer.nsecsElapsed() / 1000);
+                const qint64 end = timer.nsecsElapsed();
+                std::printf("SAVE %lld\n", end / 1000);
+                if (receipt.retries == 0)
+                    trace.addTo(m_times, end);
             } else {
                 ++m_counts.nothing;
             }
@@ -288,37 +327,20 @@ private:
                                    .text("numero");
         if (numero.isEmpty())
             return;
-        // A cancellation that meets another cashier's transaction is tried
-        // again, as the cashier would click once more.
-        for (int attempt = 0;; ++attempt) {
-            KVDataModule->StartTransaction();
-            try {
+        // As the payments: a cancellation that meets another cashier's work
+        // is tried again whole, and nothing of a failed try is kept.
+        try {
+            m_counts.retries += RunPaymentTransaction([&] {
                 CancelPayment(numero, m_login, m_options.year);
-                KVDataModule->CommitTransaction();
-                ++m_counts.cancelled;
-                return;
-            } catch (const AppError& error) {
-                const bool conflict = isConflict(error);
-                KVDataModule->RollbackTransaction();
-                if (conflict && attempt < 5) {
-                    ++m_counts.retries;
-                    continue;
-                }
-                if (expectedCancelRefusals.contains(error.message()))
-                    ++m_counts.cancelRefused;
-                else
-                    fail(QStringLiteral("annulation du reçu ") + numero, error);
-                return;
-            }
+                return true;
+            });
+            ++m_counts.cancelled;
+        } catch (const AppError& error) {
+            if (expectedCancelRefusals.contains(error.message()))
+                ++m_counts.cancelRefused;
+            else
+                fail(QStringLiteral("annulation du reçu ") + numero, error);
         }
-    }
-
-    // A refused commit carries no number of its own: it is on the connection.
-    static bool isConflict(const AppError& error)
-    {
-        const std::optional<int> code =
-            error.serverCode() ? error.serverCode() : SqlRunner::LastServerCode(TKVDataModule::KVSQLConnection);
-        return code && (*code == 1213 || *code == 1205);
     }
 
     void fail(const QString& operation, const AppError& error)
@@ -333,6 +355,7 @@ private:
     QStringList m_fees;
     QMap<QString, QString> m_levels;  // each student's level, for the totals the form shows
     CashierCounts m_counts;
+    StatementTimes m_times;
 };
 
 int runCashier(const SoakOptions& options)
@@ -355,6 +378,9 @@ int runCashier(const SoakOptions& options)
 struct SoakReport {
     CashierCounts total;
     QList<qint64> saveMicros;
+    QList<qint64> lockMicros;               // the numbering lock held, per save met no conflict
+    QMap<QString, QList<qint64>> statementMicros;
+    QList<qint64> roundTrips;
     QStringList errors;
     QList<int> savedPerCashier;
     qint64 wallMs = 0;
@@ -363,9 +389,19 @@ struct SoakReport {
 void addCashierOutput(const QString& output, SoakReport& report)
 {
     for (const QString& line : output.split('\n')) {
+        const QStringList columns = line.split('\t');
+        if (columns.size() == 3) {
+            QList<qint64>& into = columns[0] == "STMT"   ? report.statementMicros[columns[1]]
+                                  : columns[0] == "LOCK" ? report.lockMicros
+                                                         : report.roundTrips;
+            for (const QString& value : columns[2].split(' ', Qt::SkipEmptyParts))
+                into.append(value.toLongLong());
+            continue;
+        }
         const QStringList f = line.trimmed().split(' ');
         if (f.value(0) == "SAVE") {
             report.saveMicros.append(f.value(1).toLongLong());
+
         } else if (f.value(0) == "ERROR") {
             report.errors.append(line.mid(6));
         } else if (f.value(0) == "RESULT" && f.size() == 9) {
@@ -469,6 +505,15 @@ void printFigures(const SoakOptions& options, const YearBaseline& year, qint64 l
                 report.wallMs > 0 ? 1000.0 * report.total.saved / double(report.wallMs) : 0.0);
     std::printf("one save: median %.2f ms, 99th percentile %.2f ms\n", percentile(report.saveMicros, 0.5),
                 percentile(report.saveMicros, 0.99));
+    std::printf("numbering lock held (saves without conflict): median %.2f ms, 99th percentile %.2f ms; "
+                "round trips per save at most %.0f\n",
+                percentile(report.lockMicros, 0.5), percentile(report.lockMicros, 0.99),
+                report.roundTrips.isEmpty() ? 0.0 : double(*std::max_element(report.roundTrips.cbegin(),
+                                                                               report.roundTrips.cend())));
+    std::printf("per statement (ms, median / 99th percentile):\n");
+    for (auto it = report.statementMicros.cbegin(); it != report.statementMicros.cend(); ++it)
+        std::printf("  %6.3f / %6.3f  x%-5lld %s\n", percentile(it.value(), 0.5), percentile(it.value(), 0.99),
+                    static_cast<long long>(it.value().size()), qPrintable(it.key()));
 }
 
 int runSoak(const SoakOptions& options)
@@ -483,7 +528,7 @@ int runSoak(const SoakOptions& options)
     const qint64 loadMs = load.elapsed();
     addCashiers(options);
     const YearBaseline before = receiptTotals();
-    const SoakReport report = runCashiers(options, studentsToPayFor(options.students));
+    const SoakReport report = runCashiers(options, Bench::StudentsWhoOweMost(options.students));
     printFigures(options, before, loadMs, report);
     QStringList problems = checkCounts(options, before, report);
     // Every cashier took every payment for all the fees.

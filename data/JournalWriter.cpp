@@ -1,7 +1,9 @@
 #include "data/JournalWriter.h"
+#include "data/UndatedJournalRow.h"
 #include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
+#include "data/TransactionGuard.h"
 
 #include <QDateTime>
 
@@ -31,22 +33,38 @@ void writeRow(Write write)
     }
 }
 
-void insertRow(const QString& Login, const QString& LibelleOperation, const QString& Operation,
-               const QString& Domaine, const QDateTime& now)
+// The row's number; an invalid now leaves its date and time empty.
+QVariant insertRow(const QString& Login, const QString& LibelleOperation, const QString& Operation,
+                   const QString& Domaine, const QDateTime& now)
 {
-    const QTime minute(now.time().hour(), now.time().minute());
-    KVDataModule->Year().run(
+    const QVariant date = now.isValid() ? QVariant(now.date()) : QVariant(QMetaType::fromType<QDate>());
+    const QVariant minute = now.isValid() ? QVariant(QTime(now.time().hour(), now.time().minute()))
+                                          : QVariant(QMetaType::fromType<QTime>());
+    const QVariantMap values{
+        {QStringLiteral("utilisateur"), Login},
+        {QStringLiteral("libelle"), Entity::TextValue(LibelleOperation)},
+        {QStringLiteral("machine"), JournalWriter::Workstation()},
+        {QStringLiteral("operation"), Entity::TextValue(Operation)},
+        {QStringLiteral("domaine"), Entity::TextValue(Domaine)},
+        {QStringLiteral("date"), date},
+        {QStringLiteral("heure"), minute},
+    };
+    if (!KVDataModule->InTransaction()) {
+        return KVDataModule->Year()
+            .run(QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure)\n"
+                                "VALUES (:utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure)"),
+                 values)
+            .lastInsertId;
+    }
+    // The row of the work it records, in that work's transaction or not at all.
+    const SqlResult written = KVDataModule->Year().run(
         QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure)\n"
-                       "VALUES (:utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure)"),
-        QVariantMap{
-            {QStringLiteral("utilisateur"), Login},
-            {QStringLiteral("libelle"), Entity::TextValue(LibelleOperation)},
-            {QStringLiteral("machine"), JournalWriter::Workstation()},
-            {QStringLiteral("operation"), Entity::TextValue(Operation)},
-            {QStringLiteral("domaine"), Entity::TextValue(Domaine)},
-            {QStringLiteral("date"), now.date()},
-            {QStringLiteral("heure"), minute},
-        });
+                       "SELECT :utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure "
+                       "FROM DUAL WHERE ")
+            + TransactionGuard::Condition,
+        values);
+    TransactionGuard::RequireWritten(written);
+    return written.lastInsertId;
 }
 
 } // namespace
@@ -67,4 +85,14 @@ void JournalWriter::UpdateJournal(const QString& Login, const QString& LibelleOp
     if (Login.isEmpty())
         return;
     writeRow([&] { insertRow(Login, LibelleOperation, Operation, Domaine, horodatage); });
+}
+
+QVariant AppendUndatedJournalRow(const QString& Login, const QString& LibelleOperation,
+                                      const QString& Operation, const QString& Domaine)
+{
+    if (Login.isEmpty())
+        return {};
+    if (!KVDataModule->InTransaction())
+        throw AppError(QStringLiteral("Une ligne du journal sans date ne s'écrit que dans une transaction."));
+    return insertRow(Login, LibelleOperation, Operation, Domaine, QDateTime());
 }

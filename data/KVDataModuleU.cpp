@@ -26,6 +26,15 @@ QString errorText(const QSqlError& error)
     return database.isEmpty() ? error.text().trimmed() : database;
 }
 
+// The refusal with the server's error number, so that a commit refused on a
+// conflict (a deadlock, another node's write) can be told from a failure.
+AppError transactionFailure(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return AppError(errorText(error), ok && code != 0 ? std::optional<int>(code) : std::nullopt);
+}
+
 // Points a connection at a server, with the program's connect options.
 void setConnectionValues(QSqlDatabase& db, const ConnectionSettings& settings)
 {
@@ -91,7 +100,7 @@ void TKVDataModule::StartTransaction()
     SqlRunner::EnsureOpen(KVSQLConnection);
     QSqlDatabase db = QSqlDatabase::database(KVSQLConnection, false);
     if (!db.transaction())
-        throw AppError(errorText(db.lastError()));
+        throw transactionFailure(db.lastError());
     m_transactionOpen = true;
 }
 
@@ -102,7 +111,7 @@ void TKVDataModule::CommitTransaction()
     QSqlDatabase db = QSqlDatabase::database(KVSQLConnection, false);
     // On failure the transaction stays open so that the caller's handler rolls it back.
     if (!db.commit())
-        throw AppError(errorText(db.lastError()));
+        throw transactionFailure(db.lastError());
     m_transactionOpen = false;
 }
 

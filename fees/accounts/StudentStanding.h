@@ -7,5 +7,7 @@
 // Writes a student's standing after a change to what he owes or has paid:
 // en_regle '1' or '0' as given (both ways) and montant_verse moved by the
 // amount of the receipt recorded (positive) or cancelled (negative). Runs
-// inside the caller's transaction.
+// inside the caller's transaction, and raises the conflict of a transaction
+// the server ended (data/TransactionGuard.h) when the row did not change:
+// the amount is never nonzero, and the student's row was locked first.
 void SetStudentStanding(const QString& matricule, bool enRegle, Cents montantVerseChange);

@@ -1,6 +1,7 @@
 #include "fees/payments/PaymentCancellation.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/TransactionGuard.h"
 #include "data/UniteCEleve.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/StudentRowLock.h"
@@ -54,10 +55,12 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
     const QString refusal = CancellationRefusal(numeroRecu);
     if (!refusal.isEmpty())
         throw AppError(refusal);
-    const SqlResult changed = KVDataModule->Year().run(
-        QStringLiteral("UPDATE RECU SET ETAT = 'A' WHERE NUMERO = ? AND ETAT = 'V'"), {numeroRecu});
-    if (changed.rowsAffected != 1)
-        throw AppError(QStringLiteral("Ce versement a déjà été annulé."));
+    // Still valid under his lock: a receipt that does not change now was
+    // changed on another node of a cluster, or the server ended this
+    // transaction; either way the cancellation is tried again whole.
+    TransactionGuard::RequireWritten(KVDataModule->Year().run(
+        QStringLiteral("UPDATE RECU SET ETAT = 'A' WHERE NUMERO = ? AND ETAT = 'V' AND ") + TransactionGuard::Condition,
+        {numeroRecu}));
 
     const Cents montant = CentsOf(before.value("montant_du_versement"));
     SetStudentStanding(matricule, TCEleve::IsEnRegle(matricule, annee), -montant);

@@ -1,6 +1,6 @@
 #include "fees/payments/PaymentRecorder.h"
-#include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/UndatedJournalRow.h"
 #include "data/UniteCBanque.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
@@ -13,29 +13,39 @@
 #include "fees/payments/PaymentRecords.h"
 #include "fees/payments/StudentAccountSnapshot.h"
 #include "platform/sql/AppError.h"
-#include "platform/sql/SqlRunner.h"
 #include "students/UnitFraisEleve.h"
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
 namespace {
 
-// How often a payment that met a conflict is tried again, and the first pause.
-constexpr int retriesAfterConflict = 5;
-constexpr int firstPauseMs = 10;
+// How often a payment that met another one is tried again. A deadlock (or, on
+// a cluster, another node's write: every payment moves the one counter row,
+// and the first node to commit wins) is settled at once and its loser may
+// meet the next cashier at once: it gets many short tries, a few seconds in
+// all, where a lock-wait time-out, which already waited the server's whole
+// time-out, gets a few.
+constexpr int retriesAfterDeadlock = 20;
+constexpr int retriesAfterLockWait = 5;
+constexpr int deadlock = 1213;
+constexpr int lockWaitTimeout = 1205;
 
-// The server's two ways of refusing a transaction that met another one: a
-// deadlock (it rolled the transaction back) and a lock-wait time-out. On a
-// cluster, a conflict between nodes also arrives as a deadlock, at any
-// statement or at the commit.
-bool IsConflict(const AppError& error)
+// How many tries an error allows: none for a failure, some for a conflict
+// (the server's deadlock and lock-wait time-out, a receipt number given
+// meanwhile on another node).
+int retriesAllowed(const AppError& error)
 {
     const std::optional<int> code = error.serverCode();
-    return code && (*code == 1213 || *code == 1205);
+    if (code == deadlock || IsReceiptNumberTaken(error))
+        return retriesAfterDeadlock;
+    if (code == lockWaitTimeout)
+        return retriesAfterLockWait;
+    return 0;
 }
 
 // Bank and deposit reference: those given, else the cash desk (bank 1) with
@@ -74,11 +84,13 @@ QString journalText(const PaymentRequest& request, const StudentAccountSnapshot&
 
 void pauseBeforeRetry(int retry)
 {
-    // Growing, and a little uneven, so that two cashiers that met each other
-    // do not meet again at once.
-    const int base = firstPauseMs << (retry - 1);
+    // Growing up to a ceiling, and uneven, so that two cashiers that met
+    // each other do not meet again at once.
+    constexpr int firstPauseMs = 5;
+    constexpr int longestPauseMs = 200;
+    const int base = std::min(longestPauseMs, firstPauseMs << std::min(retry - 1, 8));
     std::this_thread::sleep_for(
-        std::chrono::milliseconds(base + int(QRandomGenerator::global()->bounded(base))));
+        std::chrono::milliseconds(base / 2 + int(QRandomGenerator::global()->bounded(base))));
 }
 
 } // namespace
@@ -127,8 +139,8 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
         InitialiserNotesEleve(request.matricule);
     SetStudentStanding(request.matricule, receipt.enRegle, montant);
 
-    // The numbering lock, which every cashier waits for, is held from here to
-    // the commit: the receipt, its lines, its allocation rows and the journal.
+    // The receipt with its lines, its allocation rows and its journal row,
+    // still before the numbering, under a number of their own...
     recu.matricule = request.matricule;
     recu.login = request.login;
     recu.annee = request.annee;
@@ -136,15 +148,21 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
     recu.reduction = FromCents(totals.reduction);
     recu.dejaVerse = FromCents(totals.dejaVerse);
     recu.montant = FromCents(montant);
-    const WrittenReceipt written = WriteReceipt(recu);
-    receipt.numero = written.numero;
-    SaveRecuFrais(allocation.Lignes(receipt.numero));
-    SaveVersements(allocation.Versements(receipt.numero));
-    // Every statement above raises when it fails, the journal's included, so
-    // a transaction the server ended cannot pass for a recorded receipt.
-    JournalWriter::UpdateJournal(request.login, journalText(request, snapshot, receipt.numero),
-                                 QStringLiteral("Ajout"), QStringLiteral("Gestion des versements"),
-                                 written.horodatage);
+    const QString provisional = ProvisionalReceiptNumber();
+    WriteUnnumberedReceipt(recu, provisional);
+    const QList<TCRecu_Frais> lignes = allocation.Lignes(provisional);
+    const QList<TCVersement> versements = allocation.Versements(provisional);
+    SaveRecuFrais(lignes);
+    SaveVersements(versements);
+    // Every statement raises when it fails, the journal's included, so a
+    // transaction the server ended cannot pass for a recorded receipt.
+    const QVariant journalRow = AppendUndatedJournalRow(request.login, journalText(request, snapshot, provisional),
+                                                        QStringLiteral("Ajout"),
+                                                        QStringLiteral("Gestion des versements"));
+    // ...then the numbering lock, which every cashier waits for, held from
+    // here to the commit: the number and the date given to them all at once.
+    receipt.numero = NumberReceipt(request.annee, provisional,
+                                   {int(lignes.size()), int(versements.size()), journalRow});
 
     receipt.outcome = PaymentReceipt::Outcome::Recorded;
     receipt.motifsReduction = allocation.MotifsReduction();
@@ -162,24 +180,15 @@ int RunPaymentTransaction(const std::function<bool()>& work)
             pauseBeforeRetry(retry);
         KVDataModule->StartTransaction();
         try {
-            if (!work()) {
+            if (work())
+                KVDataModule->CommitTransaction();
+            else
                 KVDataModule->RollbackTransaction();
-            } else {
-                try {
-                    KVDataModule->CommitTransaction();
-                } catch (const AppError& error) {
-                    // The data module reports the refused commit by its text
-                    // alone; its number is on the connection.
-                    throw AppError(error.message(),
-                                   error.serverCode() ? error.serverCode()
-                                                      : SqlRunner::LastServerCode(TKVDataModule::KVSQLConnection));
-                }
-            }
             return retry;
         } catch (const AppError& error) {
             // Nothing of this try is kept: its receipt numbers go back too.
             KVDataModule->RollbackTransaction();
-            if (!IsConflict(error) || retry >= retriesAfterConflict)
+            if (retry >= retriesAllowed(error))
                 throw;
         } catch (...) {
             KVDataModule->RollbackTransaction();

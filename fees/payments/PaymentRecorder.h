@@ -53,16 +53,20 @@ struct PaymentReceipt {
 // his totals and checks the amount against what he owes at that moment (not
 // above what remains, not zero), spreads it over his open fees and
 // instalments, sets his standing (creating his empty mark rows when he now
-// owes nothing); then numbers the receipt under the numbering lock and writes
-// the receipt with its bank, its lines, its allocation rows and the journal
-// row, so that the numbering lock is held for those writes and the commit.
+// owes nothing), writes the receipt with its bank, its lines, its allocation
+// rows and the journal row under a provisional number; then takes the
+// numbering lock and gives them all the receipt's number and date in one
+// statement, so that the numbering lock is held for two statements and the
+// commit. Every write is made inside the transaction or not at all.
 PaymentReceipt RecordPayment(const PaymentRequest& request);
 
 // RecordPayment in a transaction of its own on the data module, committed
-// when a receipt was recorded and rolled back otherwise. A try that meets a
-// deadlock or a lock-wait time-out (at any statement or at the commit) is
-// rolled back whole, its receipt number with it, and tried again after a
-// short growing pause, up to 5 times; the receipt says how many tries were
+// when a receipt was recorded and rolled back otherwise. A try that meets
+// another cashier's work, at any statement or at the commit, is rolled back
+// whole, its receipt number with it, and tried again after a short growing
+// pause: a deadlock (which is also how another node of a cluster refuses it)
+// or a receipt number given meanwhile on another node up to 20 times (pauses
+// of at most a fifth of a second), a lock-wait time-out up to 5 times. The receipt says how many tries were
 // given up. Any other failure, or the last conflict, comes out as AppError
 // with nothing kept and no transaction open.
 PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request);
@@ -70,8 +74,8 @@ PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request);
 // The transaction behind RecordPaymentInTransaction, for work that records
 // several payments at once: work runs in a transaction of its own on the data
 // module, committed when it returns true and rolled back when it returns
-// false; a try that meets a deadlock or a lock-wait time-out is rolled back
-// whole and run again the same way. Returns the number of tries given up.
+// false; a try that meets a conflict is rolled back whole and run again the
+// same way. Returns the number of tries given up.
 int RunPaymentTransaction(const std::function<bool()>& work);
 
 // Whether the login recorded a receipt less than 10 whole seconds ago (in

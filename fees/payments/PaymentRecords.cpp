@@ -1,11 +1,13 @@
 #include "fees/payments/PaymentRecords.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
+#include "data/TransactionGuard.h"
 #include "data/UniteCBanque.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/PaymentErrors.h"
 #include "platform/sql/AppError.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
@@ -16,12 +18,32 @@ using PaymentErrors::Prefixed;
 
 namespace {
 
+// The server's number for a duplicate key.
+constexpr int duplicateKey = 1062;
+
+// How NumberReceipt reports a number given meanwhile; IsReceiptNumberTaken
+// looks for it.
+const QString numberTakenText = QStringLiteral("Le numéro de reçu %1 vient d'être donné par un autre poste.");
+const QString numberTakenMark = numberTakenText.section(QLatin1Char('%'), 0, 0);
+
+// What a receipt number written before the numbering starts with: it sorts
+// after every real number (NNNNN/YY).
+const QString provisionalMark = QStringLiteral("~");
+
 // Five digits: a year database holds at most this many receipts.
 constexpr int highestSequence = 99999;
 
 SqlRunner year()
 {
     return KVDataModule->Year();
+}
+
+// A receipt is written and numbered only inside a transaction: outside, the
+// numbering lock would end with the statement.
+void requireTransaction()
+{
+    if (!KVDataModule->InTransaction())
+        throw AppError(QStringLiteral("Un reçu ne s'enregistre que dans une transaction."));
 }
 
 // The 8th and 9th characters of the year code.
@@ -60,37 +82,72 @@ int lockCounter()
         .toInt();
 }
 
-// Runs one multi-row INSERT: the head, then one placeholder tuple per row.
-void insertRows(const QString& head, int columns, const QList<QVariantList>& rows)
+// Runs a statement that writes a receipt's number (recu has one unique key,
+// its number): a duplicate is that number given meanwhile elsewhere, and is
+// told as such.
+SqlResult writeNumber(const QString& sql, const QVariantMap& values, const QString& numero)
 {
-    year().insertRows(head, QLatin1Char('(') + Placeholders(columns) + QLatin1Char(')'), rows);
+    try {
+        return year().run(sql, values);
+    } catch (const AppError& error) {
+        if (error.serverCode() == duplicateKey)
+            throw AppError(numberTakenText.arg(numero) + QStringLiteral("\r\n") + error.message(), duplicateKey);
+        throw;
+    }
 }
 
-// Numbers a receipt and reads the clock for it. The counter row is moved on
-// first: that takes the numbering lock, which every other cashier then waits
-// for until we commit. The highest receipt held still counts, as in NumPens,
-// and the clock is read after the lock, in the same statement.
-WrittenReceipt takeNumber(const QString& annee)
+// Runs one multi-row INSERT of a receipt's rows (columns named as in the
+// table), inside the transaction or not at all: one SELECT of placeholders per
+// row, joined, under the transaction's guard.
+void insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows)
 {
-    const QString yy = yearDigits(annee);
-    const SqlResult moved =
-        year().run(QStringLiteral("UPDATE compteur_recu SET dernier_numero = dernier_numero + 1 WHERE id = 1"));
-    if (moved.rowsAffected < 1)
-        year().run(QStringLiteral("INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 1) "
-                                  "ON DUPLICATE KEY UPDATE dernier_numero = dernier_numero + 1"));
-    const SqlResult state = year().run(
-        QStringLiteral("SELECT C.dernier_numero, "
-                       "(SELECT R.NUMERO FROM RECU R ORDER BY R.NUMERO desc LIMIT 1) AS plus_haut, "
-                       "NOW() AS maintenant FROM compteur_recu C WHERE C.id = 1"));
-    const int counter = state.value("dernier_numero").toInt();
-    const QString highest = state.text("plus_haut");
-    const int last = std::max(counter - 1, highest.isEmpty() ? 0 : sequenceOf(highest));
-    if (last >= highestSequence)
-        throw AppError(QStringLiteral("Le nombre maximal de reçus de l'année (99999) est atteint."));
-    // The counter missed receipts written without it: it catches up.
-    if (last + 1 != counter)
-        year().run(QStringLiteral("UPDATE compteur_recu SET dernier_numero = ? WHERE id = 1"), {last + 1});
-    return {receiptNumber(last + 1, yy), state.value("maintenant").toDateTime()};
+    if (rows.isEmpty())
+        return;
+    QStringList firstRow;
+    for (const QString& column : columns)
+        firstRow.append(QStringLiteral("? AS ") + column);
+    const QString nextRow = QStringLiteral("SELECT ") + Placeholders(int(columns.size()));
+    QStringList selects{QStringLiteral("SELECT ") + firstRow.join(QStringLiteral(", "))};
+    QVariantList values = rows.first();
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        selects.append(nextRow);
+        values.append(rows[i]);
+    }
+    TransactionGuard::RequireWritten(
+        year().run(QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM (%3) AS lignes WHERE ")
+                           .arg(table, columns.join(QStringLiteral(", ")), selects.join(QStringLiteral(" UNION ALL ")))
+                       + TransactionGuard::Condition,
+                   values),
+        int(rows.size()));
+}
+
+// Takes the next receipt number's sequence. The counter row moves on past
+// both the last number it gave and the highest receipt held (receipts written
+// without it count too), and hands its new value back with the statement's
+// reply: moving it takes the numbering lock, which every other cashier then
+// waits for until we commit.
+int takeSequence()
+{
+    const QString moveOn =
+        QStringLiteral("UPDATE compteur_recu SET dernier_numero = LAST_INSERT_ID(GREATEST(dernier_numero, "
+                       "COALESCE((SELECT CAST(LEFT(R.numero, 5) AS UNSIGNED) FROM recu R WHERE R.numero < ? "
+                       "ORDER BY R.numero DESC LIMIT 1), 0)) + 1) WHERE id = 1 AND ")
+        + TransactionGuard::Condition;
+    // This transaction's own unnumbered receipt is no number given.
+    const QVariantList values{provisionalMark};
+    SqlResult moved = year().run(moveOn, values);
+    if (moved.rowsAffected < 1) {
+        // A new year has no counter row yet.
+        year().run(QStringLiteral("INSERT IGNORE INTO compteur_recu (id, dernier_numero) VALUES (1, 0)"));
+        moved = year().run(moveOn, values);
+        TransactionGuard::RequireWritten(moved);
+    }
+    bool ok = false;
+    const int sequence = moved.lastInsertId.toInt(&ok);
+    if (ok && sequence > 0)
+        return sequence;
+    // A client library that does not hand the value back: the row we hold says it.
+    return year().run(QStringLiteral("SELECT dernier_numero FROM compteur_recu WHERE id = 1")).value("dernier_numero").toInt();
 }
 
 } // namespace
@@ -137,45 +194,9 @@ QString SaveRecu(const QString& Matricule, const QString& Login, double NetAPaye
     recu.reduction = Reduction;
     recu.dejaVerse = DejaVerse;
     recu.montant = Montant;
-    return WriteReceipt(recu).numero;
-}
-
-WrittenReceipt WriteReceipt(const ReceiptToWrite& recu)
-{
-    return Prefixed(PaymentErrors::Failed, [&] {
-        // Outside a transaction the numbering lock would end with the statement.
-        if (!KVDataModule->InTransaction())
-            throw AppError(QStringLiteral("Un reçu ne s'enregistre que dans une transaction."));
-        const WrittenReceipt written = Prefixed(PaymentErrors::Cancelled, [&] { return takeNumber(recu.annee); });
-        const QDateTime& now = written.horodatage;
-        const Cents solde =
-            ToCents(recu.netAPayer) - ToCents(recu.dejaVerse) - ToCents(recu.montant) - ToCents(recu.reduction);
-        const bool withBank = !recu.idBanque.isNull() && recu.idBanque.isValid();
-        const QString reference = recu.referenceBanque.trimmed().isEmpty() ? written.numero : recu.referenceBanque;
-        year().run(
-            QStringLiteral("INSERT INTO RECU (NUMERO, NET_A_PAYER, MONTANT_DU_VERSEMENT, MONTANT_DEJA_VERSE, "
-                           "SOLDE, MAT_ELEVE, DATE, HEURE, LOGIN_UTILISATEUR, REDUCTION, NUMERO_QUITANCIER, "
-                           "ID_BANQUE) "
-                           "VALUES (:NUMERO, :NET_A_PAYER, :MONTANT_DU_VERSEMENT, :MONTANT_DEJA_VERSE, "
-                           ":SOLDE, :MAT_ELEVE, :DATE, :HEURE, :LOGIN_UTILISATEUR, :REDUCTION, "
-                           ":NUMERO_QUITANCIER, :ID_BANQUE)"),
-            QVariantMap{
-                {QStringLiteral("NUMERO"), written.numero},
-                {QStringLiteral("NET_A_PAYER"), FromCents(ToCents(recu.netAPayer))},
-                {QStringLiteral("MONTANT_DU_VERSEMENT"), FromCents(ToCents(recu.montant))},
-                {QStringLiteral("MONTANT_DEJA_VERSE"), FromCents(ToCents(recu.dejaVerse))},
-                {QStringLiteral("SOLDE"), FromCents(solde)},
-                {QStringLiteral("MAT_ELEVE"), recu.matricule},
-                {QStringLiteral("DATE"), now.date()},
-                {QStringLiteral("HEURE"), QTime(now.time().hour(), now.time().minute())},
-                {QStringLiteral("LOGIN_UTILISATEUR"), recu.login},
-                {QStringLiteral("REDUCTION"), FromCents(ToCents(recu.reduction))},
-                {QStringLiteral("NUMERO_QUITANCIER"),
-                 withBank ? QVariant(reference) : QVariant(QMetaType::fromType<QString>())},
-                {QStringLiteral("ID_BANQUE"), withBank ? recu.idBanque : QVariant(QMetaType::fromType<int>())},
-            });
-        return written;
-    });
+    const QString provisional = ProvisionalReceiptNumber();
+    WriteUnnumberedReceipt(recu, provisional);
+    return NumberReceipt(annee, provisional, {});
 }
 
 void SaveRecuFrais(const QList<TCRecu_Frais>& lignes)
@@ -188,9 +209,11 @@ void SaveRecuFrais(const QList<TCRecu_Frais>& lignes)
                          FromCents(ToCents(ligne.GetMontant_Deja_Verse())),
                          FromCents(ToCents(ligne.GetMontant_Du_Versement())),
                          FromCents(ToCents(ligne.GetSolde()))});
-        insertRows(QStringLiteral("INSERT INTO RECU_FRAIS (NUMERO_RECU, ID_FRAIS_NIVEAU, REDUCTION, "
-                                  "MONTANT_DEJA_VERSE, MONTANT_DU_VERSEMENT, SOLDE) VALUES "),
-                   6, rows);
+        insertRows(QStringLiteral("RECU_FRAIS"),
+                   {QStringLiteral("NUMERO_RECU"), QStringLiteral("ID_FRAIS_NIVEAU"), QStringLiteral("REDUCTION"),
+                    QStringLiteral("MONTANT_DEJA_VERSE"), QStringLiteral("MONTANT_DU_VERSEMENT"),
+                    QStringLiteral("SOLDE")},
+                   rows);
     });
 }
 
@@ -201,9 +224,94 @@ void SaveVersements(const QList<TCVersement>& versements)
         for (const TCVersement& versement : versements)
             rows.append({versement.GetNumero_Recu(), FromCents(ToCents(versement.GetMontant())),
                          versement.GetId_Tranche_Eleve()});
-        insertRows(QStringLiteral("INSERT INTO Versement (NUMERO_RECU, MONTANT, ID_TRANCHE_ELEVE) VALUES "),
-                   3, rows);
+        insertRows(QStringLiteral("Versement"),
+                   {QStringLiteral("NUMERO_RECU"), QStringLiteral("MONTANT"), QStringLiteral("ID_TRANCHE_ELEVE")},
+                   rows);
     });
+}
+
+QString ProvisionalReceiptNumber()
+{
+    return provisionalMark
+           + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provisional)
+{
+    Prefixed(PaymentErrors::Failed, [&] {
+        requireTransaction();
+        const Cents solde =
+            ToCents(recu.netAPayer) - ToCents(recu.dejaVerse) - ToCents(recu.montant) - ToCents(recu.reduction);
+        const bool withBank = !recu.idBanque.isNull() && recu.idBanque.isValid();
+        // Without a reference, the receipt's own number, given with it.
+        const QString reference = recu.referenceBanque.trimmed().isEmpty() ? provisional : recu.referenceBanque;
+        TransactionGuard::RequireWritten(year().run(
+            QStringLiteral("INSERT INTO RECU (NUMERO, NET_A_PAYER, MONTANT_DU_VERSEMENT, MONTANT_DEJA_VERSE, "
+                           "SOLDE, MAT_ELEVE, LOGIN_UTILISATEUR, REDUCTION, NUMERO_QUITANCIER, ID_BANQUE) "
+                           "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM DUAL WHERE ")
+                + TransactionGuard::Condition,
+            {provisional, FromCents(ToCents(recu.netAPayer)), FromCents(ToCents(recu.montant)),
+             FromCents(ToCents(recu.dejaVerse)), FromCents(solde), recu.matricule, recu.login,
+             FromCents(ToCents(recu.reduction)),
+             withBank ? QVariant(reference) : QVariant(QMetaType::fromType<QString>()),
+             withBank ? recu.idBanque : QVariant(QMetaType::fromType<int>())}));
+    });
+}
+
+QString NumberReceipt(const QString& annee, const QString& provisional, const UnnumberedRows& rows)
+{
+    return Prefixed(PaymentErrors::Failed, [&] {
+        requireTransaction();
+        const QString yy = Prefixed(PaymentErrors::Cancelled, [&] { return yearDigits(annee); });
+        const int sequence = Prefixed(PaymentErrors::Cancelled, [&] { return takeSequence(); });
+        if (sequence > highestSequence)
+            throw AppError(PaymentErrors::Cancelled
+                           + QStringLiteral("Le nombre maximal de reçus de l'année (99999) est atteint."));
+        const QString numero = receiptNumber(sequence, yy);
+        // One statement renames every row; NOW() is one reading of the clock
+        // for the whole statement, taken after the numbering lock so that
+        // dates follow numbers.
+        QStringList tables{QStringLiteral("recu R")};
+        QStringList sets{QStringLiteral("R.numero = :numero"),
+                         QStringLiteral("R.numero_quitancier = IF(R.numero_quitancier = :provisoire, :numero, "
+                                        "R.numero_quitancier)"),
+                         QStringLiteral("R.`date` = DATE(NOW())"),
+                         QStringLiteral("R.heure = MAKETIME(HOUR(NOW()), MINUTE(NOW()), 0)")};
+        QStringList where{QStringLiteral("R.numero = :provisoire")};
+        QVariantMap values{{QStringLiteral("numero"), numero}, {QStringLiteral("provisoire"), provisional}};
+        if (rows.lines > 0) {
+            tables.append(QStringLiteral("recu_frais F"));
+            sets.append(QStringLiteral("F.numero_recu = :numero"));
+            where.append(QStringLiteral("F.numero_recu = :provisoire"));
+        }
+        if (rows.allocations > 0) {
+            tables.append(QStringLiteral("versement V"));
+            sets.append(QStringLiteral("V.numero_recu = :numero"));
+            where.append(QStringLiteral("V.numero_recu = :provisoire"));
+        }
+        const bool journal = rows.journalRow.isValid() && !rows.journalRow.isNull();
+        if (journal) {
+            tables.append(QStringLiteral("journal J"));
+            sets.append({QStringLiteral("J.libelle = REPLACE(J.libelle, :provisoire, :numero)"),
+                         QStringLiteral("J.`date` = DATE(NOW())"),
+                         QStringLiteral("J.heure = MAKETIME(HOUR(NOW()), MINUTE(NOW()), 0)")});
+            where.append(QStringLiteral("J.numero = :journal"));
+            values.insert(QStringLiteral("journal"), rows.journalRow);
+        }
+        where.append(TransactionGuard::Condition);
+        const SqlResult renamed = writeNumber(QStringLiteral("UPDATE ") + tables.join(QStringLiteral(", "))
+                                                    + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                                                    + QStringLiteral(" WHERE ")
+                                                    + where.join(QStringLiteral(" AND ")),
+                                                values, numero);
+        TransactionGuard::RequireWritten(renamed, 1 + rows.lines + rows.allocations + (journal ? 1 : 0));
+        return numero;
+    });
+}
+
+bool IsReceiptNumberTaken(const AppError& error)
+{
+    return error.serverCode() == duplicateKey && error.message().contains(numberTakenMark);
 }
 
 void UpdateReferenceBanqueRecu(const QString& NumeroRecu, const QString& NumeroQuitancier,

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+class AppError;
 class TCBanque;
 
 // Numbering and writing of receipts (recu), their per-fee lines (recu_frais)
@@ -48,21 +49,40 @@ struct ReceiptToWrite {
     QString referenceBanque;   // with a bank, empty means the receipt's own number
 };
 
-// What numbering and writing it gave: its number and the one server-clock
-// reading that dates it (read after the numbering lock, so that dates follow
-// the numbers; the caller may date what it writes with the receipt by it).
-struct WrittenReceipt {
-    QString numero;
-    QDateTime horodatage;
+// A receipt written before it is numbered, so that the numbering lock is
+// held for the number alone: the receipt, its fee lines, its allocation rows
+// and its journal row are written first under a provisional number (unique,
+// never committed: it sorts after every real number), and NumberReceipt then
+// gives them the real one.
+QString ProvisionalReceiptNumber();
+
+// Inserts the receipt under its provisional number, with its bank (a bank
+// without a reference gets the receipt's own number) and no date yet, inside
+// the transaction or not at all.
+void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provisional);
+
+// What was written under a provisional number besides the receipt.
+struct UnnumberedRows {
+    int lines = 0;            // recu_frais rows
+    int allocations = 0;      // versement rows
+    QVariant journalRow;      // the journal row's number; invalid for none
 };
 
-// Takes the numbering lock, numbers the receipt as NumPens does, reads the
-// server clock once and inserts the receipt with its bank in one statement
-// (state 'V', solde as SaveRecu computes it). Needs an open transaction; the
-// lock is held until the transaction ends.
-WrittenReceipt WriteReceipt(const ReceiptToWrite& recu);
+// Takes the numbering lock and the next number (as NumPens numbers) in one
+// statement, then in one more gives it to the receipt and its rows, and dates the receipt
+// and its journal row by one reading of the server clock. Returns the number.
+// Needs an open transaction; the lock is held until it ends.
+QString NumberReceipt(const QString& annee, const QString& provisional, const UnnumberedRows& rows);
 
-// The receipt's fee lines and allocation rows; an empty list writes nothing.
+// Whether the server refused a receipt because its number had been given
+// meanwhile (a duplicate on recu's primary key, the number, which
+// NumberReceipt reports in its own words with the server's 1062). Two nodes of a cluster
+// may number at the same moment, each under its own lock: this is a conflict
+// to try again whole, not a failure. No other duplicate is.
+bool IsReceiptNumberTaken(const AppError& error);
+
+// The receipt's fee lines and allocation rows, one statement each, inside the
+// transaction or not at all; an empty list writes nothing.
 void SaveRecuFrais(const QList<TCRecu_Frais>& lignes);
 void SaveVersements(const QList<TCVersement>& versements);
 

@@ -1,6 +1,8 @@
+#include "fees/payments/PaymentCancellation.h"
 #include "fees/payments/PaymentEntryRules.h"
 #include "fees/payments/PaymentFixture.h"
 #include "fees/payments/PaymentRecorder.h"
+#include "fees/payments/PaymentRecords.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -8,8 +10,10 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -135,6 +139,150 @@ TEST_F(PaymentRetryTest, PaymentThatKeepsMeetingALockGivesUpWithNothingKept)
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "1");
     // And the number the tries took is given next.
     EXPECT_EQ(RecordPaymentInTransaction(request("E001", 2500, ids({fee}))).numero, "00002/12");
+}
+
+// Writes another workstation's receipt (for E002) under the number a payment
+// has just taken, just before the payment writes its own, as a second node of
+// a cluster numbering at the same moment does: on the first tries only.
+class NumberTakenMeanwhile {
+public:
+    explicit NumberTakenMeanwhile(int tries)
+    {
+        SqlRunner::SetStatementObserver([this, tries](const QString& sql, const QVariantList&,
+                                                             const QVariantMap& named) {
+            if (m_taken < tries && sql.startsWith(QStringLiteral("UPDATE recu R"))) {
+                ++m_taken;
+                SqlRunner(QStringLiteral("NumberTakenMeanwhile")).run(
+                    QStringLiteral("INSERT INTO recu (numero, mat_eleve, montant_du_versement) VALUES (?, 'E002', 500)"),
+                    {named.value(QStringLiteral("numero"))});
+            }
+        });
+        ApplyConnectionSettings(QStringLiteral("NumberTakenMeanwhile"),
+                                TestServer::instance().settings(DatabaseTest::YearDatabase));
+    }
+    ~NumberTakenMeanwhile() { SqlRunner::SetStatementObserver({}); }
+
+private:
+    int m_taken = 0;
+};
+
+TEST_F(PaymentRetryTest, ReceiptNumberGivenMeanwhileIsRetriedUnderTheNextNumber)
+{
+    addStudent("E002", "BIYA");
+    PaymentReceipt receipt;
+    {
+        NumberTakenMeanwhile otherNode(1);
+        receipt = RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
+    }
+    EXPECT_EQ(receipt.outcome, PaymentReceipt::Outcome::Recorded);
+    EXPECT_EQ(receipt.retries, 1);
+    EXPECT_EQ(receipt.numero, "00002/12");
+    EXPECT_EQ(receipts(), (QStringList{"00001/12", "00002/12"}));
+    // Only the try that was kept counts: once on his row, once in the journal.
+    EXPECT_EQ(standing("E001"), "0|2500");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM versement").text("n"), "1");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "1");
+}
+
+TEST_F(PaymentRetryTest, OnlyADuplicateReceiptNumberIsTakenForAConflict)
+{
+    addStudent("E002", "BIYA");
+    // The server's own duplicate, from any other statement, is a failure.
+    year("INSERT INTO recu (numero, mat_eleve) VALUES ('00001/11', 'E002')");
+    std::optional<AppError> duplicate;
+    try {
+        year("INSERT INTO recu (numero, mat_eleve) VALUES ('00001/11', 'E002')");
+    } catch (const AppError& error) {
+        duplicate = error;
+    }
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(duplicate->serverCode(), 1062);
+    EXPECT_FALSE(IsReceiptNumberTaken(*duplicate));
+    EXPECT_FALSE(IsReceiptNumberTaken(AppError(QStringLiteral("Deadlock found"), 1213)));
+
+    // A payment whose number is taken at every try gives up with nothing kept.
+    year("DELETE FROM recu");
+    const QString before = standing("E001");
+    {
+        NumberTakenMeanwhile otherNode(100);
+        try {
+            RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
+            FAIL() << "a receipt was recorded under a number already given";
+        } catch (const AppError& error) {
+            EXPECT_TRUE(IsReceiptNumberTaken(error)) << error.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(dataModule->InTransaction());
+    EXPECT_EQ(standing("E001"), before);
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu WHERE mat_eleve = 'E001'").text("n"), "0");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM versement").text("n"), "0");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "0");
+}
+
+// The server ends the payment's transaction without a word just before the
+// statement that starts with a given text, as a cluster node that lost a
+// conflict may: the data module still believes its transaction open. Once.
+class TransactionEndedSilently {
+public:
+    explicit TransactionEndedSilently(const QString& beforeStatement)
+    {
+        SqlRunner::SetStatementObserver([this, beforeStatement](const QString& sql, const QVariantList&,
+                                                                const QVariantMap&) {
+            if (!m_done && sql.startsWith(beforeStatement, Qt::CaseInsensitive)) {
+                m_done = true;
+                QSqlQuery(QSqlDatabase::database(TKVDataModule::KVSQLConnection)).exec(QStringLiteral("ROLLBACK"));
+            }
+        });
+    }
+    ~TransactionEndedSilently() { SqlRunner::SetStatementObserver({}); }
+    bool done() const { return m_done; }
+
+private:
+    bool m_done = false;
+};
+
+TEST_F(PaymentRetryTest, WritesAfterTheServerEndedThePaymentAreNeverKeptAlone)
+{
+    // Every write of a payment, in order.
+    const QStringList writes{"UPDATE Eleve SET",       "INSERT INTO RECU (",  "INSERT INTO RECU_FRAIS",
+                             "INSERT INTO Versement",  "INSERT INTO journal", "UPDATE compteur_recu",
+                             "UPDATE recu R"};
+    int paid = 0;
+    for (const QString& write : writes) {
+        SCOPED_TRACE(write.toStdString());
+        PaymentReceipt receipt;
+        {
+            TransactionEndedSilently serverEnded(write);
+            receipt = RecordPaymentInTransaction(request("E001", 1000, ids({fee})));
+            EXPECT_TRUE(serverEnded.done());
+        }
+        paid += 1000;
+        EXPECT_EQ(receipt.retries, 1);
+        EXPECT_EQ(receipt.numero, QStringLiteral("%1/12").arg(paid / 1000, 5, 10, QLatin1Char('0')));
+        // Each receipt once, with its rows, and his total raised by it alone.
+        EXPECT_EQ(receipts().size(), paid / 1000);
+        EXPECT_EQ(standing("E001"), QStringLiteral("0|%1").arg(paid));
+        EXPECT_EQ(year("SELECT SUM(montant) AS s FROM versement").text("s"), QString::number(paid));
+        EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu_frais").text("n"), QString::number(paid / 1000));
+        EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), QString::number(paid / 1000));
+    }
+}
+
+TEST_F(PaymentRetryTest, CancellationTheServerEndedIsTriedAgainWhole)
+{
+    const QString numero = pay(request("E001", 1000, ids({fee}))).numero;
+    int retries = 0;
+    {
+        TransactionEndedSilently serverEnded("UPDATE Eleve SET");
+        retries = RunPaymentTransaction([&] {
+            CancelPayment(numero, Cashier, Year);
+            return true;
+        });
+    }
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(year("SELECT etat FROM recu WHERE numero = ?", {numero}).text("etat"), "A");
+    EXPECT_EQ(standing("E001"), "0|0");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "2");
 }
 
 TEST_F(PaymentRetryTest, RefusalThatIsNoConflictIsNotRetried)
