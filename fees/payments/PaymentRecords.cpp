@@ -137,8 +137,11 @@ int takeSequence()
     const QVariantList values{provisionalMark};
     SqlResult moved = year().run(moveOn, values);
     if (moved.rowsAffected < 1) {
-        // A new year has no counter row yet.
-        year().run(QStringLiteral("INSERT IGNORE INTO compteur_recu (id, dernier_numero) VALUES (1, 0)"));
+        // A new year has no counter row yet. Made with an exclusive lock even
+        // when another cashier made it first: a shared one (INSERT IGNORE on
+        // the duplicate) would deadlock two first receipts wanting to move it.
+        year().run(QStringLiteral("INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 0) "
+                                  "ON DUPLICATE KEY UPDATE dernier_numero = dernier_numero"));
         moved = year().run(moveOn, values);
         TransactionGuard::RequireWritten(moved);
     }
