@@ -1,10 +1,112 @@
 #include "fees/payments/OpenFees.h"
 #include "data/KVDataModuleU.h"
 #include "fees/accounts/FeeIdList.h"
-#include "fees/accounts/PaymentTotals.h"
 
-#include <QHash>
-#include <QSet>
+namespace {
+
+// The columns of the statement below, in their order.
+enum Column {
+    IdFrais,
+    Libelle,
+    MontantFrais,
+    Priorite,
+    IdFraisNiveau,
+    NiveauConnu,
+    IdTrancheEleve,
+    Ordre,
+    MontantEleve,
+    MontantStandard,
+    VerseSurLaLigne,
+    VerseParLui,
+    Motif,
+};
+
+// One row per valid instalment row of the student on each valid link of a
+// listed fee to his level: a fee linked twice comes twice, its links in order.
+// What valid receipts paid on each row is read once for all his rows, both
+// over any receipt (whether the fee is still open) and over his own (what he
+// has paid, on the fee and on the instalment).
+QString openFeeRowsSql(const QList<int>& idsFrais, QVariantList& values)
+{
+    return QStringLiteral(
+               "SELECT F.id, F.libelle, F.montant, F.priorite, FN.id, N.code IS NOT NULL, "
+               "TE.id, T.ordre, TE.montant, T.montant, PV.verse, PV.verse_eleve, "
+               "(SELECT RF.motif FROM reduction_frais RF WHERE RF.id_frais = F.id AND RF.mat_eleve = E.mat "
+               " ORDER BY RF.id LIMIT 1) "
+               "FROM eleve E INNER JOIN personne P ON P.mat = E.mat "
+               "INNER JOIN classe C ON C.code = E.idclasse "
+               "LEFT JOIN niveau N ON N.code = C.niv "
+               "INNER JOIN frais_niveau FN ON (FN.code_niveau = C.niv AND FN.etat = 'V') "
+               "INNER JOIN frais F ON F.id = FN.id_frais "
+               "INNER JOIN tranche T ON T.id_frais = F.id "
+               "INNER JOIN tranche_eleve TE ON (TE.id_tranche = T.id AND TE.mat_eleve = E.mat AND TE.etat = 'V') "
+               "LEFT JOIN (SELECT V.id_tranche_eleve, SUM(V.montant) AS verse, "
+               "  SUM(CASE WHEN R.mat_eleve = PTE.mat_eleve THEN V.montant END) AS verse_eleve "
+               "  FROM tranche_eleve PTE INNER JOIN versement V ON V.id_tranche_eleve = PTE.id "
+               "  INNER JOIN recu R ON (R.numero = V.numero_recu AND R.etat = 'V') "
+               "  WHERE PTE.mat_eleve = ? AND PTE.etat = 'V' GROUP BY V.id_tranche_eleve) PV "
+               " ON PV.id_tranche_eleve = TE.id "
+               "WHERE E.mat = ? AND ")
+           + FeeIdCondition(QStringLiteral("F.id"), idsFrais, values)
+           + QStringLiteral(" ORDER BY F.priorite ASC, F.libelle ASC, F.id ASC, FN.id ASC, T.ordre ASC, TE.id ASC");
+}
+
+// A fee's rows summed as they are read.
+struct FeeSums {
+    OpenFee fee;
+    int links = 0;
+    bool niveauConnu = false;
+    Cents aVerser = 0;
+    Cents verse = 0;       // through any valid receipt
+    Cents standard = 0;    // the standard amounts of his rows
+    Cents montantEleve = 0;
+
+    // A fee reduced to nothing is not open: nothing is below nothing.
+    bool open() const { return verse < aVerser; }
+    // His reduction as the payment's totals count it: once per link of the fee
+    // to his level, and only when his level exists.
+    Cents reduction() const { return niveauConnu ? (standard - montantEleve) * links : 0; }
+};
+
+FeeSums startFee(const SqlResult& rows, int row)
+{
+    FeeSums sums;
+    sums.fee.idFrais = rows.value(row, IdFrais).toInt();
+    sums.fee.libelle = rows.value(row, Libelle).toString();
+    sums.fee.montant = CentsOf(rows.value(row, MontantFrais));
+    sums.fee.priorite = rows.value(row, Priorite).toInt();
+    sums.fee.idFraisNiveau = rows.value(row, IdFraisNiveau).toInt();
+    sums.fee.motifReduction = rows.value(row, Motif).toString();
+    sums.niveauConnu = rows.value(row, NiveauConnu).toInt() != 0;
+    return sums;
+}
+
+void addInstalmentRow(FeeSums& sums, const SqlResult& rows, int row)
+{
+    OpenInstalment instalment;
+    instalment.idTrancheEleve = rows.value(row, IdTrancheEleve).toInt();
+    instalment.ordre = rows.value(row, Ordre).toInt();
+    instalment.montantEleve = CentsOf(rows.value(row, MontantEleve));
+    instalment.dejaVerse = CentsOf(rows.value(row, VerseParLui));
+    sums.aVerser += instalment.montantEleve;
+    sums.verse += CentsOf(rows.value(row, VerseSurLaLigne));
+    sums.standard += CentsOf(rows.value(row, MontantStandard));
+    sums.montantEleve += instalment.montantEleve;
+    sums.fee.dejaVerse += instalment.dejaVerse;
+    // A row reduced to 0 is never open.
+    if (instalment.montantEleve > 0 && instalment.due() > 0)
+        sums.fee.instalments.append(instalment);
+}
+
+void appendIfOpen(QList<OpenFee>& fees, FeeSums& sums)
+{
+    if (sums.links == 0 || !sums.open())
+        return;
+    sums.fee.reduction = sums.reduction();
+    fees.append(std::move(sums.fee));
+}
+
+} // namespace
 
 QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais)
 {
@@ -12,98 +114,26 @@ QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais
     if (idsFrais.isEmpty())
         return fees;
     QVariantList values{matricule, matricule};
-    const QString sql =
-        QStringLiteral(
-            "SELECT F.ID, F.LIBELLE, FN.ID AS ID_FRAIS_NIVEAU, F.MONTANT, F.Priorite, "
-            "(SELECT SUM(TE.MONTANT) FROM Tranche_Eleve TE INNER JOIN Tranche T ON T.id = TE.id_tranche "
-            " WHERE TE.Mat_Eleve = E.Mat AND T.ID_FRAIS = F.ID AND TE.ETAT = 'V') AS TOTAL_A_VERSE, "
-            "(SELECT SUM(V.MONTANT) FROM Versement V "
-            " INNER JOIN Tranche_Eleve TE ON V.id_tranche_eleve = TE.id "
-            " INNER JOIN Tranche T ON T.id = TE.id_tranche "
-            " INNER JOIN Recu R ON (R.numero = V.numero_recu AND R.etat = 'V') "
-            " WHERE TE.Mat_Eleve = E.Mat AND T.ID_FRAIS = F.ID AND TE.ETAT = 'V') AS TOTAL_VERSE, "
-            // What his own receipts paid on the fee (a receipt line's "already paid").
-            "(SELECT SUM(V.Montant) FROM VERSEMENT V INNER JOIN TRANCHE_ELEVE TE ON V.ID_TRANCHE_ELEVE = TE.ID "
-            " INNER JOIN TRANCHE T ON TE.ID_TRANCHE = T.ID "
-            " INNER JOIN RECU R ON (R.NUMERO = V.NUMERO_RECU AND R.MAT_ELEVE = TE.MAT_ELEVE) "
-            " WHERE TE.ETAT = 'V' AND R.ETAT = 'V' AND TE.MAT_ELEVE = E.Mat AND T.ID_FRAIS = F.ID) "
-            " AS DEJA_VERSE, "
-            // His reduction on the fee: standard instalments minus his own.
-            "(SELECT SUM(T.montant) FROM Tranche T INNER JOIN TRANCHE_ELEVE TE ON T.id = TE.id_tranche "
-            " INNER JOIN Frais_Niveau FNR ON (FNR.id_frais = T.id_frais AND FNR.code_niveau = C.niv) "
-            " INNER JOIN Niveau NR ON NR.code = FNR.code_niveau "
-            " WHERE FNR.etat = 'V' AND TE.etat = 'V' AND TE.MAT_ELEVE = E.Mat AND T.id_frais = F.ID) "
-            " AS REDUCTION_STANDARD, "
-            "(SELECT SUM(TE.montant) FROM Tranche T INNER JOIN TRANCHE_ELEVE TE ON T.id = TE.id_tranche "
-            " INNER JOIN Frais_Niveau FNR ON (FNR.id_frais = T.id_frais AND FNR.code_niveau = C.niv) "
-            " INNER JOIN Niveau NR ON NR.code = FNR.code_niveau "
-            " WHERE FNR.etat = 'V' AND TE.etat = 'V' AND TE.MAT_ELEVE = E.Mat AND T.id_frais = F.ID) "
-            " AS REDUCTION_ELEVE, "
-            "(SELECT RF.motif FROM Reduction_Frais RF WHERE RF.id_frais = F.ID AND RF.mat_eleve = ? "
-            " ORDER BY RF.id LIMIT 1) AS MOTIF "
-            "FROM Eleve E INNER JOIN Personne P ON E.MAT = P.MAT "
-            "INNER JOIN Classe C ON C.CODE = E.idCLASSE "
-            "INNER JOIN FRAIS_NIVEAU FN ON (FN.code_niveau = C.niv AND FN.ETAT = 'V') "
-            "INNER JOIN FRAIS F ON F.ID = FN.ID_FRAIS "
-            "WHERE E.MAT = ? AND ")
-        + FeeIdCondition(QStringLiteral("F.id"), idsFrais, values)
-        + QStringLiteral(" ORDER BY F.Priorite ASC, F.Libelle ASC, F.ID ASC, FN.ID ASC");
+    const QString sql = openFeeRowsSql(idsFrais, values);
     const SqlResult rows = KVDataModule->Year().run(sql, values);
-    QSet<int> seen;
+    // The rows come fee after fee, each fee's links one after the other: the
+    // first link's rows are summed, the others only counted.
+    FeeSums sums;
+    int link = 0;
     for (int row = 0; row < rows.size(); ++row) {
-        const QVariant due = rows.value(row, "TOTAL_A_VERSE");
-        // Compared in cents, and a fee reduced to nothing is not open: nothing
-        // is below nothing.
-        if (due.isNull() || CentsOf(rows.value(row, "TOTAL_VERSE")) >= CentsOf(due))
-            continue;
-        OpenFee fee;
-        fee.idFrais = rows.value(row, "ID").toInt();
-        // A fee linked twice to the level is visited once.
-        if (seen.contains(fee.idFrais))
-            continue;
-        seen.insert(fee.idFrais);
-        fee.libelle = rows.text(row, "LIBELLE");
-        fee.idFraisNiveau = rows.value(row, "ID_FRAIS_NIVEAU").toInt();
-        fee.montant = CentsOf(rows.value(row, "MONTANT"));
-        fee.priorite = rows.value(row, "Priorite").toInt();
-        fee.dejaVerse = CentsOf(rows.value(row, "DEJA_VERSE"));
-        fee.reduction = ReductionFromSums(rows.value(row, "REDUCTION_STANDARD"), rows.value(row, "REDUCTION_ELEVE"));
-        fee.motifReduction = rows.text(row, "MOTIF");
-        fees.append(fee);
+        if (rows.value(row, IdFrais).toInt() != sums.fee.idFrais || sums.links == 0) {
+            appendIfOpen(fees, sums);
+            sums = startFee(rows, row);
+            link = 0;
+        }
+        const int rowLink = rows.value(row, IdFraisNiveau).toInt();
+        if (rowLink != link) {
+            link = rowLink;
+            ++sums.links;
+        }
+        if (link == sums.fee.idFraisNiveau)
+            addInstalmentRow(sums, rows, row);
     }
+    appendIfOpen(fees, sums);
     return fees;
-}
-
-void LoadOpenInstalments(const QString& matricule, QList<OpenFee>& fees)
-{
-    if (fees.isEmpty())
-        return;
-    QList<int> ids;
-    QHash<int, OpenFee*> byId;
-    for (OpenFee& fee : fees) {
-        ids.append(fee.idFrais);
-        byId.insert(fee.idFrais, &fee);
-        fee.instalments.clear();
-    }
-    QVariantList values{matricule};
-    const SqlResult rows = KVDataModule->Year().run(
-        QStringLiteral(
-            "SELECT TE.id AS id_tranche_eleve, T.Ordre, TE.Montant AS Montant_Eleve, T.ID_Frais, "
-            "(SELECT SUM(V.montant) FROM Versement V "
-            " INNER JOIN Recu R ON (V.numero_recu = R.numero AND R.etat = 'V') "
-            " WHERE V.ID_TRANCHE_ELEVE = TE.id AND R.mat_eleve = TE.MAT_ELEVE) AS total_versement "
-            "FROM TRANCHE T INNER JOIN TRANCHE_ELEVE TE ON (TE.ID_TRANCHE = T.ID AND TE.etat = 'V') "
-            "WHERE TE.MAT_ELEVE = ? AND TE.Montant > 0 AND ")
-            + FeeIdCondition(QStringLiteral("T.ID_FRAIS"), ids, values)
-            + QStringLiteral(" ORDER BY T.ID_FRAIS ASC, T.ORDRE ASC, TE.id ASC"),
-        values);
-    for (int row = 0; row < rows.size(); ++row) {
-        OpenInstalment instalment;
-        instalment.idTrancheEleve = rows.value(row, "id_tranche_eleve").toInt();
-        instalment.ordre = rows.value(row, "Ordre").toInt();
-        instalment.montantEleve = CentsOf(rows.value(row, "Montant_Eleve"));
-        instalment.dejaVerse = CentsOf(rows.value(row, "total_versement"));
-        if (instalment.due() > 0)
-            byId.value(rows.value(row, "ID_Frais").toInt())->instalments.append(instalment);
-    }
 }

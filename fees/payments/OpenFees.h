@@ -28,15 +28,13 @@ struct OpenFee {
     Cents dejaVerse = 0;
     Cents reduction = 0;
     QString motifReduction;
-    // His open instalments of the fee in their order (LoadOpenInstalments).
+    // His open instalments of the fee in their order; a row reduced to 0 is
+    // never open.
     QList<OpenInstalment> instalments;
 };
 
 // The student's open fees among those listed, validly linked to his class's
-// level, the most urgent first (lowest priority number, then label). Optional
-// and mandatory fees alike. One statement; their instalments are not read.
+// level, the most urgent first (lowest priority number, then label, then id),
+// with their open instalments. Optional and mandatory fees alike. One
+// statement, read row by row of his instalments.
 QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais);
-
-// Fills each fee's open instalments, in their order, in one statement; a row
-// reduced to 0 is never open.
-void LoadOpenInstalments(const QString& matricule, QList<OpenFee>& fees);

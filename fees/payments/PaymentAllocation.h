@@ -18,7 +18,7 @@
 // is held for the writes only; the lines and rows take the number then.
 class PaymentAllocation {
 public:
-    // Works on what LoadOpenFees and LoadOpenInstalments read; reads nothing.
+    // Works on what LoadOpenFees reads; reads nothing.
     static PaymentAllocation Allocate(const QList<OpenFee>& openFees, Cents montant);
 
     // The receipt's fee lines and allocation rows under its number.

@@ -112,7 +112,7 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
     const QString codeClasse = LockStudentRow(request.matricule);
 
     PaymentReceipt receipt;
-    QList<OpenFee> openFees = LoadOpenFees(request.matricule, idsFrais);
+    const QList<OpenFee> openFees = LoadOpenFees(request.matricule, idsFrais);
     if (openFees.isEmpty()) {
         receipt.outcome = PaymentReceipt::Outcome::NothingOpen;
         return receipt;
@@ -121,15 +121,15 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
         receipt.outcome = PaymentReceipt::Outcome::SavedTooRecently;
         return receipt;
     }
-    // Everything read once, under his lock only: his totals, his standing,
-    // his name and the cash desk in one statement, then his open instalments.
+    // Everything read once, under his lock only: his open fees and their
+    // instalments above, then his totals, his standing, his name and the cash
+    // desk in one statement.
     const StudentAccountSnapshot snapshot = StudentAccountSnapshot::Load(request.matricule, codeClasse, idsFrais);
     const PaymentEntryRules::Totals& totals = snapshot.totals;
     if (montant > totals.resteAVerser())
         throw AppError(PaymentEntryRules::MontantTropEleve);
     ReceiptToWrite recu;
     chooseBank(request, snapshot, recu);
-    LoadOpenInstalments(request.matricule, openFees);
     const PaymentAllocation allocation = PaymentAllocation::Allocate(openFees, montant);
 
     // His own rows next, still before the numbering: his standing after this
