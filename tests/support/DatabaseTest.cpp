@@ -29,8 +29,14 @@ void DatabaseTest::SetUp()
     server.emptyDatabase(YearDatabase);
     dataModule = std::make_unique<TKVDataModule>();
     KVDataModule = dataModule.get();
-    dataModule->ConfigureCentralConnection(server.settings(QStringLiteral("orvane")));
-    dataModule->ConfigureYearConnection(server.settings(YearDatabase));
+    Connect(*dataModule);
+}
+
+void DatabaseTest::Connect(TKVDataModule& module)
+{
+    TestServer& server = TestServer::instance();
+    module.ConfigureCentralConnection(server.settings(QStringLiteral("orvane")));
+    module.ConfigureYearConnection(server.settings(YearDatabase));
 }
 
 void DatabaseTest::TearDown()

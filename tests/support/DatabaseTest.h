@@ -17,6 +17,11 @@ public:
     static inline const QString Year = QStringLiteral("2011/2012");
     static inline const QString YearDatabase = QStringLiteral("bd_2011_2012");
 
+    // Points a data module at the test server's central and year databases:
+    // the fixture's own, or that of a second process a case starts (another
+    // cashier working beside the test).
+    static void Connect(TKVDataModule& module);
+
 protected:
     void SetUp() override;
     void TearDown() override;

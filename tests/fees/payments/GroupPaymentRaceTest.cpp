@@ -57,11 +57,9 @@ TEST(RacingCashierProcess, DISABLED_PaysAndHoldsItsTransaction)
 {
     if (qEnvironmentVariableIsEmpty(payVariable))
         GTEST_SKIP() << "started by the group payment race cases only";
-    TestServer& server = TestServer::instance();
     TKVDataModule module;
     KVDataModule = &module;
-    module.ConfigureCentralConnection(server.settings("orvane"));
-    module.ConfigureYearConnection(server.settings(DatabaseTest::YearDatabase));
+    DatabaseTest::Connect(module);
     SqlRunner::EnsureOpen(TKVDataModule::KVSQLConnection);
     const QStringList pay = qEnvironmentVariable(payVariable).split(' ');
     PaymentRequest request;

@@ -55,11 +55,9 @@ TEST(CashierProcess, DISABLED_RunsItsPlan)
 {
     if (qEnvironmentVariableIsEmpty(planVariable))
         GTEST_SKIP() << "started by the concurrency cases only";
-    TestServer& server = TestServer::instance();
     TKVDataModule module;
     KVDataModule = &module;
-    module.ConfigureCentralConnection(server.settings("orvane"));
-    module.ConfigureYearConnection(server.settings(DatabaseTest::YearDatabase));
+    DatabaseTest::Connect(module);
     SqlRunner::EnsureOpen(TKVDataModule::KVSQLConnection);
     const qint64 start = qEnvironmentVariable(startVariable).toLongLong();
     while (QDateTime::currentMSecsSinceEpoch() < start)
