@@ -4,6 +4,7 @@
 // ORVANE_DB_PORT, ORVANE_DB_USER, ORVANE_DB_PASSWORD), a year database
 // rebuilt from the schema for each run, and the server's durability setting.
 
+#include "BenchOptions.h"
 #include "data/ConnectionSettings.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
+#include <QTextStream>
 
 namespace Bench {
 
@@ -82,6 +84,15 @@ inline QString FlushLogAtTrxCommit()
 {
     return QStringLiteral("innodb_flush_log_at_trx_commit = ")
            + KVDataModule->Year().run(QStringLiteral("SELECT @@innodb_flush_log_at_trx_commit AS v")).text("v");
+}
+
+// The generated year of the options opened, the server's durability setting
+// printed first as every benchmark does; returns the load's milliseconds.
+inline qint64 OpenGeneratedYear(TKVDataModule& module, const Options& options, QTextStream& out)
+{
+    const qint64 loaded = OpenGeneratedYear(module, options.dataset, options.schema);
+    out << "server: " << FlushLogAtTrxCommit() << "\n";
+    return loaded;
 }
 
 // The students of the year who still owe the most, so that a benchmark paying

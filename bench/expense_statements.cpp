@@ -52,8 +52,7 @@ int main(int argc, char* argv[])
         const Options options = parseOptions(arguments);
         const QString& year = options.dataset.year;
         TKVDataModule module;
-        const qint64 loading = Bench::OpenGeneratedYear(module, options.dataset, options.schema);
-        out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
+        const qint64 loading = Bench::OpenGeneratedYear(module, options, out);
         const SqlResult counts = module.Year().run(QStringLiteral(
             "SELECT (SELECT COUNT(*) FROM recu) AS recus, (SELECT COUNT(*) FROM depense) AS depenses, "
             "(SELECT COUNT(*) FROM lignedepense) AS lignes"));

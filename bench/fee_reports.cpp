@@ -75,8 +75,7 @@ int main(int argc, char* argv[])
         const Options options = parseOptions(arguments);
         const QString& year = options.dataset.year;
         TKVDataModule module;
-        Bench::OpenGeneratedYear(module, options.dataset, options.schema);
-        out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
+        Bench::OpenGeneratedYear(module, options, out);
         QTemporaryDir folder;
         WorkbookFolderDialog::SetChooser([&folder](const QString&) { return folder.path(); });
         MessageDialogs::SetAnswerer([](const MessageRequest&) { return MessageAnswer::Ok; });

@@ -80,8 +80,7 @@ int main(int argc, char* argv[])
         const Options options = parseOptions(arguments);
         const QString& year = options.dataset.year;
         TKVDataModule module;
-        Bench::OpenGeneratedYear(module, options.dataset, options.schema);
-        out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
+        Bench::OpenGeneratedYear(module, options, out);
 
         // Forms are built and filled, never shown: the figures are the work
         // behind the window, not a window manager's.

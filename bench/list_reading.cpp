@@ -164,8 +164,7 @@ int main(int argc, char* argv[])
     try {
         const Options options = parseOptions(app.arguments());
         TKVDataModule module;
-        const qint64 loaded = Bench::OpenGeneratedYear(module, options.dataset, options.schema);
-        out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
+        const qint64 loaded = Bench::OpenGeneratedYear(module, options, out);
         out << "year of " << options.dataset.students << " students loaded in " << loaded << " ms; " << options.runs
             << " runs each after one cold run\n";
 

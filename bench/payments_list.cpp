@@ -92,8 +92,7 @@ int main(int argc, char* argv[])
     return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
         const Options options = parseOptions(arguments);
         TKVDataModule module;
-        Bench::OpenGeneratedYear(module, options.dataset, options.schema);
-        out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
+        Bench::OpenGeneratedYear(module, options, out);
 
         // The form is built and filled, never shown: the figures are the work
         // behind the window, not a window manager's.

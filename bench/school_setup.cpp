@@ -12,6 +12,7 @@
 //   build-x/bench/bench_school_setup [--schema PATH/db/year.sql] [--seed 1] [--school-students 3000]
 
 #include "BenchDatabase.h"
+#include "BenchMain.h"
 #include "data/DataTransaction.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
@@ -19,7 +20,6 @@
 #include "students/NouvelEleve.h"
 #include "students/UnitFraisEleve.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -101,23 +101,11 @@ qint64 timeInTransaction(Work work)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
-    DatasetOptions dataset;
-    dataset.year = QStringLiteral("2096/2097");
-    QTextStream out(stdout);
-    try {
-        const QStringList args = app.arguments();
-        for (int i = 1; i + 1 < args.size(); i += 2) {
-            if (args[i] == QStringLiteral("--schema"))
-                schema = args[i + 1];
-            else if (args[i] == QStringLiteral("--year") || !dataset.take(args[i], args[i + 1]))
-                throw AppError(QStringLiteral("Option inconnue : ") + args[i]);
-        }
+    return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
+        const Bench::Options options = Bench::ParseOptions(arguments, QStringLiteral("2096/2097"), 1);
+        const DatasetOptions& dataset = options.dataset;
         TKVDataModule module;
-        Bench::OpenGeneratedYear(module, dataset, schema);
+        Bench::OpenGeneratedYear(module, dataset, options.schema);
         const SqlRunner db = module.Year();
         out << "generated year: " << dataset.students << " students; server: " << Bench::FlushLogAtTrxCommit()
             << "\n";
@@ -152,8 +140,5 @@ int main(int argc, char* argv[])
         out << (complete ? "check: every student has his rows\n" : "check FAILED: rows missing\n");
         KVDataModule = nullptr;
         return complete ? 0 : 1;
-    } catch (const AppError& error) {
-        out << "error: " << error.message() << "\n";
-        return 1;
-    }
+    });
 }

@@ -10,12 +10,12 @@
 //   build/bench/bench_students_bulk [--schema PATH/db/year.sql] [--seed 1] [--students 3000] [--rows 1000]
 
 #include "BenchDatabase.h"
+#include "BenchMain.h"
 #include "dataset/DatasetOptions.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "students/ExportEleve.h"
 #include "students/StudentImport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -64,26 +64,18 @@ int count(const SqlRunner& db, const QString& sql)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
-    DatasetOptions dataset;
-    dataset.year = QStringLiteral("2095/2096");
-    int rows = 1000;
-    QTextStream out(stdout);
-    try {
-        const QStringList args = app.arguments();
-        for (int i = 1; i + 1 < args.size(); i += 2) {
-            if (args[i] == QStringLiteral("--schema"))
-                schema = args[i + 1];
-            else if (args[i] == QStringLiteral("--rows"))
-                rows = args[i + 1].toInt();
-            else if (args[i] == QStringLiteral("--year") || !dataset.take(args[i], args[i + 1]))
-                throw AppError(QStringLiteral("Option inconnue : ") + args[i]);
-        }
+    return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
+        int rows = 1000;
+        const auto takeRows = [&rows](const QString& name, const QString& value) {
+            if (name != QLatin1String("--rows"))
+                return false;
+            rows = value.toInt();
+            return true;
+        };
+        const Bench::Options options = Bench::ParseOptions(arguments, QStringLiteral("2095/2096"), 1, takeRows);
+        const DatasetOptions& dataset = options.dataset;
         TKVDataModule module;
-        Bench::OpenGeneratedYear(module, dataset, schema);
+        Bench::OpenGeneratedYear(module, dataset, options.schema);
         const SqlRunner db = module.Year();
         out << "generated year: " << dataset.students << " students; server: " << Bench::FlushLogAtTrxCommit()
             << "\n";
@@ -125,8 +117,5 @@ int main(int argc, char* argv[])
             << written.size() << " workbooks: " << timer.elapsed() << " ms\n";
         KVDataModule = nullptr;
         return complete && written.size() == classes.size() ? 0 : 1;
-    } catch (const AppError& error) {
-        out << "error: " << error.message() << "\n";
-        return 1;
-    }
+    });
 }

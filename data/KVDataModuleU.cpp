@@ -20,21 +20,6 @@ const QStringList sessionStatements = {
     QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"),
 };
 
-QString errorText(const QSqlError& error)
-{
-    const QString database = error.databaseText().trimmed();
-    return database.isEmpty() ? error.text().trimmed() : database;
-}
-
-// The refusal with the server's error number, so that a commit refused on a
-// conflict (a deadlock, another node's write) can be told from a failure.
-AppError transactionFailure(const QSqlError& error)
-{
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return AppError(errorText(error), ok && code != 0 ? std::optional<int>(code) : std::nullopt);
-}
-
 // Points a connection at a server, with the program's connect options.
 void setConnectionValues(QSqlDatabase& db, const ConnectionSettings& settings)
 {
@@ -100,7 +85,7 @@ void TKVDataModule::StartTransaction()
     SqlRunner::EnsureOpen(KVSQLConnection);
     QSqlDatabase db = QSqlDatabase::database(KVSQLConnection, false);
     if (!db.transaction())
-        throw transactionFailure(db.lastError());
+        throw SqlRunner::Failure(db.lastError());
     m_transactionOpen = true;
 }
 
@@ -111,7 +96,7 @@ void TKVDataModule::CommitTransaction()
     QSqlDatabase db = QSqlDatabase::database(KVSQLConnection, false);
     // On failure the transaction stays open so that the caller's handler rolls it back.
     if (!db.commit())
-        throw transactionFailure(db.lastError());
+        throw SqlRunner::Failure(db.lastError());
     m_transactionOpen = false;
 }
 

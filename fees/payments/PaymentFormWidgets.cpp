@@ -74,18 +74,17 @@ void DisableBankChoice(QGroupBox* box, QComboBox* banques, QLineEdit* reference)
         widget->setEnabled(false);
 }
 
-BankChoiceBox NewBankChoiceBox(QWidget* parent)
+QGroupBox* NewBankChoiceBox(QWidget* parent, QComboBox*& banques, QLineEdit*& reference)
 {
-    BankChoiceBox bank;
-    bank.box = NamedGroup(parent, QStringLiteral("Banque"), QStringLiteral("GroupBoxBanque"));
-    bank.banques = NewFeeComboBox(bank.box, QStringLiteral("ComboBoxBanque"));
-    bank.reference = NewFeeEdit(bank.box, QStringLiteral("EditReferenceBanque"), 100);
-    auto* grid = new QGridLayout(bank.box);
-    grid->addWidget(NewFeeLabel(bank.box, QStringLiteral("Banque :")), 0, 0);
-    grid->addWidget(bank.banques, 0, 1);
-    grid->addWidget(NewFeeLabel(bank.box, QStringLiteral("N° Ref. :")), 1, 0);
-    grid->addWidget(bank.reference, 1, 1);
+    QGroupBox* box = NamedGroup(parent, QStringLiteral("Banque"), QStringLiteral("GroupBoxBanque"));
+    banques = NewFeeComboBox(box, QStringLiteral("ComboBoxBanque"));
+    reference = NewFeeEdit(box, QStringLiteral("EditReferenceBanque"), 100);
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(NewFeeLabel(box, QStringLiteral("Banque :")), 0, 0);
+    grid->addWidget(banques, 0, 1);
+    grid->addWidget(NewFeeLabel(box, QStringLiteral("N° Ref. :")), 1, 0);
+    grid->addWidget(reference, 1, 1);
     grid->setColumnStretch(1, 1);
-    DisableBankChoice(bank.box, bank.banques, bank.reference);
-    return bank;
+    DisableBankChoice(box, banques, reference);
+    return box;
 }

@@ -23,13 +23,8 @@ void LoadBankChoice(const QString& annee, QGroupBox* box, QComboBox* banques, QL
 void DisableBankChoice(QGroupBox* box, QComboBox* banques, QLineEdit* reference);
 
 // That box built, "Banque :" and "N° Ref. :" over the bank list and the deposit
-// reference, disabled until LoadBankChoice decides.
-struct BankChoiceBox {
-    QGroupBox* box;
-    QComboBox* banques;
-    QLineEdit* reference;
-};
-BankChoiceBox NewBankChoiceBox(QWidget* parent);
+// reference, disabled until LoadBankChoice decides; returns the box.
+QGroupBox* NewBankChoiceBox(QWidget* parent, QComboBox*& banques, QLineEdit*& reference);
 
 // The colours of what was paid and what is owed.
 inline const QColor PaidColour(0, 128, 0);

@@ -109,10 +109,7 @@ QWidget* TFormVersementParGroupe::buildPaymentBox()
 
 QWidget* TFormVersementParGroupe::buildBankBox()
 {
-    const BankChoiceBox bank = NewBankChoiceBox(this);
-    GroupBoxBanque = bank.box;
-    ComboBoxBanque = bank.banques;
-    EditReferenceBanque = bank.reference;
+    GroupBoxBanque = NewBankChoiceBox(this, ComboBoxBanque, EditReferenceBanque);
     return GroupBoxBanque;
 }
 

@@ -113,10 +113,7 @@ QWidget* TVersementPensionArbitraire::buildPaymentGroup()
 
 QWidget* TVersementPensionArbitraire::buildBankGroup()
 {
-    const BankChoiceBox bank = NewBankChoiceBox(this);
-    GroupBoxBanque = bank.box;
-    ComboBoxBanque = bank.banques;
-    EditReferenceBanque = bank.reference;
+    GroupBoxBanque = NewBankChoiceBox(this, ComboBoxBanque, EditReferenceBanque);
     return GroupBoxBanque;
 }
 

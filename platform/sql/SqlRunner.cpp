@@ -34,7 +34,7 @@ std::optional<int> serverCode(const QSqlError& error)
 
 AppError failure(const QSqlError& error)
 {
-    return AppError(errorText(error), serverCode(error));
+    return SqlRunner::Failure(error);
 }
 
 SqlResult readResult(QSqlQuery& query)
@@ -263,10 +263,9 @@ void SqlRunner::insertRows(const QString& head, const QString& rowPattern, const
     }
 }
 
-std::optional<int> SqlRunner::LastServerCode(const QString& connectionName)
+AppError SqlRunner::Failure(const QSqlError& error)
 {
-    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    return db.isValid() ? serverCode(db.lastError()) : std::nullopt;
+    return AppError(errorText(error), serverCode(error));
 }
 
 int SqlRunner::CachedStatementCount(const QString& connectionName)

@@ -11,6 +11,9 @@
 #include <functional>
 #include <optional>
 
+class AppError;
+class QSqlError;
+
 // Runs one statement on a named connection with its values bound, and hands
 // back its rows. Every value reaches the server as a bound parameter; a
 // failure raises AppError with the server's message and error number.
@@ -40,9 +43,9 @@ public:
     static void SetSessionSetup(const QString& connectionName, const QStringList& statements);
     // Opens the connection when it is closed, running its session settings.
     static void EnsureOpen(const QString& connectionName);
-    // The server's error number of the connection's last failure outside a
-    // statement (a commit refused), empty when there is none.
-    static std::optional<int> LastServerCode(const QString& connectionName);
+    // A driver's failure as the program reports it: the server's own text and
+    // error number (so that a conflict can be told from other failures).
+    static AppError Failure(const QSqlError& error);
     // How many statements the connection keeps prepared.
     static int CachedStatementCount(const QString& connectionName);
 

@@ -59,9 +59,10 @@ TEST_F(RecordCommandsTest, EachMenuItemOpensItsFormOrSaysWhatIsMissing)
         accueil->RunMenuCommand(QString::fromLatin1(command.item));
         const QString opened = driver.classes.size() > before ? driver.classes.last() : QString();
         EXPECT_EQ(opened, command.form) << command.item << " " << lastMessage().toStdString();
-        if (*command.message)
+        if (*command.message) {
             EXPECT_TRUE(lastMessage().startsWith(QString::fromUtf8(command.message)))
                 << command.item << " " << lastMessage().toStdString();
+        }
     }
 }
 
