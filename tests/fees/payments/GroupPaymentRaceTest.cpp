@@ -40,15 +40,17 @@ int lockWaiters()
 }
 
 // False when the waiters never came. The server refreshes the table of
-// transactions only when it was not read for a tenth of a second: reading it
-// more often would show the same waiters for ever.
+// transactions only when nobody read it for a tenth of a second, and up to two
+// cashier processes poll it at once: each waits 300 ms between reads, so that
+// one of the two gaps between their reads always exceeds that tenth. (At
+// 150 ms each, two pollers half a period apart kept the table stale for ever.)
 bool waitForLockWaiters(int count)
 {
     const QDeadlineTimer deadline(60000);
     while (lockWaiters() < count) {
         if (deadline.hasExpired())
             return false;
-        QThread::msleep(150);
+        QThread::msleep(300);
     }
     return true;
 }
@@ -210,7 +212,8 @@ TEST_F(GroupPaymentRaceTest, AGroupPaymentAndAnotherCashiersPaymentForOneOfItsSt
         const GroupPaymentResult result = RecordGroupPayment(request);
         for (const std::unique_ptr<QProcess>& cashier : cashiers) {
             ASSERT_TRUE(cashier->waitForFinished(60000));
-            EXPECT_EQ(cashier->exitCode(), 0) << cashier->readAllStandardError().toStdString();
+            EXPECT_EQ(cashier->exitCode(), 0) << cashier->readAllStandardOutput().toStdString()
+                                             << cashier->readAllStandardError().toStdString();
         }
 
         EXPECT_EQ(receipts(), c.receipts);
