@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -19,10 +20,33 @@
 
 namespace {
 
+// The driver reads a prepared statement's error as Latin-1 although the
+// server writes it in UTF-8 ("reÃ§us" for "reçus"): text whose characters
+// are all bytes that make valid UTF-8 is read again as UTF-8. A text already
+// read right holds a character beyond Latin-1 or a lone accented byte, which
+// is no valid UTF-8, and is kept.
+QString readAsUtf8(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    bool beyondAscii = false;
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return text;
+        beyondAscii = beyondAscii || c.unicode() > 0x7F;
+        bytes.append(char(c.unicode()));
+    }
+    if (!beyondAscii)
+        return text;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(bytes);
+    return utf8.hasError() ? text : decoded;
+}
+
 QString errorText(const QSqlError& error)
 {
     const QString database = error.databaseText().trimmed();
-    return database.isEmpty() ? error.text().trimmed() : database;
+    return readAsUtf8(database.isEmpty() ? error.text().trimmed() : database);
 }
 
 std::optional<int> serverCode(const QSqlError& error)

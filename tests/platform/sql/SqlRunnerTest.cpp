@@ -63,13 +63,23 @@ TEST_F(SqlRunnerTest, ColumnsAreKnownWithoutRowsAndWritesReportTheirEffect)
     EXPECT_EQ(runner.run("SELECT libelle FROM langue").text("libelle"), "Français");
 }
 
-TEST_F(SqlRunnerTest, FailuresRaiseTheServersMessage)
+TEST_F(SqlRunnerTest, FailuresRaiseTheServersMessageWithItsAccents)
 {
-    try {
-        runner.run("SELECT * FROM table_absente WHERE id = ?", {1});
-        FAIL();
-    } catch (const AppError& e) {
-        EXPECT_TRUE(e.message().contains("table_absente")) << e.message().toStdString();
+    runner.run("INSERT INTO recu (numero, mat_eleve) VALUES (?, ?)", {"É1", "E001"});
+    // Refused when prepared, then when run.
+    const struct {
+        const char* sql;
+        QVariantList values;
+        const char* said;
+    } cases[] = {{"SELECT * FROM table_absente_é WHERE id = ?", {1}, "table_absente_é"},
+                 {"INSERT INTO recu (numero, mat_eleve) VALUES (?, ?)", {"É1", "E001"}, "'É1'"}};
+    for (const auto& c : cases) {
+        try {
+            runner.run(c.sql, c.values);
+            FAIL() << c.sql;
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.said))) << e.message().toStdString();
+        }
     }
     EXPECT_THROW(SqlRunner("ConnexionInconnue").run("SELECT 1"), AppError);
 }
