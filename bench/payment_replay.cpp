@@ -135,8 +135,16 @@ int run(const QStringList& arguments)
             continue;
 
         QStringList texts{QStringLiteral("START TRANSACTION")};
-        for (const SentStatement& statement : sent)
+        for (SentStatement statement : sent) {
+            // The numbering names the journal row the save wrote; the replay
+            // wrote one of its own just before.
+            if (statement.sql.startsWith(QStringLiteral("CALL numeroter_recu")) && !statement.values.isEmpty()) {
+                statement.sql = statement.sql.left(statement.sql.lastIndexOf(QLatin1Char('?')))
+                                + QStringLiteral("LAST_INSERT_ID())");
+                statement.values.removeLast();
+            }
             texts.append(plainText(db.driver(), statement, receipt.numero, nextNumber(receipt.numero)));
+        }
         texts.append(QStringLiteral("COMMIT"));
         timer.restart();
         for (const QString& text : texts)

@@ -221,7 +221,10 @@ public:
         for (qsizetype i = 0; i < m_sent.size(); ++i) {
             const qint64 next = i + 1 < m_sent.size() ? m_sent[i + 1].second : end;
             times.statements[m_sent[i].first].append((next - m_sent[i].second) / 1000);
-            if (m_sent[i].first.startsWith(QStringLiteral("UPDATE compteur_recu")))
+            // The numbering lock is taken by the call of the database's
+            // procedure, or by the counter's update where it has none.
+            if (m_sent[i].first.startsWith(QStringLiteral("CALL numeroter_recu"))
+                || m_sent[i].first.startsWith(QStringLiteral("UPDATE compteur_recu")))
                 times.lock.append((end - m_sent[i].second) / 1000);
         }
         times.trips.append(m_sent.size() + 2);  // with the start and the commit

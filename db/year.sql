@@ -741,3 +741,86 @@ RETURN (
   INNER JOIN charge C ON C.id = LD.id_charge
   WHERE C.id_categorie = p_id_categorie
 );
+
+-- ---------------------------------------------------------------------------
+-- Stored procedure
+-- ---------------------------------------------------------------------------
+
+DELIMITER //
+
+-- numeroter_recu(provisional number, year digits, lines, payment rows, journal
+-- row): gives a receipt written under a provisional number the year's next
+-- receipt number, with its fee lines, its payment rows and its journal row,
+-- and dates the receipt and the journal row by one reading of the clock. The
+-- next number moves on past both the counter and the highest receipt held;
+-- moving the counter takes the numbering lock, held until the caller's
+-- transaction ends, so everything here runs on the server in one call: every
+-- other cashier waits for it. The number's five digits are left in
+-- LAST_INSERT_ID(). Refused outside a transaction; a row count other than the
+-- one announced is told as a transaction the server ended (1213), to be tried
+-- again whole; a number held meanwhile fails on recu's key (1062).
+CREATE PROCEDURE numeroter_recu(
+  IN p_provisoire VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_annee      CHAR(2)     CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_lignes     INT,
+  IN p_versements INT,
+  IN p_journal    INT)
+MODIFIES SQL DATA
+SQL SECURITY INVOKER
+BEGIN
+  DECLARE v_sequence INT;
+  DECLARE v_numero VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
+  DECLARE v_maintenant DATETIME;
+  DECLARE v_deplace INT;
+  DECLARE v_renommees INT;
+  IF @@in_transaction = 0 THEN
+    SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
+      MESSAGE_TEXT = 'Un reçu ne se numérote que dans une transaction.';
+  END IF;
+  REPEAT
+    -- Provisional numbers start with '~' and sort after every real one.
+    UPDATE compteur_recu
+       SET dernier_numero = LAST_INSERT_ID(GREATEST(dernier_numero,
+             COALESCE((SELECT CAST(LEFT(R.numero, 5) AS UNSIGNED) FROM recu R
+                       WHERE R.numero < '~' ORDER BY R.numero DESC LIMIT 1), 0)) + 1)
+     WHERE id = 1;
+    SET v_deplace = ROW_COUNT();
+    IF v_deplace < 1 THEN
+      -- A new year has no counter row yet; made under an exclusive lock even
+      -- when another cashier made it first, so two first receipts cannot
+      -- deadlock on it. Then moved on as above.
+      INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 0)
+        ON DUPLICATE KEY UPDATE dernier_numero = dernier_numero;
+    END IF;
+  UNTIL v_deplace > 0 END REPEAT;
+  SET v_sequence = LAST_INSERT_ID();
+  IF v_sequence > 99999 THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Le nombre maximal de reçus de l''année (99999) est atteint.';
+  END IF;
+  SET v_numero = CONCAT(LPAD(v_sequence, 5, '0'), '/', p_annee);
+  SET v_maintenant = NOW();
+  UPDATE recu
+     SET numero = v_numero,
+         numero_quitancier = IF(numero_quitancier = p_provisoire, v_numero, numero_quitancier),
+         `date` = DATE(v_maintenant),
+         heure = MAKETIME(HOUR(v_maintenant), MINUTE(v_maintenant), 0)
+   WHERE numero = p_provisoire;
+  SET v_renommees = ROW_COUNT();
+  UPDATE recu_frais SET numero_recu = v_numero WHERE numero_recu = p_provisoire;
+  SET v_renommees = v_renommees + ROW_COUNT();
+  UPDATE versement SET numero_recu = v_numero WHERE numero_recu = p_provisoire;
+  SET v_renommees = v_renommees + ROW_COUNT();
+  UPDATE journal
+     SET libelle = REPLACE(libelle, p_provisoire, v_numero),
+         `date` = DATE(v_maintenant),
+         heure = MAKETIME(HOUR(v_maintenant), MINUTE(v_maintenant), 0)
+   WHERE numero = p_journal;
+  SET v_renommees = v_renommees + ROW_COUNT();
+  IF v_renommees <> 1 + p_lignes + p_versements + IF(p_journal IS NULL, 0, 1) THEN
+    SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
+      MESSAGE_TEXT = 'Le reçu à numéroter a changé pendant son enregistrement : l''opération est à refaire.';
+  END IF;
+END//
+
+DELIMITER ;

@@ -13,13 +13,17 @@
 #include <QTime>
 
 #include <algorithm>
+#include <optional>
 
 using PaymentErrors::Prefixed;
 
 namespace {
 
-// The server's number for a duplicate key.
+// The server's numbers for a duplicate key, a routine the database does not
+// have, and an error a routine raised itself.
 constexpr int duplicateKey = 1062;
+constexpr int procedureMissing = 1305;
+constexpr int signalled = 1644;
 
 // How NumberReceipt reports a number given meanwhile; IsReceiptNumberTaken
 // looks for it.
@@ -85,15 +89,27 @@ int lockCounter()
 // Runs a statement that writes a receipt's number (recu has one unique key,
 // its number): a duplicate is that number given meanwhile elsewhere, and is
 // told as such.
+[[noreturn]] void throwNumberTaken(const QString& numero, const AppError& error)
+{
+    throw AppError(numberTakenText.arg(numero) + QStringLiteral("\r\n") + error.message(), duplicateKey);
+}
+
 SqlResult writeNumber(const QString& sql, const QVariantMap& values, const QString& numero)
 {
     try {
         return year().run(sql, values);
     } catch (const AppError& error) {
         if (error.serverCode() == duplicateKey)
-            throw AppError(numberTakenText.arg(numero) + QStringLiteral("\r\n") + error.message(), duplicateKey);
+            throwNumberTaken(numero, error);
         throw;
     }
+}
+
+// The sequence the last numbering of this session took (the counter hands it
+// back through LAST_INSERT_ID, which stays with the session).
+int lastSequenceTaken()
+{
+    return year().run(QStringLiteral("SELECT LAST_INSERT_ID() AS sequence")).value("sequence").toInt();
 }
 
 // Runs one multi-row INSERT of a receipt's rows (columns named as in the
@@ -151,6 +167,78 @@ int takeSequence()
         return sequence;
     // A client library that does not hand the value back: the row we hold says it.
     return year().run(QStringLiteral("SELECT dernier_numero FROM compteur_recu WHERE id = 1")).value("dernier_numero").toInt();
+}
+
+// The numbering as the year database's own procedure does it, in one call:
+// the numbering lock is then held for the server's work alone, not for the
+// round trips between two statements. Returns the sequence given, or nothing
+// when the database has no such procedure (made before it existed).
+std::optional<int> numberOnServer(const QString& yy, const QString& provisional, const UnnumberedRows& rows)
+{
+    const bool journal = rows.journalRow.isValid() && !rows.journalRow.isNull();
+    try {
+        year().run(QStringLiteral("CALL numeroter_recu(?, ?, ?, ?, ?)"),
+                   {provisional, yy, rows.lines, rows.allocations,
+                    journal ? rows.journalRow : QVariant(QMetaType::fromType<int>())});
+    } catch (const AppError& error) {
+        if (error.serverCode() == procedureMissing)
+            return std::nullopt;
+        if (error.serverCode() == duplicateKey)
+            throwNumberTaken(receiptNumber(lastSequenceTaken(), yy), error);
+        // The year's last number given: the procedure says so in our words.
+        if (error.serverCode() == signalled)
+            throw AppError(PaymentErrors::Cancelled + error.message(), error.serverCode());
+        throw;
+    }
+    return lastSequenceTaken();
+}
+
+// The same numbering from the program: the next sequence taken with the lock
+// in one statement, then in one more given to the receipt and its rows.
+QString numberStatementByStatement(const QString& yy, const QString& provisional, const UnnumberedRows& rows)
+{
+    const int sequence = Prefixed(PaymentErrors::Cancelled, [&] { return takeSequence(); });
+    if (sequence > highestSequence)
+        throw AppError(PaymentErrors::Cancelled
+                       + QStringLiteral("Le nombre maximal de reçus de l'année (99999) est atteint."));
+    const QString numero = receiptNumber(sequence, yy);
+    // One statement renames every row; NOW() is one reading of the clock
+    // for the whole statement, taken after the numbering lock so that
+    // dates follow numbers.
+    QStringList tables{QStringLiteral("recu R")};
+    QStringList sets{QStringLiteral("R.numero = :numero"),
+                     QStringLiteral("R.numero_quitancier = IF(R.numero_quitancier = :provisoire, :numero, "
+                                    "R.numero_quitancier)"),
+                     QStringLiteral("R.`date` = DATE(NOW())"),
+                     QStringLiteral("R.heure = MAKETIME(HOUR(NOW()), MINUTE(NOW()), 0)")};
+    QStringList where{QStringLiteral("R.numero = :provisoire")};
+    QVariantMap values{{QStringLiteral("numero"), numero}, {QStringLiteral("provisoire"), provisional}};
+    if (rows.lines > 0) {
+        tables.append(QStringLiteral("recu_frais F"));
+        sets.append(QStringLiteral("F.numero_recu = :numero"));
+        where.append(QStringLiteral("F.numero_recu = :provisoire"));
+    }
+    if (rows.allocations > 0) {
+        tables.append(QStringLiteral("versement V"));
+        sets.append(QStringLiteral("V.numero_recu = :numero"));
+        where.append(QStringLiteral("V.numero_recu = :provisoire"));
+    }
+    const bool journal = rows.journalRow.isValid() && !rows.journalRow.isNull();
+    if (journal) {
+        tables.append(QStringLiteral("journal J"));
+        sets.append({QStringLiteral("J.libelle = REPLACE(J.libelle, :provisoire, :numero)"),
+                     QStringLiteral("J.`date` = DATE(NOW())"),
+                     QStringLiteral("J.heure = MAKETIME(HOUR(NOW()), MINUTE(NOW()), 0)")});
+        where.append(QStringLiteral("J.numero = :journal"));
+        values.insert(QStringLiteral("journal"), rows.journalRow);
+    }
+    where.append(TransactionGuard::Condition);
+    const SqlResult renamed = writeNumber(QStringLiteral("UPDATE ") + tables.join(QStringLiteral(", "))
+                                              + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                                              + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                                          values, numero);
+    TransactionGuard::RequireWritten(renamed, 1 + rows.lines + rows.allocations + (journal ? 1 : 0));
+    return numero;
 }
 
 } // namespace
@@ -266,49 +354,9 @@ QString NumberReceipt(const QString& annee, const QString& provisional, const Un
     return Prefixed(PaymentErrors::Failed, [&] {
         requireTransaction();
         const QString yy = Prefixed(PaymentErrors::Cancelled, [&] { return yearDigits(annee); });
-        const int sequence = Prefixed(PaymentErrors::Cancelled, [&] { return takeSequence(); });
-        if (sequence > highestSequence)
-            throw AppError(PaymentErrors::Cancelled
-                           + QStringLiteral("Le nombre maximal de reçus de l'année (99999) est atteint."));
-        const QString numero = receiptNumber(sequence, yy);
-        // One statement renames every row; NOW() is one reading of the clock
-        // for the whole statement, taken after the numbering lock so that
-        // dates follow numbers.
-        QStringList tables{QStringLiteral("recu R")};
-        QStringList sets{QStringLiteral("R.numero = :numero"),
-                         QStringLiteral("R.numero_quitancier = IF(R.numero_quitancier = :provisoire, :numero, "
-                                        "R.numero_quitancier)"),
-                         QStringLiteral("R.`date` = DATE(NOW())"),
-                         QStringLiteral("R.heure = MAKETIME(HOUR(NOW()), MINUTE(NOW()), 0)")};
-        QStringList where{QStringLiteral("R.numero = :provisoire")};
-        QVariantMap values{{QStringLiteral("numero"), numero}, {QStringLiteral("provisoire"), provisional}};
-        if (rows.lines > 0) {
-            tables.append(QStringLiteral("recu_frais F"));
-            sets.append(QStringLiteral("F.numero_recu = :numero"));
-            where.append(QStringLiteral("F.numero_recu = :provisoire"));
-        }
-        if (rows.allocations > 0) {
-            tables.append(QStringLiteral("versement V"));
-            sets.append(QStringLiteral("V.numero_recu = :numero"));
-            where.append(QStringLiteral("V.numero_recu = :provisoire"));
-        }
-        const bool journal = rows.journalRow.isValid() && !rows.journalRow.isNull();
-        if (journal) {
-            tables.append(QStringLiteral("journal J"));
-            sets.append({QStringLiteral("J.libelle = REPLACE(J.libelle, :provisoire, :numero)"),
-                         QStringLiteral("J.`date` = DATE(NOW())"),
-                         QStringLiteral("J.heure = MAKETIME(HOUR(NOW()), MINUTE(NOW()), 0)")});
-            where.append(QStringLiteral("J.numero = :journal"));
-            values.insert(QStringLiteral("journal"), rows.journalRow);
-        }
-        where.append(TransactionGuard::Condition);
-        const SqlResult renamed = writeNumber(QStringLiteral("UPDATE ") + tables.join(QStringLiteral(", "))
-                                                    + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                                                    + QStringLiteral(" WHERE ")
-                                                    + where.join(QStringLiteral(" AND ")),
-                                                values, numero);
-        TransactionGuard::RequireWritten(renamed, 1 + rows.lines + rows.allocations + (journal ? 1 : 0));
-        return numero;
+        if (const std::optional<int> sequence = numberOnServer(yy, provisional, rows))
+            return receiptNumber(*sequence, yy);
+        return numberStatementByStatement(yy, provisional, rows);
     });
 }
 

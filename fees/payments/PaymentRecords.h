@@ -68,10 +68,11 @@ struct UnnumberedRows {
     QVariant journalRow;      // the journal row's number; invalid for none
 };
 
-// Takes the numbering lock and the next number (as NumPens numbers) in one
-// statement, then in one more gives it to the receipt and its rows, and dates the receipt
-// and its journal row by one reading of the server clock. Returns the number.
-// Needs an open transaction; the lock is held until it ends.
+// Takes the numbering lock and the next number (as NumPens numbers), gives it
+// to the receipt and its rows, and dates the receipt and its journal row by
+// one reading of the server clock, in one call of the year database's
+// numeroter_recu (in two statements where the database predates it). Returns
+// the number. Needs an open transaction; the lock is held until it ends.
 QString NumberReceipt(const QString& annee, const QString& provisional, const UnnumberedRows& rows);
 
 // Whether the server refused a receipt because its number had been given

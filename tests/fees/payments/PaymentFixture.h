@@ -23,6 +23,22 @@ protected:
         year("INSERT INTO utilisateur (login, pass, nom) VALUES (?, SHA1('x'), 'Caissier Un')", {Cashier});
     }
 
+    void TearDown() override
+    {
+        DatabaseTest::TearDown();
+        // The next cases get the year database as the installer makes it.
+        if (m_numberingProcedureDropped)
+            TestServer::instance().createYearDatabase(Year);
+    }
+
+    // A year database made before it had its own numbering procedure: the
+    // program numbers statement by statement.
+    void dropNumberingProcedure()
+    {
+        year("DROP PROCEDURE numeroter_recu");
+        m_numberingProcedureDropped = true;
+    }
+
     void addLevel(const QString& code)
     {
         year("INSERT INTO niveau (code, nom, ordre, id_section) VALUES (?, ?, 1, 1)", {code, code});
@@ -163,4 +179,7 @@ protected:
         const SqlResult row = year("SELECT en_regle, montant_verse FROM eleve WHERE mat = ?", {mat});
         return row.text("en_regle") + "|" + row.text("montant_verse");
     }
+
+private:
+    bool m_numberingProcedureDropped = false;
 };

@@ -72,6 +72,27 @@ TEST_F(PaymentRecordsTest, HighestNumberThatIsNotDigitsFailsTheNumbering)
     dataModule->RollbackTransaction();
 }
 
+TEST_F(PaymentRecordsTest, NoReceiptIsNumberedBeyondTheYearsLast)
+{
+    addStudent("E001", "ABENA");
+    receipt("99999/12");
+    for (const bool byProcedure : {true, false}) {
+        SCOPED_TRACE(byProcedure ? "numbered by the database's procedure" : "numbered by the program");
+        if (!byProcedure)
+            dropNumberingProcedure();
+        dataModule->StartTransaction();
+        try {
+            SaveRecu("E001", Cashier, 1000, 0, 0, 500, Year);
+            FAIL() << "a receipt beyond 99999";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.message(), "Une erreur est survenue :\r\nUne erreur est survenue. Opération annulée.\r\n"
+                                       "Le nombre maximal de reçus de l'année (99999) est atteint.");
+        }
+        dataModule->RollbackTransaction();
+        EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").text("n"), "1");
+    }
+}
+
 TEST_F(PaymentRecordsTest, ReceiptRecordsItsTotalsBalanceAndServerMinute)
 {
     addStudent("E001", "ABENA");

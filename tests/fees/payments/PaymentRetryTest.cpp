@@ -86,6 +86,7 @@ protected:
         dataModule->Year().run("SET SESSION innodb_lock_wait_timeout = 1");
     }
 
+
     QStringList receipts()
     {
         QStringList list;
@@ -166,8 +167,12 @@ private:
     int m_taken = 0;
 };
 
+// A number given meanwhile by another node can only be shown on one server
+// between the program's own numbering statements; through the procedure the
+// same duplicate arrives from the call, and is handled the same way.
 TEST_F(PaymentRetryTest, ReceiptNumberGivenMeanwhileIsRetriedUnderTheNextNumber)
 {
+    dropNumberingProcedure();
     addStudent("E002", "BIYA");
     PaymentReceipt receipt;
     {
@@ -186,6 +191,7 @@ TEST_F(PaymentRetryTest, ReceiptNumberGivenMeanwhileIsRetriedUnderTheNextNumber)
 
 TEST_F(PaymentRetryTest, OnlyADuplicateReceiptNumberIsTakenForAConflict)
 {
+    dropNumberingProcedure();
     addStudent("E002", "BIYA");
     // The server's own duplicate, from any other statement, is a failure.
     year("INSERT INTO recu (numero, mat_eleve) VALUES ('00001/11', 'E002')");
@@ -243,13 +249,16 @@ private:
 
 TEST_F(PaymentRetryTest, WritesAfterTheServerEndedThePaymentAreNeverKeptAlone)
 {
-    // Every write of a payment, in order.
-    const QStringList writes{"UPDATE Eleve SET",       "INSERT INTO RECU (",  "INSERT INTO RECU_FRAIS",
-                             "INSERT INTO Versement",  "INSERT INTO journal", "UPDATE compteur_recu",
-                             "UPDATE recu R"};
+    // Every write of a payment, in order: numbered by the database's
+    // procedure, then by the program where the database has none.
+    const QStringList writes{"UPDATE Eleve SET",      "INSERT INTO RECU (",  "INSERT INTO RECU_FRAIS",
+                             "INSERT INTO Versement", "INSERT INTO journal", "CALL numeroter_recu",
+                             "UPDATE compteur_recu",  "UPDATE recu R"};
     int paid = 0;
     for (const QString& write : writes) {
         SCOPED_TRACE(write.toStdString());
+        if (write == QStringLiteral("UPDATE compteur_recu"))
+            dropNumberingProcedure();
         PaymentReceipt receipt;
         {
             TransactionEndedSilently serverEnded(write);
