@@ -1,12 +1,12 @@
 #include "platform/sql/SqlRunner.h"
 
 #include "platform/sql/AppError.h"
-#include "platform/sql/RepeatedTexts.h"
+#include "platform/sql/NamedPlaceholders.h"
+#include "platform/sql/NativeStatement.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSharedPointer>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -61,32 +62,6 @@ AppError failure(const QSqlError& error)
     return SqlRunner::Failure(error);
 }
 
-SqlResult readResult(QSqlQuery& query)
-{
-    SqlResult result;
-    result.rowsAffected = query.numRowsAffected();
-    result.lastInsertId = query.lastInsertId();
-    if (query.isSelect()) {
-        result.columns = query.record();
-        // Values are taken by column index straight into the result: no
-        // record (names, types, values) is built per row, and each value is
-        // copied once.
-        const int columnCount = result.columns.count();
-        result.rows = SqlRows(result.columns, query.size());
-        // Repeated texts of a column are kept once (see RepeatedTexts).
-        std::vector<RepeatedTexts> repeated(size_t(std::max(columnCount, 0)));
-        while (query.next()) {
-            for (int column = 0; column < columnCount; ++column)
-                result.rows.append(repeated[size_t(column)].shared(query.value(column)));
-            result.rows.endRow();
-        }
-        // A row that cannot be fetched must not pass for the end of the rows.
-        if (query.lastError().isValid())
-            throw failure(query.lastError());
-    }
-    return result;
-}
-
 SqlRunner::StatementObserver& statementObserver()
 {
     static SqlRunner::StatementObserver observer;
@@ -113,10 +88,17 @@ QHash<QString, QStringList>& sessionSetups()
 // (texts built for lists of varying length must not pile up on the server).
 constexpr int cachedStatementsPerConnection = 200;
 
+// A statement as the server holds it, with the names of its placeholders
+// when it was written with names.
+struct PreparedStatement {
+    std::unique_ptr<NativeStatement> statement;
+    QStringList names;
+};
+
 struct StatementCache {
     QPointer<QSqlDriver> driver;
     const void* handle = nullptr;  // the client library's session handle when filled
-    QHash<QString, QSharedPointer<QSqlQuery>> queries;
+    QHash<QString, std::shared_ptr<PreparedStatement>> queries;
 };
 
 QHash<QString, StatementCache>& statementCaches()
@@ -190,54 +172,54 @@ QSqlDatabase openConnection(const QString& name)
     return db;
 }
 
-QSharedPointer<QSqlQuery> prepared(const QSqlDatabase& db, const QString& sql)
+std::shared_ptr<PreparedStatement> prepared(const QSqlDatabase& db, const QString& sql, bool named)
 {
-    auto query = QSharedPointer<QSqlQuery>::create(db);
-    query->setForwardOnly(true);
-    if (!query->prepare(sql))
-        throw failure(query->lastError());
-    return query;
+    auto session = static_cast<st_mysql*>(const_cast<void*>(sessionHandle(db)));
+    if (!session)
+        throw AppError(QStringLiteral("Connexion sans session MariaDB : %1").arg(db.connectionName()));
+    auto prepared = std::make_shared<PreparedStatement>();
+    if (named) {
+        NamedPlaceholders parsed = NamedPlaceholders::Parse(sql);
+        prepared->statement = std::make_unique<NativeStatement>(session, parsed.positionalSql);
+        prepared->names = std::move(parsed.names);
+    } else {
+        prepared->statement = std::make_unique<NativeStatement>(session, sql);
+    }
+    return prepared;
 }
 
 // Every statement is prepared, values or not: the connection accepts several
 // statements in one text (the driver always asks for it), and a prepared
-// statement is refused unless it is exactly one. valueCount is the number of
-// values the caller gives (-1 when they go by name).
-template <typename Bind>
-SqlResult execute(const QString& connection, const QString& sql, int valueCount, Bind bind)
+// statement is refused unless it is exactly one. Values by name are put in
+// the order of the placeholders (a name not given binds NULL).
+SqlResult execute(const QString& connection, const QString& sql, const QVariantList& values,
+                  const QVariantMap* named)
 {
     QSqlDatabase db = openConnection(connection);
     StatementCache& cache = cacheFor(connection, db);
-    QSharedPointer<QSqlQuery> query = cache.queries.value(sql);
-    bool cached = !query.isNull();
-    if (cached) {
-        // A statement given another number of values than it takes is run as
-        // a fresh one, so that the server refuses it as it always did instead
-        // of taking the previous run's values.
-        const qsizetype taken = query->boundValues().size();
-        if (valueCount >= 0 && valueCount != taken) {
-            query = prepared(db, sql);
-            cached = false;
-        } else {
-            // What the previous run bound is never carried into this one.
-            for (qsizetype i = 0; i < taken; ++i)
-                query->bindValue(int(i), QVariant());
-        }
-    } else {
-        query = prepared(db, sql);
+    std::shared_ptr<PreparedStatement> statement = cache.queries.value(sql);
+    bool cached = statement != nullptr;
+    if (!cached) {
+        statement = prepared(db, sql, named != nullptr);
         if (cache.queries.size() >= cachedStatementsPerConnection)
             cache.queries.clear();
-        cache.queries.insert(sql, query);
+        cache.queries.insert(sql, statement);
         cached = true;
     }
+    QVariantList bound = values;
+    if (named) {
+        for (const QString& name : statement->names)
+            bound.append(named->value(name));
+    }
+    if (bound.size() != statement->statement->parameterCount()) {
+        // Given another number of values than it takes, a statement is run
+        // as a fresh one, so that the server refuses it as it always did
+        // instead of taking the previous run's values.
+        statement = prepared(db, sql, named != nullptr);
+        cached = false;
+    }
     try {
-        bind(*query);
-        if (!query->exec())
-            throw failure(query->lastError());
-        SqlResult result = readResult(*query);
-        // Keeps the statement prepared, drops its result set.
-        query->finish();
-        return result;
+        return statement->statement->execute(bound);
     } catch (...) {
         // A failed statement is prepared again next time: whatever state the
         // failure left it in is not reused.
@@ -255,20 +237,14 @@ SqlResult SqlRunner::run(const QString& sql, const QVariantList& values) const
 {
     if (statementObserver())
         statementObserver()(sql, values, {});
-    return execute(m_connectionName, sql, int(values.size()), [&](QSqlQuery& query) {
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, values[i]);
-    });
+    return execute(m_connectionName, sql, values, nullptr);
 }
 
 SqlResult SqlRunner::run(const QString& sql, const QVariantMap& values) const
 {
     if (statementObserver())
         statementObserver()(sql, {}, values);
-    return execute(m_connectionName, sql, -1, [&](QSqlQuery& query) {
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            query.bindValue(QLatin1Char(':') + it.key(), it.value());
-    });
+    return execute(m_connectionName, sql, {}, &values);
 }
 
 void SqlRunner::insertRows(const QString& head, const QString& rowPattern, const QList<QVariantList>& rows,

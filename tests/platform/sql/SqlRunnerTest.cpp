@@ -3,6 +3,10 @@
 #include "support/DatabaseTest.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <functional>
 #include <optional>
@@ -180,3 +184,83 @@ TEST_F(SqlRunnerCacheTest, StatementsSurviveAFailureAReconnectionAndAReconfigura
 }
 
 } // namespace
+
+namespace {
+
+// What Qt's own driver reads for a prepared statement: the reference the
+// runner's values, types and columns must match one for one.
+struct QtRead {
+    QSqlRecord columns;
+    QList<QVariantList> rows;
+};
+
+QtRead readWithQt(const QString& connection, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query(QSqlDatabase::database(connection));
+    query.setForwardOnly(true);
+    EXPECT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    QtRead read;
+    read.columns = query.record();
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < read.columns.count(); ++i)
+            row.append(query.value(i));
+        read.rows.append(row);
+    }
+    return read;
+}
+
+} // namespace
+
+TEST_F(SqlRunnerCacheTest, ValuesColumnsAndTypesAreThoseOfQtsOwnDriver)
+{
+    // Temporary tables belong to a session: the runner's own writes them.
+    runner.run("DROP TEMPORARY TABLE IF EXISTS types_lus");
+    runner.run("CREATE TEMPORARY TABLE types_lus (id INT AUTO_INCREMENT PRIMARY KEY, t TINYINT, "
+               "tu TINYINT UNSIGNED, s SMALLINT, i INT, iu INT UNSIGNED, b BIGINT, d DECIMAL(15,2), f FLOAT, "
+               "r DOUBLE, dt DATE, tm TIME, dtm DATETIME, ts TIMESTAMP NULL, v VARCHAR(100), c CHAR(1), "
+               "x TEXT, bl MEDIUMBLOB, y YEAR)");
+    const QString insert = "INSERT INTO types_lus (t, tu, s, i, iu, b, d, f, r, dt, tm, dtm, ts, v, c, x, bl, y) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    const SqlResult written = runner.run(
+        insert, {-5, 200u, -300, -70000, 4000000000u, qint64(-9000000000LL), 12500.75, 1.5f, 2.25,
+                 QDate(2012, 2, 29), QTime(13, 45, 30), QDateTime(QDate(2011, 9, 5), QTime(8, 0)),
+                 QDateTime(QDate(2012, 1, 1), QTime(0, 0, 1)), QString("Élève \"x\" 'y'"), QString("M"),
+                 QString(5000, QChar(0x00E9)), QByteArray("\x00\x01\xFFphoto", 8), 2012});
+    EXPECT_EQ(written.rowsAffected, 1);
+    EXPECT_EQ(written.lastInsertId, QVariant(quint64(1)));
+    runner.run(insert, {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                        QVariant(), QVariant(), QDate(), QTime(), QDateTime(), QVariant(), QString(), QString(""),
+                        QVariant(), QByteArray(), QVariant()});
+    const QStringList selects{
+        "SELECT * FROM types_lus ORDER BY id",
+        "SELECT COUNT(*) AS n, SUM(d) AS s, MAX(v) AS m, NULL AS rien, 1 = 1 AS vrai, CAST(MAX(d) AS CHAR) AS "
+        "texte, DATE(MAX(dtm)) AS jour, TIME(MAX(dtm)) AS heure, MAX(bl) AS photo FROM types_lus WHERE id >= ?",
+    };
+    for (const QString& sql : selects) {
+        SCOPED_TRACE(sql.toStdString());
+        const QVariantList values = sql.contains('?') ? QVariantList{1} : QVariantList{};
+        const SqlResult ours = runner.run(sql, values);
+        const QtRead qt = readWithQt(name, sql, values);
+        ASSERT_EQ(ours.columns.count(), qt.columns.count());
+        for (int c = 0; c < qt.columns.count(); ++c) {
+            EXPECT_EQ(ours.columns.field(c).name(), qt.columns.field(c).name());
+            EXPECT_EQ(ours.columns.field(c).metaType(), qt.columns.field(c).metaType()) << c;
+            EXPECT_EQ(ours.columns.field(c).tableName(), qt.columns.field(c).tableName());
+        }
+        ASSERT_EQ(ours.size(), qt.rows.size());
+        for (int r = 0; r < ours.size(); ++r) {
+            for (int c = 0; c < qt.columns.count(); ++c) {
+                const QVariant mine = ours.value(r, c);
+                const QVariant theirs = qt.rows[r][c];
+                SCOPED_TRACE(qt.columns.fieldName(c).toStdString() + " row " + std::to_string(r));
+                EXPECT_EQ(mine.metaType(), theirs.metaType());
+                EXPECT_EQ(mine.isNull(), theirs.isNull());
+                EXPECT_EQ(mine, theirs) << mine.toString().toStdString() << " / " << theirs.toString().toStdString();
+            }
+        }
+    }
+}
