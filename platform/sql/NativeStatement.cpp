@@ -1,7 +1,6 @@
 #include "platform/sql/NativeStatement.h"
 
 #include "platform/sql/AppError.h"
-#include "platform/sql/RepeatedTexts.h"
 
 #include <QDateTime>
 #include <QSqlField>
@@ -265,6 +264,14 @@ struct ColumnReader {
         mysql_stmt_fetch_column(statement, &b, column, 0);
     }
 
+    void appendTo(SqlRows& rows)
+    {
+        if (!isNull && type.id() == QMetaType::QString && !isTemporal(serverType))
+            rows.appendText(buffer.data(), qsizetype(length));
+        else
+            rows.append(value());
+    }
+
     QVariant value()
     {
         if (isNull)
@@ -382,14 +389,12 @@ void NativeStatement::readRows(SqlResult& result)
     result.rows = SqlRows(result.columns, qsizetype(mysql_stmt_num_rows(m_statement)));
     if (count > 0 && mysql_stmt_bind_result(m_statement, binds.data()) != 0)
         fail();
-    // Repeated texts of a column are kept once (see RepeatedTexts).
-    std::vector<RepeatedTexts> repeated(count);
     int status = 0;
     while ((status = mysql_stmt_fetch(m_statement)) == 0 || status == MYSQL_DATA_TRUNCATED) {
         for (unsigned int i = 0; i < count; ++i) {
             if (status == MYSQL_DATA_TRUNCATED)
                 columns[i].readWhole(m_statement, binds[i], i);
-            result.rows.append(repeated[i].shared(columns[i].value()));
+            columns[i].appendTo(result.rows);
         }
         result.rows.endRow();
         // Buffers grown for a long value stay bound for the next rows.

@@ -77,8 +77,10 @@ SqlRows::SqlRows() : m_names(noColumns()) {}
 SqlRows::SqlRows(const QSqlRecord& columns, qsizetype expectedRows)
     : m_names(std::make_shared<SqlColumnNames>(columns))
 {
-    if (expectedRows > 0)
+    if (expectedRows > 0) {
         m_values.reserve(expectedRows * columns.count());
+        m_texts.reserve(expectedRows * columns.count());
+    }
 }
 
 int SqlRows::columnCount() const
@@ -91,7 +93,11 @@ QVariant SqlRows::value(int row, int column) const
     const int columnTotal = columnCount();
     if (row < 0 || row >= m_rowCount || column < 0 || column >= columnTotal)
         return {};
-    return m_values.at(qsizetype(row) * columnTotal + column);
+    const qsizetype cell = qsizetype(row) * columnTotal + column;
+    const TextSpan& text = m_texts.at(cell);
+    if (text.offset >= 0)
+        return QString::fromUtf8(m_textBytes.constData() + text.offset, text.length);
+    return m_values.at(cell);
 }
 
 int SqlRows::indexOf(const QString& name) const

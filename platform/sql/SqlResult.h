@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -97,12 +98,33 @@ public:
     const QSqlRecord& columns() const;
 
     // Filled by the statement runner, one value after the other, row by row.
-    void append(QVariant&& value) { m_values.append(std::move(value)); }
+    void append(QVariant&& value)
+    {
+        m_values.append(std::move(value));
+        m_texts.append(TextSpan());
+    }
+    // A text value given in UTF-8: kept so, one after the other, and made a
+    // QString only when it is read. A long list is mostly texts, and keeping
+    // each as a string of its own costs more than reading it.
+    void appendText(const char* utf8, qsizetype length)
+    {
+        m_values.append(QVariant());
+        m_texts.append(TextSpan{m_textBytes.size(), length});
+        m_textBytes.append(utf8, length);
+    }
     void endRow() { ++m_rowCount; }
 
 private:
+    // Where a text value lies in m_textBytes; none for other values.
+    struct TextSpan {
+        qsizetype offset = -1;
+        qsizetype length = 0;
+    };
+
     std::shared_ptr<const SqlColumnNames> m_names;
     QList<QVariant> m_values;
+    QList<TextSpan> m_texts;
+    QByteArray m_textBytes;
     int m_rowCount = 0;
 };
 
