@@ -15,7 +15,8 @@ const QStringList& yearTables()
         "recu", "recu_frais", "versement", "compteur_recu", "reduction_frais", "motif_reduction", "catcharge",
         "charge", "depense", "lignedepense", "classe_matiere", "config_nb_devoir_seq", "proportion_devoirs", "note",
         "notes_sequentielles", "moyenne_seq", "moyenne_trim", "moyenne_an", "moyenne_evaluation",
-        "modifications_notes", "decision", "classe_lecon", "sanction", "absenceelv", "derogation", "sms"};
+        "modifications_notes", "decision", "classe_lecon", "sanction", "absenceelv", "derogation", "sms",
+        "solde_eleve_frais"};
     return tables;
 }
 

@@ -218,5 +218,5 @@ void AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const QString& base
                 run(QStringLiteral("UPDATE eleve SET en_regle = '1' WHERE mat = ?"), {matricule});
     });
     AnalyzeYearTables({QStringLiteral("personne"), QStringLiteral("photos"), QStringLiteral("eleve"),
-                       QStringLiteral("tranche_eleve")});
+                       QStringLiteral("tranche_eleve"), QStringLiteral("solde_eleve_frais")});
 }

@@ -68,7 +68,7 @@ StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Prog
     }
     // Hundreds of rows at once: the next lists need fresh statistics.
     AnalyzeYearTables({QStringLiteral("personne"), QStringLiteral("photos"), QStringLiteral("eleve"),
-                       QStringLiteral("tranche_eleve")});
+                       QStringLiteral("tranche_eleve"), QStringLiteral("solde_eleve_frais")});
     return count;
 }
 

@@ -58,7 +58,7 @@ void DatasetWriter::Write(const YearDataset& data)
     // would measure that, not the program.
     AnalyzeYearTables({"eleve", "personne", "classe", "tranche_eleve", "tranche", "frais", "frais_niveau", "recu",
                        "recu_frais", "versement", "reduction_frais", "journal", "catcharge", "charge", "depense",
-                       "lignedepense"});
+                       "lignedepense", "solde_eleve_frais"});
 }
 
 void DatasetWriter::writeFrame(const YearDataset& data)

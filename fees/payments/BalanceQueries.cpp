@@ -24,48 +24,33 @@ SqlResult query(const QString& sql, const QVariantList& values)
 using StudentScope = std::function<QString(QVariantList&, const QString& column)>;
 
 // The three sums of each student E over the fees that feeFilter selects (a
-// condition on T.id_frais whose values are added once per use), as joins that
-// give D.TOTAL, D.TOTAL_A_VERSE and PAID.TOTAL_VERSE (NULL for a student with
-// nothing summed). Each sum reads its first table once, in student order
-// along an index that covers what it needs, and adds up each student as it
-// reads: no temporary table per group.
-QString studentSumsJoins(const std::function<QString(QVariantList&)>& feeFilter, const StudentScope& scope,
-                         QVariantList& values)
+// condition on the fee id column it is given, whose values are added once per
+// use), as a join that gives D.TOTAL, D.TOTAL_A_VERSE and D.TOTAL_VERSE (NULL
+// for a student with nothing summed). They are read from the balance summary,
+// one row per student and fee that the year database's triggers keep equal to
+// the instalment and payment rows, in student order along its primary key.
+QString studentSumsJoins(const std::function<QString(QVariantList&, const QString& column)>& feeFilter,
+                         const StudentScope& scope, QVariantList& values)
 {
-    const auto scoped = [&](const QString& column) {
-        const QString condition = scope ? scope(values, column) : QString();
-        return condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition;
-    };
-    QString sql = QStringLiteral(" LEFT JOIN (SELECT STRAIGHT_JOIN TE.mat_eleve, SUM(T.montant) AS TOTAL, "
-                                 "SUM(TE.montant) AS TOTAL_A_VERSE "
-                                 "FROM Tranche_Eleve TE FORCE INDEX (tranche_eleve_eleve) "
-                                 "INNER JOIN Tranche T ON T.id = TE.id_tranche "
-                                 "WHERE TE.etat = 'V' AND ")
-                  + feeFilter(values);
-    sql += scoped(QStringLiteral("TE.mat_eleve"))
-           + QStringLiteral(" GROUP BY TE.mat_eleve) D ON D.mat_eleve = E.mat");
-    // Paid: from each valid receipt to the instalment rows of its own student.
-    sql += QStringLiteral(" LEFT JOIN (SELECT STRAIGHT_JOIN R.mat_eleve, SUM(V.montant) AS TOTAL_VERSE "
-                          "FROM RECU R FORCE INDEX (recu_eleve) "
-                          "INNER JOIN Versement V FORCE INDEX (versement_recu) ON V.NUMERO_RECU = R.numero "
-                          "INNER JOIN Tranche_Eleve TE ON TE.id = V.ID_TRANCHE_ELEVE AND TE.etat = 'V' "
-                          "AND TE.mat_eleve = R.mat_eleve "
-                          "INNER JOIN Tranche T ON T.id = TE.id_tranche WHERE R.etat = 'V' AND ")
-           + feeFilter(values);
-    sql += scoped(QStringLiteral("R.mat_eleve"))
-           + QStringLiteral(" GROUP BY R.mat_eleve) PAID ON PAID.mat_eleve = E.mat");
-    return sql;
+    QString sql = QStringLiteral(" LEFT JOIN (SELECT SF.mat_eleve, SUM(SF.total) AS TOTAL, "
+                                 "SUM(SF.montant_a_verser) AS TOTAL_A_VERSE, SUM(SF.montant_verse) AS TOTAL_VERSE "
+                                 "FROM solde_eleve_frais SF WHERE ")
+                  + feeFilter(values, QStringLiteral("SF.id_frais"));
+    const QString condition = scope ? scope(values, QStringLiteral("SF.mat_eleve")) : QString();
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" AND ") + condition;
+    return sql + QStringLiteral(" GROUP BY SF.mat_eleve) D ON D.mat_eleve = E.mat");
 }
 
-// Left to itself the server sums the joins above once per student (a lateral
-// plan that builds and empties a temporary table for each); summed once for
-// all, the list of a whole year reads several times faster.
+// Left to itself the server may sum the join above once per student (a
+// lateral plan that builds and empties a temporary table for each); summed
+// once for all, the list of a whole year reads faster.
 const QString summedOnce = QStringLiteral("SET STATEMENT optimizer_switch='split_materialized=off' FOR ");
 
 // The sums as the lists show them: zero where nothing was summed.
 const QString sumTotal = QStringLiteral("COALESCE(D.TOTAL, 0)");
 const QString sumDue = QStringLiteral("COALESCE(D.TOTAL_A_VERSE, 0)");
-const QString sumPaid = QStringLiteral("COALESCE(PAID.TOTAL_VERSE, 0)");
+const QString sumPaid = QStringLiteral("COALESCE(D.TOTAL_VERSE, 0)");
 
 const QString studentsFrom =
     QStringLiteral(" FROM Eleve E INNER JOIN Personne P ON E.MAT = P.MAT "
@@ -164,8 +149,8 @@ BoundStatement StudentBalanceQuery(const StudentBalanceFilter& filter)
                                      "C.lib AS nom_classe, %1 AS TOTAL, %2 AS TOTAL_A_VERSE, %3 AS TOTAL_VERSE")
                           .arg(sumTotal, sumDue, sumPaid)
                     + studentsFrom
-                    + studentSumsJoins([&](QVariantList& values) {
-                          return FeeIdCondition(QStringLiteral("T.id_frais"), filter.idsFrais, values);
+                    + studentSumsJoins([&](QVariantList& values, const QString& column) {
+                          return FeeIdCondition(column, filter.idsFrais, values);
                       }, scope, statement.values);
     if (!conditions.isEmpty())
         statement.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
@@ -193,10 +178,10 @@ QString getListeIrregularStudentGroups(const QString& Login)
     return Prefixed(PaymentErrors::Failed, [&] {
         QVariantList values;
         const QString joins = studentSumsJoins(
-            [&](QVariantList& bound) {
+            [&](QVariantList& bound, const QString& column) {
                 bound.append(Login);
-                return QStringLiteral("T.id_frais IN (SELECT AV.id_frais FROM Auth_Frais AV "
-                                      "WHERE AV.login_utilisateur = ?)");
+                return column + QStringLiteral(" IN (SELECT AV.id_frais FROM Auth_Frais AV "
+                                               "WHERE AV.login_utilisateur = ?)");
             },
             [](QVariantList&, const QString& column) {
                 return column

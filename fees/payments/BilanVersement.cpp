@@ -12,14 +12,14 @@ QString activeOnly(bool ignorerSuspendus)
     return ignorerSuspendus ? QStringLiteral(" AND E.exclu = '0'") : QString();
 }
 
-// The sums of a class's students (E in the class C); X, the active-only
-// condition, applies to every one of them.
-QString classSum(const QString& what, const QString& x, const QList<int>& ids, QVariantList& values)
+// One of the three sums (a column of the balance summary) of a class's
+// students (E in the class C); X, the active-only condition, applies to every
+// one of them.
+QString classSum(const QString& column, const QString& x, const QList<int>& ids, QVariantList& values)
 {
-    return QStringLiteral("(select coalesce(SUM(") + what + QStringLiteral("), 0)\n"
-           "From tranche_eleve TE INNER JOIN Tranche T ON T.id = TE.ID_TRANCHE AND TE.etat='V'\n"
-           "INNER JOIN Eleve E ON TE.MAT_ELEVE=E.mat\nWhere E.idclasse=C.code AND ")
-           + FeeIdCondition(QStringLiteral("T.id_frais"), ids, values) + x + QStringLiteral(")");
+    return QStringLiteral("(select coalesce(SUM(SF.") + column + QStringLiteral("), 0)\n"
+           "From solde_eleve_frais SF INNER JOIN Eleve E ON E.mat = SF.mat_eleve\nWhere E.idclasse=C.code AND ")
+           + FeeIdCondition(QStringLiteral("SF.id_frais"), ids, values) + x + QStringLiteral(")");
 }
 
 } // namespace
@@ -49,14 +49,9 @@ BoundStatement SummaryQuery(const QList<int>& ids, bool ignorerSuspendus)
     sql = QStringLiteral("SELECT S.code AS code_section, S.libelle AS Libelle_section, N.code AS code_niveau, "
                          "N.nom AS nom_niveau,\nN.ordre, C.code AS code_classe, C.lib AS nom_classe,\n");
     sql += QStringLiteral("(select COUNT(*) From Eleve E Where E.idclasse = C.code") + x + QStringLiteral(") AS effectif,\n");
-    sql += classSum(QStringLiteral("T.montant"), x, ids, values) + QStringLiteral(" AS TOTAL,\n");
-    sql += classSum(QStringLiteral("TE.montant"), x, ids, values) + QStringLiteral(" AS TOTAL_A_VERSE,\n");
-    sql += QStringLiteral("(select coalesce(SUM(V.montant), 0)\n"
-                          "From Versement V INNER JOIN Recu R ON (V.NUMERO_RECU = R.numero AND R.etat='V')\n"
-                          "INNER JOIN Eleve E ON E.mat=R.mat_eleve\n"
-                          "INNER JOIN tranche_eleve TE ON (TE.id = V.ID_TRANCHE_ELEVE AND TE.MAT_ELEVE=E.mat AND TE.etat='V')\n"
-                          "INNER JOIN Tranche T ON T.id = TE.ID_TRANCHE\nWhere E.idclasse=C.code AND ")
-           + FeeIdCondition(QStringLiteral("T.id_frais"), ids, values) + x + QStringLiteral(") AS TOTAL_VERSE");
+    sql += classSum(QStringLiteral("total"), x, ids, values) + QStringLiteral(" AS TOTAL,\n");
+    sql += classSum(QStringLiteral("montant_a_verser"), x, ids, values) + QStringLiteral(" AS TOTAL_A_VERSE,\n");
+    sql += classSum(QStringLiteral("montant_verse"), x, ids, values) + QStringLiteral(" AS TOTAL_VERSE");
     sql += QStringLiteral("\nFROM Classe C INNER JOIN Niveau N ON N.code = C.niv INNER JOIN `Section` S ON S.id=N.id_section"
                           "\nORDER BY code_section ASC, N.ordre ASC, C.lib ASC, C.code ASC");
     return statement;

@@ -115,7 +115,7 @@ ParametrageFraisParNiveau::Rattachement ParametrageFraisParNiveau::AttacherFrais
     });
     // A whole level's rows at once: the balance queries need fresh statistics.
     if (levelRowsInserted)
-        AnalyzeYearTables({QStringLiteral("tranche_eleve")});
+        AnalyzeYearTables({QStringLiteral("tranche_eleve"), QStringLiteral("solde_eleve_frais")});
     return Rattachement::Rattache;
 }
 

@@ -27,9 +27,11 @@ public:
     // Runs a statement on the administration connection (no database selected).
     void exec(const QString& sql, const QVariantList& values = {});
 
+    // Loads a file of statements into a database with the server's client.
+    void loadFile(const QString& database, const QString& path);
+
 private:
     TestServer();
-    void loadFile(const QString& database, const QString& path);
 
     QString m_host;
     QString m_port;

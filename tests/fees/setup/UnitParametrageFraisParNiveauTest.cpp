@@ -305,7 +305,7 @@ TEST_F(FraisParNiveauTest, AttachingAMandatoryFeeToALevelRefreshesTheStatisticsA
     EXPECT_TRUE(analysed.isEmpty());
     ParametrageFraisParNiveau::AttacherFrais(pension.id, "5E", false, Year);
     SqlRunner::SetStatementObserver({});
-    EXPECT_EQ(analysed, QStringList({"ANALYZE TABLE tranche_eleve"}));
+    EXPECT_EQ(analysed, QStringList({"ANALYZE TABLE tranche_eleve, solde_eleve_frais"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 3);
 }
 
