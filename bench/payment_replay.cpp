@@ -136,12 +136,12 @@ int run(const QStringList& arguments)
 
         QStringList texts{QStringLiteral("START TRANSACTION")};
         for (SentStatement statement : sent) {
-            // The numbering names the journal row the save wrote; the replay
-            // wrote one of its own just before.
-            if (statement.sql.startsWith(QStringLiteral("CALL numeroter_recu")) && !statement.values.isEmpty()) {
-                statement.sql = statement.sql.left(statement.sql.lastIndexOf(QLatin1Char('?')))
-                                + QStringLiteral("LAST_INSERT_ID())");
-                statement.values.removeLast();
+            // The numbering names the journal row the save wrote (the replay
+            // wrote one of its own just before) and gives back its sequence
+            // (into a variable, in plain text).
+            if (statement.sql.startsWith(QStringLiteral("CALL numeroter_recu")) && statement.values.size() > 2) {
+                statement.sql.replace(QStringLiteral("?, ?)"), QStringLiteral("LAST_INSERT_ID(), @sequence)"));
+                statement.values.resize(statement.values.size() - 2);
             }
             texts.append(plainText(db.driver(), statement, receipt.numero, nextNumber(receipt.numero)));
         }

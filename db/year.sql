@@ -749,14 +749,14 @@ RETURN (
 DELIMITER //
 
 -- numeroter_recu(provisional number, year digits, lines, payment rows, journal
--- row): gives a receipt written under a provisional number the year's next
+-- row, OUT sequence): gives a receipt written under a provisional number the year's next
 -- receipt number, with its fee lines, its payment rows and its journal row,
 -- and dates the receipt and the journal row by one reading of the clock. The
 -- next number moves on past both the counter and the highest receipt held;
 -- moving the counter takes the numbering lock, held until the caller's
 -- transaction ends, so everything here runs on the server in one call: every
--- other cashier waits for it. The number's five digits are left in
--- LAST_INSERT_ID(). Refused outside a transaction; a row count other than the
+-- other cashier waits for it. The number's five digits come back in the
+-- last parameter, and are left in LAST_INSERT_ID() too. Refused outside a transaction; a row count other than the
 -- one announced is told as a transaction the server ended (1213), to be tried
 -- again whole; a number held meanwhile fails on recu's key (1062).
 CREATE PROCEDURE numeroter_recu(
@@ -764,7 +764,8 @@ CREATE PROCEDURE numeroter_recu(
   IN p_annee      CHAR(2)     CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
   IN p_lignes     INT,
   IN p_versements INT,
-  IN p_journal    INT)
+  IN p_journal    INT,
+  OUT p_sequence  INT)
 MODIFIES SQL DATA
 SQL SECURITY INVOKER
 BEGIN
@@ -794,6 +795,7 @@ BEGIN
     END IF;
   UNTIL v_deplace > 0 END REPEAT;
   SET v_sequence = LAST_INSERT_ID();
+  SET p_sequence = v_sequence;
   IF v_sequence > 99999 THEN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = 'Le nombre maximal de reçus de l''année (99999) est atteint.';

@@ -176,10 +176,13 @@ int takeSequence()
 std::optional<int> numberOnServer(const QString& yy, const QString& provisional, const UnnumberedRows& rows)
 {
     const bool journal = rows.journalRow.isValid() && !rows.journalRow.isNull();
+    SqlResult called;
     try {
-        year().run(QStringLiteral("CALL numeroter_recu(?, ?, ?, ?, ?)"),
-                   {provisional, yy, rows.lines, rows.allocations,
-                    journal ? rows.journalRow : QVariant(QMetaType::fromType<int>())});
+        // The sequence comes back as the call's output parameter, with its reply.
+        called = year().run(QStringLiteral("CALL numeroter_recu(?, ?, ?, ?, ?, ?)"),
+                            {provisional, yy, rows.lines, rows.allocations,
+                             journal ? rows.journalRow : QVariant(QMetaType::fromType<int>()),
+                             QVariant(QMetaType::fromType<int>())});
     } catch (const AppError& error) {
         if (error.serverCode() == procedureMissing)
             return std::nullopt;
@@ -190,7 +193,7 @@ std::optional<int> numberOnServer(const QString& yy, const QString& provisional,
             throw AppError(PaymentErrors::Cancelled + error.message(), error.serverCode());
         throw;
     }
-    return lastSequenceTaken();
+    return called.isEmpty() ? lastSequenceTaken() : called.value(0, 0).toInt();
 }
 
 // The same numbering from the program: the next sequence taken with the lock

@@ -239,11 +239,11 @@ struct ColumnReader {
             buffer.assign(sizeof(MYSQL_TIME), 0);
             b.buffer_type = field.type;
         } else {
-            // Long enough for the longest value of the result, as the library
-            // measured it while storing the rows, or as the column declares
-            // it (numbers written as text); a longer one is read again whole.
-            const size_t declared = isBlob(field.type) ? 0 : size_t(field.length);
-            buffer.assign(std::max<size_t>(std::max<size_t>(field.max_length, declared), 1) + 1, 0);
+            // As long as the column declares (numbers written as text
+            // included), or for a long text or a picture as the longest value
+            // the library measured; a longer one is read again whole.
+            const size_t declared = isBlob(field.type) ? size_t(field.max_length) : size_t(field.length);
+            buffer.assign(std::max<size_t>(declared, 1) + 1, 0);
             b.buffer_type = isBlob(field.type) ? field.type : MYSQL_TYPE_STRING;
         }
         b.buffer = buffer.data();
@@ -335,8 +335,18 @@ NativeStatement::NativeStatement(st_mysql* session, const QString& sql)
         mysql_stmt_close(m_statement);
         throw error;
     }
-    const my_bool measure = 1;
-    mysql_stmt_attr_set(m_statement, STMT_ATTR_UPDATE_MAX_LENGTH, &measure);
+    // Texts and numbers fit the length their column declares; a long text
+    // or a picture is measured while the rows are stored, so that its buffer
+    // is as long as the longest value and no longer.
+    if (MYSQL_RES* metadata = mysql_stmt_result_metadata(m_statement)) {
+        const MYSQL_FIELD* fields = mysql_fetch_fields(metadata);
+        my_bool measure = 0;
+        for (unsigned int i = 0; i < mysql_num_fields(metadata); ++i)
+            measure = measure || isBlob(fields[i].type);
+        mysql_free_result(metadata);
+        if (measure)
+            mysql_stmt_attr_set(m_statement, STMT_ATTR_UPDATE_MAX_LENGTH, &measure);
+    }
     m_parameterCount = int(mysql_stmt_param_count(m_statement));
 }
 
