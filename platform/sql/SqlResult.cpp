@@ -77,10 +77,8 @@ SqlRows::SqlRows() : m_names(noColumns()) {}
 SqlRows::SqlRows(const QSqlRecord& columns, qsizetype expectedRows)
     : m_names(std::make_shared<SqlColumnNames>(columns))
 {
-    if (expectedRows > 0) {
-        m_values.reserve(expectedRows * columns.count());
-        m_texts.reserve(expectedRows * columns.count());
-    }
+    if (expectedRows > 0)
+        m_cells.reserve(expectedRows * columns.count());
 }
 
 int SqlRows::columnCount() const
@@ -93,11 +91,10 @@ QVariant SqlRows::value(int row, int column) const
     const int columnTotal = columnCount();
     if (row < 0 || row >= m_rowCount || column < 0 || column >= columnTotal)
         return {};
-    const qsizetype cell = qsizetype(row) * columnTotal + column;
-    const TextSpan& text = m_texts.at(cell);
-    if (text.offset >= 0)
-        return QString::fromUtf8(m_textBytes.constData() + text.offset, text.length);
-    return m_values.at(cell);
+    const Cell& cell = m_cells.at(qsizetype(row) * columnTotal + column);
+    if (cell.start >= 0)
+        return QString::fromUtf8(m_textBytes.constData() + cell.start, cell.length);
+    return m_values.at(-qsizetype(cell.start) - 1);
 }
 
 int SqlRows::indexOf(const QString& name) const

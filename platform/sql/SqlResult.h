@@ -100,30 +100,30 @@ public:
     // Filled by the statement runner, one value after the other, row by row.
     void append(QVariant&& value)
     {
+        m_cells.append(Cell{-qint32(m_values.size()) - 1, 0});
         m_values.append(std::move(value));
-        m_texts.append(TextSpan());
     }
     // A text value given in UTF-8: kept so, one after the other, and made a
     // QString only when it is read. A long list is mostly texts, and keeping
     // each as a string of its own costs more than reading it.
     void appendText(const char* utf8, qsizetype length)
     {
-        m_values.append(QVariant());
-        m_texts.append(TextSpan{m_textBytes.size(), length});
+        m_cells.append(Cell{qint32(m_textBytes.size()), qint32(length)});
         m_textBytes.append(utf8, length);
     }
     void endRow() { ++m_rowCount; }
 
 private:
-    // Where a text value lies in m_textBytes; none for other values.
-    struct TextSpan {
-        qsizetype offset = -1;
-        qsizetype length = 0;
+    // Where a value lies: a text at start in m_textBytes, any other value at
+    // -start - 1 in m_values.
+    struct Cell {
+        qint32 start;
+        qint32 length;
     };
 
     std::shared_ptr<const SqlColumnNames> m_names;
+    QList<Cell> m_cells;
     QList<QVariant> m_values;
-    QList<TextSpan> m_texts;
     QByteArray m_textBytes;
     int m_rowCount = 0;
 };
