@@ -1,4 +1,5 @@
 #include "fees/payments/BalanceQueries.h"
+#include "fees/payments/BalanceSummary.h"
 #include "data/KVDataModuleU.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
@@ -34,7 +35,8 @@ QString studentSumsJoins(const std::function<QString(QVariantList&, const QStrin
 {
     QString sql = QStringLiteral(" LEFT JOIN (SELECT SF.mat_eleve, SUM(SF.total) AS TOTAL, "
                                  "SUM(SF.montant_a_verser) AS TOTAL_A_VERSE, SUM(SF.montant_verse) AS TOTAL_VERSE "
-                                 "FROM solde_eleve_frais SF WHERE ")
+                                 "FROM ")
+                  + BalanceSummary::Source() + QStringLiteral(" SF WHERE ")
                   + feeFilter(values, QStringLiteral("SF.id_frais"));
     const QString condition = scope ? scope(values, QStringLiteral("SF.mat_eleve")) : QString();
     if (!condition.isEmpty())
@@ -114,7 +116,8 @@ BoundStatement StudentBalanceQuery(const StudentBalanceFilter& filter)
             scopeValues.append(matricule);
         const QString marks = Placeholders(int(filter.matricules.size()));
         conditions.append(QStringLiteral("E.mat IN (") + marks + QLatin1Char(')'));
-        scope = [&](QVariantList& values, const QString& column) {
+        // The placeholders are kept by the condition: it is written after this block.
+        scope = [&scopeValues, marks](QVariantList& values, const QString& column) {
             values += scopeValues;
             return column + QStringLiteral(" IN (") + marks + QLatin1Char(')');
         };

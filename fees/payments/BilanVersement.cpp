@@ -2,6 +2,7 @@
 
 #include "fees/accounts/FeeIdList.h"
 #include "fees/payments/BalanceQueries.h"
+#include "fees/payments/BalanceSummary.h"
 
 namespace BilanVersement {
 
@@ -15,10 +16,12 @@ QString activeOnly(bool ignorerSuspendus)
 // One of the three sums (a column of the balance summary) of a class's
 // students (E in the class C); X, the active-only condition, applies to every
 // one of them.
-QString classSum(const QString& column, const QString& x, const QList<int>& ids, QVariantList& values)
+QString classSum(const QString& source, const QString& column, const QString& x, const QList<int>& ids,
+                 QVariantList& values)
 {
     return QStringLiteral("(select coalesce(SUM(SF.") + column + QStringLiteral("), 0)\n"
-           "From solde_eleve_frais SF INNER JOIN Eleve E ON E.mat = SF.mat_eleve\nWhere E.idclasse=C.code AND ")
+           "From ") + source + QStringLiteral(" SF INNER JOIN Eleve E ON E.mat = SF.mat_eleve\n"
+           "Where E.idclasse=C.code AND ")
            + FeeIdCondition(QStringLiteral("SF.id_frais"), ids, values) + x + QStringLiteral(")");
 }
 
@@ -49,9 +52,10 @@ BoundStatement SummaryQuery(const QList<int>& ids, bool ignorerSuspendus)
     sql = QStringLiteral("SELECT S.code AS code_section, S.libelle AS Libelle_section, N.code AS code_niveau, "
                          "N.nom AS nom_niveau,\nN.ordre, C.code AS code_classe, C.lib AS nom_classe,\n");
     sql += QStringLiteral("(select COUNT(*) From Eleve E Where E.idclasse = C.code") + x + QStringLiteral(") AS effectif,\n");
-    sql += classSum(QStringLiteral("total"), x, ids, values) + QStringLiteral(" AS TOTAL,\n");
-    sql += classSum(QStringLiteral("montant_a_verser"), x, ids, values) + QStringLiteral(" AS TOTAL_A_VERSE,\n");
-    sql += classSum(QStringLiteral("montant_verse"), x, ids, values) + QStringLiteral(" AS TOTAL_VERSE");
+    const QString source = BalanceSummary::Source();
+    sql += classSum(source, QStringLiteral("total"), x, ids, values) + QStringLiteral(" AS TOTAL,\n");
+    sql += classSum(source, QStringLiteral("montant_a_verser"), x, ids, values) + QStringLiteral(" AS TOTAL_A_VERSE,\n");
+    sql += classSum(source, QStringLiteral("montant_verse"), x, ids, values) + QStringLiteral(" AS TOTAL_VERSE");
     sql += QStringLiteral("\nFROM Classe C INNER JOIN Niveau N ON N.code = C.niv INNER JOIN `Section` S ON S.id=N.id_section"
                           "\nORDER BY code_section ASC, N.ordre ASC, C.lib ASC, C.code ASC");
     return statement;

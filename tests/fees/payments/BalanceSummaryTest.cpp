@@ -268,6 +268,12 @@ TEST_F(BalanceSummaryTest, UpgradeFileFillsTheSummaryOfAnExistingYear)
     for (const char* routine : {"solde_tranche_eleve", "solde_versement", "solde_recu", "solde_tranche"})
         year(QStringLiteral("DROP PROCEDURE %1").arg(routine));
     year("UPDATE tranche_eleve SET etat = 'A' WHERE mat_eleve = 'E001' AND id_tranche = ?", {pension.tranches[0]});
+    // Not upgraded yet, the lists work the same sums out from the rows.
+    const QString list = QString("%1, %2, %3").arg(inscription.id).arg(pension.id).arg(cantine.id);
+    const BoundStatement all = BuildSQLListeSoldeEleves("", "", list, {}, false, false, false, false);
+    EXPECT_EQ(listRows(all.sql, all.values),
+              listRows(BalanceSumsReference::BalanceList("T.id_frais IN (" + list + ")")));
+    EXPECT_FALSE(listRows(all.sql, all.values).isEmpty());
 
     TestServer::instance().loadFile(YearDatabase,
                                     QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/solde_eleve_frais.sql"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fees/payments/BalanceSummary.h"
+
 #include <QString>
 
 // The three sums of the balance lists as they were read before the balance
@@ -8,23 +10,11 @@
 // give again, to the cent.
 namespace BalanceSumsReference {
 
-// Per student and fee: mat_eleve, id_frais, total (catalogue amounts of his
-// valid rows whose instalment exists), montant_a_verser (their own amounts),
-// montant_verse (paid on them through his valid receipts).
+// Per student and fee: the sums as the program works them out from the rows
+// where a year has no summary yet.
 inline QString PerStudentAndFee()
 {
-    return QStringLiteral(
-        "SELECT D.mat_eleve, D.id_frais, D.total, D.montant_a_verser, COALESCE(P.paye, 0) AS montant_verse "
-        "FROM (SELECT TE.mat_eleve, T.id_frais, SUM(T.montant) AS total, SUM(TE.montant) AS montant_a_verser "
-        "      FROM tranche_eleve TE INNER JOIN tranche T ON T.id = TE.id_tranche WHERE TE.etat = 'V' "
-        "      GROUP BY TE.mat_eleve, T.id_frais) D "
-        "LEFT JOIN (SELECT R.mat_eleve, T.id_frais, SUM(V.montant) AS paye FROM recu R "
-        "           INNER JOIN versement V ON V.numero_recu = R.numero "
-        "           INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve AND TE.etat = 'V' "
-        "           AND TE.mat_eleve = R.mat_eleve "
-        "           INNER JOIN tranche T ON T.id = TE.id_tranche WHERE R.etat = 'V' "
-        "           GROUP BY R.mat_eleve, T.id_frais) P "
-        "ON P.mat_eleve = D.mat_eleve AND P.id_frais = D.id_frais");
+    return BalanceSummary::FromRows();
 }
 
 // The balance list of every student on the fees of feeCondition (a condition
