@@ -62,14 +62,17 @@ struct Samples {
 };
 
 // Runs each way of reading in turn, run after run, so that a change of load
-// on the machine weighs on all of them alike.
+// on the machine weighs on all of them alike; every other run in the reverse
+// order, so that none always comes first (after another list's reading) or
+// always after its own statement warmed the server.
 QList<Samples> timedInTurn(int runs, const QList<std::function<int()>>& ways, QList<int>& rows)
 {
     QList<Samples> samples(ways.size());
     rows = QList<int>(ways.size(), 0);
     QElapsedTimer timer;
     for (int run = 0; run <= runs; ++run) {
-        for (int way = 0; way < ways.size(); ++way) {
+        for (int turn = 0; turn < ways.size(); ++turn) {
+            const int way = run % 2 == 0 ? turn : int(ways.size()) - 1 - turn;
             timer.start();
             rows[way] = ways[way]();
             const double ms = double(timer.nsecsElapsed()) / 1e6;
