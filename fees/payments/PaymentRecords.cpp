@@ -73,17 +73,28 @@ QString receiptNumber(int sequence, const QString& yy)
     return QStringLiteral("%1/%2").arg(sequence, 5, 10, QLatin1Char('0')).arg(yy);
 }
 
+// Makes the counter row when missing, and locks it exclusively either way: a
+// shared lock (INSERT IGNORE on the duplicate) would deadlock two first
+// receipts of a year wanting to move it.
+void lockCounterRow()
+{
+    year().run(QStringLiteral("INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 0) "
+                              "ON DUPLICATE KEY UPDATE dernier_numero = dernier_numero"));
+}
+
+int counterValue()
+{
+    return year().run(QStringLiteral("SELECT dernier_numero FROM compteur_recu WHERE id = 1"))
+        .value("dernier_numero")
+        .toInt();
+}
+
 // Takes the numbering lock: an exclusive lock on the counter row (created when
 // missing) held until the transaction ends; returns the last number it holds.
 int lockCounter()
 {
-    year().run(QStringLiteral("INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 0) "
-                              "ON DUPLICATE KEY UPDATE dernier_numero = dernier_numero"),
-               QVariantList{});
-    return year()
-        .run(QStringLiteral("SELECT dernier_numero FROM compteur_recu WHERE id = 1"))
-        .value("dernier_numero")
-        .toInt();
+    lockCounterRow();
+    return counterValue();
 }
 
 // Runs a statement that writes a receipt's number (recu has one unique key,
@@ -153,11 +164,8 @@ int takeSequence()
     const QVariantList values{provisionalMark};
     SqlResult moved = year().run(moveOn, values);
     if (moved.rowsAffected < 1) {
-        // A new year has no counter row yet. Made with an exclusive lock even
-        // when another cashier made it first: a shared one (INSERT IGNORE on
-        // the duplicate) would deadlock two first receipts wanting to move it.
-        year().run(QStringLiteral("INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 0) "
-                                  "ON DUPLICATE KEY UPDATE dernier_numero = dernier_numero"));
+        // A new year has no counter row yet.
+        lockCounterRow();
         moved = year().run(moveOn, values);
         TransactionGuard::RequireWritten(moved);
     }
@@ -166,7 +174,7 @@ int takeSequence()
     if (ok && sequence > 0)
         return sequence;
     // A client library that does not hand the value back: the row we hold says it.
-    return year().run(QStringLiteral("SELECT dernier_numero FROM compteur_recu WHERE id = 1")).value("dernier_numero").toInt();
+    return counterValue();
 }
 
 // The numbering as the year database's own procedure does it, in one call:

@@ -1,3 +1,4 @@
+#include "fees/payments/BalanceSummary.h"
 #include "fees/payments/BalanceSumsReference.h"
 #include "fees/payments/PaymentFixture.h"
 
@@ -83,7 +84,7 @@ protected:
     void expectSummaryFollowsTheRows(const QString& step)
     {
         SCOPED_TRACE(step.toStdString());
-        const QMap<QString, QString> reference = sums(BalanceSumsReference::PerStudentAndFee());
+        const QMap<QString, QString> reference = sums(BalanceSummary::FromRows());
         EXPECT_EQ(sums("SELECT * FROM solde_eleve_frais"), reference);
         EXPECT_FALSE(reference.isEmpty());
 

@@ -1,21 +1,12 @@
 #pragma once
 
-#include "fees/payments/BalanceSummary.h"
-
 #include <QString>
 
-// The three sums of the balance lists as they were read before the balance
-// summary existed, straight from the instalment and payment rows: the
-// reference that the summary (solde_eleve_frais) and the lists reading it must
-// give again, to the cent.
+// The balance list as it was read before the balance summary existed,
+// straight from the instalment and payment rows: the reference that the lists
+// reading the summary (solde_eleve_frais) must give again, to the cent. Per
+// student and fee, the reference is BalanceSummary::FromRows.
 namespace BalanceSumsReference {
-
-// Per student and fee: the sums as the program works them out from the rows
-// where a year has no summary yet.
-inline QString PerStudentAndFee()
-{
-    return BalanceSummary::FromRows();
-}
 
 // The balance list of every student on the fees of feeCondition (a condition
 // on T.id_frais without values), by name: the columns of

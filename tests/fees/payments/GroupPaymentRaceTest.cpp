@@ -145,17 +145,6 @@ protected:
         return output;
     }
 
-    QStringList receipts()
-    {
-        const SqlResult rows = year("SELECT numero, mat_eleve, montant_du_versement FROM recu "
-                                    "WHERE etat = 'V' ORDER BY numero");
-        QStringList list;
-        for (int i = 0; i < rows.size(); ++i)
-            list.append(rows.text(i, "numero") + " " + rows.text(i, "mat_eleve") + " "
-                        + rows.text(i, "montant_du_versement"));
-        return list;
-    }
-
     GroupPaymentRequest groupRequest(Cents amount, GroupShareMode mode)
     {
         GroupPaymentRequest request;
@@ -216,7 +205,7 @@ TEST_F(GroupPaymentRaceTest, AGroupPaymentAndAnotherCashiersPaymentForOneOfItsSt
                                              << cashier->readAllStandardError().toStdString();
         }
 
-        EXPECT_EQ(receipts(), c.receipts);
+        EXPECT_EQ(validReceipts(), c.receipts);
         Cents total = 0;
         for (const QString& line : c.receipts)
             total += ToCents(line.section(' ', 2).toDouble());

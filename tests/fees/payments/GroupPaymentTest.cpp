@@ -117,17 +117,8 @@ protected:
         return r;
     }
 
-    // "matricule amount" of the valid receipts after the first, by number.
-    QStringList receipts()
-    {
-        const SqlResult rows = year("SELECT numero, mat_eleve, montant_du_versement FROM recu "
-                                    "WHERE numero <> '00001/12' AND etat = 'V' ORDER BY numero");
-        QStringList list;
-        for (int i = 0; i < rows.size(); ++i)
-            list.append(rows.text(i, "numero") + " " + rows.text(i, "mat_eleve") + " "
-                        + rows.text(i, "montant_du_versement"));
-        return list;
-    }
+    // The valid receipts after the first, by number.
+    QStringList receipts() { return validReceipts("00001/12"); }
 
     int groupe = 0;
     Fee pension;

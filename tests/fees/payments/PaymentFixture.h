@@ -31,6 +31,20 @@ protected:
             TestServer::instance().createYearDatabase(Year);
     }
 
+    // "numero matricule amount" of the valid receipts, by number, but the
+    // one numbered except.
+    QStringList validReceipts(const QString& except = QString())
+    {
+        const SqlResult rows = year("SELECT numero, mat_eleve, montant_du_versement FROM recu "
+                                    "WHERE numero <> ? AND etat = 'V' ORDER BY numero",
+                                    {except.isNull() ? QString("") : except});
+        QStringList list;
+        for (int i = 0; i < rows.size(); ++i)
+            list.append(rows.text(i, "numero") + " " + rows.text(i, "mat_eleve") + " "
+                        + rows.text(i, "montant_du_versement"));
+        return list;
+    }
+
     // A year database made before it had its own numbering procedure: the
     // program numbers statement by statement.
     void dropNumberingProcedure()
