@@ -98,21 +98,25 @@ void addInstalmentRow(FeeSums& sums, const SqlResult& rows, int row)
         sums.fee.instalments.append(instalment);
 }
 
-void appendIfOpen(QList<OpenFee>& fees, FeeSums& sums)
+// A fee read in full: its reduction counts whether it is open or not.
+void closeFee(OpenFeesReading& reading, FeeSums& sums)
 {
-    if (sums.links == 0 || !sums.open())
+    if (sums.links == 0)
+        return;
+    reading.reduction += sums.reduction();
+    if (!sums.open())
         return;
     sums.fee.reduction = sums.reduction();
-    fees.append(std::move(sums.fee));
+    reading.fees.append(std::move(sums.fee));
 }
 
 } // namespace
 
-QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais)
+OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais)
 {
-    QList<OpenFee> fees;
+    OpenFeesReading reading;
     if (idsFrais.isEmpty())
-        return fees;
+        return reading;
     QVariantList values{matricule, matricule};
     const QString sql = openFeeRowsSql(idsFrais, values);
     const SqlResult rows = KVDataModule->Year().run(sql, values);
@@ -122,7 +126,7 @@ QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais
     int link = 0;
     for (int row = 0; row < rows.size(); ++row) {
         if (rows.value(row, IdFrais).toInt() != sums.fee.idFrais || sums.links == 0) {
-            appendIfOpen(fees, sums);
+            closeFee(reading, sums);
             sums = startFee(rows, row);
             link = 0;
         }
@@ -134,6 +138,11 @@ QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais
         if (link == sums.fee.idFraisNiveau)
             addInstalmentRow(sums, rows, row);
     }
-    appendIfOpen(fees, sums);
-    return fees;
+    closeFee(reading, sums);
+    return reading;
+}
+
+QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais)
+{
+    return ReadOpenFees(matricule, idsFrais).fees;
 }

@@ -38,3 +38,13 @@ struct OpenFee {
 // with their open instalments. Optional and mandatory fees alike. One
 // statement, read row by row of his instalments.
 QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais);
+
+// The same reading, with his reduction over every listed fee validly linked to
+// his level, open or paid up, as the payment totals count it (standard
+// instalments minus his own, once per link; 0 when his level does not exist).
+// A payment takes both from this one statement under the student's lock.
+struct OpenFeesReading {
+    QList<OpenFee> fees;
+    Cents reduction = 0;
+};
+OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais);

@@ -1,5 +1,7 @@
 #include "fees/payments/PaymentEntryRules.h"
+#include "data/KVDataModuleU.h"
 #include "fees/accounts/FeeIdList.h"
+#include "fees/accounts/PaymentErrors.h"
 #include "fees/accounts/PaymentTotals.h"
 #include "fees/payments/OpenFees.h"
 
@@ -7,11 +9,23 @@ namespace PaymentEntryRules {
 
 Totals LoadTotals(const QString& codeNiveau, const QString& matricule, const QString& listeIdFrais)
 {
-    Totals totals;
-    totals.aVerser = ToCents(TotalAverser(codeNiveau, listeIdFrais));
-    totals.reduction = LoadReduction(matricule, listeIdFrais);
-    totals.dejaVerse = ToCents(TotalDejaverser(matricule, listeIdFrais));
-    return totals;
+    // The three totals' own statements as the columns of one: one round trip
+    // for the form, the same figures.
+    return PaymentErrors::Prefixed(PaymentErrors::Failed, [&] {
+        const QList<int> ids = ParseFeeIdList(listeIdFrais);
+        QVariantList values{codeNiveau};
+        QString sql = QStringLiteral("SELECT ") + TotalAverserSql(QStringLiteral("?"), ids, values)
+                      + QStringLiteral(" AS A_VERSER, ");
+        sql += ReductionSumSql(false, matricule, ids, values) + QStringLiteral(" AS REDUCTION_STANDARD, ");
+        sql += ReductionSumSql(true, matricule, ids, values) + QStringLiteral(" AS REDUCTION_ELEVE, ");
+        sql += TotalDejaverserSql(matricule, ids, values) + QStringLiteral(" AS DEJA_VERSE");
+        const SqlResult row = KVDataModule->Year().run(sql, values);
+        Totals totals;
+        totals.aVerser = CentsOf(row.value("A_VERSER"));
+        totals.reduction = ReductionFromSums(row.value("REDUCTION_STANDARD"), row.value("REDUCTION_ELEVE"));
+        totals.dejaVerse = CentsOf(row.value("DEJA_VERSE"));
+        return totals;
+    });
 }
 
 Cents LoadReduction(const QString& matricule, const QString& listeIdFrais)

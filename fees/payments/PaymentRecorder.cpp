@@ -112,7 +112,8 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
     const QString codeClasse = LockStudentRow(request.matricule);
 
     PaymentReceipt receipt;
-    const QList<OpenFee> openFees = LoadOpenFees(request.matricule, idsFrais);
+    const OpenFeesReading reading = ReadOpenFees(request.matricule, idsFrais);
+    const QList<OpenFee>& openFees = reading.fees;
     if (openFees.isEmpty()) {
         receipt.outcome = PaymentReceipt::Outcome::NothingOpen;
         return receipt;
@@ -122,9 +123,10 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
         return receipt;
     }
     // Everything read once, under his lock only: his open fees and their
-    // instalments above, then his totals, his standing, his name and the cash
-    // desk in one statement.
-    const StudentAccountSnapshot snapshot = StudentAccountSnapshot::Load(request.matricule, codeClasse, idsFrais);
+    // instalments above, with his reduction, then his other totals, his
+    // standing, his name and the cash desk in one statement.
+    const StudentAccountSnapshot snapshot =
+        StudentAccountSnapshot::Load(request.matricule, codeClasse, idsFrais, reading.reduction);
     const PaymentEntryRules::Totals& totals = snapshot.totals;
     if (montant > totals.resteAVerser())
         throw AppError(PaymentEntryRules::MontantTropEleve);

@@ -4,18 +4,17 @@
 #include "fees/accounts/PaymentTotals.h"
 
 StudentAccountSnapshot StudentAccountSnapshot::Load(const QString& matricule, const QString& codeClasse,
-                                                    const QList<int>& idsFrais)
+                                                    const QList<int>& idsFrais, Cents reduction)
 {
     // Each column is the statement its total is read with elsewhere (the
     // payment form's totals, the good-standing test), so that what the payment
-    // checks is what the form showed. Values are appended in the order of their
-    // placeholders in the text.
+    // checks is what the form showed; the reduction, the heaviest of them, comes
+    // from the open-fee reading, which holds the same rows. Values are appended
+    // in the order of their placeholders in the text.
     QVariantList values{codeClasse};
     QString sql = QStringLiteral("SELECT ")
                   + TotalAverserSql(QStringLiteral("(SELECT niv FROM classe WHERE code = ?)"), idsFrais, values)
                   + QStringLiteral(" AS A_VERSER, ");
-    sql += ReductionSumSql(false, matricule, idsFrais, values) + QStringLiteral(" AS REDUCTION_STANDARD, ");
-    sql += ReductionSumSql(true, matricule, idsFrais, values) + QStringLiteral(" AS REDUCTION_ELEVE, ");
     sql += TotalDejaverserSql(matricule, idsFrais, values) + QStringLiteral(" AS DEJA_VERSE, ");
     sql += TCEleve::ResteDuSql() + QStringLiteral(" AS RESTE, ");
     values.append(TCEleve::ResteDuValues(matricule));
@@ -27,7 +26,7 @@ StudentAccountSnapshot StudentAccountSnapshot::Load(const QString& matricule, co
 
     StudentAccountSnapshot snapshot;
     snapshot.totals.aVerser = CentsOf(row.value("A_VERSER"));
-    snapshot.totals.reduction = ReductionFromSums(row.value("REDUCTION_STANDARD"), row.value("REDUCTION_ELEVE"));
+    snapshot.totals.reduction = reduction;
     snapshot.totals.dejaVerse = CentsOf(row.value("DEJA_VERSE"));
     snapshot.resteSurTousSesFrais = CentsOf(row.value("RESTE"));
     snapshot.personneTrouvee = !row.value("PERSONNE").isNull() && row.value("PERSONNE").isValid();

@@ -27,7 +27,8 @@ struct StudentAccountSnapshot {
     bool EnRegleApres(Cents alloue) const { return resteSurTousSesFrais - alloue <= 0; }
 
     // Reads it inside the caller's transaction for the listed fees (not empty)
-    // of a student of the class codeClasse.
+    // of a student of the class codeClasse, whose reduction on them has just
+    // been read with his open fees (ReadOpenFees).
     static StudentAccountSnapshot Load(const QString& matricule, const QString& codeClasse,
-                                       const QList<int>& idsFrais);
+                                       const QList<int>& idsFrais, Cents reduction);
 };

@@ -1,6 +1,7 @@
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/PaymentTotals.h"
 #include "fees/payments/OpenFees.h"
+#include "fees/payments/PaymentEntryRules.h"
 #include "fees/payments/PaymentFixture.h"
 
 #include <QHash>
@@ -266,6 +267,29 @@ TEST_F(OpenFeesTest, OneReadGivesWhatTheFeeAndInstalmentStatementsGave)
                         QString("  row=%1 order=1 his=500000 paid=0").arg(rowsTenue[0]),
                         QString("  row=%1 order=2 his=200000 paid=0").arg(rowsTenue[1]),
                     }));
+}
+
+TEST_F(OpenFeesTest, ReductionReadWithTheOpenFeesIsTheTotalsOne)
+{
+    // A payment takes the student's reduction from its open-fee reading; the
+    // form shows the totals' own: they must agree on every fixture student,
+    // paid-up fees included (the canteen reduced to nothing is not open), a fee
+    // linked twice, a withdrawn link and row, another level, nobody.
+    const QList<QPair<QString, QList<Fee>>> cases = {
+        {"E001", fees},
+        {"E001", {bus, tenue, pension}},
+        {"E001", {cantine, transport}},
+        {"E001", {cantine}},
+        {"E002", fees},
+        {"E003", fees},
+        {"E004", fees},
+        {"E999", fees},
+    };
+    for (const auto& [mat, list] : cases) {
+        SCOPED_TRACE((mat + " " + ids(list)).toStdString());
+        EXPECT_EQ(ReadOpenFees(mat, idsOf(list)).reduction, PaymentEntryRules::LoadReduction(mat, ids(list)));
+    }
+    EXPECT_EQ(ReadOpenFees("E001", idsOf({cantine})).reduction, 2000000);
 }
 
 } // namespace
