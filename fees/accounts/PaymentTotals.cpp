@@ -47,8 +47,12 @@ QString TotalAverserSql(const QString& levelSql, const QList<int>& ids, QVariant
 QString TotalDejaverserSql(const QString& matricule, const QList<int>& ids, QVariantList& values)
 {
     values.append(matricule);
+    // Each payment row finds its receipt by number: left to itself, the server
+    // reads the student's receipts through their index once per payment row
+    // (the student's constant leads it there), which grows with the square of
+    // his receipts.
     return QStringLiteral("(SELECT SUM(V.MONTANT) "
-                          "FROM VERSEMENT V INNER JOIN RECU R ON V.NUMERO_RECU = R.NUMERO "
+                          "FROM VERSEMENT V INNER JOIN RECU R FORCE INDEX (PRIMARY) ON V.NUMERO_RECU = R.NUMERO "
                           "INNER JOIN tranche_eleve TE ON (TE.id = V.id_tranche_eleve "
                           "AND TE.mat_eleve = R.mat_eleve) "
                           "INNER JOIN tranche T ON T.id = TE.id_tranche "
@@ -115,7 +119,7 @@ double TotalDejaverserFrais(const QString& Matricule, int IdFrais, const QString
             "SELECT SUM(V.Montant) AS TOTAL "
             "FROM VERSEMENT V INNER JOIN TRANCHE_ELEVE TE ON V.ID_TRANCHE_ELEVE = TE.ID "
             "INNER JOIN TRANCHE T ON TE.ID_TRANCHE = T.ID INNER JOIN ELEVE E ON E.MAT = TE.MAT_ELEVE "
-            "INNER JOIN RECU R ON (R.NUMERO = V.NUMERO_RECU AND R.MAT_ELEVE = E.MAT) "
+            "INNER JOIN RECU R FORCE INDEX (PRIMARY) ON (R.NUMERO = V.NUMERO_RECU AND R.MAT_ELEVE = E.MAT) "
             "INNER JOIN FRAIS F ON F.ID = T.ID_FRAIS "
             "WHERE TE.ETAT = 'V' AND R.ETAT = 'V' AND R.MAT_ELEVE = ? AND F.ID = ?");
         if (!NumeroRecuExclu.isEmpty()) {
