@@ -135,6 +135,7 @@ int run(const QStringList& arguments)
             continue;
 
         QStringList texts{QStringLiteral("START TRANSACTION")};
+        bool committedByCall = false;
         for (SentStatement statement : sent) {
             // The numbering names the journal row the save wrote (the replay
             // wrote one of its own just before) and gives back its sequence
@@ -143,9 +144,16 @@ int run(const QStringList& arguments)
                 statement.sql.replace(QStringLiteral("?, ?)"), QStringLiteral("LAST_INSERT_ID(), @sequence)"));
                 statement.values.resize(statement.values.size() - 2);
             }
+            // The call that ends a payment writes its journal row itself and commits.
+            if (statement.sql.startsWith(QStringLiteral("CALL enregistrer_versement"))) {
+                statement.sql.replace(QStringLiteral("?)"), QStringLiteral("@sequence)"));
+                statement.values.removeLast();
+                committedByCall = true;
+            }
             texts.append(plainText(db.driver(), statement, receipt.numero, nextNumber(receipt.numero)));
         }
-        texts.append(QStringLiteral("COMMIT"));
+        if (!committedByCall)
+            texts.append(QStringLiteral("COMMIT"));
         timer.restart();
         for (const QString& text : texts)
             runPlain(db, text);

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -221,13 +222,17 @@ public:
         for (qsizetype i = 0; i < m_sent.size(); ++i) {
             const qint64 next = i + 1 < m_sent.size() ? m_sent[i + 1].second : end;
             times.statements[m_sent[i].first].append((next - m_sent[i].second) / 1000);
-            // The numbering lock is taken by the call of the database's
-            // procedure, or by the counter's update where it has none.
-            if (m_sent[i].first.startsWith(QStringLiteral("CALL numeroter_recu"))
+            // The numbering lock is taken by the call of one of the
+            // database's procedures, or by the counter's update where it has none.
+            if (m_sent[i].first.startsWith(QStringLiteral("CALL enregistrer_versement"))
+                || m_sent[i].first.startsWith(QStringLiteral("CALL numeroter_recu"))
                 || m_sent[i].first.startsWith(QStringLiteral("UPDATE compteur_recu")))
                 times.lock.append((end - m_sent[i].second) / 1000);
         }
-        times.trips.append(m_sent.size() + 2);  // with the start and the commit
+        // With the start, and the commit unless the last call made it.
+        const bool committedByCall =
+            !m_sent.isEmpty() && m_sent.last().first.startsWith(QStringLiteral("CALL enregistrer_versement"));
+        times.trips.append(m_sent.size() + (committedByCall ? 1 : 2));
     }
 
 private:
@@ -481,6 +486,11 @@ QStringList checkCounts(const SoakOptions& options, const YearBaseline& before, 
     return problems;
 }
 
+double mean(const QList<qint64>& values)
+{
+    return values.isEmpty() ? 0 : std::accumulate(values.cbegin(), values.cend(), 0.0) / 1000.0 / double(values.size());
+}
+
 double percentile(QList<qint64> values, double fraction)
 {
     if (values.isEmpty())
@@ -513,9 +523,10 @@ void printFigures(const SoakOptions& options, const YearBaseline& year, qint64 l
                 percentile(report.lockMicros, 0.5), percentile(report.lockMicros, 0.99),
                 report.roundTrips.isEmpty() ? 0.0 : double(*std::max_element(report.roundTrips.cbegin(),
                                                                                report.roundTrips.cend())));
-    std::printf("per statement (ms, median / 99th percentile):\n");
+    std::printf("per statement (ms, median / 99th percentile / mean):\n");
     for (auto it = report.statementMicros.cbegin(); it != report.statementMicros.cend(); ++it)
-        std::printf("  %6.3f / %6.3f  x%-5lld %s\n", percentile(it.value(), 0.5), percentile(it.value(), 0.99),
+        std::printf("  %6.3f / %6.3f / %6.3f  x%-5lld %s\n", percentile(it.value(), 0.5), percentile(it.value(), 0.99),
+                    mean(it.value()),
                     static_cast<long long>(it.value().size()), qPrintable(it.key()));
 }
 

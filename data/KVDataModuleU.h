@@ -36,6 +36,9 @@ public:
     void CommitTransaction();
     void RollbackTransaction();
     bool InTransaction() const { return m_transactionOpen; }
+    // The server committed the transaction itself (a stored procedure that
+    // ends it): nothing is left to commit or roll back.
+    void NoteCommittedByServer() { m_transactionOpen = false; }
 
     // Closes the shared datasets of the year connection (not the third pipeline,
     // not the central ones); connections stay as they are.

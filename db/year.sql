@@ -825,6 +825,58 @@ BEGIN
   END IF;
 END//
 
+-- enregistrer_versement(provisional number, year digits, lines, payment rows,
+-- student, his standing, his paid total's change, login, journal text,
+-- workstation, operation, domain, OUT sequence): ends a payment's transaction
+-- in one call. It records the student's standing and a journal row (its text
+-- holds the provisional number, which the numbering replaces), numbers the
+-- receipt as numeroter_recu does and commits. The numbering lock is then
+-- released on the server before the reply leaves, not after a round trip to
+-- the cashier's workstation. An empty login writes no journal row. Refused
+-- outside a transaction, and a write that finds its transaction ended is told
+-- as 1213, as the program's own statements tell it.
+CREATE PROCEDURE enregistrer_versement(
+  IN p_provisoire VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_annee      CHAR(2)     CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_lignes     INT,
+  IN p_versements INT,
+  IN p_mat        VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_en_regle   CHAR(1)     CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_montant    DECIMAL(15,2),
+  IN p_login      VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_libelle    TEXT        CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_poste      VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_operation  VARCHAR(50) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_domaine    VARCHAR(100) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  OUT p_sequence  INT)
+MODIFIES SQL DATA
+SQL SECURITY INVOKER
+BEGIN
+  DECLARE v_journal INT DEFAULT NULL;
+  IF @@in_transaction = 0 THEN
+    SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
+      MESSAGE_TEXT = 'Un reçu ne s''enregistre que dans une transaction.';
+  END IF;
+  UPDATE eleve SET en_regle = p_en_regle, montant_verse = montant_verse + p_montant
+   WHERE mat = p_mat AND @@in_transaction = 1;
+  IF ROW_COUNT() <> 1 THEN
+    SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
+      MESSAGE_TEXT = 'La transaction a pris fin avant son écriture : l''opération est à refaire.';
+  END IF;
+  IF COALESCE(p_login, '') <> '' THEN
+    INSERT INTO journal (utilisateur, libelle, poste, operation, domaine, `date`, heure)
+    SELECT p_login, p_libelle, p_poste, p_operation, p_domaine, NULL, NULL FROM DUAL
+     WHERE @@in_transaction = 1;
+    IF ROW_COUNT() <> 1 THEN
+      SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
+        MESSAGE_TEXT = 'La transaction a pris fin avant son écriture : l''opération est à refaire.';
+    END IF;
+    SET v_journal = LAST_INSERT_ID();
+  END IF;
+  CALL numeroter_recu(p_provisoire, p_annee, p_lignes, p_versements, v_journal, p_sequence);
+  COMMIT;
+END//
+
 DELIMITER ;
 
 -- ---------------------------------------------------------------------------

@@ -25,12 +25,9 @@ QString feeFilter(const QString& joiner, const QString& column, const QList<int>
 double reduction(const QString& matricule, const QList<int>& ids)
 {
     QVariantList values;
-    const QString standard = ReductionSumSql(false, matricule, ids, values);
-    const QString own = ReductionSumSql(true, matricule, ids, values);
     const SqlResult sums = KVDataModule->Year().run(
-        QStringLiteral("SELECT ") + standard + QStringLiteral(" AS Total, ") + own + QStringLiteral(" AS Total_eleve"),
-        values);
-    return FromCents(ReductionFromSums(sums.value("Total"), sums.value("Total_eleve")));
+        QStringLiteral("SELECT * FROM ") + ReductionSumsSql(matricule, ids, values) + QStringLiteral(" RD"), values);
+    return FromCents(ReductionFromSums(sums.value("REDUCTION_STANDARD"), sums.value("REDUCTION_ELEVE")));
 }
 
 } // namespace
@@ -60,17 +57,16 @@ QString TotalDejaverserSql(const QString& matricule, const QList<int>& ids, QVar
            + feeFilter(QStringLiteral(" AND "), QStringLiteral("T.id_frais"), ids, values) + QLatin1Char(')');
 }
 
-QString ReductionSumSql(bool ownAmounts, const QString& matricule, const QList<int>& ids, QVariantList& values)
+QString ReductionSumsSql(const QString& matricule, const QList<int>& ids, QVariantList& values)
 {
     values.append(matricule);
-    return QStringLiteral("(SELECT SUM(%1) "
+    return QStringLiteral("(SELECT SUM(T.montant) AS REDUCTION_STANDARD, SUM(TE.montant) AS REDUCTION_ELEVE "
                           "FROM Tranche T INNER JOIN TRANCHE_ELEVE TE ON T.id = TE.id_tranche "
                           "INNER JOIN Eleve E ON E.mat = TE.mat_eleve "
                           "INNER JOIN Classe C ON C.code = E.idclasse INNER JOIN Niveau N ON N.code = C.niv "
                           "INNER JOIN Frais F ON F.id = T.id_frais "
                           "INNER JOIN Frais_Niveau FN ON (FN.id_frais = F.id AND FN.code_niveau = N.code) "
                           "WHERE FN.etat = 'V' AND TE.etat = 'V' AND TE.MAT_ELEVE = ?")
-               .arg(ownAmounts ? QStringLiteral("TE.montant") : QStringLiteral("T.montant"))
            + feeFilter(QStringLiteral(" AND "), QStringLiteral("F.ID"), ids, values) + QLatin1Char(')');
 }
 

@@ -39,9 +39,9 @@ double ReductionFrais(const QString& Matricule, int IdFrais, QString& Motif);
 // code (a placeholder whose value the caller has appended, or a subquery).
 QString TotalAverserSql(const QString& levelSql, const QList<int>& ids, QVariantList& values);
 QString TotalDejaverserSql(const QString& matricule, const QList<int>& ids, QVariantList& values);
-// One of the two sums of a reduction: the standard instalment amounts, or the
-// student's own.
-QString ReductionSumSql(bool ownAmounts, const QString& matricule, const QList<int>& ids,
-                        QVariantList& values);
+// The two sums of a reduction in one pass over the student's rows: a derived
+// table of one row, REDUCTION_STANDARD (the standard instalment amounts) and
+// REDUCTION_ELEVE (his own), to be given an alias in a FROM clause.
+QString ReductionSumsSql(const QString& matricule, const QList<int>& ids, QVariantList& values);
 // Standard minus own; 0 when either sum is missing (no row).
 Cents ReductionFromSums(const QVariant& standard, const QVariant& own);

@@ -13,12 +13,13 @@ Totals LoadTotals(const QString& codeNiveau, const QString& matricule, const QSt
     // for the form, the same figures.
     return PaymentErrors::Prefixed(PaymentErrors::Failed, [&] {
         const QList<int> ids = ParseFeeIdList(listeIdFrais);
+        // Values follow their placeholders through the text: the select list's first.
         QVariantList values{codeNiveau};
         QString sql = QStringLiteral("SELECT ") + TotalAverserSql(QStringLiteral("?"), ids, values)
                       + QStringLiteral(" AS A_VERSER, ");
-        sql += ReductionSumSql(false, matricule, ids, values) + QStringLiteral(" AS REDUCTION_STANDARD, ");
-        sql += ReductionSumSql(true, matricule, ids, values) + QStringLiteral(" AS REDUCTION_ELEVE, ");
-        sql += TotalDejaverserSql(matricule, ids, values) + QStringLiteral(" AS DEJA_VERSE");
+        sql += TotalDejaverserSql(matricule, ids, values) + QStringLiteral(" AS DEJA_VERSE, ");
+        sql += QStringLiteral("RD.REDUCTION_STANDARD, RD.REDUCTION_ELEVE FROM ")
+               + ReductionSumsSql(matricule, ids, values) + QStringLiteral(" RD");
         const SqlResult row = KVDataModule->Year().run(sql, values);
         Totals totals;
         totals.aVerser = CentsOf(row.value("A_VERSER"));

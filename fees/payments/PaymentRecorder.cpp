@@ -1,12 +1,10 @@
 #include "fees/payments/PaymentRecorder.h"
 #include "data/KVDataModuleU.h"
-#include "data/UndatedJournalRow.h"
 #include "data/UniteCBanque.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/PaymentErrors.h"
 #include "fees/accounts/StudentRowLock.h"
-#include "fees/accounts/StudentStanding.h"
 #include "fees/payments/OpenFees.h"
 #include "fees/payments/PaymentAllocation.h"
 #include "fees/payments/PaymentEntryRules.h"
@@ -101,7 +99,7 @@ bool IsSavedWithinTenSeconds(const QString& login)
     return std::llabs(latest.secsTo(GetServerDateTime())) < 10;
 }
 
-PaymentReceipt RecordPayment(const PaymentRequest& request)
+PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
 {
     const Cents montant = ToCents(request.montant);
     if (montant <= 0)
@@ -134,15 +132,14 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
     chooseBank(request, snapshot, recu);
     const PaymentAllocation allocation = PaymentAllocation::Allocate(openFees, montant);
 
-    // His own rows next, still before the numbering: his standing after this
-    // payment follows from his totals and what the allocation puts on his rows.
+    // His standing after this payment follows from his totals and what the
+    // allocation puts on his rows.
     receipt.enRegle = snapshot.EnRegleApres(allocation.Alloue());
     if (receipt.enRegle)
         InitialiserNotesEleve(request.matricule);
-    SetStudentStanding(request.matricule, receipt.enRegle, montant);
 
-    // The receipt with its lines, its allocation rows and its journal row,
-    // still before the numbering, under a number of their own...
+    // The receipt with its lines and its allocation rows, before the
+    // numbering, under a number of their own...
     recu.matricule = request.matricule;
     recu.login = request.login;
     recu.annee = request.annee;
@@ -156,15 +153,20 @@ PaymentReceipt RecordPayment(const PaymentRequest& request)
     const QList<TCVersement> versements = allocation.Versements(provisional);
     SaveRecuFrais(lignes);
     SaveVersements(versements);
-    // Every statement raises when it fails, the journal's included, so a
-    // transaction the server ended cannot pass for a recorded receipt.
-    const QVariant journalRow = AppendUndatedJournalRow(request.login, journalText(request, snapshot, provisional),
-                                                        QStringLiteral("Ajout"),
-                                                        QStringLiteral("Gestion des versements"));
-    // ...then the numbering lock, which every cashier waits for, held from
-    // here to the commit: the number and the date given to them all at once.
-    receipt.numero = NumberReceipt(request.annee, provisional,
-                                   {int(lignes.size()), int(versements.size()), journalRow});
+    // ...then his standing and the journal row, and the numbering lock, which
+    // every cashier waits for, held from there to the commit: the number and
+    // the date given to them all at once. Every statement raises when it
+    // fails, the journal's included, so a transaction the server ended cannot
+    // pass for a recorded receipt.
+    const ReceiptCompletion completion{request.matricule,
+                                       receipt.enRegle,
+                                       montant,
+                                       request.login,
+                                       journalText(request, snapshot, provisional),
+                                       QStringLiteral("Ajout"),
+                                       QStringLiteral("Gestion des versements")};
+    receipt.numero = CompleteReceipt(request.annee, provisional, {int(lignes.size()), int(versements.size()), {}},
+                                     completion, end);
 
     receipt.outcome = PaymentReceipt::Outcome::Recorded;
     receipt.motifsReduction = allocation.MotifsReduction();
@@ -182,10 +184,11 @@ int RunPaymentTransaction(const std::function<bool()>& work)
             pauseBeforeRetry(retry);
         KVDataModule->StartTransaction();
         try {
-            if (work())
-                KVDataModule->CommitTransaction();
-            else
+            // The work may have ended it on the server with its last call.
+            if (!work())
                 KVDataModule->RollbackTransaction();
+            else if (KVDataModule->InTransaction())
+                KVDataModule->CommitTransaction();
             return retry;
         } catch (const AppError& error) {
             // Nothing of this try is kept: its receipt numbers go back too.
@@ -203,7 +206,7 @@ PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request)
 {
     PaymentReceipt receipt;
     const int retries = RunPaymentTransaction([&] {
-        receipt = RecordPayment(request);
+        receipt = RecordPayment(request, ReceiptEnd::Commit);
         return receipt.outcome == PaymentReceipt::Outcome::Recorded;
     });
     receipt.retries = retries;

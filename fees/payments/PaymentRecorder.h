@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fees/payments/ReceiptEnd.h"
+
 #include <QString>
 
 #include <functional>
@@ -56,9 +58,11 @@ struct PaymentReceipt {
 // owes nothing), writes the receipt with its bank, its lines, its allocation
 // rows and the journal row under a provisional number; then takes the
 // numbering lock and gives them all the receipt's number and date in one
-// statement, so that the numbering lock is held for two statements and the
-// commit. Every write is made inside the transaction or not at all.
-PaymentReceipt RecordPayment(const PaymentRequest& request);
+// call, so that the numbering lock is held for the server's work and the
+// commit. Every write is made inside the transaction or not at all. With
+// ReceiptEnd::Commit, the last call commits too (see CompleteReceipt): the
+// transaction is then over when it returns.
+PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end = ReceiptEnd::TransactionGoesOn);
 
 // RecordPayment in a transaction of its own on the data module, committed
 // when a receipt was recorded and rolled back otherwise. A try that meets

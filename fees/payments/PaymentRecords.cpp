@@ -1,10 +1,13 @@
 #include "fees/payments/PaymentRecords.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
+#include "data/JournalWriter.h"
 #include "data/TransactionGuard.h"
+#include "data/UndatedJournalRow.h"
 #include "data/UniteCBanque.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/PaymentErrors.h"
+#include "fees/accounts/StudentStanding.h"
 #include "platform/sql/AppError.h"
 
 #include <QRandomGenerator>
@@ -177,22 +180,19 @@ int takeSequence()
     return counterValue();
 }
 
-// The numbering as the year database's own procedure does it, in one call:
-// the numbering lock is then held for the server's work alone, not for the
-// round trips between two statements. Returns the sequence given, or nothing
-// when the database has no such procedure (made before it existed).
-std::optional<int> numberOnServer(const QString& yy, const QString& provisional, const UnnumberedRows& rows)
+// Calls one of the year database's numbering procedures (the values of its
+// parameters but the last, which hands the sequence back with the call's
+// reply). Returns the sequence given, or nothing when the database has no
+// such procedure (made before it existed): nothing was written then.
+std::optional<int> callNumbering(const QString& procedure, const QString& yy, QVariantList values)
 {
-    const bool journal = rows.journalRow.isValid() && !rows.journalRow.isNull();
+    values.append(QVariant(QMetaType::fromType<int>()));
     SqlResult called;
     try {
-        // The sequence comes back as the call's output parameter, with its reply.
-        called = year().run(QStringLiteral("CALL numeroter_recu(?, ?, ?, ?, ?, ?)"),
-                            {provisional, yy, rows.lines, rows.allocations,
-                             journal ? rows.journalRow : QVariant(QMetaType::fromType<int>()),
-                             QVariant(QMetaType::fromType<int>())});
+        called = year().run(QStringLiteral("CALL %1(%2)").arg(procedure, Placeholders(int(values.size()))), values);
     } catch (const AppError& error) {
-        if (error.serverCode() == procedureMissing)
+        // Only the routine called: one missing inside it has already written.
+        if (error.serverCode() == procedureMissing && error.message().contains(procedure))
             return std::nullopt;
         if (error.serverCode() == duplicateKey)
             throwNumberTaken(receiptNumber(lastSequenceTaken(), yy), error);
@@ -202,6 +202,37 @@ std::optional<int> numberOnServer(const QString& yy, const QString& provisional,
         throw;
     }
     return called.isEmpty() ? lastSequenceTaken() : called.value(0, 0).toInt();
+}
+
+QVariant journalRowOrNull(const QVariant& journalRow)
+{
+    return journalRow.isValid() && !journalRow.isNull() ? journalRow : QVariant(QMetaType::fromType<int>());
+}
+
+// The numbering as the year database's own procedure does it, in one call:
+// the numbering lock is then held for the server's work alone, not for the
+// round trips between two statements.
+std::optional<int> numberOnServer(const QString& yy, const QString& provisional, const UnnumberedRows& rows)
+{
+    return callNumbering(QStringLiteral("numeroter_recu"), yy,
+                         {provisional, yy, rows.lines, rows.allocations, journalRowOrNull(rows.journalRow)});
+}
+
+// The standing, the journal row, the numbering and the commit in one call of
+// the year database's procedure: the commit releases the numbering lock on
+// the server, before the reply travels back.
+std::optional<int> completeOnServer(const QString& yy, const QString& provisional, const UnnumberedRows& rows,
+                                    const ReceiptCompletion& completion)
+{
+    const std::optional<int> sequence = callNumbering(
+        QStringLiteral("enregistrer_versement"), yy,
+        {provisional, yy, rows.lines, rows.allocations, completion.matricule,
+         completion.enRegle ? QStringLiteral("1") : QStringLiteral("0"), FromCents(completion.montantVerseChange),
+         completion.login, completion.libelle, JournalWriter::Workstation(), completion.operation,
+         completion.domaine});
+    if (sequence)
+        KVDataModule->NoteCommittedByServer();
+    return sequence;
 }
 
 // The same numbering from the program: the next sequence taken with the lock
@@ -358,6 +389,27 @@ void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provision
              withBank ? QVariant(reference) : QVariant(QMetaType::fromType<QString>()),
              withBank ? recu.idBanque : QVariant(QMetaType::fromType<int>())}));
     });
+}
+
+QString CompleteReceipt(const QString& annee, const QString& provisional, UnnumberedRows rows,
+                        const ReceiptCompletion& completion, ReceiptEnd end)
+{
+    if (end == ReceiptEnd::Commit) {
+        const std::optional<QString> numero = Prefixed(PaymentErrors::Failed, [&]() -> std::optional<QString> {
+            requireTransaction();
+            const QString yy = Prefixed(PaymentErrors::Cancelled, [&] { return yearDigits(annee); });
+            if (const std::optional<int> sequence = completeOnServer(yy, provisional, rows, completion))
+                return receiptNumber(*sequence, yy);
+            return std::nullopt;
+        });
+        if (numero)
+            return *numero;
+    }
+    // The same writes from the program, the commit left to the caller.
+    SetStudentStanding(completion.matricule, completion.enRegle, completion.montantVerseChange);
+    rows.journalRow = AppendUndatedJournalRow(completion.login, completion.libelle, completion.operation,
+                                              completion.domaine);
+    return NumberReceipt(annee, provisional, rows);
 }
 
 QString NumberReceipt(const QString& annee, const QString& provisional, const UnnumberedRows& rows)

@@ -2,6 +2,8 @@
 
 #include "data/UniteCRecuFrais.h"
 #include "data/UniteCVersement.h"
+#include "fees/accounts/MoneyCents.h"
+#include "fees/payments/ReceiptEnd.h"
 
 #include <QDateTime>
 #include <QList>
@@ -74,6 +76,30 @@ struct UnnumberedRows {
 // numeroter_recu (in two statements where the database predates it). Returns
 // the number. Needs an open transaction; the lock is held until it ends.
 QString NumberReceipt(const QString& annee, const QString& provisional, const UnnumberedRows& rows);
+
+// What a payment records with its receipt besides the receipt's own rows:
+// the student's standing and the change of his paid total, and the journal
+// row, whose text holds the provisional number (the numbering puts the
+// receipt's own in its place). An empty login writes no journal row.
+struct ReceiptCompletion {
+    QString matricule;
+    bool enRegle = false;
+    Cents montantVerseChange = 0;
+    QString login;
+    QString libelle;
+    QString operation;
+    QString domaine;
+};
+
+// Writes the completion and numbers the receipt as NumberReceipt does. With
+// ReceiptEnd::Commit, all of it and the commit are one call of the year
+// database's enregistrer_versement: the server releases the numbering lock as
+// it commits, before its reply comes back, and the data module's transaction
+// is then over. Otherwise, or where the database predates that procedure, the
+// writes are the program's own statements and the caller commits. Returns
+// the number.
+QString CompleteReceipt(const QString& annee, const QString& provisional, UnnumberedRows rows,
+                        const ReceiptCompletion& completion, ReceiptEnd end);
 
 // Whether the server refused a receipt because its number had been given
 // meanwhile (a duplicate on recu's primary key, the number, which

@@ -45,11 +45,19 @@ protected:
         return list;
     }
 
-    // A year database made before it had its own numbering procedure: the
+    // A year database made before it had its own numbering procedures: the
     // program numbers statement by statement.
     void dropNumberingProcedure()
     {
+        dropPaymentEndingProcedure();
         year("DROP PROCEDURE numeroter_recu");
+    }
+    // A year database made before the procedure that ends a payment: the
+    // program writes the standing and the journal row itself, then numbers
+    // through numeroter_recu.
+    void dropPaymentEndingProcedure()
+    {
+        year("DROP PROCEDURE IF EXISTS enregistrer_versement");
         m_numberingProcedureDropped = true;
     }
 
