@@ -26,14 +26,16 @@ enum Column {
 // What valid receipts paid on each row is read once for all his rows, both
 // over any receipt (whether the fee is still open) and over his own (what he
 // has paid, on the fee and on the instalment).
-QString openFeeRowsSql(const QList<int>& idsFrais, QVariantList& values)
+QString openFeeRowsSql(const QList<int>& idsFrais, const QString& moreColumns, QVariantList& values)
 {
     return QStringLiteral(
                "SELECT F.id, F.libelle, F.montant, F.priorite, FN.id, N.code IS NOT NULL, "
                "TE.id, T.ordre, TE.montant, T.montant, PV.verse, PV.verse_eleve, "
                "(SELECT RF.motif FROM reduction_frais RF WHERE RF.id_frais = F.id AND RF.mat_eleve = E.mat "
-               " ORDER BY RF.id LIMIT 1) "
-               "FROM eleve E INNER JOIN personne P ON P.mat = E.mat "
+               " ORDER BY RF.id LIMIT 1)")
+           + moreColumns
+           + QStringLiteral(
+               " FROM eleve E INNER JOIN personne P ON P.mat = E.mat "
                "INNER JOIN classe C ON C.code = E.idclasse "
                "LEFT JOIN niveau N ON N.code = C.niv "
                "INNER JOIN frais_niveau FN ON (FN.code_niveau = C.niv AND FN.etat = 'V') "
@@ -112,14 +114,17 @@ void closeFee(OpenFeesReading& reading, FeeSums& sums)
 
 } // namespace
 
-OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais)
+OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais, const QString& moreColumns,
+                             const QVariantList& moreValues)
 {
     OpenFeesReading reading;
     if (idsFrais.isEmpty())
         return reading;
-    QVariantList values{matricule, matricule};
-    const QString sql = openFeeRowsSql(idsFrais, values);
-    const SqlResult rows = KVDataModule->Year().run(sql, values);
+    QVariantList values = moreValues;
+    values.append({matricule, matricule});
+    const QString sql = openFeeRowsSql(idsFrais, moreColumns, values);
+    reading.rows = KVDataModule->Year().run(sql, values);
+    const SqlResult& rows = reading.rows;
     // The rows come fee after fee, each fee's links one after the other: the
     // first link's rows are summed, the others only counted.
     FeeSums sums;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fees/accounts/MoneyCents.h"
+#include "platform/sql/SqlResult.h"
 
 #include <QList>
 #include <QString>
@@ -42,9 +43,16 @@ QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais
 // The same reading, with his reduction over every listed fee validly linked to
 // his level, open or paid up, as the payment totals count it (standard
 // instalments minus his own, once per link; 0 when his level does not exist).
-// A payment takes both from this one statement under the student's lock.
+// A payment takes both from this one statement under the student's lock, and
+// may read columns of its own with them: moreColumns (our own SQL, starting
+// with a comma, over the statement's student E and person P) ends the select
+// list, and moreValues, the values of its placeholders, come first. Its rows
+// are kept, one per instalment row read (none when the student has no valid
+// instalment row of those fees).
 struct OpenFeesReading {
     QList<OpenFee> fees;
     Cents reduction = 0;
+    SqlResult rows;
 };
-OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais);
+OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais,
+                             const QString& moreColumns = {}, const QVariantList& moreValues = {});

@@ -110,7 +110,13 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
     const QString codeClasse = LockStudentRow(request.matricule);
 
     PaymentReceipt receipt;
-    const OpenFeesReading reading = ReadOpenFees(request.matricule, idsFrais);
+    // Everything read once, under his lock only, in one statement: his open
+    // fees and their instalments, his reduction, his other totals, his
+    // standing, his name and the cash desk.
+    QVariantList snapshotValues;
+    const QString snapshotColumns =
+        StudentAccountSnapshot::Columns(request.matricule, codeClasse, idsFrais, snapshotValues);
+    const OpenFeesReading reading = ReadOpenFees(request.matricule, idsFrais, snapshotColumns, snapshotValues);
     const QList<OpenFee>& openFees = reading.fees;
     if (openFees.isEmpty()) {
         receipt.outcome = PaymentReceipt::Outcome::NothingOpen;
@@ -120,11 +126,7 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
         receipt.outcome = PaymentReceipt::Outcome::SavedTooRecently;
         return receipt;
     }
-    // Everything read once, under his lock only: his open fees and their
-    // instalments above, with his reduction, then his other totals, his
-    // standing, his name and the cash desk in one statement.
-    const StudentAccountSnapshot snapshot =
-        StudentAccountSnapshot::Load(request.matricule, codeClasse, idsFrais, reading.reduction);
+    const StudentAccountSnapshot snapshot = StudentAccountSnapshot::FromRow(reading.rows, reading.reduction);
     const PaymentEntryRules::Totals& totals = snapshot.totals;
     if (montant > totals.resteAVerser())
         throw AppError(PaymentEntryRules::MontantTropEleve);

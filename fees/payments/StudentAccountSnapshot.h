@@ -2,13 +2,14 @@
 
 #include "fees/accounts/MoneyCents.h"
 #include "fees/payments/PaymentEntryRules.h"
+#include "platform/sql/SqlResult.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 
-// What a payment needs to know of a student before it writes, read in one
-// statement after his row is locked: his totals on the listed fees (as the
+// What a payment needs to know of a student before it writes, read with his
+// open fees in one statement after his row is locked: his totals on the listed fees (as the
 // payment form shows them), what he still owes over all his fees (the
 // good-standing test's figure), his name for the journal, and the cash desk
 // (bank 1), which a payment without a bank reference goes to.
@@ -26,9 +27,12 @@ struct StudentAccountSnapshot {
     // His standing once an amount has been put on his instalment rows.
     bool EnRegleApres(Cents alloue) const { return resteSurTousSesFrais - alloue <= 0; }
 
-    // Reads it inside the caller's transaction for the listed fees (not empty)
-    // of a student of the class codeClasse, whose reduction on them has just
-    // been read with his open fees (ReadOpenFees).
-    static StudentAccountSnapshot Load(const QString& matricule, const QString& codeClasse,
-                                       const QList<int>& idsFrais, Cents reduction);
+    // Its columns, read with the student's open fees under his lock
+    // (ReadOpenFees's moreColumns and moreValues) for the listed fees (not
+    // empty) of a student of the class codeClasse.
+    static QString Columns(const QString& matricule, const QString& codeClasse, const QList<int>& idsFrais,
+                           QVariantList& values);
+    // The snapshot from that reading's rows (the person was found when there
+    // is a row) and the reduction it gave.
+    static StudentAccountSnapshot FromRow(const SqlResult& rows, Cents reduction);
 };
