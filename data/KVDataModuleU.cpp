@@ -16,8 +16,14 @@ const QString driverName = QStringLiteral("QMYSQL");
 const QString connectOptions = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
 
 // Every connection works at READ COMMITTED, whatever the server's default is.
+// Derived tables are never split per row of the outer query ("lateral"): the
+// server (seen on 10.11) may drop a split derived table's own conditions when
+// it runs a prepared statement again after the tables changed, and our
+// statements are prepared once and run many times. A balance list then summed
+// every fee's payments under one fee.
 const QStringList sessionStatements = {
     QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"),
+    QStringLiteral("SET SESSION optimizer_switch = 'split_materialized=off'"),
 };
 
 // Points a connection at a server, with the program's connect options.
