@@ -832,9 +832,9 @@ END//
 -- holds the provisional number, which the numbering replaces), numbers the
 -- receipt as numeroter_recu does and commits. The numbering lock is then
 -- released on the server before the reply leaves, not after a round trip to
--- the cashier's workstation. An empty login writes no journal row. Refused
--- outside a transaction, and a write that finds its transaction ended is told
--- as 1213, as the program's own statements tell it.
+-- the cashier's workstation. An empty login writes no journal row. A write
+-- that finds no transaction (never opened, or ended by the server) writes
+-- nothing and is told as 1213, as the program's own statements tell it.
 CREATE PROCEDURE enregistrer_versement(
   IN p_provisoire VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
   IN p_annee      CHAR(2)     CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
@@ -853,25 +853,23 @@ MODIFIES SQL DATA
 SQL SECURITY INVOKER
 BEGIN
   DECLARE v_journal INT DEFAULT NULL;
-  IF @@in_transaction = 0 THEN
-    SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
-      MESSAGE_TEXT = 'Un reçu ne s''enregistre que dans une transaction.';
-  END IF;
+  DECLARE v_ecrites INT;
+  DECLARE v_attendues INT DEFAULT 1;
+  -- Each write only inside the transaction: outside, it writes nothing.
   UPDATE eleve SET en_regle = p_en_regle, montant_verse = montant_verse + p_montant
    WHERE mat = p_mat AND @@in_transaction = 1;
-  IF ROW_COUNT() <> 1 THEN
-    SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
-      MESSAGE_TEXT = 'La transaction a pris fin avant son écriture : l''opération est à refaire.';
-  END IF;
+  SET v_ecrites = ROW_COUNT();
   IF COALESCE(p_login, '') <> '' THEN
     INSERT INTO journal (utilisateur, libelle, poste, operation, domaine, `date`, heure)
     SELECT p_login, p_libelle, p_poste, p_operation, p_domaine, NULL, NULL FROM DUAL
      WHERE @@in_transaction = 1;
-    IF ROW_COUNT() <> 1 THEN
-      SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
-        MESSAGE_TEXT = 'La transaction a pris fin avant son écriture : l''opération est à refaire.';
-    END IF;
+    SET v_ecrites = v_ecrites + ROW_COUNT();
+    SET v_attendues = 2;
     SET v_journal = LAST_INSERT_ID();
+  END IF;
+  IF v_ecrites <> v_attendues THEN
+    SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
+      MESSAGE_TEXT = 'La transaction a pris fin avant son écriture : l''opération est à refaire.';
   END IF;
   CALL numeroter_recu(p_provisoire, p_annee, p_lignes, p_versements, v_journal, p_sequence);
   COMMIT;

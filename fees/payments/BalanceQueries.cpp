@@ -29,7 +29,9 @@ using StudentScope = std::function<QString(QVariantList&, const QString& column)
 // use), as a join that gives D.TOTAL, D.TOTAL_A_VERSE and D.TOTAL_VERSE (NULL
 // for a student with nothing summed). They are read from the balance summary,
 // one row per student and fee that the year database's triggers keep equal to
-// the instalment and payment rows, in student order along its primary key.
+// the instalment and payment rows, in student order along its primary key
+// (summed once for all students: connections never split a derived table per
+// outer row).
 QString studentSumsJoins(const std::function<QString(QVariantList&, const QString& column)>& feeFilter,
                          const StudentScope& scope, QVariantList& values)
 {
@@ -43,11 +45,6 @@ QString studentSumsJoins(const std::function<QString(QVariantList&, const QStrin
         sql += QStringLiteral(" AND ") + condition;
     return sql + QStringLiteral(" GROUP BY SF.mat_eleve) D ON D.mat_eleve = E.mat");
 }
-
-// Left to itself the server may sum the join above once per student (a
-// lateral plan that builds and empties a temporary table for each); summed
-// once for all, the list of a whole year reads faster.
-const QString summedOnce = QStringLiteral("SET STATEMENT optimizer_switch='split_materialized=off' FOR ");
 
 // The sums as the lists show them: zero where nothing was summed.
 const QString sumTotal = QStringLiteral("COALESCE(D.TOTAL, 0)");
@@ -147,10 +144,9 @@ BoundStatement StudentBalanceQuery(const StudentBalanceFilter& filter)
     }
 
     BoundStatement statement;
-    statement.sql = summedOnce
-                    + QStringLiteral("SELECT E.mat, P.nom, P.pnom, P.tel AS Telephone, C.code AS code_classe, "
-                                     "C.lib AS nom_classe, %1 AS TOTAL, %2 AS TOTAL_A_VERSE, %3 AS TOTAL_VERSE")
-                          .arg(sumTotal, sumDue, sumPaid)
+    statement.sql = QStringLiteral("SELECT E.mat, P.nom, P.pnom, P.tel AS Telephone, C.code AS code_classe, "
+                                   "C.lib AS nom_classe, %1 AS TOTAL, %2 AS TOTAL_A_VERSE, %3 AS TOTAL_VERSE")
+                        .arg(sumTotal, sumDue, sumPaid)
                     + studentsFrom
                     + studentSumsJoins([&](QVariantList& values, const QString& column) {
                           return FeeIdCondition(column, filter.idsFrais, values);
@@ -192,10 +188,9 @@ QString getListeIrregularStudentGroups(const QString& Login)
             },
             values);
         // Summed per group; only the group and its sums are selected.
-        const QString sql = summedOnce
-                            + QStringLiteral("SELECT E.id_groupeeleve, SUM(%1) AS TOTAL, SUM(%2) AS TOTAL_A_VERSE, "
-                                             "SUM(%3) AS TOTAL_VERSE")
-                                  .arg(sumTotal, sumDue, sumPaid)
+        const QString sql = QStringLiteral("SELECT E.id_groupeeleve, SUM(%1) AS TOTAL, SUM(%2) AS TOTAL_A_VERSE, "
+                                           "SUM(%3) AS TOTAL_VERSE")
+                                .arg(sumTotal, sumDue, sumPaid)
                             + studentsFrom + joins
                             + QStringLiteral(" WHERE E.id_groupeeleve IS NOT NULL GROUP BY E.id_groupeeleve "
                                              "HAVING SUM(%1) > SUM(%2) ORDER BY E.id_groupeeleve")

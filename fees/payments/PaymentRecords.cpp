@@ -204,9 +204,17 @@ std::optional<int> callNumbering(const QString& procedure, const QString& yy, QV
     return called.isEmpty() ? lastSequenceTaken() : called.value(0, 0).toInt();
 }
 
-QVariant journalRowOrNull(const QVariant& journalRow)
+bool hasJournalRow(const UnnumberedRows& rows)
 {
-    return journalRow.isValid() && !journalRow.isNull() ? journalRow : QVariant(QMetaType::fromType<int>());
+    return rows.journalRow.isValid() && !rows.journalRow.isNull();
+}
+
+// The year's two digits of a receipt about to be numbered, which it is only
+// inside a transaction.
+QString numberingDigits(const QString& annee)
+{
+    requireTransaction();
+    return Prefixed(PaymentErrors::Cancelled, [&] { return yearDigits(annee); });
 }
 
 // The numbering as the year database's own procedure does it, in one call:
@@ -215,7 +223,8 @@ QVariant journalRowOrNull(const QVariant& journalRow)
 std::optional<int> numberOnServer(const QString& yy, const QString& provisional, const UnnumberedRows& rows)
 {
     return callNumbering(QStringLiteral("numeroter_recu"), yy,
-                         {provisional, yy, rows.lines, rows.allocations, journalRowOrNull(rows.journalRow)});
+                         {provisional, yy, rows.lines, rows.allocations,
+                          hasJournalRow(rows) ? rows.journalRow : QVariant(QMetaType::fromType<int>())});
 }
 
 // The standing, the journal row, the numbering and the commit in one call of
@@ -265,7 +274,7 @@ QString numberStatementByStatement(const QString& yy, const QString& provisional
         sets.append(QStringLiteral("V.numero_recu = :numero"));
         where.append(QStringLiteral("V.numero_recu = :provisoire"));
     }
-    const bool journal = rows.journalRow.isValid() && !rows.journalRow.isNull();
+    const bool journal = hasJournalRow(rows);
     if (journal) {
         tables.append(QStringLiteral("journal J"));
         sets.append({QStringLiteral("J.libelle = REPLACE(J.libelle, :provisoire, :numero)"),
@@ -396,8 +405,7 @@ QString CompleteReceipt(const QString& annee, const QString& provisional, Unnumb
 {
     if (end == ReceiptEnd::Commit) {
         const std::optional<QString> numero = Prefixed(PaymentErrors::Failed, [&]() -> std::optional<QString> {
-            requireTransaction();
-            const QString yy = Prefixed(PaymentErrors::Cancelled, [&] { return yearDigits(annee); });
+            const QString yy = numberingDigits(annee);
             if (const std::optional<int> sequence = completeOnServer(yy, provisional, rows, completion))
                 return receiptNumber(*sequence, yy);
             return std::nullopt;
@@ -415,8 +423,7 @@ QString CompleteReceipt(const QString& annee, const QString& provisional, Unnumb
 QString NumberReceipt(const QString& annee, const QString& provisional, const UnnumberedRows& rows)
 {
     return Prefixed(PaymentErrors::Failed, [&] {
-        requireTransaction();
-        const QString yy = Prefixed(PaymentErrors::Cancelled, [&] { return yearDigits(annee); });
+        const QString yy = numberingDigits(annee);
         if (const std::optional<int> sequence = numberOnServer(yy, provisional, rows))
             return receiptNumber(*sequence, yy);
         return numberStatementByStatement(yy, provisional, rows);

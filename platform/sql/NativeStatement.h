@@ -33,7 +33,6 @@ public:
     SqlResult execute(const QVariantList& values);
 
 private:
-    void bindParameters(const QVariantList& values);
     void readRows(SqlResult& result);
     void skipFurtherResults();
     [[noreturn]] void fail() const;

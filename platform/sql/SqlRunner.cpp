@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <optional>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -198,13 +197,11 @@ SqlResult execute(const QString& connection, const QString& sql, const QVariantL
     QSqlDatabase db = openConnection(connection);
     StatementCache& cache = cacheFor(connection, db);
     std::shared_ptr<PreparedStatement> statement = cache.queries.value(sql);
-    bool cached = statement != nullptr;
-    if (!cached) {
+    if (!statement) {
         statement = prepared(db, sql, named != nullptr);
         if (cache.queries.size() >= cachedStatementsPerConnection)
             cache.queries.clear();
         cache.queries.insert(sql, statement);
-        cached = true;
     }
     QVariantList bound = values;
     if (named) {
@@ -216,15 +213,15 @@ SqlResult execute(const QString& connection, const QString& sql, const QVariantL
         // as a fresh one, so that the server refuses it as it always did
         // instead of taking the previous run's values.
         statement = prepared(db, sql, named != nullptr);
-        cached = false;
     }
     try {
         return statement->statement->execute(bound);
     } catch (...) {
         // A failed statement is prepared again next time: whatever state the
         // failure left it in is not reused.
-        if (cached)
-            statementCaches()[connection].queries.remove(sql);
+        auto& queries = statementCaches()[connection].queries;
+        if (queries.value(sql) == statement)
+            queries.remove(sql);
         throw;
     }
 }

@@ -109,10 +109,7 @@ protected:
         addClass("6EB", "6E");
         addLevel("5E");
         addClass("5EA", "5E");
-        inscription = addFee("Inscription", "10000.50", 1, {"10000.50"});
-        pension = addFee("Pension", "45000", 2, {"20000", "25000"});
-        cantine = addFee("Cantine", "3000", 3, {"1000", "2000"});
-        year("UPDATE frais_niveau SET optionnel = '1' WHERE id = ?", {cantine.link});
+        addInscriptionPensionCanteen(inscription, pension, cantine);
         for (const Fee* fee : {&inscription, &pension})
             year("INSERT INTO frais_niveau (id_frais, code_niveau) VALUES (?, '5E')", {fee->id});
 

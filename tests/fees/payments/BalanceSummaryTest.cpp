@@ -2,6 +2,7 @@
 #include "fees/payments/BalanceSumsReference.h"
 #include "fees/payments/PaymentFixture.h"
 
+#include "data/DataTransaction.h"
 #include "data/DeleteStudents.h"
 #include "data/UnitCMotifReduction.h"
 #include "data/UniteCFrais.h"
@@ -30,10 +31,7 @@ protected:
         PaymentFixture::SetUp();
         addLevel("5E");
         addClass("5EA", "5E");
-        inscription = addFee("Inscription", "10000.50", 1, {"10000.50"});
-        pension = addFee("Pension", "45000", 2, {"20000", "25000"});
-        cantine = addFee("Cantine", "3000", 3, {"1000", "2000"});
-        year("UPDATE frais_niveau SET optionnel = '1' WHERE id = ?", {cantine.link});
+        addInscriptionPensionCanteen(inscription, pension, cantine);
         addStudent("E001", "ABENA");
         addStudent("E002", "BELLA");
         addStudent("E003", "CHOUPO");
@@ -114,18 +112,6 @@ protected:
         return pay(request(mat, montant, ids({inscription, pension, cantine})));
     }
 
-    void inTransaction(const std::function<void()>& work)
-    {
-        dataModule->StartTransaction();
-        try {
-            work();
-            dataModule->CommitTransaction();
-        } catch (...) {
-            dataModule->RollbackTransaction();
-            throw;
-        }
-    }
-
     int rowOf(const QString& mat, int tranche)
     {
         return year("SELECT id FROM tranche_eleve WHERE mat_eleve = ? AND id_tranche = ?", {mat, tranche})
@@ -150,7 +136,7 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
          [&] {
              year("INSERT INTO motif_reduction (id, motif, typeReduction, valeurReduction) "
                   "VALUES (1, 'Bourse', 'Montant variable', 30000)");
-             inTransaction([&] {
+             RunInTransaction([&] {
                  applyReduction(TCFrais(pension.id, "Pension", 45000, 2), "E003",
                                 TCMotifReduction(1, "Bourse", "Montant variable", 30000), 12500.25, Cashier);
              });
@@ -164,7 +150,7 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
              payFor("E004", 58000);
              payFor("E005", 7000);
          }},
-        {"a receipt cancelled", [&] { inTransaction([&] { CancelPayment(cancelled, Cashier, Year); }); }},
+        {"a receipt cancelled", [&] { RunInTransaction([&] { CancelPayment(cancelled, Cashier, Year); }); }},
         {"a cancelled receipt made valid again (a sibling program)",
          [&] { year("UPDATE recu SET etat = 'V' WHERE numero = ?", {cancelled}); }},
         {"a receipt renamed with its rows in one statement",
@@ -185,7 +171,7 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
              const QString latest =
                  year("SELECT numero FROM recu WHERE mat_eleve = 'E004' AND etat = 'V' ORDER BY numero DESC")
                      .text("numero");
-             inTransaction([&] { CancelPayment(latest, Cashier, Year); });
+             RunInTransaction([&] { CancelPayment(latest, Cashier, Year); });
          }},
         {"a paid instalment row deleted",
          [&] { year("DELETE FROM tranche_eleve WHERE id = ?", {rowOf("E001", inscription.tranches[0])}); }},
@@ -235,7 +221,7 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
         {"a fee retired from a level once its receipt there is cancelled",
          [&] {
              const QString latest = year("SELECT numero FROM recu WHERE mat_eleve = 'E005'").text("numero");
-             inTransaction([&] { CancelPayment(latest, Cashier, Year); });
+             RunInTransaction([&] { CancelPayment(latest, Cashier, Year); });
              EXPECT_EQ(ParametrageFraisParNiveau::RetirerFrais(pension.id, "5E", Year),
                        ParametrageFraisParNiveau::Retrait::Annule);
          }},
@@ -257,7 +243,7 @@ TEST_F(BalanceSummaryTest, UpgradeFileFillsTheSummaryOfAnExistingYear)
     payFor("E001", 5000);
     payFor("E002", 30000.50);
     const QString numero = payFor("E004", 1000).numero;
-    inTransaction([&] { CancelPayment(numero, Cashier, Year); });
+    RunInTransaction([&] { CancelPayment(numero, Cashier, Year); });
     year("UPDATE tranche_eleve SET montant = 15000 WHERE mat_eleve = 'E003' AND id_tranche = ?",
          {pension.tranches[1]});
 

@@ -27,7 +27,7 @@ protected:
     {
         DatabaseTest::TearDown();
         // The next cases get the year database as the installer makes it.
-        if (m_numberingProcedureDropped)
+        if (m_proceduresDropped)
             TestServer::instance().createYearDatabase(Year);
     }
 
@@ -58,7 +58,7 @@ protected:
     void dropPaymentEndingProcedure()
     {
         year("DROP PROCEDURE IF EXISTS enregistrer_versement");
-        m_numberingProcedureDropped = true;
+        m_proceduresDropped = true;
     }
 
     void addLevel(const QString& code)
@@ -104,6 +104,16 @@ protected:
                        .lastInsertId.toInt();
         year("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (?, ?)", {fee.id, Cashier});
         return fee;
+    }
+
+    // The balance tests' catalogue for 6E: a mandatory inscription with cents,
+    // a pension of two instalments and an optional canteen.
+    void addInscriptionPensionCanteen(Fee& inscription, Fee& pension, Fee& cantine)
+    {
+        inscription = addFee("Inscription", "10000.50", 1, {"10000.50"});
+        pension = addFee("Pension", "45000", 2, {"20000", "25000"});
+        cantine = addFee("Cantine", "3000", 3, {"1000", "2000"});
+        year("UPDATE frais_niveau SET optionnel = '1' WHERE id = ?", {cantine.link});
     }
 
     // The student's rows of a fee; amounts given override the standard ones
@@ -203,5 +213,5 @@ protected:
     }
 
 private:
-    bool m_numberingProcedureDropped = false;
+    bool m_proceduresDropped = false;
 };
