@@ -14,12 +14,12 @@
 #include "BenchTimings.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
-#include "fees/payments/ListInscActions.h"
-#include "fees/payments/ListeInscrits.h"
-#include "fees/payments/listinscU.h"
+#include "fees/payments/forms/ListInscActions.h"
+#include "fees/payments/engine/ListeInscrits.h"
+#include "fees/payments/forms/listinscU.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
-#include "students/StudentSession.h"
+#include "students/record/StudentSession.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -13,10 +13,10 @@
 #include "BenchOptions.h"
 #include "dataset/DatasetOptions.h"
 #include "fees/accounts/FeeIdList.h"
-#include "fees/payments/BalanceQueries.h"
-#include "fees/payments/ListeInscrits.h"
+#include "fees/payments/engine/BalanceQueries.h"
+#include "fees/payments/engine/ListeInscrits.h"
 #include "shell/admin/JournalQuery.h"
-#include "students/ConsultationEleves.h"
+#include "students/record/ConsultationEleves.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -15,7 +15,7 @@
 #include "BenchDatabase.h"
 #include "BenchOptions.h"
 #include "data/KVDataModuleU.h"
-#include "fees/payments/PaymentRecorder.h"
+#include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlRunner.h"
 

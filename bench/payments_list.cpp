@@ -14,10 +14,10 @@
 #include "BenchTimings.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
-#include "fees/payments/UnitListeVersement.h"
+#include "fees/payments/forms/UnitListeVersement.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
-#include "students/StudentSession.h"
+#include "students/record/StudentSession.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -17,8 +17,8 @@
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
 #include "fees/setup/ParametrageFraisParNiveau.h"
-#include "students/NouvelEleve.h"
-#include "students/UnitFraisEleve.h"
+#include "students/record/NouvelEleve.h"
+#include "fees/accounts/UnitFraisEleve.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -14,9 +14,9 @@
 #include "BenchOptions.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
-#include "students/EtatListeElevePortraitSingleColumn.h"
-#include "students/ListeDesEleves.h"
-#include "students/imp_listinsc_nivU.h"
+#include "students/lists/EtatListeElevePortraitSingleColumn.h"
+#include "students/lists/ListeDesEleves.h"
+#include "students/lists/imp_listinsc_nivU.h"
 
 #include <QApplication>
 #include <QDir>

@@ -13,8 +13,8 @@
 #include "BenchMain.h"
 #include "dataset/DatasetOptions.h"
 #include "platform/workbook/WorkbookWriter.h"
-#include "students/ExportEleve.h"
-#include "students/StudentImport.h"
+#include "students/bulk/ExportEleve.h"
+#include "students/bulk/StudentImport.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -13,7 +13,7 @@
 #include "BenchDatabase.h"
 #include "dataset/DatasetInventory.h"
 #include "dataset/YearDatasetBuilder.h"
-#include "fees/payments/PaymentLedgerAudit.h"
+#include "fees/payments/engine/PaymentLedgerAudit.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,8 +3,6 @@
 // The French amount in words lives once, in NumberToWords; the expense
 // printout reaches it through this unit.
 #include "data/NumberToWords.h"
-// So are the dataset exports (JSON text and Excel workbooks).
-#include "data/DataSetExport.h"
 
 #include <QDate>
 #include <QList>

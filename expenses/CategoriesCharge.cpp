@@ -5,7 +5,7 @@
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseSearch.h"
 #include "expenses/UniteCCategorieCharge.h"
-#include "forms/ListOrder.h"
+#include "data/ListOrder.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "expenses/ExpenseWidgets.h"
 #include "expenses/UniteCCategorieCharge.h"
 #include "expenses/enregcatU.h"
-#include "fees/setup/FeeSetupGrid.h"
+#include "forms/FeeSetupGrid.h"
 #include "forms/FormWidgets.h"
-#include "forms/ListOrder.h"
+#include "data/ListOrder.h"
 #include "platform/ui/ModalForms.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "data/NameRules.h"
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseSearch.h"
-#include "forms/ListOrder.h"
+#include "data/ListOrder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "expenses/ExpenseRights.h"
-#include "forms/ListOrder.h"
+#include "data/ListOrder.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlRunner.h"
 

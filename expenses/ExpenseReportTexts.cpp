@@ -1,5 +1,5 @@
 #include "expenses/ExpenseReportTexts.h"
-#include "data/ListReportLayout.h"
+#include "data/ui/ListReportLayout.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportMask.h"
 

@@ -1,7 +1,7 @@
 #include "expenses/ExpenseWidgets.h"
 #include "data/CVFonctions.h"
-#include "fees/setup/FeeSetupGrid.h"
-#include "fees/setup/FeeSetupSave.h"
+#include "forms/FeeSetupGrid.h"
+#include "forms/FeeSetupSave.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 

@@ -1,8 +1,8 @@
 #include "expenses/UnitBilanEntreesSorties.h"
-#include "data/ListReportLayout.h"
-#include "data/ReportHeaders.h"
+#include "data/ui/ListReportLayout.h"
+#include "data/ui/ReportHeaders.h"
 #include "expenses/ExpenseReportTexts.h"
-#include "fees/payments/DailyTotals.h"
+#include "fees/payments/engine/DailyTotals.h"
 #include "platform/report/ReportContext.h"
 
 namespace {

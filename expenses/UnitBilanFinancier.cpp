@@ -1,11 +1,11 @@
 #include "expenses/UnitBilanFinancier.h"
-#include "data/UniteCFrais.h"
+#include "data/entities/UniteCFrais.h"
 #include "expenses/CheckListHelpers.h"
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseWidgets.h"
 #include "expenses/UniteCCategorieCharge.h"
 #include "expenses/UnitPrintBilanFinancier.h"
-#include "fees/setup/FeeSetupWidgets.h"
+#include "forms/FeeSetupWidgets.h"
 #include "forms/FormWidgets.h"
 #include "platform/report/ReportHooks.h"
 

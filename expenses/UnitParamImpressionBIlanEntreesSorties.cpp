@@ -2,7 +2,7 @@
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseWidgets.h"
 #include "expenses/UnitBilanEntreesSorties.h"
-#include "fees/setup/FeeSetupWidgets.h"
+#include "forms/FeeSetupWidgets.h"
 #include "forms/FormWidgets.h"
 #include "platform/report/ReportHooks.h"
 

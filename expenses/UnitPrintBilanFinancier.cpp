@@ -1,6 +1,6 @@
 #include "expenses/UnitPrintBilanFinancier.h"
-#include "data/ListReportLayout.h"
-#include "data/ReportHeaders.h"
+#include "data/ui/ListReportLayout.h"
+#include "data/ui/ReportHeaders.h"
 #include "expenses/ExpenseReportTexts.h"
 #include "platform/report/ReportContext.h"
 

@@ -1,12 +1,12 @@
 #include "expenses/categoriechrgU.h"
-#include "data/DataSetExport.h"
+#include "data/ui/DataSetExport.h"
 #include "expenses/CategoriesCharge.h"
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseWidgets.h"
-#include "fees/setup/FeeNumberEdit.h"
-#include "fees/setup/FeeSetupGrid.h"
+#include "forms/FeeNumberEdit.h"
+#include "forms/FeeSetupGrid.h"
 #include "forms/FormWidgets.h"
-#include "forms/ListOrder.h"
+#include "data/ListOrder.h"
 #include "platform/sql/AppError.h"
 
 #include <QFormLayout>

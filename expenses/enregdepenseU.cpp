@@ -7,9 +7,9 @@
 #include "expenses/ExpenseWidgets.h"
 #include "expenses/NumeroDepense.h"
 #include "expenses/UniteCCategorieCharge.h"
-#include "fees/setup/FeeSetupGrid.h"
-#include "fees/setup/FeeSetupTexts.h"
-#include "fees/setup/FeeSetupWidgets.h"
+#include "forms/FeeSetupGrid.h"
+#include "forms/FeeSetupTexts.h"
+#include "forms/FeeSetupWidgets.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 

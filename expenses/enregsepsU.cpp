@@ -1,7 +1,7 @@
 #include "expenses/enregsepsU.h"
 #include "expenses/ConsultationDepenses.h"
 #include "expenses/ExpenseWidgets.h"
-#include "fees/setup/FeeNumberEdit.h"
+#include "forms/FeeNumberEdit.h"
 #include "forms/FormWidgets.h"
 
 #include <QFormLayout>

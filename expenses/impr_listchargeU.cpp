@@ -1,6 +1,6 @@
 #include "expenses/impr_listchargeU.h"
-#include "data/ListReportLayout.h"
-#include "data/ReportHeaders.h"
+#include "data/ui/ListReportLayout.h"
+#include "data/ui/ReportHeaders.h"
 
 Timpr_listcharge::Timpr_listcharge(const QString& annee, const ReportDataSource& rows)
 {

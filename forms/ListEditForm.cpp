@@ -2,7 +2,7 @@
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "forms/FormWidgets.h"
-#include "forms/ListOrder.h"
+#include "data/ListOrder.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/ResultGrid.h"
 

@@ -1,5 +1,5 @@
 #include "shell/AdministrationCommands.h"
-#include "data/UniteCUtilisateur.h"
+#include "data/entities/UniteCUtilisateur.h"
 #include "forms/ApplicationTitle.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"

@@ -1,13 +1,13 @@
 #include "shell/FeeReportCommands.h"
 
-#include "fees/payments/JournalResumeVersementsU.h"
-#include "fees/payments/selectdateU.h"
-#include "fees/payments/selectnivU.h"
-#include "fees/payments/UnitBilanReduction.h"
-#include "fees/payments/UnitBilanVersement.h"
-#include "fees/payments/UniteBilanVersementResume.h"
-#include "fees/payments/UnitListeVersement.h"
-#include "fees/payments/UnitListGroupeEleve.h"
+#include "fees/payments/reports/JournalResumeVersementsU.h"
+#include "fees/payments/reports/selectdateU.h"
+#include "fees/payments/reports/selectnivU.h"
+#include "fees/payments/reports/UnitBilanReduction.h"
+#include "fees/payments/reports/UnitBilanVersement.h"
+#include "fees/payments/reports/UniteBilanVersementResume.h"
+#include "fees/payments/forms/UnitListeVersement.h"
+#include "fees/payments/forms/UnitListGroupeEleve.h"
 #include "shell/FormCommand.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "shell/FeeSetupCommands.h"
 
-#include "fees/setup/FeeSetupTexts.h"
+#include "forms/FeeSetupTexts.h"
 #include "fees/setup/UnitConsultFrais.h"
 #include "fees/setup/UniteAuthVersement.h"
 #include "fees/setup/UnitGestionMotifReduction.h"

@@ -3,7 +3,7 @@
 #include "shell/AccueilU.h"
 #include "shell/PreparedForm.h"
 #include "shell/StudentCommands.h"
-#include "students/StudentSession.h"
+#include "students/record/StudentSession.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/PasswordDigest.h"
-#include "data/UniteCUtilisateur.h"
+#include "data/entities/UniteCUtilisateur.h"
 #include "shell/admin/UserRights.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "shell/PaymentCommands.h"
 
-#include "fees/payments/listinscU.h"
-#include "fees/setup/FeeSetupTexts.h"
+#include "fees/payments/forms/listinscU.h"
+#include "forms/FeeSetupTexts.h"
 #include "shell/AccueilU.h"
 #include "shell/PreparedForm.h"
 #include "shell/StudentCommands.h"

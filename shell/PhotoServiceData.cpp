@@ -1,5 +1,5 @@
 #include "shell/PhotoServiceData.h"
-#include "data/DataSetExport.h"
+#include "data/ui/DataSetExport.h"
 #include "data/KVDataModuleU.h"
 #include "platform/sql/SqlRunner.h"
 

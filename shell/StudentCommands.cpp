@@ -3,9 +3,9 @@
 #include "shell/AccueilU.h"
 #include "shell/PreparedForm.h"
 #include "shell/UserSessionOf.h"
-#include "students/ConsultElvU.h"
-#include "students/enregelvU.h"
-#include "students/StudentSession.h"
+#include "students/record/ConsultElvU.h"
+#include "students/record/enregelvU.h"
+#include "students/record/StudentSession.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/PasswordDigest.h"
 #include "data/SchoolYear.h"
-#include "data/UniteCUtilisateur.h"
+#include "data/entities/UniteCUtilisateur.h"
 #include "platform/sql/AppError.h"
 #include "shell/admin/UserRights.h"
 

@@ -3,6 +3,7 @@
 #include "shell/AccueilU.h"
 #include "shell/admin/JournalU.h"
 #include "shell/ConfigFile.h"
+#include "shell/FormOpeners.h"
 #include "shell/FrenchInterface.h"
 #include "shell/Upassword.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     UseFrenchInterface(app);
     SetApplicationTitle(BaseApplicationTitle());
+    InstallFormOpeners();
     // The program ends through its own commands (and the main window's close
     // box), never because the login form was hidden.
     QApplication::setQuitOnLastWindowClosed(false);

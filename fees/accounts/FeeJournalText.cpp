@@ -1,5 +1,5 @@
 #include "fees/accounts/FeeJournalText.h"
-#include "data/UniteCFrais.h"
+#include "data/entities/UniteCFrais.h"
 #include "fees/accounts/MoneyCents.h"
 
 QString FeeJournalText(const TCFrais& frais)

@@ -1,6 +1,6 @@
 #include "fees/accounts/StandingsFromTest.h"
 #include "data/KVDataModuleU.h"
-#include "data/UniteCEleve.h"
+#include "data/entities/UniteCEleve.h"
 #include "platform/sql/SqlRunner.h"
 
 namespace {

@@ -1,15 +1,15 @@
 #include "fees/setup/ApplyReduction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-#include "data/UnitCMotifReduction.h"
-#include "data/UniteCEleve.h"
-#include "data/UniteCFrais.h"
+#include "data/entities/UnitCMotifReduction.h"
+#include "data/entities/UniteCEleve.h"
+#include "data/entities/UniteCFrais.h"
 #include "fees/accounts/FeeJournalText.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/PaymentErrors.h"
 #include "fees/accounts/StudentRowLock.h"
 #include "platform/sql/AppError.h"
-#include "students/UnitFraisEleve.h"
+#include "fees/accounts/UnitFraisEleve.h"
 
 #include <QList>
 

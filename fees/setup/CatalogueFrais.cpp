@@ -1,7 +1,7 @@
 #include "fees/setup/CatalogueFrais.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
-#include "fees/setup/FeeSetupTexts.h"
+#include "forms/FeeSetupTexts.h"
 #include "platform/sql/AppError.h"
 
 #include <QStringList>

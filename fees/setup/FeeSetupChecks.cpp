@@ -1,6 +1,6 @@
 #include "fees/setup/FeeSetupChecks.h"
-#include "fees/setup/FeeNumberEdit.h"
-#include "fees/setup/FeeSetupTexts.h"
+#include "forms/FeeNumberEdit.h"
+#include "forms/FeeSetupTexts.h"
 #include "platform/ui/MessageDialogs.h"
 
 #include <QLineEdit>

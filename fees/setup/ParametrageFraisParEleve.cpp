@@ -2,7 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-#include "data/UniteCEleve.h"
+#include "data/entities/UniteCEleve.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/FeeJournalText.h"
 #include "fees/accounts/MoneyCents.h"

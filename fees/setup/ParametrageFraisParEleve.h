@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/UniteCFrais.h"
+#include "data/entities/UniteCFrais.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/UniteCNiveau.h"
+#include "data/entities/UniteCNiveau.h"
 
 #include <QDialog>
 #include <QString>

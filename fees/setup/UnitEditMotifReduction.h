@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/UnitCMotifReduction.h"
+#include "data/entities/UnitCMotifReduction.h"
 #include "data/UserSession.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "fees/setup/UnitInsereTranche.h"
-#include "fees/setup/FeeNumberEdit.h"
+#include "forms/FeeNumberEdit.h"
 #include "fees/setup/FeeSetupChecks.h"
-#include "fees/setup/FeeSetupWidgets.h"
+#include "forms/FeeSetupWidgets.h"
 #include "platform/ui/MessageDialogs.h"
 
 #include <QLabel>

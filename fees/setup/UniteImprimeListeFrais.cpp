@@ -1,6 +1,6 @@
 #include "fees/setup/UniteImprimeListeFrais.h"
-#include "data/ListReportLayout.h"
-#include "data/ReportHeaders.h"
+#include "data/ui/ListReportLayout.h"
+#include "data/ui/ReportHeaders.h"
 #include "forms/ApplicationTitle.h"
 #include "platform/report/ReportContext.h"
 #include "platform/report/ReportMask.h"

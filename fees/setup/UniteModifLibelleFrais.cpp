@@ -1,10 +1,10 @@
 #include "fees/setup/UniteModifLibelleFrais.h"
 #include "data/CVFonctions.h"
 #include "fees/setup/CatalogueFrais.h"
-#include "fees/setup/FeeNumberEdit.h"
+#include "forms/FeeNumberEdit.h"
 #include "fees/setup/FeeSetupChecks.h"
-#include "fees/setup/FeeSetupSave.h"
-#include "fees/setup/FeeSetupWidgets.h"
+#include "forms/FeeSetupSave.h"
+#include "forms/FeeSetupWidgets.h"
 #include "platform/sql/AppError.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "shell/admin/ImprimeJournalU.h"
-#include "data/ReportHeaders.h"
+#include "data/ui/ReportHeaders.h"
 #include "platform/report/ReportUnits.h"
 
 #include <iterator>

@@ -2,7 +2,7 @@
 #include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 #include "data/JournalConstants.h"
-#include "data/UniteCUtilisateur.h"
+#include "data/entities/UniteCUtilisateur.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/FormWidgets.h"
 #include "platform/report/ReportDataSource.h"

@@ -1,5 +1,5 @@
 #include "shell/structure/HeadCountList.h"
-#include "data/ReportHeaders.h"
+#include "data/ui/ReportHeaders.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportContext.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/ListReportLayout.h"
+#include "data/ui/ListReportLayout.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "shell/structure/ManageLangue.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
-#include "data/UniteCLangue.h"
+#include "data/entities/UniteCLangue.h"
 
 ManageLangue::ManageLangue(QString annee) : m_annee(std::move(annee)) {}
 

@@ -3,7 +3,7 @@
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
-#include "forms/ListOrder.h"
+#include "data/ListOrder.h"
 #include "platform/sql/SqlRunner.h"
 
 const QStringList ManageNiveau::SortColumns = {QStringLiteral("code"), QStringLiteral("nom")};

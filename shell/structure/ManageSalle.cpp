@@ -2,7 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
-#include "forms/ListOrder.h"
+#include "data/ListOrder.h"
 #include "platform/sql/SqlRunner.h"
 
 const QStringList ManageSalle::SortColumns = {QStringLiteral("nom"), QStringLiteral("capacite")};

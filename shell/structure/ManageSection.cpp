@@ -1,7 +1,7 @@
 #include "shell/structure/ManageSection.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
-#include "data/UniteCSection.h"
+#include "data/entities/UniteCSection.h"
 
 ManageSection::ManageSection(QString annee) : m_annee(std::move(annee)) {}
 

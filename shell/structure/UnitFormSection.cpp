@@ -1,5 +1,5 @@
 #include "shell/structure/UnitFormSection.h"
-#include "data/UniteCLangue.h"
+#include "data/entities/UniteCLangue.h"
 #include "forms/FormWidgets.h"
 #include "shell/structure/DlgSection.h"
 

@@ -1,6 +1,6 @@
 #include "shell/structure/UniteImprimeListeBanque.h"
-#include "data/ListReportLayout.h"
-#include "data/ReportHeaders.h"
+#include "data/ui/ListReportLayout.h"
+#include "data/ui/ReportHeaders.h"
 
 TFormImprimeListeBanque::TFormImprimeListeBanque(const QString& annee, const ReportDataSource& rows)
 {

@@ -3,8 +3,8 @@
 #include "expenses/CategoriesCharge.h"
 #include "expenses/UniteCCategorieCharge.h"
 #include "expenses/categoriechrgU.h"
-#include "fees/setup/FeeNumberEdit.h"
-#include "fees/setup/FeeSetupGrid.h"
+#include "forms/FeeNumberEdit.h"
+#include "forms/FeeSetupGrid.h"
 #include "platform/sql/AppError.h"
 
 #include <QComboBox>

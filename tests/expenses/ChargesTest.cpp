@@ -3,7 +3,7 @@
 #include "expenses/ChargeU.h"
 #include "expenses/Charges.h"
 #include "expenses/enregcatU.h"
-#include "fees/setup/FeeSetupGrid.h"
+#include "forms/FeeSetupGrid.h"
 #include "platform/sql/AppError.h"
 
 #include <QCheckBox>

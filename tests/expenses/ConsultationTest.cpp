@@ -4,8 +4,8 @@
 #include "expenses/depenseU.h"
 #include "expenses/enregdepenseU.h"
 #include "expenses/enregsepsU.h"
-#include "fees/setup/FeeNumberEdit.h"
-#include "fees/setup/FeeSetupGrid.h"
+#include "forms/FeeNumberEdit.h"
+#include "forms/FeeSetupGrid.h"
 #include "platform/sql/AppError.h"
 
 #include <QCheckBox>

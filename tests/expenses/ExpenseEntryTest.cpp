@@ -4,7 +4,7 @@
 #include "expenses/EnregistrementDepense.h"
 #include "expenses/NumeroDepense.h"
 #include "expenses/enregdepenseU.h"
-#include "fees/setup/FeeSetupGrid.h"
+#include "forms/FeeSetupGrid.h"
 #include "platform/sql/AppError.h"
 
 #include <QCheckBox>

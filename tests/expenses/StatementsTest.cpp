@@ -4,7 +4,7 @@
 #include "expenses/UnitBilanFinancier.h"
 #include "expenses/UnitParamImpressionBIlanEntreesSorties.h"
 #include "expenses/enregdepenseU.h"
-#include "fees/setup/FeeSetupGrid.h"
+#include "forms/FeeSetupGrid.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #include "shell/ShellFixture.h"
 
-#include "fees/payments/listinscU.h"
+#include "fees/payments/forms/listinscU.h"
 #include "shell/AccueilU.h"
 #include "shell/PaymentCommands.h"
 #include "support/ModalDriver.h"

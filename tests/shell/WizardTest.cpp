@@ -1,6 +1,6 @@
 #include "data/CVFonctions.h"
 #include "data/PasswordDigest.h"
-#include "data/ReportHeaders.h"
+#include "data/ui/ReportHeaders.h"
 #include "platform/report/Report.h"
 #include "shell/AccueilU.h"
 #include "shell/AssistantConfigU.h"

@@ -1,7 +1,7 @@
 #include "shell/AccueilU.h"
 #include "shell/StudentCommands.h"
-#include "students/ConsultElvU.h"
-#include "students/enregelvU.h"
+#include "students/record/ConsultElvU.h"
+#include "students/record/enregelvU.h"
 #include "students/StudentFixture.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/MessageDialogs.h"
-#include "students/StudentSession.h"
+#include "students/record/StudentSession.h"
 #include "support/BitmapBytes.h"
 #include "support/DatabaseTest.h"
 

@@ -1,4 +1,6 @@
 // Test entry: a QApplication (offscreen in CI) around GoogleTest.
+#include "shell/FormOpeners.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallFormOpeners();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

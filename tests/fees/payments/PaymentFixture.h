@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fees/payments/PaymentRecorder.h"
+#include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 

@@ -1,7 +1,7 @@
 #include "fees/setup/FeeSetupFixture.h"
 
-#include "data/UnitCMotifReduction.h"
-#include "data/UniteCFrais.h"
+#include "data/entities/UnitCMotifReduction.h"
+#include "data/entities/UniteCFrais.h"
 #include "fees/setup/ApplyReduction.h"
 #include "platform/sql/AppError.h"
 

@@ -1,6 +1,6 @@
 #include "fees/setup/FeeSetupFixture.h"
 
-#include "fees/setup/FeeSetupGrid.h"
+#include "forms/FeeSetupGrid.h"
 #include "fees/setup/UnitConsultFrais.h"
 #include "fees/setup/UniteAuthVersement.h"
 #include "fees/setup/UnitGestionMotifReduction.h"

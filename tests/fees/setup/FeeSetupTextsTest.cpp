@@ -1,4 +1,4 @@
-#include "fees/setup/FeeSetupTexts.h"
+#include "forms/FeeSetupTexts.h"
 
 #include <gtest/gtest.h>
 

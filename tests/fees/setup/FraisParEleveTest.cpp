@@ -1,6 +1,6 @@
 #include "fees/setup/FeeSetupFixture.h"
 
-#include "data/UniteCFrais.h"
+#include "data/entities/UniteCFrais.h"
 #include "fees/setup/ParametrageFraisParEleve.h"
 #include "fees/setup/UnitParametrageFraisParEleve.h"
 

@@ -1,6 +1,6 @@
 #include "fees/setup/FeeSetupFixture.h"
 
-#include "fees/setup/FeeNumberEdit.h"
+#include "forms/FeeNumberEdit.h"
 #include "fees/setup/UniteReduireFais.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "fees/setup/FeeSetupFixture.h"
 
-#include "fees/setup/FeeNumberEdit.h"
-#include "fees/setup/FeeSetupGrid.h"
+#include "forms/FeeNumberEdit.h"
+#include "forms/FeeSetupGrid.h"
 #include "fees/setup/UnitConsultFrais.h"
 #include "fees/setup/UniteModifLibelleFrais.h"
 #include "fees/setup/UnitFraisScolarite.h"

@@ -1,7 +1,7 @@
 #include "fees/setup/FeeSetupFixture.h"
 
-#include "fees/setup/FeeNumberEdit.h"
-#include "fees/setup/FeeSetupGrid.h"
+#include "forms/FeeNumberEdit.h"
+#include "forms/FeeSetupGrid.h"
 #include "fees/setup/GestionMotifReduction.h"
 #include "fees/setup/UnitEditMotifReduction.h"
 #include "fees/setup/UnitGestionMotifReduction.h"

@@ -1,7 +1,7 @@
 #include "fees/setup/FeeSetupFixture.h"
 
-#include "data/UniteCFrais.h"
-#include "fees/setup/FeeSetupGrid.h"
+#include "data/entities/UniteCFrais.h"
+#include "forms/FeeSetupGrid.h"
 #include "fees/setup/ParametrageFraisParNiveau.h"
 #include "fees/setup/UnitAddFraisToNiveau.h"
 #include "fees/setup/UnitParametrageFraisParNiveau.h"

@@ -1,8 +1,8 @@
-#include "data/ReportHeaders.h"
+#include "data/ui/ReportHeaders.h"
 #include "platform/report/Report.h"
 #include "shell/admin/AdministrationFixture.h"
 #include "shell/admin/ParametresEtablissementU.h"
-#include "students/CertificatDeScolariteU.h"
+#include "students/lists/CertificatDeScolariteU.h"
 
 #include <QComboBox>
 #include <QDate>

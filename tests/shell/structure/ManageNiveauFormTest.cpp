@@ -1,5 +1,5 @@
 #include "data/EntitySupport.h"
-#include "data/UniteCSection.h"
+#include "data/entities/UniteCSection.h"
 #include "platform/ui/ResultGrid.h"
 #include "shell/structure/StructureFixture.h"
 #include "shell/structure/UnitManageNiveau.h"

@@ -1,6 +1,0 @@
-#include "data/UniteCVersement.h"
-
-TCVersement::TCVersement(const QString& numeroRecu, int idTrancheEleve, double montant)
-    : Numero_Recu(numeroRecu), Id_Tranche_Eleve(idTrancheEleve), Montant(montant)
-{
-}

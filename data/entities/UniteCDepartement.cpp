@@ -1,0 +1,49 @@
+#include "data/entities/UniteCDepartement.h"
+#include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
+
+namespace {
+
+QString selectFrom(const QString& annee)
+{
+    return QStringLiteral("SELECT D.num, D.nom FROM %1 D ")
+        .arg(Entity::YearTable(annee, QStringLiteral("departement")));
+}
+
+} // namespace
+
+TCDepartement::TCDepartement(int num, const QString& nom) : Num(num), Nom(nom) {}
+
+TCDepartement::TCDepartement(const QString& nom) : Nom(nom) {}
+
+std::unique_ptr<TCDepartement> TCDepartement::FromRow(const SqlResult& rows, int row)
+{
+    return std::make_unique<TCDepartement>(rows.value(row, "num").toInt(), rows.text(row, "nom"));
+}
+
+std::unique_ptr<TCDepartement> TCDepartement::FindByNom(const QString& annee, const QString& nom)
+{
+    Entity::CheckYear(annee);
+    Entity::CheckText(nom, QStringLiteral("Vous devez passer le nom du département."));
+    const SqlResult rows = Entity::Query(selectFrom(annee) + QStringLiteral("WHERE D.nom = ?"), {nom});
+    return rows.isEmpty() ? nullptr : FromRow(rows, rows.size() - 1);
+}
+
+void TCDepartement::LoadCombobox(QComboBox* comboBox, const QString& annee, bool withAllOption)
+{
+    Entity::CheckCombo(comboBox);
+    Entity::CheckYear(annee);
+    FreeCombobox(comboBox);
+    if (withAllOption) {
+        const QString all = QStringLiteral("Tout les départements");
+        Entity::AddItem(comboBox, all, std::make_shared<TCDepartement>(-1, all));
+    }
+    Entity::AddItems<TCDepartement>(
+        comboBox, Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY D.nom ASC")), &TCDepartement::GetNom);
+    Entity::SelectFirstItem(comboBox);
+}
+
+void TCDepartement::FreeCombobox(QComboBox* comboBox)
+{
+    FreeComboBoxObjects(comboBox);
+}

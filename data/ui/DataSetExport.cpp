@@ -1,0 +1,206 @@
+#include "data/ui/DataSetExport.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/workbook/SpreadsheetDisplayText.h"
+#include "platform/workbook/WorkbookFolderDialog.h"
+#include "platform/workbook/WorkbookWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include <functional>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// Where the column titles and the first record go when there is a title.
+constexpr int HeaderRow = 4;
+constexpr int FirstDataRowUnderTitle = 5;
+
+// The value as the database means it: the driver hands decimal columns over
+// as text, which is read back as the number it is.
+QVariant fieldValue(const QSqlField& field)
+{
+    const QVariant value = field.value();
+    if (value.isNull())
+        return {};
+    switch (field.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (value.typeId() == QMetaType::QString) {
+            bool ok = false;
+            const double number = value.toString().toDouble(&ok);
+            return ok ? QVariant(number) : value;
+        }
+        return value;
+    default:
+        return value;
+    }
+}
+
+// A text as a JSON string, quotes included, escaped by Qt's own JSON writer
+// (quotes, backslashes and control characters), so that a name holding any
+// of them leaves the text valid. The objects are assembled around such
+// strings because they keep the columns in the query's order.
+QString jsonString(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.sliced(1, array.size() - 2));
+}
+
+// One JSON object per record, in order.
+QStringList recordObjects(const SqlResult& dataSet)
+{
+    QStringList objects;
+    for (const QSqlRecord& record : dataSet.rows) {
+        QString text;
+        DataSetRecordToJSON(record, text);
+        objects.append(text);
+    }
+    return objects;
+}
+
+// folder/fileName.xlsx in the folder the user picks, when no such file exists there.
+QString newWorkbookPath(const QString& fileName)
+{
+    const QString folder = WorkbookFolderDialog::Choose(QStringLiteral("Exporter vers le répertoire"));
+    if (folder.isEmpty())
+        throw AppError(QStringLiteral("Impossible d'ouvrir le repertoire"));
+    const QString path = QDir::toNativeSeparators(QDir(folder).filePath(fileName + QStringLiteral(".xlsx")));
+    if (QFileInfo::exists(path))
+        throw AppError(QStringLiteral("Le fichier destination :") + path + QStringLiteral("Existe déjà."));
+    return path;
+}
+
+// Builds and saves the workbook; any failure reaches the user as the export's error.
+void saveWorkbook(const QString& path, const std::function<void(WorkbookWriter&)>& fill)
+{
+    try {
+        WorkbookWriter workbook;
+        fill(workbook);
+        workbook.save(path);
+    } catch (const AppError& error) {
+        throw AppError(QStringLiteral("Une erreur est survenue :\n") + error.message());
+    }
+}
+
+void writeTitle(WorkbookSheet& sheet, const QString& title)
+{
+    sheet.setStyle(1, 1, WorkbookCellStyle{.fontName = QStringLiteral("Arial"), .fontSize = 12, .bold = true,
+                                           .horizontal = WorkbookCellStyle::Horizontal::Center});
+    sheet.setValue(1, 1, title);
+}
+
+void writeRow(WorkbookSheet& sheet, int row, const QStringList& texts)
+{
+    for (int i = 0; i < texts.size(); ++i)
+        sheet.setValue(row, i + 1, texts.at(i));
+}
+
+void formatAsText(WorkbookSheet& sheet, const QString& range)
+{
+    sheet.setStyle(WorkbookRange::Parse(range), WorkbookCellStyle{.numberFormat = WorkbookCellStyle::TextFormat});
+}
+
+// The positions of the fields whose names are not in the ";"-separated list.
+QList<int> keptFields(const QSqlRecord& record, const QString& excludedColumns)
+{
+    QStringList excluded;
+    for (const QString& name : excludedColumns.split(u';', Qt::SkipEmptyParts))
+        excluded.append(name.trimmed());
+    QList<int> kept;
+    for (int i = 0; i < record.count(); ++i) {
+        if (!excluded.contains(record.fieldName(i), Qt::CaseInsensitive))
+            kept.append(i);
+    }
+    return kept;
+}
+
+} // namespace
+
+void FieldToJSONPair(const QSqlField& field, QString& text)
+{
+    text = jsonString(field.name()) + QStringLiteral(" : ") + jsonString(SpreadsheetDisplayText::Text(fieldValue(field)));
+}
+
+void DataSetRecordToJSON(const QSqlRecord& record, QString& text)
+{
+    QStringList pairs;
+    for (int i = 0; i < record.count(); ++i) {
+        QString pair;
+        FieldToJSONPair(record.field(i), pair);
+        pairs.append(pair);
+    }
+    text = u'{' + pairs.join(QStringLiteral(", ")) + u'}';
+}
+
+void DataSetToJSONArray(const SqlResult& dataSet, QString& text)
+{
+    text = u'[' + recordObjects(dataSet).join(QStringLiteral(", ")) + u']';
+}
+
+void DataSetToJSONFile(const SqlResult& dataSet, const QString& fileName)
+{
+    const QString text = u'[' + CrLf + recordObjects(dataSet).join(u',' + CrLf) + CrLf + u']' + CrLf;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+        throw AppError(QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(fileName, file.errorString()));
+}
+
+void DataSetToJSONFile(SqlDataSet& dataSet, const QString& fileName)
+{
+    DataSetToJSONFile(dataSet.result(), fileName);
+    dataSet.close();
+}
+
+void ExportDataSetToExcel(const SqlResult& dataSet, const QString& fileName, const QString& title,
+                          const QString& excludedColumns, bool dataOnly)
+{
+    const QString path = newWorkbookPath(fileName);
+    saveWorkbook(path, [&](WorkbookWriter& workbook) {
+        WorkbookSheet& sheet = workbook.addSheet(fileName);
+        const QList<int> fields = dataSet.isEmpty() ? QList<int>() : keptFields(dataSet.rows.first(), excludedColumns);
+        int row = 0;
+        if (!dataOnly) {
+            writeTitle(sheet, title);
+            QStringList names;
+            for (int field : fields)
+                names.append(dataSet.rows.first().fieldName(field));
+            writeRow(sheet, HeaderRow, names);
+            row = HeaderRow;
+        }
+        formatAsText(sheet, QStringLiteral("A1:C200"));
+        for (const QSqlRecord& record : dataSet.rows) {
+            ++row;
+            for (int i = 0; i < fields.size(); ++i)
+                sheet.setValue(row, i + 1, fieldValue(record.field(fields.at(i))));
+        }
+    });
+    MessageDialogs::Information(QStringLiteral("Vos données ont été exportées vers le fichier Excel ayant pour nom \n") + path);
+}
+
+void ExporterDataSetVersExcel(const SqlResult& dataSet, const QString& fileName, const QString& title,
+                              const QList<int>& columns, const QStringList& titles)
+{
+    const QString path = newWorkbookPath(fileName);
+    saveWorkbook(path, [&](WorkbookWriter& workbook) {
+        WorkbookSheet& sheet = workbook.addSheet(fileName);
+        formatAsText(sheet, QStringLiteral("A1:T8000"));
+        writeTitle(sheet, title);
+        writeRow(sheet, HeaderRow, titles);
+        int row = FirstDataRowUnderTitle - 1;
+        for (const QSqlRecord& record : dataSet.rows) {
+            ++row;
+            for (int i = 0; i < columns.size(); ++i) {
+                if (columns.at(i) < 0 || columns.at(i) >= record.count())
+                    throw AppError(QStringLiteral("La colonne %1 n'existe pas dans les données.").arg(columns.at(i)));
+                sheet.setValue(row, i + 1, fieldValue(record.field(columns.at(i))));
+            }
+        }
+    });
+    MessageDialogs::Information(QStringLiteral("Données enregistrées dans le fichier : ") + path);
+}

@@ -1,0 +1,102 @@
+#include "data/ui/ListReportLayout.h"
+
+#include "platform/report/Report.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr double pageWidth = 190.0;
+constexpr double sideWidth = 78.0;
+constexpr double lineHeight = 4.2;
+constexpr double logoSize = 26.0;
+
+struct HeaderLine {
+    const char* french;
+    const char* english;
+    bool bold;
+};
+
+// Top to bottom, French on the left and English on the right.
+const HeaderLine headerLines[] = {
+    {"QRLabelTitre1FR", "QRLabelTitre1EN", true},
+    {"QRLabelTitre2FR", "QRLabelTitre2EN", false},
+    {"QRLabelTitre3FR", "QRLabelTitre3EN", true},
+    {"QRLabelNomEtablissementFrancais", "QRLabelNomEtablissementAnglais", true},
+    {"QRLabelDeviseFrancais", "QRLabelDeviseAnglais", false},
+    {"QRLabelBoitePostaleTelephoneVilleFrancais", "QRLabelBoitePostaleTelephoneVilleAnglais", false},
+    {"QRLabelAnneeScolaireFrancais", "QRLabelAnneeScolaireAnglais", true},
+};
+
+void addHeaderLabel(ReportBand& band, double left, double top, const char* name, bool bold)
+{
+    ReportFont font(QStringLiteral("Arial"), 7.5);
+    band.addLabel({left, top, sideWidth, lineHeight}, QString())
+        .setName(QString::fromLatin1(name))
+        .setFont(bold ? font.bold() : font)
+        .setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
+} // namespace
+
+double AddListHeader(ReportBand& band)
+{
+    const int lines = int(std::size(headerLines));
+    for (int i = 0; i < lines; ++i) {
+        addHeaderLabel(band, 0.0, i * lineHeight, headerLines[i].french, headerLines[i].bold);
+        addHeaderLabel(band, pageWidth - sideWidth, i * lineHeight, headerLines[i].english, headerLines[i].bold);
+    }
+    band.addImage({(pageWidth - logoSize) / 2.0, 2.0, logoSize, logoSize})
+        .setName(QStringLiteral("LogoQRImage"))
+        .setImageScaling(ReportImageScaling::KeepAspect);
+    return lines * lineHeight;
+}
+
+ReportBand& AddListTitleBand(Report& report, const QString& title)
+{
+    const double titleTop = int(std::size(headerLines)) * lineHeight + 5.0;
+    ReportBand& band = report.addTitle(titleTop + 12.0);
+    AddListHeader(band);
+    band.addLabel({0.0, titleTop, pageWidth, 8.0}, title)
+        .setName(QStringLiteral("TitreQRLabel"))
+        .setFont(ReportFont(QStringLiteral("Arial"), 14).bold().underlined())
+        .setAlignment(Qt::AlignHCenter | Qt::AlignVCenter)
+        .setWordWrap()
+        .setAutoStretch();  // a title with a long period or class name takes two lines
+    return band;
+}
+
+ReportBand& AddColumnTitles(Report& report, const QList<ListColumn>& columns)
+{
+    ReportBand& band = report.addColumnHeader(7.0);
+    AddColumnTitleLabels(band, 0.0, columns, 7.0);
+    return band;
+}
+
+void AddColumnTitleLabels(ReportBand& band, double top, const QList<ListColumn>& columns, double height)
+{
+    double left = 0.0;
+    for (const ListColumn& column : columns) {
+        band.addLabel({left, top, column.width, height}, column.title)
+            .setFont(ReportFont(QStringLiteral("Arial"), 9).bold())
+            .setAlignment(Qt::AlignCenter)
+            .setBackground(QColor(225, 225, 225))
+            .setFrame(ReportFrameAll);
+        left += column.width;
+    }
+}
+
+ReportBand& AddPrintedOnFooter(Report& report, const QString& fixedText)
+{
+    ReportBand& band = report.addPageFooter(6.0).setFrame(ReportFrameTop);
+    const ReportFont font(QStringLiteral("Arial"), 8);
+    band.addSystemData({0.0, 1.0, 60.0, 5.0}, ReportSystemData::DateTime, QStringLiteral("Imprimé le "))
+        .setFont(font);
+    if (!fixedText.isEmpty()) {
+        band.addLabel({60.0, 1.0, 90.0, 5.0}, fixedText).setFont(font.italic()).setAlignment(Qt::AlignCenter);
+    }
+    band.addSystemData({150.0, 1.0, 40.0, 5.0}, ReportSystemData::PageNumber, QStringLiteral("Page "))
+        .setFont(font)
+        .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return band;
+}

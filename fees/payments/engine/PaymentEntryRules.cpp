@@ -1,0 +1,65 @@
+#include "fees/payments/engine/PaymentEntryRules.h"
+#include "data/KVDataModuleU.h"
+#include "fees/accounts/FeeIdList.h"
+#include "fees/accounts/PaymentErrors.h"
+#include "fees/accounts/PaymentTotals.h"
+#include "fees/payments/engine/OpenFees.h"
+
+namespace PaymentEntryRules {
+
+Totals LoadTotals(const QString& codeNiveau, const QString& matricule, const QString& listeIdFrais)
+{
+    // The three totals' own statements as the columns of one: one round trip
+    // for the form, the same figures.
+    return PaymentErrors::Prefixed(PaymentErrors::Failed, [&] {
+        const QList<int> ids = ParseFeeIdList(listeIdFrais);
+        // Values follow their placeholders through the text: the select list's first.
+        QVariantList values{codeNiveau};
+        QString sql = QStringLiteral("SELECT ") + TotalAverserSql(QStringLiteral("?"), ids, values)
+                      + QStringLiteral(" AS A_VERSER, ");
+        sql += TotalDejaverserSql(matricule, ids, values) + QStringLiteral(" AS DEJA_VERSE, ");
+        sql += QStringLiteral("RD.REDUCTION_STANDARD, RD.REDUCTION_ELEVE FROM ")
+               + ReductionSumsSql(matricule, ids, values) + QStringLiteral(" RD");
+        const SqlResult row = KVDataModule->Year().run(sql, values);
+        Totals totals;
+        totals.aVerser = CentsOf(row.value("A_VERSER"));
+        totals.reduction = ReductionFromSums(row.value("REDUCTION_STANDARD"), row.value("REDUCTION_ELEVE"));
+        totals.dejaVerse = CentsOf(row.value("DEJA_VERSE"));
+        return totals;
+    });
+}
+
+Cents LoadReduction(const QString& matricule, const QString& listeIdFrais)
+{
+    return ToCents(ReductionListeFrais(matricule, listeIdFrais));
+}
+
+QString SaveRefusal(Cents montant, Cents resteAVerser, const BankEntry& banque)
+{
+    if (montant > resteAVerser)
+        return MontantTropEleve;
+    if (banque.active && (banque.reference.trimmed().isEmpty() || !banque.banqueChoisie))
+        return BanqueManquante;
+    if (montant == 0)
+        return VersementNul;
+    return {};
+}
+
+bool ReductionAllowed(bool hasRight, const QString& reductionApresVersement, Cents dejaVerse)
+{
+    return hasRight
+           && (reductionApresVersement == QLatin1String("1")
+               || (reductionApresVersement == QLatin1String("0") && dejaVerse == 0));
+}
+
+bool AsksFirstPaymentConfirmation(const QString& reductionApresVersement, Cents dejaVerse)
+{
+    return reductionApresVersement == QLatin1String("0") && dejaVerse == 0;
+}
+
+bool HasOpenFee(const QString& matricule, const QString& listeIdFrais)
+{
+    return !LoadOpenFees(matricule, ParseFeeIdList(listeIdFrais)).isEmpty();
+}
+
+} // namespace PaymentEntryRules

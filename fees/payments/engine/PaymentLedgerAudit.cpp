@@ -1,0 +1,164 @@
+#include "fees/payments/engine/PaymentLedgerAudit.h"
+#include "data/KVDataModuleU.h"
+#include "data/entities/UniteCEleve.h"
+#include "fees/accounts/FeeIdList.h"
+#include "fees/accounts/MoneyCents.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+SqlResult query(const QString& sql, const QVariantList& values = {})
+{
+    return KVDataModule->Year().run(sql, values);
+}
+
+QString amount(Cents cents)
+{
+    return GeneralNumberText(FromCents(cents));
+}
+
+} // namespace
+
+QStringList PaymentLedgerAudit::Run(const QString& annee, const QString& listeIdFraisCommune)
+{
+    QStringList problems;
+    checkNumbering(annee, problems);
+    checkReceipts(problems);
+    checkInstalments(problems);
+    checkStudents(annee, problems);
+    if (!listeIdFraisCommune.trimmed().isEmpty())
+        checkRecordedTotals(listeIdFraisCommune, problems);
+    return problems;
+}
+
+void PaymentLedgerAudit::checkNumbering(const QString& annee, QStringList& problems)
+{
+    const QRegularExpression format(QStringLiteral("^([0-9]{5})/") + QRegularExpression::escape(annee.mid(7, 2))
+                                    + QLatin1Char('$'));
+    const SqlResult receipts = query(QStringLiteral("SELECT numero FROM recu ORDER BY numero"));
+    int expected = 1;
+    for (const QVariant& value : receipts.column("numero")) {
+        const QString numero = value.toString();
+        const QRegularExpressionMatch match = format.match(numero);
+        if (!match.hasMatch()) {
+            problems.append(QStringLiteral("Numéro de reçu mal formé : %1").arg(numero));
+            continue;
+        }
+        const int sequence = match.captured(1).toInt();
+        if (sequence < expected)
+            problems.append(QStringLiteral("Numéro de reçu répété : %1").arg(numero));
+        else if (sequence > expected)
+            problems.append(QStringLiteral("Numéros de reçu manquants avant %1").arg(numero));
+        expected = sequence + 1;
+    }
+}
+
+void PaymentLedgerAudit::checkReceipts(QStringList& problems)
+{
+    const SqlResult receipts = query(QStringLiteral(
+        "SELECT R.numero, R.mat_eleve, R.montant_du_versement, "
+        "(SELECT COALESCE(SUM(V.montant), 0) FROM versement V WHERE V.numero_recu = R.numero) AS alloue, "
+        "(SELECT COALESCE(SUM(RF.montant_du_versement), 0) FROM recu_frais RF "
+        " WHERE RF.numero_recu = R.numero) AS lignes "
+        "FROM recu R WHERE R.etat = 'V' ORDER BY R.numero"));
+    for (int row = 0; row < receipts.size(); ++row) {
+        const QString numero = receipts.text(row, "numero");
+        const Cents montant = CentsOf(receipts.value(row, "montant_du_versement"));
+        const Cents alloue = CentsOf(receipts.value(row, "alloue"));
+        const Cents lignes = CentsOf(receipts.value(row, "lignes"));
+        if (alloue != lignes)
+            problems.append(QStringLiteral("Reçu %1 : les tranches ont reçu %2 mais les lignes de frais %3")
+                                .arg(numero, amount(alloue), amount(lignes)));
+        if (alloue > montant)
+            problems.append(QStringLiteral("Reçu %1 : %2 réparti pour un versement de %3")
+                                .arg(numero, amount(alloue), amount(montant)));
+        else if (alloue < montant)
+            checkExcess(numero, receipts.text(row, "mat_eleve"), problems);
+    }
+}
+
+void PaymentLedgerAudit::checkExcess(const QString& numero, const QString& matricule, QStringList& problems)
+{
+    // Receipts are numbered in the order they were saved, so "this one and the
+    // earlier valid ones" is what the payment saw and added to.
+    const SqlResult open = query(
+        QStringLiteral(
+            "SELECT TE.id FROM tranche_eleve TE INNER JOIN tranche T ON T.id = TE.id_tranche "
+            "WHERE TE.mat_eleve = ? AND TE.etat = 'V' AND T.id_frais IN "
+            " (SELECT FN.id_frais FROM recu_frais RF INNER JOIN frais_niveau FN ON FN.id = RF.id_frais_niveau "
+            "  WHERE RF.numero_recu = ?) "
+            "AND TE.montant > (SELECT COALESCE(SUM(V.montant), 0) FROM versement V "
+            " INNER JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V' AND R.numero <= ? "
+            " WHERE V.id_tranche_eleve = TE.id)"),
+        {matricule, numero, numero});
+    if (!open.isEmpty())
+        problems.append(
+            QStringLiteral("Reçu %1 : un excédent non réparti alors que des tranches restaient ouvertes").arg(numero));
+}
+
+void PaymentLedgerAudit::checkInstalments(QStringList& problems)
+{
+    const SqlResult instalments = query(QStringLiteral(
+        "SELECT TE.id, TE.montant, SUM(V.montant) AS paye FROM tranche_eleve TE "
+        "INNER JOIN versement V ON V.id_tranche_eleve = TE.id "
+        "INNER JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V' "
+        "GROUP BY TE.id, TE.montant ORDER BY TE.id"));
+    for (int row = 0; row < instalments.size(); ++row) {
+        const Cents montant = CentsOf(instalments.value(row, "montant"));
+        const Cents paye = CentsOf(instalments.value(row, "paye"));
+        if (paye > montant)
+            problems.append(QStringLiteral("Tranche d'élève %1 : %2 payé pour %3 dû")
+                                .arg(instalments.text(row, "id"), amount(paye), amount(montant)));
+    }
+}
+
+void PaymentLedgerAudit::checkStudents(const QString& annee, QStringList& problems)
+{
+    const SqlResult students = query(QStringLiteral(
+        "SELECT E.mat, E.en_regle, E.montant_verse, "
+        "(SELECT COALESCE(SUM(R.montant_du_versement), 0) FROM recu R "
+        " WHERE R.mat_eleve = E.mat AND R.etat = 'V') AS recus "
+        "FROM eleve E ORDER BY E.mat"));
+    for (int row = 0; row < students.size(); ++row) {
+        const QString matricule = students.text(row, "mat");
+        const Cents verse = CentsOf(students.value(row, "montant_verse"));
+        const Cents recus = CentsOf(students.value(row, "recus"));
+        if (verse != recus)
+            problems.append(QStringLiteral("Élève %1 : montant versé %2, reçus valides %3")
+                                .arg(matricule, amount(verse), amount(recus)));
+        const QString expected = TCEleve::IsEnRegle(matricule, annee) ? QStringLiteral("1") : QStringLiteral("0");
+        if (students.text(row, "en_regle") != expected)
+            problems.append(QStringLiteral("Élève %1 : en règle '%2' au lieu de '%3'")
+                                .arg(matricule, students.text(row, "en_regle"), expected));
+    }
+}
+
+void PaymentLedgerAudit::checkRecordedTotals(const QString& listeIdFrais, QStringList& problems)
+{
+    // The student's earlier receipts are those numbered before (the numbering
+    // follows the order of the saves); a valid receipt's earlier receipts that
+    // are cancelled now were cancelled before it was saved.
+    QVariantList values;
+    const QString sql =
+        QStringLiteral(
+            "SELECT R.numero, R.montant_deja_verse, R.solde, "
+            "(SELECT COALESCE(SUM(V.montant), 0) FROM versement V "
+            " INNER JOIN recu R2 ON R2.numero = V.numero_recu AND R2.etat = 'V' "
+            "  AND R2.mat_eleve = R.mat_eleve AND R2.numero < R.numero "
+            " INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve AND TE.mat_eleve = R2.mat_eleve "
+            " INNER JOIN tranche T ON T.id = TE.id_tranche WHERE ")
+        + FeeIdCondition(QStringLiteral("T.id_frais"), ParseFeeIdList(listeIdFrais), values)
+        + QStringLiteral(") AS avant FROM recu R WHERE R.etat = 'V' ORDER BY R.numero");
+    const SqlResult receipts = query(sql, values);
+    for (int row = 0; row < receipts.size(); ++row) {
+        const QString numero = receipts.text(row, "numero");
+        const Cents recorded = CentsOf(receipts.value(row, "montant_deja_verse"));
+        const Cents before = CentsOf(receipts.value(row, "avant"));
+        if (recorded != before)
+            problems.append(QStringLiteral("Reçu %1 : déjà versé %2 imprimé, %3 réellement versé avant lui")
+                                .arg(numero, amount(recorded), amount(before)));
+        if (CentsOf(receipts.value(row, "solde")) < 0)
+            problems.append(QStringLiteral("Reçu %1 : solde négatif").arg(numero));
+    }
+}

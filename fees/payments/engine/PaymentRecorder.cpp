@@ -1,0 +1,252 @@
+#include "fees/payments/engine/PaymentRecorder.h"
+#include "data/KVDataModuleU.h"
+#include "data/entities/UniteCBanque.h"
+#include "fees/accounts/FeeIdList.h"
+#include "fees/accounts/MoneyCents.h"
+#include "fees/accounts/PaymentErrors.h"
+#include "fees/accounts/StudentRowLock.h"
+#include "fees/payments/engine/OpenFees.h"
+#include "fees/payments/engine/PaymentAllocation.h"
+#include "fees/payments/engine/PaymentEntryRules.h"
+#include "fees/payments/engine/PaymentRecords.h"
+#include "fees/payments/engine/StudentAccountSnapshot.h"
+#include "platform/sql/AppError.h"
+#include "fees/accounts/UnitFraisEleve.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// How often a payment that met another one is tried again. A deadlock (or, on
+// a cluster, another node's write: every payment moves the one counter row,
+// and the first node to commit wins) is settled at once and its loser may
+// meet the next cashier at once: it gets many short tries, a few seconds in
+// all, where a lock-wait time-out, which already waited the server's whole
+// time-out, gets a few.
+constexpr int retriesAfterDeadlock = 20;
+constexpr int retriesAfterLockWait = 5;
+constexpr int deadlock = 1213;
+constexpr int lockWaitTimeout = 1205;
+
+// How many tries an error allows: none for a failure, some for a conflict
+// (the server's deadlock and lock-wait time-out, a receipt number given
+// meanwhile on another node).
+int retriesAllowed(const AppError& error)
+{
+    const std::optional<int> code = error.serverCode();
+    if (code == deadlock || IsReceiptNumberTaken(error))
+        return retriesAfterDeadlock;
+    if (code == lockWaitTimeout)
+        return retriesAfterLockWait;
+    return 0;
+}
+
+// Bank and deposit reference: those given, else the cash desk (bank 1) with
+// the receipt's own number, or no bank when bank 1 does not exist.
+void chooseBank(const PaymentRequest& request, const StudentAccountSnapshot& snapshot, ReceiptToWrite& recu)
+{
+    const QString reference = request.referenceBanque.trimmed();
+    if (!reference.isEmpty()) {
+        if (!request.banque)
+            throw AppError(PaymentErrors::Failed
+                           + QStringLiteral("Une erreur est survenue :Banque ou numéro de référence ou "
+                                            "numéro de reçu non défini"));
+        recu.idBanque = request.banque->GetID();
+        recu.referenceBanque = reference;
+        return;
+    }
+    recu.idBanque = snapshot.idCaisse;
+}
+
+QString journalText(const PaymentRequest& request, const StudentAccountSnapshot& snapshot, const QString& numero)
+{
+    QString nomPrenom = request.journalNomPrenom;
+    QString classe = request.journalClasse;
+    if (snapshot.personneTrouvee && nomPrenom.isEmpty())
+        nomPrenom = snapshot.nom + QLatin1Char(' ') + snapshot.prenom;
+    if (snapshot.personneTrouvee && classe.isEmpty())
+        classe = snapshot.classe;
+    const QString montant = request.journalMontant.isEmpty()
+                                ? GeneralNumberText(FromCents(ToCents(request.montant)))
+                                : request.journalMontant;
+    return QStringLiteral("Enregistrement du versement de l'élève ") + request.matricule + QStringLiteral(" - ")
+           + nomPrenom + QStringLiteral("\r\nDe la classe de : ") + classe
+           + QStringLiteral("\r\nMontant du versement : ") + montant
+           + QStringLiteral("\r\nNuméro de reçcu : ") + numero;
+}
+
+void pauseBeforeRetry(int retry)
+{
+    // Growing up to a ceiling, and uneven, so that two cashiers that met
+    // each other do not meet again at once.
+    constexpr int firstPauseMs = 5;
+    constexpr int longestPauseMs = 200;
+    const int base = std::min(longestPauseMs, firstPauseMs << std::min(retry - 1, 8));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(base / 2 + int(QRandomGenerator::global()->bounded(base))));
+}
+
+} // namespace
+
+bool IsSavedWithinTenSeconds(const QString& login)
+{
+    const QDateTime latest = getDateTimeLastSavedPayment(login);
+    return std::llabs(latest.secsTo(GetServerDateTime())) < 10;
+}
+
+PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
+{
+    const Cents montant = ToCents(request.montant);
+    if (montant <= 0)
+        throw AppError(PaymentEntryRules::VersementNul);
+    const QList<int> idsFrais = ParseFeeIdList(request.listeIdFrais);
+    // First the student: whoever else pays for him now waits until we end, and
+    // everything below reads what the previous payment committed.
+    const QString codeClasse = LockStudentRow(request.matricule);
+
+    PaymentReceipt receipt;
+    // Everything read once, under his lock only, in one statement: his open
+    // fees and their instalments, his reduction, his other totals, his
+    // standing, his name and the cash desk.
+    QVariantList snapshotValues;
+    const QString snapshotColumns =
+        StudentAccountSnapshot::Columns(request.matricule, codeClasse, idsFrais, snapshotValues);
+    const OpenFeesReading reading = ReadOpenFees(request.matricule, idsFrais, snapshotColumns, snapshotValues);
+    const QList<OpenFee>& openFees = reading.fees;
+    if (openFees.isEmpty()) {
+        receipt.outcome = PaymentReceipt::Outcome::NothingOpen;
+        return receipt;
+    }
+    if (request.refuserSiRecuRecent && IsSavedWithinTenSeconds(request.login)) {
+        receipt.outcome = PaymentReceipt::Outcome::SavedTooRecently;
+        return receipt;
+    }
+    const StudentAccountSnapshot snapshot = StudentAccountSnapshot::FromRow(reading.rows, reading.reduction);
+    const PaymentEntryRules::Totals& totals = snapshot.totals;
+    if (montant > totals.resteAVerser())
+        throw AppError(PaymentEntryRules::MontantTropEleve);
+    ReceiptToWrite recu;
+    chooseBank(request, snapshot, recu);
+    const PaymentAllocation allocation = PaymentAllocation::Allocate(openFees, montant);
+
+    // His standing after this payment follows from his totals and what the
+    // allocation puts on his rows.
+    receipt.enRegle = snapshot.EnRegleApres(allocation.Alloue());
+    if (receipt.enRegle)
+        InitialiserNotesEleve(request.matricule);
+
+    // The receipt with its lines and its allocation rows, before the
+    // numbering, under a number of their own...
+    recu.matricule = request.matricule;
+    recu.login = request.login;
+    recu.annee = request.annee;
+    recu.netAPayer = FromCents(totals.aVerser);
+    recu.reduction = FromCents(totals.reduction);
+    recu.dejaVerse = FromCents(totals.dejaVerse);
+    recu.montant = FromCents(montant);
+    const QString provisional = ProvisionalReceiptNumber();
+    WriteUnnumberedReceipt(recu, provisional);
+    const QList<TCRecu_Frais> lignes = allocation.Lignes(provisional);
+    const QList<TCVersement> versements = allocation.Versements(provisional);
+    SaveRecuFrais(lignes);
+    SaveVersements(versements);
+    // ...then his standing and the journal row, and the numbering lock, which
+    // every cashier waits for, held from there to the commit: the number and
+    // the date given to them all at once. Every statement raises when it
+    // fails, the journal's included, so a transaction the server ended cannot
+    // pass for a recorded receipt.
+    const ReceiptCompletion completion{request.matricule,
+                                       receipt.enRegle,
+                                       montant,
+                                       request.login,
+                                       journalText(request, snapshot, provisional),
+                                       QStringLiteral("Ajout"),
+                                       QStringLiteral("Gestion des versements")};
+    receipt.numero = CompleteReceipt(request.annee, provisional, {int(lignes.size()), int(versements.size()), {}},
+                                     completion, end);
+
+    receipt.outcome = PaymentReceipt::Outcome::Recorded;
+    receipt.motifsReduction = allocation.MotifsReduction();
+    receipt.netAPayer = FromCents(totals.aVerser);
+    receipt.reduction = FromCents(totals.reduction);
+    receipt.dejaVerse = FromCents(totals.dejaVerse);
+    receipt.nonAlloue = FromCents(allocation.NonAlloue());
+    return receipt;
+}
+
+int RunPaymentTransaction(const std::function<bool()>& work)
+{
+    for (int retry = 0;; ++retry) {
+        if (retry > 0)
+            pauseBeforeRetry(retry);
+        KVDataModule->StartTransaction();
+        try {
+            // The work may have ended it on the server with its last call.
+            if (!work())
+                KVDataModule->RollbackTransaction();
+            else if (KVDataModule->InTransaction())
+                KVDataModule->CommitTransaction();
+            return retry;
+        } catch (const AppError& error) {
+            // Nothing of this try is kept: its receipt numbers go back too.
+            KVDataModule->RollbackTransaction();
+            if (retry >= retriesAllowed(error))
+                throw;
+        } catch (...) {
+            KVDataModule->RollbackTransaction();
+            throw;
+        }
+    }
+}
+
+PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request)
+{
+    PaymentReceipt receipt;
+    const int retries = RunPaymentTransaction([&] {
+        receipt = RecordPayment(request, ReceiptEnd::Commit);
+        return receipt.outcome == PaymentReceipt::Outcome::Recorded;
+    });
+    receipt.retries = retries;
+    return receipt;
+}
+
+void doPayment(const QString& Matricule, const QString& Login, const QString& ListeIdFrais,
+               double NetAPayer, double Reduction, double DejaVerse, double Montant,
+               const TCBanque* Banque, const QString& ReferenceBanque, QString& NumeroRecu,
+               bool& Termine, const QString& annee)
+{
+    Q_UNUSED(NetAPayer);
+    Q_UNUSED(Reduction);
+    Q_UNUSED(DejaVerse);
+    NumeroRecu.clear();
+    Termine = false;
+    // A group's share can come to nothing; that is no receipt, not an error.
+    if (ToCents(Montant) <= 0) {
+        Termine = true;
+        return;
+    }
+    PaymentRequest request;
+    request.annee = annee;
+    request.matricule = Matricule;
+    request.login = Login;
+    request.listeIdFrais = ListeIdFrais;
+    request.montant = Montant;
+    request.banque = Banque;
+    request.referenceBanque = ReferenceBanque;
+    try {
+        // Within a group's own transaction the group is what is tried again;
+        // alone, the payment is its own retried transaction.
+        NumeroRecu = KVDataModule->InTransaction() ? RecordPayment(request).numero
+                                                   : RecordPaymentInTransaction(request).numero;
+        Termine = true;
+    } catch (const AppError& error) {
+        NumeroRecu.clear();
+        Termine = false;
+        throw AppError(PaymentErrors::Failed + error.message(), error.serverCode());
+    }
+}

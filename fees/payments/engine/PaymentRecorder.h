@@ -1,0 +1,100 @@
+#pragma once
+
+#include "fees/payments/engine/ReceiptEnd.h"
+
+#include <QString>
+
+#include <functional>
+
+class TCBanque;
+
+// What a cashier records: one student, an amount, the fees it is for.
+struct PaymentRequest {
+    QString annee;          // the school year chosen at login (the receipt number's two digits)
+    QString matricule;
+    QString login;          // the logged-in user: the receipt's cashier and the journal's author
+    QString listeIdFrais;   // the fees the user may collect from him, "3, 5, 8"
+    double montant = 0;
+    // Where the money went. With a reference, that bank (required) and that
+    // reference; without, the cash desk (bank 1) and the receipt's own number,
+    // or no bank when bank 1 does not exist.
+    const TCBanque* banque = nullptr;
+    QString referenceBanque;
+    // The payment form's guard: nothing is recorded when the same login
+    // recorded a receipt less than 10 seconds ago by the server clock.
+    bool refuserSiRecuRecent = false;
+    // What the journal row shows of the student, his class and the amount;
+    // empty texts are taken from his record and the amount.
+    QString journalNomPrenom;
+    QString journalClasse;
+    QString journalMontant;
+};
+
+// What was recorded.
+struct PaymentReceipt {
+    enum class Outcome {
+        Recorded,          // receipt, lines, allocation rows, standing and journal written
+        NothingOpen,       // no open fee among those listed: nothing written
+        SavedTooRecently,  // the 10-second guard stopped it: nothing written
+    };
+    Outcome outcome = Outcome::NothingOpen;
+    QString numero;            // empty unless recorded
+    QString motifsReduction;   // the reasons of the fees visited, for the printed receipt
+    // The student's totals on the listed fees, read under his lock before the payment.
+    double netAPayer = 0;
+    double reduction = 0;
+    double dejaVerse = 0;
+    double nonAlloue = 0;      // the part beyond his open instalments
+    bool enRegle = false;      // his standing after the payment
+    int retries = 0;           // tries that met a conflict before this one (RecordPaymentInTransaction)
+};
+
+// Records one payment inside the transaction the caller opened on the data
+// module (the caller commits, or rolls back on AppError, and shows the
+// message). Locks the student's row first and reads, under that lock alone,
+// his totals and checks the amount against what he owes at that moment (not
+// above what remains, not zero), spreads it over his open fees and
+// instalments, sets his standing (creating his empty mark rows when he now
+// owes nothing), writes the receipt with its bank, its lines, its allocation
+// rows and the journal row under a provisional number; then takes the
+// numbering lock and gives them all the receipt's number and date in one
+// call, so that the numbering lock is held for the server's work and the
+// commit. Every write is made inside the transaction or not at all. With
+// ReceiptEnd::Commit, the last call commits too (see CompleteReceipt): the
+// transaction is then over when it returns.
+PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end = ReceiptEnd::TransactionGoesOn);
+
+// RecordPayment in a transaction of its own on the data module, committed
+// when a receipt was recorded and rolled back otherwise. A try that meets
+// another cashier's work, at any statement or at the commit, is rolled back
+// whole, its receipt number with it, and tried again after a short growing
+// pause: a deadlock (which is also how another node of a cluster refuses it)
+// or a receipt number given meanwhile on another node up to 20 times (pauses
+// of at most a fifth of a second), a lock-wait time-out up to 5 times. The receipt says how many tries were
+// given up. Any other failure, or the last conflict, comes out as AppError
+// with nothing kept and no transaction open.
+PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request);
+
+// The transaction behind RecordPaymentInTransaction, for work that records
+// several payments at once: work runs in a transaction of its own on the data
+// module, committed when it returns true and rolled back when it returns
+// false; a try that meets a conflict is rolled back whole and run again the
+// same way. Returns the number of tries given up.
+int RunPaymentTransaction(const std::function<bool()>& work);
+
+// Whether the login recorded a receipt less than 10 whole seconds ago (in
+// either direction) by the server clock. Receipts keep whole minutes, so the
+// time runs from the start of that receipt's minute.
+bool IsSavedWithinTenSeconds(const QString& login);
+
+// The payment of one student of a group: RecordPayment with the journal row
+// built from his record, inside the caller's transaction when one is open (the
+// caller then retries the whole group), else RecordPaymentInTransaction. NumeroRecu receives the number (empty when nothing
+// was recorded: no open fee, or an amount of 0) and Termine true; on a failure
+// both are cleared and AppError comes out behind "Une erreur est survenue :".
+// The three recorded totals are read again under the student's lock, so the
+// values passed here are not what the receipt records.
+void doPayment(const QString& Matricule, const QString& Login, const QString& ListeIdFrais,
+               double NetAPayer, double Reduction, double DejaVerse, double Montant,
+               const TCBanque* Banque, const QString& ReferenceBanque, QString& NumeroRecu,
+               bool& Termine, const QString& annee);

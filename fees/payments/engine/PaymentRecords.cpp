@@ -1,0 +1,448 @@
+#include "fees/payments/engine/PaymentRecords.h"
+#include "data/KVDataModuleU.h"
+#include "data/SchoolYear.h"
+#include "data/JournalWriter.h"
+#include "data/TransactionGuard.h"
+#include "data/UndatedJournalRow.h"
+#include "data/entities/UniteCBanque.h"
+#include "fees/accounts/MoneyCents.h"
+#include "fees/accounts/PaymentErrors.h"
+#include "fees/accounts/StudentStanding.h"
+#include "platform/sql/AppError.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTime>
+
+#include <algorithm>
+#include <optional>
+
+using PaymentErrors::Prefixed;
+
+namespace {
+
+// The server's numbers for a duplicate key, a routine the database does not
+// have, and an error a routine raised itself.
+constexpr int duplicateKey = 1062;
+constexpr int procedureMissing = 1305;
+constexpr int signalled = 1644;
+
+// How NumberReceipt reports a number given meanwhile; IsReceiptNumberTaken
+// looks for it.
+const QString numberTakenText = QStringLiteral("Le numéro de reçu %1 vient d'être donné par un autre poste.");
+const QString numberTakenMark = numberTakenText.section(QLatin1Char('%'), 0, 0);
+
+// What a receipt number written before the numbering starts with: it sorts
+// after every real number (NNNNN/YY).
+const QString provisionalMark = QStringLiteral("~");
+
+// Five digits: a year database holds at most this many receipts.
+constexpr int highestSequence = 99999;
+
+SqlRunner year()
+{
+    return KVDataModule->Year();
+}
+
+// A receipt is written and numbered only inside a transaction: outside, the
+// numbering lock would end with the statement.
+void requireTransaction()
+{
+    if (!KVDataModule->InTransaction())
+        throw AppError(QStringLiteral("Un reçu ne s'enregistre que dans une transaction."));
+}
+
+// The 8th and 9th characters of the year code.
+QString yearDigits(const QString& annee)
+{
+    if (!IsSchoolYearCode(annee))
+        throw AppError(QStringLiteral("Vous devez passer l'annéée scolaire."));
+    return annee.mid(7, 2);
+}
+
+// The integer of a receipt number's first five characters.
+int sequenceOf(const QString& numero)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{5}$"));
+    const QString head = numero.left(5);
+    if (!digits.match(head).hasMatch())
+        throw AppError(QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(head));
+    return head.toInt();
+}
+
+QString receiptNumber(int sequence, const QString& yy)
+{
+    return QStringLiteral("%1/%2").arg(sequence, 5, 10, QLatin1Char('0')).arg(yy);
+}
+
+// Makes the counter row when missing, and locks it exclusively either way: a
+// shared lock (INSERT IGNORE on the duplicate) would deadlock two first
+// receipts of a year wanting to move it.
+void lockCounterRow()
+{
+    year().run(QStringLiteral("INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 0) "
+                              "ON DUPLICATE KEY UPDATE dernier_numero = dernier_numero"));
+}
+
+int counterValue()
+{
+    return year().run(QStringLiteral("SELECT dernier_numero FROM compteur_recu WHERE id = 1"))
+        .value("dernier_numero")
+        .toInt();
+}
+
+// Takes the numbering lock: an exclusive lock on the counter row (created when
+// missing) held until the transaction ends; returns the last number it holds.
+int lockCounter()
+{
+    lockCounterRow();
+    return counterValue();
+}
+
+// Runs a statement that writes a receipt's number (recu has one unique key,
+// its number): a duplicate is that number given meanwhile elsewhere, and is
+// told as such.
+[[noreturn]] void throwNumberTaken(const QString& numero, const AppError& error)
+{
+    throw AppError(numberTakenText.arg(numero) + QStringLiteral("\r\n") + error.message(), duplicateKey);
+}
+
+SqlResult writeNumber(const QString& sql, const QVariantMap& values, const QString& numero)
+{
+    try {
+        return year().run(sql, values);
+    } catch (const AppError& error) {
+        if (error.serverCode() == duplicateKey)
+            throwNumberTaken(numero, error);
+        throw;
+    }
+}
+
+// The sequence the last numbering of this session took (the counter hands it
+// back through LAST_INSERT_ID, which stays with the session).
+int lastSequenceTaken()
+{
+    return year().run(QStringLiteral("SELECT LAST_INSERT_ID() AS sequence")).value("sequence").toInt();
+}
+
+// Runs one multi-row INSERT of a receipt's rows (columns named as in the
+// table), inside the transaction or not at all: one SELECT of placeholders per
+// row, joined, under the transaction's guard.
+void insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    QStringList firstRow;
+    for (const QString& column : columns)
+        firstRow.append(QStringLiteral("? AS ") + column);
+    const QString nextRow = QStringLiteral("SELECT ") + Placeholders(int(columns.size()));
+    QStringList selects{QStringLiteral("SELECT ") + firstRow.join(QStringLiteral(", "))};
+    QVariantList values = rows.first();
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        selects.append(nextRow);
+        values.append(rows[i]);
+    }
+    TransactionGuard::RequireWritten(
+        year().run(QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM (%3) AS lignes WHERE ")
+                           .arg(table, columns.join(QStringLiteral(", ")), selects.join(QStringLiteral(" UNION ALL ")))
+                       + TransactionGuard::Condition,
+                   values),
+        int(rows.size()));
+}
+
+// Takes the next receipt number's sequence. The counter row moves on past
+// both the last number it gave and the highest receipt held (receipts written
+// without it count too), and hands its new value back with the statement's
+// reply: moving it takes the numbering lock, which every other cashier then
+// waits for until we commit.
+int takeSequence()
+{
+    const QString moveOn =
+        QStringLiteral("UPDATE compteur_recu SET dernier_numero = LAST_INSERT_ID(GREATEST(dernier_numero, "
+                       "COALESCE((SELECT CAST(LEFT(R.numero, 5) AS UNSIGNED) FROM recu R WHERE R.numero < ? "
+                       "ORDER BY R.numero DESC LIMIT 1), 0)) + 1) WHERE id = 1 AND ")
+        + TransactionGuard::Condition;
+    // This transaction's own unnumbered receipt is no number given.
+    const QVariantList values{provisionalMark};
+    SqlResult moved = year().run(moveOn, values);
+    if (moved.rowsAffected < 1) {
+        // A new year has no counter row yet.
+        lockCounterRow();
+        moved = year().run(moveOn, values);
+        TransactionGuard::RequireWritten(moved);
+    }
+    bool ok = false;
+    const int sequence = moved.lastInsertId.toInt(&ok);
+    if (ok && sequence > 0)
+        return sequence;
+    // A client library that does not hand the value back: the row we hold says it.
+    return counterValue();
+}
+
+// Calls one of the year database's numbering procedures (the values of its
+// parameters but the last, which hands the sequence back with the call's
+// reply). Returns the sequence given, or nothing when the database has no
+// such procedure (made before it existed): nothing was written then.
+std::optional<int> callNumbering(const QString& procedure, const QString& yy, QVariantList values)
+{
+    values.append(QVariant(QMetaType::fromType<int>()));
+    SqlResult called;
+    try {
+        called = year().run(QStringLiteral("CALL %1(%2)").arg(procedure, Placeholders(int(values.size()))), values);
+    } catch (const AppError& error) {
+        // Only the routine called: one missing inside it has already written.
+        if (error.serverCode() == procedureMissing && error.message().contains(procedure))
+            return std::nullopt;
+        if (error.serverCode() == duplicateKey)
+            throwNumberTaken(receiptNumber(lastSequenceTaken(), yy), error);
+        // The year's last number given: the procedure says so in our words.
+        if (error.serverCode() == signalled)
+            throw AppError(PaymentErrors::Cancelled + error.message(), error.serverCode());
+        throw;
+    }
+    return called.isEmpty() ? lastSequenceTaken() : called.value(0, 0).toInt();
+}
+
+bool hasJournalRow(const UnnumberedRows& rows)
+{
+    return rows.journalRow.isValid() && !rows.journalRow.isNull();
+}
+
+// The year's two digits of a receipt about to be numbered, which it is only
+// inside a transaction.
+QString numberingDigits(const QString& annee)
+{
+    requireTransaction();
+    return Prefixed(PaymentErrors::Cancelled, [&] { return yearDigits(annee); });
+}
+
+// The numbering as the year database's own procedure does it, in one call:
+// the numbering lock is then held for the server's work alone, not for the
+// round trips between two statements.
+std::optional<int> numberOnServer(const QString& yy, const QString& provisional, const UnnumberedRows& rows)
+{
+    return callNumbering(QStringLiteral("numeroter_recu"), yy,
+                         {provisional, yy, rows.lines, rows.allocations,
+                          hasJournalRow(rows) ? rows.journalRow : QVariant(QMetaType::fromType<int>())});
+}
+
+// The standing, the journal row, the numbering and the commit in one call of
+// the year database's procedure: the commit releases the numbering lock on
+// the server, before the reply travels back.
+std::optional<int> completeOnServer(const QString& yy, const QString& provisional, const UnnumberedRows& rows,
+                                    const ReceiptCompletion& completion)
+{
+    const std::optional<int> sequence = callNumbering(
+        QStringLiteral("enregistrer_versement"), yy,
+        {provisional, yy, rows.lines, rows.allocations, completion.matricule,
+         completion.enRegle ? QStringLiteral("1") : QStringLiteral("0"), FromCents(completion.montantVerseChange),
+         completion.login, completion.libelle, JournalWriter::Workstation(), completion.operation,
+         completion.domaine});
+    if (sequence)
+        KVDataModule->NoteCommittedByServer();
+    return sequence;
+}
+
+// The same numbering from the program: the next sequence taken with the lock
+// in one statement, then in one more given to the receipt and its rows.
+QString numberStatementByStatement(const QString& yy, const QString& provisional, const UnnumberedRows& rows)
+{
+    const int sequence = Prefixed(PaymentErrors::Cancelled, [&] { return takeSequence(); });
+    if (sequence > highestSequence)
+        throw AppError(PaymentErrors::Cancelled
+                       + QStringLiteral("Le nombre maximal de reçus de l'année (99999) est atteint."));
+    const QString numero = receiptNumber(sequence, yy);
+    // One statement renames every row; NOW() is one reading of the clock
+    // for the whole statement, taken after the numbering lock so that
+    // dates follow numbers.
+    QStringList tables{QStringLiteral("recu R")};
+    QStringList sets{QStringLiteral("R.numero = :numero"),
+                     QStringLiteral("R.numero_quitancier = IF(R.numero_quitancier = :provisoire, :numero, "
+                                    "R.numero_quitancier)"),
+                     QStringLiteral("R.`date` = DATE(NOW())"),
+                     QStringLiteral("R.heure = MAKETIME(HOUR(NOW()), MINUTE(NOW()), 0)")};
+    QStringList where{QStringLiteral("R.numero = :provisoire")};
+    QVariantMap values{{QStringLiteral("numero"), numero}, {QStringLiteral("provisoire"), provisional}};
+    if (rows.lines > 0) {
+        tables.append(QStringLiteral("recu_frais F"));
+        sets.append(QStringLiteral("F.numero_recu = :numero"));
+        where.append(QStringLiteral("F.numero_recu = :provisoire"));
+    }
+    if (rows.allocations > 0) {
+        tables.append(QStringLiteral("versement V"));
+        sets.append(QStringLiteral("V.numero_recu = :numero"));
+        where.append(QStringLiteral("V.numero_recu = :provisoire"));
+    }
+    const bool journal = hasJournalRow(rows);
+    if (journal) {
+        tables.append(QStringLiteral("journal J"));
+        sets.append({QStringLiteral("J.libelle = REPLACE(J.libelle, :provisoire, :numero)"),
+                     QStringLiteral("J.`date` = DATE(NOW())"),
+                     QStringLiteral("J.heure = MAKETIME(HOUR(NOW()), MINUTE(NOW()), 0)")});
+        where.append(QStringLiteral("J.numero = :journal"));
+        values.insert(QStringLiteral("journal"), rows.journalRow);
+    }
+    where.append(TransactionGuard::Condition);
+    const SqlResult renamed = writeNumber(QStringLiteral("UPDATE ") + tables.join(QStringLiteral(", "))
+                                              + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                                              + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                                          values, numero);
+    TransactionGuard::RequireWritten(renamed, 1 + rows.lines + rows.allocations + (journal ? 1 : 0));
+    return numero;
+}
+
+} // namespace
+
+QString NumPens(const QString& annee)
+{
+    return Prefixed(PaymentErrors::Cancelled, [&] {
+        const QString yy = yearDigits(annee);
+        const int counted = lockCounter();
+        const SqlResult highest =
+            year().run(QStringLiteral("SELECT NUMERO FROM RECU ORDER BY NUMERO desc LIMIT 1"));
+        const QString numero = highest.text("NUMERO");
+        // A receipt deleted with its student must not give its number again:
+        // the counter remembers it, the receipts remember what the counter
+        // may have missed.
+        const int last = std::max(counted, numero.isEmpty() ? 0 : sequenceOf(numero));
+        if (last >= highestSequence)
+            throw AppError(QStringLiteral("Le nombre maximal de reçus de l'année (99999) est atteint."));
+        return receiptNumber(last + 1, yy);
+    });
+}
+
+QDateTime getDateTimeLastSavedPayment(const QString& Login)
+{
+    return Prefixed(PaymentErrors::Cancelled, [&] {
+        const SqlResult latest = year().run(
+            QStringLiteral("SELECT date, heure FROM RECU  WHERE login_utilisateur = ? "
+                           "ORDER BY date desc, heure desc, NUMERO desc LIMIT 1"),
+            {Login});
+        if (latest.isEmpty())
+            return GetServerDateTime().addSecs(-120 * 3600);
+        return QDateTime(latest.value("date").toDate(), latest.value("heure").toTime());
+    });
+}
+
+QString SaveRecu(const QString& Matricule, const QString& Login, double NetAPayer, double Reduction,
+                 double DejaVerse, double Montant, const QString& annee)
+{
+    ReceiptToWrite recu;
+    recu.matricule = Matricule;
+    recu.login = Login;
+    recu.annee = annee;
+    recu.netAPayer = NetAPayer;
+    recu.reduction = Reduction;
+    recu.dejaVerse = DejaVerse;
+    recu.montant = Montant;
+    const QString provisional = ProvisionalReceiptNumber();
+    WriteUnnumberedReceipt(recu, provisional);
+    return NumberReceipt(annee, provisional, {});
+}
+
+void SaveRecuFrais(const QList<TCRecu_Frais>& lignes)
+{
+    Prefixed(PaymentErrors::Failed, [&] {
+        QList<QVariantList> rows;
+        for (const TCRecu_Frais& ligne : lignes)
+            rows.append({ligne.GetNumero_Recu(), ligne.GetId_Frais_Niveau(),
+                         FromCents(ToCents(ligne.GetReduction())),
+                         FromCents(ToCents(ligne.GetMontant_Deja_Verse())),
+                         FromCents(ToCents(ligne.GetMontant_Du_Versement())),
+                         FromCents(ToCents(ligne.GetSolde()))});
+        insertRows(QStringLiteral("RECU_FRAIS"),
+                   {QStringLiteral("NUMERO_RECU"), QStringLiteral("ID_FRAIS_NIVEAU"), QStringLiteral("REDUCTION"),
+                    QStringLiteral("MONTANT_DEJA_VERSE"), QStringLiteral("MONTANT_DU_VERSEMENT"),
+                    QStringLiteral("SOLDE")},
+                   rows);
+    });
+}
+
+void SaveVersements(const QList<TCVersement>& versements)
+{
+    Prefixed(PaymentErrors::Failed, [&] {
+        QList<QVariantList> rows;
+        for (const TCVersement& versement : versements)
+            rows.append({versement.GetNumero_Recu(), FromCents(ToCents(versement.GetMontant())),
+                         versement.GetId_Tranche_Eleve()});
+        insertRows(QStringLiteral("Versement"),
+                   {QStringLiteral("NUMERO_RECU"), QStringLiteral("MONTANT"), QStringLiteral("ID_TRANCHE_ELEVE")},
+                   rows);
+    });
+}
+
+QString ProvisionalReceiptNumber()
+{
+    return provisionalMark
+           + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provisional)
+{
+    Prefixed(PaymentErrors::Failed, [&] {
+        requireTransaction();
+        const Cents solde =
+            ToCents(recu.netAPayer) - ToCents(recu.dejaVerse) - ToCents(recu.montant) - ToCents(recu.reduction);
+        const bool withBank = !recu.idBanque.isNull() && recu.idBanque.isValid();
+        // Without a reference, the receipt's own number, given with it.
+        const QString reference = recu.referenceBanque.trimmed().isEmpty() ? provisional : recu.referenceBanque;
+        TransactionGuard::RequireWritten(year().run(
+            QStringLiteral("INSERT INTO RECU (NUMERO, NET_A_PAYER, MONTANT_DU_VERSEMENT, MONTANT_DEJA_VERSE, "
+                           "SOLDE, MAT_ELEVE, LOGIN_UTILISATEUR, REDUCTION, NUMERO_QUITANCIER, ID_BANQUE) "
+                           "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM DUAL WHERE ")
+                + TransactionGuard::Condition,
+            {provisional, FromCents(ToCents(recu.netAPayer)), FromCents(ToCents(recu.montant)),
+             FromCents(ToCents(recu.dejaVerse)), FromCents(solde), recu.matricule, recu.login,
+             FromCents(ToCents(recu.reduction)),
+             withBank ? QVariant(reference) : QVariant(QMetaType::fromType<QString>()),
+             withBank ? recu.idBanque : QVariant(QMetaType::fromType<int>())}));
+    });
+}
+
+QString CompleteReceipt(const QString& annee, const QString& provisional, UnnumberedRows rows,
+                        const ReceiptCompletion& completion, ReceiptEnd end)
+{
+    if (end == ReceiptEnd::Commit) {
+        const std::optional<QString> numero = Prefixed(PaymentErrors::Failed, [&]() -> std::optional<QString> {
+            const QString yy = numberingDigits(annee);
+            if (const std::optional<int> sequence = completeOnServer(yy, provisional, rows, completion))
+                return receiptNumber(*sequence, yy);
+            return std::nullopt;
+        });
+        if (numero)
+            return *numero;
+    }
+    // The same writes from the program, the commit left to the caller.
+    SetStudentStanding(completion.matricule, completion.enRegle, completion.montantVerseChange);
+    rows.journalRow = AppendUndatedJournalRow(completion.login, completion.libelle, completion.operation,
+                                              completion.domaine);
+    return NumberReceipt(annee, provisional, rows);
+}
+
+QString NumberReceipt(const QString& annee, const QString& provisional, const UnnumberedRows& rows)
+{
+    return Prefixed(PaymentErrors::Failed, [&] {
+        const QString yy = numberingDigits(annee);
+        if (const std::optional<int> sequence = numberOnServer(yy, provisional, rows))
+            return receiptNumber(*sequence, yy);
+        return numberStatementByStatement(yy, provisional, rows);
+    });
+}
+
+bool IsReceiptNumberTaken(const AppError& error)
+{
+    return error.serverCode() == duplicateKey && error.message().contains(numberTakenMark);
+}
+
+void UpdateReferenceBanqueRecu(const QString& NumeroRecu, const QString& NumeroQuitancier,
+                               const TCBanque* Banque)
+{
+    Prefixed(PaymentErrors::Failed, [&] {
+        if (NumeroQuitancier.trimmed().isEmpty() || !Banque || NumeroRecu.trimmed().isEmpty())
+            throw AppError(QStringLiteral("Une erreur est survenue :Banque ou numéro de référence ou "
+                                          "numéro de reçu non défini"));
+        year().run(QStringLiteral("UPDATE RECU SET numero_quitancier = ?, id_banque = ? WHERE numero = ?"),
+                   {NumeroQuitancier, Banque->GetID(), NumeroRecu});
+    });
+}

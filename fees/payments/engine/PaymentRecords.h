@@ -1,0 +1,119 @@
+#pragma once
+
+#include "data/entities/UniteCRecuFrais.h"
+#include "data/entities/UniteCVersement.h"
+#include "fees/accounts/MoneyCents.h"
+#include "fees/payments/engine/ReceiptEnd.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class AppError;
+class TCBanque;
+
+// Numbering and writing of receipts (recu), their per-fee lines (recu_frais)
+// and their allocation rows (versement), in the year chosen at login.
+//
+// The writers run inside the transaction the caller opened on the data module
+// and never commit, roll back or show anything; a failure comes back as
+// AppError behind the routine's prefix.
+
+// The next receipt number of the year database: NNNNN/YY, YY being the 8th and
+// 9th characters of the year code (2011/2012 gives 00042/12). The five digits
+// follow the highest number ever given, cancelled receipts included. Inside a
+// transaction it holds the numbering lock (the compteur_recu row) until the
+// commit, so that a second cashier waits for this payment instead of deriving
+// the same number.
+QString NumPens(const QString& annee);
+
+// When the login recorded its latest receipt (any state), to the minute; the
+// server's time 120 hours ago when it recorded none.
+QDateTime getDateTimeLastSavedPayment(const QString& Login);
+
+// Numbers and inserts one receipt (state 'V' by the column's default) dated by
+// one reading of the server clock, and returns its number. solde is
+// netAPayer - dejaVerse - montant - reduction. Needs an open transaction.
+QString SaveRecu(const QString& Matricule, const QString& Login, double NetAPayer, double Reduction,
+                 double DejaVerse, double Montant, const QString& annee);
+
+// A receipt to number and write, with where its money went.
+struct ReceiptToWrite {
+    QString matricule;
+    QString login;
+    QString annee;
+    double netAPayer = 0;
+    double reduction = 0;
+    double dejaVerse = 0;
+    double montant = 0;
+    QVariant idBanque;         // null: no bank
+    QString referenceBanque;   // with a bank, empty means the receipt's own number
+};
+
+// A receipt written before it is numbered, so that the numbering lock is
+// held for the number alone: the receipt, its fee lines, its allocation rows
+// and its journal row are written first under a provisional number (unique,
+// never committed: it sorts after every real number), and NumberReceipt then
+// gives them the real one.
+QString ProvisionalReceiptNumber();
+
+// Inserts the receipt under its provisional number, with its bank (a bank
+// without a reference gets the receipt's own number) and no date yet, inside
+// the transaction or not at all.
+void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provisional);
+
+// What was written under a provisional number besides the receipt.
+struct UnnumberedRows {
+    int lines = 0;            // recu_frais rows
+    int allocations = 0;      // versement rows
+    QVariant journalRow;      // the journal row's number; invalid for none
+};
+
+// Takes the numbering lock and the next number (as NumPens numbers), gives it
+// to the receipt and its rows, and dates the receipt and its journal row by
+// one reading of the server clock, in one call of the year database's
+// numeroter_recu (in two statements where the database predates it). Returns
+// the number. Needs an open transaction; the lock is held until it ends.
+QString NumberReceipt(const QString& annee, const QString& provisional, const UnnumberedRows& rows);
+
+// What a payment records with its receipt besides the receipt's own rows:
+// the student's standing and the change of his paid total, and the journal
+// row, whose text holds the provisional number (the numbering puts the
+// receipt's own in its place). An empty login writes no journal row.
+struct ReceiptCompletion {
+    QString matricule;
+    bool enRegle = false;
+    Cents montantVerseChange = 0;
+    QString login;
+    QString libelle;
+    QString operation;
+    QString domaine;
+};
+
+// Writes the completion and numbers the receipt as NumberReceipt does. With
+// ReceiptEnd::Commit, all of it and the commit are one call of the year
+// database's enregistrer_versement: the server releases the numbering lock as
+// it commits, before its reply comes back, and the data module's transaction
+// is then over. Otherwise, or where the database predates that procedure, the
+// writes are the program's own statements and the caller commits. Returns
+// the number.
+QString CompleteReceipt(const QString& annee, const QString& provisional, UnnumberedRows rows,
+                        const ReceiptCompletion& completion, ReceiptEnd end);
+
+// Whether the server refused a receipt because its number had been given
+// meanwhile (a duplicate on recu's primary key, the number, which
+// NumberReceipt reports in its own words with the server's 1062). Two nodes of a cluster
+// may number at the same moment, each under its own lock: this is a conflict
+// to try again whole, not a failure. No other duplicate is.
+bool IsReceiptNumberTaken(const AppError& error);
+
+// The receipt's fee lines and allocation rows, one statement each, inside the
+// transaction or not at all; an empty list writes nothing.
+void SaveRecuFrais(const QList<TCRecu_Frais>& lignes);
+void SaveVersements(const QList<TCVersement>& versements);
+
+// Records where the receipt's money was deposited. A blank reference or
+// receipt number, or no bank, is refused and writes nothing.
+void UpdateReferenceBanqueRecu(const QString& NumeroRecu, const QString& NumeroQuitancier,
+                               const TCBanque* Banque);

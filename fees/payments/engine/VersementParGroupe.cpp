@@ -1,0 +1,123 @@
+#include "fees/payments/engine/VersementParGroupe.h"
+
+#include "data/KVDataModuleU.h"
+#include "data/entities/UniteCFrais.h"
+#include "fees/accounts/StudentRowLock.h"
+#include "fees/payments/engine/PaymentRecorder.h"
+#include "platform/sql/AppError.h"
+
+#include <algorithm>
+
+PaymentEntryRules::Totals GroupMembers::totals() const
+{
+    PaymentEntryRules::Totals sum;
+    for (const GroupMember& member : members) {
+        sum.aVerser += member.totals.aVerser;
+        sum.reduction += member.totals.reduction;
+        sum.dejaVerse += member.totals.dejaVerse;
+    }
+    return sum;
+}
+
+QStringList GroupMembers::matricules() const
+{
+    QStringList list;
+    for (const GroupMember& member : members)
+        list.append(member.mat);
+    return list;
+}
+
+GroupMembers LoadGroupMembers(int idGroupeEleve, const QString& login)
+{
+    const SqlResult rows = KVDataModule->Year().run(
+        QStringLiteral("SELECT E.mat, P.nom, P.pnom, C.code as code_classe, N.code as code_niv\n"
+                       "From Eleve E INNER JOIN Personne P ON (E.mat=P.mat AND E.exclu='0') \n"
+                       "INNER JOIN Classe C ON C.code = E.idClasse\n"
+                       "INNER JOIN Niveau N ON N.code = C.niv\n"
+                       "WHERE E.id_groupeeleve = ?\n"
+                       "ORDER BY P.nom ASC, P.pnom ASC, E.mat ASC"),
+        {idGroupeEleve});
+    GroupMembers group;
+    group.studentCount = rows.size();
+    for (int row = 0; row < rows.size(); ++row) {
+        GroupMember member;
+        member.mat = rows.text(row, QStringLiteral("mat"));
+        member.listeIdFrais = TCFrais::ListeFraisToListeStringId(TCFrais::GetFraisToPay(login, member.mat));
+        if (member.listeIdFrais.trimmed().isEmpty())
+            continue;
+        member.nom = rows.text(row, QStringLiteral("nom"));
+        member.pnom = rows.text(row, QStringLiteral("pnom"));
+        member.codeClasse = rows.text(row, QStringLiteral("code_classe"));
+        member.codeNiveau = rows.text(row, QStringLiteral("code_niv"));
+        member.totals = PaymentEntryRules::LoadTotals(member.codeNiveau, member.mat, member.listeIdFrais);
+        group.members.append(member);
+    }
+    return group;
+}
+
+namespace {
+
+// Under the students' locks: what each owes now, whatever was paid for him
+// since the form read it.
+QList<Cents> balancesUnderLock(const QList<GroupMember>& members)
+{
+    QList<Cents> balances;
+    for (const GroupMember& member : members)
+        balances.append(
+            PaymentEntryRules::LoadTotals(member.codeNiveau, member.mat, member.listeIdFrais).resteAVerser());
+    return balances;
+}
+
+Cents positiveSum(const QList<Cents>& balances)
+{
+    Cents sum = 0;
+    for (Cents balance : balances)
+        sum += std::max<Cents>(balance, 0);
+    return sum;
+}
+
+PaymentRequest memberRequest(const GroupPaymentRequest& group, const GroupMember& member, Cents share)
+{
+    PaymentRequest request;
+    request.annee = group.annee;
+    request.matricule = member.mat;
+    request.login = group.login;
+    request.listeIdFrais = member.listeIdFrais;
+    request.montant = FromCents(share);
+    request.banque = group.banque;
+    request.referenceBanque = group.referenceBanque;
+    return request;
+}
+
+} // namespace
+
+GroupPaymentResult RecordGroupPayment(const GroupPaymentRequest& request)
+{
+    if (request.montant <= 0)
+        throw AppError(PaymentEntryRules::VersementNul);
+    QStringList matricules;
+    for (const GroupMember& member : request.members)
+        matricules.append(member.mat);
+
+    GroupPaymentResult result;
+    result.retries = RunPaymentTransaction([&] {
+        result.numeros.clear();
+        result.recorded = QList<Cents>(request.members.size(), 0);
+        // Every student first, in matricule order: whoever pays for one of
+        // them now waits until the whole group is recorded.
+        LockStudentRows(matricules);
+        const QList<Cents> balances = balancesUnderLock(request.members);
+        if (request.montant > positiveSum(balances))
+            throw AppError(PaymentEntryRules::MontantTropEleve);
+        SpreadGroupPayment(balances, request.montant, request.mode, [&](int index, Cents share) {
+            const PaymentReceipt receipt = RecordPayment(memberRequest(request, request.members[index], share));
+            if (receipt.outcome != PaymentReceipt::Outcome::Recorded)
+                return Cents(0);
+            result.numeros.append(receipt.numero);
+            result.recorded[index] = share;
+            return share;
+        });
+        return !result.numeros.isEmpty();
+    });
+    return result;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "fees/accounts/MoneyCents.h"
+#include "fees/payments/engine/GroupShares.h"
+#include "fees/payments/engine/PaymentEntryRules.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TCBanque;
+
+// One student of a paying group, with the fees the cashier may collect from
+// him and his totals on them.
+struct GroupMember {
+    QString mat;
+    QString nom;
+    QString pnom;
+    QString codeClasse;
+    QString codeNiveau;
+    QString listeIdFrais;  // "3, 5, 8", never empty
+    PaymentEntryRules::Totals totals;
+
+    Cents balance() const { return totals.resteAVerser(); }
+};
+
+// The group's students who are not excluded, by name then first name,
+// without those from whom the login may collect no fee.
+struct GroupMembers {
+    int studentCount = 0;         // not excluded, fees or not
+    QList<GroupMember> members;   // those with fees the login may collect
+
+    PaymentEntryRules::Totals totals() const;
+    QStringList matricules() const;
+};
+GroupMembers LoadGroupMembers(int idGroupeEleve, const QString& login);
+
+struct GroupPaymentRequest {
+    QString annee;   // the school year chosen at login
+    QString login;   // the cashier
+    QList<GroupMember> members;
+    Cents montant = 0;
+    GroupShareMode mode = GroupShareMode::SolderParOrdreAlphabetique;
+    const TCBanque* banque = nullptr;  // with a reference: the bank it went to
+    QString referenceBanque;
+};
+
+struct GroupPaymentResult {
+    QStringList numeros;    // the receipts, in the group's order
+    QList<Cents> recorded;  // per member: what his receipt holds (0: none)
+    int retries = 0;
+};
+
+// Records a payment for a group, one receipt per student through the payment
+// engine, in one transaction: every student's row is locked first in one
+// order (by matricule), so that two group payments, or a group and a single
+// payment, wait for each other instead of overlapping; their balances are
+// read again under those locks and shared in the chosen mode. A payment of 0,
+// or above what the students still owe, is refused with AppError, as is any
+// failure: then nothing is kept. A conflict with another cashier runs the
+// whole group again.
+GroupPaymentResult RecordGroupPayment(const GroupPaymentRequest& request);

@@ -1,0 +1,232 @@
+#include "fees/payments/forms/ReceiptLayout.h"
+
+#include "platform/report/Report.h"
+
+namespace ReceiptLayout {
+
+namespace {
+
+const QString arial = QStringLiteral("Arial");
+const ReportFont plain(arial, 8);
+const ReportFont bold = plain.bold();
+const ReportFont small(arial, 7);
+
+const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+const Qt::Alignment centre = Qt::AlignCenter;
+
+// Body of an A5 landscape page between its margins: 194 x 136 mm.
+constexpr double bodyWidth = 194.0;
+constexpr double headerBlockWidth = 72.0;
+constexpr double englishBlockLeft = bodyWidth - headerBlockWidth;
+
+// Student block: captions on the left of each half.
+constexpr double studentTop = 35.5;
+constexpr double studentLine = 5.0;
+constexpr double captionWidth = 28.0;
+constexpr double secondHalf = 94.0;
+constexpr double secondCaptionWidth = 24.0;
+
+// Fee columns, in their order on the page.
+constexpr double headerHeight = 6.0;
+constexpr double lineHeight = 5.0;
+struct Column {
+    const QString& header;
+    const QString& cell;
+    double width;
+};
+const Column columns[] = {
+    {Item::FeeHeader, Item::FeeCell, 54.0},
+    {Item::AmountHeader, Item::AmountCell, 28.0},
+    {Item::ReductionHeader, Item::ReductionCell, 28.0},
+    {Item::PaidHeader, Item::PaidCell, 28.0},
+    {Item::PaymentHeader, Item::PaymentCell, 28.0},
+    {Item::RemainingHeader, Item::RemainingCell, 28.0},
+};
+constexpr double reductionWidth = 28.0;
+
+// Summary: totals on the left, one per line, the reasons and the words to
+// their right, the payment's moment and cashier on the right.
+constexpr double totalsTop = 2.0;
+constexpr double totalsLine = 5.0;
+constexpr double totalCaptionWidth = 36.0;
+constexpr double totalValueWidth = 32.0;
+constexpr double notesLeft = 70.0;
+constexpr double notesWidth = 60.0;
+constexpr double wordsHeight = 11.5;
+// The words' first line sits on the payment amount's line.
+constexpr double wordsDrop = 1.0;
+constexpr double momentCaptionLeft = 131.0;
+constexpr double momentCaptionWidth = 35.0;
+constexpr double momentValueLeft = 166.0;
+constexpr double momentValueWidth = 28.0;
+constexpr double summaryNotesTop = 30.0;
+
+struct Total {
+    const QString& caption;
+    const QString& value;
+};
+const Total totals[] = {
+    {Item::NetCaption, Item::Net},
+    {Item::ReductionCaption, Item::Reduction},
+    {Item::PaidCaption, Item::Paid},
+    {Item::PaymentCaption, Item::Payment},
+    {Item::BalanceCaption, Item::Balance},
+};
+
+ReportItem& label(ReportBand& band, const QString& name, const QRectF& rect, const ReportFont& font,
+                  Qt::Alignment alignment = left)
+{
+    return band.addLabel(rect, QString()).setName(name).setFont(font).setAlignment(alignment);
+}
+
+void buildHeaderBlock(ReportBand& band, double x, const QString& name, const QString& motto,
+                      const QString& address, const QString& year)
+{
+    label(band, name, {x, 0, headerBlockWidth, 8}, plain.sized(9).bold(), centre).setWordWrap();
+    label(band, motto, {x, 8, headerBlockWidth, 4}, small.italic(), centre);
+    label(band, address, {x, 12, headerBlockWidth, 4}, small, centre);
+    label(band, year, {x, 16, headerBlockWidth, 4}, small.bold(), centre);
+}
+
+// One line of the student block: caption, then value.
+void studentField(ReportBand& band, double x, double captionW, double valueW, int line, const QString& caption,
+                  const QString& value, const ReportFont& valueFont = plain)
+{
+    const double top = studentTop + line * studentLine;
+    label(band, caption, {x, top, captionW, studentLine}, bold);
+    label(band, value, {x + captionW, top, valueW, studentLine}, valueFont);
+}
+
+void buildTitle(Report& report)
+{
+    ReportBand& band = report.addTitle(52).setName(TitleBand);
+    buildHeaderBlock(band, 0, Item::NameFr, Item::MottoFr, Item::AddressFr, Item::YearFr);
+    buildHeaderBlock(band, englishBlockLeft, Item::NameEn, Item::MottoEn, Item::AddressEn, Item::YearEn);
+    band.addImage({headerBlockWidth + 8, 0, bodyWidth - 2 * headerBlockWidth - 16, 22})
+        .setName(Item::Logo)
+        .setImageScaling(ReportImageScaling::KeepAspect);
+
+    label(band, Item::Title, {32, 23.5, 130, 8}, ReportFont(arial, 13).bold(), centre);
+    // The mark's circle is always there; it is drawn white when there is no mark.
+    band.addEllipse({164, 23, 30, 9.5}).setName(Item::DuplicateCircle).setPenWidth(0.4);
+    label(band, Item::DuplicateMark, {164, 23, 30, 9.5}, plain.sized(9).bold(), centre);
+    band.addHorizontalLine(0, 33.5, bodyWidth).setPenWidth(0.3);
+
+    studentField(band, 0, captionWidth, 120, 0, Item::NameCaption, Item::Name, plain.sized(9).bold());
+    studentField(band, 152, 18, 24, 0, Item::SexCaption, Item::Sex);
+    studentField(band, 0, captionWidth, secondHalf - captionWidth - 2, 1, Item::MatriculeCaption, Item::Matricule);
+    studentField(band, secondHalf, secondCaptionWidth, bodyWidth - secondHalf - secondCaptionWidth, 1,
+                 Item::ClassCaption, Item::Class);
+    studentField(band, 0, captionWidth, secondHalf - captionWidth - 2, 2, Item::BirthDateCaption, Item::BirthDate);
+    studentField(band, secondHalf, secondCaptionWidth, bodyWidth - secondHalf - secondCaptionWidth, 2,
+                 Item::BirthPlaceCaption, Item::BirthPlace);
+}
+
+void buildColumns(Report& report)
+{
+    ReportBand& header = report.addColumnHeader(headerHeight).setName(ColumnHeaderBand);
+    ReportBand& detail = report.addDetail(lineHeight).setName(DetailBand);
+    for (const Column& column : columns) {
+        label(header, column.header, {0, 0, column.width, headerHeight}, bold, centre).setFrame(ReportFrameAll);
+        const bool isFee = &column.header == &Item::FeeHeader;
+        const bool isAmount = &column.header == &Item::AmountHeader;
+        ReportItem& cell = isFee      ? detail.addField({0, 0, column.width, lineHeight}, QStringLiteral("libelle"))
+                           : isAmount ? detail.addField({0, 0, column.width, lineHeight}, QStringLiteral("montant"),
+                                                        QStringLiteral("#,##0.00 F CFA"))
+                                      : detail.addLabel({0, 0, column.width, lineHeight}, QString());
+        cell.setName(column.cell).setFont(plain).setAlignment(isFee ? left : right).setFrame(ReportFrameAll).setPadding(1);
+    }
+}
+
+void buildSummary(Report& report)
+{
+    ReportBand& band = report.addSummary(41).setName(SummaryBand);
+    for (const Total& total : totals) {
+        label(band, total.caption, {0, 0, totalCaptionWidth, totalsLine}, bold);
+        label(band, total.value, {totalCaptionWidth, 0, totalValueWidth, totalsLine}, plain, right);
+    }
+    label(band, Item::Reasons, {notesLeft, 0, notesWidth, totalsLine}, small.italic());
+    label(band, Item::PaymentWords, {notesLeft, 0, notesWidth, wordsHeight}, small.italic().bold(),
+          Qt::AlignLeft | Qt::AlignTop)
+        .setWordWrap();
+
+    const QString* moment[][2] = {{&Item::DateCaption, &Item::Date},
+                                  {&Item::TimeCaption, &Item::Time},
+                                  {&Item::CashierCaption, &Item::Cashier}};
+    for (int line = 0; line < 3; ++line) {
+        const double top = totalsTop + line * totalsLine;
+        label(band, *moment[line][0], {momentCaptionLeft, top, momentCaptionWidth, totalsLine}, bold);
+        label(band, *moment[line][1], {momentValueLeft, top, momentValueWidth, totalsLine}, plain);
+    }
+    Find(report, Item::Cashier).setHeight(2 * totalsLine).setWordWrap().setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The moment's first line reads centred on its caption when it wraps.
+    Find(report, Item::Cashier).setTop(totalsTop + 2 * totalsLine + 0.6);
+
+    label(band, Item::BalanceDetails, {0, summaryNotesTop, bodyWidth, totalsLine}, plain)
+        .setWordWrap()
+        .setAutoStretch();
+    label(band, Item::ParentsMessage, {0, summaryNotesTop + totalsLine, bodyWidth, totalsLine}, plain.bold())
+        .setWordWrap()
+        .setAutoStretch();
+
+    ReportBand& child = band.addChild(5).setName(ChildBand);
+    child.addSystemData({0, 0, 100, 5}, ReportSystemData::DateTime)
+        .setName(Item::PrintedOn)
+        .setFont(small.italic());
+}
+
+} // namespace
+
+ReportItem& Find(const Report& report, const QString& name)
+{
+    return *report.findItem(name);
+}
+
+void Build(Report& report)
+{
+    report.page().paper = ReportPaper::A5;
+    report.page().orientation = ReportOrientation::Landscape;
+    report.page().margins = QMarginsF(8, 6, 8, 6);
+    report.setFont(plain);
+    report.setPrintIfEmpty(true);
+    buildTitle(report);
+    buildColumns(report);
+    buildSummary(report);
+    PlaceColumnsAndTotals(report, true);
+}
+
+void PlaceColumnsAndTotals(Report& report, bool showReduction)
+{
+    double x = 0;
+    for (const Column& column : columns) {
+        const bool isReduction = &column.header == &Item::ReductionHeader;
+        const bool widened = &column.header == &Item::FeeHeader || &column.header == &Item::PaymentHeader;
+        const bool visible = showReduction || !isReduction;
+        const double width = column.width + (!showReduction && widened ? reductionWidth / 2 : 0.0);
+        Find(report, column.header).setRect({x, 0, width, headerHeight}).setVisible(visible);
+        Find(report, column.cell).setRect({x, 0, width, lineHeight}).setVisible(visible);
+        if (visible)
+            x += width;
+    }
+
+    int line = 0;
+    for (const Total& total : totals) {
+        const bool visible = showReduction || &total.caption != &Item::ReductionCaption;
+        const double top = totalsTop + line * totalsLine;
+        Find(report, total.caption).setTop(top).setVisible(visible);
+        Find(report, total.value).setTop(top).setVisible(visible);
+        if (visible)
+            ++line;
+    }
+    ReportItem& reasons = Find(report, Item::Reasons);
+    reasons.setRect({notesLeft, totalsTop + totalsLine, notesWidth, totalsLine}).setVisible(showReduction);
+    ReportItem& words = Find(report, Item::PaymentWords);
+    const double paymentTop = Find(report, Item::Payment).rect().top();
+    if (showReduction)
+        words.setRect({notesLeft, paymentTop + wordsDrop, notesWidth, wordsHeight});
+    else
+        words.setRect({reasons.rect().left(), paymentTop + wordsDrop, reasons.rect().width(), wordsHeight});
+}
+
+} // namespace ReceiptLayout

@@ -1,0 +1,288 @@
+#include "fees/payments/forms/UnitRecu.h"
+
+#include "data/CVFonctions.h"
+#include "data/NumberToWords.h"
+#include "data/ui/ReportHeaders.h"
+#include "data/entities/UniteCClasse.h"
+#include "data/entities/UniteCLangue.h"
+#include "data/UnitParametres.h"
+#include "fees/accounts/MoneyCents.h"
+#include "fees/accounts/PaymentErrors.h"
+#include "fees/payments/engine/BalanceQueries.h"
+#include "fees/payments/forms/ReceiptLayout.h"
+#include "fees/payments/engine/ReceiptQueries.h"
+#include "platform/report/ReportContext.h"
+#include "platform/report/ReportMask.h"
+#include "platform/sql/SqlResult.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <iterator>
+
+namespace {
+
+namespace Item = ReceiptLayout::Item;
+
+const QString receiptItemsCurrency = QStringLiteral("  F CFA");
+
+// A caption in French and in English.
+struct Caption {
+    const QString& item;
+    const char* french;
+    const char* english;
+};
+
+const Caption studentCaptions[] = {
+    {Item::NameCaption, "Nom(s) :", "Name :"},
+    {Item::SexCaption, "Sexe :", "Gender :"},
+    {Item::ClassCaption, "Classe :", "Class :"},
+    {Item::BirthDateCaption, "Né(e) le :", "Born on :"},
+    {Item::BirthPlaceCaption, "A :", "At :"},
+    {Item::MatriculeCaption, "Matricule :", "Registration N° :"},
+    {Item::PaymentCaption, "Montant du versement :", "Amount of payment :"},
+    {Item::DateCaption, "Date d'encaissement :", "Date of payment :"},
+    {Item::TimeCaption, "Heure d'encaissement :", "Time of payment :"},
+    {Item::CashierCaption, "Effectué par :", "Done by :"},
+};
+
+// Shown only with the fee details.
+const Caption detailCaptions[] = {
+    {Item::NetCaption, "Net à payer :", "Net to pay :"},
+    {Item::ReductionCaption, "Réduction :", "Discount :"},
+    {Item::PaidCaption, "Déjà payé :", "Advance :"},
+    {Item::BalanceCaption, "Solde :", "Balance :"},
+};
+
+// The fee columns, in their order on the page.
+const Caption columnCaptions[] = {
+    {Item::FeeHeader, "Frais", "Fees"},
+    {Item::AmountHeader, "Montant", "Amount"},
+    {Item::ReductionHeader, "Réduction", "Discount"},
+    {Item::PaidHeader, "Déjà versé", "Advance"},
+    {Item::PaymentHeader, "Versement", "Payment"},
+    {Item::RemainingHeader, "Reste", "Balance"},
+};
+
+const QString* lineCells[] = {&Item::FeeCell, &Item::AmountCell, &Item::ReductionCell,
+                              &Item::PaidCell, &Item::PaymentCell, &Item::RemainingCell};
+
+QString captionText(const Caption& caption, bool english)
+{
+    return QString::fromUtf8(english ? caption.english : caption.french);
+}
+
+bool switchedOn(const QString& annee, const QString& nom, const QString& defaultValue)
+{
+    return TParametre::GetParamValueText(annee, nom, defaultValue) == QLatin1String("1");
+}
+
+QString dateText(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+TFormRecu::TFormRecu(const QString& annee, const QString& login) : m_annee(annee), m_login(login)
+{
+    QuickRep1.setCaption(QStringLiteral("Reçu de versement"));
+    ReceiptLayout::Build(QuickRep1);
+    QuickRep1.columnHeader()->setBeforePrint([this](ReportContext&) { ColumnHeaderBand1BeforePrint(); });
+    QuickRep1.detail()->setBeforePrint([this](ReportContext& context) { DetailBand1BeforePrint(context); });
+    QuickRep1.detail()->setDataSource(ReportDataSource::FromRows({}));
+}
+
+TFormRecu::~TFormRecu() = default;
+
+void TFormRecu::ImprimeRecu(const QString& Numero_Recu, bool IsDuplicatat)
+{
+    try {
+        displayDetails = switchedOn(m_annee, QStringLiteral("CALVORINE_DISPLAY_DETAILS_ON_RECEIPT"),
+                                    QStringLiteral("1"));
+        loadReceipt(Numero_Recu, IsDuplicatat);
+        displayReductionOnRecy = switchedOn(m_annee, QStringLiteral("CALVORINE_DISPLAY_REDUCTION_ON_RECEIPT"),
+                                            QStringLiteral("1"));
+        const std::optional<QString> stored = ReceiptQueries::StoredReceiptTitle();
+        TitreRecu = stored ? *stored
+                           : isEnglish() ? QStringLiteral("SCHOOL FEES RECEIPT") : QStringLiteral("RECU DE VERSEMENT");
+        InitForm();
+        PrintRecu();
+        fillEstablishmentHeader();
+        loadLines();
+        QuickRep1.setCaption(TitreRecu + QStringLiteral(" N° ") + NumeroRecu);
+    } catch (const AppError& error) {
+        throw AppError(PaymentErrors::Cancelled + error.message());
+    } catch (const std::exception& error) {
+        throw AppError(PaymentErrors::Cancelled + QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void TFormRecu::loadReceipt(const QString& numero, bool isDuplicatat)
+{
+    const SqlResult row = ReceiptQueries::LoadReceipt(numero);
+    if (row.isEmpty())
+        throw AppError(QStringLiteral("Une erreur est survenue : Numéro de reçu invalide."));
+    NumeroRecu = row.text(QStringLiteral("NUMERO"));
+    Matricule = row.text(QStringLiteral("mat"));
+    Nom = row.text(QStringLiteral("nom"));
+    Prenom = row.text(QStringLiteral("pnom"));
+    Sexe = row.text(QStringLiteral("sexe"));
+    Classe = row.text(QStringLiteral("classe")) + QStringLiteral(" -- ") + row.text(QStringLiteral("LIB"));
+    DateDeNaissance = dateText(row.value(QStringLiteral("dnais")));
+    LieuDenaissance = row.text(QStringLiteral("lnais"));
+    NetApayer = row.value(QStringLiteral("net_a_payer")).toDouble();
+    Reduction = row.value(QStringLiteral("reduction")).toDouble();
+    DejaVerse = row.value(QStringLiteral("montant_deja_verse")).toDouble();
+    MontantDuVersement = row.value(QStringLiteral("montant_du_versement")).toDouble();
+    StudentClass = TCClasse::FindByCode(row.text(QStringLiteral("classe")));
+    DateImpression = dateText(row.value(QStringLiteral("date")));
+    HeureImpression = row.value(QStringLiteral("heure")).toTime().toString(QStringLiteral("hh:mm"));
+    Utilisateur = row.text(QStringLiteral("login_utilisateur"));
+    NomUtilisateur = GetUserNameByLogin(Utilisateur);
+
+    // The circle stays on the page; white, it does not show.
+    const bool valid = row.text(QStringLiteral("etat")) == QLatin1String("V");
+    MessageDuplicata = !isDuplicatat ? QString() : valid ? QStringLiteral("Duplicata") : QStringLiteral("Annulé");
+    item(Item::DuplicateCircle).setColor(isDuplicatat ? Qt::black : Qt::white);
+}
+
+bool TFormRecu::isEnglish() const
+{
+    return StudentClass && StudentClass->GetLangue()
+           && StudentClass->GetLangue()->GetCode() == QLatin1String("EN");
+}
+
+void TFormRecu::InitForm()
+{
+    const bool english = isEnglish();
+    for (const Caption& caption : studentCaptions)
+        item(caption.item).setText(captionText(caption, english));
+    item(Item::PrintedOn).setPrefix(english ? QStringLiteral("Print on ") : QStringLiteral("Imprimé le "));
+
+    QString words;
+    if (english)
+        NumberToWordsEN(true, words, MontantDuVersement);
+    else
+        NumberToWordsFR(words, MontantDuVersement);
+    item(Item::PaymentWords).setText(words.trimmed());
+
+    m_headerCaptions.clear();
+    for (const Caption& caption : columnCaptions)
+        m_headerCaptions.append(displayDetails ? captionText(caption, english) : QString());
+    for (const Caption& caption : detailCaptions)
+        item(caption.item).setText(displayDetails ? captionText(caption, english) : QString());
+    HideReductionOnReport();
+}
+
+void TFormRecu::HideReductionOnReport()
+{
+    // Placed every time: the same form may print another receipt afterwards.
+    ReceiptLayout::PlaceColumnsAndTotals(QuickRep1, displayReductionOnRecy);
+}
+
+void TFormRecu::PrintRecu()
+{
+    const bool english = isEnglish();
+    item(Item::Title).setText(TitreRecu + QStringLiteral(" N° ") + NumeroRecu);
+    item(Item::Matricule).setText(Matricule);
+    item(Item::Name).setText((Nom + QLatin1Char(' ') + Prenom).toUpper());
+    item(Item::Sex).setText(Sexe);
+    item(Item::Class).setText(Classe);
+    item(Item::BirthDate).setText(DateDeNaissance);
+    item(Item::BirthPlace).setText(LieuDenaissance);
+    item(Item::Payment).setText(amountText(MontantDuVersement));
+    item(Item::Date).setText(DateImpression);
+    item(Item::Time).setText(HeureImpression);
+    item(Item::Cashier).setText(Utilisateur + QLatin1Char(' ') + NomUtilisateur);
+    item(Item::DuplicateMark).setText(MessageDuplicata);
+
+    if (displayDetails) {
+        item(Item::Net).setText(amountText(NetApayer));
+        item(Item::Reduction).setText(amountText(Reduction));
+        item(Item::Paid).setText(amountText(DejaVerse));
+        const Cents balance = ToCents(NetApayer) - ToCents(Reduction) - ToCents(DejaVerse) - ToCents(MontantDuVersement);
+        item(Item::Balance).setText(amountText(FromCents(balance)));
+        const QString motifs = MotifReduction.trimmed();
+        item(Item::Reasons).setText(motifs.isEmpty() ? QString() : QStringLiteral("--> ") + motifs);
+    } else {
+        for (const QString* name : {&Item::Net, &Item::Reduction, &Item::Paid, &Item::Balance, &Item::Reasons})
+            item(*name).setText(QString());
+    }
+
+    QString message;
+    if (switchedOn(m_annee, QStringLiteral("CALVORINE_DISPLAY_MESSAGE_ON_RECEIPT"), QStringLiteral("0"))) {
+        const QString text = TParametre::GetParamValueText(
+            m_annee,
+            english ? QStringLiteral("CALVORINE_RECEIPT_PARENT_MESSAGE_EN")
+                    : QStringLiteral("CALVORINE_RECEIPT_PARENT_MESSAGE_FR"),
+            QString());
+        if (!text.trimmed().isEmpty())
+            message = (english ? QStringLiteral("Remark: ") : QStringLiteral("NB : ")) + text;
+    }
+    item(Item::ParentsMessage).setText(message);
+
+    QString details;
+    if (switchedOn(m_annee, QStringLiteral("CALVORINE_DISPLAY_DETAIL_BALANCE_PAYEMENT_ON_RECEIPT"),
+                   QStringLiteral("0"))) {
+        details = getDetailSoldeEleve(Matricule, m_login);
+        if (!details.isEmpty())
+            details = (english ? QStringLiteral("Balance details: ") : QStringLiteral("Détails solde : ")) + details;
+    }
+    item(Item::BalanceDetails).setText(details);
+}
+
+void TFormRecu::fillEstablishmentHeader()
+{
+    // Without an identity row the French name stays empty rather than keep a
+    // previous text.
+    item(Item::NameFr).setText(QString());
+    InitDocumentsHeader(false, &item(Item::Logo), &item(Item::NameFr), &item(Item::NameEn), &item(Item::MottoFr),
+                        &item(Item::MottoEn), &item(Item::AddressFr), &item(Item::AddressEn), &item(Item::YearFr),
+                        &item(Item::YearEn), m_annee);
+}
+
+void TFormRecu::loadLines()
+{
+    m_lines = displayDetails ? ReceiptQueries::LoadReceiptLines(NumeroRecu, Matricule) : QList<QVariantMap>();
+    QuickRep1.detail()->setDataSource(ReportDataSource::FromRows(m_lines));
+}
+
+void TFormRecu::ColumnHeaderBand1BeforePrint()
+{
+    for (int column = 0; column < int(std::size(columnCaptions)); ++column) {
+        item(columnCaptions[column].item)
+            .setText(m_headerCaptions.value(column))
+            .setFrame(displayDetails ? ReportFrameAll : ReportFrameNone);
+    }
+}
+
+void TFormRecu::DetailBand1BeforePrint(ReportContext& context)
+{
+    for (const QString* name : lineCells)
+        item(*name).setFrame(displayDetails ? ReportFrameAll : ReportFrameNone);
+    if (!displayDetails) {
+        for (const QString* name : {&Item::ReductionCell, &Item::PaidCell, &Item::PaymentCell, &Item::RemainingCell})
+            item(*name).setText(QString());
+        return;
+    }
+    const ReportRecord& line = context.record();
+    const Cents amount = CentsOf(line.value(QStringLiteral("Montant")));
+    const Cents reduction = CentsOf(line.value(QStringLiteral("Reduction")));
+    const Cents payment = CentsOf(line.value(QStringLiteral("MONTANT_DU_VERSEMENT")));
+    const Cents alreadyPaid = CentsOf(line.value(ReceiptQueries::AlreadyPaidOnFee));
+    item(Item::ReductionCell).setText(amountText(FromCents(reduction)));
+    item(Item::PaidCell).setText(amountText(FromCents(alreadyPaid)));
+    item(Item::PaymentCell).setText(amountText(FromCents(payment)));
+    item(Item::RemainingCell).setText(amountText(FromCents(amount - reduction - payment - alreadyPaid)));
+}
+
+ReportItem& TFormRecu::item(const QString& name) const
+{
+    return ReceiptLayout::Find(QuickRep1, name);
+}
+
+QString TFormRecu::amountText(double amount)
+{
+    return ReportMask::FormatNumber(amount, QStringLiteral("#,##0.00")) + receiptItemsCurrency;
+}

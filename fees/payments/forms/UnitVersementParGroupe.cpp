@@ -1,0 +1,264 @@
+#include "fees/payments/forms/UnitVersementParGroupe.h"
+
+#include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
+#include "data/KVDataModuleU.h"
+#include "data/entities/UniteCBanque.h"
+#include "data/entities/UniteCGroupeEleve.h"
+#include "fees/payments/engine/BalanceQueries.h"
+#include "fees/payments/forms/PaymentAmountEdit.h"
+#include "fees/payments/forms/PaymentFormWidgets.h"
+#include "fees/payments/forms/UnitRecu.h"
+#include "fees/payments/reports/imp_bilvers_nivU.h"
+#include "forms/FeeSetupWidgets.h"
+#include "platform/report/ReportHooks.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/RadioGroupBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace PaymentEntryRules;
+
+namespace {
+
+const QString ConfirmationGroupe =
+    QStringLiteral("Une fois ce versement validé, il ne sera plus possible de réduire les frais pour un elève de "
+                   "ce groupe\r\nConfirmez-vous ce versement?");
+const QString BanqueOuReference = QStringLiteral(
+    "Vous n'avez pas sélectionné une banque ou saisi le numéro de référence du reçu de la banque.");
+const QString EchecGroupe = QStringLiteral("Opération annulée, Une erreur est survenue :\r\n");
+const QString AucunEleve = QStringLiteral("Aucun élève dans ce groupe");
+
+} // namespace
+
+TFormVersementParGroupe::TFormVersementParGroupe(const UserSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("FormVersementParGroupe"));
+    buildWidgets();
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+}
+
+TFormVersementParGroupe::~TFormVersementParGroupe() = default;
+
+void TFormVersementParGroupe::buildWidgets()
+{
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(buildPaymentBox(), 1);
+    lower->addWidget(buildBankBox(), 1);
+    auto* buttons = new QHBoxLayout;
+    BitBtn2 = NewFeeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Valider"));
+    BitBtn2->setDefault(true);
+    BitBtn3 = NewFeeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("&Fermer"));
+    buttons->addStretch();
+    buttons->addWidget(BitBtn2);
+    buttons->addWidget(BitBtn3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildGroupBox());
+    layout->addLayout(lower);
+    layout->addWidget(buildOptions());
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QWidget* TFormVersementParGroupe::buildGroupBox()
+{
+    QGroupBox* box = NamedGroup(this, QStringLiteral("Groupe d'élèves"));
+    EditNomGroupe = ReadOnlyEdit(box, QStringLiteral("EditNomGroupe"));
+    JvValidateEditMontantTotalAVerse = ReadOnlyAmount(box, QStringLiteral("JvValidateEditMontantTotalAVerse"));
+    JvValidateEditReductionTotal = ReadOnlyAmount(box, QStringLiteral("JvValidateEditReductionTotal"));
+    JvValidateEditMontantDejaVerser = ReadOnlyAmount(box, QStringLiteral("JvValidateEditMontantDejaVerser"), PaidColour);
+    JvValidateEditResteAverse = ReadOnlyAmount(box, QStringLiteral("JvValidateEditResteAverse"), OwedColour);
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(NewFeeLabel(box, QStringLiteral("Groupe :")), 0, 0);
+    grid->addWidget(EditNomGroupe, 0, 1, 1, 3);
+    const std::pair<QString, QWidget*> amounts[] = {
+        {QStringLiteral("A verser"), JvValidateEditMontantTotalAVerse},
+        {QStringLiteral("Réduction"), JvValidateEditReductionTotal},
+        {QStringLiteral("Déjà Versé"), JvValidateEditMontantDejaVerser},
+        {QStringLiteral("Reste à verser"), JvValidateEditResteAverse},
+    };
+    for (int i = 0; i < 4; ++i) {
+        grid->addWidget(NewFeeLabel(box, amounts[i].first), 1 + i / 2, (i % 2) * 2);
+        grid->addWidget(amounts[i].second, 1 + i / 2, (i % 2) * 2 + 1);
+    }
+    return box;
+}
+
+QWidget* TFormVersementParGroupe::buildPaymentBox()
+{
+    QGroupBox* box = NamedGroup(this, QStringLiteral("Montant du Versement"));
+    JvValidateEditVersement = new TPaymentAmountEdit(box, QStringLiteral("JvValidateEditVersement"));
+    auto* layout = new QHBoxLayout(box);
+    layout->addWidget(JvValidateEditVersement);
+    return box;
+}
+
+QWidget* TFormVersementParGroupe::buildBankBox()
+{
+    GroupBoxBanque = NewBankChoiceBox(this, ComboBoxBanque, EditReferenceBanque);
+    return GroupBoxBanque;
+}
+
+QWidget* TFormVersementParGroupe::buildOptions()
+{
+    auto* options = new QWidget(this);
+    RadioGroupRepartition = new RadioGroupBox(
+        QStringLiteral("Répartition du versement"),
+        {QStringLiteral("Solder le montant restant à payer par élève, par ordre alphabétique des élèves du groupe"),
+         QStringLiteral("Répartir ce versement proportionnelement au montant restant à payer pour chaque élève du "
+                        "groupe")},
+        Qt::Vertical, options);
+    RadioGroupRepartition->setObjectName(QStringLiteral("RadioGroupRepartition"));
+    CheckBoxPrintBilantDetaille =
+        NewFeeCheckBox(options, QStringLiteral("CheckBoxPrintBilantDetaille"),
+                       QStringLiteral("Imprimer le bilan détailé des versements pour les élèves de ce groupe"));
+    CheckBoxPrintRecu = NewFeeCheckBox(options, QStringLiteral("CheckBoxPrintRecu"),
+                                       QStringLiteral("Imprimer un reçu individuel pour chaque élève du groupe"));
+    CheckBoxAppercuAvantImpression = NewFeeCheckBox(options, QStringLiteral("CheckBoxAppercuAvantImpression"),
+                                                    QStringLiteral("Apperçu avant Impression"));
+    CheckBoxAppercuAvantImpression->setChecked(true);
+    auto* layout = new QVBoxLayout(options);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* widget : {static_cast<QWidget*>(RadioGroupRepartition),
+                            static_cast<QWidget*>(CheckBoxPrintBilantDetaille),
+                            static_cast<QWidget*>(CheckBoxPrintRecu),
+                            static_cast<QWidget*>(CheckBoxAppercuAvantImpression)})
+        layout->addWidget(widget);
+    return options;
+}
+
+void TFormVersementParGroupe::initComponents()
+{
+    EditNomGroupe->setText(GroupeEleve->GetNom());
+    m_membres = LoadGroupMembers(GroupeEleve->GetID(), m_session.Login);
+    const Totals totals = m_membres.totals();
+    JvValidateEditMontantTotalAVerse->SetValue(totals.aVerser);
+    JvValidateEditReductionTotal->SetValue(totals.reduction);
+    JvValidateEditMontantDejaVerser->SetValue(totals.dejaVerse);
+    JvValidateEditResteAverse->SetValue(totals.resteAVerser());
+    JvValidateEditVersement->SetMaximum(totals.resteAVerser());
+    JvValidateEditVersement->SetValue(std::max<Cents>(0, totals.resteAVerser()));
+    RadioGroupRepartition->SetItemIndex(0);
+    CheckBoxPrintBilantDetaille->setChecked(true);
+    CheckBoxPrintRecu->setChecked(false);
+}
+
+void TFormVersementParGroupe::LoadListeBanque()
+{
+    LoadBankChoice(m_session.Annee, GroupBoxBanque, ComboBoxBanque, EditReferenceBanque);
+}
+
+bool TFormVersementParGroupe::passesChecks(Cents montant, Cents reste)
+{
+    if (montant > reste) {
+        MessageDialogs::Warning(MontantTropEleve, this);
+        return false;
+    }
+    // Nothing to share would make receipts of nothing.
+    if (montant <= 0) {
+        MessageDialogs::Warning(VersementNul, this);
+        return false;
+    }
+    if (JvValidateEditMontantDejaVerser->Value() == 0
+        && !MessageDialogs::Confirm(ConfirmationGroupe, this))
+        return false;
+    if (GroupBoxBanque->isEnabled()
+        && (EditReferenceBanque->text().trimmed().isEmpty() || ComboBoxBanque->currentIndex() < 0)) {
+        MessageDialogs::Warning(BanqueOuReference, this);
+        return false;
+    }
+    return true;
+}
+
+void TFormVersementParGroupe::BitBtn2Click()
+{
+    const Cents montant = JvValidateEditVersement->Value();
+    if (!passesChecks(montant, JvValidateEditResteAverse->Value()))
+        return;
+    GroupPaymentRequest request;
+    request.annee = m_session.Annee;
+    request.login = m_session.Login;
+    request.members = m_membres.members;
+    request.montant = montant;
+    request.mode = RadioGroupRepartition->ItemIndex() == 1 ? GroupShareMode::Proportionnel
+                                                           : GroupShareMode::SolderParOrdreAlphabetique;
+    const auto banque = Entity::CurrentObject<TCBanque>(ComboBoxBanque);
+    if (GroupBoxBanque->isEnabled()) {
+        request.banque = banque.get();
+        request.referenceBanque = EditReferenceBanque->text().trimmed();
+    }
+    GroupPaymentResult result;
+    try {
+        result = RecordGroupPayment(request);
+    } catch (const AppError& error) {
+        KVDataModule->RollbackTransaction();
+        PlayFailureSound();
+        MessageDialogs::Error(EchecGroupe + error.message(), this);
+        return;
+    }
+    PlaySuccessSound();
+    try {
+        if (CheckBoxPrintBilantDetaille->isChecked())
+            printBalance();
+        if (CheckBoxPrintRecu->isChecked())
+            printReceipts(result.numeros);
+    } catch (const AppError& error) {
+        // The payment stands; only its papers failed.
+        MessageDialogs::Error(EchecImpression + error.message(), this);
+    }
+    accept();
+}
+
+void TFormVersementParGroupe::printBalance()
+{
+    const BoundStatement statement =
+        BuildSQLListeSoldeEleves(QString(), QString(), getListeFraisGroupeEleve(GroupeEleve->GetID()),
+                                 m_membres.matricules(), false, false, false, false);
+    const SqlResult rows = KVDataModule->Year().run(statement.sql, statement.values);
+    if (rows.isEmpty()) {
+        PlayFailureSound();
+        MessageDialogs::Error(AucunEleve, this);
+        return;
+    }
+    Timp_bilvers_niv report(m_session.Annee, ReportDataSource::FromResult(rows));
+    report.QRLabel1->setText(QStringLiteral("Bilan des versements du groupe ") + GroupeEleve->GetNom()
+                             + QStringLiteral(" au ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    output(report.QuickRep1);
+}
+
+void TFormVersementParGroupe::printReceipts(const QStringList& numeros)
+{
+    TFormRecu recu(m_session.Annee, m_session.Login);
+    recu.MotifReduction.clear();
+    for (const QString& numero : numeros) {
+        recu.ImprimeRecu(numero, false);
+        output(recu.QuickRep1);
+    }
+}
+
+void TFormVersementParGroupe::output(ReportPrintable& document)
+{
+    if (CheckBoxAppercuAvantImpression->isChecked())
+        PreviewModal(document, this);
+    else
+        PrintDirect(document);
+}
+
+void TFormVersementParGroupe::BitBtn3Click()
+{
+    reject();
+}

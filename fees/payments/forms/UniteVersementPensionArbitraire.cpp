@@ -1,0 +1,273 @@
+#include "fees/payments/forms/UniteVersementPensionArbitraire.h"
+#include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
+#include "data/KVDataModuleU.h"
+#include "data/entities/UnitCMotifReduction.h"
+#include "data/entities/UniteCBanque.h"
+#include "data/entities/UniteCFrais.h"
+#include "data/UnitParametres.h"
+#include "fees/payments/forms/PaymentAmountEdit.h"
+#include "fees/payments/forms/PaymentFormWidgets.h"
+#include "fees/payments/engine/PaymentRecorder.h"
+#include "fees/payments/forms/ReceiptPrint.h"
+#include "forms/FeeSetupTexts.h"
+#include "fees/setup/ReduireFrais.h"
+#include "platform/report/ReportHooks.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+using namespace PaymentEntryRules;
+
+TVersementPensionArbitraire::TVersementPensionArbitraire(const UserSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("VersementPensionArbitraire"));
+    QFont font(QStringLiteral("TeX Gyre Pagella"), 10);
+    font.setBold(true);
+    setFont(font);
+    buildWidgets();
+    connectEvents();
+}
+
+TVersementPensionArbitraire::~TVersementPensionArbitraire() = default;
+
+QString TVersementPensionArbitraire::parametre(const QString& nom, const QString& defaut) const
+{
+    return TParametre::GetParamValueText(m_session.Annee, nom, defaut);
+}
+
+void TVersementPensionArbitraire::initComponents()
+{
+    EditNomPrenom->setText(Matricule + QStringLiteral(" -- ") + Nom + QLatin1Char(' ') + Prenom);
+    EditClasseMatricule->setText(Classe);
+    FreeComboBoxObjects(ComboBoxFraisReduction);
+    TCFrais::LoadComboBoxByNiveau(ComboBoxFraisReduction, Code_Niveau, m_session.Annee, Matricule, false);
+    Entity::SelectFirstItem(ComboBoxFraisReduction);
+    // The cap is what remains of the fee, whether the cashier has touched
+    // the list yet or not.
+    JvValidateEditMontantFraisReduction->SetValue(0);
+    if (ComboBoxFraisReduction->count() > 0)
+        ComboBoxFraisReductionChange();
+    else
+        updateMontantReduction();
+
+    m_totals = LoadTotals(Code_Niveau, Matricule, ListeIdFrais);
+    showTotals();
+    offerRemainingAmount();
+
+    CheckBoxNewReduction->setChecked(false);
+    CheckBoxNewReduction->setEnabled(
+        ReductionAllowed(m_session.Droits.contains(DroitReduction),
+                         parametre(ParamReductionApresVersement, QStringLiteral("0")), m_totals.dejaVerse));
+    CheckBoxNewReductionClick();
+    CheckBoxAPpercuAvantImpression->setChecked(true);
+}
+
+void TVersementPensionArbitraire::showTotals()
+{
+    JvValidateEditMontantTotalAVerse->SetValue(m_totals.aVerser);
+    JvValidateEditReductionTotal->SetValue(m_totals.reduction);
+    JvValidateEditMontantDejaVerser->SetValue(m_totals.dejaVerse);
+    JvValidateEditResteAverse->SetValue(m_totals.resteAVerser());
+}
+
+void TVersementPensionArbitraire::offerRemainingAmount()
+{
+    const Cents reste = std::max<Cents>(0, m_totals.resteAVerser());
+    JvValidateEditVersement->SetMaximum(m_totals.resteAVerser());
+    JvValidateEditVersement->SetValue(reste);
+}
+
+void TVersementPensionArbitraire::LoadListeBanque()
+{
+    LoadBankChoice(m_session.Annee, GroupBoxBanque, ComboBoxBanque, EditReferenceBanque);
+}
+
+void TVersementPensionArbitraire::CheckBoxNewReductionClick()
+{
+    const bool enabled = CheckBoxNewReduction->isChecked() && ComboBoxMotifReduction->count() > 0;
+    for (QWidget* widget : {static_cast<QWidget*>(ComboBoxFraisReduction),
+                            static_cast<QWidget*>(JvValidateEditMontantFraisReduction),
+                            static_cast<QWidget*>(JvValidateEditNewReduction),
+                            static_cast<QWidget*>(ComboBoxMotifReduction),
+                            static_cast<QWidget*>(BitBtnAppliquerNewReduction)})
+        widget->setEnabled(enabled);
+}
+
+void TVersementPensionArbitraire::ComboBoxFraisReductionChange()
+{
+    const auto frais = Entity::CurrentObject<TCFrais>(ComboBoxFraisReduction);
+    if (frais)
+        JvValidateEditMontantFraisReduction->SetValue(ReduireFrais::MontantNonVerse(*frais, Matricule));
+    updateMontantReduction();
+}
+
+void TVersementPensionArbitraire::ComboBoxMotifReductionChange()
+{
+    updateMontantReduction();
+}
+
+void TVersementPensionArbitraire::updateMontantReduction()
+{
+    const auto motif = Entity::CurrentObject<TCMotifReduction>(ComboBoxMotifReduction);
+    if (!motif)
+        return;
+    const Cents plafond = JvValidateEditMontantFraisReduction->Value();
+    const auto frais = Entity::CurrentObject<TCFrais>(ComboBoxFraisReduction);
+    JvValidateEditNewReduction->SetMaximum(plafond);
+    JvValidateEditNewReduction->SetValue(ReduireFrais::ReductionProposee(*motif, frais.get(), plafond));
+}
+
+void TVersementPensionArbitraire::BitBtnAppliquerNewReductionClick()
+{
+    const auto motif = Entity::CurrentObject<TCMotifReduction>(ComboBoxMotifReduction);
+    const auto frais = Entity::CurrentObject<TCFrais>(ComboBoxFraisReduction);
+    if (!motif || !frais)
+        return;
+    if (!JvValidateEditNewReduction->IsValid()) {
+        MessageDialogs::Warning(ReductionIncorrecte, this);
+        return;
+    }
+    const Cents montant = JvValidateEditNewReduction->Value();
+    if (montant > JvValidateEditMontantFraisReduction->Value()) {
+        MessageDialogs::Warning(ReduireFrais::ReductionTropGrande, this);
+        return;
+    }
+    grantReduction(*frais, *motif, montant);
+}
+
+void TVersementPensionArbitraire::grantReduction(const TCFrais& frais, const TCMotifReduction& motif, Cents montant)
+{
+    try {
+        ReduireFrais::Enregistrer(frais, Matricule, motif, montant, m_session.Login);
+        m_totals.reduction = LoadReduction(Matricule, ListeIdFrais);
+    } catch (const AppError& error) {
+        MessageDialogs::Error(EchecOperation + error.message(), this);
+        return;
+    }
+    showTotals();
+    offerRemainingAmount();
+}
+
+BankEntry TVersementPensionArbitraire::bankEntry() const
+{
+    BankEntry banque;
+    banque.active = GroupBoxBanque->isEnabled();
+    banque.banqueChoisie = Entity::CurrentObject<TCBanque>(ComboBoxBanque) != nullptr;
+    banque.reference = EditReferenceBanque->text();
+    return banque;
+}
+
+bool TVersementPensionArbitraire::passesSaveChecks(Cents montant)
+{
+    const QString refusal = SaveRefusal(montant, m_totals.resteAVerser(), bankEntry());
+    if (!refusal.isEmpty()) {
+        MessageDialogs::Warning(refusal, this);
+        return false;
+    }
+    if (AsksFirstPaymentConfirmation(parametre(ParamReductionApresVersement, QStringLiteral("0")),
+                                     m_totals.dejaVerse)
+        && !MessageDialogs::Confirm(ConfirmationPremierVersement, this))
+        return false;
+    if (!HasOpenFee(Matricule, ListeIdFrais)) {
+        MessageDialogs::Warning(AucunFraisOuvert, this);
+        return false;
+    }
+    return true;
+}
+
+void TVersementPensionArbitraire::BitBtn2Click()
+{
+    const Cents montant = JvValidateEditVersement->Value();
+    PaymentReceipt receipt;
+    try {
+        if (!passesSaveChecks(montant))
+            return;
+        receipt = recordPayment(montant);
+    } catch (const AppError& error) {
+        KVDataModule->RollbackTransaction();
+        PlayFailureSound();
+        MessageDialogs::Error(EchecOperation + error.message(), this);
+        reject();
+        return;
+    }
+    // Saved a moment ago by the same login: a second click, or a second
+    // workstation of the same cashier. Nothing to say; the form stays.
+    if (receipt.outcome == PaymentReceipt::Outcome::SavedTooRecently)
+        return;
+    if (receipt.outcome == PaymentReceipt::Outcome::NothingOpen) {
+        MessageDialogs::Warning(AucunFraisOuvert, this);
+        return;
+    }
+    PlaySuccessSound();
+    printReceipt(receipt.numero, receipt.motifsReduction);
+    accept();
+}
+
+PaymentReceipt TVersementPensionArbitraire::recordPayment(Cents montant)
+{
+    PaymentRequest request;
+    request.annee = m_session.Annee;
+    request.matricule = Matricule;
+    request.login = m_session.Login;
+    request.listeIdFrais = ListeIdFrais;
+    request.montant = FromCents(montant);
+    request.refuserSiRecuRecent = true;
+    request.journalNomPrenom = EditNomPrenom->text().trimmed();
+    request.journalClasse = Classe;
+    request.journalMontant = PaymentAmountText(montant);
+    const auto banque = Entity::CurrentObject<TCBanque>(ComboBoxBanque);
+    if (GroupBoxBanque->isEnabled()) {
+        request.banque = banque.get();
+        request.referenceBanque = EditReferenceBanque->text().trimmed();
+    }
+    // Its own transaction, tried again when it meets another cashier's; on
+    // failure nothing is kept and the student's row is not left locked.
+    return RecordPaymentInTransaction(request);
+}
+
+void TVersementPensionArbitraire::printReceipt(const QString& numero, const QString& motifs)
+{
+    try {
+        // A5, or twice on one A4 sheet; the copies live only for this print.
+        ReceiptPrint recu(m_session.Annee, m_session.Login);
+        output(recu.Prepare(numero, false, motifs));
+    } catch (const AppError& error) {
+        MessageDialogs::Error(EchecImpression + error.message(), this);
+    }
+}
+
+void TVersementPensionArbitraire::output(ReportPrintable& document)
+{
+    if (CheckBoxAPpercuAvantImpression->isChecked())
+        PreviewModal(document, this);
+    else
+        PrintDirect(document);
+}
+
+void TVersementPensionArbitraire::BitBtn3Click()
+{
+    reject();
+}
+
+void TVersementPensionArbitraire::connectEvents()
+{
+    connect(CheckBoxNewReduction, &QCheckBox::toggled, this, [this] { CheckBoxNewReductionClick(); });
+    // The cashier's choices only: filling a list is no change.
+    connect(ComboBoxFraisReduction, &QComboBox::activated, this, [this] { ComboBoxFraisReductionChange(); });
+    connect(ComboBoxMotifReduction, &QComboBox::activated, this, [this] { ComboBoxMotifReductionChange(); });
+    connect(BitBtnAppliquerNewReduction, &QPushButton::clicked, this,
+            [this] { BitBtnAppliquerNewReductionClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+}

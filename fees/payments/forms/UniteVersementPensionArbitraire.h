@@ -1,0 +1,99 @@
+#pragma once
+
+#include "data/UserSession.h"
+#include "fees/payments/engine/PaymentEntryRules.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class ReportPrintable;
+class TCFrais;
+class TCMotifReduction;
+class TPaymentAmountEdit;
+struct PaymentReceipt;
+
+// One payment of any amount from one student, for the fees the logged-in
+// user may collect from him, optionally after a reduction on one of his fees;
+// then the receipt. The opener sets the public fields, fills the reduction
+// reasons, loads or disables the banks, calls initComponents and shows the
+// form modally; it closes itself after a save, recorded or failed.
+class TVersementPensionArbitraire : public QDialog {
+    Q_OBJECT
+public:
+    TVersementPensionArbitraire(const UserSession& session, QWidget* parent = nullptr);
+    ~TVersementPensionArbitraire() override;
+
+    QString Code_Niveau;
+    QString Code_Classe;
+    QString ListeIdFrais;  // "3, 5, 8", never empty
+    QString Matricule;
+    QString Nom;
+    QString Prenom;
+    QString DateDeNaissance;
+    QString LieuDeNaissance;
+    QString Classe;  // code + " -- " + name
+
+    QLineEdit* EditNomPrenom;
+    QLineEdit* EditClasseMatricule;
+    QCheckBox* CheckBoxNewReduction;
+    QComboBox* ComboBoxFraisReduction;
+    TPaymentAmountEdit* JvValidateEditMontantFraisReduction;
+    QComboBox* ComboBoxMotifReduction;
+    TPaymentAmountEdit* JvValidateEditNewReduction;
+    QPushButton* BitBtnAppliquerNewReduction;
+    TPaymentAmountEdit* JvValidateEditMontantTotalAVerse;
+    TPaymentAmountEdit* JvValidateEditReductionTotal;
+    TPaymentAmountEdit* JvValidateEditMontantDejaVerser;
+    TPaymentAmountEdit* JvValidateEditResteAverse;
+    QGroupBox* GroupBoxVersement;
+    TPaymentAmountEdit* JvValidateEditVersement;
+    QGroupBox* GroupBoxBanque;
+    QComboBox* ComboBoxBanque;
+    QLineEdit* EditReferenceBanque;
+    QCheckBox* CheckBoxAPpercuAvantImpression;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn3;
+
+    // The student, his fees and totals. Failures reach the opener.
+    void initComponents();
+    // The banks when payments go to several of them; otherwise the bank
+    // group stays cleared and disabled (the cash desk takes the money).
+    void LoadListeBanque();
+    // The reduction the chosen reason proposes on the chosen fee.
+    void updateMontantReduction();
+
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void CheckBoxNewReductionClick();
+    void ComboBoxFraisReductionChange();
+    void ComboBoxMotifReductionChange();
+    void BitBtnAppliquerNewReductionClick();
+
+private:
+    void buildWidgets();
+    QWidget* buildStudentGroup();
+    QWidget* buildReductionGroup();
+    QWidget* buildTotalsGroup();
+    QWidget* buildPaymentGroup();
+    QWidget* buildBankGroup();
+    QLayout* buildButtonRow();
+    void connectEvents();
+
+    QString parametre(const QString& nom, const QString& defaut) const;
+    void showTotals();
+    void offerRemainingAmount();
+    void grantReduction(const TCFrais& frais, const TCMotifReduction& motif, Cents montant);
+    PaymentEntryRules::BankEntry bankEntry() const;
+    bool passesSaveChecks(Cents montant);
+    PaymentReceipt recordPayment(Cents montant);
+    void printReceipt(const QString& numero, const QString& motifs);
+    void output(ReportPrintable& document);
+
+    UserSession m_session;
+    PaymentEntryRules::Totals m_totals;
+};

@@ -1,0 +1,88 @@
+#include "fees/payments/reports/JournalResumeVersements.h"
+
+namespace JournalResumeVersements {
+
+namespace {
+
+QString state(const ResumeCriteria& c)
+{
+    return c.annules ? QStringLiteral("A") : QStringLiteral("V");
+}
+
+// The cashier and the students left out, in both subqueries.
+QString filters(const ResumeCriteria& c, QVariantList& values)
+{
+    QString sql;
+    if (!c.login.isEmpty()) {
+        sql += QStringLiteral(" AND R.login_utilisateur = ?");
+        values.append(c.login);
+    }
+    if (c.ignorerSuspendus)
+        sql += QStringLiteral(" AND E.exclu = '0'");
+    return sql;
+}
+
+QString payingStudents(const ResumeCriteria& c, QVariantList& values)
+{
+    QString sql = QStringLiteral(
+        "(select COUNT(DISTINCT E.MAT)\n"
+        "From Recu R INNER JOIN Eleve E ON (E.mat=R.mat_eleve AND R.etat=? AND R.date between ? and ?)\n"
+        "Where E.idclasse=C.code");
+    values << state(c) << c.debut << c.fin;
+    if (c.idFrais) {
+        sql += QStringLiteral(
+            " AND R.numero IN (Select DISTINCT RR.numero From Recu RR INNER JOIN Versement V ON "
+            "(V.numero_recu = RR.numero AND RR.etat = ?)\n"
+            "INNER JOIN tranche_eleve TTE ON (TTE.id = V.ID_TRANCHE_ELEVE AND TTE.etat='V' AND TTE.mat_eleve = "
+            "RR.mat_eleve)\n"
+            "INNER JOIN Tranche TT ON TT.id = TTE.ID_TRANCHE AND TT.id_frais = ?)");
+        values << state(c) << *c.idFrais;
+    }
+    return sql + filters(c, values) + QStringLiteral(") AS effectif, ");
+}
+
+QString amountPaid(const ResumeCriteria& c, QVariantList& values)
+{
+    QString sql = QStringLiteral(
+        "(select coalesce(SUM(V.montant), 0)\n"
+        "From Versement V INNER JOIN Recu R ON (V.NUMERO_RECU = R.numero AND R.etat=? AND R.date between ? and ?)\n"
+        "INNER JOIN Eleve E ON E.mat=R.mat_eleve\n"
+        "INNER JOIN tranche_eleve TE ON (TE.id = V.ID_TRANCHE_ELEVE AND TE.MAT_ELEVE=E.mat AND TE.etat='V')\n"
+        "INNER JOIN Tranche T ON T.id = TE.ID_TRANCHE\n"
+        "Where E.idclasse=C.code");
+    values << state(c) << c.debut << c.fin;
+    if (c.idFrais) {
+        sql += QStringLiteral(" AND T.id_frais = ?");
+        values << *c.idFrais;
+    }
+    return sql + filters(c, values) + QStringLiteral(") AS TOTAL_VERSE");
+}
+
+} // namespace
+
+BoundStatement Query(const ResumeCriteria& c)
+{
+    BoundStatement statement;
+    statement.sql = QStringLiteral("SELECT S.code AS code_section, S.libelle AS Libelle_section, N.code AS code_niveau, "
+                                   "N.nom AS nom_niveau,\nN.ordre, C.code AS code_classe, C.lib AS nom_classe,\n");
+    statement.sql += payingStudents(c, statement.values) + QLatin1Char('\n');
+    statement.sql += amountPaid(c, statement.values);
+    statement.sql += QStringLiteral(
+        "\nFROM Classe C INNER JOIN Niveau N ON N.code = C.niv INNER JOIN `Section` S ON S.id=N.id_section");
+    if (c.positifsSeulement)
+        statement.sql += QStringLiteral("\nHAVING (TOTAL_VERSE IS NOT NULL AND TOTAL_VERSE > 0.0)");
+    statement.sql += QStringLiteral("\nORDER BY code_section ASC, N.ordre ASC, C.lib ASC, C.code ASC");
+    return statement;
+}
+
+QString Title(const ResumeCriteria& c)
+{
+    QString title = (c.annules ? QStringLiteral("Versements annulés période du ") : QStringLiteral("Versements période du "))
+                    + c.debut.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" au ")
+                    + c.fin.toString(QStringLiteral("dd/MM/yyyy"));
+    if (c.idFrais)
+        title += QStringLiteral("\r\n") + c.libelleFrais;
+    return title;
+}
+
+} // namespace JournalResumeVersements

@@ -1,0 +1,8 @@
+#include "shell/FormOpeners.h"
+
+#include "fees/payments/forms/ListInscForGroup.h"
+
+void InstallFormOpeners()
+{
+    InstallListInscForGroup();
+}

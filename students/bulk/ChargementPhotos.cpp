@@ -1,0 +1,92 @@
+#include "students/bulk/ChargementPhotos.h"
+
+#include "data/CVFonctions.h"
+#include "data/DataTransaction.h"
+#include "data/KVDataModuleU.h"
+#include "platform/sql/AppError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+QFileInfoList ChargementPhotos::Fichiers(const QString& dossier)
+{
+    return QDir(dossier).entryInfoList({QStringLiteral("*.bmp")},
+                                       QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden
+                                           | QDir::System,
+                                       QDir::Name);
+}
+
+QString ChargementPhotos::Matricule(const QFileInfo& fichier)
+{
+    QString matricule;
+    CopyUntilChar(fichier.fileName(), QLatin1Char('.'), matricule);
+    return matricule;
+}
+
+bool ChargementPhotos::enregistrer(const QString& matricule, const QByteArray& photo)
+{
+    const SqlRunner year = KVDataModule->Year();
+    // A photo row for a matricule that is no student would later stop his
+    // enrolment or a class import on the key.
+    if (year.run(QStringLiteral("SELECT mat FROM eleve WHERE mat = ?"), {matricule}).isEmpty())
+        return false;
+    RunInTransaction([&] {
+        if (year.run(QStringLiteral("SELECT matricule FROM photos WHERE matricule = ?"), {matricule}).isEmpty())
+            year.run(QStringLiteral("INSERT INTO photos(matricule, photo) VALUES(?, ?)"), {matricule, photo});
+        else
+            year.run(QStringLiteral("UPDATE photos SET photo = ? WHERE matricule = ?"), {photo, matricule});
+    });
+    return true;
+}
+
+ChargementPhotos::Bilan ChargementPhotos::Charger(
+    const QFileInfoList& fichiers, const std::function<void(const QString&, const QString&)>& echec,
+    const std::function<bool(int, int)>& progress)
+{
+    Bilan bilan;
+    const int total = int(fichiers.size());
+    for (int done = 0; done < total; ++done) {
+        if (progress && !progress(done, total)) {
+            bilan.interrompu = true;
+            return bilan;
+        }
+        const QFileInfo& fichier = fichiers.at(done);
+        if (fichier.isDir() || fichier.size() > TailleMaximale)
+            continue;
+        ++bilan.trouvees;
+        try {
+            QFile file(fichier.filePath());
+            if (!file.open(QIODevice::ReadOnly))
+                throw AppError(file.errorString());
+            const QByteArray photo = file.readAll();
+            // Photos are stored as bitmaps: anything else is refused here.
+            if (QImage().loadFromData(photo, "BMP") == false)
+                throw AppError(QStringLiteral("Le fichier n'est pas une image bitmap valide."));
+            if (enregistrer(Matricule(fichier), photo))
+                ++bilan.importees;
+            else
+                bilan.sansEleve.append(fichier.fileName());
+        } catch (const AppError& error) {
+            echec(fichier.filePath(), error.message());
+        }
+    }
+    if (progress)
+        progress(total, total);
+    return bilan;
+}
+
+QString ChargementPhotos::Resume(const Bilan& bilan)
+{
+    QString text = QStringLiteral("Nombre de photos(BMP) trouvées : ") + QString::number(bilan.trouvees)
+                   + QStringLiteral("\r\n");
+    text += bilan.importees > 0 || bilan.trouvees == 0
+                ? QStringLiteral("Nombre de photos importés: ") + QString::number(bilan.importees)
+                : QStringLiteral("Aucune photo importée.");
+    if (!bilan.sansEleve.isEmpty())
+        text += QStringLiteral("\r\n\r\nAucun élève n'a le matricule de ces fichiers, ignorés : ")
+                + bilan.sansEleve.join(QStringLiteral(", "));
+    if (bilan.interrompu)
+        text += QStringLiteral("\r\n\r\nImportation interrompue : les fichiers suivants n'ont pas été lus.");
+    return text;
+}

@@ -1,0 +1,148 @@
+#include "students/bulk/ExportEleve.h"
+
+#include "data/KVDataModuleU.h"
+#include "platform/workbook/WorkbookWriter.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr int classCodeLength = 15;
+constexpr int classLabelLength = 40;
+// Columns the backup formats as text, A to T.
+constexpr int textColumns = 20;
+
+SqlRunner year()
+{
+    return KVDataModule->Year();
+}
+
+// "AND <column> = ?" for a text that fills the field, "LIKE ?" from its start otherwise.
+QString fromStart(const QString& column, const QString& texte, int length, QVariantList& values)
+{
+    if (texte.size() >= length) {
+        values.append(texte);
+        return QStringLiteral(" AND UPPER(") + column + QStringLiteral(") = ?");
+    }
+    values.append(EscapeLikePattern(texte) + QLatin1Char('%'));
+    return QStringLiteral(" AND UPPER(") + column + QStringLiteral(") LIKE ?");
+}
+
+QString likePattern(const ExportEleve::Filtre& filtre)
+{
+    const QString texte = EscapeLikePattern(filtre.texte);
+    switch (filtre.comparaison) {
+    case ExportEleve::Comparaison::CommencePar:
+        return texte + QLatin1Char('%');
+    case ExportEleve::Comparaison::SeTerminePar:
+        return QLatin1Char('%') + texte;
+    case ExportEleve::Comparaison::Contient:
+        break;
+    }
+    return QLatin1Char('%') + texte + QLatin1Char('%');
+}
+
+SqlResult students(const QString& codeClasse, const ExportEleve::Filtre& filtre)
+{
+    QString sql = QStringLiteral(
+        "SELECT E.mat, P.nom, P.pnom, E.sexe, E.dnais, E.lnais, E.en_regle, E.redoublant, P.tel, P.adr, "
+        "E.pere, E.mere, E.tuteur, P.nat FROM eleve E, personne P WHERE E.mat = P.mat AND E.idclasse = ?");
+    QVariantList values{codeClasse};
+    if (!filtre.texte.trimmed().isEmpty()) {
+        sql += filtre.champ == ExportEleve::Champ::NomsEtPrenoms
+                   ? QStringLiteral(" AND UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE ?")
+                   : QStringLiteral(" AND P.mat LIKE ?");
+        values.append(likePattern(filtre));
+    }
+    sql += QStringLiteral(" ORDER BY P.nom ASC, P.pnom ASC, P.mat ASC");
+    return year().run(sql, values);
+}
+
+QString flag(const QString& stored, bool classesChoisies)
+{
+    if (!classesChoisies)
+        return stored;
+    return stored == QLatin1String("1") ? QStringLiteral("O") : QStringLiteral("N");
+}
+
+} // namespace
+
+QList<ExportEleve::Classe> ExportEleve::Classes(Critere critere, const QString& texte)
+{
+    QString sql = QStringLiteral("SELECT C.code, lib, niv FROM classe C, niveau N WHERE C.niv = N.code");
+    QVariantList values;
+    if (critere == Critere::Niveau) {
+        sql += QStringLiteral(" AND niv = ?");
+        values.append(texte);
+    } else if (!texte.isEmpty()) {
+        sql += critere == Critere::Code ? fromStart(QStringLiteral("C.code"), texte, classCodeLength, values)
+                                        : fromStart(QStringLiteral("lib"), texte, classLabelLength, values);
+    }
+    sql += QStringLiteral(" ORDER BY lib ASC");
+    const SqlResult rows = year().run(sql, values);
+    QList<Classe> classes;
+    for (int i = 0; i < rows.size(); ++i)
+        classes.append({rows.text(i, "code"), rows.text(i, "lib"), rows.text(i, "niv")});
+    return classes;
+}
+
+QStringList ExportEleve::CodesNiveau()
+{
+    const SqlResult rows = year().run(QStringLiteral("SELECT code FROM niveau ORDER BY code ASC"));
+    QStringList codes;
+    for (int i = 0; i < rows.size(); ++i)
+        codes.append(rows.text(i, "code"));
+    return codes;
+}
+
+QString ExportEleve::EcrireClasse(const QString& dossier, const QString& codeClasse, const Filtre& filtre,
+                                  bool classesChoisies)
+{
+    const SqlResult rows = students(codeClasse, filtre);
+    WorkbookWriter workbook;
+    WorkbookSheet& sheet = workbook.addSheet(codeClasse);
+    // Text cells keep matricules and telephone numbers as typed when the list
+    // is opened and edited; the area covers the rows written.
+    sheet.setStyle(WorkbookRange{1, 1, qMax(rows.size(), 1), textColumns},
+                   WorkbookCellStyle{.numberFormat = WorkbookCellStyle::TextFormat});
+    static const char* const texts[] = {"mat", "nom", "pnom", "sexe"};
+    static const char* const tail[] = {"tel", "adr", "pere", "mere", "tuteur", "nat"};
+    for (int i = 0; i < rows.size(); ++i) {
+        const int r = i + 1;
+        int c = 1;
+        for (const char* column : texts)
+            sheet.setValue(r, c++, rows.text(i, QLatin1String(column)));
+        const QDate dnais = rows.value(i, "dnais").toDate();
+        sheet.setValue(r, c++, classesChoisies ? QVariant(dnais.toString(QStringLiteral("dd/MM/yyyy"))) : QVariant(dnais));
+        sheet.setValue(r, c++, rows.text(i, "lnais"));
+        sheet.setValue(r, c++, flag(rows.text(i, "en_regle"), classesChoisies));
+        sheet.setValue(r, c++, flag(rows.text(i, "redoublant"), classesChoisies));
+        for (const char* column : tail)
+            sheet.setValue(r, c++, rows.text(i, QLatin1String(column)));
+    }
+    // Named by the sheet, whose name is the code cleaned of what a sheet
+    // name (and so a file name) may not hold.
+    const QString path = QDir(dossier).filePath(sheet.name() + QStringLiteral(".xlsx"));
+    workbook.save(path);
+    return path;
+}
+
+QStringList ExportEleve::Exporter(const QString& dossier, const QStringList& codesClasses, const Filtre& filtre,
+                                  bool classesChoisies, const std::function<bool(int, int)>& progress)
+{
+    QStringList paths;
+    const int total = int(codesClasses.size());
+    for (int done = 0; done < total; ++done) {
+        if (progress && !progress(done, total)) {
+            // A stopped export leaves no part of its lists behind.
+            for (const QString& path : std::as_const(paths))
+                QFile::remove(path);
+            return {};
+        }
+        paths.append(EcrireClasse(dossier, codesClasses.at(done), filtre, classesChoisies));
+    }
+    if (progress)
+        progress(total, total);
+    return paths;
+}

@@ -1,0 +1,148 @@
+#include "students/bulk/ImportEleveFromExcelU.h"
+
+#include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
+#include "data/KVDataModuleU.h"
+#include "data/entities/UniteCClasse.h"
+#include "forms/FormWidgets.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WorkProgress.h"
+#include "students/record/StudentFormParts.h"
+#include "students/bulk/StudentImport.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QComboBox* newYesNo(QWidget* parent, const QString& name)
+{
+    QComboBox* combo = NamedDropDownList(parent, name);
+    combo->addItems({QStringLiteral("Oui"), QStringLiteral("Non")});
+    combo->setCurrentIndex(0);
+    return combo;
+}
+
+} // namespace
+
+TImportEleveFromExcel::TImportEleveFromExcel(const StudentSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("ImportEleveFromExcel"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
+    buildForm();
+    OpenDialog1 = [this] {
+        // The working folder stays where it was.
+        return QFileDialog::getOpenFileName(this, QString(), QString(),
+                                            QStringLiteral("Excel 2003 (*.xls);;Excel 2007 (*.xlsx)"));
+    };
+}
+
+void TImportEleveFromExcel::buildForm()
+{
+    Label2 = NamedLabel(this, QStringLiteral("Label2"), QStringLiteral("Elèves avec matricule"));
+    ComboBoxMatriculePresent = newYesNo(this, QStringLiteral("ComboBoxMatriculePresent"));
+    Label3 = NamedLabel(this, QStringLiteral("Label3"), QStringLiteral("Ignorer les doublons"));
+    ComboBoxIgnoreBouble = newYesNo(this, QStringLiteral("ComboBoxIgnoreBouble"));
+    Label4 = NamedLabel(this, QStringLiteral("Label4"), QStringLiteral("Classe :"));
+    ComboBoxClasse = NamedDropDownList(this, QStringLiteral("ComboBoxClasse"));
+    Label1 = NamedLabel(this, QStringLiteral("Label1"), QStringLiteral("Nom du fichier :"));
+    EditNomDuFichierAImporter = NamedEdit(this, QStringLiteral("EditNomDuFichierAImporter"));
+    EditNomDuFichierAImporter->setReadOnly(true);
+    EditNomDuFichierAImporter->setMinimumWidth(320);
+    BitBtn3 = NamedButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Parcourir"));
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Importer"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Fermer"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(Label2, ComboBoxMatriculePresent);
+    fields->addRow(Label3, ComboBoxIgnoreBouble);
+    fields->addRow(Label4, ComboBoxClasse);
+    auto* file = new QHBoxLayout;
+    file->addWidget(EditNomDuFichierAImporter, 1);
+    file->addWidget(BitBtn3);
+    fields->addRow(Label1, file);
+    LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
+
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+}
+
+TImportEleveFromExcel* TImportEleveFromExcel::Create(QWidget* owner, const StudentSession& session)
+{
+    auto* form = new TImportEleveFromExcel(session, owner);
+    form->EditNomDuFichierAImporter->clear();
+    TCClasse::LoadComboboxClasse(form->ComboBoxClasse, session.Annee, QString(), false);
+    Entity::SelectFirstItem(form->ComboBoxClasse);
+    form->setWindowTitle(StudentFormCaption(QStringLiteral(" - Importation de la liste des élèves")));
+    form->adjustSize();
+    CenterForm(form);
+    return form;
+}
+
+void TImportEleveFromExcel::BitBtn3Click()
+{
+    EditNomDuFichierAImporter->setText(OpenDialog1());
+}
+
+void TImportEleveFromExcel::BitBtn1Click()
+{
+    if (EditNomDuFichierAImporter->text().isEmpty()) {
+        MessageDialogs::Warning(QStringLiteral("Aucun fichier sélectionné."), this);
+        return;
+    }
+    const auto classe = Entity::CurrentObject<TCClasse>(ComboBoxClasse);
+    if (!classe) {
+        MessageDialogs::Warning(QStringLiteral("Aucune classe sélectionnée."), this);
+        return;
+    }
+    StudentImport import({EditNomDuFichierAImporter->text(), ComboBoxMatriculePresent->currentIndex() == 0,
+                          ComboBoxIgnoreBouble->currentIndex() == 0, classe->GetCode(), m_session.Annee,
+                          m_session.Login});
+    try {
+        std::optional<StudentImportFinding> finding = [&import] {
+            // A long list is read and checked whole before anything shows.
+            WaitCursor reading;
+            std::optional<StudentImportFinding> found = import.Load();
+            return found ? found : import.Validate();
+        }();
+        if (finding) {
+            MessageDialogs::Show(finding->kind, finding->text, MessageButtons::Ok, this);
+            return;
+        }
+        const auto ask = [this](const QString& question) {
+            return MessageDialogs::Show(MessageKind::Confirmation, question, MessageButtons::YesNo, this)
+                   != MessageAnswer::No;
+        };
+        const StudentImportCount count = [&] {
+            // The progress closes as the work ends, however it ends: the
+            // message that follows must not show over a dialog still open.
+            WorkProgress progress(QStringLiteral("Importation des élèves..."), int(import.rows().size()), this);
+            return import.Write(ask, progress.callback());
+        }();
+        PlaySuccessSound();
+        MessageDialogs::Information(StudentImport::Summary(count), this);
+    } catch (const StudentImportCancelled&) {
+        MessageDialogs::Information(QStringLiteral("Importation annulée : aucun élève n'a été enregistré."), this);
+    } catch (const std::exception& error) {
+        KVDataModule->RollbackTransaction();
+        PlayFailureSound();
+        MessageDialogs::Error(OperationCancelledText(ErrorText(error)), this);
+    }
+    KVDataModule->CloseAllDataSet();
+}
+
+void TImportEleveFromExcel::BitBtn2Click()
+{
+    close();
+}

@@ -1,0 +1,219 @@
+#include "students/bulk/RechercheDesDoublonsU.h"
+
+#include "data/CVFonctions.h"
+#include "data/DeleteStudents.h"
+#include "data/KVDataModuleU.h"
+#include "platform/report/ReportHooks.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "students/bulk/ImprimeListeDoublonsU.h"
+#include "students/record/StudentEditCommands.h"
+#include "students/record/StudentFormParts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+QPointer<TRechercheDesDoublons> RechercheDesDoublons;
+
+namespace {
+
+const int columnWidths[DoublonsEleves::Colonnes] = {100, 250, 100, 120, 40, 60, 80, 150};
+const QStringList columnTitles = {QStringLiteral("Matricule"), QStringLiteral("Noms et prénoms"),
+                                  QStringLiteral("Né le"),     QStringLiteral("A"),
+                                  QStringLiteral("Sexe"),      QStringLiteral("Classe"),
+                                  QStringLiteral("En règle"),  QStringLiteral("Montant versé")};
+
+} // namespace
+
+TRechercheDesDoublons::TRechercheDesDoublons(const StudentSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("RechercheDesDoublons"));
+    setWindowTitle(QStringLiteral("Recherche des doublons"));
+    RechercheDesDoublons = this;
+    buildForm();
+    buildMenu();
+}
+
+void TRechercheDesDoublons::buildForm()
+{
+    ComboBoxRecherche = new QComboBox(this);
+    ComboBoxRecherche->setObjectName(QStringLiteral("ComboBoxRecherche"));
+    ComboBoxRecherche->addItems({QStringLiteral("Matricule"), QStringLiteral("Noms et prénoms")});
+    ComboBoxRecherche->setCurrentIndex(DoublonsEleves::ParNomPrenom);
+    EditRecherche = NewLineEdit(this, "EditRecherche");
+    ForceUpperCase(EditRecherche);
+    StringGridDoublons = new QTableWidget(0, DoublonsEleves::Colonnes, this);
+    StringGridDoublons->setObjectName(QStringLiteral("StringGridDoublons"));
+    StringGridDoublons->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGridDoublons->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGridDoublons->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridDoublons->verticalHeader()->hide();
+    StringGridDoublons->setMinimumSize(920, 380);
+    ButtonImprimer = NewButton(this, "ButtonImprimer", QStringLiteral("Imprimer"));
+    BoutonFermer = NewButton(this, "BoutonFermer", QStringLiteral("Fermer"));
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Rechercher par"), this));
+    search->addWidget(ComboBoxRecherche);
+    search->addWidget(EditRecherche, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ButtonImprimer);
+    buttons->addWidget(BoutonFermer);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(search);
+    layout->addWidget(StringGridDoublons, 1);
+    layout->addLayout(buttons);
+
+    connect(ComboBoxRecherche, &QComboBox::currentIndexChanged, this, &TRechercheDesDoublons::RefreshGrid);
+    connect(EditRecherche, &QLineEdit::textChanged, this, &TRechercheDesDoublons::RefreshGrid);
+    connect(StringGridDoublons, &QTableWidget::currentCellChanged, this,
+            [this](int row) { LigneSelectionnee = row >= 0 && row < m_lignes.size() ? row + 1 : 0; });
+    connect(ButtonImprimer, &QPushButton::clicked, this, &TRechercheDesDoublons::ButtonImprimerClick);
+    connect(BoutonFermer, &QPushButton::clicked, this, &TRechercheDesDoublons::BoutonFermerClick);
+}
+
+void TRechercheDesDoublons::buildMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    ModifierMenuItem = PopupMenu1->addAction(QStringLiteral("&Modifier"));
+    ModifierMenuItem->setObjectName(QStringLiteral("ModifierMenuItem"));
+    SupprimerMenuItem = PopupMenu1->addAction(QStringLiteral("&Supprimer"));
+    SupprimerMenuItem->setObjectName(QStringLiteral("SupprimerMenuItem"));
+    connect(ModifierMenuItem, &QAction::triggered, this, &TRechercheDesDoublons::ModifierMenuItemClick);
+    connect(SupprimerMenuItem, &QAction::triggered, this, &TRechercheDesDoublons::SupprimerMenuItemClick);
+    StringGridDoublons->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGridDoublons, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(StringGridDoublons->viewport()->mapToGlobal(at)); });
+}
+
+TRechercheDesDoublons* TRechercheDesDoublons::Create(QWidget* owner, const StudentSession& session)
+{
+    auto* form = new TRechercheDesDoublons(session, owner);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->StringGridDoublons->setHorizontalHeaderLabels(columnTitles);
+    for (int column = 0; column < DoublonsEleves::Colonnes; ++column)
+        form->StringGridDoublons->setColumnWidth(column, columnWidths[column]);
+    form->RefreshGrid();
+    form->ModifierMenuItem->setEnabled(MayModifyStudent(session));
+    form->SupprimerMenuItem->setEnabled(MayDeleteStudent(session));
+    form->resize(980, 560);
+    CenterForm(form);
+    return form;
+}
+
+void TRechercheDesDoublons::RefreshGrid()
+{
+    try {
+        m_lignes = DoublonsEleves::Rechercher(DoublonsEleves::Critere(ComboBoxRecherche->currentIndex()),
+                                              EditRecherche->text());
+    } catch (const AppError& error) {
+        m_lignes.clear();
+        MessageDialogs::Error(error.message(), this);
+    }
+    const QSignalBlocker quiet(StringGridDoublons);
+    StringGridDoublons->clearSelection();
+    StringGridDoublons->setCurrentCell(-1, -1);
+    // With nobody listed the grid keeps one empty line under its header.
+    StringGridDoublons->setRowCount(std::max<int>(1, m_lignes.size()));
+    StringGridDoublons->clearContents();
+    for (int row = 0; row < m_lignes.size(); ++row)
+        for (int column = 0; column < DoublonsEleves::Colonnes; ++column)
+            StringGridDoublons->setItem(row, column, new QTableWidgetItem(m_lignes[row].value(column)));
+    LigneSelectionnee = 0;
+    KVDataModule->CloseAllDataSet();
+}
+
+QString TRechercheDesDoublons::matriculeAt(int ligne) const
+{
+    return ligne >= 1 && ligne <= m_lignes.size() ? m_lignes[ligne - 1].value(0).trimmed() : QString();
+}
+
+QStringList TRechercheDesDoublons::selectedMatricules() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : StringGridDoublons->selectionModel()->selectedRows())
+        rows.append(index.row());
+    if (rows.isEmpty())
+        rows.append(LigneSelectionnee - 1);
+    std::sort(rows.begin(), rows.end());
+    QStringList matricules;
+    for (int row : rows)
+        if (const QString mat = matriculeAt(row + 1); !mat.isEmpty())
+            matricules.append(mat);
+    return matricules;
+}
+
+void TRechercheDesDoublons::ModifierMenuItemClick()
+{
+    if (!ModifierMenuItem->isEnabled())
+        return;
+    if (matriculeAt(LigneSelectionnee).isEmpty()) {
+        PlayFailureSound();
+        MessageDialogs::Warning(
+            QStringLiteral("Impossible d'effectuer cette opération : \r\nsur un ensemble de données vide."), this);
+        return;
+    }
+    EditStudentModally(this, m_session, matriculeAt(LigneSelectionnee), QStringLiteral(" -  Recherche des doublons."));
+    RefreshGrid();
+}
+
+void TRechercheDesDoublons::SupprimerMenuItemClick()
+{
+    if (!SupprimerMenuItem->isEnabled())
+        return;
+    if (matriculeAt(LigneSelectionnee).isEmpty()) {
+        MessageDialogs::Warning(QStringLiteral("Veuillez selectionner une ligne non vide"), this);
+        EditRecherche->setFocus();
+        return;
+    }
+    if (MessageDialogs::Show(MessageKind::Confirmation,
+                             QStringLiteral("Cette opération supprimera les données de manière irréversible,\r\n"
+                                            "Voulez-vous continuer?"),
+                             MessageButtons::YesNo, this)
+        != MessageAnswer::Yes) {
+        EditRecherche->setFocus();
+        return;
+    }
+    try {
+        DeleteStudents(m_session.Login, selectedMatricules());
+        PlaySuccessSound();
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+    }
+    RefreshGrid();
+}
+
+void TRechercheDesDoublons::ButtonImprimerClick()
+{
+    TFormImprimeListeDoublons report(m_lignes, m_session.Annee);
+    try {
+        PreviewModal(report.QuickRep1, this);
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+    }
+}
+
+void TRechercheDesDoublons::BoutonFermerClick()
+{
+    reject();
+}
+
+void TRechercheDesDoublons::done(int result)
+{
+    KVDataModule->CloseAllDataSet();
+    QDialog::done(result);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "students/bulk/DoublonsEleves.h"
+#include "students/record/StudentSession.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+
+// The duplicate search: every student sharing his name and first name (blanks
+// removed) with another, group after group, with the amount each has paid, so
+// that the user can correct one record, delete the superfluous ones or print
+// the list.
+class TRechercheDesDoublons : public QDialog {
+    Q_OBJECT
+public:
+    TRechercheDesDoublons(const StudentSession& session, QWidget* parent = nullptr);
+
+    // The form as the main menu prepares it: the grid's columns, the groups
+    // listed, and the edit and delete commands enabled as the consultation
+    // form enables them.
+    static TRechercheDesDoublons* Create(QWidget* owner, const StudentSession& session);
+
+    QComboBox* ComboBoxRecherche;
+    QLineEdit* EditRecherche;
+    QTableWidget* StringGridDoublons;
+    QMenu* PopupMenu1;
+    QAction* ModifierMenuItem;
+    QAction* SupprimerMenuItem;
+    QPushButton* ButtonImprimer;
+    QPushButton* BoutonFermer;
+
+    // The grid row (from 1, below the header) of the highlighted line; 0 when
+    // none is highlighted. A refresh clears it, so that a command never acts
+    // on a line that now holds another student.
+    int LigneSelectionnee = 0;
+
+    void RefreshGrid();
+    // The students listed, in grid order.
+    const QList<DoublonsEleves::Ligne>& Lignes() const { return m_lignes; }
+
+    void ModifierMenuItemClick();
+    void SupprimerMenuItemClick();
+    void ButtonImprimerClick();
+    void BoutonFermerClick();
+
+public Q_SLOTS:
+    void done(int result) override;
+
+private:
+    void buildForm();
+    void buildMenu();
+    QString matriculeAt(int ligne) const;
+    QStringList selectedMatricules() const;
+
+    StudentSession m_session;
+    QList<DoublonsEleves::Ligne> m_lignes;
+};
+
+extern QPointer<TRechercheDesDoublons> RechercheDesDoublons;

@@ -1,0 +1,161 @@
+#include "students/bulk/StudentImport.h"
+
+#include "data/KVDataModuleU.h"
+#include "data/entities/MatriculeBatch.h"
+#include "data/TableStatistics.h"
+#include "platform/sql/AppError.h"
+#include "platform/workbook/WorkbookReader.h"
+#include "students/record/ElevesHomonymes.h"
+#include "students/record/StudentDetails.h"
+#include "students/record/StudentEnrolmentRows.h"
+#include "fees/accounts/UnitFraisEleve.h"
+
+#include <utility>
+
+namespace {
+
+// Rows written together: a few statements per this many students instead of
+// a few per student, while the progress still moves.
+constexpr int rowsPerWrite = 250;
+
+} // namespace
+
+StudentImport::StudentImport(StudentImportRequest request)
+    : m_request(std::move(request)),
+      m_layout(m_request.avecMatricule ? StudentImportLayout::WithMatricule()
+                                       : StudentImportLayout::WithoutMatricule())
+{
+}
+
+std::optional<StudentImportFinding> StudentImport::Load()
+{
+    m_rows.clear();
+    const WorkbookReader workbook = WorkbookReader::Open(m_request.fichier);
+    if (workbook.sheetCount() > 1) {
+        const QString start = QStringLiteral("Le classeur ") + m_request.fichier;
+        if (m_request.avecMatricule)
+            return StudentImportFinding{MessageKind::Warning, start + QStringLiteral(" doit avoir une seule feuille.")};
+        return StudentImportFinding{MessageKind::Error,
+                                    start + QStringLiteral(" doit avoir une seule feuille qui porte le nom de la classe.")};
+    }
+    m_rows = m_layout.readRows(workbook);
+    return std::nullopt;
+}
+
+std::optional<StudentImportFinding> StudentImport::Validate() const
+{
+    return StudentImportCheck(m_layout, m_request.codeClasse).firstFinding(m_rows);
+}
+
+StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Progress& progress)
+{
+    StudentImportCount count;
+    KVDataModule->StartTransaction();
+    try {
+        writeRows(count, ask, progress);
+        // The head count is recounted, not incremented: it then also mends a
+        // count that had drifted.
+        KVDataModule->Year().run(
+            QStringLiteral("UPDATE classe SET effectif = (SELECT COUNT(*) FROM eleve WHERE idclasse = ?) "
+                           "WHERE code = ?"),
+            {m_request.codeClasse, m_request.codeClasse});
+        ParametrageDesFraisParEleve(count.matricules, m_request.codeClasse);
+        KVDataModule->CommitTransaction();
+    } catch (...) {
+        KVDataModule->RollbackTransaction();
+        KVDataModule->CloseAllDataSet();
+        throw;
+    }
+    // Hundreds of rows at once: the next lists need fresh statistics.
+    AnalyzeYearTables({QStringLiteral("personne"), QStringLiteral("photos"), QStringLiteral("eleve"),
+                       QStringLiteral("tranche_eleve"), QStringLiteral("solde_eleve_frais")});
+    return count;
+}
+
+void StudentImport::writeRows(StudentImportCount& count, const DuplicateQuestion& ask, const Progress& progress)
+{
+    const int total = int(m_rows.size());
+    // One class, one format: it is looked up once for the whole list, and
+    // its matricules are then taken for many rows at a time.
+    std::optional<MatriculeBatch> matricules;
+    if (!m_request.avecMatricule)
+        matricules.emplace(TCParamMatricule::ForClasse(m_request.codeClasse, m_request.annee));
+    QList<const StudentImportRow*> accepted;
+    for (int done = 0; done < total; ++done) {
+        if (progress && !progress(done, total))
+            throw StudentImportCancelled();
+        // The namesakes looked up must include the rows accepted before.
+        if (!m_request.ignorerDoublons)
+            writeAccepted(accepted, matricules, count);
+        const StudentImportRow& row = m_rows.at(done);
+        if (!acceptRow(row, ask)) {
+            ++count.ignores;
+            continue;
+        }
+        accepted.append(&row);
+        if (accepted.size() == rowsPerWrite)
+            writeAccepted(accepted, matricules, count);
+    }
+    writeAccepted(accepted, matricules, count);
+    if (progress && !progress(total, total))
+        throw StudentImportCancelled();
+}
+
+void StudentImport::writeAccepted(QList<const StudentImportRow*>& accepted, std::optional<MatriculeBatch>& matricules,
+                                  StudentImportCount& count) const
+{
+    if (accepted.isEmpty())
+        return;
+    // Matricules are drawn only for rows written, inside the transaction:
+    // the generator then sees those written before them.
+    const QStringList drawn = matricules ? matricules->Take(int(accepted.size())) : QStringList();
+    QList<StudentDetails> students;
+    students.reserve(accepted.size());
+    for (int i = 0; i < accepted.size(); ++i) {
+        const StudentImportRow& row = *accepted.at(i);
+        students.append(details(row, matricules ? drawn.at(i) : row.matricule));
+    }
+    InsertStudentRows(students, m_request.login);
+    for (const StudentDetails& student : std::as_const(students))
+        count.matricules.append(student.Matricule);
+    count.importes += int(accepted.size());
+    accepted.clear();
+}
+
+bool StudentImport::acceptRow(const StudentImportRow& row, const DuplicateQuestion& ask) const
+{
+    if (m_request.ignorerDoublons || !ElevesHomonymes::Existe(row.nom, row.prenom))
+        return true;
+    return ask(QStringLiteral("L'élève ayant pour nom et prénom ") + row.nomComplet()
+               + QStringLiteral(" existe déjà, voulez-vous quand-même ajouter?"));
+}
+
+StudentDetails StudentImport::details(const StudentImportRow& row, const QString& matricule) const
+{
+    StudentDetails eleve;
+    eleve.Matricule = matricule;
+    eleve.Nom = row.nom;
+    eleve.Prenom = row.prenom;
+    eleve.Nationalite = row.nationalite.isEmpty() ? m_layout.nationaliteParDefaut() : row.nationalite;
+    eleve.Telephone = row.telephone;
+    eleve.Adresse = row.adresse;
+    // Every other form reads the sex as "M" or "F": a lower-case letter
+    // typed in the workbook must not make a boy a girl.
+    eleve.Sexe = row.sexe.toUpper();
+    eleve.Pere = row.pere;
+    eleve.Mere = row.mere;
+    eleve.Tuteur = row.tuteur;
+    // The date validated is the date stored, the default included.
+    eleve.DateNaissance = StudentImportCheck::ConvertDate(StudentImportCheck::DateText(row));
+    eleve.LieuNaissance = row.lieuNaissance;
+    eleve.Classe = m_request.codeClasse;
+    eleve.Redoublant = row.redoublant.compare(QStringLiteral("o"), Qt::CaseInsensitive) == 0;
+    return eleve;
+}
+
+QString StudentImport::Summary(const StudentImportCount& count)
+{
+    return QStringLiteral("Total: ") + QString::number(count.importes + count.ignores)
+           + QStringLiteral("\r\nImportés: ") + QString::number(count.importes) + QStringLiteral("\r\nIgnoré: ")
+           + QString::number(count.ignores);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "students/record/StudentSession.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// Removes a range of students of one class, with everything that hangs on
+// them: the user chooses section, level and class, may narrow the list by
+// matricule or name or to those who have paid nothing, selects a range of
+// rows and deletes them after a confirmation.
+class TFormSupprimerListeEleves : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormSupprimerListeEleves(const StudentSession& session, QWidget* parent = nullptr);
+
+    // The form as the main menu opens it: the sections, the levels of the
+    // first and the classes of the first level loaded, the list shown.
+    static TFormSupprimerListeEleves* Create(QWidget* owner, const StudentSession& session);
+
+    QComboBox* ComboBoxSection;
+    QComboBox* ComboBoxNiveau;
+    QComboBox* ComboBoxClasse;
+    QComboBox* ComboBoxRecherche; // "Matricule", "Noms et prénoms"
+    QLineEdit* EditRecherche;
+    QTableWidget* StringGridDoublons;
+    QCheckBox* CheckBox1; // only the students who have paid nothing
+    QPushButton* ButtonImprimer; // "&Supprimer"
+    QPushButton* BoutonFermer;
+
+    void RefreshGrid();
+    void ComboBoxSectionChange();
+    void ComboBoxNiveauChange();
+    void ComboBoxClasseChange();
+    void ButtonImprimerClick();
+    void BoutonFermerClick();
+
+    // The matricules of the selected rows, in list order.
+    QStringList SelectedMatricules() const;
+
+private:
+    void buildForm();
+    void resetGrid();
+
+    StudentSession m_session;
+};

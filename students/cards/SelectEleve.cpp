@@ -1,0 +1,286 @@
+#include "students/cards/SelectEleve.h"
+
+#include "data/EntitySupport.h"
+#include "data/KVDataModuleU.h"
+#include "data/UnitParametres.h"
+#include "data/entities/UniteCClasse.h"
+#include "data/entities/UniteCEleve.h"
+#include "data/entities/UniteCNiveau.h"
+#include "fees/payments/engine/BalanceQueries.h"
+#include "students/cards/UnitCarteAcce.h"
+#include "forms/FormWidgets.h"
+#include "platform/report/ReportHooks.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/SelectAllCheckBox.h"
+#include "students/cards/CarteScolaireStandardU.h"
+#include "students/record/StudentCheckList.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int feesOnACard = 4;
+
+QString parametre(const QString& annee, const QString& nom, const QString& defaut = QString())
+{
+    return TParametre::GetParamValueText(annee, nom, defaut);
+}
+
+QString nomEtablissement()
+{
+    return KVDataModule->Year().run(QStringLiteral("SELECT nom_fr\n FROM configuration")).text(QStringLiteral("nom_fr"));
+}
+
+void setImage(ReportItem& item, const QImage& image)
+{
+    if (image.isNull())
+        item.clearImage();
+    else
+        item.setImage(image);
+}
+
+} // namespace
+
+TSelectEleveForm::TSelectEleveForm(const StudentSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("SelectEleveForm"));
+    ComboBoxNiveau = NamedDropDownList(this, QStringLiteral("ComboBoxNiveau"));
+    ComboBoxClasse = NamedDropDownList(this, QStringLiteral("ComboBoxClasse"));
+    EditMatricule = NamedEdit(this, QStringLiteral("EditMatricule"), 30);
+    SetUpperCaseTyping(EditMatricule);
+    EditNom = NamedEdit(this, QStringLiteral("EditNom"), 60);
+    CheckBoxElevesEnRegleUniquement = new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this);
+    CheckBoxElevesEnRegleUniquement->setObjectName(QStringLiteral("CheckBoxElevesEnRegleUniquement"));
+    CheckBoxElevesEnRegleUniquement->setChecked(true);
+    CheckBoxEleveAvecPhotos = new QCheckBox(QStringLiteral("Uniquement les élèves ayant une photo"), this);
+    CheckBoxEleveAvecPhotos->setObjectName(QStringLiteral("CheckBoxEleveAvecPhotos"));
+    CheckListBoxAvailable = new StudentCheckList(this);
+    CheckListBoxAvailable->setObjectName(QStringLiteral("CheckListBoxAvailable"));
+    CheckBoxSelectAllAvailable = new SelectAllCheckBox(this);
+    CheckBoxSelectAllAvailable->setObjectName(QStringLiteral("CheckBoxSelectAllAvailable"));
+    CheckListBoxSelected = new StudentCheckList(this);
+    CheckListBoxSelected->setObjectName(QStringLiteral("CheckListBoxSelected"));
+    CheckBoxSelectAllSelected = new SelectAllCheckBox(this);
+    CheckBoxSelectAllSelected->setObjectName(QStringLiteral("CheckBoxSelectAllSelected"));
+    ButtonDown = NamedButton(this, QStringLiteral("ButtonDown"), QStringLiteral("Down"));
+    ButtonUp = NamedButton(this, QStringLiteral("ButtonUp"), QStringLiteral("Up"));
+    LabelTotal = NamedLabel(this, QStringLiteral("LabelTotal"), QStringLiteral("Total : 0"));
+    LabelSelection = NamedLabel(this, QStringLiteral("LabelSelection"), QStringLiteral("Sélection : 0"));
+    ButtonTransferer = NamedButton(this, QStringLiteral("ButtonTransferer"), QStringLiteral("&Générer"));
+    ButtonFermer = NamedButton(this, QStringLiteral("ButtonFermer"), QStringLiteral("&Fermer"));
+    CheckListBoxAvailable->Bind(CheckBoxSelectAllAvailable, LabelSelection);
+    CheckListBoxSelected->Bind(CheckBoxSelectAllSelected, nullptr);
+
+    auto* filters = new QGridLayout;
+    filters->addWidget(new QLabel(QStringLiteral("Niveau : "), this), 0, 0);
+    filters->addWidget(ComboBoxNiveau, 0, 1);
+    filters->addWidget(new QLabel(QStringLiteral("Classe :"), this), 0, 2);
+    filters->addWidget(ComboBoxClasse, 0, 3);
+    filters->addWidget(new QLabel(QStringLiteral("Matricule :"), this), 1, 0);
+    filters->addWidget(EditMatricule, 1, 1);
+    filters->addWidget(new QLabel(QStringLiteral("Noms : "), this), 1, 2);
+    filters->addWidget(EditNom, 1, 3);
+    filters->addWidget(CheckBoxElevesEnRegleUniquement, 2, 1);
+    filters->addWidget(CheckBoxEleveAvecPhotos, 2, 3);
+    auto* moves = new QHBoxLayout;
+    moves->addStretch();
+    moves->addWidget(ButtonDown);
+    moves->addWidget(ButtonUp);
+    moves->addStretch();
+    auto* labels = new QHBoxLayout;
+    labels->addWidget(LabelTotal);
+    labels->addStretch();
+    labels->addWidget(LabelSelection);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(CheckBoxSelectAllAvailable);
+    layout->addWidget(CheckListBoxAvailable, 1);
+    layout->addLayout(moves);
+    layout->addWidget(CheckBoxSelectAllSelected);
+    layout->addWidget(CheckListBoxSelected, 1);
+    layout->addLayout(labels);
+    layout->addLayout(RightButtonRow({ButtonTransferer, ButtonFermer}));
+    resize(700, 720);
+
+    ConnectGuarded(ComboBoxNiveau, &QComboBox::activated, this, [this] { ComboBoxNiveauChange(); });
+    ConnectGuarded(ComboBoxClasse, &QComboBox::activated, this, [this] { RefreshCheckListBoxAvailable(); });
+    ConnectGuarded(EditMatricule, &QLineEdit::textChanged, this, [this] { RefreshCheckListBoxAvailable(); });
+    ConnectGuarded(EditNom, &QLineEdit::textChanged, this, [this] { RefreshCheckListBoxAvailable(); });
+    ConnectGuarded(CheckBoxElevesEnRegleUniquement, &QCheckBox::clicked, this,
+                   [this] { RefreshCheckListBoxAvailable(); });
+    ConnectGuarded(CheckBoxEleveAvecPhotos, &QCheckBox::clicked, this, [this] { RefreshCheckListBoxAvailable(); });
+    connect(ButtonDown, &QPushButton::clicked, this, [this] { ButtonDownClick(); });
+    connect(ButtonUp, &QPushButton::clicked, this, [this] { ButtonUpClick(); });
+    ConnectGuarded(ButtonTransferer, &QPushButton::clicked, this, [this] { ButtonTransfererClick(); });
+    connect(ButtonFermer, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TSelectEleveForm::Prepare()
+{
+    {
+        const QSignalBlocker blocker(ComboBoxNiveau);
+        TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, m_session.Annee, -1, false);
+        Entity::SelectFirstItem(ComboBoxNiveau);
+    }
+    ComboBoxNiveauChange();
+    LabelSelection->setText(QStringLiteral("Sélection : 0"));
+}
+
+void TSelectEleveForm::ComboBoxNiveauChange()
+{
+    {
+        const QSignalBlocker blocker(ComboBoxClasse);
+        const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNiveau);
+        TCClasse::LoadComboboxClasse(ComboBoxClasse, m_session.Annee, niveau ? niveau->GetCode() : QString(), true);
+        ComboBoxClasse->setCurrentIndex(0);
+    }
+    RefreshCheckListBoxAvailable();
+}
+
+void TSelectEleveForm::RefreshCheckListBoxAvailable()
+{
+    CheckListBoxAvailable->Clear();
+    QString sql = QStringLiteral(
+        "SELECT P.mat, P.nom, P.pnom, P.nat, P.tel, P.adr, pere, mere, lnais, dnais, "
+        "IF(E.sexe='F', 'Féminin', IF(E.sexe='M', 'Masculin', '')) AS sexe, C.code AS classe\n"
+        "FROM personne P INNER JOIN eleve E ON (E.mat = P.mat AND E.exclu = '0') INNER JOIN classe C ON "
+        "C.code = E.idclasse INNER JOIN photos PP ON PP.matricule=P.mat\n");
+    QVariantList values;
+    const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNiveau);
+    if (ComboBoxClasse->currentIndex() > 0) {
+        sql += QStringLiteral("WHERE C.code = ?\n");
+        values.append(Entity::CurrentObject<TCClasse>(ComboBoxClasse)->GetCode());
+    } else if (niveau) {
+        sql += QStringLiteral("WHERE C.niv = ?\n");
+        values.append(niveau->GetCode());
+    } else {
+        // No level in the year: nobody to list.
+        sql += QStringLiteral("WHERE 1 = 0\n");
+    }
+    if (CheckBoxElevesEnRegleUniquement->isChecked())
+        sql += QStringLiteral("AND E.en_regle = '1' \n");
+    if (!EditMatricule->text().trimmed().isEmpty()) {
+        sql += QStringLiteral("AND P.mat LIKE ?\n");
+        values.append(EscapeLikePattern(EditMatricule->text().trimmed()) + QStringLiteral("%"));
+    }
+    if (!EditNom->text().trimmed().isEmpty()) {
+        sql += QStringLiteral("AND (P.nom LIKE ? OR P.pnom LIKE ?)\n");
+        const QString pattern = EscapeLikePattern(EditNom->text().trimmed()) + QStringLiteral("%");
+        values << pattern << pattern;
+    }
+    if (CheckBoxEleveAvecPhotos->isChecked())
+        sql += QStringLiteral("AND PP.photo IS NOT NULL\n");
+    const SqlResult rows = KVDataModule->Year().run(sql + QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC"), values);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString mat = rows.text(i, QStringLiteral("mat"));
+        if (CheckListBoxSelected->Contains(mat))
+            continue;
+        const auto text = [&](const char* column) { return rows.text(i, QLatin1String(column)); };
+        CheckListBoxAvailable->Add(std::make_shared<TCEleve>(
+            TCPersonne(mat, text("nom"), text("pnom"), text("nat"), text("tel"), text("adr")), text("pere"),
+            text("mere"), text("lnais"), text("classe"), text("sexe"),
+            rows.value(i, QStringLiteral("dnais")).toDate(), QByteArray()));
+    }
+    CheckListBoxAvailable->UpdateSelection();
+    LabelTotal->setText(QStringLiteral("Total : ") + QString::number(CheckListBoxAvailable->count()));
+}
+
+void TSelectEleveForm::ButtonDownClick()
+{
+    for (auto& eleve : CheckListBoxAvailable->TakeChecked())
+        CheckListBoxSelected->Add(std::move(eleve));
+    CheckListBoxSelected->UpdateSelection();
+}
+
+void TSelectEleveForm::ButtonUpClick()
+{
+    for (auto& eleve : CheckListBoxSelected->TakeChecked())
+        CheckListBoxAvailable->Add(std::move(eleve));
+    CheckListBoxAvailable->UpdateSelection();
+}
+
+void TSelectEleveForm::ButtonTransfererClick()
+{
+    if (CheckListBoxSelected->count() == 0) {
+        MessageDialogs::Warning(QStringLiteral("Vous devez sélectionner au moins un élève."), this);
+        return;
+    }
+    if (documentToPrint)
+        printStudentAccessCard();
+    else
+        printStudentIDCard();
+}
+
+QList<std::shared_ptr<TCEleve>> TSelectEleveForm::studentsWithPhotos()
+{
+    QList<std::shared_ptr<TCEleve>> eleves;
+    for (const auto& eleve : CheckListBoxSelected->Students()) {
+        const SqlResult photo = KVDataModule->Year().run(
+            QStringLiteral("select photo from Photos where matricule = ?"), {eleve->GetMatricule()});
+        eleve->SetPhoto(photo.value(QStringLiteral("photo")).toByteArray());
+        eleves.append(eleve);
+    }
+    return eleves;
+}
+
+QImage TSelectEleveForm::logo() const
+{
+    const QImage fallback = m_session.ImageLogoModule.toImage();
+    return TParametre::GetParamValueBlob(m_session.Annee, QStringLiteral("ORVANE_LOGO_ETABLISSEMENT"), fallback);
+}
+
+void TSelectEleveForm::printStudentIDCard()
+{
+    const QString annee = m_session.Annee;
+    TCarteScolaireStandard card;
+    card.SchoolName = nomEtablissement() + QLatin1Char('/') + parametre(annee, QStringLiteral("ORVANE_SCHOOL_NAME_EN"));
+    card.SIDCardText = QStringLiteral("CARTE D'IDENTITE SCOLAIRE/STUDENT ID CARD");
+    card.titre1FR = parametre(annee, QStringLiteral("ORVANE_HEADER_TILTE_1_FR"), QStringLiteral("REPUBLIQUE DU CAMEROUN"));
+    card.titre2FR = parametre(annee, QStringLiteral("ORVANE_HEADER_TILTE_2_FR"), QStringLiteral("Paix-Travail-Patrie"));
+    card.titre3FR = parametre(annee, QStringLiteral("ORVANE_HEADER_TILTE_3_FR"),
+                              QStringLiteral("MINISTERE DES ENSEIGNEMENTS SECONDAIRES"));
+    card.titre1EN = parametre(annee, QStringLiteral("ORVANE_HEADER_TILTE_1_EN"), QStringLiteral("REPUBLIC OF CAMEROON"));
+    card.titre2EN = parametre(annee, QStringLiteral("ORVANE_HEADER_TILTE_2_EN"), QStringLiteral("Peace-Work-Fatherland"));
+    card.titre3EN = parametre(annee, QStringLiteral("ORVANE_HEADER_TILTE_3_EN"),
+                              QStringLiteral("MINISTRY OF SECONDARY EDUCATION"));
+    card.SchoolYear = annee;
+    const QString prefixe = parametre(annee, QStringLiteral("ORVANE_CHIEF_QUALITY_PREFIX"));
+    card.QualiteResponsable = prefixe + (prefixe == QStringLiteral("L'") ? QString() : QStringLiteral(" "))
+                              + parametre(annee, QStringLiteral("ORVANE_CHIEF_QUALITY"));
+    card.NomResponsable = parametre(annee, QStringLiteral("ORVANE_CHIEF_CIVILITY")) + QLatin1Char(' ')
+                          + parametre(annee, QStringLiteral("ORVANE_CHIEF_NAME"));
+    setImage(card.SignatureTmpQRImage, TParametre::GetParamValueBlob(annee, QStringLiteral("ORVANE_SIGNATURE_RESPONSABLE")));
+    setImage(card.QRImageLogoTmp, logo());
+    setImage(card.QRImageSchoolStampTmp, TParametre::GetParamValueBlob(annee, QStringLiteral("ORVANE_STAMP_SCHOOL")));
+    card.ListeDesEleves = studentsWithPhotos();
+    PreviewModal(card.QuickRep1, this);
+}
+
+void TSelectEleveForm::printStudentAccessCard()
+{
+    const QString annee = m_session.Annee;
+    TFormCarteAcce card;
+    card.NomEtablissementFR = nomEtablissement();
+    card.NomEtablissementEN = parametre(annee, QStringLiteral("ORVANE_SCHOOL_NAME_EN"));
+    card.AnneeScolaire = annee;
+    card.Telephone = parametre(annee, QStringLiteral("ORVANE_SCHOOL_PHONE_NUMBER"));
+    card.Localisation = parametre(annee, QStringLiteral("ORVANE_SCHOOL_LOCATION"));
+    card.BoitePostale = parametre(annee, QStringLiteral("ORVANE_SCHOOL_POBOX"));
+    setImage(card.QRImageLogoTmp, logo());
+    for (const auto& eleve : studentsWithPhotos()) {
+        card.ListeDesEleves.append(eleve);
+        card.ListeDesFrais.insert(eleve->GetMatricule(), getListeFraisParEleve(eleve->GetMatricule(), feesOnACard));
+    }
+    PreviewModal(card.QuickRep1, this);
+}

@@ -1,0 +1,263 @@
+#include "students/exams/CandidaturesExamen.h"
+
+#include "data/DataTransaction.h"
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "platform/sql/SqlRunner.h"
+#include "students/record/StudentFormParts.h"
+
+namespace {
+
+const QString candidateColumns = QStringLiteral(
+    "SELECT P.mat, P.nom, P.pnom, E.dnais, E.lnais, E.en_regle, E.sexe, E.redoublant,\r\n");
+
+SqlResult run(const QString& sql, const QVariantList& values = {})
+{
+    return KVDataModule->Year().run(sql, values);
+}
+
+QList<CandidaturesExamen::Candidature> candidacies(const SqlResult& rows, const std::shared_ptr<TCExamen>& examen,
+                                                    const std::shared_ptr<TCSerie>& serie)
+{
+    QList<CandidaturesExamen::Candidature> list;
+    for (int row = 0; row < rows.size(); ++row) {
+        const auto text = [&](const char* column) { return rows.text(row, QLatin1String(column)); };
+        auto eleve = std::make_shared<TCEleve>(text("mat"), text("nom"), text("pnom"), text("redoublant"),
+                                               text("en_regle"), text("sexe"), text("lnais"),
+                                               rows.value(row, QStringLiteral("dnais")).toDate());
+        list.append(std::make_shared<TCEleveExamen>(rows.value(row, QStringLiteral("id_eleve_examen")).toInt(),
+                                                    eleve, std::make_shared<TCExamen>(*examen),
+                                                    std::make_shared<TCSerie>(*serie), text("eps"),
+                                                    text("epreuve_facultative1"), text("epreuve_facultative2")));
+    }
+    return list;
+}
+
+QString studentText(const TCEleveExamen& c)
+{
+    return c.GetEleve()->GetMatricule() + QStringLiteral(" -- ") + c.GetEleve()->GetNom() + QLatin1Char(' ')
+           + c.GetEleve()->GetPrenom();
+}
+
+} // namespace
+
+bool CandidaturesExamen::EstBEPC(const TCExamen* examen)
+{
+    return examen && examen->GetNom() == QLatin1String("BEPC");
+}
+
+const QStringList& CandidaturesExamen::LibellesEPS()
+{
+    static const QStringList labels = {QStringLiteral("Apte"), QStringLiteral("Inapte")};
+    return labels;
+}
+
+const QStringList& CandidaturesExamen::LibellesEF1()
+{
+    static const QStringList labels = {QStringLiteral("Dessin"), QStringLiteral("Musique"), QStringLiteral("ESF"),
+                                       QStringLiteral("Aucune")};
+    return labels;
+}
+
+const QStringList& CandidaturesExamen::LibellesEF2()
+{
+    static const QStringList labels = {QStringLiteral("TP de Chimie"), QStringLiteral("TP de Physique"),
+                                       QStringLiteral("TP de SVT"), QStringLiteral("Informatique"),
+                                       QStringLiteral("Aucune")};
+    return labels;
+}
+
+int CandidaturesExamen::EPSIndex(const QString& eps)
+{
+    return eps == QLatin1String("I") ? 1 : 0;
+}
+
+int CandidaturesExamen::EF1Index(const QString& ef1, bool bepc)
+{
+    const QStringList codes = bepc ? QStringList{QStringLiteral("DES"), QStringLiteral("MUS")}
+                                   : QStringList{QStringLiteral("D"), QStringLiteral("M"), QStringLiteral("E")};
+    const int index = codes.indexOf(ef1);
+    return index < 0 ? 3 : index;
+}
+
+int CandidaturesExamen::EF2Index(const QString& ef2)
+{
+    const int index = QStringList{QStringLiteral("P"), QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("I")}
+                          .indexOf(ef2);
+    return index < 0 ? 4 : index;
+}
+
+QString CandidaturesExamen::CodeEPS(int index)
+{
+    return index == 1 ? QStringLiteral("I") : QStringLiteral("A");
+}
+
+QString CandidaturesExamen::CodeEF1(int index, bool bepc)
+{
+    const QStringList codes = bepc ? QStringList{QStringLiteral("DES"), QStringLiteral("MUS")}
+                                   : QStringList{QStringLiteral("D"), QStringLiteral("M"), QStringLiteral("E")};
+    return codes.value(index);
+}
+
+QString CandidaturesExamen::CodeEF2(int index)
+{
+    return QStringList{QStringLiteral("P"), QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("I")}.value(index);
+}
+
+QList<CandidaturesExamen::Candidature> CandidaturesExamen::Liste(const Filtre& filtre,
+                                                                 const std::shared_ptr<TCExamen>& examen,
+                                                                 const std::shared_ptr<TCSerie>& serie)
+{
+    if (!examen || !serie || filtre.CodeNiveau.isEmpty())
+        return {};
+    QStringList conditions;
+    QVariantList filterValues;
+    if (!filtre.CodeClasse.isEmpty()) {
+        conditions.append(QStringLiteral("E.idclasse = ?"));
+        filterValues.append(filtre.CodeClasse);
+    }
+    if (filtre.EnRegleUniquement)
+        conditions.append(QStringLiteral("E.en_regle = '1'"));
+    if (!filtre.Matricule.trimmed().isEmpty()) {
+        conditions.append(QStringLiteral("P.mat LIKE ?"));
+        filterValues.append(EscapeLikePattern(filtre.Matricule.trimmed()) + QLatin1Char('%'));
+    }
+    if (!filtre.Nom.trimmed().isEmpty()) {
+        conditions.append(QStringLiteral("UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE ?"));
+        filterValues.append(QLatin1Char('%') + EscapeLikePattern(filtre.Nom.trimmed()) + QLatin1Char('%'));
+    }
+    const QString from = QStringLiteral(
+        "FROM personne P INNER JOIN eleve E ON (E.mat = P.mat AND E.exclu = '0')\r\n");
+    const QString level = QStringLiteral("INNER JOIN classe C ON (C.code = E.idclasse AND C.niv = ?)\r\n");
+    const QString filters = conditions.isEmpty() ? QString()
+                                                 : QStringLiteral("WHERE ") + conditions.join(QStringLiteral("\r\nAND "))
+                                                       + QStringLiteral("\r\n");
+    const QString sql
+        = QStringLiteral("(") + candidateColumns
+          + QStringLiteral("EE.id AS id_eleve_examen, EE.num_examen, EE.num_serie, EE.eps, EE.epreuve_facultative1, "
+                           "EE.epreuve_facultative2\r\n")
+          + from
+          + QStringLiteral("INNER JOIN eleve_examen EE ON (EE.mat_eleve = E.mat AND EE.num_examen = ? AND "
+                           "EE.num_serie = ?)\r\n")
+          + level + filters + QStringLiteral(") UNION (") + candidateColumns
+          + QStringLiteral("0 AS id_eleve_examen, -1 AS num_examen, -1 AS num_serie, '' AS eps, "
+                           "'' AS epreuve_facultative1, '' AS epreuve_facultative2\r\n")
+          + from + level + filters
+          + (conditions.isEmpty() ? QStringLiteral("WHERE ") : QStringLiteral("AND "))
+          + QStringLiteral("E.mat NOT IN (SELECT mat_eleve FROM eleve_examen))\r\nORDER BY nom ASC, pnom ASC");
+    QVariantList values{examen->GetId(), serie->GetNum(), filtre.CodeNiveau};
+    values += filterValues;
+    values.append(filtre.CodeNiveau);
+    values += filterValues;
+    return candidacies(run(sql, values), examen, serie);
+}
+
+QList<CandidaturesExamen::Candidature> CandidaturesExamen::Candidats(const std::shared_ptr<TCExamen>& examen,
+                                                                     const std::shared_ptr<TCSerie>& serie,
+                                                                     bool enRegleUniquement)
+{
+    if (!examen || !serie)
+        return {};
+    const QString sql
+        = candidateColumns
+          + QStringLiteral("EE.id AS id_eleve_examen, EE.num_examen, EE.num_serie, EE.eps, EE.epreuve_facultative1, "
+                           "EE.epreuve_facultative2\r\n"
+                           "FROM personne P INNER JOIN eleve E ON E.mat = P.mat\r\n"
+                           "INNER JOIN eleve_examen EE ON (EE.mat_eleve = E.mat AND EE.num_examen = ? AND "
+                           "EE.num_serie = ?)\r\n")
+          + (enRegleUniquement ? QStringLiteral("WHERE E.en_regle = '1'\r\n") : QString())
+          + QStringLiteral("ORDER BY nom ASC, pnom ASC");
+    return candidacies(run(sql, {examen->GetId(), serie->GetNum()}), examen, serie);
+}
+
+void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, const QString& libelle)
+{
+    const QVariantList values{c.GetEleve()->GetMatricule(), c.GetExamen()->GetId(), c.GetSerie()->GetNum(),
+                              c.GetEPS(), c.GetEpreuveFacultative1(), c.GetEpreuveFacultative2()};
+    RunInTransaction([&] {
+        if (c.GetId() == 0) {
+            const SqlResult inserted = run(
+                QStringLiteral("INSERT INTO eleve_examen(`mat_eleve`,`num_examen`,`num_serie`,`eps`,"
+                               "`epreuve_facultative1`,`epreuve_facultative2`)\r\nVALUES(?, ?, ?, ?, ?, ?)"),
+                values);
+            c.SetId(inserted.lastInsertId.toInt());
+        } else {
+            run(QStringLiteral("UPDATE eleve_examen SET `mat_eleve` = ?, `num_examen` = ?, `num_serie` = ?,\r\n"
+                               "`eps` = ?, `epreuve_facultative1` = ?, `epreuve_facultative2` = ?\r\nWHERE id = ?"),
+                values + QVariantList{c.GetId()});
+        }
+        JournalWriter::UpdateJournal(login, libelle, QStringLiteral("Modification"),
+                                     QStringLiteral("Gestion des eleves"));
+    });
+}
+
+void CandidaturesExamen::Retirer(const QString& login, const TCEleveExamen& c)
+{
+    RunInTransaction([&] {
+        run(QStringLiteral("DELETE FROM eleve_examen WHERE ID = ?"), {c.GetId()});
+        JournalWriter::UpdateJournal(login, LibelleRetrait(c), QStringLiteral("Modification"),
+                                     QStringLiteral("Gestion des eleves"));
+    });
+}
+
+QString CandidaturesExamen::QuestionEnregistrement(const TCEleveExamen& c, const Choix& choix)
+{
+    const QString text = QStringLiteral("Confirmez-vous cette opération?\r\nFiche de candidature de l'élève ")
+                         + studentText(c) + QStringLiteral(" au ") + c.GetExamen()->GetNom() + c.GetSerie()->GetNom()
+                         + QStringLiteral("\r\nEPS :") + choix.EPS + QStringLiteral("\r\n");
+    if (EstBEPC(c.GetExamen().get()))
+        return text + QStringLiteral("Epreuve Facultative  : ") + choix.EF1;
+    return text + QStringLiteral("Epreuve Facultative 1 : ") + choix.EF1 + QStringLiteral("\r\nEpreuve Facultative 2 : ")
+           + choix.EF2;
+}
+
+QString CandidaturesExamen::LibelleEnregistrement(const TCEleveExamen& c, const Choix& choix)
+{
+    QString text = QStringLiteral("Edition de la fiche de candidature l'élève ") + studentText(c)
+                   + QStringLiteral("\r\nA l'Examen ") + c.GetExamen()->GetNom() + QStringLiteral("\r\nSérie ")
+                   + c.GetSerie()->GetNom() + QStringLiteral("\r\nEPS : ") + choix.EPS
+                   + QStringLiteral("\r\nEpreuve Facultative 1 : ") + choix.EF1;
+    if (!EstBEPC(c.GetExamen().get()))
+        text += QStringLiteral("\r\nEpreuve Facultative 2 : ") + choix.EF2;
+    return text;
+}
+
+QString CandidaturesExamen::QuestionRetrait(const TCEleveExamen& c)
+{
+    return QStringLiteral("Confirmez-vous le retrait de l'élève ") + studentText(c)
+           + QStringLiteral("\r\n De la liste des candidats au ") + c.GetExamen()->GetNom() + QStringLiteral(" Série ")
+           + c.GetSerie()->GetNom() + QLatin1Char('?');
+}
+
+QString CandidaturesExamen::LibelleRetrait(const TCEleveExamen& c)
+{
+    return QStringLiteral("Retrait de l'élève ") + studentText(c)
+           + QStringLiteral(" de la liste des candidats à l'examen ") + c.GetExamen()->GetNom()
+           + QStringLiteral(" Série ") + c.GetSerie()->GetNom();
+}
+
+namespace {
+
+// Minimum widths, as a "%-7s" format gives them: a longer text is not cut.
+QString pad(const QString& text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '));
+}
+
+} // namespace
+
+QString CandidaturesExamen::TexteCandidat(const TCEleveExamen& c)
+{
+    const TCEleve& e = *c.GetEleve();
+    return pad(e.GetMatricule(), 7) + QStringLiteral(" - ") + pad(e.GetNom() + QLatin1Char(' ') + e.GetPrenom(), 50)
+           + QStringLiteral(" - ")
+           + pad(QStringLiteral("Né(e) le ") + ShortDateText(e.GetDateNaissance()) + QStringLiteral(" à ")
+                     + e.GetLieuNaissance(),
+                 30);
+}
+
+QString CandidaturesExamen::TexteLigne(const TCEleveExamen& c)
+{
+    return TexteCandidat(c) + QStringLiteral(" - ") + pad(c.GetEPS(), 1) + QStringLiteral(" - ")
+           + pad(c.GetEpreuveFacultative1(), 1) + QStringLiteral(" - ") + pad(c.GetEpreuveFacultative2(), 1);
+}

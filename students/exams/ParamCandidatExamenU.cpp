@@ -1,0 +1,257 @@
+#include "students/exams/ParamCandidatExamenU.h"
+
+#include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
+#include "data/KVDataModuleU.h"
+#include "data/entities/UniteCClasse.h"
+#include "data/entities/UniteCNiveau.h"
+#include "data/entities/UniteCSection.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/ModalForms.h"
+#include "students/exams/SaisiFicheCandidatureExamen.h"
+#include "students/record/StudentFormParts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox* newCombo(QWidget* parent, const char* name)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setMinimumWidth(170);
+    return combo;
+}
+
+} // namespace
+
+TParamCandidatExamenForm::TParamCandidatExamenForm(const StudentSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("ParamCandidatExamenForm"));
+    buildForm();
+}
+
+void TParamCandidatExamenForm::buildForm()
+{
+    ComboBoxExamen = newCombo(this, "ComboBoxExamen");
+    ComboBoxSerie = newCombo(this, "ComboBoxSerie");
+    ComboBoxSection = newCombo(this, "ComboBoxSection");
+    ComboBoxNiveau = newCombo(this, "ComboBoxNiveau");
+    ComboBoxClasse = newCombo(this, "ComboBoxClasse");
+    CheckListBoxCandidatExamen = new QListWidget(this);
+    CheckListBoxCandidatExamen->setObjectName(QStringLiteral("CheckListBoxCandidatExamen"));
+    CheckListBoxCandidatExamen->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    CheckListBoxCandidatExamen->setMinimumSize(900, 360);
+    LabelNbCandidat = new QLabel(this);
+    LabelNbCandidat->setObjectName(QStringLiteral("LabelNbCandidat"));
+    CheckBoxElevesEnRegleUniquement = new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this);
+    CheckBoxElevesEnRegleUniquement->setObjectName(QStringLiteral("CheckBoxElevesEnRegleUniquement"));
+    CheckBoxElevesEnRegleUniquement->setChecked(true);
+    EditMatricule = NewLineEdit(this, "EditMatricule");
+    ForceUpperCase(EditMatricule);
+    EditNom = NewLineEdit(this, "EditNom");
+    BitBtnEditeFiche = NewButton(this, "BitBtnEditeFiche", QStringLiteral("&Editer la fiche"));
+    BitBtn1 = NewButton(this, "BitBtn1", QStringLiteral("Retirer des candidats"));
+    BitBtnFermer = NewButton(this, "BitBtnFermer", QStringLiteral("&Fermer"));
+
+    auto* filters = new QGridLayout;
+    const QList<QPair<QString, QWidget*>> fields = {
+        {QStringLiteral("Examen :"), ComboBoxExamen},   {QStringLiteral("Série :"), ComboBoxSerie},
+        {QStringLiteral("Section :"), ComboBoxSection}, {QStringLiteral("Niveau :"), ComboBoxNiveau},
+        {QStringLiteral("Classe :"), ComboBoxClasse},   {QStringLiteral("Matricule :"), EditMatricule},
+        {QStringLiteral("Nom :"), EditNom}};
+    for (int i = 0; i < fields.size(); ++i) {
+        filters->addWidget(new QLabel(fields[i].first, this), i / 4, (i % 4) * 2);
+        filters->addWidget(fields[i].second, i / 4, (i % 4) * 2 + 1);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CheckBoxElevesEnRegleUniquement);
+    buttons->addWidget(LabelNbCandidat);
+    buttons->addStretch();
+    for (QPushButton* button : {BitBtnEditeFiche, BitBtn1, BitBtnFermer})
+        buttons->addWidget(button);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(CheckListBoxCandidatExamen, 1);
+    layout->addLayout(buttons);
+
+    const auto refresh = [this] {
+        if (m_ready)
+            RefreshCheckListBoxEleves();
+    };
+    connect(ComboBoxExamen, &QComboBox::currentIndexChanged, this, &TParamCandidatExamenForm::ComboBoxExamenChange);
+    connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, &TParamCandidatExamenForm::ComboBoxSectionChange);
+    connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, &TParamCandidatExamenForm::ComboBoxNiveauChange);
+    connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, refresh);
+    connect(ComboBoxSerie, &QComboBox::currentIndexChanged, this, refresh);
+    connect(EditMatricule, &QLineEdit::textChanged, this, refresh);
+    connect(EditNom, &QLineEdit::textChanged, this, refresh);
+    connect(BitBtnEditeFiche, &QPushButton::clicked, this, &TParamCandidatExamenForm::BitBtnEditeFicheClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TParamCandidatExamenForm::BitBtn1Click);
+    connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TParamCandidatExamenForm* TParamCandidatExamenForm::Create(QWidget* owner, const StudentSession& session)
+{
+    auto form = std::make_unique<TParamCandidatExamenForm>(session, owner);
+    TCExamen::LoadComboboxExamen(form->ComboBoxExamen, session.Annee);
+    if (form->ComboBoxExamen->count() == 0) {
+        MessageDialogs::Plain(QStringLiteral("Aucun examen enregistré\r\nveuillez d'abord enregistrer les examens "
+                                             "ainsi que les séries"),
+                              owner);
+        return nullptr;
+    }
+    form->ComboBoxExamen->setCurrentIndex(0);
+    form->ComboBoxExamenChange();
+    if (form->ComboBoxSerie->count() == 0) {
+        MessageDialogs::Plain(QStringLiteral("Veuillez d'abord enregistrer les séries et faire le paramétrage des "
+                                             "séries pour tous les examens"),
+                              owner);
+        return nullptr;
+    }
+    TCSection::LoadCombobox(form->ComboBoxSection, session.Annee, false);
+    Entity::SelectFirstItem(form->ComboBoxSection);
+    form->ComboBoxSectionChange();
+    form->m_ready = true;
+    form->RefreshCheckListBoxEleves();
+    form->setWindowTitle(StudentFormCaption(QStringLiteral(" Candidats aux examens")));
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->adjustSize();
+    CenterForm(form.get());
+    return form.release();
+}
+
+void TParamCandidatExamenForm::ComboBoxExamenChange()
+{
+    {
+        const QSignalBlocker quiet(ComboBoxSerie);
+        const auto examen = Entity::CurrentObject<TCExamen>(ComboBoxExamen);
+        if (examen) {
+            TCSerie::LoadComboboxSerie(ComboBoxSerie, m_session.Annee, examen->GetId());
+            Entity::SelectFirstItem(ComboBoxSerie);
+        } else {
+            TCSerie::FreeComboboxSerie(ComboBoxSerie);
+        }
+    }
+    if (m_ready)
+        RefreshCheckListBoxEleves();
+}
+
+void TParamCandidatExamenForm::ComboBoxSectionChange()
+{
+    {
+        const QSignalBlocker quiet(ComboBoxNiveau);
+        const auto section = Entity::CurrentObject<TCSection>(ComboBoxSection);
+        if (section) {
+            TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, m_session.Annee, section->GetId(), false);
+            Entity::SelectFirstItem(ComboBoxNiveau);
+        } else {
+            TCNiveau::FreeComboboxNiveau(ComboBoxNiveau);
+        }
+    }
+    ComboBoxNiveauChange();
+}
+
+void TParamCandidatExamenForm::ComboBoxNiveauChange()
+{
+    {
+        const QSignalBlocker quiet(ComboBoxClasse);
+        const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNiveau);
+        if (niveau) {
+            TCClasse::LoadComboboxClasse(ComboBoxClasse, m_session.Annee, niveau->GetCode(), true);
+            Entity::SelectFirstItem(ComboBoxClasse);
+        } else {
+            TCClasse::FreeComboboxClasse(ComboBoxClasse);
+        }
+    }
+    if (m_ready)
+        RefreshCheckListBoxEleves();
+}
+
+void TParamCandidatExamenForm::RefreshCheckListBoxEleves()
+{
+    CandidaturesExamen::Filtre filtre;
+    const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNiveau);
+    filtre.CodeNiveau = niveau ? niveau->GetCode() : QString();
+    const auto classe = ComboBoxClasse->currentIndex() > 0 ? Entity::CurrentObject<TCClasse>(ComboBoxClasse) : nullptr;
+    filtre.CodeClasse = classe ? classe->GetCode() : QString();
+    filtre.EnRegleUniquement = CheckBoxElevesEnRegleUniquement->isChecked();
+    filtre.Matricule = EditMatricule->text();
+    filtre.Nom = EditNom->text();
+    try {
+        // Without a level or a series there is nothing to list.
+        m_candidatures = CandidaturesExamen::Liste(filtre, Entity::CurrentObject<TCExamen>(ComboBoxExamen),
+                                                   Entity::CurrentObject<TCSerie>(ComboBoxSerie));
+    } catch (const AppError& error) {
+        m_candidatures.clear();
+        MessageDialogs::Error(error.message(), this);
+    }
+    CheckListBoxCandidatExamen->clear();
+    int candidates = 0;
+    for (const CandidaturesExamen::Candidature& c : m_candidatures) {
+        auto* item = new QListWidgetItem(CandidaturesExamen::TexteLigne(*c), CheckListBoxCandidatExamen);
+        // The tick shows a candidacy; it cannot be changed here.
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(c->GetId() != 0 ? Qt::Checked : Qt::Unchecked);
+        if (c->GetId() != 0)
+            ++candidates;
+    }
+    LabelNbCandidat->setText(QString::number(candidates)
+                             + (candidates < 2 ? QStringLiteral(" Candidat") : QStringLiteral(" Candidats")));
+    KVDataModule->CloseAllDataSet();
+}
+
+TCEleveExamen* TParamCandidatExamenForm::GetSelectedRow() const
+{
+    const QList<QListWidgetItem*> selected = CheckListBoxCandidatExamen->selectedItems();
+    if (selected.isEmpty())
+        return nullptr;
+    const int row = CheckListBoxCandidatExamen->row(selected.first());
+    return row >= 0 && row < m_candidatures.size() ? m_candidatures[row].get() : nullptr;
+}
+
+void TParamCandidatExamenForm::BitBtnEditeFicheClick()
+{
+    TCEleveExamen* candidature = GetSelectedRow();
+    if (!candidature) {
+        MessageDialogs::Error(
+            QStringLiteral("Veuillez sélectionner un élève afin de saisir sa fiche de candidature"), this);
+        return;
+    }
+    auto* card = new TFormSaisiFicheCandidatureExamen(m_session, this);
+    card->setAttribute(Qt::WA_DeleteOnClose);
+    card->Ouvrir(candidature);
+    ShowModal(*card);
+    RefreshCheckListBoxEleves();
+}
+
+void TParamCandidatExamenForm::BitBtn1Click()
+{
+    TCEleveExamen* candidature = GetSelectedRow();
+    if (!candidature || candidature->GetId() == 0) {
+        MessageDialogs::Error(QStringLiteral("Aucun candidat sélectionné"), this);
+        return;
+    }
+    if (!MessageDialogs::Confirm(CandidaturesExamen::QuestionRetrait(*candidature), this))
+        return;
+    try {
+        CandidaturesExamen::Retirer(m_session.Login, *candidature);
+    } catch (const std::exception& error) {
+        MessageDialogs::Error(QStringLiteral("Une erreur est survenue : \r\n") + ErrorText(error), this);
+        return;
+    }
+    RefreshCheckListBoxEleves();
+}

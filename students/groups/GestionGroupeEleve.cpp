@@ -1,0 +1,109 @@
+#include "students/groups/GestionGroupeEleve.h"
+
+#include "data/DataTransaction.h"
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
+#include "platform/sql/AppError.h"
+
+namespace {
+
+const QString domaineEleves = QStringLiteral("Gestion des eleves");
+const QString memberDeleteRefusal
+    = QStringLiteral("Impossible de supprimer ce groupe d'elève, il  y a encore des élèves dans ce groupe.");
+
+SqlResult run(const QString& sql, const QVariantList& values = {})
+{
+    return KVDataModule->Year().run(sql, values);
+}
+
+} // namespace
+
+SqlResult GestionGroupeEleve::Liste(const QString& filtre)
+{
+    QString sql = QStringLiteral("SELECT G.id_groupeeleve, G.nom_groupeeleve\nFROM  groupeeleve G\n");
+    QVariantList values;
+    if (!filtre.trimmed().isEmpty()) {
+        sql += QStringLiteral("WHERE  G.nom_groupeeleve LIKE ?\n");
+        values.append(QStringLiteral("%") + EscapeLikePattern(filtre.trimmed()) + QStringLiteral("%"));
+    }
+    return run(sql + QStringLiteral("ORDER BY G.nom_groupeeleve asc, G.id_groupeeleve asc"), values);
+}
+
+SqlResult GestionGroupeEleve::Membres(int idGroupe)
+{
+    return run(QStringLiteral("SELECT E.mat, P.nom, P.pnom, E.idClasse, "
+                              "UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) as nomprenom\n"
+                              "FROM  eleve E, personne P\n"
+                              "WHERE  E.mat = P.mat AND E.exclu = '0' AND E.id_groupeeleve = ?\n"
+                              "ORDER BY P.nom asc, pnom asc, E.mat asc"),
+               {idGroupe});
+}
+
+QString GestionGroupeEleve::VerifierNom(const QString& nom, int idExclu)
+{
+    if (nom.trimmed().isEmpty())
+        return QStringLiteral("Veuillez saisir le nom du groupe");
+    const SqlResult groups = run(QStringLiteral("SELECT id_groupeeleve, nom_groupeeleve FROM groupeeleve"));
+    for (int row = 0; row < groups.size(); ++row) {
+        if (groups.value(row, QStringLiteral("id_groupeeleve")).toInt() != idExclu
+            && SameName(groups.text(row, QStringLiteral("nom_groupeeleve")), nom.trimmed()))
+            return QStringLiteral("Il existe un groupe portant ce Nom.");
+    }
+    return QString();
+}
+
+void GestionGroupeEleve::Creer(const QString& nom, const QString& login)
+{
+    RunInTransaction([&] {
+        run(QStringLiteral("INSERT INTO groupeeleve (nom_groupeeleve) VALUES(?)"), {nom.trimmed()});
+        JournalWriter::UpdateJournal(login, QStringLiteral("Ajout du Groupe d'élève: ") + nom.trimmed(),
+                                     QStringLiteral("Ajout"), domaineEleves);
+    });
+}
+
+void GestionGroupeEleve::Renommer(int idGroupe, const QString& ancienNom, const QString& nom, const QString& login)
+{
+    RunInTransaction([&] {
+        run(QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = ?\nWHERE id_groupeeleve = ?"),
+            {nom.trimmed(), idGroupe});
+        JournalWriter::UpdateJournal(login,
+                                     QStringLiteral("Modification du Groupe d'élève. Ancien Nom : ") + ancienNom
+                                         + QStringLiteral("-- Nouveau nom :") + nom.trimmed(),
+                                     QStringLiteral("Modification"), domaineEleves);
+    });
+}
+
+bool GestionGroupeEleve::ADesMembres(int idGroupe)
+{
+    return !run(QStringLiteral("SELECT id_groupeeleve FROM eleve WHERE id_groupeeleve = ? LIMIT 1"), {idGroupe})
+                .isEmpty();
+}
+
+void GestionGroupeEleve::Supprimer(int idGroupe, const QString& nom, const QString& login)
+{
+    RunInTransaction([&] {
+        // Checked again inside the transaction: a member added from another
+        // workstation since the list was read keeps the group.
+        if (!run(QStringLiteral("SELECT id_groupeeleve FROM eleve WHERE id_groupeeleve = ? LIMIT 1 FOR UPDATE"),
+                 {idGroupe})
+                 .isEmpty())
+            throw AppError(memberDeleteRefusal);
+        run(QStringLiteral("DELETE FROM groupeeleve WHERE id_groupeeleve = ?"), {idGroupe});
+        JournalWriter::UpdateJournal(login, QStringLiteral("Suppression du groupe d'élève : ") + nom,
+                                     QStringLiteral("Suppression"), domaineEleves);
+    });
+}
+
+void GestionGroupeEleve::RetirerMembre(const QString& matricule, const QString& nomPrenom, const QString& nomGroupe,
+                                       const QString& login)
+{
+    RunInTransaction([&] {
+        run(QStringLiteral("UPDATE eleve SET id_groupeeleve = NULL\nWHERE mat = ?"), {matricule});
+        JournalWriter::UpdateJournal(login,
+                                     QStringLiteral("Retrait de l'élève ##") + matricule + QStringLiteral(" -- ")
+                                         + nomPrenom + QStringLiteral("## du groupe ##") + nomGroupe
+                                         + QStringLiteral("##"),
+                                     QStringLiteral("3"), QStringLiteral("0"));
+    });
+}

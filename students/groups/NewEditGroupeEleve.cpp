@@ -1,0 +1,53 @@
+#include "students/groups/NewEditGroupeEleve.h"
+
+#include "data/CVFonctions.h"
+#include "forms/FormWidgets.h"
+#include "platform/sql/AppError.h"
+#include "students/groups/GestionGroupeEleve.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+TFormEditGroupeEleve::TFormEditGroupeEleve(const UserSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("FormEditGroupeEleve"));
+    EditGoupeEleve = NamedEdit(this, QStringLiteral("EditGoupeEleve"), 100);
+    BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Enregistrer"));
+    BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Annuler"));
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Groupe :"), EditGoupeEleve);
+    LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
+    resize(420, 110);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TFormEditGroupeEleve::BitBtn1Click()
+{
+    const QString nom = EditGoupeEleve->text().trimmed();
+    try {
+        const QString refusal = GestionGroupeEleve::VerifierNom(nom, UnGroupeEleve ? UnGroupeEleve->GetID() : 0);
+        if (!refusal.isEmpty()) {
+            RefuseInput(refusal, MessageKind::Error, this);
+            return;
+        }
+        if (UnGroupeEleve)
+            GestionGroupeEleve::Renommer(UnGroupeEleve->GetID(), UnGroupeEleve->GetNom(), nom, m_session.Login);
+        else
+            GestionGroupeEleve::Creer(nom, m_session.Login);
+    } catch (const AppError& error) {
+        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, MessageKind::Error,
+                        this);
+        return;
+    }
+    if (UnGroupeEleve) {
+        PlaySuccessSound();
+        accept();
+        return;
+    }
+    EditGoupeEleve->clear();
+    if (RafraichirListe)
+        RafraichirListe();
+}

@@ -1,0 +1,222 @@
+#include "students/movements/AjoutAncienEleve.h"
+
+#include "data/DataTransaction.h"
+#include "data/TableStatistics.h"
+#include "data/ListOrder.h"
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "data/SchoolYear.h"
+#include "platform/sql/AppError.h"
+#include "platform/sql/SqlRunner.h"
+#include "fees/accounts/UnitFraisEleve.h"
+
+#include <QSqlDatabase>
+
+#include <algorithm>
+#include <QSqlError>
+
+namespace {
+
+SqlResult run(const QString& sql, const QVariantList& values = {})
+{
+    return KVDataModule->Year().run(sql, values);
+}
+
+// The decision clauses, by the index of the decision list.
+const QStringList decisionClauses = {
+    QStringLiteral("AND D.decision LIKE '%Promu%' AND D.decision NOT LIKE '%Exclu%' "),
+    QStringLiteral("AND D.decision LIKE '%Redouble%' AND D.decision NOT LIKE '%échec%' "),
+    QStringLiteral("AND D.decision LIKE '%Redouble%' AND D.decision LIKE '%échec%' "),
+    QStringLiteral("AND D.decision LIKE '%Exclu%' AND D.decision NOT LIKE '%échec%' "),
+    QStringLiteral("AND D.decision LIKE '%Exclu%' AND D.decision LIKE '%échec%' "),
+    QString(),
+};
+constexpr int aucuneDecision = 5;
+
+// The sort of the list: a column of its own, never a typed text.
+QString orderBy(const QString& trich, const QString& trisens)
+{
+    static const QStringList columns = {QStringLiteral("nom"), QStringLiteral("E.mat"), QStringLiteral("nomp"),
+                                        QStringLiteral("classe"), QStringLiteral("moyenne"),
+                                        QStringLiteral("decision")};
+    const QString column = columns.contains(trich) ? trich : QStringLiteral("nom");
+    const QString direction = SqlSortDirection(trisens);
+    QString tail = QStringLiteral(", nom ASC, E.mat ASC ");
+    if (column == QStringLiteral("nom"))
+        tail = QStringLiteral(", E.mat ASC ");
+    else if (column == QStringLiteral("E.mat"))
+        tail = QStringLiteral(", nom ASC ");
+    return QStringLiteral("ORDER BY ") + column + QLatin1Char(' ') + direction + tail;
+}
+
+QString noBlanks(const QString& text)
+{
+    return QString(text).remove(QLatin1Char(' '));
+}
+
+} // namespace
+
+const QStringList AjoutAncienEleve::Operateurs
+    = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">=")};
+
+const QStringList AjoutAncienEleve::Decisions
+    = {QStringLiteral("Promu(e)"),          QStringLiteral("Redouble"),         QStringLiteral("Redouble si échec"),
+       QStringLiteral("Exclue(e)"),         QStringLiteral("Exclu(e) si échec"), QStringLiteral("Aucune décision")};
+
+QStringList AjoutAncienEleve::AnneesAnterieures(const QString& anneeCourante)
+{
+    const SqlResult rows = KVDataModule->Central().run(
+        QStringLiteral("SELECT code, active FROM annee_scolaire\nWHERE code != ?\nORDER BY code desc"),
+        {anneeCourante});
+    QStringList codes;
+    for (int i = 0; i < rows.size(); ++i)
+        codes.append(rows.text(i, QStringLiteral("code")));
+    return codes;
+}
+
+QString AjoutAncienEleve::BaseAnterieure(const QString& code)
+{
+    const SqlResult rows = KVDataModule->Central().run(
+        QStringLiteral("SELECT code, active FROM annee_scolaire\nWHERE code = ?"), {code});
+    if (rows.size() != 1 || !IsSchoolYearCode(rows.text(QStringLiteral("code"))))
+        return QString();
+    return YearDatabaseName(rows.text(QStringLiteral("code")));
+}
+
+void AjoutAncienEleve::Connecter(const QString& connexion, ConnectionSettings serveur, const QString& base)
+{
+    serveur.database = base;
+    ApplyConnectionSettings(connexion, serveur);
+    // This connection only ever reads: the server refuses any write on it.
+    SqlRunner::SetSessionSetup(connexion, {QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"),
+                                           QStringLiteral("SET SESSION TRANSACTION READ ONLY")});
+    QSqlDatabase db = QSqlDatabase::database(connexion, false);
+    if (!db.open())
+        throw AppError(db.lastError().text());
+    db.close();
+}
+
+void AjoutAncienEleve::Deconnecter(const QString& connexion)
+{
+    if (!QSqlDatabase::contains(connexion))
+        return;
+    QSqlDatabase::database(connexion, false).close();
+    QSqlDatabase::removeDatabase(connexion);
+}
+
+SqlResult AjoutAncienEleve::Liste(const QString& connexion, const QString& anneeCourante, const Filtre& filtre)
+{
+    QString sql = QStringLiteral(
+        "SELECT E.mat, TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom))) AS nomp, P.nom, P.pnom, dnais, "
+        "lnais, sexe, \n"
+        "idclasse AS classe, C.niv as niveau, N.ordre, pere, mere, tuteur, D.moyenne, D.decision\n"
+        "FROM eleve E INNER JOIN personne P ON P.mat = E.mat\n"
+        "INNER JOIN classe C ON C.code = E.idClasse\n"
+        "INNER JOIN niveau N ON N.code = C.niv\n"
+        "LEFT JOIN decision D ON D.mat = E.mat\n");
+    sql += QStringLiteral("WHERE E.mat NOT IN (SELECT EE.mat FROM `%1`.eleve EE)\n")
+               .arg(YearDatabaseName(anneeCourante));
+    QVariantList values;
+    if (!filtre.codeNiveau.isEmpty()) {
+        sql += QStringLiteral("AND N.code = ?\n");
+        values.append(filtre.codeNiveau);
+    }
+    if (!filtre.codeClasse.isEmpty()) {
+        sql += QStringLiteral("AND C.code = ?\n");
+        values.append(filtre.codeClasse);
+    }
+    const QString texte = filtre.texte.trimmed();
+    if (!texte.isEmpty()) {
+        if (filtre.parMatricule) {
+            sql += QStringLiteral("AND UPPER(E.mat) LIKE ?\n");
+            values.append(EscapeLikePattern(texte) + QStringLiteral("%"));
+        } else {
+            sql += QStringLiteral("AND UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE ?\n");
+            values.append(QStringLiteral("%") + EscapeLikePattern(texte) + QStringLiteral("%"));
+        }
+    }
+    const int decision = std::clamp(filtre.decision, 0, aucuneDecision);
+    if (decision != aucuneDecision) {
+        sql += QStringLiteral("AND D.moyenne ") + Operateurs.value(filtre.operateur, QStringLiteral(">="))
+               + QStringLiteral(" ?\n");
+        values.append(filtre.moyenne);
+    }
+    sql += decisionClauses[decision] + QLatin1Char('\n');
+    return SqlRunner(connexion).run(sql + orderBy(filtre.trich, filtre.trisens), values);
+}
+
+AjoutAncienEleve::Ancien AjoutAncienEleve::FromRow(const SqlResult& rows, int row)
+{
+    const auto text = [&](const char* column) { return rows.text(row, QLatin1String(column)); };
+    Ancien eleve;
+    eleve.mat = text("mat");
+    eleve.nom = text("nom");
+    eleve.pnom = text("pnom");
+    eleve.sexe = text("sexe");
+    eleve.pere = text("pere");
+    eleve.mere = text("mere");
+    eleve.tuteur = text("tuteur");
+    eleve.lnais = text("lnais");
+    eleve.classe = text("classe");
+    eleve.dnais = rows.value(row, QStringLiteral("dnais")).toDate();
+    eleve.ordre = rows.value(row, QStringLiteral("ordre")).toInt();
+    return eleve;
+}
+
+QStringList AjoutAncienEleve::Homonymes(const Ancien& eleve)
+{
+    const SqlResult rows = run(
+        QStringLiteral("SELECT P.mat, P.nom, P.pnom, E.idclasse FROM personne P, eleve E WHERE "
+                       "REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)), ' ', '') = ? AND P.mat = E.mat"),
+        {noBlanks(eleve.nom + eleve.pnom)});
+    QStringList lines;
+    for (int i = 0; i < rows.size(); ++i)
+        lines.append(rows.text(i, QStringLiteral("mat")) + QStringLiteral(" - ") + rows.text(i, QStringLiteral("nom"))
+                     + QLatin1Char(' ') + rows.text(i, QStringLiteral("pnom")) + QStringLiteral(" classe de ")
+                     + rows.text(i, QStringLiteral("idclasse")));
+    return lines;
+}
+
+void AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const QString& baseAnterieure,
+                                const QString& codeClasse, int ordreNouveau, int ordreAncien, const QString& login)
+{
+    // The name is only ever one the central list gave; checked again as it becomes SQL.
+    const QString base = QStringLiteral("`") + baseAnterieure + QStringLiteral("`");
+    if (!baseAnterieure.startsWith(QStringLiteral("bd_"))
+        || YearDatabaseName(baseAnterieure.mid(3).replace(QLatin1Char('_'), QLatin1Char('/'))) != baseAnterieure)
+        throw AppError(QStringLiteral("Année scolaire antérieure incorrecte."));
+    RunInTransaction([&] {
+        QStringList matricules;
+        for (const Ancien& eleve : eleves) {
+            run(QStringLiteral("INSERT INTO Personne (mat, nom, pnom, nat, tel, adr, typ)\n"
+                               "SELECT mat, nom, pnom, nat, tel, adr, typ FROM %1.personne WHERE mat = ?")
+                    .arg(base),
+                {eleve.mat});
+            run(QStringLiteral("INSERT INTO Photos (matricule, photo)\n"
+                               "SELECT matricule, photo FROM %1.photos WHERE matricule = ?")
+                    .arg(base),
+                {eleve.mat});
+            const int ancien = ordreAncien > 0 ? ordreAncien : eleve.ordre;
+            run(QStringLiteral("INSERT INTO eleve (mat, sexe, pere, mere, tuteur, dnais, lnais, idClasse, "
+                               "enregistre_par, redoublant, en_regle, montant_verse)\n"
+                               "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', 0.0)"),
+                {eleve.mat, eleve.sexe, eleve.pere, eleve.mere, eleve.tuteur,
+                 eleve.dnais.isValid() ? QVariant(eleve.dnais) : QVariant(QMetaType(QMetaType::QDate)), eleve.lnais,
+                 codeClasse, login, ordreNouveau == ancien ? QStringLiteral("1") : QStringLiteral("0")});
+            run(QStringLiteral("UPDATE classe SET effectif = effectif + 1 WHERE code = ?"), {codeClasse});
+            matricules.append(eleve.mat);
+            JournalWriter::UpdateJournal(login,
+                                         QStringLiteral("Ajout de l'élève (Ancien Elève) : ") + eleve.mat
+                                             + QStringLiteral(" - ") + eleve.nom + QLatin1Char(' ') + eleve.pnom
+                                             + QStringLiteral("\r\n en classe de ") + codeClasse,
+                                         QStringLiteral("Ajout"), QStringLiteral("Gestion des eleves"));
+        }
+        ParametrageDesFraisParEleve(matricules, codeClasse);
+        // What they now owe decides their standing.
+        for (const QString& matricule : std::as_const(matricules))
+            if (EstEnRegle(matricule))
+                run(QStringLiteral("UPDATE eleve SET en_regle = '1' WHERE mat = ?"), {matricule});
+    });
+    AnalyzeYearTables({QStringLiteral("personne"), QStringLiteral("photos"), QStringLiteral("eleve"),
+                       QStringLiteral("tranche_eleve"), QStringLiteral("solde_eleve_frais")});
+}

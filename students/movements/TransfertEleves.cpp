@@ -1,0 +1,169 @@
+#include "students/movements/TransfertEleves.h"
+
+#include "data/DataTransaction.h"
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "data/entities/UniteCClasse.h"
+#include "data/entities/UniteCEleve.h"
+#include "fees/accounts/StandingsFromTest.h"
+#include "fees/accounts/StudentRowLock.h"
+#include "fees/accounts/UnitFraisEleve.h"
+
+namespace {
+
+SqlResult run(const QString& sql, const QVariantList& values = {})
+{
+    return KVDataModule->Year().run(sql, values);
+}
+
+const QString testsJoin = QStringLiteral("INNER JOIN config_nb_devoir_seq CN ON CN.id = PD.idconfig\n");
+
+QStringList matriculesOf(const QList<std::shared_ptr<TCEleve>>& eleves)
+{
+    QStringList matricules;
+    for (const auto& eleve : eleves)
+        matricules.append(eleve->GetMatricule());
+    return matricules;
+}
+
+// The students as the journal names them: ('12A001', '12A002').
+QString quotedList(const QStringList& matricules)
+{
+    QStringList quoted;
+    for (QString matricule : matricules)
+        quoted.append(QLatin1Char('\'') + matricule.replace(QLatin1Char('\''), QStringLiteral("''"))
+                      + QLatin1Char('\''));
+    return QLatin1Char('(') + quoted.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QVariantList values(const QVariantList& first, const QStringList& matricules, const QVariantList& last = {})
+{
+    QVariantList all = first;
+    for (const QString& matricule : matricules)
+        all.append(matricule);
+    return all + last;
+}
+
+QVariantList idValues(const QList<int>& ids)
+{
+    QVariantList all;
+    for (int id : ids)
+        all.append(id);
+    return all;
+}
+
+void moveMarks(const TransfertEleves::CorrespondanceNotes& notes, const QStringList& matricules,
+               const QString& destination)
+{
+    const QString students = Placeholders(int(matricules.size()));
+    for (const auto& [oldId, newId] : notes.paires)
+        run(QStringLiteral("UPDATE note SET id_proportion = ? WHERE id_proportion = ? AND eleve IN (%1)").arg(students),
+            values({newId, oldId}, matricules));
+    if (notes.sansCorrespondance.isEmpty())
+        return;
+    const QString tests = Placeholders(int(notes.sansCorrespondance.size()));
+    run(QStringLiteral("DELETE FROM notes_sequentielles WHERE eleve IN (%1)\nAND matiere NOT IN (\n"
+                       "SELECT matiere FROM config_nb_devoir_seq cd\n"
+                       "INNER JOIN proportion_devoirs pd ON pd.idconfig = cd.id\nWHERE cd.classe = ?)")
+            .arg(students),
+        values({}, matricules, {destination}));
+    run(QStringLiteral("DELETE FROM modifications_notes WHERE id_note IN\n"
+                       "(SELECT id FROM note WHERE id_proportion IN (%1) AND eleve IN (%2))")
+            .arg(tests, students),
+        idValues(notes.sansCorrespondance) + values({}, matricules));
+    run(QStringLiteral("DELETE FROM note WHERE id_proportion IN (%1) AND eleve IN (%2)").arg(tests, students),
+        idValues(notes.sansCorrespondance) + values({}, matricules));
+}
+
+} // namespace
+
+QStringList TransfertEleves::MatieresDeClasse(const QString& codeClasse)
+{
+    const SqlResult rows = run(QStringLiteral("SELECT matiere FROM classe_matiere WHERE classe = ?"), {codeClasse});
+    QStringList matieres;
+    for (int i = 0; i < rows.size(); ++i)
+        matieres.append(rows.text(i, QStringLiteral("matiere")));
+    return matieres;
+}
+
+TransfertEleves::CorrespondanceNotes TransfertEleves::Correspondance(const QString& source,
+                                                                     const QString& destination,
+                                                                     const QStringList& matieresSource,
+                                                                     const QStringList& matieresDestination)
+{
+    CorrespondanceNotes notes;
+    for (int sequence = 1; sequence <= 6; ++sequence) {
+        const QString seq = QString::number(sequence);
+        for (const QString& matiere : matieresSource) {
+            const SqlResult tests = run(QStringLiteral("SELECT PD.id, PD.intitule FROM proportion_devoirs PD\n")
+                                            + testsJoin
+                                            + QStringLiteral("WHERE CN.classe = ? AND CN.matiere = ? AND "
+                                                             "CN.sequence = ?\nORDER BY PD.id"),
+                                        {source, matiere, seq});
+            for (int i = 0; i < tests.size(); ++i) {
+                const int id = tests.value(i, QStringLiteral("id")).toInt();
+                if (!matieresDestination.contains(matiere)) {
+                    notes.sansCorrespondance.append(id);
+                    continue;
+                }
+                const SqlResult target = run(
+                    QStringLiteral("SELECT PD.id FROM proportion_devoirs PD\n") + testsJoin
+                        + QStringLiteral("WHERE CN.classe = ? AND CN.matiere = ? AND CN.sequence = ? AND "
+                                         "intitule = ?\nORDER BY PD.id"),
+                    {destination, matiere, seq, tests.value(i, QStringLiteral("intitule"))});
+                if (target.isEmpty())
+                    notes.sansCorrespondance.append(id);
+                else
+                    notes.paires.append({id, target.value(QStringLiteral("id")).toInt()});
+            }
+        }
+    }
+    return notes;
+}
+
+TransfertEleves::Resultat TransfertEleves::Transferer(const QList<std::shared_ptr<TCEleve>>& eleves,
+                                                      const TCClasse& source, const TCClasse& destination,
+                                                      const CorrespondanceNotes& notes, const QString& login,
+                                                      const QString& annee, const std::function<void()>& apresFrais)
+{
+    Resultat resultat;
+    RunInTransaction([&] {
+        // Whoever pays for one of them now waits until the move ends, and
+        // the receipt test below sees every payment already committed.
+        LockStudentRows(matriculesOf(eleves));
+        resultat = {};
+        TransfererFraisEleves(eleves, source, destination, resultat.refuses, resultat.acceptes);
+        if (apresFrais)
+            apresFrais();
+        if (resultat.acceptes.isEmpty())
+            return;
+        const QStringList moved = matriculesOf(resultat.acceptes);
+        run(QStringLiteral("UPDATE eleve SET idclasse = ? WHERE mat IN (%1)").arg(Placeholders(int(moved.size()))),
+            values({destination.GetCode()}, moved));
+        moveMarks(notes, moved, destination.GetCode());
+        // Their fees may have changed with the level: what they owe decides again.
+        SetStandingsFromTest(moved, annee);
+        JournalWriter::UpdateJournal(login,
+                                     QStringLiteral("Transfert des élèves ") + quotedList(moved)
+                                         + QStringLiteral(" de la classe de ") + source.GetCode()
+                                         + QStringLiteral(" vers la classe de ") + destination.GetCode(),
+                                     QStringLiteral("Modification"), QStringLiteral("Gestion des eleves"));
+    });
+    return resultat;
+}
+
+QString TransfertEleves::Resume(int rassembles, const QList<std::shared_ptr<TCEleve>>& refuses)
+{
+    QString text = QStringLiteral("Nombre d'élèves à transférer : %1\r\nNombre d'élèves transférés : %2\r\n"
+                                  "Nombre d'élèves non transférés : %3\r\n")
+                       .arg(rassembles)
+                       .arg(rassembles - refuses.size())
+                       .arg(refuses.size());
+    for (const auto& eleve : refuses)
+        text += QStringLiteral("  +++ ") + eleve->GetMatricule() + QStringLiteral(" --- ") + eleve->GetNom()
+                + QLatin1Char(' ') + eleve->GetPrenom() + QStringLiteral("\r\n");
+    if (!refuses.isEmpty())
+        text += QStringLiteral("  ---> Veuillez annuler tous les versements efectués par ces élèves avant de les "
+                               "transférer");
+    return text;
+}

@@ -1,0 +1,449 @@
+#include "students/record/ConsultElvU.h"
+
+#include "data/CVFonctions.h"
+#include "data/EntitySupport.h"
+#include "data/KVDataModuleU.h"
+#include "data/entities/UniteCClasse.h"
+#include "data/entities/UniteCNiveau.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/ModalForms.h"
+#include "platform/ui/RecordGrid.h"
+#include "students/record/ConsultationEleves.h"
+#include "students/record/DetailEleveU.h"
+#include "students/record/enregelvU.h"
+#include "students/record/StudentEditCommands.h"
+#include "students/record/StudentFormParts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+QPointer<TConsultElv> ConsultElv;
+
+namespace {
+
+const GridColumn gridColumns[] = {
+    {"mat", "Matricule", 90},   {"nomp", "Nom(s) et Prénom(s)", 350}, {"dnais", "Né le", 80},
+    {"lnais", "A", 140},        {"sexe", "Sexe", 50},                 {"redoublant", "Redoublant", 95},
+    {"en_regle", "En Règle", 70}, {"classe", "Classe", 80},
+};
+
+const QStringList statusItems = {
+    QStringLiteral("Tous les élèves"),         QStringLiteral("Elèves réguliers uniquement"),
+    QStringLiteral("Elèves irréguliers uniquement"), QStringLiteral("Elèves suspendus"),
+    QStringLiteral("Elèves exclus"),           QStringLiteral("Elèves actifs"),
+};
+
+QString cellText(const SqlResult& rows, int row, const char* field)
+{
+    const QVariant value = rows.value(row, QLatin1String(field));
+    if (value.typeId() == QMetaType::QDate)
+        return ShortDateText(value.toDate());
+    return value.toString();
+}
+
+} // namespace
+
+TConsultElv::TConsultElv(const StudentSession& session, QWidget* parent) : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("ConsultElv"));
+    ConsultElv = this;
+    buildForm();
+    buildMenu();
+}
+
+TConsultElv::~TConsultElv() = default;
+
+void TConsultElv::buildForm()
+{
+    m_model = new QStandardItemModel(0, 0, this);
+    DBGrid1 = NewRecordGrid(this, QStringLiteral("DBGrid1"), m_model, gridColumns);
+    DBGrid1->setMinimumSize(980, 380);
+
+    ComboBoxRegularite = new QComboBox(this);
+    ComboBoxRegularite->setObjectName(QStringLiteral("ComboBoxRegularite"));
+    ComboBoxRegularite->addItems(statusItems);
+    ComboBoxRegularite->setCurrentIndex(ConsultationEleves::Actifs);
+    ComboBoxNiveau = new QComboBox(this);
+    ComboBoxNiveau->setObjectName(QStringLiteral("ComboBoxNiveau"));
+    ComboBoxNiveau->setMinimumWidth(180);
+    ComboBoxClasse = new QComboBox(this);
+    ComboBoxClasse->setObjectName(QStringLiteral("ComboBoxClasse"));
+    ComboBoxClasse->setMinimumWidth(180);
+    EditMatricule = NewLineEdit(this, "EditMatricule");
+    ForceUpperCase(EditMatricule);
+    EditNomPrenom = NewLineEdit(this, "EditNomPrenom");
+    LabelEffectif = new QLabel(this);
+    LabelEffectif->setObjectName(QStringLiteral("LabelEffectif"));
+    LabelEnRegle = new QLabel(this);
+    LabelEnRegle->setObjectName(QStringLiteral("LabelEnRegle"));
+    for (QLabel* label : {LabelEffectif, LabelEnRegle}) {
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+    }
+    BitBtnNouveau = NewButton(this, "BitBtnNouveau", QStringLiteral("&Nouveau"));
+    BitBtnNouveau->setDefault(true);
+    BitBtnModifier = NewButton(this, "BitBtnModifier", QStringLiteral("&Modifier"));
+    BitBtnSupprimer = NewButton(this, "BitBtnSupprimer", QStringLiteral("&Supprimer"));
+    BitBtnDetail = NewButton(this, "BitBtnDetail", QStringLiteral("&Détails"));
+    BitBtnReactiverSuspendre = NewButton(this, "BitBtnReactiverSuspendre", QStringLiteral("Ré-Activer"));
+    BitBtnFermer = NewButton(this, "BitBtnFermer", QStringLiteral("&Fermer"));
+
+    auto* filters = new QGridLayout;
+    filters->addWidget(ComboBoxRegularite, 0, 0);
+    filters->addWidget(new QLabel(QStringLiteral("Niveau : "), this), 0, 1);
+    filters->addWidget(ComboBoxNiveau, 0, 2);
+    filters->addWidget(new QLabel(QStringLiteral("Classe :"), this), 0, 3);
+    filters->addWidget(ComboBoxClasse, 0, 4);
+    filters->addWidget(new QLabel(QStringLiteral("Matricule : "), this), 1, 1);
+    filters->addWidget(EditMatricule, 1, 2);
+    filters->addWidget(new QLabel(QStringLiteral("Noms et Prénoms : "), this), 1, 3);
+    filters->addWidget(EditNomPrenom, 1, 4);
+    filters->setColumnStretch(5, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtnDetail,
+                                BitBtnReactiverSuspendre})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(BitBtnFermer);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(LabelEffectif);
+    layout->addWidget(LabelEnRegle);
+    layout->addLayout(buttons);
+
+    connect(ComboBoxRegularite, &QComboBox::currentIndexChanged, this, &TConsultElv::ComboBoxRegulariteChange);
+    connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, &TConsultElv::ComboBoxNiveauChange);
+    connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, &TConsultElv::ComboBoxClasseChange);
+    connect(EditMatricule, &QLineEdit::textChanged, this, [this] {
+        if (m_ready)
+            RafraichirTab();
+    });
+    connect(EditNomPrenom, &QLineEdit::textChanged, this, [this] {
+        if (m_ready)
+            RafraichirTab();
+    });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TConsultElv::DBGrid1TitleClick);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TConsultElv::ClientDataSet1AfterScroll);
+    connect(BitBtnNouveau, &QPushButton::clicked, this, &TConsultElv::BitBtnNouveauClick);
+    connect(BitBtnModifier, &QPushButton::clicked, this, &TConsultElv::BitBtnModifierClick);
+    connect(BitBtnSupprimer, &QPushButton::clicked, this, &TConsultElv::BitBtnSupprimerClick);
+    connect(BitBtnDetail, &QPushButton::clicked, this, &TConsultElv::BitBtnDetailClick);
+    connect(BitBtnReactiverSuspendre, &QPushButton::clicked, this, &TConsultElv::BitBtnReactiverSuspendreClick);
+    connect(BitBtnFermer, &QPushButton::clicked, this, &TConsultElv::BitBtnFermerClick);
+}
+
+void TConsultElv::buildMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const char* name, const QString& caption, const QKeySequence& keys,
+                             void (TConsultElv::*handler)()) {
+        QAction* action = PopupMenu1->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        DBGrid1->addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    DetailsMenuItem = item("DetailsMenuItem", QStringLiteral("Voir les détails"), QKeySequence(QStringLiteral("Ctrl+D")),
+                           &TConsultElv::BitBtnDetailClick);
+    NouveauMenuItem = item("NouveauMenuItem", QStringLiteral("Nouveau"), QKeySequence(Qt::Key_Insert),
+                           &TConsultElv::BitBtnNouveauClick);
+    ModifierMenuItem = item("ModifierMenuItem", QStringLiteral("Modifier"), QKeySequence(Qt::Key_F2),
+                            &TConsultElv::BitBtnModifierClick);
+    SupprimerMenuItem = item("SupprimerMenuItem", QStringLiteral("Supprimer"), QKeySequence(Qt::Key_Delete),
+                             &TConsultElv::BitBtnSupprimerClick);
+    PopupMenu1->addSeparator();
+    FermerMenuItem = item("FermerMenuItem", QStringLiteral("Fermer"), QKeySequence(Qt::Key_Escape),
+                          &TConsultElv::BitBtnFermerClick);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+}
+
+TConsultElv* TConsultElv::Create(QWidget* owner, const StudentSession& session)
+{
+    auto* form = new TConsultElv(session, owner);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->Nl = 0;
+    form->Trisens = QStringLiteral("asc");
+    form->Trich = QStringLiteral("nom");
+    form->BitBtnNouveau->setEnabled(session.NouveauVisible);
+    form->NouveauMenuItem->setEnabled(session.NouveauVisible);
+    form->SupprimerMenuItem->setEnabled(MayDeleteStudent(session));
+    form->ModifierMenuItem->setEnabled(MayModifyStudent(session));
+    form->BitBtnModifier->setEnabled(form->ModifierMenuItem->isEnabled());
+    form->BitBtnSupprimer->setEnabled(form->SupprimerMenuItem->isEnabled());
+    TCNiveau::LoadComboboxNiveau(form->ComboBoxNiveau, session.Annee, -1, true);
+    const QString level = form->ComboBoxNiveau->currentIndex() < 1 ? QString() : form->selectedLevel();
+    TCClasse::LoadComboboxClasse(form->ComboBoxClasse, session.Annee, level, true);
+    form->ComboBoxRegularite->setCurrentIndex(ConsultationEleves::Actifs);
+    form->EditMatricule->clear();
+    form->EditNomPrenom->clear();
+    form->RafraichirTab();
+    form->setWindowTitle(StudentFormCaption(QStringLiteral(" - Gestion des élèves")));
+    form->m_ready = true;
+    form->resize(1040, 620);
+    CenterForm(form);
+    return form;
+}
+
+QString TConsultElv::selectedLevel() const
+{
+    if (ComboBoxNiveau->currentIndex() < 1)
+        return {};
+    const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNiveau);
+    return niveau ? niveau->GetCode() : QString();
+}
+
+QString TConsultElv::selectedClass() const
+{
+    if (ComboBoxClasse->currentIndex() < 1)
+        return {};
+    const auto classe = Entity::CurrentObject<TCClasse>(ComboBoxClasse);
+    return classe ? classe->GetCode() : QString();
+}
+
+void TConsultElv::RafraichirTab()
+{
+    ConsultationEleves::Filtre filtre;
+    filtre.Regularite = ComboBoxRegularite->currentIndex();
+    filtre.CodeNiveau = selectedLevel();
+    filtre.CodeClasse = selectedClass();
+    filtre.NomPrenom = EditNomPrenom->text();
+    filtre.Matricule = EditMatricule->text();
+    filtre.Trich = Trich;
+    filtre.Trisens = Trisens;
+    try {
+        m_rows = ConsultationEleves::Liste(filtre);
+    } catch (const AppError& error) {
+        m_rows = SqlResult();
+        MessageDialogs::Error(error.message(), this);
+    }
+    m_model->removeRows(0, m_model->rowCount());
+    for (int row = 0; row < m_rows.size(); ++row) {
+        QList<QStandardItem*> cells;
+        for (const GridColumn& column : gridColumns)
+            cells.append(new QStandardItem(cellText(m_rows, row, column.field)));
+        m_model->appendRow(cells);
+    }
+    SelectRow(m_rows.isEmpty() ? -1 : 0);
+    ClientDataSet1AfterScroll();
+    UpdateStat();
+}
+
+void TConsultElv::UpdateStat()
+{
+    try {
+        const QStringList lines = ConsultationEleves::Statistiques(ComboBoxRegularite->currentIndex(), selectedClass());
+        LabelEffectif->setText(lines.value(0));
+        LabelEnRegle->setText(lines.value(1));
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+    }
+    KVDataModule->CloseAllDataSet();
+}
+
+int TConsultElv::CurrentRow() const
+{
+    const QModelIndex current = DBGrid1->currentIndex();
+    return current.isValid() && current.row() < m_rows.size() ? current.row() : -1;
+}
+
+void TConsultElv::SelectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount()) {
+        DBGrid1->setCurrentIndex(QModelIndex());
+        return;
+    }
+    DBGrid1->setCurrentIndex(m_model->index(row, 0));
+    DBGrid1->selectRow(row);
+}
+
+QString TConsultElv::currentText(const char* column) const
+{
+    return m_rows.text(CurrentRow(), QLatin1String(column));
+}
+
+void TConsultElv::ComboBoxRegulariteChange()
+{
+    if (m_ready)
+        RafraichirTab();
+}
+
+void TConsultElv::ComboBoxNiveauChange()
+{
+    if (!m_ready)
+        return;
+    {
+        const QSignalBlocker quiet(ComboBoxClasse);
+        TCClasse::LoadComboboxClasse(ComboBoxClasse, m_session.Annee, selectedLevel(), true);
+    }
+    RafraichirTab();
+}
+
+void TConsultElv::ComboBoxClasseChange()
+{
+    if (m_ready)
+        RafraichirTab();
+}
+
+void TConsultElv::DBGrid1TitleClick(int column)
+{
+    if (column < 0 || column >= int(std::size(gridColumns)))
+        return;
+    Trich = QString::fromUtf8(gridColumns[column].field);
+    Trisens = Trisens == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    RafraichirTab();
+}
+
+void TConsultElv::ClientDataSet1AfterScroll()
+{
+    const int row = CurrentRow();
+    BitBtnReactiverSuspendre->setEnabled(row >= 0 && SupprimerMenuItem->isEnabled());
+    if (row >= 0)
+        BitBtnReactiverSuspendre->setText(currentText("exclu") == QLatin1String("0") ? QStringLiteral("Suspendre")
+                                                                                       : QStringLiteral("Réactiver"));
+}
+
+bool TConsultElv::refuseEmptyGrid()
+{
+    if (CurrentRow() >= 0)
+        return false;
+    PlayFailureSound();
+    MessageDialogs::Error(QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."),
+                          this);
+    return true;
+}
+
+void TConsultElv::failed(const QString& cause)
+{
+    KVDataModule->RollbackTransaction();
+    KVDataModule->CloseAllDataSet();
+    PlayFailureSound();
+    MessageDialogs::Error(OperationCancelledText(cause), this);
+}
+
+void TConsultElv::BitBtnNouveauClick()
+{
+    if (!BitBtnNouveau->isEnabled())
+        return;
+    try {
+        ShowModal(*TEnregElv::Create(this, m_session, 0, QStringLiteral(" - Enregistrement des Elèves.")));
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+    }
+    EditMatricule->setFocus();
+}
+
+void TConsultElv::BitBtnModifierClick()
+{
+    if (!ModifierMenuItem->isEnabled() || refuseEmptyGrid())
+        return;
+    EditStudentModally(this, m_session, currentText("mat"));
+    RafraichirTab();
+}
+
+void TConsultElv::BitBtnDetailClick()
+{
+    if (refuseEmptyGrid())
+        return;
+    try {
+        ShowModal(*TDetailEleve::Create(this, m_session, currentText("mat")));
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+    }
+    EditMatricule->setFocus();
+}
+
+void TConsultElv::BitBtnReactiverSuspendreClick()
+{
+    if (CurrentRow() < 0 || !BitBtnReactiverSuspendre->isEnabled())
+        return;
+    const bool reactivate = BitBtnReactiverSuspendre->text() == QStringLiteral("Réactiver");
+    const QString question = reactivate ? QStringLiteral("Voulez-vous vraiment réactiver cet élève")
+                                        : QStringLiteral("Voulez-vous vraiment suspendre cet élève");
+    if (!MessageDialogs::Confirm(question, this))
+        return;
+    try {
+        if (reactivate)
+            ConsultationEleves::Reactiver(currentText("mat"), currentText("classe"));
+        else
+            ConsultationEleves::Suspendre(currentText("mat"), currentText("classe"));
+    } catch (const std::exception& error) {
+        failed(ErrorText(error));
+        return;
+    }
+    PlaySuccessSound();
+    RafraichirTab();
+}
+
+void TConsultElv::BitBtnSupprimerClick()
+{
+    if (!SupprimerMenuItem->isEnabled())
+        return;
+    if (CurrentRow() < 0) {
+        PlayFailureSound();
+        MessageDialogs::Error(QStringLiteral("Impossible d'effectuer cette opération :\r\nAucun élève sélectionné."),
+                              this);
+        EditMatricule->setFocus();
+        return;
+    }
+    const QString warning = QStringLiteral(
+        "La suppression de cet élève entrainera la suppression :\r\n"
+        " - De la conduite disciplinaire de l'élève(Absences et Sanctions)\r\n"
+        " - Des notes ainsi que des différentes moyennes de l'élève\r\n\r\n"
+        "Etes vous sûr de vouloir supprimer de la base de données \r\n"
+        "cet élève ainsi que les informations le concernant?");
+    if (MessageDialogs::Show(MessageKind::Confirmation, QStringLiteral("Confirmez-vous cette suppression?"),
+                             MessageButtons::YesNo, this)
+            == MessageAnswer::No
+        || MessageDialogs::Show(MessageKind::Confirmation, warning, MessageButtons::YesNo, this)
+               != MessageAnswer::Yes) {
+        EditMatricule->setFocus();
+        return;
+    }
+    try {
+        ConsultationEleves::Supprimer(m_session.Login, currentText("mat"), currentText("nom"), currentText("pnom"),
+                                      currentText("classe"));
+    } catch (const std::exception& error) {
+        failed(ErrorText(error));
+        return;
+    }
+    PlaySuccessSound();
+    RafraichirTab();
+    EditMatricule->setFocus();
+}
+
+void TConsultElv::BitBtnFermerClick()
+{
+    reject();
+}
+
+void TConsultElv::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    EditMatricule->setFocus();
+}
+
+void TConsultElv::done(int result)
+{
+    KVDataModule->CloseAllDataSet();
+    QDialog::done(result);
+}

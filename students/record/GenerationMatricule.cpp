@@ -1,0 +1,101 @@
+#include "students/record/GenerationMatricule.h"
+
+#include "data/KVDataModuleU.h"
+#include "data/entities/UniteCParamMatricule.h"
+
+namespace {
+
+const QString absent = QStringLiteral("#");
+const QString generated = QStringLiteral("*");
+
+struct Part {
+    QString name; // as the messages name it
+    QString value;
+    int min;
+    int max;
+};
+
+QList<Part> partsOf(const TCParamMatricule& f)
+{
+    return {{QStringLiteral("du préfixe"), f.GetPrefixe(), f.GetPrefixeMin(), f.GetPrefixeMax()},
+            {QStringLiteral("de l'infixe"), f.GetInfixe(), f.GetInfixeMin(), f.GetInfixeMax()},
+            {QStringLiteral("du suffixe"), f.GetSuffixe(), f.GetSuffixeMin(), f.GetSuffixeMax()}};
+}
+
+// The longest text the part adds to a matricule.
+int longestText(const Part& part)
+{
+    if (part.value == absent)
+        return 0;
+    return part.value == generated ? part.max : int(part.value.size());
+}
+
+} // namespace
+
+QString GenerationMatricule::VerifierLongueurs(const TCParamMatricule& format)
+{
+    int longest = 0;
+    for (const Part& part : partsOf(format)) {
+        if (part.value == generated && !(1 <= part.min && part.min <= part.max && part.max <= LongueurPartie))
+            return QStringLiteral("Les longueurs %1 ne conviennent pas : il faut 1 <= longueur min <= longueur max "
+                                  "<= %2.")
+                .arg(part.name)
+                .arg(LongueurPartie);
+        if (part.value != generated && part.value.size() > LongueurPartie)
+            return QStringLiteral("La valeur %1 ne doit pas dépasser %2 caractères.").arg(part.name).arg(LongueurPartie);
+        longest += longestText(part);
+    }
+    if (longest > LongueurMatricule)
+        return QStringLiteral("Un matricule de ce format pourrait compter %1 caractères ; il ne doit pas en "
+                              "dépasser %2. Veuillez réduire les longueurs.")
+            .arg(longest)
+            .arg(LongueurMatricule);
+    return QString();
+}
+
+int GenerationMatricule::IdDuFormat(const QString& level, const QString& codeEntite)
+{
+    const SqlResult rows = KVDataModule->Year().run(
+        QStringLiteral("SELECT id FROM generation_matricule WHERE level = ? AND code_entite = ? ORDER BY id LIMIT 1"),
+        {level, codeEntite});
+    return rows.isEmpty() ? 0 : rows.value(QStringLiteral("id")).toInt();
+}
+
+void GenerationMatricule::Enregistrer(const TCParamMatricule& f)
+{
+    QVariantMap values{{QStringLiteral("prefixe"), f.GetPrefixe()},
+                       {QStringLiteral("prefixe_min"), f.GetPrefixeMin()},
+                       {QStringLiteral("prefixe_max"), f.GetPrefixeMax()},
+                       {QStringLiteral("prefixe_char"), f.GetPrefixeChar()},
+                       {QStringLiteral("infixe"), f.GetInfixe()},
+                       {QStringLiteral("infixe_min"), f.GetInfixeMin()},
+                       {QStringLiteral("infixe_max"), f.GetInfixeMax()},
+                       {QStringLiteral("infixe_char"), f.GetInfixeChar()},
+                       {QStringLiteral("suffixe"), f.GetSuffixe()},
+                       {QStringLiteral("suffixe_min"), f.GetSuffixeMin()},
+                       {QStringLiteral("suffixe_max"), f.GetSuffixeMax()},
+                       {QStringLiteral("suffixe_char"), f.GetSuffixeChar()},
+                       {QStringLiteral("level"), f.GetLevel()},
+                       {QStringLiteral("code_entite"), f.GetCodeEntite()}};
+    const int id = IdDuFormat(f.GetLevel(), f.GetCodeEntite());
+    if (id > 0) {
+        values.insert(QStringLiteral("id"), id);
+        KVDataModule->Year().run(
+            QStringLiteral("UPDATE generation_matricule  SET prefixe = :prefixe, prefixe_min = :prefixe_min, "
+                           "prefixe_max = :prefixe_max, prefixe_char = :prefixe_char, \n"
+                           "infixe = :infixe, infixe_min = :infixe_min, infixe_max = :infixe_max, "
+                           "infixe_char = :infixe_char, \n"
+                           "suffixe = :suffixe, suffixe_min = :suffixe_min, suffixe_max = :suffixe_max, "
+                           "suffixe_char = :suffixe_char, level = :level, code_entite = :code_entite WHERE id = :id"),
+            values);
+        return;
+    }
+    KVDataModule->Year().run(
+        QStringLiteral("INSERT INTO generation_matricule (prefixe, prefixe_min, prefixe_max, prefixe_char, infixe, "
+                       "infixe_min, infixe_max, infixe_char, suffixe, suffixe_min, suffixe_max, suffixe_char, level, "
+                       "code_entite)\n"
+                       "VALUES(:prefixe, :prefixe_min, :prefixe_max, :prefixe_char, :infixe, :infixe_min, "
+                       ":infixe_max, :infixe_char, :suffixe, :suffixe_min, :suffixe_max, :suffixe_char, :level, "
+                       ":code_entite)"),
+        values);
+}

@@ -1,0 +1,54 @@
+#include "students/record/ModificationEleve.h"
+
+#include "data/DataTransaction.h"
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "students/record/StudentFormParts.h"
+
+QString ModificationEleve::LibelleJournal() const
+{
+    const SqlResult stored = KVDataModule->Year().run(
+        QStringLiteral("SELECT P.nom, P.pnom, E.dnais, E.lnais, E.idclasse FROM personne P, eleve E "
+                       "WHERE P.mat = E.mat AND E.mat = ?"),
+        {Matricule});
+    const QString before = Matricule + QLatin1Char(' ') + stored.text(QStringLiteral("nom")) + QLatin1Char(' ')
+                           + stored.text(QStringLiteral("pnom")) + QLatin1Char(' ')
+                           + ShortDateText(stored.value(QStringLiteral("dnais")).toDate()) + QLatin1Char(' ')
+                           + stored.text(QStringLiteral("lnais")) + QLatin1Char(' ')
+                           + stored.text(QStringLiteral("idclasse"));
+    const QString after = Matricule + QLatin1Char(' ') + Nom.trimmed() + QLatin1Char(' ') + Prenom.trimmed()
+                          + QLatin1Char(' ') + ShortDateText(DateNaissance) + QLatin1Char(' ')
+                          + LieuNaissance.trimmed() + QLatin1Char(' ') + Classe;
+    return QStringLiteral("Modification d'un élève: ") + before + QStringLiteral(" - >> - ") + after;
+}
+
+void ModificationEleve::Enregistrer(const QString& login, const QString& libelle) const
+{
+    RunInTransaction([&] { ecrire(login, libelle); });
+}
+
+void ModificationEleve::ecrire(const QString& login, const QString& libelle) const
+{
+    const SqlRunner year = KVDataModule->Year();
+    const QString matricule = Matricule.trimmed();
+    year.run(QStringLiteral("UPDATE personne\r\nSET nom = ?, pnom = ?, \r\nnat = ?, tel = ?, adr = ?\r\n"
+                            "WHERE mat = ?"),
+             {Nom.trimmed(), Prenom.trimmed(), Nationalite.trimmed(), Telephone.trimmed(), Adresse, matricule});
+    QString eleve = QStringLiteral("UPDATE eleve\r\nSET  pere = ?, mere = ?, tuteur = ?, lnais = ?, redoublant = ?,");
+    QVariantList values{Pere.trimmed(), Mere.trimmed(), Tuteur.trimmed(), LieuNaissance.trimmed(),
+                        RedoublantValue()};
+    if (ModifierDateNaissance) {
+        eleve += QStringLiteral("\r\ndnais = ?,");
+        values.append(DateNaissance);
+    }
+    eleve += QStringLiteral("\r\nsexe = ?\r\nWHERE mat = ?");
+    values.append(Sexe);
+    values.append(matricule);
+    year.run(eleve, values);
+    // The photo row is created when the student had none.
+    year.run(QStringLiteral("INSERT INTO photos (matricule, photo) VALUES (?, ?) "
+                            "ON DUPLICATE KEY UPDATE photo = VALUES(photo)"),
+             {matricule, PhotoValue()});
+    JournalWriter::UpdateJournal(login, libelle, QStringLiteral("Modification"),
+                                 QStringLiteral("Gestion des eleves"));
+}

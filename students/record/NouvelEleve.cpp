@@ -1,0 +1,32 @@
+#include "students/record/NouvelEleve.h"
+
+#include "data/DataTransaction.h"
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "students/record/StudentEnrolmentRows.h"
+#include "fees/accounts/UnitFraisEleve.h"
+
+void NouvelEleve::Enregistrer(const QString& login) const
+{
+    RunInTransaction([&] { inserer(login); });
+}
+
+QString NouvelEleve::LibelleJournal() const
+{
+    return QStringLiteral("Ajout de l'élève : ") + Matricule.trimmed() + QStringLiteral(" - ")
+           + QString(Nom.trimmed() + QLatin1Char(' ') + Prenom.trimmed()).trimmed()
+           + QStringLiteral(" en classe de ") + Classe;
+}
+
+void NouvelEleve::inserer(const QString& login) const
+{
+    const SqlRunner year = KVDataModule->Year();
+    const QString matricule = Matricule.trimmed();
+    // A student always has a photo row, NULL when he has no picture.
+    InsertStudentRows(*this, login);
+    year.run(QStringLiteral("UPDATE classe SET effectif = effectif + 1 WHERE code = ?"), {Classe});
+    ParametrageDesFraisParEleve({matricule}, Classe);
+    InitialiserNotesEleve(matricule);
+    JournalWriter::UpdateJournal(login, LibelleJournal(), QStringLiteral("Ajout"),
+                                 QStringLiteral("Gestion des eleves"));
+}

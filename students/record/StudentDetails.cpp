@@ -1,0 +1,11 @@
+#include "students/record/StudentDetails.h"
+
+QString StudentDetails::RedoublantValue() const
+{
+    return Redoublant ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QVariant StudentDetails::PhotoValue() const
+{
+    return Photo ? QVariant(*Photo) : QVariant(QMetaType(QMetaType::QByteArray));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "students/record/StudentDataFields.h"
+#include "students/record/StudentSession.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+struct FicheEleve;
+
+// The student edit form: identity, parents, birth, sex, repeater flag and
+// photo of one enrolled student, within the user's rights; the class is shown
+// only. A save journals the old and the new values and closes the form.
+class TModifElv : public QDialog, public StudentDataFields {
+    Q_OBJECT
+public:
+    TModifElv(const StudentSession& session, QWidget* parent = nullptr);
+
+    // The form opened on a student as its openers prepare it: filled from his
+    // stored rows, captioned, and enabled by the user's rights. Raises AppError
+    // when no enrolled student has that matricule.
+    static TModifElv* Create(QWidget* owner, const StudentSession& session, const QString& matricule);
+
+    QString Rep; // working directory restored on close
+    int Appel = 0;
+
+    QLineEdit* EditMatricule;
+    QLineEdit* EditClasse;
+    // This form's names for shared fields.
+    QDateEdit*& DateTimePickerDteNais = BirthDate;
+    QLineEdit*& EditLieuDeNaissance = BirthPlace;
+    QLineEdit*& EditNationnalite = Nationality;
+    QPlainTextEdit*& MemoAdresse = Address;
+    QPushButton*& BitBtnLoadPhoto = LoadPhotoButton;
+    QPushButton*& BitBtnClearPhoto = ClearPhotoButton;
+    QPushButton* BitBtn3; // "&Enregistrer"
+    QPushButton* BitBtn4; // "&Annuler": reload the stored data
+    QPushButton* BitBtn5; // "&Fermer"
+
+    // The picture file dialog: the chosen path, empty when cancelled. Tests replace it.
+    std::function<QString()> OpenPictureDialog1;
+
+    // Puts a stored student into the fields.
+    void Remplir(const FicheEleve& fiche);
+
+    void BitBtnLoadPhotoClick();
+    void BitBtnClearPhotoClick();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn5Click();
+
+public Q_SLOTS:
+    void done(int result) override;
+
+private:
+    void buildForm();
+    void applyRights();
+    // Name, age and same-name checks; false when the save stops there.
+    bool checkBeforeSave();
+
+    StudentSession m_session;
+};
+
+extern QPointer<TModifElv> ModifElv;

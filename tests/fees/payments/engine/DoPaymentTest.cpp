@@ -1,0 +1,132 @@
+#include "data/entities/UniteCBanque.h"
+#include "fees/payments/PaymentFixture.h"
+#include "fees/payments/engine/PaymentRecorder.h"
+
+namespace {
+
+// Fee A (priority 1, instalments 10000 and 10000) and fee B (priority 2, one
+// instalment of 5000), nothing paid yet.
+class DoPaymentTest : public PaymentFixture {
+protected:
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        addStudent("E001", "ABENA");
+        b = addFee("B", "5000", 2, {"5000"});
+        a = addFee("A", "20000", 1, {"10000", "10000"});
+        rowsB = owe("E001", b);
+        rowsA = owe("E001", a);
+    }
+
+    // doPayment in its own committed transaction; the number it gave.
+    QString doPay(double montant, const TCBanque* banque = nullptr, const QString& reference = {},
+                  const QString& listeIdFrais = {})
+    {
+        QString numero = "stale";
+        bool termine = false;
+        dataModule->StartTransaction();
+        try {
+            doPayment("E001", Cashier, listeIdFrais.isEmpty() ? ids({a, b}) : listeIdFrais, 25000, 0, 0,
+                      montant, banque, reference, numero, termine, Year);
+        } catch (const AppError&) {
+            dataModule->RollbackTransaction();
+            EXPECT_TRUE(numero.isEmpty());
+            EXPECT_FALSE(termine);
+            throw;
+        }
+        dataModule->CommitTransaction();
+        EXPECT_TRUE(termine);
+        return numero;
+    }
+    QString rowOf(const QList<int>& rows, int i, const QString& amount)
+    {
+        return QString::number(rows[i]) + ":" + amount;
+    }
+
+    Fee a, b;
+    QList<int> rowsA, rowsB;
+};
+
+TEST_F(DoPaymentTest, AmountIsSpreadOverTheMostUrgentFeeFirstAndStopsWhenUsedUp)
+{
+    const struct {
+        double montant;
+        QStringList rows;
+        QStringList feeLinks;
+    } cases[] = {
+        {12000, {rowOf(rowsA, 0, "10000"), rowOf(rowsA, 1, "2000")}, {QString::number(a.link)}},
+        {20000, {rowOf(rowsA, 0, "10000"), rowOf(rowsA, 1, "10000")}, {QString::number(a.link)}},
+        {25000,
+         {rowOf(rowsA, 0, "10000"), rowOf(rowsA, 1, "10000"), rowOf(rowsB, 0, "5000")},
+         {QString::number(a.link), QString::number(b.link)}},
+    };
+    for (const auto& c : cases) {
+        year("DELETE FROM recu");
+        year("DELETE FROM versement");
+        year("DELETE FROM recu_frais");
+        const QString numero = doPay(c.montant);
+        EXPECT_EQ(allocation(numero), c.rows) << c.montant;
+        QStringList links;
+        for (const QString& line : lines(numero))
+            links.append(line.section('|', 0, 0));
+        EXPECT_EQ(links, c.feeLinks) << c.montant;
+    }
+    EXPECT_EQ(lines(year("SELECT numero FROM recu").text("numero")),
+              QStringList({QString::number(a.link) + "|0|0|20000|0", QString::number(b.link) + "|0|0|5000|0"}));
+}
+
+TEST_F(DoPaymentTest, FeesOfEqualPriorityGoByLabelAndAReducedToNothingInstalmentIsSkipped)
+{
+    year("UPDATE frais SET priorite = 1");
+    year("UPDATE tranche_eleve SET montant = 0 WHERE id = ?", {rowsA[0]});
+    const QString numero = doPay(7000);
+    EXPECT_EQ(allocation(numero), QStringList({rowOf(rowsA, 1, "7000")}));
+    EXPECT_EQ(year("SELECT solde FROM recu_frais").text("solde"), "3000");  // 20000 - 10000 reduced - 7000
+}
+
+TEST_F(DoPaymentTest, StudentWithNothingOpenGetsNoReceiptAndAnAmountOfNothingRecordsNothing)
+{
+    EXPECT_EQ(doPay(25000), "00001/12");
+    EXPECT_EQ(doPay(100), "");
+    EXPECT_EQ(doPay(0), "");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 1);
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").value("n").toInt(), 1);
+}
+
+TEST_F(DoPaymentTest, ReceiptGoesToTheBankGivenElseToTheCashDeskWithItsOwnNumber)
+{
+    const TCBanque bicec(2, "BICEC");
+    const auto bankOf = [this](const QString& numero) {
+        const SqlResult row = year("SELECT id_banque, numero_quitancier FROM recu WHERE numero = ?", {numero});
+        const QString banque = row.value("id_banque").isNull() ? QString() : row.text("id_banque");
+        return banque + "|" + row.text("numero_quitancier");
+    };
+    // No bank 1: the receipt keeps no bank.
+    EXPECT_EQ(bankOf(doPay(1000)), "|");
+    addBank(1, "Caisse");
+    addBank(2, "BICEC");
+    EXPECT_EQ(bankOf(doPay(1000)), "1|00002/12");
+    EXPECT_EQ(bankOf(doPay(1000, &bicec, "  VR-778  ")), "2|VR-778");
+    try {
+        doPay(1000, nullptr, "VR-779");
+        FAIL() << "no failure";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), "Une erreur est survenue :\r\nUne erreur est survenue :\r\nUne erreur est "
+                                   "survenue :Banque ou numéro de référence ou numéro de reçu non défini");
+    }
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 3);
+}
+
+TEST_F(DoPaymentTest, FailureClearsTheNumberAndCarriesThePrefix)
+{
+    try {
+        doPay(25000.01);
+        FAIL() << "no failure";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), "Une erreur est survenue :\r\n"
+                                   "Le montant du versement doit être inférieur ou égale au reste à payer.");
+    }
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 0);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "fees/payments/engine/PaymentCancellation.h"
+#include "fees/payments/PaymentFixture.h"
+
+namespace {
+
+class PaymentCancellationTest : public PaymentFixture {
+protected:
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        addStudent("E001", "ABENA");
+        fee = addFee("Pension", "30000", 1, {"10000", "20000"});
+        owe("E001", fee);
+    }
+    QString cancel(const QString& numero)
+    {
+        dataModule->StartTransaction();
+        try {
+            CancelPayment(numero, Cashier, Year);
+        } catch (const AppError& error) {
+            dataModule->RollbackTransaction();
+            return error.message();
+        }
+        dataModule->CommitTransaction();
+        return {};
+    }
+    QString state(const QString& numero)
+    {
+        return year("SELECT etat FROM recu WHERE numero = ?", {numero}).text("etat");
+    }
+    Fee fee;
+};
+
+TEST_F(PaymentCancellationTest, OnlyTheLatestValidReceiptOfTheStudentCanBeCancelledAndOnlyOnce)
+{
+    pay(request("E001", 10000, ids({fee})));
+    pay(request("E001", 5000, ids({fee})));
+    // Same minute: the later number is the later receipt.
+    EXPECT_EQ(cancel("00001/12"), "Veuillez annulez les versements effectués avant celui sélectionné.");
+    EXPECT_EQ(state("00001/12"), "V");
+    EXPECT_EQ(cancel("00002/12"), "");
+    EXPECT_EQ(cancel("00002/12"), "Ce versement a déjà été annulé.");
+    EXPECT_EQ(standing("E001"), "0|10000");
+    EXPECT_EQ(cancel("00001/12"), "");
+    EXPECT_EQ(standing("E001"), "0|0");
+    EXPECT_EQ(cancel("99999/12"), "Aucun versement sélectionné.");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM versement").value("n").toInt(), 2);
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal WHERE operation = 'Modification'").value("n").toInt(), 2);
+}
+
+TEST_F(PaymentCancellationTest, StandingAfterCancellationFollowsWhatTheStudentStillOwes)
+{
+    pay(request("E001", 30000, ids({fee})));
+    EXPECT_EQ(standing("E001"), "1|30000");
+    // A later receipt that paid no instalment: cancelling it leaves him owing nothing.
+    year("INSERT INTO recu (numero, mat_eleve, montant_du_versement, date, heure) "
+         "VALUES ('00002/12', 'E001', 500, DATE_ADD(CURDATE(), INTERVAL 1 DAY), '08:00')");
+    year("UPDATE eleve SET montant_verse = 30500");
+    EXPECT_EQ(cancel("00002/12"), "");
+    EXPECT_EQ(standing("E001"), "1|30000");
+    EXPECT_EQ(cancel("00001/12"), "");
+    EXPECT_EQ(standing("E001"), "0|0");
+}
+
+} // namespace

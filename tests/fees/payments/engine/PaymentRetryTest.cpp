@@ -1,0 +1,312 @@
+#include "fees/payments/engine/PaymentCancellation.h"
+#include "fees/payments/engine/PaymentEntryRules.h"
+#include "fees/payments/PaymentFixture.h"
+#include "fees/payments/engine/PaymentRecorder.h"
+#include "fees/payments/engine/PaymentRecords.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// Another workstation holding a row locked: its own connection in its own
+// thread (a connection belongs to the thread that opened it), which locks the
+// row, then lets it go after a while, or when the case ends.
+class RowHolder {
+public:
+    RowHolder(const QString& lockSql, const QVariantList& values, std::chrono::milliseconds holdFor)
+    {
+        std::promise<void> locked;
+        std::future<void> ready = locked.get_future();
+        m_thread = std::thread([this, lockSql, values, holdFor, &locked] {
+            const QString name = QStringLiteral("RowHolder-") + QUuid::createUuid().toString();
+            {
+                // Plain Qt here: the program's own statement helpers serve the main thread.
+                const ConnectionSettings settings = TestServer::instance().settings(DatabaseTest::YearDatabase);
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+                db.setHostName(settings.server);
+                db.setPort(settings.port.toInt());
+                db.setDatabaseName(settings.database);
+                db.setUserName(settings.user);
+                db.setPassword(settings.password);
+                db.open();
+                db.transaction();
+                QSqlQuery query(db);
+                query.prepare(lockSql);
+                for (const QVariant& value : values)
+                    query.addBindValue(value);
+                query.exec();
+                query.finish();
+                locked.set_value();
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_release.wait_for(lock, holdFor, [this] { return m_stop; });
+                db.rollback();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        ready.wait();
+    }
+    ~RowHolder()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_release.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_release;
+    bool m_stop = false;
+};
+
+// One fee of two instalments of 10000, owed by E001; the payer gives up
+// waiting for a lock after one second.
+class PaymentRetryTest : public PaymentFixture {
+protected:
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        addStudent("E001", "ABENA");
+        fee = addFee("A", "20000", 1, {"10000", "10000"});
+        owe("E001", fee);
+        dataModule->Year().run("SET SESSION innodb_lock_wait_timeout = 1");
+    }
+
+
+    QStringList receipts()
+    {
+        QStringList list;
+        for (const QVariant& numero : year("SELECT numero FROM recu ORDER BY numero").column("numero"))
+            list.append(numero.toString());
+        return list;
+    }
+
+    Fee fee;
+};
+
+TEST_F(PaymentRetryTest, PaymentThatTimesOutWaitingForTheStudentIsRetriedAndRecordedOnce)
+{
+    pay(request("E001", 1000, ids({fee})));  // 00001/12
+    PaymentReceipt receipt;
+    {
+        // Released after about two tries have given up waiting.
+        RowHolder otherCashier("SELECT mat FROM eleve WHERE mat = ? FOR UPDATE", {"E001"},
+                               std::chrono::milliseconds(1500));
+        receipt = RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
+    }
+    EXPECT_EQ(receipt.outcome, PaymentReceipt::Outcome::Recorded);
+    EXPECT_GE(receipt.retries, 1);
+    EXPECT_EQ(receipt.numero, "00002/12");
+    EXPECT_FALSE(dataModule->InTransaction());
+    EXPECT_EQ(receipts(), (QStringList{"00001/12", "00002/12"}));
+    EXPECT_EQ(standing("E001"), "0|3500");
+    EXPECT_EQ(year("SELECT SUM(montant) AS s FROM versement").text("s"), "3500");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "2");
+}
+
+TEST_F(PaymentRetryTest, PaymentThatKeepsMeetingALockGivesUpWithNothingKept)
+{
+    pay(request("E001", 1000, ids({fee})));
+    {
+        // The numbering lock held by another cashier longer than every try.
+        RowHolder otherCashier("SELECT dernier_numero FROM compteur_recu WHERE id = 1 FOR UPDATE", {},
+                               std::chrono::minutes(2));
+        try {
+            RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
+            FAIL() << "the payment went through a held numbering lock";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.serverCode(), 1205) << error.message().toStdString();
+        }
+        EXPECT_FALSE(dataModule->InTransaction());
+    }
+    // Nothing of the tries: no receipt, no allocation, no standing, no journal row.
+    EXPECT_EQ(receipts(), QStringList{"00001/12"});
+    EXPECT_EQ(standing("E001"), "0|1000");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM versement").text("n"), "1");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "1");
+    // And the number the tries took is given next.
+    EXPECT_EQ(RecordPaymentInTransaction(request("E001", 2500, ids({fee}))).numero, "00002/12");
+}
+
+// Writes another workstation's receipt (for E002) under the number a payment
+// has just taken, just before the payment writes its own, as a second node of
+// a cluster numbering at the same moment does: on the first tries only.
+class NumberTakenMeanwhile {
+public:
+    explicit NumberTakenMeanwhile(int tries)
+    {
+        SqlRunner::SetStatementObserver([this, tries](const QString& sql, const QVariantList&,
+                                                             const QVariantMap& named) {
+            if (m_taken < tries && sql.startsWith(QStringLiteral("UPDATE recu R"))) {
+                ++m_taken;
+                SqlRunner(QStringLiteral("NumberTakenMeanwhile")).run(
+                    QStringLiteral("INSERT INTO recu (numero, mat_eleve, montant_du_versement) VALUES (?, 'E002', 500)"),
+                    {named.value(QStringLiteral("numero"))});
+            }
+        });
+        ApplyConnectionSettings(QStringLiteral("NumberTakenMeanwhile"),
+                                TestServer::instance().settings(DatabaseTest::YearDatabase));
+    }
+    ~NumberTakenMeanwhile() { SqlRunner::SetStatementObserver({}); }
+
+private:
+    int m_taken = 0;
+};
+
+// A number given meanwhile by another node can only be shown on one server
+// between the program's own numbering statements; through the procedure the
+// same duplicate arrives from the call, and is handled the same way.
+TEST_F(PaymentRetryTest, ReceiptNumberGivenMeanwhileIsRetriedUnderTheNextNumber)
+{
+    dropNumberingProcedure();
+    addStudent("E002", "BIYA");
+    PaymentReceipt receipt;
+    {
+        NumberTakenMeanwhile otherNode(1);
+        receipt = RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
+    }
+    EXPECT_EQ(receipt.outcome, PaymentReceipt::Outcome::Recorded);
+    EXPECT_EQ(receipt.retries, 1);
+    EXPECT_EQ(receipt.numero, "00002/12");
+    EXPECT_EQ(receipts(), (QStringList{"00001/12", "00002/12"}));
+    // Only the try that was kept counts: once on his row, once in the journal.
+    EXPECT_EQ(standing("E001"), "0|2500");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM versement").text("n"), "1");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "1");
+}
+
+TEST_F(PaymentRetryTest, OnlyADuplicateReceiptNumberIsTakenForAConflict)
+{
+    dropNumberingProcedure();
+    addStudent("E002", "BIYA");
+    // The server's own duplicate, from any other statement, is a failure.
+    year("INSERT INTO recu (numero, mat_eleve) VALUES ('00001/11', 'E002')");
+    std::optional<AppError> duplicate;
+    try {
+        year("INSERT INTO recu (numero, mat_eleve) VALUES ('00001/11', 'E002')");
+    } catch (const AppError& error) {
+        duplicate = error;
+    }
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(duplicate->serverCode(), 1062);
+    EXPECT_FALSE(IsReceiptNumberTaken(*duplicate));
+    EXPECT_FALSE(IsReceiptNumberTaken(AppError(QStringLiteral("Deadlock found"), 1213)));
+
+    // A payment whose number is taken at every try gives up with nothing kept.
+    year("DELETE FROM recu");
+    const QString before = standing("E001");
+    {
+        NumberTakenMeanwhile otherNode(100);
+        try {
+            RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
+            FAIL() << "a receipt was recorded under a number already given";
+        } catch (const AppError& error) {
+            EXPECT_TRUE(IsReceiptNumberTaken(error)) << error.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(dataModule->InTransaction());
+    EXPECT_EQ(standing("E001"), before);
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu WHERE mat_eleve = 'E001'").text("n"), "0");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM versement").text("n"), "0");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "0");
+}
+
+// The server ends the payment's transaction without a word just before the
+// statement that starts with a given text, as a cluster node that lost a
+// conflict may: the data module still believes its transaction open. Once.
+class TransactionEndedSilently {
+public:
+    explicit TransactionEndedSilently(const QString& beforeStatement)
+    {
+        SqlRunner::SetStatementObserver([this, beforeStatement](const QString& sql, const QVariantList&,
+                                                                const QVariantMap&) {
+            if (!m_done && sql.startsWith(beforeStatement, Qt::CaseInsensitive)) {
+                m_done = true;
+                QSqlQuery(QSqlDatabase::database(TKVDataModule::KVSQLConnection)).exec(QStringLiteral("ROLLBACK"));
+            }
+        });
+    }
+    ~TransactionEndedSilently() { SqlRunner::SetStatementObserver({}); }
+    bool done() const { return m_done; }
+
+private:
+    bool m_done = false;
+};
+
+TEST_F(PaymentRetryTest, WritesAfterTheServerEndedThePaymentAreNeverKeptAlone)
+{
+    // Every write of a payment, in order: ended by the database's procedure,
+    // then by the program and the numbering procedure where the database has
+    // only that one, then by the program alone.
+    const QStringList writes{"INSERT INTO RECU (",   "INSERT INTO RECU_FRAIS", "INSERT INTO Versement",
+                             "CALL enregistrer_versement", "UPDATE Eleve SET", "INSERT INTO journal",
+                             "CALL numeroter_recu",  "UPDATE compteur_recu",   "UPDATE recu R"};
+    int paid = 0;
+    for (const QString& write : writes) {
+        SCOPED_TRACE(write.toStdString());
+        if (write == QStringLiteral("UPDATE Eleve SET"))
+            dropPaymentEndingProcedure();
+        if (write == QStringLiteral("UPDATE compteur_recu"))
+            dropNumberingProcedure();
+        PaymentReceipt receipt;
+        {
+            TransactionEndedSilently serverEnded(write);
+            receipt = RecordPaymentInTransaction(request("E001", 1000, ids({fee})));
+            EXPECT_TRUE(serverEnded.done());
+        }
+        paid += 1000;
+        EXPECT_EQ(receipt.retries, 1);
+        EXPECT_EQ(receipt.numero, QStringLiteral("%1/12").arg(paid / 1000, 5, 10, QLatin1Char('0')));
+        // Each receipt once, with its rows, and his total raised by it alone.
+        EXPECT_EQ(receipts().size(), paid / 1000);
+        EXPECT_EQ(standing("E001"), QStringLiteral("0|%1").arg(paid));
+        EXPECT_EQ(year("SELECT SUM(montant) AS s FROM versement").text("s"), QString::number(paid));
+        EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu_frais").text("n"), QString::number(paid / 1000));
+        EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), QString::number(paid / 1000));
+    }
+}
+
+TEST_F(PaymentRetryTest, CancellationTheServerEndedIsTriedAgainWhole)
+{
+    const QString numero = pay(request("E001", 1000, ids({fee}))).numero;
+    int retries = 0;
+    {
+        TransactionEndedSilently serverEnded("UPDATE Eleve SET");
+        retries = RunPaymentTransaction([&] {
+            CancelPayment(numero, Cashier, Year);
+            return true;
+        });
+    }
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(year("SELECT etat FROM recu WHERE numero = ?", {numero}).text("etat"), "A");
+    EXPECT_EQ(standing("E001"), "0|0");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "2");
+}
+
+TEST_F(PaymentRetryTest, RefusalThatIsNoConflictIsNotRetried)
+{
+    try {
+        RecordPaymentInTransaction(request("E001", 30000, ids({fee})));
+        FAIL();
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), PaymentEntryRules::MontantTropEleve);
+    }
+    EXPECT_FALSE(dataModule->InTransaction());
+    EXPECT_TRUE(receipts().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+#include "fees/payments/PaymentFixture.h"
+
+#include "data/entities/UniteCGroupeEleve.h"
+#include "fees/payments/engine/GroupShares.h"
+#include "fees/payments/forms/PaymentAmountEdit.h"
+#include "fees/payments/engine/PaymentEntryRules.h"
+#include "fees/payments/forms/UnitListGroupeEleve.h"
+#include "fees/payments/forms/UnitVersementParGroupe.h"
+#include "fees/payments/engine/VersementParGroupe.h"
+#include "platform/report/ReportHooks.h"
+#include "platform/report/ReportPrintable.h"
+#include "platform/ui/MessageDialogs.h"
+#include "platform/ui/RadioGroupBox.h"
+#include "platform/ui/ResultGrid.h"
+#include "support/ModalDriver.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace {
+
+using namespace PaymentEntryRules;
+
+TEST(GroupShares, ProportionalSharesAreWholeFrancsOverThePositiveBalancesWithTheRestToTheLast)
+{
+    struct Case {
+        QList<Cents> balances;
+        Cents amount;
+        QList<Cents> shares;
+    };
+    const Case cases[] = {
+        // 70 001 F over 60 000 and 40 000 (a student owing nothing and one
+        // who paid 5 000 too much take nothing and count for nothing).
+        {{6000000, 0, 4000000, -500000}, 7000100, {4200000, 0, 2800100, 0}},
+        // Three equal balances: 100 F gives 33, 33 and 34.
+        {{5000, 5000, 5000}, 10000, {3300, 3300, 3400}},
+        // The whole debt, with centimes, settles every balance exactly.
+        {{10050, 20025}, 30075, {10050, 20025}},
+        // A rest the last balance cannot hold goes to the one before.
+        {{50, 50, 50}, 150, {50, 50, 50}},
+        // Nobody owes: nobody takes anything.
+        {{0, -100}, 5000, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProportionalShares(c.balances, c.amount), c.shares);
+        Cents total = 0;
+        for (Cents share : ProportionalShares(c.balances, c.amount))
+            total += share;
+        if (c.balances.value(0) > 0) {
+            EXPECT_EQ(total, c.amount);
+        }
+    }
+}
+
+TEST(GroupShares, AlphabeticalModeSkipsWhoOwesNothingAndTakesOffOnlyWhatWasRecorded)
+{
+    QList<QPair<int, Cents>> calls;
+    // The second owing student can be given nothing (no open instalment).
+    SpreadGroupPayment({3000, 0, 2000, -500, 4000}, 6000, GroupShareMode::SolderParOrdreAlphabetique,
+                       [&](int index, Cents share) {
+                           calls.append({index, share});
+                           return index == 2 ? Cents(0) : share;
+                       });
+    EXPECT_EQ(calls, (QList<QPair<int, Cents>>{{0, 3000}, {2, 2000}, {4, 3000}}));
+}
+
+// Group "FAMILLE ABENA": ABENA owes 60 000 (Pension), BIYA owes nothing (his
+// instalments reduced to 0), CHOUA owes 40 000 (20 000 of reduction) and
+// DIKA paid 5 000 beyond his reduced fee. Their names give the order.
+class GroupPaymentTest : public PaymentFixture {
+protected:
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        addBank(1, "Caisse");
+        groupe = year("INSERT INTO groupeeleve (nom_groupeeleve) VALUES ('FAMILLE ABENA')").lastInsertId.toInt();
+        year("INSERT INTO groupeeleve (nom_groupeeleve) VALUES ('AUTRES')");
+        pension = addFee("Pension", "60000", 1, {"30000", "20000", "10000"});
+        for (const char* nom : {"CHOUA", "ABENA", "DIKA", "BIYA"})
+            addStudent(QStringLiteral("G-") + nom, nom);
+        addStudent("G-EXCLU", "AAAA", "6EA", "1");
+        year("UPDATE eleve SET id_groupeeleve = ?", {groupe});
+        owe("G-ABENA", pension);
+        owe("G-BIYA", pension, {"0", "0", "0"});
+        owe("G-CHOUA", pension, {"30000", "10000", "0"});
+        const QList<int> dika = owe("G-DIKA", pension, {"0", "0", "0"});
+        year("INSERT INTO recu (numero, mat_eleve, montant_du_versement, `date`, heure, login_utilisateur) "
+             "VALUES ('00001/12', 'G-DIKA', 5000, '2011-09-01', '08:00', ?)",
+             {Cashier});
+        year("INSERT INTO versement (numero_recu, id_tranche_eleve, montant) VALUES ('00001/12', ?, 5000)",
+             {dika[0]});
+        session.Annee = Year;
+        session.Login = Cashier;
+        MessageDialogs::SetAnswerer([this](const MessageRequest& request) {
+            messages.append(request.text);
+            return request.buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+        });
+        SetPreviewHandler([this](ReportPrintable& document) { previews.append(document.prepare()); });
+        SetPrintHandler([this](ReportPrintable& document) { previews.append(document.prepare()); });
+    }
+    void TearDown() override
+    {
+        SetPreviewHandler({});
+        SetPrintHandler({});
+        MessageDialogs::SetAnswerer({});
+        PaymentFixture::TearDown();
+    }
+
+    GroupPaymentRequest request(Cents montant, GroupShareMode mode)
+    {
+        GroupPaymentRequest r;
+        r.annee = Year;
+        r.login = Cashier;
+        r.members = LoadGroupMembers(groupe, Cashier).members;
+        r.montant = montant;
+        r.mode = mode;
+        return r;
+    }
+
+    // The valid receipts after the first, by number.
+    QStringList receipts() { return validReceipts("00001/12"); }
+
+    int groupe = 0;
+    Fee pension;
+    UserSession session;
+    QStringList messages;
+    QList<ReportDocument> previews;
+};
+
+TEST_F(GroupPaymentTest, MembersAreTheActiveStudentsByNameWithTheirTotals)
+{
+    const GroupMembers group = LoadGroupMembers(groupe, Cashier);
+    EXPECT_EQ(group.matricules(), QStringList({"G-ABENA", "G-BIYA", "G-CHOUA", "G-DIKA"}));
+    QList<Cents> balances;
+    for (const GroupMember& member : group.members)
+        balances.append(member.balance());
+    EXPECT_EQ(balances, QList<Cents>({6000000, 0, 4000000, -500000}));
+    const Totals totals = group.totals();
+    EXPECT_EQ(totals.aVerser, 24000000);
+    EXPECT_EQ(totals.reduction, 14000000);
+    EXPECT_EQ(totals.dejaVerse, 500000);
+    EXPECT_EQ(totals.resteAVerser(), 9500000);
+}
+
+TEST_F(GroupPaymentTest, AlphabeticalModeSettlesInNameOrderSkippingWhoOwesNothing)
+{
+    const GroupPaymentResult result =
+        RecordGroupPayment(request(7000000, GroupShareMode::SolderParOrdreAlphabetique));
+    EXPECT_EQ(result.numeros, QStringList({"00002/12", "00003/12"}));
+    EXPECT_EQ(receipts(), QStringList({"00002/12 G-ABENA 60000", "00003/12 G-CHOUA 10000"}));
+    EXPECT_EQ(standing("G-ABENA"), "1|60000");
+    EXPECT_EQ(standing("G-CHOUA"), "0|10000");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").value("n").toInt(), 2);
+
+    // A payment smaller than the first balance goes to the first owing student only.
+    const GroupPaymentResult second =
+        RecordGroupPayment(request(2500000, GroupShareMode::SolderParOrdreAlphabetique));
+    EXPECT_EQ(second.numeros, QStringList({"00004/12"}));
+    EXPECT_EQ(receipts().last(), "00004/12 G-CHOUA 25000");
+}
+
+TEST_F(GroupPaymentTest, ProportionalModeDividesByThePositiveBalancesInWholeFrancs)
+{
+    const GroupPaymentResult result = RecordGroupPayment(request(7000100, GroupShareMode::Proportionnel));
+    EXPECT_EQ(receipts(), QStringList({"00002/12 G-ABENA 42000", "00003/12 G-CHOUA 28001"}));
+    EXPECT_EQ(result.recorded, QList<Cents>({4200000, 0, 2800100, 0}));
+}
+
+TEST_F(GroupPaymentTest, ZeroOrMoreThanTheOwingStudentsOweIsRefusedAndNothingIsKept)
+{
+    for (const Cents montant : {Cents(0), Cents(10000100)}) {
+        EXPECT_THROW(RecordGroupPayment(request(montant, GroupShareMode::Proportionnel)), AppError);
+        EXPECT_TRUE(receipts().isEmpty());
+        EXPECT_FALSE(dataModule->InTransaction());
+    }
+}
+
+TEST_F(GroupPaymentTest, AFailureOfOneStudentRollsBackTheWholeGroup)
+{
+    // CHOUA's row disappears from under the form: his payment fails.
+    GroupPaymentRequest r = request(7000000, GroupShareMode::SolderParOrdreAlphabetique);
+    r.members[2].mat = "G-INCONNU";
+    EXPECT_THROW(RecordGroupPayment(r), AppError);
+    EXPECT_TRUE(receipts().isEmpty());
+    EXPECT_EQ(standing("G-ABENA"), "0|0");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").value("n").toInt(), 0);
+}
+
+TEST_F(GroupPaymentTest, APaymentForOneStudentBetweenOpeningAndSavingIsTakenIntoAccount)
+{
+    // The form has read the balances; another cashier then takes 50 000
+    // from ABENA before the group payment is saved.
+    GroupPaymentRequest group = request(2000000, GroupShareMode::SolderParOrdreAlphabetique);
+    PaymentRequest single;
+    single.annee = Year;
+    single.matricule = "G-ABENA";
+    single.login = Cashier;
+    single.listeIdFrais = ids({pension});
+    single.montant = 50000;
+    ASSERT_EQ(RecordPaymentInTransaction(single).numero, "00002/12");
+
+    const GroupPaymentResult result = RecordGroupPayment(group);
+    // ABENA only had 10 000 left: the rest of the payment goes on to CHOUA.
+    EXPECT_EQ(receipts(), QStringList({"00002/12 G-ABENA 50000", "00003/12 G-ABENA 10000",
+                                       "00004/12 G-CHOUA 10000"}));
+    EXPECT_EQ(result.numeros, QStringList({"00003/12", "00004/12"}));
+    EXPECT_EQ(standing("G-ABENA"), "1|60000");
+}
+
+TEST_F(GroupPaymentTest, ThePickerOpensThePaymentFormWhichRecordsAndPrintsTheBalance)
+{
+    TFormListGroupeEleve picker(session);
+    picker.PreparePourVersement();
+    // Only the group that owes is listed.
+    ASSERT_EQ(picker.DBGrid1->result().size(), 1);
+    EXPECT_EQ(picker.DBGrid1->text("nom_groupeeleve"), "FAMILLE ABENA");
+
+    ModalDriver driver;
+    driver.then([](QDialog* dialog) {
+        auto* form = qobject_cast<TFormVersementParGroupe*>(dialog);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->EditNomGroupe->text(), "FAMILLE ABENA");
+        EXPECT_EQ(form->JvValidateEditResteAverse->Value(), 9500000);
+        EXPECT_EQ(form->JvValidateEditVersement->Value(), 9500000);
+        EXPECT_TRUE(form->CheckBoxPrintBilantDetaille->isChecked());
+        form->CheckBoxPrintRecu->setChecked(true);
+        form->RadioGroupRepartition->SetItemIndex(1);
+        form->JvValidateEditVersement->setText("70001");
+        form->BitBtn2->click();
+    });
+    picker.DBGrid1DblClick();
+    EXPECT_EQ(driver.unexpected, 0);
+    EXPECT_EQ(receipts(), QStringList({"00002/12 G-ABENA 42000", "00003/12 G-CHOUA 28001"}));
+    // Nothing had been paid but DIKA's 5 000: no confirmation asked.
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+
+    // The balance of the group, then the two receipts.
+    ASSERT_EQ(previews.size(), 3);
+    const ReportPage& page = previews[0].pages.value(0);
+    EXPECT_TRUE(page.item("QRLabel1")->text.startsWith("Bilan des versements du groupe FAMILLE ABENA au "));
+    QStringList lines;
+    for (const ReportPrintedItem& item : page.itemsNamed("QRExprNom"))
+        lines.append(item.text);
+    EXPECT_EQ(lines, QStringList({"ABENA Jean", "BIYA Jean", "CHOUA Jean", "DIKA Jean"}));
+    QStringList reste;
+    for (const ReportPrintedItem& item : page.itemsNamed("QRExprReste"))
+        reste.append(item.text);
+    EXPECT_EQ(reste, QStringList({"18 000,00", "0,00", "11 999,00", "-5 000,00"}));
+    EXPECT_EQ(page.item("QRExprTotalVerse")->text, "75 001,00");
+    EXPECT_EQ(page.item("QRExprTotalReste")->text, "24 999,00");
+}
+
+TEST_F(GroupPaymentTest, TheFormRefusesAPaymentOfZeroOrAboveWhatRemains)
+{
+    for (const QString& montant : {QString("0"), QString("95000.01")}) {
+        TFormVersementParGroupe form(session);
+        form.GroupeEleve = std::make_shared<TCGroupeEleve>(groupe, "FAMILLE ABENA");
+        form.LoadListeBanque();
+        form.initComponents();
+        form.JvValidateEditVersement->setText(montant);
+        form.BitBtn2->click();
+    }
+    EXPECT_EQ(messages, QStringList({VersementNul, MontantTropEleve}));
+    EXPECT_TRUE(receipts().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,397 @@
+#include "fees/payments/PaymentFixture.h"
+#include "fees/payments/forms/ReceiptLayout.h"
+#include "fees/payments/forms/UnitRecu.h"
+#include "platform/report/ReportComposite.h"
+#include "platform/report/ReportTextLayout.h"
+#include "support/BitmapBytes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+namespace Item = ReceiptLayout::Item;
+
+// Inscription (10000, one instalment) and Pension (45000: 20000 + 25000, with
+// a reduction of 5000 for the student). Receipt 00001/12 pays 5000 of the
+// inscription; receipt 00002/12 pays 30000: the other 5000 of the
+// inscription and 25000 of the pension.
+class ReceiptTest : public PaymentFixture {
+protected:
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        year("INSERT INTO configuration (nom_fr, nom_en, devise_fr, devise_en, boite_postale, telephone, ville) "
+             "VALUES ('LYCEE DE NORDVILLE', 'NORDVILLE HIGH SCHOOL', 'Travail', 'Work', '12', '555', 'Nordville')");
+        inscription = addFee("Inscription", "10000", 1, {"10000"});
+        pension = addFee("Pension", "45000", 2, {"20000", "25000"});
+        addStudent("E001", "Abena");
+        year("UPDATE eleve SET sexe = 'M', dnais = '2000-05-12', lnais = 'Nordville' WHERE mat = 'E001'");
+        owe("E001", inscription);
+        owe("E001", pension, {"20000", "20000"});
+        first = pay(request("E001", 5000, ids({inscription}))).numero;
+        second = pay(request("E001", 30000, ids({inscription, pension}))).numero;
+    }
+
+    void parameter(const QString& nom, const QString& valeur)
+    {
+        year("INSERT INTO parametres (nom, valeur_text, type_param) VALUES (?, ?, 'CH') "
+             "ON DUPLICATE KEY UPDATE valeur_text = VALUES(valeur_text)",
+             {nom, valeur});
+    }
+
+    void classLanguage(const QString& code)
+    {
+        year("INSERT INTO langue (code, libelle) VALUES (?, ?)", {code, code});
+        year("UPDATE classe SET id_langue = (SELECT id FROM langue WHERE code = ?) WHERE code = '6EA'", {code});
+    }
+
+    // The only page of a prepared receipt.
+    ReportPage page(TFormRecu& recu, const QString& numero, bool duplicata = false)
+    {
+        recu.ImprimeRecu(numero, duplicata);
+        const ReportDocument document = recu.QuickRep1.prepare();
+        EXPECT_EQ(document.pageCount(), 1);
+        return document.pages.value(0);
+    }
+    ReportPage page(const QString& numero, bool duplicata = false)
+    {
+        TFormRecu recu(Year, Cashier);
+        return page(recu, numero, duplicata);
+    }
+
+    static QString text(const ReportPage& page, const QString& name)
+    {
+        const ReportPrintedItem* item = page.item(name);
+        return item ? item->text : QStringLiteral("<absent>");
+    }
+
+    // Each fee line as "cell|cell|...", in the order printed.
+    static QStringList feeLines(const ReportPage& page)
+    {
+        const QStringList cells = page.textsOfBand(ReceiptLayout::DetailBand);
+        const int lineCount = int(page.itemsNamed(Item::FeeCell).size());
+        QStringList lines;
+        for (int line = 0; line < lineCount; ++line)
+            lines.append(cells.mid(line * cells.size() / lineCount, cells.size() / lineCount).join('|'));
+        return lines;
+    }
+
+    // Texts and pictures that overlap one another or do not fit their box.
+    static QStringList layoutFaults(const ReportPage& page)
+    {
+        QList<ReportPrintedItem> shown;
+        for (const ReportPrintedItem& item : page.items) {
+            if ((item.isText() && !item.text.isEmpty()) || !item.image.isNull())
+                shown.append(item);
+        }
+        QStringList faults;
+        for (const ReportPrintedItem& item : shown) {
+            if (!item.isText())
+                continue;
+            ReportItemStyle wrapped = item.style;
+            wrapped.wordWrap = true;
+            if (ReportTextLayout::HeightMm(item.text, wrapped, item.rect.width()) > item.rect.height() + 0.05)
+                faults.append(item.name + " does not fit: " + item.text);
+        }
+        for (int i = 0; i < shown.size(); ++i) {
+            for (int j = i + 1; j < shown.size(); ++j) {
+                const QRectF common = shown[i].rect.intersected(shown[j].rect);
+                if (common.width() > 0.01 && common.height() > 0.01)
+                    faults.append(shown[i].name + " overlaps " + shown[j].name);
+            }
+        }
+        return faults;
+    }
+
+    Fee inscription, pension;
+    QString first, second;
+};
+
+TEST_F(ReceiptTest, FrenchReceiptShowsTheStudentTheFeeLinesAndTheTotals)
+{
+    year("UPDATE configuration SET logo = ?", {bmpBytes(8, 8, Qt::blue)});
+    const ReportPage receipt = page(second);
+    const SqlResult recorded = year("SELECT date, heure FROM recu WHERE numero = ?", {second});
+    EXPECT_EQ(receipt.sizeMm, QSizeF(210, 148));
+    const QList<std::pair<QString, QString>> expected = {
+        {Item::NameFr, "LYCEE DE NORDVILLE"},
+        {Item::NameEn, "NORDVILLE HIGH SCHOOL"},
+        {Item::MottoFr, "Travail"},
+        {Item::MottoEn, "Work"},
+        {Item::AddressFr, "B.P. 12 Tél. 555 Nordville"},
+        {Item::AddressEn, "P.O. Box 12 Phone 555 Nordville"},
+        {Item::YearFr, "Année scolaire: 2011/2012"},
+        {Item::YearEn, "Academic year: 2011/2012"},
+        {Item::Title, "RECU DE VERSEMENT N° 00002/12"},
+        {Item::Name, "ABENA JEAN"},
+        {Item::Sex, "M"},
+        {Item::Matricule, "E001"},
+        {Item::BirthDate, "12/05/2000"},
+        {Item::BirthPlace, "Nordville"},
+        {Item::Class, "6EA -- 6EA lib"},
+        {Item::Net, "55 000,00  F CFA"},
+        {Item::Reduction, "5 000,00  F CFA"},
+        {Item::Paid, "5 000,00  F CFA"},
+        {Item::Payment, "30 000,00  F CFA"},
+        {Item::Balance, "15 000,00  F CFA"},
+        {Item::Date, recorded.value("date").toDate().toString("dd/MM/yyyy")},
+        {Item::Time, recorded.value("heure").toTime().toString("hh:mm")},
+        {Item::Cashier, "caisse1 Caissier Un"},
+        {Item::DuplicateMark, ""},
+        {Item::BalanceDetails, ""},
+        {Item::ParentsMessage, ""},
+    };
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(text(receipt, name), value) << name.toStdString();
+    EXPECT_TRUE(text(receipt, Item::PrintedOn).startsWith("Imprimé le "));
+    const ReportPrintedItem* logo = receipt.item(Item::Logo);
+    ASSERT_TRUE(logo && !logo->image.isNull());
+    EXPECT_EQ(logo->image.pixelColor(1, 1), QColor(Qt::blue));
+    // Catalogue amount, reduction, already paid by the other receipts, this
+    // payment, what remains.
+    EXPECT_EQ(feeLines(receipt),
+              QStringList({"Inscription|10 000,00 F CFA|0,00  F CFA|5 000,00  F CFA|5 000,00  F CFA|0,00  F CFA",
+                           "Pension|45 000,00 F CFA|5 000,00  F CFA|0,00  F CFA|25 000,00  F CFA|15 000,00  F CFA"}));
+}
+
+TEST_F(ReceiptTest, ClassLanguageChoosesCaptionsTitleAndWordsAndAStoredTitleReplacesBoth)
+{
+    const struct {
+        QString langue;
+        QString titreRecu;  // parametre_etat.titre_recu; NULL when empty
+        QString title, nameCaption, matriculeCaption, paymentCaption, dateCaption, cashierCaption, netCaption,
+            feeHeader, words, printedOn;
+    } cases[] = {
+        {"FR", "", "RECU DE VERSEMENT N° 00002/12", "Nom(s) :", "Matricule :", "Montant du versement :",
+         "Date d'encaissement :", "Effectué par :", "Net à payer :", "Frais", "TRENTE MILLE Francs CFA",
+         "Imprimé le "},
+        {"EN", "", "SCHOOL FEES RECEIPT N° 00002/12", "Name :", "Registration N° :", "Amount of payment :",
+         "Date of payment :", "Done by :", "Net to pay :", "Fees", "THIRTY THOUSAND Franc CFA.", "Print on "},
+        {"FR", "QUITTANCE", "QUITTANCE N° 00002/12", "Nom(s) :", "Matricule :", "Montant du versement :",
+         "Date d'encaissement :", "Effectué par :", "Net à payer :", "Frais", "TRENTE MILLE Francs CFA",
+         "Imprimé le "},
+        {"EN", "QUITTANCE", "QUITTANCE N° 00002/12", "Name :", "Registration N° :", "Amount of payment :",
+         "Date of payment :", "Done by :", "Net to pay :", "Fees", "THIRTY THOUSAND Franc CFA.", "Print on "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.langue + " " + c.titreRecu).toStdString());
+        year("DELETE FROM langue");
+        year("DELETE FROM parametre_etat");
+        classLanguage(c.langue);
+        if (!c.titreRecu.isEmpty())
+            year("INSERT INTO parametre_etat (titre_recu) VALUES (?)", {c.titreRecu});
+        const ReportPage receipt = page(second);
+        EXPECT_EQ(text(receipt, Item::Title), c.title);
+        EXPECT_EQ(text(receipt, Item::NameCaption), c.nameCaption);
+        EXPECT_EQ(text(receipt, Item::MatriculeCaption), c.matriculeCaption);
+        EXPECT_EQ(text(receipt, Item::PaymentCaption), c.paymentCaption);
+        EXPECT_EQ(text(receipt, Item::DateCaption), c.dateCaption);
+        EXPECT_EQ(text(receipt, Item::CashierCaption), c.cashierCaption);
+        EXPECT_EQ(text(receipt, Item::NetCaption), c.netCaption);
+        EXPECT_EQ(text(receipt, Item::FeeHeader), c.feeHeader);
+        EXPECT_EQ(text(receipt, Item::Payment), "30 000,00  F CFA");
+        EXPECT_EQ(text(receipt, Item::PaymentWords), c.words);
+        EXPECT_EQ(text(receipt, Item::Cashier), "caisse1 Caissier Un");
+        EXPECT_TRUE(text(receipt, Item::PrintedOn).startsWith(c.printedOn));
+        EXPECT_EQ(layoutFaults(receipt), QStringList());
+    }
+}
+
+TEST_F(ReceiptTest, ReductionColumnAndLineFollowTheSwitchAndTheOtherColumnsCloseUp)
+{
+    struct Place {
+        double left, width;
+    };
+    const struct {
+        QString valeur;  // CALVORINE_DISPLAY_REDUCTION_ON_RECEIPT; absent when empty
+        bool shown;
+        Place fee, amount, paid, payment, remaining;
+    } cases[] = {
+        {"", true, {0, 54}, {54, 28}, {110, 28}, {138, 28}, {166, 28}},
+        {"0", false, {0, 68}, {68, 28}, {96, 28}, {124, 42}, {166, 28}},
+        {"1", true, {0, 54}, {54, 28}, {110, 28}, {138, 28}, {166, 28}},
+    };
+    // One form for every case: a receipt prepared again is laid out again.
+    TFormRecu recu(Year, Cashier);
+    recu.MotifReduction = "  Orphelin  ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.valeur.toStdString());
+        if (c.valeur.isEmpty())
+            year("DELETE FROM parametres WHERE nom = 'CALVORINE_DISPLAY_REDUCTION_ON_RECEIPT'");
+        else
+            parameter("CALVORINE_DISPLAY_REDUCTION_ON_RECEIPT", c.valeur);
+        const ReportPage receipt = page(recu, second);
+        for (const QString& name : {Item::ReductionHeader, Item::ReductionCell, Item::ReductionCaption,
+                                    Item::Reduction, Item::Reasons})
+            EXPECT_EQ(receipt.item(name) != nullptr, c.shown) << name.toStdString();
+        if (c.shown) {
+            EXPECT_EQ(text(receipt, Item::Reasons), "--> Orphelin");
+        }
+        const std::pair<QString, Place> columns[] = {{Item::FeeCell, c.fee},
+                                                     {Item::AmountCell, c.amount},
+                                                     {Item::PaidCell, c.paid},
+                                                     {Item::PaymentCell, c.payment},
+                                                     {Item::RemainingCell, c.remaining}};
+        const double pageLeft = receipt.item(Item::FeeCell)->rect.left();
+        for (const auto& [name, place] : columns) {
+            const QRectF cell = receipt.item(name)->rect;
+            EXPECT_NEAR(cell.left() - pageLeft, place.left, 0.01) << name.toStdString();
+            EXPECT_NEAR(cell.width(), place.width, 0.01) << name.toStdString();
+        }
+        // Without the reduction line the lines below it move up one line each.
+        const double line = receipt.item(Item::Payment)->rect.top() - receipt.item(Item::Paid)->rect.top();
+        const double netTop = receipt.item(Item::Net)->rect.top();
+        EXPECT_NEAR(receipt.item(Item::Paid)->rect.top() - netTop, c.shown ? 2 * line : line, 0.01);
+        EXPECT_NEAR(receipt.item(Item::Balance)->rect.top() - netTop, c.shown ? 4 * line : 3 * line, 0.01);
+        const QRectF payment = receipt.item(Item::Payment)->rect;
+        const double wordsTop = receipt.item(Item::PaymentWords)->rect.top();
+        EXPECT_TRUE(wordsTop >= payment.top() && wordsTop < payment.bottom()) << wordsTop;
+        EXPECT_EQ(layoutFaults(receipt), QStringList());
+    }
+}
+
+TEST_F(ReceiptTest, LongNamesAndLargeAmountsStayInTheirBoxes)
+{
+    year("UPDATE personne SET nom = 'MBARGA NGUEMA', pnom = 'Jean-Pierre Emmanuel Christian' WHERE mat = 'E001'");
+    year("UPDATE classe SET lib = 'Sixième année A bilingue' WHERE code = '6EA'");
+    year("UPDATE utilisateur SET nom = 'Caissier Principal' WHERE login = ?", {Cashier});
+    const Fee cantine = addFee("Cantine et transport scolaire", "1777777.77", 3, {"1777777.77"});
+    owe("E001", cantine);
+    const QString big = pay(request("E001", 1777777.77, ids({cantine}))).numero;
+    for (const QString langue : {"FR", "EN"}) {
+        year("DELETE FROM langue");
+        classLanguage(langue);
+        for (const QString reduction : {"1", "0"}) {
+            SCOPED_TRACE((langue + reduction).toStdString());
+            parameter("CALVORINE_DISPLAY_REDUCTION_ON_RECEIPT", reduction);
+            TFormRecu recu(Year, Cashier);
+            recu.MotifReduction = "Enfant du personnel, orphelin";
+            EXPECT_EQ(layoutFaults(page(recu, big, true)), QStringList());
+        }
+    }
+}
+
+TEST_F(ReceiptTest, WithoutDetailsOnlyThePaymentItsWordsAndItsMomentRemain)
+{
+    parameter("CALVORINE_DISPLAY_DETAILS_ON_RECEIPT", "0");
+    TFormRecu recu(Year, Cashier);
+    recu.MotifReduction = "Orphelin";
+    const ReportPage receipt = page(recu, second);
+    EXPECT_TRUE(receipt.bandsNamed(ReceiptLayout::DetailBand).isEmpty());
+    for (const QString& name : {Item::FeeHeader, Item::AmountHeader, Item::RemainingHeader, Item::NetCaption,
+                                Item::Net, Item::ReductionCaption, Item::Reduction, Item::Reasons, Item::PaidCaption,
+                                Item::Paid, Item::BalanceCaption, Item::Balance})
+        EXPECT_EQ(text(receipt, name), "") << name.toStdString();
+    EXPECT_EQ(receipt.item(Item::FeeHeader)->style.frame, ReportFrames(ReportFrameNone));
+    EXPECT_EQ(text(receipt, Item::Payment), "30 000,00  F CFA");
+    EXPECT_EQ(text(receipt, Item::PaymentWords), "TRENTE MILLE Francs CFA");
+    EXPECT_EQ(text(receipt, Item::Cashier), "caisse1 Caissier Un");
+    EXPECT_FALSE(text(receipt, Item::Date).isEmpty());
+}
+
+TEST_F(ReceiptTest, DuplicateMarkShowsInABlackCircleOnlyOnCopies)
+{
+    const struct {
+        bool duplicata;
+        QString etat;
+        QString mark;
+        QColor circle;
+    } cases[] = {
+        {false, "V", "", Qt::white},
+        {true, "V", "Duplicata", Qt::black},
+        {true, "A", "Annulé", Qt::black},
+        {false, "A", "", Qt::white},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.etat + (c.duplicata ? " copy" : "")).toStdString());
+        year("UPDATE recu SET etat = ? WHERE numero = ?", {c.etat, first});
+        const ReportPage receipt = page(first, c.duplicata);
+        EXPECT_EQ(text(receipt, Item::DuplicateMark), c.mark);
+        ASSERT_NE(receipt.item(Item::DuplicateCircle), nullptr);
+        EXPECT_EQ(receipt.item(Item::DuplicateCircle)->style.color, c.circle);
+    }
+}
+
+TEST_F(ReceiptTest, ACopyPrintedLaterCountsTheReceiptsRecordedAfterIt)
+{
+    // Receipt 1 paid 5000 of the inscription; receipt 2 paid the other 5000.
+    const ReportPage copy = page(first, true);
+    EXPECT_EQ(feeLines(copy),
+              QStringList({"Inscription|10 000,00 F CFA|0,00  F CFA|5 000,00  F CFA|5 000,00  F CFA|0,00  F CFA"}));
+    // The totals are those recorded with the receipt.
+    EXPECT_EQ(text(copy, Item::Paid), "0,00  F CFA");
+    EXPECT_EQ(text(copy, Item::Balance), "5 000,00  F CFA");
+}
+
+TEST_F(ReceiptTest, ParentsMessageAndBalanceDetailsFollowTheirSwitches)
+{
+    parameter("CALVORINE_RECEIPT_PARENT_MESSAGE_FR", "Payez avant le 15.");
+    parameter("CALVORINE_RECEIPT_PARENT_MESSAGE_EN", "   ");
+    const struct {
+        QString langue;
+        QString switches;  // message, balance details
+        QString message, details;
+    } cases[] = {
+        {"FR", "00", "", ""},
+        {"FR", "11", "NB : Payez avant le 15.", "Détails solde : Pension: 15000/40000"},
+        {"EN", "11", "", "Balance details: Pension: 15000/40000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.langue + c.switches).toStdString());
+        year("DELETE FROM langue");
+        classLanguage(c.langue);
+        parameter("CALVORINE_DISPLAY_MESSAGE_ON_RECEIPT", c.switches.left(1));
+        parameter("CALVORINE_DISPLAY_DETAIL_BALANCE_PAYEMENT_ON_RECEIPT", c.switches.mid(1));
+        const ReportPage receipt = page(second);
+        EXPECT_EQ(text(receipt, Item::ParentsMessage), c.message);
+        EXPECT_EQ(text(receipt, Item::BalanceDetails), c.details);
+    }
+}
+
+TEST_F(ReceiptTest, UnknownNumberFailsWithTheInvalidNumberMessage)
+{
+    TFormRecu recu(Year, Cashier);
+    try {
+        recu.ImprimeRecu("00099/12", false);
+        FAIL() << "no failure";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(),
+                  "Une erreur est survenue. Opération annulée.\r\nUne erreur est survenue : Numéro de reçu invalide.");
+    }
+}
+
+TEST_F(ReceiptTest, StudentWithoutFirstNamePrintsHisSurnameAndOneBlankInUpperCase)
+{
+    year("UPDATE personne SET pnom = NULL WHERE mat = 'E001'");
+    EXPECT_EQ(text(page(second), Item::Name), "ABENA ");
+}
+
+TEST_F(ReceiptTest, TwoCopiesShareOneA4SheetAndSaveAsPdf)
+{
+    TFormRecu original(Year, Cashier), copy(Year, Cashier);
+    original.ImprimeRecu(second, false);
+    copy.ImprimeRecu(second, false);
+    ReportComposite sheet(ReportPaper::A4, ReportOrientation::Portrait);
+    sheet.add(original.QuickRep1);
+    sheet.add(copy.QuickRep1);
+    const ReportDocument document = sheet.prepare();
+    ASSERT_EQ(document.pageCount(), 1);
+    EXPECT_EQ(document.pages[0].sizeMm, QSizeF(210, 297));
+    const QList<ReportPrintedItem> titles = document.pages[0].itemsNamed(Item::Title);
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_EQ(titles[0].text, "RECU DE VERSEMENT N° 00002/12");
+    EXPECT_EQ(titles[1].text, titles[0].text);
+    EXPECT_NEAR(titles[1].rect.top() - titles[0].rect.top(), 148.5, 0.6);
+    EXPECT_EQ(document.pages[0].itemsNamed(Item::FeeCell).size(), 4);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("recu.pdf");
+    sheet.savePdf(path);
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+#include "fees/payments/FeeReportFixture.h"
+
+#include "data/KVDataModuleU.h"
+#include "fees/payments/reports/JournalVersements.h"
+#include "fees/payments/reports/selectdateU.h"
+#include "platform/ui/RadioGroupBox.h"
+#include "platform/workbook/WorkbookReader.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class JournalVersementsTest : public FeeReportFixture {
+protected:
+    JournalCriteria october() const
+    {
+        JournalCriteria c;
+        c.debut = QDate(2011, 10, 3);
+        c.fin = QDate(2011, 10, 31);
+        return c;
+    }
+
+    // "numero mat montant" of the listed rows.
+    QStringList rows(const JournalCriteria& c)
+    {
+        const BoundStatement statement = JournalVersements::ListQuery(c);
+        const SqlResult result = dataModule->Year().run(statement.sql, statement.values);
+        QStringList list;
+        for (int i = 0; i < result.size(); ++i)
+            list.append(result.text(i, "numero") + " " + result.text(i, "mat") + " " + result.text(i, "montant"));
+        return list;
+    }
+
+    // The dialog as the main window opens it, on October.
+    std::unique_ptr<TSelectDate> dialog(int operation)
+    {
+        auto form = std::make_unique<TSelectDate>(session);
+        form->Operation = operation;
+        form->Prepare();
+        form->DateTimePickerDebutPeriode->setDate(QDate(2011, 10, 3));
+        form->DateTimePickerFinPeriode->setDate(QDate(2011, 10, 31));
+        return form;
+    }
+};
+
+TEST_F(JournalVersementsTest, TheJournalListsWholeReceiptsOfThePeriodByTheChosenCriteria)
+{
+    JournalCriteria c = october();
+    // Both ends of the period included; cancelled and November receipts out; by name.
+    EXPECT_EQ(rows(c), QStringList({"00001/12 ABENA 35000", "00006/12 ABENA 5000", "00002/12 BELLO 30000",
+                                    "00003/12 CHOUA 20000"}));
+    c.ordreAlphabetique = false;
+    EXPECT_EQ(rows(c).join(",").count("ABENA"), 2);
+    EXPECT_TRUE(rows(c).first().startsWith("00001/12") && rows(c).last().startsWith("00006/12"));
+    c = october();
+    c.ignorerSuspendus = true;
+    EXPECT_EQ(rows(c).size(), 3);
+    c = october();
+    c.login = Cashier2;
+    EXPECT_EQ(rows(c), QStringList({"00002/12 BELLO 30000"}));
+    c = october();
+    c.critere = JournalCriteria::Critere::ParClasse;
+    c.codeClasse = "6EB";
+    EXPECT_EQ(rows(c), QStringList({"00003/12 CHOUA 20000"}));
+    c = october();
+    c.critere = JournalCriteria::Critere::ParNiveau;
+    c.codeNiveau = "5E";
+    EXPECT_TRUE(rows(c).isEmpty());
+    c.annules = true;
+    EXPECT_EQ(rows(c), QStringList({"00004/12 DIKA 10000"}));
+    // A period whose start is after its end lists nothing.
+    c = october();
+    c.debut = QDate(2011, 11, 1);
+    c.fin = QDate(2011, 10, 1);
+    EXPECT_TRUE(rows(c).isEmpty());
+    // A value that would change the statement is only a value.
+    c = october();
+    c.login = "x' OR '1'='1";
+    EXPECT_TRUE(rows(c).isEmpty());
+}
+
+TEST_F(JournalVersementsTest, TheJournalOfOneFeeListsEachReceiptsPartOnIt)
+{
+    JournalCriteria c = october();
+    c.idFrais = pension.id;
+    c.libelleFrais = "Pension";
+    // 00006/12 paid nothing on Pension; 00001/12 only its Pension part.
+    EXPECT_EQ(rows(c), QStringList({"00001/12 ABENA 30000", "00002/12 BELLO 25000", "00003/12 CHOUA 20000"}));
+    c.critere = JournalCriteria::Critere::ParClasse;
+    c.codeClasse = "6EA";
+    EXPECT_EQ(JournalVersements::Title(c), "Versements Pension, classe de 6EA période du 03/10/2011 au 31/10/2011");
+}
+
+TEST_F(JournalVersementsTest, TitlesFollowTheVariantAndTheState)
+{
+    JournalCriteria c = october();
+    EXPECT_EQ(JournalVersements::Title(c), "Versements période du 03/10/2011 au 31/10/2011");
+    c.annules = true;
+    c.critere = JournalCriteria::Critere::ParNiveau;
+    c.codeNiveau = "6E";
+    EXPECT_EQ(JournalVersements::Title(c), "Versements annulés, niveau 6E période du 03/10/2011 au 31/10/2011");
+    c.listingBanque = true;
+    c.annules = false;
+    c.critere = JournalCriteria::Critere::ParClasse;
+    c.codeClasse = "6EA";
+    EXPECT_EQ(JournalVersements::Title(c), "Listing des Versements, classe de 6EA, période du 03/10/2011 au 31/10/2011");
+    EXPECT_EQ(JournalVersements::ExportFileName("  "), "JOURNAL_VERSEMENTS");
+    EXPECT_EQ(JournalVersements::ExportFileName(" oct "), "JOURNAL_VERSEMENTS_oct");
+}
+
+TEST_F(JournalVersementsTest, ThePrintedJournalTotalsWhatItsColumnShowsInFiguresAndWords)
+{
+    auto form = dialog(0);
+    form->BitBtn1->click();
+    ASSERT_EQ(previews.size(), 1) << messages.join("|").toStdString();
+    const ReportDocument& report = previews[0];
+    EXPECT_EQ(text(report, "QRLabelTitre"), "Versements période du 03/10/2011 au 31/10/2011");
+    EXPECT_EQ(texts(report, "QRDBText5"), QStringList({"35 000,00", "5 000,00", "30 000,00", "20 000,00"}));
+    EXPECT_EQ(texts(report, "QRExpr3").first(), "ABENA Jean");
+    EXPECT_EQ(texts(report, "QRDBText3"), QStringList({Cashier, Cashier, Cashier2, Cashier}));
+    EXPECT_EQ(text(report, "QRLabelUserBanq"), "Utilisateur");
+    // BELLO's 5 000 beyond his instalments count: 90 000, not 85 000.
+    EXPECT_EQ(text(report, "QRLabel9"), "Montant total des versements : 90 000,00F CFA");
+    EXPECT_EQ(text(report, "QRLabel10").simplified(), "QUATRE-VINGT DIX MILLE Francs CFA");
+    EXPECT_EQ(text(report, "QRLabelNomEtablissementFrancais"), "LYCEE DE NORDVILLE");
+    EXPECT_TRUE(report.pages.value(0).item("QRLabelTitre") != nullptr);
+
+    // Nothing in the period: the warning, and no preview.
+    form->DateTimePickerDebutPeriode->setDate(QDate(2011, 12, 1));
+    form->DateTimePickerFinPeriode->setDate(QDate(2011, 12, 31));
+    form->BitBtn1->click();
+    EXPECT_EQ(previews.size(), 1);
+    EXPECT_EQ(messages, QStringList({"Aucun versement effectué pendant cette période."}));
+}
+
+TEST_F(JournalVersementsTest, TheBankListingShowsOneBankWithItsReferences)
+{
+    auto form = dialog(1);
+    EXPECT_FALSE(form->ComboBoxUtilisateur->isVisibleTo(form.get()));
+    form->ComboBoxFraisBanque->setCurrentIndex(form->ComboBoxFraisBanque->findText("BICEC"));
+    form->BitBtn1->click();
+    ASSERT_EQ(previews.size(), 1) << messages.join("|").toStdString();
+    EXPECT_EQ(text(previews[0], "QRLabelTitre"), "Listing des Versements période du 03/10/2011 au 31/10/2011");
+    EXPECT_EQ(text(previews[0], "QRLabelUserBanq"), "Ref. Banque");
+    EXPECT_EQ(texts(previews[0], "QRDBText3"), QStringList({"BQ-77"}));
+    EXPECT_EQ(text(previews[0], "QRLabel9"), "Montant total des versements : 20 000,00F CFA");
+}
+
+TEST_F(JournalVersementsTest, TheJournalOfOneFeeIsExportedToAWorkbook)
+{
+    auto form = dialog(0);
+    form->RadioGroupFonctionFrais->SetItemIndex(0);
+    form->ComboBoxFraisBanque->setCurrentIndex(form->ComboBoxFraisBanque->findText("Pension"));
+    form->CheckBoxExportToExcel->setChecked(true);
+    EXPECT_TRUE(form->Edit1->isEnabled());
+    form->Edit1->setText("oct");
+    form->BitBtn1->click();
+    EXPECT_TRUE(previews.isEmpty());
+    const WorkbookReader book = WorkbookReader::Open(folder.filePath("JOURNAL_VERSEMENTS_oct.xlsx"));
+    EXPECT_EQ(book.cellText(0, 1, 1), "Versements Pension période du 03/10/2011 au 31/10/2011");
+    QStringList header;
+    for (int column = 1; column <= 8; ++column)
+        header.append(book.cellText(0, 4, column));
+    EXPECT_EQ(header, QStringList({"numero", "login_utilisateur", "mat", "nom", "pnom", "classe", "montant", "date"}));
+    QStringList amounts;
+    for (int row = 5; row <= 7; ++row)
+        amounts.append(book.cellText(0, row, 1) + " " + book.cellText(0, row, 7));
+    EXPECT_EQ(amounts, QStringList({"00001/12 30000", "00002/12 25000", "00003/12 20000"}));
+    EXPECT_TRUE(book.cellText(0, 8, 1).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,413 @@
+#include "platform/ui/WorkProgress.h"
+#include "platform/workbook/WorkbookWriter.h"
+#include "students/bulk/ImportEleveFromExcelU.h"
+#include "students/StudentFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/workbooks/") + QString::fromLatin1(name);
+}
+
+const QString withMatricule = QStringLiteral("Oui");
+const QString withoutMatricule = QStringLiteral("Non");
+
+class ImportEleveFromExcelTest : public StudentFixture {
+protected:
+    void SetUp() override
+    {
+        StudentFixture::SetUp();
+        addFee("Inscription", "6E", {10000, 5000});
+        // The school's format: IMP and a four-digit running number.
+        year("INSERT INTO generation_matricule (prefixe, infixe, suffixe, suffixe_min, suffixe_max, suffixe_char, "
+             "level, code_entite) VALUES ('IMP', '#', '*', 4, 4, '2', '0', '####')");
+        form = TImportEleveFromExcel::Create(nullptr, session);
+    }
+
+    void TearDown() override
+    {
+        WorkProgress::SetObserver({});
+        delete form.data();
+        StudentFixture::TearDown();
+    }
+
+    // A workbook of one sheet (or more) holding the rows given, from row 1.
+    QString workbook(const QList<QStringList>& rows, int sheets = 1)
+    {
+        WorkbookWriter writer;
+        for (int s = 0; s < sheets; ++s) {
+            WorkbookSheet& sheet = writer.addSheet(QStringLiteral("Feuil%1").arg(s + 1));
+            for (int r = 0; r < rows.size(); ++r)
+                for (int c = 0; c < rows[r].size(); ++c)
+                    sheet.setValue(r + 1, c + 1, rows[r][c]);
+        }
+        const QString path = folder.filePath(QStringLiteral("liste%1.xlsx").arg(++m_files));
+        writer.save(path);
+        return path;
+    }
+
+    void import(const QString& path, const QString& matricule = withMatricule, const QString& classe = "6A",
+                const QString& ignorer = QStringLiteral("Oui"))
+    {
+        form->OpenDialog1 = [path] { return path; };
+        form->BitBtn3Click();
+        form->ComboBoxMatriculePresent->setCurrentText(matricule);
+        form->ComboBoxIgnoreBouble->setCurrentText(ignorer);
+        // The classes are listed by label.
+        const QString label = classe == "6B" ? "Sixième B" : classe == "5A" ? "Cinquième A" : "Sixième A";
+        form->ComboBoxClasse->setCurrentIndex(form->ComboBoxClasse->findText(label));
+        messages.clear();
+        form->BitBtn1Click();
+    }
+
+    QVariantMap student(const QString& mat)
+    {
+        const SqlResult row = year("SELECT P.nom, P.pnom, P.nat, P.tel, P.adr, P.typ, E.sexe, E.pere, E.mere, "
+                                   "E.tuteur, E.dnais, E.lnais, E.idclasse, E.enregistre_par, E.redoublant, "
+                                   "E.en_regle, E.montant_verse, E.exclu FROM personne P JOIN eleve E ON E.mat = P.mat "
+                                   "WHERE P.mat = ?",
+                                   {mat});
+        QVariantMap values;
+        if (row.isEmpty())
+            return values;
+        for (int i = 0; i < row.rows[0].count(); ++i)
+            values.insert(row.rows[0].fieldName(i), row.rows[0].value(i));
+        return values;
+    }
+
+    QStringList matricules()
+    {
+        QStringList mats;
+        const SqlResult rows = year("SELECT mat FROM eleve ORDER BY mat");
+        for (int i = 0; i < rows.size(); ++i)
+            mats << rows.text(i, "mat");
+        return mats;
+    }
+
+    int writtenRows()
+    {
+        return count("SELECT COUNT(*) FROM personne") + count("SELECT COUNT(*) FROM eleve")
+               + count("SELECT COUNT(*) FROM photos") + count("SELECT COUNT(*) FROM tranche_eleve");
+    }
+
+    QPointer<TImportEleveFromExcel> form;
+
+private:
+    int m_files = 0;
+};
+
+TEST_F(ImportEleveFromExcelTest, EveryColumnOfTheWorkbookWithMatriculesReachesItsField)
+{
+    import(fixture("students-with-matricule.xlsx"));
+
+    ASSERT_EQ(messageTexts(), QStringList{"Total: 3\r\nImportés: 3\r\nIgnoré: 0"});
+    EXPECT_EQ(messages[0].kind, MessageKind::Information);
+    // Row 5 lies below the empty row 4: it is not read.
+    EXPECT_EQ(matricules(), (QStringList{"12A001", "12A002", "12A003"}));
+
+    const QVariantMap abena = student("12A001");
+    EXPECT_EQ(abena["nom"].toString(), "ABENA");
+    EXPECT_EQ(abena["pnom"].toString(), "Marie Claire");
+    EXPECT_EQ(abena["sexe"].toString(), "F");
+    EXPECT_EQ(abena["dnais"].toDate(), QDate(2008, 3, 5));
+    EXPECT_EQ(abena["lnais"].toString(), "Yaoundé");
+    EXPECT_EQ(abena["redoublant"].toString(), "0");
+    EXPECT_EQ(abena["tel"].toString(), "677123456");
+    EXPECT_EQ(abena["adr"].toString(), "Bastos");
+    EXPECT_EQ(abena["pere"].toString(), "ABENA Paul");
+    EXPECT_EQ(abena["mere"].toString(), "NGO Rose");
+    EXPECT_EQ(abena["tuteur"].toString(), "");
+    EXPECT_EQ(abena["nat"].toString(), "Camerounaise");
+    EXPECT_EQ(abena["typ"].toString(), "élève");
+    EXPECT_EQ(abena["idclasse"].toString(), "6A");
+    EXPECT_EQ(abena["enregistre_par"].toString(), "secretaire");
+    EXPECT_EQ(abena["en_regle"].toString(), "0");
+    EXPECT_EQ(abena["montant_verse"].toDouble(), 0.0);
+    EXPECT_EQ(abena["exclu"].toString(), "0");
+
+    const QVariantMap nkoulou = student("12A002");
+    EXPECT_EQ(nkoulou["sexe"].toString(), "M"); // typed "m"
+    EXPECT_EQ(nkoulou["dnais"].toDate(), QDate(2007, 11, 30));
+    EXPECT_EQ(nkoulou["redoublant"].toString(), "1");
+    EXPECT_EQ(nkoulou["tel"].toString(), "699 00 11 22");
+    EXPECT_EQ(nkoulou["tuteur"].toString(), "ETOUNDI Luc");
+    EXPECT_EQ(nkoulou["nat"].toString(), "CAMEROUNAISE");
+
+    const QVariantMap oneil = student("12A003");
+    EXPECT_EQ(oneil["nom"].toString(), "O'NEIL");
+    EXPECT_EQ(oneil["sexe"].toString(), "");
+    EXPECT_EQ(oneil["dnais"].toDate(), QDate(2008, 2, 29));
+    EXPECT_EQ(oneil["nat"].toString(), "Nigériane");
+
+    // A photo row without picture, the level's instalments, the head count; no journal.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM photos WHERE photo IS NULL"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve WHERE etat = 'V'"), 6);
+    EXPECT_EQ(effectif("6A"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+}
+
+TEST_F(ImportEleveFromExcelTest, TheOlderWorkbookWithoutMatriculesGetsConsecutiveMatriculesAcrossImports)
+{
+    import(fixture("students-without-matricule.xls"), withoutMatricule);
+    ASSERT_EQ(messageTexts(), QStringList{"Total: 3\r\nImportés: 3\r\nIgnoré: 0"});
+    EXPECT_EQ(matricules(), (QStringList{"IMP0001", "IMP0002", "IMP0003"}));
+    const QVariantMap first = student("IMP0001");
+    EXPECT_EQ(first["nom"].toString(), "ABENA");
+    EXPECT_EQ(first["dnais"].toDate(), QDate(2008, 3, 5));
+    EXPECT_EQ(first["tel"].toString(), "677123456");
+    EXPECT_EQ(first["nat"].toString(), "Camerounaise");
+    EXPECT_EQ(student("IMP0002")["sexe"].toString(), "M");
+    EXPECT_EQ(student("IMP0002")["nat"].toString(), "Camerounaise"); // empty cell
+    EXPECT_EQ(student("IMP0003")["nom"].toString(), "O'NEIL");
+
+    import(workbook({{"BELLO", "Ali"}, {"TCHANA", "Eve"}}), withoutMatricule, "6B");
+    EXPECT_EQ(matricules(), (QStringList{"IMP0001", "IMP0002", "IMP0003", "IMP0004", "IMP0005"}));
+    EXPECT_EQ(student("IMP0005")["idclasse"].toString(), "6B");
+    EXPECT_EQ(effectif("6A"), 3);
+    EXPECT_EQ(effectif("6B"), 2);
+}
+
+TEST_F(ImportEleveFromExcelTest, ALongListTakesConsecutiveMatriculesBesideOneAlreadyHeld)
+{
+    // 6B counts its own students; C0003 belongs to a student of 6A.
+    year("INSERT INTO generation_matricule (prefixe, infixe, suffixe, suffixe_min, suffixe_max, suffixe_char, "
+         "level, code_entite) VALUES ('C', '#', '*', 4, 4, '2', '3', '6B')");
+    addStudent({"C0003", "ANCIEN", "Paul", "6A"});
+    const int rows = 600; // more than one batch of rows written together
+    QList<QStringList> list;
+    QStringList expected;
+    for (int r = 1; r <= rows; ++r) {
+        list.append({QStringLiteral("NOM%1").arg(r), QStringLiteral("Jean")});
+        expected.append(QStringLiteral("C%1 NOM%2").arg(r < 3 ? r : r + 1, 4, 10, QLatin1Char('0')).arg(r));
+    }
+    import(workbook(list), withoutMatricule, "6B");
+    ASSERT_EQ(messageTexts(), QStringList{QStringLiteral("Total: %1\r\nImportés: %1\r\nIgnoré: 0").arg(rows)});
+    QStringList written;
+    const SqlResult students = year("SELECT P.mat, P.nom FROM personne P JOIN eleve E ON E.mat = P.mat "
+                                    "WHERE E.idclasse = '6B' ORDER BY P.mat");
+    for (int i = 0; i < students.size(); ++i)
+        written.append(students.text(i, "mat") + ' ' + students.text(i, "nom"));
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM photos P JOIN eleve E ON E.mat = P.matricule WHERE E.idclasse = '6B'"), rows);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve T JOIN eleve E ON E.mat = T.mat_eleve "
+                    "WHERE E.idclasse = '6B'"),
+              2 * rows);
+    EXPECT_EQ(effectif("6B"), rows);
+}
+
+TEST_F(ImportEleveFromExcelTest, AnEmptyBirthDateIsStoredAsTheDateItWasCheckedAs)
+{
+    import(workbook({{"12A010", "ONANA", "Paul", "", ""}}));
+    import(workbook({{"MBIA", "Rose", "f", ""}}), withoutMatricule);
+    EXPECT_EQ(student("12A010")["dnais"].toDate(), QDate(1990, 2, 28));
+    EXPECT_EQ(student("IMP0001")["dnais"].toDate(), QDate(1990, 2, 28));
+    EXPECT_EQ(student("IMP0001")["sexe"].toString(), "F");
+}
+
+struct RefusedList {
+    const char* name;
+    QString layout;
+    QList<QStringList> rows;
+    MessageKind kind;
+    QString message;
+};
+
+TEST_F(ImportEleveFromExcelTest, TheFirstRefusedCellStopsTheImportBeforeAnythingIsWritten)
+{
+    const QString error = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
+    const QStringList good{"12A001", "ABENA", "Marie", "F", "05/03/2008", "Yaoundé", "N"};
+    const QList<RefusedList> cases = {
+        {"name missing", withMatricule, {good, {"12A002", "", "Jean"}}, MessageKind::Warning,
+         "Classe de 6A, Ligne 2, colonne B, nom de l'élève de matricule 12A002 manquant"},
+        {"date not ten characters", withMatricule, {{"12A002", "NKOULOU", "Jean", "M", "1/2/2005"}},
+         MessageKind::Warning, "Classe de 6A, Ligne 1,colonne E, date de naissance de l'élève de matricule 12A002 incorrecte."},
+        {"impossible day converts first", withMatricule, {{"12A002", "NKOULOU", "Jean", "M", "31/02/2005"}},
+         MessageKind::Error,
+         error + "Classe de 6A, Ligne 1,colonne E, date de naissance de l'élève de matricule 12A002 incorrecte.\r\n"
+                 "'31/02/2005' n'est pas une date correcte"},
+        {"sex word", withMatricule, {{"12A002", "NKOULOU", "Jean", "Masculin", "01/02/2005"}}, MessageKind::Warning,
+         "Classe de 6A, Ligne 1, colonne D, sexe de l'élève de matricule 12A002 incorrect\r\n"
+         "M pour masculin et F pour féminin"},
+        {"sex letter", withMatricule, {{"12A002", "NKOULOU", "Jean", "H", "01/02/2005"}}, MessageKind::Warning,
+         "Classe de 6A, Ligne 1, colonne D, sexe de l'élève de matricule 12A002 incorrect\r\n"
+         "M pour masculin et F pour féminin"},
+        {"repeating digit", withMatricule, {{"12A002", "NKOULOU", "Jean", "M", "01/02/2005", "", "1"}},
+         MessageKind::Warning,
+         "Classe de 6A, Ligne 1, colonne G, valeur incorrecte (Elève en redoublant ou pas)\r\n"
+         "O pour OUI et (N ou rien) pour NON"},
+        {"repeating word", withMatricule, {{"12A002", "NKOULOU", "Jean", "m", " 01/02/2005 ", "", "Oui"}},
+         MessageKind::Warning,
+         "Classe de 6A, Ligne 1, colonne G, valeur incorrecte (Elève en redoublant ou pas)\r\n"
+         "O pour OUI et (N ou rien) pour NON"},
+        {"impossible day without matricule", withoutMatricule, {{"NKOULOU", "Jean", "M", "31/02/2005"}},
+         MessageKind::Warning, "Classe de 6A, Ligne 1, colonne D, date de naissance de l'élève NKOULOU incorrecte."},
+        {"sex without matricule", withoutMatricule, {{"NKOULOU", "Jean", "", ""}, {"ABENA", "Marie", "H"}},
+         MessageKind::Warning,
+         "Classe de 6A, Ligne 2,colonne C, sexe de l'élève ABENA incorrect\r\nM pour masculin et F pour féminin"},
+        {"repeating without matricule", withoutMatricule, {{"NKOULOU", "Jean", "F", "", "", "1"}},
+         MessageKind::Warning,
+         "Classe de 6A, Ligne 1, colonne F, valeur incorrecte (Elève redoublant ou pas)\r\n"
+         "O pour OUI et (N ou rien) pour NON"},
+    };
+    for (const RefusedList& c : cases) {
+        SCOPED_TRACE(c.name);
+        import(workbook(c.rows), c.layout);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].kind, c.kind);
+        EXPECT_EQ(messages[0].text, c.message);
+        EXPECT_EQ(writtenRows(), 0);
+    }
+}
+
+TEST_F(ImportEleveFromExcelTest, TheAgeLimitsApplyToTheDefaultBirthDate)
+{
+    year("INSERT INTO configuration (age_min, age_max) VALUES (5, 30)");
+    import(workbook({{"12A001", "ABENA", "Marie", "F", ""}}));
+    ASSERT_EQ(messageTexts(),
+              QStringList{"Classe de 6A, Ligne 1,colonne E, date de naissance de l'élève de matricule 12A001 "
+                          "incorrecte.\r\nElève trop vieux"});
+    EXPECT_EQ(writtenRows(), 0);
+}
+
+TEST_F(ImportEleveFromExcelTest, AWorkbookOfTwoSheetsIsRefusedInEitherLayout)
+{
+    import(fixture("two-sheets.xlsx"));
+    const QString path = fixture("two-sheets.xlsx");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(messages[0].text, "Le classeur " + path + " doit avoir une seule feuille.");
+    import(path, withoutMatricule);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages[0].text, "Le classeur " + path + " doit avoir une seule feuille qui porte le nom de la classe.");
+    EXPECT_EQ(writtenRows(), 0);
+}
+
+TEST_F(ImportEleveFromExcelTest, NoFileChosenOrAFileThatIsNoWorkbookIsTold)
+{
+    import(workbook({{"12A001", "ABENA"}}));
+    form->OpenDialog1 = [] { return QString(); }; // "Parcourir" cancelled
+    form->BitBtn3Click();
+    EXPECT_TRUE(form->EditNomDuFichierAImporter->text().isEmpty());
+    messages.clear();
+    form->BitBtn1Click();
+    EXPECT_EQ(messageTexts(), QStringList{"Aucun fichier sélectionné."});
+
+    const QString text = folder.filePath("liste.xlsx");
+    QFile file(text);
+    file.open(QIODevice::WriteOnly);
+    file.write("pas un classeur");
+    file.close();
+    import(text);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages[0].text.startsWith("Une erreur est survenue. Opération annulée.\r\n"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne"), 1);
+}
+
+TEST_F(ImportEleveFromExcelTest, AFailureOnTheLastRowKeepsNothing)
+{
+    addStudent({"12A900", "ANCIEN", "Paul", "5A"});
+    year("UPDATE classe SET effectif = 7 WHERE code = '6A'");
+    const int before = writtenRows();
+    import(workbook({{"12A001", "ABENA", "Marie"}, {"12A002", "NKOULOU", "Jean"}, {"12A900", "BIS", "Luc"}}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages[0].text.startsWith("Une erreur est survenue. Opération annulée.\r\n"));
+    EXPECT_TRUE(messages[0].text.contains("12A900")) << messages[0].text.toStdString();
+    EXPECT_EQ(writtenRows(), before);
+    EXPECT_EQ(effectif("6A"), 7);
+}
+
+TEST_F(ImportEleveFromExcelTest, TheDuplicateQuestionAnsweredBothWays)
+{
+    addStudent({"12A900", "NKOU LOU", "Jean", "5A"});
+    const QList<QStringList> rows{{"ABENA", "Marie"}, {"nkoulou", "Jean"}, {"AB ENA", "Marie"}, {"BELLO", "Ali"}};
+
+    // Ignoring duplicates asks nothing.
+    import(workbook(rows), withoutMatricule, "6A", "Oui");
+    EXPECT_EQ(messageTexts(), QStringList{"Total: 4\r\nImportés: 4\r\nIgnoré: 0"});
+    year("DELETE FROM tranche_eleve");
+    year("DELETE FROM photos");
+    year("DELETE FROM eleve WHERE mat LIKE 'IMP%'");
+    year("DELETE FROM personne WHERE mat LIKE 'IMP%'");
+
+    // The namesake on file and the one written earlier in the same list are
+    // asked about; a skipped row draws no matricule.
+    answers = {MessageAnswer::No, MessageAnswer::Yes};
+    import(workbook(rows), withoutMatricule, "6A", "Non");
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[0].text, "L'élève ayant pour nom et prénom nkoulou Jean existe déjà, voulez-vous quand-même ajouter?");
+    EXPECT_EQ(messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(messages[1].text, "L'élève ayant pour nom et prénom AB ENA Marie existe déjà, voulez-vous quand-même ajouter?");
+    EXPECT_EQ(messages[2].text, "Total: 4\r\nImportés: 3\r\nIgnoré: 1");
+    EXPECT_EQ(matricules(), (QStringList{"12A900", "IMP0001", "IMP0002", "IMP0003"}));
+    EXPECT_EQ(student("IMP0002")["nom"].toString(), "AB ENA");
+    EXPECT_EQ(student("IMP0003")["nom"].toString(), "BELLO");
+    EXPECT_EQ(effectif("6A"), 3);
+}
+
+TEST_F(ImportEleveFromExcelTest, EveryRowSkippedStillRecountsTheClass)
+{
+    addStudent({"12A900", "ABENA", "Marie", "6A"});
+    answers = {MessageAnswer::No};
+    import(workbook({{"12A001", "ABENA", "Marie"}}), withMatricule, "6A", "Non");
+    EXPECT_EQ(messageTexts().last(), "Total: 1\r\nImportés: 0\r\nIgnoré: 1");
+    EXPECT_EQ(effectif("6A"), 1);
+}
+
+TEST_F(ImportEleveFromExcelTest, ACancelledImportKeepsNothing)
+{
+    QList<int> steps;
+    WorkProgress::SetObserver([&](const QString& label, int done, int total) {
+        steps.append(done);
+        EXPECT_EQ(label, "Importation des élèves...");
+        EXPECT_EQ(total, 3);
+        const auto* dialog = form->findChild<QWidget*>("WorkProgress");
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        return done < 2;
+    });
+    import(workbook({{"12A001", "ABENA"}, {"12A002", "NKOULOU"}, {"12A003", "BELLO"}}));
+    EXPECT_EQ(steps, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(messageTexts(), QStringList{"Importation annulée : aucun élève n'a été enregistré."});
+    EXPECT_EQ(writtenRows(), 0);
+    EXPECT_EQ(effectif("6A"), 0);
+}
+
+TEST_F(ImportEleveFromExcelTest, TheProgressIsClosedBeforeTheClosingMessage)
+{
+    addStudent({"12A900", "ANCIEN", "Paul", "5A"});
+    struct Case {
+        const char* name;
+        QList<QStringList> rows;
+        bool cancel;
+        MessageKind kind;
+    };
+    const QList<Case> cases{
+        {"summary", {{"12A001", "ABENA"}}, false, MessageKind::Information},
+        {"cancelled", {{"12A002", "NKOULOU"}}, true, MessageKind::Information},
+        {"failed on its last row", {{"12A003", "BELLO"}, {"12A900", "BIS"}}, false, MessageKind::Error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkProgress::SetObserver([&c](const QString&, int, int) { return !c.cancel; });
+        QList<bool> progressShown;
+        MessageDialogs::SetAnswerer([&](const MessageRequest& request) {
+            messages.append(request);
+            const auto* progress = form->findChild<QWidget*>("WorkProgress");
+            progressShown.append(progress && progress->isVisible());
+            return MessageAnswer::Ok;
+        });
+        import(workbook(c.rows));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].kind, c.kind);
+        EXPECT_EQ(progressShown, QList<bool>{false});
+    }
+}
+
+} // namespace

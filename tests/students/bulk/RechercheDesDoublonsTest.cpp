@@ -1,0 +1,310 @@
+#include "platform/report/ReportHooks.h"
+#include "platform/report/ReportMask.h"
+#include "platform/report/ReportPrintable.h"
+#include "platform/ui/ModalForms.h"
+#include "students/bulk/DoublonsEleves.h"
+#include "students/bulk/ImprimeListeDoublonsU.h"
+#include "students/record/modifelvU.h"
+#include "students/bulk/RechercheDesDoublonsU.h"
+#include "students/StudentFixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+class RechercheDesDoublonsTest : public StudentFixture {
+protected:
+    void SetUp() override
+    {
+        StudentFixture::SetUp();
+        session.Droits = {"ELEVE_MODIFICATION", "ELEVE_SUPPRESSION"};
+    }
+
+    void TearDown() override
+    {
+        delete form.data();
+        SetModalFormHandler({});
+        SetPreviewHandler({});
+        StudentFixture::TearDown();
+    }
+
+    QStringList matricules(const QList<DoublonsEleves::Ligne>& lines)
+    {
+        QStringList mats;
+        for (const DoublonsEleves::Ligne& line : lines)
+            mats.append(line.value(0));
+        return mats;
+    }
+
+    QStringList listed(DoublonsEleves::Critere critere = DoublonsEleves::ParNomPrenom, const QString& text = {})
+    {
+        return matricules(DoublonsEleves::Rechercher(critere, text));
+    }
+
+    void open() { form = TRechercheDesDoublons::Create(nullptr, session); }
+
+    // Highlights grid rows first to last (from 0), as a click and a shift-click do.
+    void highlight(int first, int last)
+    {
+        form->StringGridDoublons->setCurrentCell(first, 0);
+        form->StringGridDoublons->setRangeSelected(
+            QTableWidgetSelectionRange(first, 0, last, DoublonsEleves::Colonnes - 1), true);
+    }
+
+    QPointer<TRechercheDesDoublons> form;
+};
+
+TEST_F(RechercheDesDoublonsTest, KeysJoinNameAndFirstNameWithoutBlanks)
+{
+    struct Case {
+        const char* what;
+        QString nom1, pnom1, nom2, pnom2;
+        bool duplicates;
+    };
+    const QList<Case> cases = {
+        {"one blank or two", "AB", "CD", "AB", "C D", true},
+        {"split elsewhere", "AB", "CD EF", "ABCD", "EF", true},
+        {"case ignored", "Ab", "cd", "AB", "CD", true},
+        {"no first name", "ABCD", QString(), "AB", "CD", true},
+        {"a longer name", "AB", "CD", "AB", "CDE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        year("DELETE FROM eleve");
+        year("DELETE FROM photos");
+        year("DELETE FROM personne");
+        addStudent({"12A001", c.nom1, c.pnom1});
+        addStudent({"12A002", c.nom2, c.pnom2});
+        EXPECT_EQ(listed().size(), c.duplicates ? 2 : 0);
+    }
+}
+
+TEST_F(RechercheDesDoublonsTest, GroupsListTheirMembersWithTheirStandingAndWhatTheyPaid)
+{
+    addStudent({"12A001", "AWA", "Marie", "6A", "F", "1"});
+    addStudent({"12B001", "AWA", "Mar ie", "6B", "F"});
+    addStudent({"12A002", "BELLA", "Anne", "6A", "F"});
+    addStudent({"12C001", "ZOA", "Paul", "5A", "M"});
+    addStudent({"12C002", "ZOA", "Paul", "5A", "M"});
+    addFee("Scolarité", "6E", {50000});
+    year("INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant, etat) "
+         "SELECT '12A001', id, montant, 'V' FROM tranche");
+    pay("12A001", "00001", 15000);
+    pay("12A001", "00002", 2500);
+    pay("12A001", "00003", 1000, "A"); // cancelled: not counted
+
+    const QList<DoublonsEleves::Ligne> lines = DoublonsEleves::Rechercher(DoublonsEleves::ParNomPrenom, {});
+    ASSERT_EQ(lines.size(), 4);
+    QStringList awa = lines[0].value(0) == "12A001" ? lines[0] : lines[1];
+    EXPECT_EQ(awa, QStringList({"12A001", "AWA Marie", "06/05/2000", "Douala", "F", "6A", "Oui",
+                                ReportMask::FormatNumber(17500, "#,##0.00")}));
+    const QStringList other = lines[0].value(0) == "12A001" ? lines[1] : lines[0];
+    EXPECT_EQ(other.value(1), "AWA Mar ie");
+    EXPECT_EQ(other.value(6), "Non");
+    EXPECT_EQ(other.value(7), ReportMask::FormatNumber(0, "#,##0.00"));
+    // Members of one group follow one another.
+    EXPECT_EQ(lines[0].value(1).left(3), lines[1].value(1).left(3));
+    QStringList zoa = {lines[2].value(0), lines[3].value(0)};
+    zoa.sort();
+    EXPECT_EQ(zoa, QStringList({"12C001", "12C002"}));
+}
+
+TEST_F(RechercheDesDoublonsTest, SearchTextFiltersMembersByPrefixNotWholeGroups)
+{
+    addStudent({"12A001", "AWA", "Marie"});
+    addStudent({"13B001", "AWA", "Marie", "6B"});
+    addStudent({"12A002", "ZOA", "Paul"});
+    addStudent({"12A003", "ZOA", "Paul"});
+    addStudent({"12A_04", "KOM", "Eric"});
+    addStudent({"12AB04", "KOM", "Eric"});
+    EXPECT_EQ(listed(DoublonsEleves::ParMatricule, "13").size(), 1);
+    EXPECT_EQ(listed(DoublonsEleves::ParMatricule, " 13 "), QStringList({"13B001"}));
+    EXPECT_EQ(listed(DoublonsEleves::ParNomPrenom, "ZOA").size(), 2);
+    EXPECT_TRUE(listed(DoublonsEleves::ParNomPrenom, "Marie").isEmpty()); // a prefix of the whole name
+    // What the user types is matched as it stands, wildcards included.
+    EXPECT_EQ(listed(DoublonsEleves::ParMatricule, "12A_"), QStringList({"12A_04"}));
+    EXPECT_TRUE(listed(DoublonsEleves::ParMatricule, "%").isEmpty());
+    EXPECT_TRUE(listed(DoublonsEleves::ParNomPrenom, "' OR '1'='1").isEmpty());
+}
+
+TEST_F(RechercheDesDoublonsTest, FormListsTheGroupsAndFiltersAsTheUserTypes)
+{
+    addStudent({"12A001", "AWA", "Marie"});
+    addStudent({"12A002", "AWA", "Marie", "6B"});
+    open();
+    EXPECT_EQ(form->windowTitle(), "Recherche des doublons");
+    EXPECT_EQ(form->ComboBoxRecherche->currentText(), "Noms et prénoms");
+    QTableWidget* grid = form->StringGridDoublons;
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->horizontalHeaderItem(7)->text(), "Montant versé");
+    EXPECT_EQ(grid->columnWidth(1), 250);
+    EXPECT_EQ(QSet<QString>({grid->item(0, 5)->text(), grid->item(1, 5)->text()}), QSet<QString>({"6A", "6B"}));
+
+    QTest::keyClicks(form->EditRecherche, "bella");
+    EXPECT_EQ(form->EditRecherche->text(), "BELLA");
+    // Nobody listed: one empty line stays under the header.
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0), nullptr);
+    form->ComboBoxRecherche->setCurrentIndex(DoublonsEleves::ParMatricule);
+    form->EditRecherche->setText("12A002");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0)->text(), "12A002");
+}
+
+TEST_F(RechercheDesDoublonsTest, EditOpensTheHighlightedStudentAndKeepsHisPhoto)
+{
+    addStudent({"12A001", "AWA", "Marie", "6A", "F"});
+    addStudent({"12A002", "AWA", "Marie", "6B", "F"});
+    year("UPDATE photos SET photo = ? WHERE matricule = '12A002'", {bitmapBytes(Qt::blue)});
+    year("UPDATE eleve SET lnais = CONCAT('Douala ', mat)"); // grid order: by place of birth
+    open();
+    QStringList opened;
+    SetModalFormHandler([&](QDialog& shown) {
+        auto* edit = qobject_cast<TModifElv*>(&shown);
+        opened.append(edit ? edit->EditMatricule->text() : "?");
+        if (edit) {
+            EXPECT_TRUE(edit->windowTitle().endsWith(" -  Recherche des doublons."));
+            edit->EditLieuDeNaissance->setText("Yaoundé");
+            edit->BitBtn3->click();
+        }
+        delete &shown;
+        return 0;
+    });
+
+    // Nothing highlighted yet.
+    form->ModifierMenuItem->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(messages[0].text, "Impossible d'effectuer cette opération : \r\nsur un ensemble de données vide.");
+
+    highlight(1, 1);
+    ASSERT_EQ(form->LigneSelectionnee, 2);
+    form->ModifierMenuItem->trigger();
+    EXPECT_EQ(opened, QStringList({"12A002"}));
+    EXPECT_EQ(year("SELECT lnais FROM eleve WHERE mat = '12A002'").text("lnais"), "Yaoundé");
+    EXPECT_EQ(year("SELECT photo FROM photos WHERE matricule = '12A002'").value("photo").toByteArray(),
+              bitmapBytes(Qt::blue));
+    // The grid was rebuilt and nothing is highlighted any more: the row index
+    // of the last selection is not reused.
+    EXPECT_EQ(form->LigneSelectionnee, 0);
+    EXPECT_EQ(form->StringGridDoublons->item(1, 3)->text(), "Yaoundé");
+    EXPECT_EQ(form->StringGridDoublons->item(1, 0)->text(), "12A002");
+}
+
+TEST_F(RechercheDesDoublonsTest, EditAndDeleteFollowTheRightsAndTheArchivedYear)
+{
+    struct Case {
+        QStringList droits;
+        bool canEditArchive;
+        bool modify;
+        bool remove;
+    };
+    const QList<Case> cases = {
+        {{"ELEVE_MODIFICATION", "ELEVE_SUPPRESSION"}, true, true, true},
+        {{"ELEVE_MODIFICATION"}, true, true, false},
+        {{"ELEVE_SUPPRESSION"}, true, false, true},
+        {{"ELEVE_MODIFICATION", "ELEVE_SUPPRESSION"}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        session.Droits = c.droits;
+        session.CanEditArchive = c.canEditArchive;
+        open();
+        EXPECT_EQ(form->ModifierMenuItem->isEnabled(), c.modify);
+        EXPECT_EQ(form->SupprimerMenuItem->isEnabled(), c.remove);
+        delete form.data();
+    }
+}
+
+TEST_F(RechercheDesDoublonsTest, DeleteRemovesTheHighlightedRangeAndRelistsTheRest)
+{
+    for (const char* mat : {"12A001", "12A002", "12A003"})
+        addStudent({mat, "AWA", "Marie"});
+    year("INSERT INTO eleve_examen (mat_eleve, num_examen, num_serie, eps) VALUES ('12A002', 1, 1, 'A')");
+    year("UPDATE eleve SET lnais = CONCAT('Douala ', mat)"); // grid order: by place of birth
+    open();
+
+    // An empty line, then a refusal at the question: nothing goes.
+    form->SupprimerMenuItem->trigger();
+    EXPECT_EQ(messageTexts(), QStringList({"Veuillez selectionner une ligne non vide"}));
+    highlight(0, 0);
+    answers = {MessageAnswer::No};
+    form->SupprimerMenuItem->trigger();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 3);
+
+    highlight(0, 0);
+    form->SupprimerMenuItem->trigger();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE mat = '12A001'"), 0);
+    ASSERT_EQ(form->StringGridDoublons->rowCount(), 2);
+
+    highlight(0, 1);
+    form->SupprimerMenuItem->trigger();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve_examen"), 0);
+    // The last one of the name is no longer a duplicate... and here none is left.
+    ASSERT_EQ(form->StringGridDoublons->rowCount(), 1);
+    EXPECT_EQ(form->StringGridDoublons->item(0, 0), nullptr);
+    const SqlResult journal = year("SELECT libelle, operation FROM journal ORDER BY numero");
+    ASSERT_EQ(journal.size(), 2);
+    EXPECT_EQ(journal.text(1, "libelle"), "Suppression des élèves : [12A002, 12A003]");
+    EXPECT_EQ(journal.text(1, "operation"), "Suppression");
+}
+
+TEST_F(RechercheDesDoublonsTest, PrintedListNumbersTheGridLinesWithoutTheAmount)
+{
+    year("INSERT INTO configuration (nom_fr, nom_en, devise_fr, devise_en, boite_postale, telephone, ville) "
+         "VALUES ('LYCEE DE NORDVILLE', 'NORDVILLE HIGH SCHOOL', 'Travail', 'Work', '12', '2233', 'Nordville')");
+    for (const char* mat : {"12A001", "12A002", "12A003"})
+        addStudent({mat, "AWA", "Marie"});
+    addStudent({"12B001", "ZOA", "Paul", "6B"});
+    addStudent({"12B002", "ZOA", "Paul", "6B"});
+    open();
+    QList<ReportDocument> previews;
+    SetPreviewHandler([&](ReportPrintable& report) { previews.append(report.prepare()); });
+    form->ButtonImprimer->click();
+    ASSERT_EQ(previews.size(), 1);
+    ASSERT_EQ(previews[0].pageCount(), 1);
+    const ReportPage& page = previews[0].pages[0];
+    EXPECT_EQ(page.item("TitreQRLabel")->text, "Liste des doublons");
+    EXPECT_EQ(page.item("QRLabelNomEtablissementAnglais")->text, "NORDVILLE HIGH SCHOOL");
+    EXPECT_EQ(page.item("QRLabelBoitePostaleTelephoneVilleAnglais")->text, "PO Box 12 Phone 2233 Nordville");
+    EXPECT_EQ(page.item("QRLabelAnneeScolaireFrancais")->text, "Année scolaire: " + Year);
+    EXPECT_EQ(page.item("QRLabelTitre1EN")->text, "REPUBLIC OF CAMEROON");
+    QStringList numbers, mats;
+    for (const ReportPrintedItem& item : page.itemsNamed("QRSysDataNumero"))
+        numbers.append(item.text);
+    for (const ReportPrintedItem& item : page.itemsNamed("QRLabelMatricule"))
+        mats.append(item.text);
+    EXPECT_EQ(numbers, QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(mats, matricules(form->Lignes()));
+    EXPECT_EQ(page.itemsNamed("QRLabelEnRegle")[0].text, "Non");
+    EXPECT_FALSE(page.texts().join("|").contains(ReportMask::FormatNumber(0, "#,##0.00")));
+
+    // An empty grid still prints its page, header and footer, without a line.
+    form->EditRecherche->setText("PERSONNE");
+    form->ButtonImprimer->click();
+    ASSERT_EQ(previews.size(), 2);
+    ASSERT_EQ(previews[1].pageCount(), 1);
+    EXPECT_TRUE(previews[1].pages[0].itemsNamed("QRLabelMatricule").isEmpty());
+    EXPECT_EQ(previews[1].pages[0].item("QRLabelNomEtablissementFrancais")->text, "LYCEE DE NORDVILLE");
+    EXPECT_TRUE(previews[1].pages[0].texts().join("|").contains("Imprimé le "));
+
+    // Without the establishment's row the header keeps its layout.
+    year("DELETE FROM configuration");
+    TFormImprimeListeDoublons report({}, Year);
+    const ReportDocument bare = report.QuickRep1.prepare();
+    EXPECT_EQ(bare.pages[0].item("QRLabelNomEtablissementFrancais")->text, "");
+    const QString pdf = folder.filePath("doublons.pdf");
+    report.QuickRep1.savePdf(pdf);
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+#include "data/entities/UniteCEleve.h"
+#include "students/cards/SelectEleve.h"
+#include "platform/report/ReportHooks.h"
+#include "platform/report/ReportPrintable.h"
+#include "students/record/StudentCheckList.h"
+#include "students/StudentFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// 6A holds five students in good standing with a photo, one whose photo row
+// is empty, one without a photo row and one who owes; 5A one student.
+class SelectEleveTest : public StudentFixture {
+protected:
+    void SetUp() override
+    {
+        StudentFixture::SetUp();
+        for (const char* mat : {"12A001", "12A002", "12A003", "12A004", "12A005"})
+            addStudent({mat, QStringLiteral("NOM%1").arg(mat), "Prénom", "6A", "M", "1"});
+        addStudent({"12A006", "SANSPHOTO", "Ali", "6A", "M", "1"});
+        year("DELETE FROM photos WHERE matricule = '12A006'");
+        addStudent({"12A007", "DOIT", "Max", "6A", "M", "0"});
+        year("UPDATE photos SET photo = ? WHERE matricule <> '12A005'", {bitmapBytes(Qt::green)});
+        addStudent({"12C001", "CINQ", "Eve", "5A", "F", "1"});
+        year("UPDATE personne SET tel = '677112233'");
+        year("INSERT INTO configuration (nom_fr) VALUES ('LYCEE DE NORDVILLE')");
+        year("INSERT INTO parametres (nom, valeur_text) VALUES ('ORVANE_SCHOOL_NAME_EN', 'NORDVILLE HIGH SCHOOL'), "
+             "('ORVANE_SCHOOL_POBOX', '123'), ('ORVANE_SCHOOL_LOCATION', 'Nordville'), "
+             "('ORVANE_SCHOOL_PHONE_NUMBER', '222 00 00')");
+        SetPreviewHandler([this](ReportPrintable& report) { document = report.prepare(); ++previews; });
+    }
+
+    void TearDown() override
+    {
+        SetPreviewHandler({});
+        picker.reset();
+        StudentFixture::TearDown();
+    }
+
+    void open(bool accessCards)
+    {
+        picker = std::make_unique<TSelectEleveForm>(session);
+        picker->documentToPrint = accessCards;
+        picker->Prepare();
+    }
+
+    QStringList available() const
+    {
+        QStringList mats;
+        for (const auto& eleve : picker->CheckListBoxAvailable->Students())
+            mats.append(eleve->GetMatricule());
+        return mats;
+    }
+
+    void chooseAll()
+    {
+        picker->CheckBoxSelectAllAvailable->click();
+        picker->ButtonDown->click();
+    }
+
+    QStringList texts(const ReportPage& page, const QString& name) const
+    {
+        QStringList result;
+        for (const ReportPrintedItem& item : page.itemsNamed(name))
+            result.append(item.text);
+        return result;
+    }
+
+    std::unique_ptr<TSelectEleveForm> picker;
+    ReportDocument document;
+    int previews = 0;
+};
+
+TEST_F(SelectEleveTest, OnlyStudentsWithAPhotoRowAreListedAndChosenOnesStayChosen)
+{
+    open(false);
+    EXPECT_EQ(available(), QStringList({"12A001", "12A002", "12A003", "12A004", "12A005"}));
+    EXPECT_EQ(picker->LabelTotal->text(), "Total : 5");
+    picker->CheckBoxEleveAvecPhotos->click();
+    EXPECT_EQ(available(), QStringList({"12A001", "12A002", "12A003", "12A004"}));
+    picker->CheckBoxElevesEnRegleUniquement->click();
+    EXPECT_EQ(available().size(), 5); // DOIT, who owes, has a photo too
+
+    picker->CheckListBoxAvailable->SetChecked(0, true);
+    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 1");
+    EXPECT_EQ(picker->CheckBoxSelectAllAvailable->checkState(), Qt::PartiallyChecked);
+    picker->ButtonDown->click();
+    EXPECT_EQ(picker->CheckListBoxSelected->count(), 1);
+    picker->EditNom->setText("DO");
+    EXPECT_TRUE(available().isEmpty()); // DOIT stays chosen
+    EXPECT_EQ(picker->CheckListBoxSelected->item(0)->text(),
+              StudentCheckList::ItemText(*picker->CheckListBoxSelected->Students()[0]));
+    EXPECT_TRUE(picker->CheckListBoxSelected->item(0)->text().startsWith("12A007  - DOIT Max "));
+    picker->CheckBoxSelectAllSelected->click();
+    picker->ButtonUp->click();
+    EXPECT_EQ(picker->CheckListBoxSelected->count(), 0);
+    EXPECT_EQ(available(), QStringList{"12A007"});
+}
+
+TEST_F(SelectEleveTest, NothingChosenPrintsNothing)
+{
+    open(true);
+    picker->ButtonTransferer->click();
+    EXPECT_EQ(messageTexts(), QStringList{"Vous devez sélectionner au moins un élève."});
+    EXPECT_EQ(previews, 0);
+}
+
+TEST_F(SelectEleveTest, FiveAccessCardsFillTwoRowsOfTwoThenASecondPage)
+{
+    // Six fees, by priority: the card shows the first four.
+    const QStringList labels{"F6", "F5", "F4", "F3", "F2", "F1"};
+    for (int i = 0; i < labels.size(); ++i) {
+        const QList<int> tranche = addFee(labels[i], "6E", {1000});
+        year("UPDATE frais SET priorite = ? WHERE libelle = ?", {labels.size() - i, labels[i]});
+        year("UPDATE tranche SET date_limite_payement = '2012-01-31' WHERE id = ?", {tranche[0]});
+    }
+    year("INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant, etat) SELECT '12A001', id, montant, 'V' "
+         "FROM tranche");
+    open(true);
+    chooseAll();
+    picker->ButtonTransferer->click();
+    ASSERT_EQ(previews, 1);
+    ASSERT_EQ(document.pageCount(), 2);
+    QList<int> columns;
+    for (const ReportPrintedBand& band : document.pages[0].bandsNamed("DetailBand1"))
+        columns.append(band.column);
+    EXPECT_EQ(columns, QList<int>({0, 0, 1, 1}));
+    EXPECT_EQ(texts(document.pages[0], "QRLabelMatricule"), QStringList({"12A001", "12A002", "12A003", "12A004"}));
+    EXPECT_EQ(texts(document.pages[1], "QRLabelMatricule"), QStringList{"12A005"});
+
+    const ReportPage& first = document.pages[0];
+    const QStringList fees = texts(first, "QRLabelFrais1").mid(0, 1) + texts(first, "QRLabelFrais2").mid(0, 1)
+                             + texts(first, "QRLabelFrais3").mid(0, 1) + texts(first, "QRLabelFrais4").mid(0, 1)
+                             + texts(first, "QRLabelFrais5").mid(0, 1);
+    EXPECT_EQ(fees, QStringList({"F1 (31/01/2012)", "F2 (31/01/2012)", "F3 (31/01/2012)", "F4 (31/01/2012)", ""}));
+    EXPECT_EQ(texts(first, "QRLabelFrais1")[1], ""); // 12A002 has no instalment of his own
+    EXPECT_EQ(first.item("QRLabelSchoolNameFR")->text, "LYCEE DE NORDVILLE");
+    EXPECT_EQ(first.item("QRLabelSchoolNameEN")->text, "NORDVILLE HIGH SCHOOL");
+    EXPECT_EQ(first.item("QRLabelBoitePostale")->text, "B.P/PO Box 123 Nordville");
+    EXPECT_EQ(first.item("QRLabelTelephone")->text, "Tel. 222 00 00");
+    EXPECT_EQ(first.item("QRLabelContact")->text, "677112233");
+    EXPECT_EQ(first.item("QRLabelDnais")->text, "06/05/2000");
+    EXPECT_EQ(first.item("QRLabelSchoolYear")->text, Year);
+    // The picker still holds its students once the cards are gone.
+    EXPECT_EQ(picker->CheckListBoxSelected->count(), 5);
+}
+
+TEST_F(SelectEleveTest, AStudentWithoutFeesHasBlankFeeLinesAndTheCardsMakeAPdf)
+{
+    open(true);
+    picker->CheckListBoxAvailable->SetChecked(0, true);
+    picker->ButtonDown->click();
+    SetPreviewHandler([this](ReportPrintable& report) {
+        document = report.prepare();
+        report.savePdf(folder.filePath("cartes.pdf"));
+    });
+    picker->ButtonTransferer->click();
+    ASSERT_EQ(document.pageCount(), 1);
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(document.pages[0].item(QStringLiteral("QRLabelFrais%1").arg(k))->text, "");
+    QFile pdf(folder.filePath("cartes.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+TEST_F(SelectEleveTest, IdentityCardsCarryTheSchoolAndTheHeadOfEstablishment)
+{
+    year("INSERT INTO parametres (nom, valeur_text) VALUES ('ORVANE_CHIEF_QUALITY_PREFIX', 'L'''), "
+         "('ORVANE_CHIEF_QUALITY', 'Proviseur'), ('ORVANE_CHIEF_CIVILITY', 'M.'), ('ORVANE_CHIEF_NAME', 'ATANGA')");
+    open(false);
+    chooseAll();
+    picker->ButtonTransferer->click();
+    ASSERT_EQ(previews, 1);
+    const ReportPage& page = document.pages[0];
+    EXPECT_EQ(texts(page, "QRLabelMatricule").size(), 5);
+    EXPECT_EQ(page.item("QRLabelSchoolName")->text, "LYCEE DE NORDVILLE/NORDVILLE HIGH SCHOOL");
+    EXPECT_EQ(page.item("QRLabelSIC")->text, "CARTE D'IDENTITE SCOLAIRE/STUDENT ID CARD");
+    EXPECT_EQ(page.item("QRLabelTitre1FR")->text, "REPUBLIQUE DU CAMEROUN");
+    EXPECT_EQ(page.item("QRLabelLeResponsable")->text, "L'Proviseur");
+    EXPECT_EQ(page.item("QRLabelNomResponsable")->text, "M. ATANGA");
+    EXPECT_EQ(page.item("QRLabelSexe")->text, "Masculin");
+}
+
+} // namespace

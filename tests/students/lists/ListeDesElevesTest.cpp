@@ -1,0 +1,271 @@
+#include "platform/report/ReportHooks.h"
+#include "platform/report/ReportPrintable.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/workbook/WorkbookFolderDialog.h"
+#include "platform/workbook/WorkbookReader.h"
+#include "students/lists/ListeDesEleves.h"
+#include "students/StudentFixture.h"
+#include "students/lists/UnitCriteImpressionListeDesELeves.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+// 6A: AWA (girl, in good standing, with a photo), BELLA (girl, owes),
+// CHOUPO (boy, owes, a tutor only); 6B: DIKA (boy, in good standing, father
+// and mother); 5A: ETO (girl, owes); FOE excluded and GWET suspended in 6A.
+class ListeDesElevesTest : public StudentFixture {
+protected:
+    void SetUp() override
+    {
+        StudentFixture::SetUp();
+        addStudent({"12A001", "AWA", "Marie", "6A", "F", "1"});
+        addStudent({"12A002", "BELLA", "Anne", "6A", "F", "0"});
+        addStudent({"12A003", "CHOUPO", "Eric", "6A", "M", "0"});
+        addStudent({"12B001", "DIKA", "Paul", "6B", "M", "1"});
+        addStudent({"12C001", "ETO", "Rose", "5A", "F", "0"});
+        addStudent({"12A004", "FOE", "Lydie", "6A", "F", "0", "1"});
+        addStudent({"12A005", "GWET", "Yves", "6A", "M", "1", "2"});
+        year("UPDATE photos SET photo = ? WHERE matricule = '12A001'", {bitmapBytes(Qt::blue)});
+        year("UPDATE eleve SET tuteur = 'NJOYA Ali' WHERE mat = '12A003'");
+        year("UPDATE eleve SET pere = 'DIKA Jean', mere = 'NGO Anne', tuteur = 'X', redoublant = '1' "
+             "WHERE mat = '12B001'");
+        year("UPDATE personne SET tel = '699001122' WHERE mat = '12B001'");
+        central("INSERT INTO annee_scolaire (code, active) VALUES (?, '1')", {Year});
+    }
+
+    void TearDown() override
+    {
+        delete form.data();
+        SetPreviewHandler({});
+        SetPrintHandler({});
+        WorkbookFolderDialog::SetChooser({});
+        StudentFixture::TearDown();
+    }
+
+    QStringList listed(const ListeDesEleves::Critere& critere)
+    {
+        const SqlResult rows = ListeDesEleves::Lire(critere);
+        QStringList mats;
+        for (int i = 0; i < rows.size(); ++i)
+            mats.append(rows.text(i, "mat"));
+        return mats;
+    }
+
+    ListeDesEleves::Critere critere(int document, const QString& classe = {}, const QString& niveau = {})
+    {
+        ListeDesEleves::Critere c;
+        c.Document = document;
+        c.Annee = Year;
+        c.CodeClasse = classe;
+        c.CodeNiveau = niveau;
+        return c;
+    }
+
+    void open(ListeDesEleves::Document document)
+    {
+        form = TFormCriteImpressionListeDesELeves::Create(nullptr, session, document);
+        SetPreviewHandler([this](ReportPrintable& report) { previews.append(report.prepare()); });
+    }
+
+    void choose(QComboBox* combo, const QString& text)
+    {
+        const int index = combo->findText(text, Qt::MatchStartsWith);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+    }
+
+    static QStringList texts(const ReportDocument& document, const char* name)
+    {
+        QStringList values;
+        for (const ReportPage& page : document.pages)
+            for (const ReportPrintedItem& item : page.itemsNamed(QLatin1String(name)))
+                values.append(item.text);
+        return values;
+    }
+
+    QPointer<TFormCriteImpressionListeDesELeves> form;
+    QList<ReportDocument> previews;
+};
+
+TEST_F(ListeDesElevesTest, EachListHoldsItsActiveStudentsByName)
+{
+    using L = ListeDesEleves;
+    EXPECT_EQ(listed(critere(L::Provisoire)), QStringList({"12A001", "12A002", "12A003", "12B001", "12C001"}));
+    EXPECT_EQ(listed(critere(L::EnRegle)), QStringList({"12A001", "12B001"}));
+    EXPECT_EQ(listed(critere(L::Insolvables, "6A")), QStringList({"12A002", "12A003"}));
+    EXPECT_EQ(listed(critere(L::Provisoire, {}, "6E")), QStringList({"12A001", "12A002", "12A003", "12B001"}));
+    L::Critere section = critere(L::Provisoire);
+    section.IdSection = sectionId;
+    EXPECT_EQ(listed(section).size(), 5);
+    L::Critere noPhoto = critere(L::Provisoire, "6A");
+    noPhoto.SansPhoto = true;
+    EXPECT_EQ(listed(noPhoto), QStringList({"12A002", "12A003"}));
+    // Without a registered previous year every student is new.
+    EXPECT_EQ(listed(critere(L::Nouveaux)).size(), 5);
+}
+
+TEST_F(ListeDesElevesTest, NewStudentsAreThoseAbsentFromThePreviousYear)
+{
+    createOtherYear("2010/2011");
+    central("INSERT INTO annee_scolaire (code, active) VALUES ('2010/2011', '0')");
+    year("INSERT INTO bd_2010_2011.eleve (mat, sexe, idclasse) VALUES ('12A002', 'F', '5X'), ('12C001', 'F', '6X')");
+    EXPECT_EQ(listed(critere(ListeDesEleves::Nouveaux)), QStringList({"12A001", "12A003", "12B001"}));
+}
+
+TEST_F(ListeDesElevesTest, ARegisteredPreviousYearWithoutItsDatabaseIsToldClearly)
+{
+    central("INSERT INTO annee_scolaire (code, active) VALUES ('2010/2011', '0')");
+    open(ListeDesEleves::Nouveaux);
+    form->BitBtn1->click();
+    EXPECT_TRUE(previews.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages[0].text.startsWith("La base de données de l'année scolaire 2010/2011 est introuvable"));
+}
+
+TEST_F(ListeDesElevesTest, TitlesNameTheMostSpecificChoice)
+{
+    struct Case {
+        int document;
+        bool classe, niveau, section, sansPhoto;
+        QString title;
+    };
+    const QList<Case> cases = {
+        {0, true, true, true, false, "Liste provisoire des élèves en classe de : 6A - Sixième A"},
+        {0, false, true, true, false, "Liste provisoire des élèves dans le niveau : 6E - Sixième"},
+        {0, false, false, true, false, "Liste provisoire des élèves de la section : Francophone"},
+        {0, false, false, false, true, "Liste provisoire des élèves : Elèves sans photo"},
+        {1, true, false, false, false, "Liste des élèves inscrits en classe de :6A - Sixième A"},
+        {1, false, false, false, false, "Liste des élèves inscrits"},
+        {2, false, true, false, false, "Liste des insolvables dans le niveau :6E - Sixième"},
+        {2, false, false, true, false, "Liste des insolvables dans la section : Francophone"},
+        {3, false, true, false, false, "Liste des nouveaux élèves  dans le niveau :6E - Sixième"},
+        {3, false, false, false, false, "Liste des nouveaux élèves"},
+    };
+    for (const Case& k : cases) {
+        ListeDesEleves::Critere c;
+        c.Document = k.document;
+        if (k.classe) {
+            c.CodeClasse = "6A";
+            c.LibelleClasse = "Sixième A";
+        }
+        if (k.niveau) {
+            c.CodeNiveau = "6E";
+            c.NomNiveau = "Sixième";
+        }
+        if (k.section) {
+            c.IdSection = sectionId;
+            c.LibelleSection = "Francophone";
+        }
+        c.SansPhoto = k.sansPhoto;
+        EXPECT_EQ(ListeDesEleves::Titre(c), k.title);
+    }
+}
+
+TEST_F(ListeDesElevesTest, DialogPrintsTheLayoutOfTheChoice)
+{
+    year("INSERT INTO configuration (nom_fr, prefixe_qualite_responsable, qualite_responsable, localisation) "
+         "VALUES ('LYCEE DE NORDVILLE', 'Le', 'Proviseur', 'Nordville')");
+    open(ListeDesEleves::Insolvables);
+    EXPECT_EQ(form->Label4->text(), "ELEVES INSOLVABLES");
+    EXPECT_EQ(form->windowTitle(), QCoreApplication::applicationName() + " - Sélectionner une classe");
+    EXPECT_EQ(form->ComboBoxClasse->currentIndex(), 0);
+
+    // A class in two columns: the class list's layout.
+    choose(form->ComboBoxNiveau, "Sixième");
+    choose(form->ComboBoxClasse, "Sixième A");
+    form->BitBtn1->click();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(texts(previews[0], "QRDBText1"), QStringList({"12A002", "12A003"}));
+    EXPECT_TRUE(texts(previews[0], "QRDBTextClasse").isEmpty());
+    EXPECT_EQ(texts(previews[0], "QRLabel1"), QStringList({"Liste des élèves insolvables en classe de :6A - Sixième A"}));
+    EXPECT_EQ(texts(previews[0], "QRLabelResponsable"), QStringList({"Le Proviseur"}));
+    EXPECT_TRUE(texts(previews[0], "QRLabelLocalisation").value(0).startsWith("Nordville le "));
+    EXPECT_EQ(texts(previews[0], "QRExprEffectif"),
+              QStringList({"Effectif : 2  Soit 1 Fille(s), 1 Garçon(s) et 0 Non Identifié(s)"}));
+
+    // The same class in one column: no class column.
+    form->RadioGroupFormatEtat->SetItemIndex(1);
+    form->BitBtn1->click();
+    ASSERT_EQ(previews.size(), 2);
+    EXPECT_EQ(texts(previews[1], "RegistrationNumberQRLabel"), QStringList({"12A002", "12A003"}));
+    EXPECT_TRUE(texts(previews[1], "ClasseQRLabel").isEmpty());
+    EXPECT_FALSE(previews[1].pages[0].texts().contains("Classe"));
+    EXPECT_EQ(texts(previews[1], "ParentQRLabel"), QStringList({"", "NJOYA Ali"}));
+
+    // The whole school in one column, then in two.
+    choose(form->ComboBoxNiveau, "Tous");
+    form->BitBtn1->click();
+    ASSERT_EQ(previews.size(), 3);
+    EXPECT_EQ(texts(previews[2], "ClasseQRLabel"), QStringList({"6A", "6A", "5A"}));
+    EXPECT_EQ(texts(previews[2], "QRLabelStateffectif"), QStringList({"3"}));
+    EXPECT_EQ(texts(previews[2], "QRLabelStatfilles"), QStringList({"2"}));
+    form->RadioGroupFormatEtat->SetItemIndex(0);
+    form->BitBtn1->click();
+    ASSERT_EQ(previews.size(), 4);
+    EXPECT_EQ(texts(previews[3], "QRDBTextClasse"), QStringList({"6A", "6A", "5A"}));
+
+    // Nobody matches.
+    form->CheckBoxStudentWithoutPicture->setChecked(true);
+    choose(form->ComboBoxNiveau, "Cinquième");
+    year("UPDATE photos SET photo = ? WHERE matricule = '12C001'", {bitmapBytes(Qt::red)});
+    messages.clear();
+    form->BitBtn1->click();
+    EXPECT_EQ(previews.size(), 4);
+    EXPECT_EQ(messageTexts(), QStringList({"Aucun élève ne respecte ces critères."}));
+}
+
+TEST_F(ListeDesElevesTest, OneColumnLineShowsRepeaterBirthParentAndContact)
+{
+    open(ListeDesEleves::EnRegle);
+    form->RadioGroupFormatEtat->SetItemIndex(1);
+    form->BitBtn1->click();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(texts(previews[0], "RegistrationNumberQRLabel"), QStringList({"12A001", "12B001"}));
+    EXPECT_EQ(texts(previews[0], "NameSurnameQRLabel"), QStringList({"AWA Marie", "DIKA Paul"}));
+    EXPECT_EQ(texts(previews[0], "RepeaterQRLabel"), QStringList({"", "O"}));
+    EXPECT_EQ(texts(previews[0], "BornOnQRLabel"), QStringList({"06/05/2000", "06/05/2000"}));
+    EXPECT_EQ(texts(previews[0], "ParentQRLabel"), QStringList({"", "DIKA Jean"}));
+    EXPECT_EQ(texts(previews[0], "ParentContactQRLabel"), QStringList({"", "699001122"}));
+    EXPECT_EQ(texts(previews[0], "QRLabelStatredoublants"), QStringList({"1"}));
+    const QString pdf = folder.filePath("liste.pdf");
+    SetPreviewHandler([&](ReportPrintable& report) { report.savePdf(pdf); });
+    form->BitBtn1->click();
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST_F(ListeDesElevesTest, ExportWritesTheWholeResultToANamedWorkbook)
+{
+    EXPECT_EQ(ListeDesEleves::NomFichierExport(QDateTime(QDate(2012, 3, 4), QTime(5, 6, 7, 89)), 7),
+              "LISTE_20120304050607089_007");
+    WorkbookFolderDialog::SetChooser([this](const QString&) { return folder.path(); });
+    open(ListeDesEleves::Provisoire);
+    choose(form->ComboBoxNiveau, "Sixième");
+    form->CheckBoxExportToExcel->setChecked(true);
+    form->BitBtn1->click();
+    EXPECT_TRUE(previews.isEmpty());
+    const QStringList files = QDir(folder.path()).entryList({"LISTE_*.xlsx"});
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^LISTE_\\d{17}_\\d{3}\\.xlsx$").match(files[0]).hasMatch());
+    const WorkbookReader workbook = WorkbookReader::Open(folder.filePath(files[0]));
+    EXPECT_EQ(workbook.cellText(0, 1, 1), "Liste provisoire des élèves dans le niveau : 6E - Sixième");
+    QStringList header;
+    for (int column = 1; column <= 15; ++column)
+        header.append(workbook.cellText(0, 4, column));
+    EXPECT_EQ(header.value(3), "mat");
+    EXPECT_EQ(header.value(12), "classe");
+    QStringList mats;
+    for (int row = 5; row <= 8; ++row)
+        mats.append(workbook.cellText(0, row, 4));
+    EXPECT_EQ(mats, QStringList({"12A001", "12A002", "12A003", "12B001"}));
+    EXPECT_EQ(workbook.cellText(0, 9, 4), "");
+}
+
+} // namespace

@@ -1,0 +1,256 @@
+#include "platform/sql/AppError.h"
+#include "platform/ui/ResultGrid.h"
+#include "students/movements/AjoutAncienEleve.h"
+#include "students/StudentFixture.h"
+#include "students/movements/UAjouterAncienEleve.h"
+#include "support/TestServer.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString Former = QStringLiteral("bd_2010_2011");
+
+// The former year 2010/2011 has the same section and levels; its 6A held
+// ANGO (promoted), BIKOK (repeating), CHOUPO (promoted, a namesake of a
+// student of the working year) and ETOA, already enrolled again. 5E has a fee.
+class AjouterAncienEleveTest : public StudentFixture {
+protected:
+    void SetUp() override
+    {
+        StudentFixture::SetUp();
+        createOtherYear("2010/2011");
+        central("INSERT INTO annee_scolaire (code, active) VALUES ('2011/2012', '1'), ('2010/2011', '0')");
+        formerRows();
+        addStudent({"12A003", "CHOUPO", "Eric"});
+        addStudent({"11A004", "ETOA", "Luc"});
+        fee5E = addFee("Scolarité 5E", "5E", {30000, 20000});
+        session.Login = "secretaire";
+    }
+
+    void formerRows()
+    {
+        year("INSERT INTO bd_2010_2011.langue (code, libelle) VALUES ('FR', 'Français')");
+        year("INSERT INTO bd_2010_2011.section (id, code, libelle, id_langue) VALUES (?, 'FR', 'Francophone', 1)",
+             {sectionId});
+        year("INSERT INTO bd_2010_2011.niveau (code, nom, ordre, id_section) VALUES ('6E', 'Sixième', 1, ?), "
+             "('5E', 'Cinquième', 2, ?)",
+             {sectionId, sectionId});
+        year("INSERT INTO bd_2010_2011.classe (code, lib, niv, id_langue) VALUES ('6A', 'Sixième A', '6E', 1), "
+             "('5A', 'Cinquième A', '5E', 1)");
+        formerStudent("11A001", "ANGO", "Paul", "6A", "Promu(e)", 12.5);
+        formerStudent("11A002", "BIKOK", "Jean", "6A", "Redouble", 7);
+        formerStudent("11A003", "CHOUPO", "Eric", "6A", "Promu(e)", 11);
+        formerStudent("11A004", "ETOA", "Luc", "6A", "Promu(e)", 14);
+        formerStudent("11A005", "FOUDA", "Eve", "5A", "", -1);
+        year("UPDATE bd_2010_2011.photos SET photo = ? WHERE matricule = '11A001'", {photo});
+    }
+
+    void formerStudent(const QString& mat, const QString& nom, const QString& pnom, const QString& classe,
+                       const QString& decision, double moyenne)
+    {
+        year("INSERT INTO bd_2010_2011.personne (mat, nom, pnom, nat, tel, adr, typ) "
+             "VALUES (?, ?, ?, 'Camerounaise', '699000000', 'Yaoundé', 'élève')",
+             {mat, nom, pnom});
+        year("INSERT INTO bd_2010_2011.eleve (mat, sexe, pere, mere, dnais, lnais, idclasse, en_regle) "
+             "VALUES (?, 'M', 'Le père', 'La mère', '2001-02-03', 'Ebolowa', ?, '1')",
+             {mat, classe});
+        year("INSERT INTO bd_2010_2011.photos (matricule) VALUES (?)", {mat});
+        if (moyenne >= 0)
+            year("INSERT INTO bd_2010_2011.decision (mat, moyenne, decision) VALUES (?, ?, ?)",
+                 {mat, moyenne, decision});
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        StudentFixture::TearDown();
+    }
+
+    void open()
+    {
+        form = std::make_unique<TFormAjouterAncienEleve>(session, TestServer::instance().settings(YearDatabase));
+        ASSERT_TRUE(form->Prepare());
+    }
+
+    void choose(QComboBox* list, const QString& text)
+    {
+        const int index = list->findText(text, Qt::MatchContains);
+        ASSERT_GE(index, 0) << text.toStdString();
+        list->setCurrentIndex(index);
+        Q_EMIT list->activated(index);
+    }
+
+    QStringList listed() const
+    {
+        QStringList mats;
+        for (int i = 0; i < form->DBGrid1->result().size(); ++i)
+            mats.append(form->DBGrid1->result().text(i, "mat"));
+        return mats;
+    }
+
+    void select(const QStringList& mats)
+    {
+        form->DBGrid1->clearSelection();
+        for (int i = 0; i < form->DBGrid1->rowCount(); ++i)
+            if (mats.contains(form->DBGrid1->result().text(i, "mat")))
+                form->DBGrid1->selectionModel()->select(form->DBGrid1->model()->index(i, 0),
+                                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    void newClass(const QString& niveau, const QString& classe)
+    {
+        choose(form->ComboBoxNouveauNiveau, niveau);
+        choose(form->ComboBoxNouvelleClasse, classe);
+    }
+
+    QByteArray photo = bitmapBytes(Qt::blue);
+    QList<int> fee5E;
+    std::unique_ptr<TFormAjouterAncienEleve> form;
+};
+
+TEST_F(AjouterAncienEleveTest, PromotedStudentIsReEnrolledAndANamesakeSetAside)
+{
+    open();
+    EXPECT_EQ(form->ComboBoxAncienneAnneeScoalire->currentText(), "2010/2011");
+    EXPECT_EQ(form->Anciene_BD, Former);
+    EXPECT_EQ(listed(), QStringList({"11A001", "11A003"})); // promoted, >= 9, in 6A; ETOA is enrolled already
+    select({"11A001", "11A003"});
+    newClass("Cinquième", "Cinquième A");
+    answers = {MessageAnswer::No}; // CHOUPO's namesake question
+    form->BitBtn1->click();
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, "Il esiste un ou plusieurs élèves ayant le même nom :\r\n"
+                                "12A003 - CHOUPO Eric classe de 6A\r\n\r\n"
+                                "Voulez-vous quand même enregistrer cet élève?");
+    const SqlResult personne = year("SELECT mat, nom, pnom, nat, tel, adr, typ FROM personne WHERE mat LIKE '11A00%' "
+                                    "AND mat <> '11A004'");
+    ASSERT_EQ(personne.size(), 1);
+    EXPECT_EQ(personne.text("nom"), "ANGO");
+    EXPECT_EQ(personne.text("tel"), "699000000");
+    EXPECT_EQ(personne.text("adr"), "Yaoundé");
+    EXPECT_EQ(year("SELECT photo FROM photos WHERE matricule = '11A001'").value("photo").toByteArray(), photo);
+    const SqlResult eleve = year("SELECT * FROM eleve WHERE mat = '11A001'");
+    EXPECT_EQ(eleve.text("idclasse"), "5A");
+    EXPECT_EQ(eleve.text("redoublant"), "0");
+    EXPECT_EQ(eleve.text("en_regle"), "0");
+    EXPECT_EQ(eleve.text("enregistre_par"), "secretaire");
+    EXPECT_EQ(eleve.value("dnais").toDate(), QDate(2001, 2, 3));
+    EXPECT_EQ(eleve.text("pere"), "Le père");
+    EXPECT_EQ(eleve.text("exclu"), "0");
+    EXPECT_EQ(effectif("5A"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve WHERE mat_eleve = '11A001'"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve WHERE mat_eleve = '11A003'"), 0);
+    EXPECT_EQ(year("SELECT libelle FROM journal").text("libelle"),
+              "Ajout de l'élève (Ancien Elève) : 11A001 - ANGO Paul\r\n en classe de 5A");
+    EXPECT_EQ(listed(), QStringList{"11A003"}); // the enrolled one has left the list
+}
+
+TEST_F(AjouterAncienEleveTest, RepeaterFlagFollowsTheLevelOrder)
+{
+    open();
+    choose(form->ComboBoxDecision, "Redouble");
+    choose(form->ComboBoxOperateurMoyenne, "<");
+    EXPECT_EQ(listed(), QStringList{"11A002"});
+    select({"11A002"});
+    newClass("Sixième", "Sixième B");
+    form->BitBtn1->click();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(year("SELECT redoublant FROM eleve WHERE mat = '11A002'").text("redoublant"), "1");
+    // No fee on 6E: he owes nothing.
+    EXPECT_EQ(year("SELECT en_regle FROM eleve WHERE mat = '11A002'").text("en_regle"), "1");
+    EXPECT_EQ(effectif("6B"), 1);
+}
+
+TEST_F(AjouterAncienEleveTest, FiltersOnDecisionAverageNameAndLevel)
+{
+    open();
+    struct Case {
+        QString decision;
+        QString op;
+        double moyenne;
+        QStringList expected;
+    };
+    const QList<Case> cases{
+        {"Promu(e)", ">=", 12, {"11A001"}},
+        {"Promu(e)", "<", 12, {"11A003"}},
+        {"Redouble", ">=", 0, {"11A002"}},
+        {"Aucune décision", "=", 20, {"11A001", "11A002", "11A003"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decision.toStdString());
+        choose(form->ComboBoxDecision, c.decision);
+        choose(form->ComboBoxOperateurMoyenne, c.op);
+        form->JvValidateEditMoyenne->setValue(c.moyenne);
+        EXPECT_EQ(listed(), c.expected);
+    }
+    form->EditNomOuMatricule->setText("KOK");
+    EXPECT_EQ(listed(), QStringList{"11A002"});
+    choose(form->ComboBoxCritereDeRecherche, "Matricule");
+    form->EditNomOuMatricule->setText("11A00%");
+    EXPECT_TRUE(listed().isEmpty()); // a typed wildcard matches only itself
+    form->EditNomOuMatricule->clear();
+    // A student without a decision row shows with "Aucune décision" only.
+    choose(form->ComboBoxAncienNiveau, "Cinquième");
+    EXPECT_EQ(listed(), QStringList{"11A005"});
+    choose(form->ComboBoxDecision, "Promu(e)");
+    EXPECT_TRUE(listed().isEmpty());
+}
+
+TEST_F(AjouterAncienEleveTest, LowerLevelAsksAndAFailureKeepsNothingOfTheBatch)
+{
+    // BIKOK's matricule already names a person of the working year.
+    year("INSERT INTO personne (mat, nom) VALUES ('11A002', 'AUTRE')");
+    open();
+    choose(form->ComboBoxDecision, "Aucune décision");
+    select({"11A001", "11A002"});
+    newClass("Cinquième", "Cinquième A");
+    form->BitBtn1->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat IN ('11A001', '11A002')"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE mat = '11A001'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM photos WHERE matricule = '11A001'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+    EXPECT_EQ(effectif("5A"), 0);
+    EXPECT_TRUE(messageTexts().last().startsWith("Une erreur est survenue. Opération annulée.\r\n"));
+    EXPECT_FALSE(dataModule->InTransaction());
+
+    // From 5E into 6E: a lower level, and the user stops there.
+    messages.clear();
+    choose(form->ComboBoxAncienNiveau, "Cinquième");
+    select({"11A005"});
+    newClass("Sixième", "Sixième A");
+    answers = {MessageAnswer::No};
+    form->BitBtn1->click();
+    EXPECT_EQ(messageTexts(), QStringList{"Vous avez sélectionné un classe qui est d'un niveau inférieure à celui de "
+                                          "l'ancienne classe.\r\nVoulez-vous continuer?"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '11A005'"), 0);
+}
+
+TEST_F(AjouterAncienEleveTest, TheFormerYearIsReadOnlyAndNamedOnlyFromTheCentralList)
+{
+    EXPECT_EQ(AjoutAncienEleve::BaseAnterieure("2010/2011"), Former);
+    EXPECT_TRUE(AjoutAncienEleve::BaseAnterieure("2009/2010").isEmpty());
+    EXPECT_TRUE(AjoutAncienEleve::BaseAnterieure("2010/2011` x").isEmpty());
+    const QString connexion = "lecture-ancienne-annee";
+    AjoutAncienEleve::Connecter(connexion, TestServer::instance().settings(YearDatabase), Former);
+    EXPECT_EQ(SqlRunner(connexion).run("SELECT COUNT(*) AS n FROM eleve").value("n").toInt(), 5);
+    EXPECT_THROW(SqlRunner(connexion).run("DELETE FROM decision"), AppError);
+    AjoutAncienEleve::Deconnecter(connexion);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM bd_2010_2011.decision"), 4);
+}
+
+TEST_F(AjouterAncienEleveTest, WithoutAFormerYearNothingOpens)
+{
+    central("DELETE FROM annee_scolaire WHERE code = '2010/2011'");
+    TFormAjouterAncienEleve lone(session, TestServer::instance().settings(YearDatabase));
+    EXPECT_FALSE(lone.Prepare());
+    EXPECT_EQ(messageTexts(), QStringList{"Aucune ancienne année scolaire.\r\n"
+                                          "Vous êtes à votre première année avec le projet ORVANE"});
+}
+
+} // namespace

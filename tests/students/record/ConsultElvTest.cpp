@@ -1,0 +1,366 @@
+#include "data/EntitySupport.h"
+#include "data/entities/UniteCClasse.h"
+#include "platform/ui/ModalForms.h"
+#include "students/record/ConsultElvU.h"
+#include "students/record/DetailEleveU.h"
+#include "students/record/enregelvU.h"
+#include "students/record/modifelvU.h"
+#include "students/StudentFixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+class ConsultElvTest : public StudentFixture {
+protected:
+    void SetUp() override
+    {
+        StudentFixture::SetUp();
+        // 6A: three girls and a boy, one girl in good standing; 6B: a boy;
+        // 5A: a suspended girl, an excluded boy, and a boy with a standing
+        // other than "0" or "1".
+        addStudent({"12A001", "AWA", "Marie", "6A", "F", "1"});
+        addStudent({"12A002", "BELLA", "Anne", "6A", "F"});
+        addStudent({"12A003", "CHOUPO", "Eric", "6A", "M"});
+        addStudent({"12A004", "DIKA", "Rose", "6A", "F"});
+        addStudent({"12B001", "ETO", "Samuel", "6B", "M"});
+        addStudent({"12C001", "FOE", "Lydie", "5A", "F", "0", "2"});
+        addStudent({"12C002", "GWET", "Yves", "5A", "M", "0", "1"});
+        addStudent({"12C003", "HAMAN", "Ali", "5A", "M", "X"});
+        year("UPDATE classe SET effectif = 4 WHERE code = '6A'");
+        year("UPDATE classe SET effectif = 1 WHERE code = '5A'");
+        session.Droits = {"ELEVE_MODIFICATION", "ELEVE_SUPPRESSION"};
+    }
+
+    void TearDown() override
+    {
+        delete form.data();
+        SetModalFormHandler({});
+        StudentFixture::TearDown();
+    }
+
+    void open()
+    {
+        form = TConsultElv::Create(nullptr, session);
+        SetModalFormHandler([this](QDialog& shown) {
+            opened.append(&shown);
+            if (driveOpened)
+                driveOpened(&shown);
+            delete &shown;
+            return 0;
+        });
+    }
+
+    QStringList listed() const
+    {
+        QStringList mats;
+        for (int i = 0; i < form->Rows().size(); ++i)
+            mats.append(form->Rows().text(i, "mat"));
+        return mats;
+    }
+
+    void selectClass(const QString& code)
+    {
+        for (int i = 1; i < form->ComboBoxClasse->count(); ++i)
+            if (Entity::ItemObject<TCClasse>(form->ComboBoxClasse, i)->GetCode() == code)
+                form->ComboBoxClasse->setCurrentIndex(i);
+        if (code.isEmpty())
+            form->ComboBoxClasse->setCurrentIndex(0);
+    }
+
+    void selectLevel(const QString& text)
+    {
+        form->ComboBoxNiveau->setCurrentIndex(form->ComboBoxNiveau->findText(text, Qt::MatchContains));
+    }
+
+    void selectStudent(const QString& mat) { form->SelectRow(int(listed().indexOf(mat))); }
+
+    QPointer<TConsultElv> form;
+    QList<QDialog*> opened;
+    std::function<void(QDialog*)> driveOpened;
+};
+
+TEST_F(ConsultElvTest, OpensOnActiveStudentsByNameWithRightsApplied)
+{
+    open();
+    EXPECT_EQ(form->windowTitle(), QCoreApplication::applicationName() + " - Gestion des élèves");
+    EXPECT_EQ(form->ComboBoxRegularite->currentText(), "Elèves actifs");
+    EXPECT_EQ(form->ComboBoxNiveau->itemText(0), "Tous les niveaux");
+    EXPECT_EQ(form->ComboBoxClasse->itemText(0), "Toute les classes");
+    EXPECT_EQ(listed(), QStringList({"12A001", "12A002", "12A003", "12A004", "12B001", "12C003"}));
+    EXPECT_EQ(form->Rows().text(0, "nomp"), "AWA Marie");
+    EXPECT_EQ(form->DBGrid1->model()->index(0, 2).data().toString(), "06/05/2000");
+    EXPECT_EQ(form->DBGrid1->model()->index(0, 6).data().toString(), "Oui");
+    EXPECT_EQ(form->DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), "Nom(s) et Prénom(s)");
+    EXPECT_TRUE(form->BitBtnModifier->isEnabled());
+    EXPECT_TRUE(form->BitBtnSupprimer->isEnabled());
+    EXPECT_TRUE(form->BitBtnReactiverSuspendre->isEnabled());
+    EXPECT_EQ(form->BitBtnReactiverSuspendre->text(), "Suspendre");
+
+    const struct {
+        QStringList droits;
+        bool canEdit;
+        bool nouveau;
+        bool modifier;
+        bool supprimer;
+    } cases[] = {
+        {{}, true, false, false, false},
+        {{"ELEVE_MODIFICATION"}, true, true, true, false},
+        {{"ELEVE_MODIFICATION", "ELEVE_SUPPRESSION"}, false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        session.Droits = c.droits;
+        session.CanEditArchive = c.canEdit;
+        session.NouveauVisible = c.nouveau;
+        delete form.data();
+        open();
+        EXPECT_EQ(form->BitBtnNouveau->isEnabled(), c.nouveau);
+        EXPECT_EQ(form->NouveauMenuItem->isEnabled(), c.nouveau);
+        EXPECT_EQ(form->BitBtnModifier->isEnabled(), c.modifier);
+        EXPECT_EQ(form->ModifierMenuItem->isEnabled(), c.modifier);
+        EXPECT_EQ(form->BitBtnSupprimer->isEnabled(), c.supprimer);
+        EXPECT_EQ(form->BitBtnReactiverSuspendre->isEnabled(), c.supprimer);
+        EXPECT_TRUE(form->BitBtnDetail->isEnabled());
+    }
+}
+
+TEST_F(ConsultElvTest, FiltersNarrowTheGridButStatisticsFollowStatusAndClassOnly)
+{
+    open();
+    const struct {
+        int status;
+        QStringList mats;
+    } statuses[] = {
+        {0, {"12A001", "12A002", "12A003", "12A004", "12B001", "12C001", "12C002"}},  // not HAMAN ('X')
+        {1, {"12A001"}},
+        {2, {"12A002", "12A003", "12A004", "12B001", "12C001", "12C002"}},
+        {3, {"12C001"}},
+        {4, {"12C002"}},
+    };
+    for (const auto& s : statuses) {
+        form->ComboBoxRegularite->setCurrentIndex(s.status);
+        EXPECT_EQ(listed(), s.mats) << s.status;
+    }
+    // "Tous les élèves" counts every student in its statistics.
+    form->ComboBoxRegularite->setCurrentIndex(0);
+    EXPECT_EQ(form->LabelEffectif->text(), "Effectif : 8 Soit 4 Fille(s) et 4 Garçon(s)");
+    EXPECT_EQ(form->LabelEnRegle->text(), "En Règle(12.50%) : 1 Soit 1 Fille(s) et 0 Garçon(s)");
+
+    // A level shows its students; the statistics stay those of the school.
+    form->ComboBoxRegularite->setCurrentIndex(5);
+    selectLevel("Sixième");
+    EXPECT_EQ(form->ComboBoxClasse->count(), 3);  // the "all" entry, 6A, 6B
+    EXPECT_EQ(listed(), QStringList({"12A001", "12A002", "12A003", "12A004", "12B001"}));
+    EXPECT_EQ(form->LabelEffectif->text(), "Effectif : 6 Soit 3 Fille(s) et 3 Garçon(s)");
+
+    // A class: four students, three girls, one of them in good standing.
+    selectClass("6A");
+    EXPECT_EQ(listed(), QStringList({"12A001", "12A002", "12A003", "12A004"}));
+    EXPECT_EQ(form->LabelEffectif->text(), "Effectif : 4 Soit 3 Fille(s) et 1 Garçon(s)");
+    EXPECT_EQ(form->LabelEnRegle->text(), "En Règle(25.00%) : 1 Soit 1 Fille(s) et 0 Garçon(s)");
+    form->ComboBoxRegularite->setCurrentIndex(0);  // no status condition, a class: still one statement
+    EXPECT_EQ(form->LabelEffectif->text(), "Effectif : 4 Soit 3 Fille(s) et 1 Garçon(s)");
+    form->ComboBoxRegularite->setCurrentIndex(3);
+    EXPECT_EQ(form->LabelEffectif->text(), "Effectif : 0");
+    EXPECT_EQ(form->LabelEnRegle->text(), "En Règle : 0");
+    EXPECT_FALSE(form->BitBtnReactiverSuspendre->isEnabled());
+
+    // Name and matricule searches match any part, whatever the case; wildcards match themselves.
+    form->ComboBoxRegularite->setCurrentIndex(0);
+    selectClass({});
+    form->ComboBoxNiveau->setCurrentIndex(0);
+    form->EditNomPrenom->setText("a m");
+    EXPECT_EQ(listed(), QStringList({"12A001"}));
+    form->EditNomPrenom->setText("%");
+    EXPECT_TRUE(listed().isEmpty());
+    form->EditNomPrenom->clear();
+    form->EditMatricule->setText("c00");
+    EXPECT_EQ(listed(), QStringList({"12C001", "12C002"}));
+}
+
+TEST_F(ConsultElvTest, TitleClicksSortAscendingThenReverse)
+{
+    open();
+    form->DBGrid1TitleClick(0);  // Matricule, ascending
+    EXPECT_EQ(form->Trich, "mat");
+    EXPECT_EQ(form->Trisens, "ASC");
+    EXPECT_EQ(listed().first(), "12A001");
+    form->DBGrid1TitleClick(4);  // Sexe: the direction reverses whatever the column
+    EXPECT_EQ(form->Trisens, "DESC");
+    EXPECT_EQ(form->Rows().text(0, "sexe"), "M");
+    form->DBGrid1TitleClick(0);
+    EXPECT_EQ(form->Trisens, "ASC");
+    EXPECT_EQ(listed().first(), "12A001");
+    form->DBGrid1TitleClick(0);
+    EXPECT_EQ(listed().first(), "12C003");
+    form->Trich = "nom; DROP TABLE eleve";  // never reaches the statement
+    form->RafraichirTab();
+    EXPECT_EQ(listed().size(), 6);
+}
+
+TEST_F(ConsultElvTest, SuspendingAndReactivatingMoveTheHeadCount)
+{
+    open();
+    selectStudent("12A002");
+    ASSERT_EQ(form->BitBtnReactiverSuspendre->text(), "Suspendre");
+    answers = {MessageAnswer::No};
+    form->BitBtnReactiverSuspendreClick();
+    EXPECT_EQ(effectif("6A"), 4);
+    form->BitBtnReactiverSuspendreClick();
+    EXPECT_EQ(messages.last().text, "Voulez-vous vraiment suspendre cet élève");
+    EXPECT_EQ(year("SELECT exclu FROM eleve WHERE mat = '12A002'").text("exclu"), "2");
+    EXPECT_EQ(effectif("6A"), 3);
+    EXPECT_FALSE(listed().contains("12A002"));
+
+    form->ComboBoxRegularite->setCurrentIndex(3);
+    selectStudent("12A002");
+    EXPECT_EQ(form->BitBtnReactiverSuspendre->text(), "Réactiver");
+    form->BitBtnReactiverSuspendreClick();
+    EXPECT_EQ(messages.last().text, "Voulez-vous vraiment réactiver cet élève");
+    EXPECT_EQ(year("SELECT exclu FROM eleve WHERE mat = '12A002'").text("exclu"), "0");
+    EXPECT_EQ(effectif("6A"), 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+}
+
+TEST_F(ConsultElvTest, DeletionRemovesEveryRowOfTheStudentAndCountsHimOnce)
+{
+    for (const QString& mat : QStringList{"12A003", "12C001"}) {
+        year("INSERT INTO note (eleve, id_proportion) VALUES (?, 1)", {mat});
+        year("INSERT INTO modifications_notes (id_note) VALUES (LAST_INSERT_ID())");
+        year("INSERT INTO moyenne_evaluation (MATRICULE_ELEVE) VALUES (?)", {mat});
+        year("INSERT INTO sms (mat_eleve) VALUES (?)", {mat});
+        year("INSERT INTO eleve_examen (mat_eleve, num_examen) VALUES (?, 1)", {mat});
+        year("INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant) VALUES (?, 1, 100)", {mat});
+        year("INSERT INTO recu (numero, mat_eleve) VALUES (?, ?)", {"R" + mat, mat});
+        year("INSERT INTO versement (numero_recu, id_tranche_eleve) VALUES (?, 1)", {"R" + mat});
+        year("INSERT INTO sanction (eleve) VALUES (?)", {mat});
+        year("INSERT INTO decision (mat) VALUES (?)", {mat});
+    }
+    open();
+    selectStudent("12A003");
+    form->BitBtnSupprimerClick();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0].text, "Confirmez-vous cette suppression?");
+    EXPECT_TRUE(messages[1].text.startsWith("La suppression de cet élève entrainera la suppression :\r\n"));
+    const auto rowsOf = [this](const QString& mat) {
+        return count("SELECT COUNT(*) FROM eleve WHERE mat = ?", {mat})
+               + count("SELECT COUNT(*) FROM personne WHERE mat = ?", {mat})
+               + count("SELECT COUNT(*) FROM photos WHERE matricule = ?", {mat})
+               + count("SELECT COUNT(*) FROM note WHERE eleve = ?", {mat})
+               + count("SELECT COUNT(*) FROM moyenne_evaluation WHERE MATRICULE_ELEVE = ?", {mat})
+               + count("SELECT COUNT(*) FROM sms WHERE mat_eleve = ?", {mat})
+               + count("SELECT COUNT(*) FROM eleve_examen WHERE mat_eleve = ?", {mat})
+               + count("SELECT COUNT(*) FROM tranche_eleve WHERE mat_eleve = ?", {mat})
+               + count("SELECT COUNT(*) FROM recu WHERE mat_eleve = ?", {mat})
+               + count("SELECT COUNT(*) FROM versement WHERE numero_recu = ?", {"R" + mat})
+               + count("SELECT COUNT(*) FROM sanction WHERE eleve = ?", {mat})
+               + count("SELECT COUNT(*) FROM decision WHERE mat = ?", {mat});
+    };
+    EXPECT_EQ(rowsOf("12A003"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM modifications_notes"), 1);  // the other student's
+    EXPECT_EQ(effectif("6A"), 3);
+    EXPECT_FALSE(listed().contains("12A003"));
+    const SqlResult journal = year("SELECT * FROM journal");
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_EQ(journal.text("libelle"), "Suppression de l'élève : 12A003 - CHOUPO Eric - 6A");
+    EXPECT_EQ(journal.text("operation"), "Suppression");
+
+    // A suspended student's suspension already lowered the count.
+    form->ComboBoxRegularite->setCurrentIndex(3);
+    selectStudent("12C001");
+    form->BitBtnSupprimerClick();
+    EXPECT_EQ(rowsOf("12C001"), 0);
+    EXPECT_EQ(effectif("5A"), 1);
+}
+
+TEST_F(ConsultElvTest, DeletionAsksTwiceAndAFailureChangesNothing)
+{
+    open();
+    selectStudent("12A003");
+    for (const QList<MessageAnswer>& refusal :
+         {QList<MessageAnswer>{MessageAnswer::No}, QList<MessageAnswer>{MessageAnswer::Yes, MessageAnswer::No}}) {
+        answers = refusal;
+        form->BitBtnSupprimerClick();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '12A003'"), 1);
+    }
+    year("CREATE TRIGGER refuse_delete_personne BEFORE DELETE ON personne FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'");
+    triggers.append("refuse_delete_personne");
+    messages.clear();
+    form->BitBtnSupprimerClick();
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[2].kind, MessageKind::Error);
+    EXPECT_EQ(messages[2].text, "Une erreur est survenue. Opération annulée.\r\nrefus");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '12A003'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM photos WHERE matricule = '12A003'"), 1);
+    EXPECT_EQ(effectif("6A"), 4);
+    EXPECT_FALSE(dataModule->InTransaction());
+}
+
+TEST_F(ConsultElvTest, AnEmptyGridRefusesEditDetailsAndDeletion)
+{
+    open();
+    form->EditMatricule->setText("PERSONNE");
+    ASSERT_EQ(form->CurrentRow(), -1);
+    EXPECT_FALSE(form->BitBtnReactiverSuspendre->isEnabled());
+    form->BitBtnModifierClick();
+    form->BitBtnDetailClick();
+    form->BitBtnSupprimerClick();
+    EXPECT_EQ(messageTexts(),
+              QStringList({"Impossible d'effectuer cette opération\r\nsur un ensemble de données vide.",
+                           "Impossible d'effectuer cette opération\r\nsur un ensemble de données vide.",
+                           "Impossible d'effectuer cette opération :\r\nAucun élève sélectionné."}));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ConsultElvTest, OpensTheStudentFormsOnTheCurrentRow)
+{
+    open();
+    selectStudent("12A002");
+    QString shown;
+    driveOpened = [&](QDialog* dialog) {
+        if (auto* edit = qobject_cast<TModifElv*>(dialog)) {
+            shown = "edit " + edit->EditMatricule->text();
+            edit->EditPere->setText("BELLA Jean");
+            edit->BitBtn3Click();
+        } else if (auto* detail = qobject_cast<TDetailEleve*>(dialog)) {
+            shown = "detail " + detail->Edit1->text();
+        }
+    };
+    form->BitBtnModifierClick();
+    EXPECT_EQ(shown, "edit 12A002");
+    EXPECT_EQ(year("SELECT pere FROM eleve WHERE mat = '12A002'").text("pere"), "BELLA Jean");
+    selectStudent("12B001");
+    form->BitBtnDetailClick();
+    EXPECT_EQ(shown, "detail 12B001");
+}
+
+TEST_F(ConsultElvTest, ANewStudentFormOpenedHereRefreshesTheListWhenItCloses)
+{
+    addFee("Inscription", "6E", {10000});
+    open();
+    driveOpened = [&](QDialog* dialog) {
+        auto* enrol = qobject_cast<TEnregElv*>(dialog);
+        ASSERT_NE(enrol, nullptr);
+        EXPECT_EQ(enrol->windowTitle(), QCoreApplication::applicationName() + " - Enregistrement des Elèves.");
+        EXPECT_EQ(enrol->Appel, 0);
+        for (const char* nom : {"ZOA", "ZANG"}) {
+            enrol->EditNom->setText(nom);
+            enrol->BitBtn3Click();
+        }
+        EXPECT_EQ(form->Rows().size(), 6);  // not refreshed while it is open
+        enrol->BitBtn4Click();
+    };
+    form->BitBtnNouveauClick();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(form->Rows().size(), 8);
+    EXPECT_EQ(form->LabelEffectif->text(), "Effectif : 8 Soit 3 Fille(s) et 5 Garçon(s)");
+}
+
+} // namespace

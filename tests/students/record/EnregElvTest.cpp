@@ -1,0 +1,317 @@
+#include "data/EntitySupport.h"
+#include "data/entities/UniteCClasse.h"
+#include "students/record/enregelvU.h"
+#include "students/StudentFixture.h"
+#include "students/record/StudentPhotoFile.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QRegularExpression>
+
+namespace {
+
+class EnregElvTest : public StudentFixture {
+protected:
+    void SetUp() override
+    {
+        StudentFixture::SetUp();
+        // Two mandatory fees of the level, and a classmate with marks.
+        addFee("Inscription", "6E", {10000, 5000, 5000});
+        addFee("Pension", "6E", {25000, 25000});
+        addStudent({"12A001", "AWA", "Marie", "6A", "F"});
+        year("UPDATE classe SET effectif = 1 WHERE code = '6A'");
+        const int config = year("INSERT INTO config_nb_devoir_seq (classe, matiere, sequence) VALUES ('6A', 'MATH', '1')")
+                               .lastInsertId.toInt();
+        const int test = year("INSERT INTO proportion_devoirs (idconfig, intitule) VALUES (?, 'D1')", {config})
+                             .lastInsertId.toInt();
+        year("INSERT INTO note (eleve, note, id_proportion) VALUES ('12A001', 12, ?)", {test});
+        year("INSERT INTO notes_sequentielles (matiere, eleve, sequence, valide) VALUES ('MATH', '12A001', '1', '1')");
+        year("INSERT INTO moyenne_seq (eleve, moyenne, classe, sequence) VALUES ('12A001', 12, '6A', '1')");
+        year("INSERT INTO moyenne_an (eleve, moyenne, classe) VALUES ('12A001', 12, '6A')");
+        form = TEnregElv::Create(nullptr, session, 1, " - Enregistrer un nouvel élève");
+    }
+
+    void TearDown() override
+    {
+        delete form.data();
+        StudentFixture::TearDown();
+    }
+
+    void typeStudent(const QString& nom, const QString& prenom)
+    {
+        form->EditNom->setText(nom);
+        form->EditPrenom->setText(prenom);
+        form->DateTimePicker1->setDate(QDate(2004, 3, 5));
+        form->EditLieuNaissance->setText(" Yaoundé ");
+        form->EditPere->setText("MBALLA Pierre");
+        form->EditMere->setText("NGO Anne");
+        form->EditTuteur->clear();
+        form->EditTelephone->setText("699001122");
+        form->MemoAddresse->setPlainText("Bastos\nYaoundé");
+    }
+
+    void choosePhoto(const QString& path)
+    {
+        form->OpenPictureDialog1 = [path] { return path; };
+        form->BitBtn1Click();
+    }
+
+    bool showsDefaultPicture() const
+    {
+        return form->Image1->pixmap().toImage() == session.Photo.toImage();
+    }
+
+    int studentRows(const QString& mat)
+    {
+        return count("SELECT COUNT(*) FROM personne WHERE mat = ?", {mat})
+               + count("SELECT COUNT(*) FROM photos WHERE matricule = ?", {mat})
+               + count("SELECT COUNT(*) FROM eleve WHERE mat = ?", {mat})
+               + count("SELECT COUNT(*) FROM tranche_eleve WHERE mat_eleve = ?", {mat})
+               + count("SELECT COUNT(*) FROM note WHERE eleve = ?", {mat})
+               + count("SELECT COUNT(*) FROM journal");
+    }
+
+    QPointer<TEnregElv> form;
+};
+
+TEST_F(EnregElvTest, OpensOnTheFirstClassWithAProposedMatricule)
+{
+    EXPECT_EQ(form->windowTitle(), QCoreApplication::applicationName() + " - Enregistrer un nouvel élève");
+    EXPECT_EQ(form->ComboBoxSection->currentText(), "Francophone");
+    EXPECT_EQ(form->ComboBoxNiveau->count(), 2);
+    EXPECT_EQ(form->ComboBoxClasse->count(), 2);  // 6A, 6B of the first level
+    EXPECT_TRUE(QRegularExpression("^12[A-Z]\\d{3}$").match(form->EditMatricule->text()).hasMatch())
+        << form->EditMatricule->text().toStdString();
+    EXPECT_NE(form->EditMatricule->text(), "12A001");
+    EXPECT_FALSE(form->EditMatricule->isEnabled());
+    EXPECT_EQ(form->EditNationalite->text(), "Camerounaise");
+    EXPECT_TRUE(form->RadioButtonMasculin->isChecked());
+    EXPECT_EQ(form->DateTimePicker1->date(), QDate::currentDate());
+    EXPECT_TRUE(showsDefaultPicture());
+    EXPECT_FALSE(form->PhotoValide);
+    EXPECT_EQ(form->EditNom->maxLength(), 40);
+    EXPECT_TRUE(messages.isEmpty());
+
+    // Another level lists its own classes and proposes a matricule for them.
+    form->ComboBoxNiveau->setCurrentIndex(1);
+    form->ComboBoxNiveauChange();
+    EXPECT_EQ(form->ComboBoxClasse->count(), 1);
+    EXPECT_EQ(Entity::CurrentObject<TCClasse>(form->ComboBoxClasse)->GetCode(), "5A");
+}
+
+TEST_F(EnregElvTest, EnrolmentWritesEveryRowInOneStepAndClearsTheFormForTheNextStudent)
+{
+    const QString path = photoFile("photo.bmp", 2000);
+    choosePhoto(path);
+    ASSERT_TRUE(form->PhotoValide);
+    typeStudent("MBALLA ", " Jean Paul ");
+    form->RadioButtonFemininClick();
+    form->CheckBoxRedoublant->setChecked(true);
+    const QString mat = form->EditMatricule->text();
+
+    form->BitBtn3Click();
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(" / ").toStdString();
+    EXPECT_FALSE(dataModule->InTransaction());
+
+    const SqlResult person = year("SELECT * FROM personne WHERE mat = ?", {mat});
+    ASSERT_EQ(person.size(), 1);
+    EXPECT_EQ(person.text("nom"), "MBALLA");
+    EXPECT_EQ(person.text("pnom"), "Jean Paul");
+    EXPECT_EQ(person.text("nat"), "Camerounaise");
+    EXPECT_EQ(person.text("tel"), "699001122");
+    EXPECT_EQ(person.text("adr"), "Bastos\r\nYaoundé");
+    EXPECT_EQ(person.text("typ"), "élève");
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    EXPECT_EQ(year("SELECT photo FROM photos WHERE matricule = ?", {mat}).value("photo").toByteArray(), file.readAll());
+    const SqlResult eleve = year("SELECT * FROM eleve WHERE mat = ?", {mat});
+    ASSERT_EQ(eleve.size(), 1);
+    EXPECT_EQ(eleve.text("sexe"), "F");
+    EXPECT_EQ(eleve.value("dnais").toDate(), QDate(2004, 3, 5));
+    EXPECT_EQ(eleve.text("lnais"), "Yaoundé");
+    EXPECT_EQ(eleve.text("idclasse"), "6A");
+    EXPECT_EQ(eleve.text("enregistre_par"), "secretaire");
+    EXPECT_EQ(eleve.text("redoublant"), "1");
+    EXPECT_EQ(eleve.text("en_regle"), "0");
+    EXPECT_EQ(eleve.value("montant_verse").toDouble(), 0.0);
+    EXPECT_EQ(eleve.text("exclu"), "0");
+    EXPECT_TRUE(eleve.value("id_groupeeleve").isNull());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve WHERE mat_eleve = ? AND etat = 'V'", {mat}), 5);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM note WHERE eleve = ? AND note = 0", {mat}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM notes_sequentielles WHERE eleve = ? AND dispense = '1'", {mat}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM moyenne_an WHERE eleve = ?", {mat}), 1);
+    EXPECT_EQ(effectif("6A"), 2);
+    const SqlResult journal = year("SELECT * FROM journal");
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_EQ(journal.text("utilisateur"), "secretaire");
+    EXPECT_EQ(journal.text("libelle"), "Ajout de l'élève : " + mat + " - MBALLA Jean Paul en classe de 6A");
+    EXPECT_EQ(journal.text("operation"), "Ajout");
+    EXPECT_EQ(journal.text("domaine"), "Gestion des eleves");
+
+    // Ready for the next student of the same class.
+    EXPECT_TRUE(form->EditNom->text().isEmpty());
+    EXPECT_TRUE(form->EditPrenom->text().isEmpty());
+    EXPECT_TRUE(form->EditPere->text().isEmpty());
+    EXPECT_TRUE(form->EditTelephone->text().isEmpty());
+    EXPECT_TRUE(form->RadioButtonMasculin->isChecked());
+    EXPECT_FALSE(form->CheckBoxRedoublant->isChecked());
+    EXPECT_FALSE(form->PhotoValide);
+    EXPECT_TRUE(showsDefaultPicture());
+    EXPECT_EQ(form->EditLieuNaissance->text(), " Yaoundé ");
+    EXPECT_EQ(form->DateTimePicker1->date(), QDate(2004, 3, 5));
+    EXPECT_EQ(form->ComboBoxClasse->currentIndex(), 0);
+    const QString next = form->EditMatricule->text();
+    EXPECT_NE(next, mat);
+
+    // The next one has no photo: his row holds NULL.
+    typeStudent("ESSOMBA", "");
+    form->BitBtn3Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM photos WHERE matricule = ? AND photo IS NULL", {next}), 1);
+    EXPECT_EQ(year("SELECT pnom FROM personne WHERE mat = ?", {next}).value("pnom").toString(), "");
+    EXPECT_FALSE(year("SELECT pnom FROM personne WHERE mat = ?", {next}).value("pnom").isNull());
+    EXPECT_EQ(effectif("6A"), 3);
+}
+
+TEST_F(EnregElvTest, AFailureHalfWayLeavesNothingAndKeepsTheInput)
+{
+    refuseInserts("note");  // the mark placeholders come after every other row
+    typeStudent("MBALLA", "Jean");
+    const QString mat = form->EditMatricule->text();
+    form->BitBtn3Click();
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages[0].text, "Une erreur est survenue. Opération annulée.\r\n"
+                                "Une erreur est survenue. Opération annulée.\r\nrefus");
+    EXPECT_FALSE(dataModule->InTransaction());
+    EXPECT_EQ(studentRows(mat), 0);
+    EXPECT_EQ(effectif("6A"), 1);
+    EXPECT_EQ(form->EditNom->text(), "MBALLA");
+    EXPECT_EQ(form->EditMatricule->text(), mat);
+
+    // A key already taken fails the same way.
+    year("DROP TRIGGER refuse_note");
+    triggers.clear();
+    year("INSERT INTO personne (mat, nom) VALUES (?, 'AUTRE')", {mat});
+    messages.clear();
+    form->BitBtn3Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.startsWith("Une erreur est survenue. Opération annulée.\r\nDuplicate entry"))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = ?", {mat}), 0);
+    EXPECT_EQ(effectif("6A"), 1);
+}
+
+TEST_F(EnregElvTest, RefusalsBeforeSavingWriteNothing)
+{
+    year("INSERT INTO configuration (nom_fr, age_min, age_max) VALUES ('LYCEE', 10, 25)");
+    const struct {
+        const char* nom;
+        QDate born;
+        bool withClass;
+        const char* message;
+    } cases[] = {
+        {"   ", QDate(2000, 1, 1), true, "Opération annulée. Veuillez saisir le nom de l'élève"},
+        {"MBALLA", QDate(2000, 1, 1), false, "Opération annulée. Veuillez sélctionner la classe de l'élève"},
+        {"MBALLA", QDate::currentDate(), true, "Opération annulée, Age incorrect.\r\nElève trop jeune"},
+        {"MBALLA", QDate(1950, 1, 1), true, "Opération annulée, Age incorrect.\r\nElève trop vieux"},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        typeStudent(c.nom, "Jean");
+        form->DateTimePicker1->setDate(c.born);
+        form->ComboBoxClasse->setCurrentIndex(c.withClass ? 0 : -1);
+        form->BitBtn3Click();
+        ASSERT_EQ(messages.size(), 1) << c.message;
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(messages[0].text, c.message);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+}
+
+TEST_F(EnregElvTest, SameNameAfterRemovingBlanksAsksBeforeSaving)
+{
+    addStudent({"12A002", "MBALLA JEAN", "Paul", "6B"});
+    year("INSERT INTO personne (mat, nom, pnom) VALUES ('STAFF1', 'MBALLA', 'JEAN PAUL')");  // not a student
+    typeStudent("MBALLA", "Jean Paul");  // same key, blanks elsewhere, other case
+    answers = {MessageAnswer::No};
+    form->BitBtn3Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Confirmation);
+    EXPECT_EQ(messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(messages[0].text, "Il esiste un ou plusieurs élèves ayant le même nom:\r\n"
+                                "12A002 - MBALLA JEAN Paul classe de 6B\r\n"
+                                "\r\nVoulez-vous quand même enregistrer cet élève?");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 2);
+    EXPECT_EQ(form->EditNom->text(), "MBALLA");
+
+    messages.clear();
+    form->BitBtn3Click();  // Yes this time
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 3);
+}
+
+TEST_F(EnregElvTest, PhotoFilesAreBitmapsOfAtMostFiveHundredTwelveKilobytes)
+{
+    const QString tooLarge = "La taille de l'image ne doit pas dépasser 512 Ko.";
+    const QString wrongFormat = "Format de l'image incorrect.\r\nVeuillez entrer une image ayant l'extension .BMP";
+    const struct {
+        QString name;
+        qint64 size;
+        QString message; // empty: accepted
+    } cases[] = {
+        {"limite.bmp", StudentPhotoFile::MaxBytes, {}},
+        {"trop.bmp", StudentPhotoFile::MaxBytes + 1, tooLarge},
+        {"casse.BmP", 3000, {}},
+        {"photo.jpg", 3000, wrongFormat},
+        {"sans_extension", 3000, wrongFormat},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        choosePhoto(photoFile(c.name, c.size));
+        EXPECT_EQ(form->PhotoValide, c.message.isEmpty()) << c.name.toStdString();
+        EXPECT_EQ(messageTexts(), c.message.isEmpty() ? QStringList() : QStringList({c.message}))
+            << c.name.toStdString();
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(showsDefaultPicture()) << c.name.toStdString();
+            EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        }
+    }
+
+    // A cancelled dialog changes nothing.
+    choosePhoto(photoFile("ok.bmp", 1000));
+    form->OpenPictureDialog1 = [] { return QString(); };
+    form->BitBtn1Click();
+    EXPECT_TRUE(form->PhotoValide);
+
+    // A refused file discards the photo loaded before: the student gets NULL.
+    choosePhoto(photoFile("refus.jpg", 1000));
+    typeStudent("MBALLA", "Jean");
+    const QString mat = form->EditMatricule->text();
+    form->BitBtn3Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM photos WHERE matricule = ? AND photo IS NULL", {mat}), 1);
+}
+
+TEST_F(EnregElvTest, RemovingThePhotoAsksFirst)
+{
+    choosePhoto(photoFile("ok.bmp", 1000));
+    answers = {MessageAnswer::Cancel};
+    form->BitBtn2Click();
+    EXPECT_TRUE(form->PhotoValide);
+    form->BitBtn2Click();
+    EXPECT_FALSE(form->PhotoValide);
+    EXPECT_TRUE(showsDefaultPicture());
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1].text, "Confirmez-vous la suppression de la photo?");
+    EXPECT_EQ(messages[1].buttons, MessageButtons::OkCancel);
+}
+
+} // namespace

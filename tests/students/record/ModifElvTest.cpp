@@ -1,0 +1,243 @@
+#include "platform/sql/AppError.h"
+#include "students/record/DetailEleveU.h"
+#include "students/record/modifelvU.h"
+#include "students/StudentFixture.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class ModifElvTest : public StudentFixture {
+protected:
+    void SetUp() override
+    {
+        StudentFixture::SetUp();
+        addStudent({"12A001", "AWA", "Marie", "6A", "F"});
+        year("UPDATE personne SET tel = '699', adr = 'Bastos\r\nYaoundé' WHERE mat = '12A001'");
+        year("UPDATE eleve SET pere = 'AWA Paul', mere = 'NGO Rose', redoublant = '0' WHERE mat = '12A001'");
+        year("UPDATE photos SET photo = ? WHERE matricule = '12A001'", {bitmapBytes(Qt::blue)});
+        session.Droits = {"ELEVE_MODIFICATION", "ELEVE_MODIFICATION_NOM", "ELEVE_MODIFICATION_DATE_NAISSANCE",
+                          "ELEVE_MODIFICATION_PHOTO"};
+    }
+
+    void TearDown() override
+    {
+        delete form.data();
+        StudentFixture::TearDown();
+    }
+
+    void open(const QString& mat = "12A001") { form = TModifElv::Create(nullptr, session, mat); }
+
+    QPointer<TModifElv> form;
+};
+
+TEST_F(ModifElvTest, OpensFilledWithTheStoredStudent)
+{
+    open();
+    EXPECT_EQ(form->windowTitle(), QCoreApplication::applicationName() + " - Modification d'un Elève");
+    EXPECT_EQ(form->EditMatricule->text(), "12A001");
+    EXPECT_EQ(form->EditClasse->text(), "6A");
+    EXPECT_EQ(form->EditNom->text(), "AWA");
+    EXPECT_EQ(form->EditPrenom->text(), "Marie");
+    EXPECT_EQ(form->DateTimePickerDteNais->date(), QDate(2000, 5, 6));
+    EXPECT_EQ(form->EditLieuDeNaissance->text(), "Douala");
+    EXPECT_TRUE(form->RadioButtonFeminin->isChecked());
+    EXPECT_FALSE(form->RadioButtonMasculin->isChecked());
+    EXPECT_EQ(form->MemoAdresse->toPlainText(), "Bastos\nYaoundé");
+    EXPECT_EQ(form->EditPere->text(), "AWA Paul");
+    EXPECT_TRUE(form->PhotoValide);
+    EXPECT_EQ(form->PhotoBytes(), bitmapBytes(Qt::blue));
+    EXPECT_FALSE(form->CheckBoxRedoublant->isChecked());
+
+    EXPECT_THROW(TModifElv::Create(nullptr, session, "INCONNU"), AppError);
+}
+
+TEST_F(ModifElvTest, RightsDecideWhichFieldsMayChange)
+{
+    const struct {
+        QStringList droits;
+        bool names;
+        bool date;
+        bool photo;
+    } cases[] = {
+        {{}, false, false, false},
+        {{"ELEVE_MODIFICATION_NOM"}, true, false, false},
+        {{"ELEVE_MODIFICATION_DATE_NAISSANCE"}, false, true, false},
+        {{"ELEVE_MODIFICATION_PHOTO"}, false, false, true},
+    };
+    for (const auto& c : cases) {
+        session.Droits = c.droits;
+        open();
+        EXPECT_EQ(!form->EditNom->isReadOnly(), c.names);
+        EXPECT_EQ(!form->EditPrenom->isReadOnly(), c.names);
+        EXPECT_EQ(form->DateTimePickerDteNais->isEnabled(), c.date);
+        EXPECT_EQ(form->BitBtnLoadPhoto->isEnabled(), c.photo);
+        EXPECT_EQ(form->BitBtnClearPhoto->isEnabled(), c.photo);
+        EXPECT_FALSE(form->EditPere->isReadOnly());
+        delete form.data();
+    }
+
+    // Without the date right, the stored date stays whatever the picker shows.
+    session.Droits = {};
+    open();
+    form->DateTimePickerDteNais->setDate(QDate(2001, 1, 1));
+    form->EditPere->setText("  AWA Jacques ");
+    form->BitBtn3Click();
+    EXPECT_EQ(year("SELECT dnais FROM eleve WHERE mat = '12A001'").value("dnais").toDate(), QDate(2000, 5, 6));
+    EXPECT_EQ(year("SELECT pere FROM eleve WHERE mat = '12A001'").text("pere"), "AWA Jacques");
+}
+
+TEST_F(ModifElvTest, SaveWritesTheChangesAndJournalsOldAndNewValues)
+{
+    open();
+    form->EditNom->setText(" AWA NGONO ");
+    form->EditPrenom->setText("Marie Claire");
+    form->DateTimePickerDteNais->setDate(QDate(2001, 2, 3));
+    form->EditLieuDeNaissance->setText("Kribi ");
+    form->RadioButtonMasculinClick();
+    form->EditNationnalite->setText("Gabonaise");
+    form->EditTelephone->setText("677");
+    form->MemoAdresse->setPlainText("Akwa");
+    form->EditTuteur->setText("Oncle");
+    form->CheckBoxRedoublant->setChecked(true);
+    form->BitBtn3Click();
+
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    const SqlResult person = year("SELECT * FROM personne WHERE mat = '12A001'");
+    EXPECT_EQ(person.text("nom"), "AWA NGONO");
+    EXPECT_EQ(person.text("pnom"), "Marie Claire");
+    EXPECT_EQ(person.text("nat"), "Gabonaise");
+    EXPECT_EQ(person.text("tel"), "677");
+    EXPECT_EQ(person.text("adr"), "Akwa");
+    const SqlResult eleve = year("SELECT * FROM eleve WHERE mat = '12A001'");
+    EXPECT_EQ(eleve.value("dnais").toDate(), QDate(2001, 2, 3));
+    EXPECT_EQ(eleve.text("lnais"), "Kribi");
+    EXPECT_EQ(eleve.text("sexe"), "M");
+    EXPECT_EQ(eleve.text("tuteur"), "Oncle");
+    EXPECT_EQ(eleve.text("redoublant"), "1");
+    EXPECT_EQ(eleve.text("idclasse"), "6A");
+    EXPECT_EQ(year("SELECT photo FROM photos WHERE matricule = '12A001'").value("photo").toByteArray(),
+              bitmapBytes(Qt::blue));  // untouched photo rewritten as it was
+    const SqlResult journal = year("SELECT * FROM journal");
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_EQ(journal.text("libelle"), "Modification d'un élève: 12A001 AWA Marie 06/05/2000 Douala 6A - >> - "
+                                       "12A001 AWA NGONO Marie Claire 03/02/2001 Kribi 6A");
+    EXPECT_EQ(journal.text("operation"), "Modification");
+    EXPECT_EQ(journal.text("domaine"), "Gestion des eleves");
+}
+
+TEST_F(ModifElvTest, ABlankNameIsRefusedAndAClassmatesNameIsAskedAbout)
+{
+    open();
+    form->EditNom->setText("   ");
+    form->BitBtn3Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(messages[0].text, "Opération annulée. Veuillez saisir le nom de l'élève");
+    EXPECT_EQ(year("SELECT nom FROM personne WHERE mat = '12A001'").text("nom"), "AWA");
+
+    // His own name raises no question; another student's does.
+    messages.clear();
+    form->EditNom->setText("AWA");
+    form->BitBtn3Click();
+    EXPECT_TRUE(messages.isEmpty());
+    delete form.data();
+    addStudent({"12A002", "AWAM", "arie", "6B"});
+    open();
+    answers = {MessageAnswer::No};
+    form->BitBtn3Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, "Il esiste un ou plusieurs élèves ayant le même nom:\r\n"
+                                "12A002 - AWAM arie classe de 6B\r\n"
+                                "\r\nVoulez-vous quand même enregistrer cet élève?");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 1);  // only the first save
+}
+
+TEST_F(ModifElvTest, PhotoRemovedOrAddedIsSavedEvenWithoutAPhotoRow)
+{
+    open();
+    answers = {MessageAnswer::Ok};
+    form->BitBtnClearPhotoClick();
+    EXPECT_FALSE(form->PhotoValide);
+    form->BitBtn3Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM photos WHERE matricule = '12A001' AND photo IS NULL"), 1);
+
+    // A student whose photo row is missing gets one with his new photo.
+    year("DELETE FROM photos WHERE matricule = '12A001'");
+    delete form.data();
+    open();
+    EXPECT_FALSE(form->PhotoValide);
+    const QString path = photoFile("nouvelle.BMP", 1500);
+    form->OpenPictureDialog1 = [path] { return path; };
+    form->BitBtnLoadPhotoClick();
+    ASSERT_TRUE(form->PhotoValide);
+    form->BitBtn3Click();
+    EXPECT_EQ(year("SELECT photo FROM photos WHERE matricule = '12A001'").value("photo").toByteArray(),
+              form->PhotoBytes());
+
+    // A refused file shows the second stock picture.
+    messages.clear();
+    const QString jpeg = photoFile("photo.jpeg", 1500);
+    form->OpenPictureDialog1 = [jpeg] { return jpeg; };
+    form->BitBtnLoadPhotoClick();
+    EXPECT_FALSE(form->PhotoValide);
+    EXPECT_EQ(form->Image1->pixmap().toImage(), session.Image1.toImage());
+    EXPECT_EQ(messageTexts(), QStringList({"Format de l'image incorrect.\r\nVeuillez entrer une image ayant l'extension .bmp"}));
+}
+
+TEST_F(ModifElvTest, AFailedSaveRollsBackAndKeepsTheFormOpen)
+{
+    open();
+    form->EditNom->setText("NOUVEAU");
+    refuseInserts("photos");  // the photo row is written last
+    year("DELETE FROM photos");
+    form->BitBtn3Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, "Une erreur est survenue. Opération annulée.\r\nrefus");
+    EXPECT_EQ(year("SELECT nom FROM personne WHERE mat = '12A001'").text("nom"), "AWA");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->EditNom->text(), "NOUVEAU");
+}
+
+TEST_F(ModifElvTest, CancelPutsTheStoredDataBack)
+{
+    open();
+    form->CheckBoxRedoublant->setChecked(true);
+    form->EditPere->setText("X");
+    form->RadioButtonMasculinClick();
+    form->BitBtn4Click();
+    EXPECT_FALSE(form->CheckBoxRedoublant->isChecked());
+    EXPECT_EQ(form->EditPere->text(), "AWA Paul");
+    EXPECT_TRUE(form->RadioButtonFeminin->isChecked());
+    EXPECT_TRUE(form->PhotoValide);
+}
+
+TEST_F(ModifElvTest, DetailsShowTheRecordReadOnly)
+{
+    year("UPDATE photos SET photo = NULL");
+    QPointer<TDetailEleve> detail = TDetailEleve::Create(nullptr, session, "12A001");
+    EXPECT_EQ(detail->windowTitle(),
+              QCoreApplication::applicationName() + " -- Détails concernant l'élève AWA Marie 12A001");
+    EXPECT_EQ(detail->Edit1->text(), "12A001");
+    EXPECT_EQ(detail->Edit4->text(), "06/05/2000 A Douala");
+    EXPECT_EQ(detail->Edit5->text(), "Féminin");
+    EXPECT_EQ(detail->Edit6->text(), "Camerounaise");
+    EXPECT_EQ(detail->Edit7->text(), "AWA Paul");
+    EXPECT_EQ(detail->Edit10->text(), "699");
+    EXPECT_EQ(detail->Memo1->toPlainText(), "Bastos\nYaoundé");
+    EXPECT_EQ(detail->Edit11->text(), "6A");
+    EXPECT_TRUE(detail->Edit2->isReadOnly());
+    EXPECT_EQ(detail->Image1->pixmap().toImage(), session.Photo.toImage());
+    delete detail.data();
+}
+
+} // namespace
