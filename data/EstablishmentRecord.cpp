@@ -22,7 +22,7 @@ EstablishmentRecord EstablishmentRecord::fromTable(const QString& table)
                        "ville, localisation, civilite_responsable, nom_responsable, "
                        "prefixe_qualite_responsable, qualite_responsable, prefixe_region, region, region_en, "
                        "prefixe_departement, departement, departement_en, prefixe_arrondissement, "
-                       "arrondissement, logo\nFROM %1\nORDER BY id\nLIMIT 1")
+                       "arrondissement, logo, signature_responsable\nFROM %1\nORDER BY id\nLIMIT 1")
             .arg(table));
     EstablishmentRecord record;
     if (row.isEmpty())
@@ -52,5 +52,6 @@ EstablishmentRecord EstablishmentRecord::fromTable(const QString& table)
     record.prefixeArrondissement = text("prefixe_arrondissement");
     record.arrondissement = text("arrondissement");
     record.logo = TParametre::ImageFromBlob(row.value(QStringLiteral("logo")).toByteArray());
+    record.signature = TParametre::ImageFromBlob(row.value(QStringLiteral("signature_responsable")).toByteArray());
     return record;
 }

@@ -33,7 +33,8 @@ public:
     QString departementEn;
     QString prefixeArrondissement;
     QString arrondissement;
-    QImage logo; // no picture when none is stored
+    QImage logo;      // no picture when none is stored
+    QImage signature; // the head's signature; no picture when none is stored
 
     // The row of the year chosen at login (the year connection's database).
     static EstablishmentRecord Read();

@@ -46,7 +46,9 @@ INSERT INTO parametres (nom, valeur_text, valeur_blob, description, type_param, 
  'En-tête des documents : ligne 2 en anglais', 'CH', '1'),
 ('ORVANE_HEADER_TILTE_3_EN', 'MINISTRY OF SECONDARY EDUCATION', NULL,
  'En-tête des documents : ligne 3 en anglais', 'CH', '1'),
--- Establishment
+-- Establishment: copies of the identity row (table configuration) for the
+-- programs sharing the year database. The identity form writes them with the
+-- row; the parameter editor lists them but does not change them.
 ('ORVANE_SCHOOL_NAME_EN', '', NULL,
  'Nom de l''établissement en anglais', 'CH', '1'),
 ('ORVANE_SCHOOL_DEVISE_FR', '', NULL,
@@ -75,7 +77,8 @@ INSERT INTO parametres (nom, valeur_text, valeur_blob, description, type_param, 
  'Qualité du responsable de l''établissement (Proviseur, Directeur, ...)', 'CH', '1'),
 ('ORVANE_CHIEF_QUALITY_PREFIX', '', NULL,
  'Préfixe de la qualité du responsable (Le, La, L'')', 'CH', '1'),
--- Pictures (.bmp); none until the administrator loads one
+-- Pictures (.bmp); none until the administrator loads one. The logo and the
+-- signature are copies of the identity row's too; the stamp is edited here.
 ('ORVANE_LOGO_ETABLISSEMENT', NULL, NULL,
  'Logo de l''établissement', 'IM', '1'),
 ('ORVANE_SIGNATURE_RESPONSABLE', NULL, NULL,

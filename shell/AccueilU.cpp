@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,7 +69,7 @@ QLabel* hiddenPicture(QWidget* parent, const char* name, const QSize& size)
 
 } // namespace
 
-TAccueil::TAccueil(QWidget* parent) : QMainWindow(parent)
+TAccueil::TAccueil(QWidget* parent) : QMainWindow(parent), OpenDocument(&QDesktopServices::openUrl)
 {
     setObjectName(QStringLiteral("Accueil"));
     setWindowTitle(ApplicationTitle());
@@ -445,8 +446,14 @@ void TAccueil::AideMenuItemClick()
             QStringLiteral("Le fichier d'aide  \"Calvorine manual.pdf\" est introuvable."), this);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual.absoluteFilePath())))
-        MessageDialogs::Error(QStringLiteral("Echec : Une erreur est survenue pendant l'opération."),
+    // The shell's own failure message told nothing; the usual cause is a
+    // workstation without a PDF reader, and the file can still be copied or
+    // opened elsewhere from where it lies.
+    if (!OpenDocument(QUrl::fromLocalFile(manual.absoluteFilePath())))
+        MessageDialogs::Error(QStringLiteral("Aucun programme de ce poste n'ouvre les fichiers PDF : "
+                                             "le manuel ne peut pas être affiché.\r\n"
+                                             "Le manuel se trouve dans le fichier :\r\n")
+                                  + QDir::toNativeSeparators(manual.absoluteFilePath()),
                               this);
 }
 

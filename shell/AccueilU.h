@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -97,6 +98,10 @@ public:
     void Timer2Timer();
     void Timer3Timer();
     void FormResize();
+
+    // How Aide > Sommaire opens the help document: the desktop's program for
+    // PDF files; false when the workstation has none (or it fails to start).
+    std::function<bool(const QUrl&)> OpenDocument;
 
     void FichierDeconnexionMenuItemClick();
     void FichierQuitterMenuItemClick();

@@ -60,6 +60,10 @@ QByteArray PhotoServiceUpload::Authorization(const QString& login, const QString
 
 PhotoServiceUpload::Outcome PhotoServiceUpload::ReadAnswer(int status, const QByteArray& body)
 {
+    // A refused login or password is the user's own setting to correct, not
+    // the supplier's fault: he is sent back to his connection settings.
+    if (status == 401)
+        return ConnectionFailure();
     if (status != 200) {
         const QString number = QString::number(status);
         return {MessageKind::Warning,

@@ -29,7 +29,8 @@ public:
     // "Basic " + Base64 of the UTF-8 bytes of login:password.
     static QByteArray Authorization(const QString& login, const QString& password);
     // An HTTP answer as the user reads it: 200 with code "0" is the success,
-    // 200 with another code the service's own error, any other status that
+    // 200 with another code the service's own error, 401 (login or password
+    // refused) the connection failure's message, any other status that
     // status with the answer's text.
     static Outcome ReadAnswer(int status, const QByteArray& body);
     // No answer at all: no connection, a certificate not trusted, a time-out.

@@ -19,10 +19,11 @@ BitmapFileProblem CheckBitmapFile(const QString& path)
     return BitmapFileProblem::None;
 }
 
+const QString BitmapFileFilter = QStringLiteral("Images bitmap (*.bmp *.BMP *.Bmp)");
+
 QString ChooseBitmapFile(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                        QStringLiteral("Bitmaps (*.bmp *.BMP);;Tous (*)"));
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), BitmapFileFilter);
 }
 
 QByteArray BitmapBytes(const QImage& image)

@@ -16,6 +16,9 @@ constexpr qint64 MaxBitmapFileSize = 524288;
 // wrong format).
 BitmapFileProblem CheckBitmapFile(const QString& path);
 
+// What the open-picture dialog offers: bitmaps only, since nothing else is
+// accepted (the file names of this platform are case-sensitive).
+extern const QString BitmapFileFilter;
 // The open-picture dialog; an empty text when the user cancels.
 QString ChooseBitmapFile(QWidget* parent);
 

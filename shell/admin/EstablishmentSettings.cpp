@@ -1,5 +1,6 @@
 #include "shell/admin/EstablishmentSettings.h"
 #include "data/KVDataModuleU.h"
+#include "shell/admin/IdentityParameters.h"
 
 namespace {
 
@@ -112,4 +113,5 @@ void EstablishmentSettings::Save(const QHash<QString, QString>& texts, const QBy
     KVDataModule->Year().run(
         QStringLiteral("UPDATE configuration\nSET ") + assignments.join(QStringLiteral(",\n")),
         values);
+    IdentityParameters::CopyFromConfiguration();
 }

@@ -22,7 +22,8 @@ public:
     // A school year code: nine characters "aaaa/bbbb" with bbbb = aaaa + 1.
     static bool CheckSession(const QString& session);
 
-    // Updates the row: texts trimmed (the ages as numbers) and both pictures.
+    // Updates the row: texts trimmed (the ages as numbers) and both pictures,
+    // then the identity parameters copied from it (to be run in one transaction).
     static void Save(const QHash<QString, QString>& texts, const QByteArray& logo,
                      const QByteArray& signature);
 };

@@ -3,6 +3,7 @@
 #include "forms/FormWidgets.h"
 #include "forms/TransactionalSave.h"
 #include "platform/ui/MessageDialogs.h"
+#include "shell/admin/IdentityParameters.h"
 
 #include <QVBoxLayout>
 #include <QLabel>
@@ -60,6 +61,11 @@ void ParameterEditorForm::saveClicked()
     if (!MayChange(m_session)) {
         PlayFailureSound();
         MessageDialogs::Warning(NotAllowedMessage, this);
+        return;
+    }
+    if (IdentityParameters::Covers(Parametre.GetNom())) {
+        PlayFailureSound();
+        MessageDialogs::Warning(IdentityParameters::EditedByTheIdentityForm, this);
         return;
     }
     BitBtn1Click();

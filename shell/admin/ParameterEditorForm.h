@@ -45,7 +45,8 @@ protected:
     QString Login() const;
 
 private:
-    // "&Enregistrer": refused at once without the right, whatever the editor.
+    // "&Enregistrer": refused at once without the right, whatever the editor,
+    // and for a parameter that repeats the establishment's identity.
     void saveClicked();
 
     QVBoxLayout* m_valueArea;

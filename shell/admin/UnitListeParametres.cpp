@@ -4,6 +4,7 @@
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
+#include "shell/admin/IdentityParameters.h"
 #include "shell/admin/UnitModifValeurParametreBollean.h"
 #include "shell/admin/UnitModifValeurParametreImage.h"
 #include "shell/admin/UnitModifValeurParametreLOV.h"
@@ -123,6 +124,11 @@ void TFormListeParametres::BitBtn1Click()
     const int row = DBGrid1->currentRow();
     if (row < 0 || row >= m_rows.size()) {
         MessageDialogs::Warning(QStringLiteral("Aucun paramètre sélectionné"), this);
+        return;
+    }
+    // The identity's copies change only with the row they repeat.
+    if (IdentityParameters::Covers(m_rows.at(row).nom)) {
+        MessageDialogs::Warning(IdentityParameters::EditedByTheIdentityForm, this);
         return;
     }
     std::unique_ptr<ParameterEditorForm> editor;

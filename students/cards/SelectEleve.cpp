@@ -1,6 +1,7 @@
 #include "students/cards/SelectEleve.h"
 
 #include "data/EntitySupport.h"
+#include "data/EstablishmentRecord.h"
 #include "data/KVDataModuleU.h"
 #include "data/UnitParametres.h"
 #include "data/entities/UniteCClasse.h"
@@ -36,9 +37,11 @@ QString parametre(const QString& annee, const QString& nom, const QString& defau
     return TParametre::GetParamValueText(annee, nom, defaut);
 }
 
-QString nomEtablissement()
+// A picture of the identity row, else the parameter an earlier installation
+// kept it in: always the school's own, never the product's.
+QImage schoolPicture(const QImage& stored, const QString& annee, const QString& parameter)
 {
-    return KVDataModule->Year().run(QStringLiteral("SELECT nom_fr\n FROM configuration")).text(QStringLiteral("nom_fr"));
+    return stored.isNull() ? TParametre::GetParamValueBlob(annee, parameter) : stored;
 }
 
 void setImage(ReportItem& item, const QImage& image)
@@ -234,17 +237,13 @@ QList<std::shared_ptr<TCEleve>> TSelectEleveForm::studentsWithPhotos()
     return eleves;
 }
 
-QImage TSelectEleveForm::logo() const
-{
-    const QImage fallback = m_session.ImageLogoModule.toImage();
-    return TParametre::GetParamValueBlob(m_session.Annee, QStringLiteral("ORVANE_LOGO_ETABLISSEMENT"), fallback);
-}
-
 void TSelectEleveForm::printStudentIDCard()
 {
     const QString annee = m_session.Annee;
+    // Who the school is comes from its identity row, as on every other paper.
+    const EstablishmentRecord identity = EstablishmentRecord::Read(annee);
     TCarteScolaireStandard card;
-    card.SchoolName = nomEtablissement() + QLatin1Char('/') + parametre(annee, QStringLiteral("ORVANE_SCHOOL_NAME_EN"));
+    card.SchoolName = identity.nomFr + QLatin1Char('/') + identity.nomEn;
     card.SIDCardText = QStringLiteral("CARTE D'IDENTITE SCOLAIRE/STUDENT ID CARD");
     card.titre1FR = parametre(annee, QStringLiteral("ORVANE_HEADER_TILTE_1_FR"), QStringLiteral("REPUBLIQUE DU CAMEROUN"));
     card.titre2FR = parametre(annee, QStringLiteral("ORVANE_HEADER_TILTE_2_FR"), QStringLiteral("Paix-Travail-Patrie"));
@@ -255,13 +254,14 @@ void TSelectEleveForm::printStudentIDCard()
     card.titre3EN = parametre(annee, QStringLiteral("ORVANE_HEADER_TILTE_3_EN"),
                               QStringLiteral("MINISTRY OF SECONDARY EDUCATION"));
     card.SchoolYear = annee;
-    const QString prefixe = parametre(annee, QStringLiteral("ORVANE_CHIEF_QUALITY_PREFIX"));
+    const QString& prefixe = identity.prefixeQualiteResponsable;
     card.QualiteResponsable = prefixe + (prefixe == QStringLiteral("L'") ? QString() : QStringLiteral(" "))
-                              + parametre(annee, QStringLiteral("ORVANE_CHIEF_QUALITY"));
-    card.NomResponsable = parametre(annee, QStringLiteral("ORVANE_CHIEF_CIVILITY")) + QLatin1Char(' ')
-                          + parametre(annee, QStringLiteral("ORVANE_CHIEF_NAME"));
-    setImage(card.SignatureTmpQRImage, TParametre::GetParamValueBlob(annee, QStringLiteral("ORVANE_SIGNATURE_RESPONSABLE")));
-    setImage(card.QRImageLogoTmp, logo());
+                              + identity.qualiteResponsable;
+    card.NomResponsable = identity.civiliteResponsable + QLatin1Char(' ') + identity.nomResponsable;
+    setImage(card.SignatureTmpQRImage,
+             schoolPicture(identity.signature, annee, QStringLiteral("ORVANE_SIGNATURE_RESPONSABLE")));
+    setImage(card.QRImageLogoTmp, schoolPicture(identity.logo, annee, QStringLiteral("ORVANE_LOGO_ETABLISSEMENT")));
+    // The stamp has no place in the identity row: it stays a parameter.
     setImage(card.QRImageSchoolStampTmp, TParametre::GetParamValueBlob(annee, QStringLiteral("ORVANE_STAMP_SCHOOL")));
     card.ListeDesEleves = studentsWithPhotos();
     PreviewModal(card.QuickRep1, this);
@@ -270,14 +270,15 @@ void TSelectEleveForm::printStudentIDCard()
 void TSelectEleveForm::printStudentAccessCard()
 {
     const QString annee = m_session.Annee;
+    const EstablishmentRecord identity = EstablishmentRecord::Read(annee);
     TFormCarteAcce card;
-    card.NomEtablissementFR = nomEtablissement();
-    card.NomEtablissementEN = parametre(annee, QStringLiteral("ORVANE_SCHOOL_NAME_EN"));
+    card.NomEtablissementFR = identity.nomFr;
+    card.NomEtablissementEN = identity.nomEn;
     card.AnneeScolaire = annee;
-    card.Telephone = parametre(annee, QStringLiteral("ORVANE_SCHOOL_PHONE_NUMBER"));
-    card.Localisation = parametre(annee, QStringLiteral("ORVANE_SCHOOL_LOCATION"));
-    card.BoitePostale = parametre(annee, QStringLiteral("ORVANE_SCHOOL_POBOX"));
-    setImage(card.QRImageLogoTmp, logo());
+    card.Telephone = identity.telephone;
+    card.Localisation = identity.localisation;
+    card.BoitePostale = identity.boitePostale;
+    setImage(card.QRImageLogoTmp, schoolPicture(identity.logo, annee, QStringLiteral("ORVANE_LOGO_ETABLISSEMENT")));
     for (const auto& eleve : studentsWithPhotos()) {
         card.ListeDesEleves.append(eleve);
         card.ListeDesFrais.insert(eleve->GetMatricule(), getListeFraisParEleve(eleve->GetMatricule(), feesOnACard));

@@ -54,7 +54,6 @@ public:
 private:
     // The chosen students with their photos, in list order.
     QList<std::shared_ptr<TCEleve>> studentsWithPhotos();
-    QImage logo() const;
 
     StudentSession m_session;
 };

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 
 QPointer<TEnregElv> EnregElv;
 
@@ -33,6 +34,25 @@ namespace {
 const QString pictureFilter = QStringLiteral(
     "Toutes les images (*.gif *.png *.jpg *.jpeg *.bmp *.tif *.tiff *.ico *.emf *.wmf);;"
     "Bitmaps (*.bmp);;Tous les fichiers (*)");
+
+// Opens on the first section that has a level: a section made before its
+// levels would otherwise greet the user with "Aucun niveau" before the form
+// is even shown. With no level anywhere, the first section as before.
+void selectFirstSectionWithLevels(QComboBox* sections, const QString& annee)
+{
+    const SqlResult rows = Entity::Query(
+        QStringLiteral("SELECT DISTINCT id_section FROM %1").arg(Entity::YearTable(annee, QStringLiteral("niveau"))));
+    QSet<int> withLevels;
+    for (const QVariant& id : rows.column(QStringLiteral("id_section")))
+        withLevels.insert(id.toInt());
+    for (int index = 0; index < sections->count(); ++index) {
+        if (withLevels.contains(Entity::ItemObject<TCSection>(sections, index)->GetId())) {
+            sections->setCurrentIndex(index);
+            return;
+        }
+    }
+    Entity::SelectFirstItem(sections);
+}
 
 QComboBox* newPicker(QWidget* parent, const char* name)
 {
@@ -101,7 +121,7 @@ TEnregElv* TEnregElv::Create(QWidget* owner, const StudentSession& session, quin
     form->showNoPhoto();
     form->CheckBoxRedoublant->setChecked(false);
     TCSection::LoadCombobox(form->ComboBoxSection, session.Annee, false);
-    Entity::SelectFirstItem(form->ComboBoxSection);
+    selectFirstSectionWithLevels(form->ComboBoxSection, session.Annee);
     form->ComboBoxSectionChange();
     form->setWindowTitle(StudentFormCaption(captionSuffix));
     form->adjustSize();

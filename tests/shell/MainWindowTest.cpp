@@ -13,9 +13,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,6 +130,42 @@ TEST(MainWindowTest, MissingHelpDocumentIsAnnounced)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(messages[0].text, "Le fichier d'aide  \"Calvorine manual.pdf\" est introuvable.");
+}
+
+TEST(MainWindowTest, HelpWithoutAPdfReaderSaysSoAndWhereTheManualIs)
+{
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    QFile manual("Calvorine manual.pdf");
+    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.close();
+    const QString path = QFileInfo(manual).absoluteFilePath();
+    QList<MessageRequest> messages;
+    MessageDialogs::SetAnswerer([&](const MessageRequest& r) {
+        messages.append(r);
+        return MessageAnswer::Ok;
+    });
+    TAccueil window;
+    QList<QUrl> opened;
+    for (const bool readerPresent : {true, false}) {
+        window.OpenDocument = [&](const QUrl& url) {
+            opened.append(url);
+            return readerPresent;
+        };
+        window.AideMenuItemClick();
+    }
+    MessageDialogs::SetAnswerer({});
+    QDir::setCurrent(previous);
+    EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
+    // Opened by the reader: nothing to say. Without one, the user learnt only
+    // that "une erreur est survenue".
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_FALSE(messages[0].text.contains("Une erreur est survenue"));
+    EXPECT_EQ(messages[0].text, "Aucun programme de ce poste n'ouvre les fichiers PDF : le manuel ne peut pas être "
+                                "affiché.\r\nLe manuel se trouve dans le fichier :\r\n"
+                                    + path);
 }
 
 TEST(MainWindowTest, AboutBoxShowsTheVersionRightOfTheLogoWhateverItsWidth)

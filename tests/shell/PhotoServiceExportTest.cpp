@@ -263,9 +263,10 @@ TEST_F(PhotoServiceExportTest, EachReplyGivesItsMessageWithTheRealStatus)
         {200, R"({"code":"0"})", MessageKind::Error, ConnectionFailure},
         {201, "cree", MessageKind::Warning,
          "Une erreur 201 est survenue.\r\nVeuillez vérifier/contacter votre fournisseur.\r\n201\r\ncree"},
-        {401, "identifiants refusés", MessageKind::Warning,
-         "Une erreur 401 est survenue.\r\nVeuillez vérifier/contacter votre fournisseur.\r\n401\r\nidentifiants "
-         "refusés"},
+        // A refused login or password sends the user to his connection settings, not to the supplier.
+        {401, "identifiants refusés", MessageKind::Error, ConnectionFailure},
+        {403, "interdit", MessageKind::Warning,
+         "Une erreur 403 est survenue.\r\nVeuillez vérifier/contacter votre fournisseur.\r\n403\r\ninterdit"},
         {500, "panne du serveur", MessageKind::Warning,
          "Une erreur 500 est survenue.\r\nVeuillez vérifier/contacter votre fournisseur.\r\n500\r\npanne du serveur"},
     };

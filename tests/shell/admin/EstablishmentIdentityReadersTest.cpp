@@ -1,6 +1,7 @@
 #include "data/ui/ReportHeaders.h"
 #include "platform/report/Report.h"
 #include "shell/admin/AdministrationFixture.h"
+#include "shell/admin/IdentityParameters.h"
 #include "shell/admin/ParametresEtablissementU.h"
 #include "students/lists/CertificatDeScolariteU.h"
 
@@ -8,6 +9,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -116,6 +118,76 @@ TEST_F(EstablishmentIdentityReadersTest, ReceiptHeaderShowsWhatTheIdentityFormSa
                                   "B.P. 125 Tél. 233 44 55 66 Nordville",
                                   "P.O. Box 125 Phone 233 44 55 66 Nordville"}));
     EXPECT_EQ(logo.image().pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST_F(EstablishmentIdentityReadersTest, TheIdentityFormCopiesTheRowIntoTheParametersOtherProgramsRead)
+{
+    saveIdentity();
+    const QHash<QString, QString> expected = {
+        {"ORVANE_SCHOOL_NAME_EN", "NORDVILLE HIGH SCHOOL"},
+        {"ORVANE_SCHOOL_DEVISE_FR", "Travail"},
+        {"ORVANE_SCHOOL_DEVISE_EN", "Work"},
+        {"ORVANE_SCHOOL_POBOX", "125"},
+        {"ORVANE_SCHOOL_PHONE_NUMBER", "233 44 55 66"},
+        {"ORVANE_SCHOOL_CITY", "Nordville"},
+        {"ORVANE_SCHOOL_LOCATION", "Quartier Haoussa"},
+        {"ORVANE_SCHOOL_REGION_PREFIX", "de l'"},
+        {"ORVANE_SCHOOL_REGION_FR", "Ouest"},
+        {"ORVANE_SCHOOL_DIVISION_PREFIX", "de la"},
+        {"ORVANE_CHIEF_CIVILITY", "Mme"},
+        {"ORVANE_CHIEF_NAME", "NGO BIYONG Rose"},
+        {"ORVANE_CHIEF_QUALITY", "Directrice"},
+        {"ORVANE_CHIEF_QUALITY_PREFIX", "La"},
+    };
+    for (const IdentityParameters::Parameter& parameter : IdentityParameters::All()) {
+        if (parameter.type == "IM")
+            continue;
+        EXPECT_EQ(parameterValue(parameter.key), expected.value(parameter.key, "<non attendu>"))
+            << parameter.key.toStdString();
+    }
+    // Those the year did not have yet are made, with their kind and description.
+    EXPECT_EQ(year("SELECT CONCAT_WS('|', type_param, description, display) AS t FROM parametres "
+                   "WHERE nom = 'ORVANE_SCHOOL_DEVISE_FR'")
+                  .text("t"),
+              "CH|Devise de l'établissement en français|1");
+    // The pictures are the row's own bytes.
+    const SqlResult row = year("SELECT logo, signature_responsable FROM configuration");
+    const QByteArray logo = year("SELECT valeur_blob FROM parametres WHERE nom = 'ORVANE_LOGO_ETABLISSEMENT'")
+                                .value("valeur_blob")
+                                .toByteArray();
+    EXPECT_EQ(logo, row.value("logo").toByteArray());
+    EXPECT_EQ(QImage::fromData(logo).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(year("SELECT valeur_blob FROM parametres WHERE nom = 'ORVANE_SIGNATURE_RESPONSABLE'")
+                  .value("valeur_blob")
+                  .toByteArray(),
+              row.value("signature_responsable").toByteArray());
+}
+
+TEST_F(EstablishmentIdentityReadersTest, AFailedCopyLeavesTheRowAndTheParametersAsTheyWere)
+{
+    // The last parameter copied fails: everything before it goes back too.
+    year("CREATE TRIGGER panne_parametre BEFORE INSERT ON parametres FOR EACH ROW "
+         "IF NEW.nom = 'ORVANE_SIGNATURE_RESPONSABLE' THEN "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'disque plein'; END IF");
+    const auto dropTrigger = qScopeGuard([this] { year("DROP TRIGGER IF EXISTS panne_parametre"); });
+    driver.then([](QDialog* dialog) {
+        auto* form = static_cast<TParametresEtablissementF*>(dialog);
+        form->EditNomEtablissementAnglais->setText("NORDVILLE HIGH SCHOOL");
+        form->EditAdresse->setText("Rue 1");
+        form->EditVille->setText("Nordville");
+        form->EditDeviseAnglais->setText("Work");
+        form->ButtonEnregistrer->click();
+        EXPECT_TRUE(form->isVisible());
+        form->close();
+    });
+    runCommand("ParametresGlobauxMenuItem");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.startsWith("Une erreur est survenue. Opération annulée.\r\n"));
+    EXPECT_TRUE(messages[0].text.contains("disque plein"));
+    EXPECT_EQ(year("SELECT CONCAT(COALESCE(nom_en, ''), '|', COALESCE(ville, '')) AS t FROM configuration").text("t"),
+              "|");
+    EXPECT_EQ(parameterValue("ORVANE_SCHOOL_NAME_EN"), "ancien");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM parametres WHERE nom = 'ORVANE_SCHOOL_DEVISE_EN'").text("n"), "0");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "shell/admin/AdministrationFixture.h"
 #include "shell/admin/UnitModifValeurParametreImage.h"
 #include "shell/admin/UnitModifValeurParametreTexte.h"
+#include "shell/UserSessionOf.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -140,6 +141,37 @@ TEST_F(ParameterEditorsTest, ParametersThatCannotBeEditedOpenNoEditor)
     });
     runCommand(listItem);
     EXPECT_EQ(driver.opened, QStringList({"FormListeParametres"}));
+}
+
+TEST_F(ParameterEditorsTest, IdentityParametersAreShownButChangeOnlyWithTheIdentityForm)
+{
+    // Until now each opened its editor and saved apart from the identity row.
+    addParameter("ORVANE_SCHOOL_NAME_EN", "NORDVILLE HIGH SCHOOL", "CH", "Nom de l'établissement en anglais");
+    addParameter("orvane_logo_etablissement", QString(), "IM", "Logo de l'établissement");
+    addParameter("ORVANE_STAMP_SCHOOL", QString(), "IM", "Cachet de l'établissement");
+    const QString refusal = "Ce paramètre reprend l'identité de l'établissement : il se modifie dans "
+                            "Paramètres > Paramètres globaux de l'établissement.";
+    driver.then([&](QDialog* list) {
+        EXPECT_EQ(column(list, 1), QStringList({"(IMAGE)", "(IMAGE)", "NORDVILLE HIGH SCHOOL"}));
+        for (const char* description : {"Nom de l'établissement en anglais", "Logo de l'établissement"}) {
+            messages.clear();
+            edit(list, description, {});
+            EXPECT_EQ(messageTexts(), QStringList({refusal})) << description;
+            EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+        }
+        // The stamp is not part of the identity row: it keeps its editor.
+        edit(list, "Cachet de l'établissement", [](QDialog* editor) { editor->close(); });
+    });
+    runCommand(listItem);
+    EXPECT_EQ(driver.opened, QStringList({"FormListeParametres", "FormModifValeurParametreImage"}));
+
+    // The editor itself refuses, whatever opened it.
+    messages.clear();
+    const TParametre parametre("ORVANE_SCHOOL_NAME_EN", "NORDVILLE HIGH SCHOOL", "Nom", "CH");
+    TFormModifValeurParametreTexte editor(nullptr, parametre, UserSessionOf(*accueil));
+    typeValue(&editor, "AUTRE NOM");
+    EXPECT_EQ(messageTexts(), QStringList({refusal}));
+    EXPECT_EQ(parameterValue("ORVANE_SCHOOL_NAME_EN"), "NORDVILLE HIGH SCHOOL");
 }
 
 TEST_F(ParameterEditorsTest, NumbersAreCheckedAndSavedAsTyped)
@@ -384,11 +416,11 @@ TEST_F(ParameterEditorsTest, EachPasswordMustBeItsOwnDesignatedActiveUsers)
 
 TEST_F(ParameterEditorsTest, PictureIsABitmapOfAtMost512Ko)
 {
-    addParameter("ORVANE_LOGO_ETABLISSEMENT", QString(), "IM", "Logo");
+    addParameter("ORVANE_STAMP_SCHOOL", QString(), "IM", "Cachet");
     const QString exact = bitmapFile("exact.BmP", MaxBitmapFileSize);
     const QString tooLarge = bitmapFile("grand.bmp", MaxBitmapFileSize + 1);
     const QString notBitmap = bitmapFile("photo.png", 100);
-    editParameter("Logo", [&](QDialog* dialog) {
+    editParameter("Cachet", [&](QDialog* dialog) {
         auto* editor = static_cast<TFormModifValeurParametreImage*>(dialog);
         EXPECT_TRUE(editor->PhotoValide);
         QString chosen;
@@ -417,12 +449,12 @@ TEST_F(ParameterEditorsTest, PictureIsABitmapOfAtMost512Ko)
         save(editor);
     });
     const QImage saved = QImage::fromData(
-        year("SELECT valeur_blob FROM parametres WHERE nom = 'ORVANE_LOGO_ETABLISSEMENT'")
+        year("SELECT valeur_blob FROM parametres WHERE nom = 'ORVANE_STAMP_SCHOOL'")
             .value("valeur_blob")
             .toByteArray());
     EXPECT_EQ(saved.size(), QSize(4, 4));
 
-    editParameter("Logo", [this](QDialog* dialog) {
+    editParameter("Cachet", [this](QDialog* dialog) {
         auto* editor = static_cast<TFormModifValeurParametreImage*>(dialog);
         EXPECT_FALSE(editor->ImageParam->IsEmpty());
         editor->BitBtn3->click();
@@ -430,7 +462,7 @@ TEST_F(ParameterEditorsTest, PictureIsABitmapOfAtMost512Ko)
         EXPECT_TRUE(editor->ImageParam->IsEmpty());
         save(editor); // Ok to "save anyway"
     });
-    EXPECT_TRUE(year("SELECT valeur_blob FROM parametres WHERE nom = 'ORVANE_LOGO_ETABLISSEMENT'")
+    EXPECT_TRUE(year("SELECT valeur_blob FROM parametres WHERE nom = 'ORVANE_STAMP_SCHOOL'")
                     .value("valeur_blob")
                     .isNull());
 }

@@ -29,10 +29,16 @@ protected:
         year("UPDATE photos SET photo = ? WHERE matricule <> '12A005'", {bitmapBytes(Qt::green)});
         addStudent({"12C001", "CINQ", "Eve", "5A", "F", "1"});
         year("UPDATE personne SET tel = '677112233'");
-        year("INSERT INTO configuration (nom_fr) VALUES ('LYCEE DE NORDVILLE')");
-        year("INSERT INTO parametres (nom, valeur_text) VALUES ('ORVANE_SCHOOL_NAME_EN', 'NORDVILLE HIGH SCHOOL'), "
-             "('ORVANE_SCHOOL_POBOX', '123'), ('ORVANE_SCHOOL_LOCATION', 'Nordville'), "
-             "('ORVANE_SCHOOL_PHONE_NUMBER', '222 00 00')");
+        // The identity as the school typed it, and the parameters that an
+        // earlier installation left with other values.
+        year("INSERT INTO configuration (nom_fr, nom_en, boite_postale, localisation, telephone, "
+             "prefixe_qualite_responsable, qualite_responsable, civilite_responsable, nom_responsable) "
+             "VALUES ('LYCEE DE NORDVILLE', 'NORDVILLE HIGH SCHOOL', '123', 'Nordville', '222 00 00', "
+             "'L''', 'Proviseur', 'M.', 'ATANGA')");
+        for (const char* stale : {"ORVANE_SCHOOL_NAME_EN", "ORVANE_SCHOOL_POBOX", "ORVANE_SCHOOL_LOCATION",
+                                  "ORVANE_SCHOOL_PHONE_NUMBER", "ORVANE_CHIEF_QUALITY_PREFIX", "ORVANE_CHIEF_QUALITY",
+                                  "ORVANE_CHIEF_CIVILITY", "ORVANE_CHIEF_NAME"})
+            year("INSERT INTO parametres (nom, valeur_text) VALUES (?, 'ancien')", {QString::fromLatin1(stale)});
         SetPreviewHandler([this](ReportPrintable& report) { document = report.prepare(); ++previews; });
     }
 
@@ -171,8 +177,6 @@ TEST_F(SelectEleveTest, AStudentWithoutFeesHasBlankFeeLinesAndTheCardsMakeAPdf)
 
 TEST_F(SelectEleveTest, IdentityCardsCarryTheSchoolAndTheHeadOfEstablishment)
 {
-    year("INSERT INTO parametres (nom, valeur_text) VALUES ('ORVANE_CHIEF_QUALITY_PREFIX', 'L'''), "
-         "('ORVANE_CHIEF_QUALITY', 'Proviseur'), ('ORVANE_CHIEF_CIVILITY', 'M.'), ('ORVANE_CHIEF_NAME', 'ATANGA')");
     open(false);
     chooseAll();
     picker->ButtonTransferer->click();
@@ -185,6 +189,40 @@ TEST_F(SelectEleveTest, IdentityCardsCarryTheSchoolAndTheHeadOfEstablishment)
     EXPECT_EQ(page.item("QRLabelLeResponsable")->text, "L'Proviseur");
     EXPECT_EQ(page.item("QRLabelNomResponsable")->text, "M. ATANGA");
     EXPECT_EQ(page.item("QRLabelSexe")->text, "Masculin");
+}
+
+TEST_F(SelectEleveTest, BothCardsShowTheSchoolsOwnLogoAndSignatureNeverTheProducts)
+{
+    session.ImageLogoModule = QPixmap::fromImage(QImage::fromData(bitmapBytes(Qt::yellow)));
+    const auto color = [this](const char* name) {
+        const ReportPrintedItem* item = document.pages[0].item(QLatin1String(name));
+        return item && !item->image.isNull() ? item->image.pixelColor(0, 0) : QColor();
+    };
+    const auto print = [&](bool accessCards) {
+        open(accessCards);
+        picker->CheckListBoxAvailable->SetChecked(0, true);
+        picker->ButtonDown->click();
+        picker->ButtonTransferer->click();
+    };
+    const auto logos = [&] {
+        print(true);
+        const QColor access = color("QRImageLogo");
+        print(false);
+        EXPECT_EQ(color("QRImageLogo"), access);
+        return access;
+    };
+    // Nothing stored anywhere: no logo, where the product's used to stand in.
+    EXPECT_EQ(logos(), QColor());
+    // A logo an earlier installation kept as a parameter is the school's own.
+    year("INSERT INTO parametres (nom, valeur_blob, type_param) VALUES ('ORVANE_LOGO_ETABLISSEMENT', ?, 'IM'), "
+         "('ORVANE_SIGNATURE_RESPONSABLE', ?, 'IM')",
+         {bitmapBytes(Qt::blue), bitmapBytes(Qt::blue)});
+    EXPECT_EQ(logos(), QColor(Qt::blue));
+    EXPECT_EQ(color("SignatureQRImage"), QColor(Qt::blue));
+    // The identity row wins.
+    year("UPDATE configuration SET logo = ?, signature_responsable = ?", {bitmapBytes(Qt::red), bitmapBytes(Qt::red)});
+    EXPECT_EQ(logos(), QColor(Qt::red));
+    EXPECT_EQ(color("SignatureQRImage"), QColor(Qt::red));
 }
 
 } // namespace

@@ -106,6 +106,26 @@ TEST_F(EnregElvTest, OpensOnTheFirstClassWithAProposedMatricule)
     EXPECT_EQ(Entity::CurrentObject<TCClasse>(form->ComboBoxClasse)->GetCode(), "5A");
 }
 
+TEST_F(EnregElvTest, OpensOnTheFirstSectionThatHasLevelsWithoutAMessage)
+{
+    // A section made before its levels comes first in the list.
+    year("INSERT INTO section (code, libelle, id_langue) SELECT 'AN', 'Anglophone', id FROM langue LIMIT 1");
+    messages.clear();
+    QPointer<TEnregElv> opened = TEnregElv::Create(nullptr, session, 1, " - Enregistrer un nouvel élève");
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(opened->ComboBoxSection->itemText(0), "Anglophone");
+    EXPECT_EQ(opened->ComboBoxSection->currentText(), "Francophone");
+    EXPECT_EQ(opened->ComboBoxNiveau->count(), 2);
+    EXPECT_FALSE(opened->EditMatricule->text().isEmpty());
+
+    // Chosen by hand, the empty section still says so.
+    opened->ComboBoxSection->setCurrentIndex(0);
+    opened->ComboBoxSectionChange();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, "Aucun niveau dans la section sélectionnée");
+    delete opened.data();
+}
+
 TEST_F(EnregElvTest, EnrolmentWritesEveryRowInOneStepAndClearsTheFormForTheNextStudent)
 {
     const QString path = photoFile("photo.bmp", 2000);
