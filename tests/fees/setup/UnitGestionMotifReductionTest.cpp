@@ -2,9 +2,11 @@
 
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupGrid.h"
+#include "data/ListRights.h"
 #include "fees/setup/GestionMotifReduction.h"
 #include "fees/setup/UnitEditMotifReduction.h"
 #include "fees/setup/UnitGestionMotifReduction.h"
+#include "platform/sql/AppError.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +17,12 @@ namespace {
 
 class MotifReductionFormTest : public FeeSetupFixture {
 protected:
+    void SetUp() override
+    {
+        FeeSetupFixture::SetUp();
+        session.Droits = {ListRights::Reductions};
+    }
+
     int addReason(const QString& motif, const QString& type, double valeur)
     {
         return year("INSERT INTO motif_reduction (motif, typeReduction, valeurReduction) VALUES (?, ?, ?)",
@@ -191,6 +199,50 @@ TEST_F(MotifReductionFormTest, TheSearchMatchesItsTextLiterallyAndArchivedYearsA
     form->EditRecherche->setText(" 50% ");
     form->Rafraichirtab();
     EXPECT_EQ(listed(*form), (QStringList{"Remise 50% | Montant variable | 10000"}));
+}
+
+TEST_F(MotifReductionFormTest, WithoutTheRightOrOutsideTheActiveYearNoReasonChanges)
+{
+    const int bourse = addReason("Bourse", "Montant variable", 10000);
+    const struct {
+        QStringList droits;
+        bool anneeActive;
+        QString refusal;
+    } cases[] = {
+        // The list's commands used to work for any user of the active year.
+        {{"VERSEMENT_AJOUT"}, true, "Vous n'avez pas le droit d'effectuer cette opération."},
+        {{ListRights::Reductions}, false,
+         "Vous n'êtes pas autorisé à modifier les données de l'année scolaire 2011/2012."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        session.Droits = c.droits;
+        session.AnneeActive = c.anneeActive;
+        auto form = openList();
+        EXPECT_FALSE(form->BitBtnNouveau->isEnabled());
+        EXPECT_FALSE(form->BitBtnModifier->isEnabled());
+        EXPECT_FALSE(form->BitBtnSupprimer->isEnabled());
+
+        // Past the buttons, as if one were left enabled: the editor cannot
+        // save, and the writes themselves refuse.
+        messages.clear();
+        whenDialogOpens([&](QDialog& shown) {
+            auto& editor = static_cast<TFormEditMotifReduction&>(shown);
+            EXPECT_FALSE(editor.BitBtn1->isEnabled());
+            editor.EditMotifReduction->setText("Fratrie");
+            editor.JvValidateEdit1->setText("500");
+            editor.BitBtn1Click();
+        });
+        form->BitBtnNouveauClick();
+        form->BitBtnSupprimerClick();
+        EXPECT_EQ(messageTexts(), (QStringList{"Une erreur est survenue. Opération annulée.\r\n" + c.refusal,
+                                               "Êtes-vous sûr de vouloir supprimer le motif de réduction \"Bourse\" ?",
+                                               "Une erreur est survenue. Opération annulée.\r\n" + c.refusal}));
+        EXPECT_THROW(GestionMotifReduction::Modifier(bourse, "Bourse", "Autre", "Montant variable", 5, session),
+                     AppError);
+    }
+    EXPECT_EQ(listed(*openList()), (QStringList{"Bourse | Montant variable | 10000"}));
+    EXPECT_EQ(journalLabels(), QStringList());
 }
 
 } // namespace

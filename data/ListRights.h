@@ -1,0 +1,22 @@
+#pragma once
+
+#include "data/UserSession.h"
+
+#include <QString>
+
+// Who may change a list of the school's set-up: a user holding the right that
+// names the list, in the school year that is the active one. The routines that
+// write check it again, so that a button left enabled by mistake still changes
+// nothing.
+namespace ListRights {
+
+// "Gestion des sections": the sections and the languages they are taught in.
+inline const QString Sections = QStringLiteral("GESTION_SECTIONS");
+// "Réduction des frais": the reduction reasons with the reductions themselves.
+inline const QString Reductions = QStringLiteral("REDUCTION_FRAIS_PAR_ELEVE");
+
+bool MayChange(const UserSession& session, const QString& right);
+// Raises AppError with the refusal when the session may not change the list.
+void RequireChange(const UserSession& session, const QString& right);
+
+} // namespace ListRights
