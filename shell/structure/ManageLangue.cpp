@@ -1,7 +1,7 @@
 #include "shell/structure/ManageLangue.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
-#include "data/ListRights.h"
+#include "data/SetupRights.h"
 #include "data/entities/UniteCLangue.h"
 
 ManageLangue::ManageLangue(const UserSession& session) : m_session(session) {}
@@ -51,7 +51,7 @@ QString ManageLangue::CheckDelete(int id) const
 
 void ManageLangue::Create(const QString& code, const QString& libelle) const
 {
-    ListRights::RequireChange(m_session, ListRights::Sections);
+    SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO `langue` (`code`, `libelle`) value(:code, :libelle)"),
@@ -61,7 +61,7 @@ void ManageLangue::Create(const QString& code, const QString& libelle) const
 
 void ManageLangue::Modify(const QString& code, const QString& libelle) const
 {
-    ListRights::RequireChange(m_session, ListRights::Sections);
+    SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
         KVDataModule->Year().run(
             QStringLiteral("UPDATE `langue` SET libelle = :libelle\nWHERE code = :code"),
@@ -71,7 +71,7 @@ void ManageLangue::Modify(const QString& code, const QString& libelle) const
 
 void ManageLangue::Delete(int id) const
 {
-    ListRights::RequireChange(m_session, ListRights::Sections);
+    SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM langue WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});

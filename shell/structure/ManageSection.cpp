@@ -1,7 +1,7 @@
 #include "shell/structure/ManageSection.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
-#include "data/ListRights.h"
+#include "data/SetupRights.h"
 #include "data/entities/UniteCSection.h"
 
 ManageSection::ManageSection(const UserSession& session) : m_session(session) {}
@@ -46,7 +46,7 @@ QString ManageSection::CheckDelete(int id) const
 
 void ManageSection::Create(const QString& code, const QString& libelle, int idLangue) const
 {
-    ListRights::RequireChange(m_session, ListRights::Sections);
+    SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO `section` (`code`, `libelle`, `id_langue` ) "
@@ -59,7 +59,7 @@ void ManageSection::Create(const QString& code, const QString& libelle, int idLa
 
 void ManageSection::Modify(const QString& code, const QString& libelle, int idLangue) const
 {
-    ListRights::RequireChange(m_session, ListRights::Sections);
+    SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
         KVDataModule->Year().run(
             QStringLiteral("UPDATE `section` SET libelle = :libelle, id_langue = :id_langue\n"
@@ -72,7 +72,7 @@ void ManageSection::Modify(const QString& code, const QString& libelle, int idLa
 
 void ManageSection::Delete(int id) const
 {
-    ListRights::RequireChange(m_session, ListRights::Sections);
+    SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM section WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});

@@ -1,5 +1,5 @@
 #include "shell/structure/UnitFormLangue.h"
-#include "data/ListRights.h"
+#include "data/SetupRights.h"
 #include "forms/FormWidgets.h"
 #include "shell/structure/DlgLangue.h"
 
@@ -7,7 +7,7 @@ TFormLangue::TFormLangue(const UserSession& session, QWidget* parent)
     : TCodeLibelleListForm(QStringLiteral("DBGridLangue"),
                            {{QStringLiteral("code"), QStringLiteral("Code"), 166},
                             {QStringLiteral("libelle"), QStringLiteral("Libellé"), 225}},
-                           ListRights::Sections, session, parent),
+                           SetupRights::Sections, session, parent),
       m_langues(session)
 {
     setObjectName(QStringLiteral("FormLangue"));

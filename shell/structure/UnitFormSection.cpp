@@ -1,6 +1,6 @@
 #include "shell/structure/UnitFormSection.h"
 #include "data/entities/UniteCLangue.h"
-#include "data/ListRights.h"
+#include "data/SetupRights.h"
 #include "forms/FormWidgets.h"
 #include "shell/structure/DlgSection.h"
 
@@ -11,7 +11,7 @@ TFormSection::TFormSection(const UserSession& session, QWidget* parent)
                            {{QStringLiteral("code"), QStringLiteral("Code"), 120},
                             {QStringLiteral("libelle"), QStringLiteral("Libellé"), 165},
                             {QStringLiteral("libelle_langue"), QStringLiteral("Langue"), 109}},
-                           ListRights::Sections, session, parent),
+                           SetupRights::Sections, session, parent),
       m_sections(session)
 {
     setObjectName(QStringLiteral("FormSection"));

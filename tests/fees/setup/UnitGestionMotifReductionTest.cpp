@@ -2,11 +2,12 @@
 
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupGrid.h"
-#include "data/ListRights.h"
+#include "data/SetupRights.h"
 #include "fees/setup/GestionMotifReduction.h"
 #include "fees/setup/UnitEditMotifReduction.h"
 #include "fees/setup/UnitGestionMotifReduction.h"
 #include "platform/sql/AppError.h"
+#include "support/SetupRightRefusals.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         FeeSetupFixture::SetUp();
-        session.Droits = {ListRights::Reductions};
+        session.Droits = {SetupRights::Reductions};
     }
 
     int addReason(const QString& motif, const QString& type, double valeur)
@@ -201,20 +202,11 @@ TEST_F(MotifReductionFormTest, TheSearchMatchesItsTextLiterallyAndArchivedYearsA
     EXPECT_EQ(listed(*form), (QStringList{"Remise 50% | Montant variable | 10000"}));
 }
 
+// The list's commands used to work for any user of the active year.
 TEST_F(MotifReductionFormTest, WithoutTheRightOrOutsideTheActiveYearNoReasonChanges)
 {
     const int bourse = addReason("Bourse", "Montant variable", 10000);
-    const struct {
-        QStringList droits;
-        bool anneeActive;
-        QString refusal;
-    } cases[] = {
-        // The list's commands used to work for any user of the active year.
-        {{"VERSEMENT_AJOUT"}, true, "Vous n'avez pas le droit d'effectuer cette opération."},
-        {{ListRights::Reductions}, false,
-         "Vous n'êtes pas autorisé à modifier les données de l'année scolaire 2011/2012."},
-    };
-    for (const auto& c : cases) {
+    for (const SetupRightRefusal& c : SetupRightRefusals(SetupRights::Reductions)) {
         SCOPED_TRACE(c.refusal.toStdString());
         session.Droits = c.droits;
         session.AnneeActive = c.anneeActive;

@@ -4,6 +4,7 @@
 #include "shell/structure/StructureFixture.h"
 #include "shell/structure/UnitFormLangue.h"
 #include "shell/structure/UnitFormSection.h"
+#include "support/SetupRightRefusals.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -160,14 +161,6 @@ TEST_F(LangueSectionFormTest, WithoutTheSectionsRightOrOutsideTheActiveYearNothi
     const int francais = addLangue("FR", "Français");
     addLangue("AN", "Anglais");  // taught in no section: it could go
     addSection("GEN", "Général", francais);
-    const struct {
-        QStringList droits;
-        bool anneeActive;
-        QString refusal;
-    } cases[] = {
-        {{"VERSEMENT_AJOUT", "GESTION_NIVEAUX"}, true, "Vous n'avez pas le droit d'effectuer cette opération."},
-        {{"GESTION_SECTIONS"}, false, "Vous n'êtes pas autorisé à modifier les données de l'année scolaire 2011/2012."},
-    };
     const auto tryEveryWrite = [this](TCodeLibelleListForm& form, const QString& code) {
         for (QPushButton* button : {form.BitBtnNouveau, form.BitBtnModifier, form.BitBtnSupprimer})
             EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
@@ -187,7 +180,7 @@ TEST_F(LangueSectionFormTest, WithoutTheSectionsRightOrOutsideTheActiveYearNothi
         }
         form.BitBtnSupprimerClick();
     };
-    for (const auto& c : cases) {
+    for (const SetupRightRefusal& c : SetupRightRefusals("GESTION_SECTIONS")) {
         SCOPED_TRACE(c.refusal.toStdString());
         session.Droits = c.droits;
         session.AnneeActive = c.anneeActive;

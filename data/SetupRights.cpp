@@ -1,7 +1,7 @@
-#include "data/ListRights.h"
+#include "data/SetupRights.h"
 #include "platform/sql/AppError.h"
 
-namespace ListRights {
+namespace SetupRights {
 
 bool MayChange(const UserSession& session, const QString& right)
 {
@@ -17,4 +17,4 @@ void RequireChange(const UserSession& session, const QString& right)
                        + session.Annee + QStringLiteral("."));
 }
 
-} // namespace ListRights
+} // namespace SetupRights
