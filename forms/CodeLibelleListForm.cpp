@@ -1,6 +1,6 @@
 #include "forms/CodeLibelleListForm.h"
 #include "data/CVFonctions.h"
-#include "data/ListRights.h"
+#include "data/SetupRights.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/CodeLibelleDialog.h"
 #include "forms/FormWidgets.h"
@@ -13,7 +13,7 @@
 
 TCodeLibelleListForm::TCodeLibelleListForm(const QString& gridName, const QList<TResultGrid::Column>& columns,
                                            const QString& right, const UserSession& session, QWidget* parent)
-    : TGridButtonsForm(gridName, parent), m_session(session), m_mayChange(ListRights::MayChange(session, right))
+    : TGridButtonsForm(gridName, parent), m_session(session), m_mayChange(SetupRights::MayChange(session, right))
 {
     resize(440, 320);
     Grid()->setColumns(columns);

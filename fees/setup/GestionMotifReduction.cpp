@@ -2,7 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-#include "data/ListRights.h"
+#include "data/SetupRights.h"
 #include "data/NameRules.h"
 #include "platform/sql/SqlRunner.h"
 
@@ -64,7 +64,7 @@ QString GestionMotifReduction::Verifier(const QString& motif, const QString& typ
 void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeReduction, double valeur,
                                     const UserSession& session)
 {
-    ListRights::RequireChange(session, ListRights::Reductions);
+    SetupRights::RequireChange(session, SetupRights::Reductions);
     RunInTransaction([&] {
         run(QStringLiteral("INSERT INTO MOTIF_REDUCTION (motif, typeReduction, valeurReduction)\n"
                            "VALUES(?, ?, ?)"),
@@ -77,7 +77,7 @@ void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeRed
 void GestionMotifReduction::Modifier(int id, const QString& ancienMotif, const QString& motif,
                                      const QString& typeReduction, double valeur, const UserSession& session)
 {
-    ListRights::RequireChange(session, ListRights::Reductions);
+    SetupRights::RequireChange(session, SetupRights::Reductions);
     RunInTransaction([&] {
         run(QStringLiteral("UPDATE MOTIF_REDUCTION SET motif = ?, \ntypeReduction = ?, \n"
                            "valeurReduction = ?\nWHERE id = ?"),
@@ -96,7 +96,7 @@ bool GestionMotifReduction::EstUtilise(int id)
 
 void GestionMotifReduction::Supprimer(int id, const QString& motif, const UserSession& session)
 {
-    ListRights::RequireChange(session, ListRights::Reductions);
+    SetupRights::RequireChange(session, SetupRights::Reductions);
     RunInTransaction([&] {
         run(QStringLiteral("DELETE FROM MOTIF_REDUCTION WHERE ID = ?"), {id});
         JournalWriter::UpdateJournal(session.Login, QStringLiteral("Suppression du motif de réduction : ") + motif,

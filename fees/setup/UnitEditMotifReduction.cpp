@@ -1,6 +1,6 @@
 #include "fees/setup/UnitEditMotifReduction.h"
 #include "data/CVFonctions.h"
-#include "data/ListRights.h"
+#include "data/SetupRights.h"
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupSave.h"
 #include "forms/FeeSetupWidgets.h"
@@ -44,7 +44,7 @@ TFormEditMotifReduction::TFormEditMotifReduction(const UserSession& session, QWi
     fields->addRow(QString(), LabelExplicationReduction);
     LayOutFeeDialog(this, fields, BitBtn1, BitBtn2, QSize(460, 170));
 
-    BitBtn1->setEnabled(ListRights::MayChange(session, ListRights::Reductions));
+    BitBtn1->setEnabled(SetupRights::MayChange(session, SetupRights::Reductions));
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { updateExplicationReduction(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });

@@ -1,6 +1,6 @@
 #include "fees/setup/UnitGestionMotifReduction.h"
 #include "data/CVFonctions.h"
-#include "data/ListRights.h"
+#include "data/SetupRights.h"
 #include "data/entities/UnitCMotifReduction.h"
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupGrid.h"
@@ -58,7 +58,7 @@ void TFormGestionMotifReduction::Prepare()
     EditRecherche->clear();
     Rafraichirtab();
     for (QPushButton* button : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer})
-        button->setEnabled(ListRights::MayChange(m_session, ListRights::Reductions));
+        button->setEnabled(SetupRights::MayChange(m_session, SetupRights::Reductions));
     setWindowTitle(FeeSetupCaption(QStringLiteral(" - Paramétrer les modtifs de réduction")));
 }
 
