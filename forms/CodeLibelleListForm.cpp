@@ -1,5 +1,6 @@
 #include "forms/CodeLibelleListForm.h"
 #include "data/CVFonctions.h"
+#include "data/SetupRights.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/CodeLibelleDialog.h"
 #include "forms/FormWidgets.h"
@@ -11,8 +12,8 @@
 #include <QPushButton>
 
 TCodeLibelleListForm::TCodeLibelleListForm(const QString& gridName, const QList<TResultGrid::Column>& columns,
-                                           const UserSession& session, QWidget* parent)
-    : TGridButtonsForm(gridName, parent), m_session(session)
+                                           const QString& right, const UserSession& session, QWidget* parent)
+    : TGridButtonsForm(gridName, parent), m_session(session), m_mayChange(SetupRights::MayChange(session, right))
 {
     resize(440, 320);
     Grid()->setColumns(columns);
@@ -24,12 +25,13 @@ TCodeLibelleListForm::TCodeLibelleListForm(const QString& gridName, const QList<
                                 [this] { BitBtnSupprimerClick(); });
     BitBtnFermer = AddButton(QStringLiteral("BitBtnFermer"), QStringLiteral("Fermer"), [this] { close(); });
     for (QPushButton* button : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer})
-        button->setEnabled(session.AnneeActive);
+        button->setEnabled(m_mayChange);
 }
 
 void TCodeLibelleListForm::ShowEditDialog(TCodeLibelleDialog& dialog, bool edit, const QString& captionSuffix)
 {
     dialog.Edit = edit;
+    dialog.BitBtnEnregistrer->setEnabled(m_mayChange);
     if (edit) {
         dialog.EditCode->setText(Grid()->text("code"));
         dialog.EditCode->setEnabled(false);

@@ -13,9 +13,10 @@ class QPushButton;
 class TCodeLibelleDialog;
 
 // The list of coded items with a label (languages, sections): the grid over
-// "Nouveau", "Modifier", "Supprimer" and "Fermer", the write buttons working
-// only when the year is the active one. Items are written through their edit
-// dialog, which reloads the list after each write.
+// "Nouveau", "Modifier", "Supprimer" and "Fermer", the write buttons (the edit
+// dialog's "&Enregistrer" too) working only for a user holding the list's
+// right in the year that is the active one. Items are written through their
+// edit dialog, which reloads the list after each write.
 class TCodeLibelleListForm : public TGridButtonsForm {
     Q_OBJECT
 public:
@@ -31,7 +32,7 @@ public:
 
 protected:
     TCodeLibelleListForm(const QString& gridName, const QList<TResultGrid::Column>& columns,
-                         const UserSession& session, QWidget* parent);
+                         const QString& right, const UserSession& session, QWidget* parent);
 
     // Shows the edit dialog, empty to create or on the current row (its code
     // locked) to modify; the caption follows the application's title.
@@ -48,4 +49,7 @@ protected:
     void DeleteCurrentRow(const Deletion& deletion);
 
     UserSession m_session;
+
+private:
+    bool m_mayChange = false;
 };

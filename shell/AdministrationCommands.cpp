@@ -86,7 +86,7 @@ void ParametresGlobauxMenuItemClick(TAccueil& accueil)
 
 void Paramtredestats1Click(TAccueil& accueil)
 {
-    TFormParametreEtat form(&accueil);
+    TFormParametreEtat form(UserSessionOf(accueil), &accueil);
     form.Fill(ReportParameters::Read());
     showForm(form, QStringLiteral(" -- Paramètres des états"));
 }

@@ -117,17 +117,13 @@ QList<TCFrais> TCFrais::GetFraisToPay(const QString& loginUtilisateur, const QSt
 
 QList<TCFrais> TCFrais::FindFraisUtilisateur(const QString& loginUtilisateur, const QString& annee)
 {
-    const QString grants = Entity::YearTable(annee, "auth_frais");
-    const bool anyGrant =
-        !Entity::Query(QStringLiteral("SELECT id_frais, login_utilisateur FROM %1 LIMIT 1").arg(grants))
-             .isEmpty();
-    QString sql = QStringLiteral("SELECT F.id, F.libelle, F.montant, F.priorite FROM %1 F")
-                      .arg(Entity::YearTable(annee, "frais"));
-    if (!anyGrant)
-        return listFrom(Entity::Query(sql));
-    sql += QStringLiteral(" INNER JOIN %1 AF ON AF.id_frais = F.id WHERE AF.login_utilisateur = ?")
-               .arg(grants);
-    return listFrom(Entity::Query(sql, {loginUtilisateur}));
+    // Only the stored grants: the payment entry collects on nothing else, so a
+    // year that grants nothing yet shows nothing granted.
+    return listFrom(Entity::Query(
+        QStringLiteral("SELECT F.id, F.libelle, F.montant, F.priorite FROM %1 F"
+                       " INNER JOIN %2 AF ON AF.id_frais = F.id WHERE AF.login_utilisateur = ?")
+            .arg(Entity::YearTable(annee, "frais"), Entity::YearTable(annee, "auth_frais")),
+        {loginUtilisateur}));
 }
 
 bool TCFrais::IsInList(const QList<TCFrais>& listeFrais, const TCFrais& frais)

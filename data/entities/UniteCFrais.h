@@ -45,7 +45,7 @@ public:
     // The fees of which the student has valid instalments and that the user may collect.
     static QList<TCFrais> GetFraisToPay(const QString& loginUtilisateur,
                                         const QString& matriculeEleve);
-    // The fees the user may collect; every fee while the year grants none at all.
+    // The fees the user may collect: those of his stored grants.
     static QList<TCFrais> FindFraisUtilisateur(const QString& loginUtilisateur,
                                                const QString& annee);
 

@@ -2,6 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/SetupRights.h"
 #include "data/NameRules.h"
 #include "platform/sql/SqlRunner.h"
 
@@ -61,25 +62,27 @@ QString GestionMotifReduction::Verifier(const QString& motif, const QString& typ
 }
 
 void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeReduction, double valeur,
-                                    const QString& login)
+                                    const UserSession& session)
 {
+    SetupRights::RequireChange(session, SetupRights::Reductions);
     RunInTransaction([&] {
         run(QStringLiteral("INSERT INTO MOTIF_REDUCTION (motif, typeReduction, valeurReduction)\n"
                            "VALUES(?, ?, ?)"),
             {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur)});
-        JournalWriter::UpdateJournal(login, QStringLiteral("Ajout du Motif de réduction : ") + motif.trimmed(),
+        JournalWriter::UpdateJournal(session.Login, QStringLiteral("Ajout du Motif de réduction : ") + motif.trimmed(),
                                      QStringLiteral("Ajout"), domaineVersements);
     });
 }
 
 void GestionMotifReduction::Modifier(int id, const QString& ancienMotif, const QString& motif,
-                                     const QString& typeReduction, double valeur, const QString& login)
+                                     const QString& typeReduction, double valeur, const UserSession& session)
 {
+    SetupRights::RequireChange(session, SetupRights::Reductions);
     RunInTransaction([&] {
         run(QStringLiteral("UPDATE MOTIF_REDUCTION SET motif = ?, \ntypeReduction = ?, \n"
                            "valeurReduction = ?\nWHERE id = ?"),
             {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur), id});
-        JournalWriter::UpdateJournal(login,
+        JournalWriter::UpdateJournal(session.Login,
                                      QStringLiteral("Modification du Motif de réduction. Ancien Motif : ")
                                          + ancienMotif + QStringLiteral("-- Nouveau motif :") + motif.trimmed(),
                                      QStringLiteral("Modification"), domaineVersements);
@@ -91,11 +94,12 @@ bool GestionMotifReduction::EstUtilise(int id)
     return !run(QStringLiteral("SELECT id_motif FROM REDUCTION_FRAIS WHERE id_motif = ? LIMIT 1"), {id}).isEmpty();
 }
 
-void GestionMotifReduction::Supprimer(int id, const QString& motif, const QString& login)
+void GestionMotifReduction::Supprimer(int id, const QString& motif, const UserSession& session)
 {
+    SetupRights::RequireChange(session, SetupRights::Reductions);
     RunInTransaction([&] {
         run(QStringLiteral("DELETE FROM MOTIF_REDUCTION WHERE ID = ?"), {id});
-        JournalWriter::UpdateJournal(login, QStringLiteral("Suppression du motif de réduction : ") + motif,
+        JournalWriter::UpdateJournal(session.Login, QStringLiteral("Suppression du motif de réduction : ") + motif,
                                      QStringLiteral("Suppression"), domaineVersements);
     });
 }

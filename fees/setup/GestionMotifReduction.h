@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -9,7 +10,9 @@
 // or a rate of the fee's amount ("Pourcentage", above 0 and at most 1). Names
 // are unique once blanks are removed and letter case ignored. Each write runs
 // in one transaction of the data module with its journal row, and raises
-// AppError after rolling it back.
+// AppError after rolling it back; only a user holding "Réduction des frais"
+// in the active year writes (AppError otherwise, nothing written). The
+// session's login signs the journal rows.
 class GestionMotifReduction {
 public:
     static inline const QString MontantVariable = QStringLiteral("Montant variable");
@@ -24,11 +27,12 @@ public:
     // being edited (0 for a new one), which may keep its own name.
     static QString Verifier(const QString& motif, const QString& typeReduction, double valeur, int idExclu);
 
-    static void Ajouter(const QString& motif, const QString& typeReduction, double valeur, const QString& login);
+    static void Ajouter(const QString& motif, const QString& typeReduction, double valeur,
+                        const UserSession& session);
     static void Modifier(int id, const QString& ancienMotif, const QString& motif, const QString& typeReduction,
-                         double valeur, const QString& login);
+                         double valeur, const UserSession& session);
 
     // Whether a reduction of the year names the reason.
     static bool EstUtilise(int id);
-    static void Supprimer(int id, const QString& motif, const QString& login);
+    static void Supprimer(int id, const QString& motif, const UserSession& session);
 };

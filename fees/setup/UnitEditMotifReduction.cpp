@@ -1,5 +1,6 @@
 #include "fees/setup/UnitEditMotifReduction.h"
 #include "data/CVFonctions.h"
+#include "data/SetupRights.h"
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupSave.h"
 #include "forms/FeeSetupWidgets.h"
@@ -43,6 +44,8 @@ TFormEditMotifReduction::TFormEditMotifReduction(const UserSession& session, QWi
     fields->addRow(QString(), LabelExplicationReduction);
     LayOutFeeDialog(this, fields, BitBtn1, BitBtn2, QSize(460, 170));
 
+    BitBtn1->setEnabled(SetupRights::MayChange(session, SetupRights::Reductions));
+
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { updateExplicationReduction(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
@@ -70,9 +73,9 @@ void TFormEditMotifReduction::BitBtn1Click()
         }
         if (UnMotifReduction)
             GestionMotifReduction::Modifier(UnMotifReduction->GetId(), UnMotifReduction->GetMotif(), motif, type,
-                                            valeur, m_session.Login);
+                                            valeur, m_session);
         else
-            GestionMotifReduction::Ajouter(motif, type, valeur, m_session.Login);
+            GestionMotifReduction::Ajouter(motif, type, valeur, m_session);
     } catch (const AppError& error) {
         ShowFeeSetupFailure(failurePrefix, error, this);
         return;

@@ -1,5 +1,6 @@
 #include "fees/setup/UnitGestionMotifReduction.h"
 #include "data/CVFonctions.h"
+#include "data/SetupRights.h"
 #include "data/entities/UnitCMotifReduction.h"
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupGrid.h"
@@ -57,7 +58,7 @@ void TFormGestionMotifReduction::Prepare()
     EditRecherche->clear();
     Rafraichirtab();
     for (QPushButton* button : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer})
-        button->setEnabled(m_session.AnneeActive);
+        button->setEnabled(SetupRights::MayChange(m_session, SetupRights::Reductions));
     setWindowTitle(FeeSetupCaption(QStringLiteral(" - Paramétrer les modtifs de réduction")));
 }
 
@@ -135,7 +136,7 @@ void TFormGestionMotifReduction::BitBtnSupprimerClick()
             PlayFailureSound();
             return;
         }
-        GestionMotifReduction::Supprimer(id, motif, m_session.Login);
+        GestionMotifReduction::Supprimer(id, motif, m_session);
     } catch (const AppError& error) {
         ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, this);
         return;

@@ -9,14 +9,15 @@ class QPushButton;
 class TFeeSetupGrid;
 
 // The reduction reasons of the year, with the commands that create, edit and
-// delete them (enabled only in the active year).
+// delete them (enabled only for a user holding "Réduction des frais" in the
+// active year).
 class TFormGestionMotifReduction : public QDialog {
     Q_OBJECT
 public:
     TFormGestionMotifReduction(const UserSession& session, QWidget* parent = nullptr);
 
     // The form as the main menu opens it: the whole list, the commands
-    // enabled when the year is the active one.
+    // enabled for a user holding "Réduction des frais" in the active year.
     void Prepare();
 
     QLineEdit* EditRecherche;

@@ -67,7 +67,7 @@ void TFormAuthVersement::RefreshListBox()
     const QList<TCFrais> fees = TCFrais::FindAll(m_session.Annee);
     if (fees.isEmpty())
         return;
-    // While the year grants nothing to anyone, every fee shows ticked.
+    // Ticked: what is stored, the very grants the payment entry goes by.
     const QList<TCFrais> granted = TCFrais::FindFraisUtilisateur(utilisateur->GetLogin(), m_session.Annee);
     for (const TCFrais& frais : fees) {
         auto* item = new QListWidgetItem(frais.GetLibelle(), CheckListBoxFrais);

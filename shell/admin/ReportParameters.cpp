@@ -1,13 +1,15 @@
 #include "shell/admin/ReportParameters.h"
 #include "data/KVDataModuleU.h"
+#include "data/SetupRights.h"
 
 SqlResult ReportParameters::Read()
 {
     return KVDataModule->Year().run(QStringLiteral("SELECT * from parametre_etat LIMIT 1"));
 }
 
-void ReportParameters::Save(const QString& titreRecu, const QString& formatBulletin)
+void ReportParameters::Save(const UserSession& session, const QString& titreRecu, const QString& formatBulletin)
 {
+    SetupRights::RequireChange(session, SetupRights::Parametres);
     const SqlRunner year = KVDataModule->Year();
     const QString titre = titreRecu.trimmed();
     const QVariant format =

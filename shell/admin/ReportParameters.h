@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -12,5 +13,7 @@ public:
     static SqlResult Read();
     // Writes the title (trimmed) and, when one is chosen, the format. With no
     // format chosen the stored one stays: other programs of the school set it.
-    static void Save(const QString& titreRecu, const QString& formatBulletin);
+    // Only a user holding "Paramètres globaux" in the active year writes
+    // (AppError otherwise, nothing written).
+    static void Save(const UserSession& session, const QString& titreRecu, const QString& formatBulletin);
 };

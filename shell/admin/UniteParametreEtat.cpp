@@ -1,5 +1,6 @@
 #include "shell/admin/UniteParametreEtat.h"
 #include "data/KVDataModuleU.h"
+#include "data/SetupRights.h"
 #include "forms/FormWidgets.h"
 #include "forms/TransactionalSave.h"
 #include "platform/ui/FormBackground.h"
@@ -11,7 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFormParametreEtat::TFormParametreEtat(QWidget* parent) : QDialog(parent)
+TFormParametreEtat::TFormParametreEtat(const UserSession& session, QWidget* parent)
+    : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("FormParametreEtat"));
     SetFormBackground(this);
@@ -21,6 +23,7 @@ TFormParametreEtat::TFormParametreEtat(QWidget* parent) : QDialog(parent)
     EditTitreEtat = NamedEdit(this, QStringLiteral("EditTitreEtat"));
     BitBtn1 = new QPushButton(QStringLiteral("Enregistrer"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setEnabled(SetupRights::MayChange(session, SetupRights::Parametres));
     BitBtn2 = new QPushButton(QStringLiteral("Annuler"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
 
@@ -50,7 +53,7 @@ void TFormParametreEtat::BitBtn1Click()
     const QString format =
         ComboBoxFormatBulletin->currentIndex() < 0 ? QString() : ComboBoxFormatBulletin->currentText();
     // The form stays open and says nothing when the save succeeds.
-    if (!SaveInTransaction([&] { ReportParameters::Save(EditTitreEtat->text(), format); },
+    if (!SaveInTransaction([&] { ReportParameters::Save(m_session, EditTitreEtat->text(), format); },
                            QStringLiteral("Une erreur est survenue.\r\n"), this))
         KVDataModule->CloseAllDataSet();
 }

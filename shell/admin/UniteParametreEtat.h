@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QDialog>
@@ -8,11 +9,12 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-// The title of payment receipts and the report-card format.
+// The title of payment receipts and the report-card format; saved only by a
+// user holding "Paramètres globaux" in the active year.
 class TFormParametreEtat : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormParametreEtat(QWidget* parent = nullptr);
+    explicit TFormParametreEtat(const UserSession& session, QWidget* parent = nullptr);
 
     QComboBox* ComboBoxFormatBulletin;  // no entries of this program's own
     QLineEdit* EditTitreEtat;
@@ -24,4 +26,7 @@ public:
 
     void BitBtn1Click();
     void BitBtn2Click();
+
+private:
+    UserSession m_session;
 };

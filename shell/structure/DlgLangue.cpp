@@ -1,12 +1,12 @@
 #include "shell/structure/DlgLangue.h"
 
-TFrmDlgLangue::TFrmDlgLangue(const QString& annee, QWidget* parent)
+TFrmDlgLangue::TFrmDlgLangue(const UserSession& session, QWidget* parent)
     : TCodeLibelleDialog({QStringLiteral("Vous devez indiquer le code de la langue."),
                           QStringLiteral("Vous devez indiquer le libellé de la langue."),
                           QStringLiteral("Une erreur est survenue lors de la modification d'une langue.\r\n"),
                           QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une langue.\r\n")},
                          parent),
-      m_langues(annee)
+      m_langues(session)
 {
     setObjectName(QStringLiteral("FrmDlgLangue"));
 }

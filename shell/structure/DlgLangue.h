@@ -7,7 +7,7 @@
 class TFrmDlgLangue : public TCodeLibelleDialog {
     Q_OBJECT
 public:
-    TFrmDlgLangue(const QString& annee, QWidget* parent = nullptr);
+    TFrmDlgLangue(const UserSession& session, QWidget* parent = nullptr);
 
 protected:
     QString CheckUnique(const QString& code, const QString& libelle) const override;

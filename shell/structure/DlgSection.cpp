@@ -7,13 +7,13 @@
 #include <QFormLayout>
 #include <QLabel>
 
-TFrmDlgSection::TFrmDlgSection(const QString& annee, QWidget* parent)
+TFrmDlgSection::TFrmDlgSection(const UserSession& session, QWidget* parent)
     : TCodeLibelleDialog({QStringLiteral("Vous devez indiquer le code de la section."),
                           QStringLiteral("Vous devez indiquer le libellé de la section."),
                           QStringLiteral("Une erreur est survenue lors de la modification d'une section.\r\n"),
                           QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une section.\r\n")},
                          parent),
-      m_sections(annee)
+      m_sections(session)
 {
     setObjectName(QStringLiteral("FrmDlgSection"));
     LabelLangue = NamedLabel(this, QStringLiteral("LabelLangue"), QStringLiteral("Langue : "));

@@ -10,7 +10,7 @@ class QLabel;
 class TFrmDlgSection : public TCodeLibelleDialog {
     Q_OBJECT
 public:
-    TFrmDlgSection(const QString& annee, QWidget* parent = nullptr);
+    TFrmDlgSection(const UserSession& session, QWidget* parent = nullptr);
 
     QLabel* LabelLangue;
     QComboBox* ComboBoxLangue; // the languages, each item holding its TCLangue

@@ -1,9 +1,10 @@
 #include "shell/structure/ManageLangue.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/SetupRights.h"
 #include "data/entities/UniteCLangue.h"
 
-ManageLangue::ManageLangue(QString annee) : m_annee(std::move(annee)) {}
+ManageLangue::ManageLangue(const UserSession& session) : m_session(session) {}
 
 SqlResult ManageLangue::List() const
 {
@@ -13,18 +14,18 @@ SqlResult ManageLangue::List() const
 
 QString ManageLangue::CheckCreate(const QString& code, const QString& libelle) const
 {
-    if (TCLangue::FindByCode(code, m_annee))
+    if (TCLangue::FindByCode(code, m_session.Annee))
         return QStringLiteral("Il existe une langue avec ce code.");
-    if (TCLangue::FindByLibelle(libelle, m_annee))
+    if (TCLangue::FindByLibelle(libelle, m_session.Annee))
         return QStringLiteral("Il existe une langue avec ce libellé.");
     return {};
 }
 
 QString ManageLangue::CheckModify(const QString& code, const QString& libelle) const
 {
-    if (!TCLangue::FindByCode(code, m_annee))
+    if (!TCLangue::FindByCode(code, m_session.Annee))
         return QStringLiteral("Il n'existe aucune langue avec pour code ") + code;
-    const auto sameLabel = TCLangue::FindByLibelle(libelle, m_annee);
+    const auto sameLabel = TCLangue::FindByLibelle(libelle, m_session.Annee);
     if (sameLabel && sameLabel->GetCode() != code)
         return QStringLiteral("Il existe une autre langue avec ce libellé.");
     return {};
@@ -50,6 +51,7 @@ QString ManageLangue::CheckDelete(int id) const
 
 void ManageLangue::Create(const QString& code, const QString& libelle) const
 {
+    SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO `langue` (`code`, `libelle`) value(:code, :libelle)"),
@@ -59,6 +61,7 @@ void ManageLangue::Create(const QString& code, const QString& libelle) const
 
 void ManageLangue::Modify(const QString& code, const QString& libelle) const
 {
+    SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
         KVDataModule->Year().run(
             QStringLiteral("UPDATE `langue` SET libelle = :libelle\nWHERE code = :code"),
@@ -68,6 +71,7 @@ void ManageLangue::Modify(const QString& code, const QString& libelle) const
 
 void ManageLangue::Delete(int id) const
 {
+    SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM langue WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});

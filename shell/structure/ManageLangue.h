@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -7,7 +8,7 @@
 // The teaching languages as their list and dialog change them. No journal row.
 class ManageLangue {
 public:
-    explicit ManageLangue(QString annee);
+    explicit ManageLangue(const UserSession& session);
 
     SqlResult List() const;
 
@@ -18,11 +19,12 @@ public:
     // A language that a section or a class is taught in stays.
     QString CheckDelete(int id) const;
 
-    // Each in one transaction.
+    // Each in one transaction, for a user holding "Gestion des sections" in
+    // the active year (AppError otherwise, nothing written).
     void Create(const QString& code, const QString& libelle) const;
     void Modify(const QString& code, const QString& libelle) const;
     void Delete(int id) const;
 
 private:
-    QString m_annee;
+    UserSession m_session;
 };

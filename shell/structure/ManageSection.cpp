@@ -1,9 +1,10 @@
 #include "shell/structure/ManageSection.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/SetupRights.h"
 #include "data/entities/UniteCSection.h"
 
-ManageSection::ManageSection(QString annee) : m_annee(std::move(annee)) {}
+ManageSection::ManageSection(const UserSession& session) : m_session(session) {}
 
 SqlResult ManageSection::List() const
 {
@@ -15,18 +16,18 @@ SqlResult ManageSection::List() const
 
 QString ManageSection::CheckCreate(const QString& code, const QString& libelle) const
 {
-    if (TCSection::FindByCode(code, m_annee))
+    if (TCSection::FindByCode(code, m_session.Annee))
         return QStringLiteral("Il existe une section avec ce code.");
-    if (TCSection::FindByLibelle(libelle, m_annee))
+    if (TCSection::FindByLibelle(libelle, m_session.Annee))
         return QStringLiteral("Il existe une section avec ce libellé.");
     return {};
 }
 
 QString ManageSection::CheckModify(const QString& code, const QString& libelle) const
 {
-    if (!TCSection::FindByCode(code, m_annee))
+    if (!TCSection::FindByCode(code, m_session.Annee))
         return QStringLiteral("Il n'existe aucune section avec pour code \"") + code + QLatin1Char('"');
-    const auto sameLabel = TCSection::FindByLibelle(libelle, m_annee);
+    const auto sameLabel = TCSection::FindByLibelle(libelle, m_session.Annee);
     if (sameLabel && sameLabel->GetCode() != code)
         return QStringLiteral("Il existe une autre section avec ce libellé.");
     return {};
@@ -45,6 +46,7 @@ QString ManageSection::CheckDelete(int id) const
 
 void ManageSection::Create(const QString& code, const QString& libelle, int idLangue) const
 {
+    SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO `section` (`code`, `libelle`, `id_langue` ) "
@@ -57,6 +59,7 @@ void ManageSection::Create(const QString& code, const QString& libelle, int idLa
 
 void ManageSection::Modify(const QString& code, const QString& libelle, int idLangue) const
 {
+    SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
         KVDataModule->Year().run(
             QStringLiteral("UPDATE `section` SET libelle = :libelle, id_langue = :id_langue\n"
@@ -69,6 +72,7 @@ void ManageSection::Modify(const QString& code, const QString& libelle, int idLa
 
 void ManageSection::Delete(int id) const
 {
+    SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM section WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -7,7 +8,7 @@
 // The school's sections as their list and dialog change them. No journal row.
 class ManageSection {
 public:
-    explicit ManageSection(QString annee);
+    explicit ManageSection(const UserSession& session);
 
     // Sections with the label of their language; one whose language row is
     // missing is not listed.
@@ -19,11 +20,12 @@ public:
     // A section that levels belong to stays.
     QString CheckDelete(int id) const;
 
-    // Each in one transaction.
+    // Each in one transaction, for a user holding "Gestion des sections" in
+    // the active year (AppError otherwise, nothing written).
     void Create(const QString& code, const QString& libelle, int idLangue) const;
     void Modify(const QString& code, const QString& libelle, int idLangue) const;
     void Delete(int id) const;
 
 private:
-    QString m_annee;
+    UserSession m_session;
 };

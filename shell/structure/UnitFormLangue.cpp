@@ -1,4 +1,5 @@
 #include "shell/structure/UnitFormLangue.h"
+#include "data/SetupRights.h"
 #include "forms/FormWidgets.h"
 #include "shell/structure/DlgLangue.h"
 
@@ -6,8 +7,8 @@ TFormLangue::TFormLangue(const UserSession& session, QWidget* parent)
     : TCodeLibelleListForm(QStringLiteral("DBGridLangue"),
                            {{QStringLiteral("code"), QStringLiteral("Code"), 166},
                             {QStringLiteral("libelle"), QStringLiteral("Libellé"), 225}},
-                           session, parent),
-      m_langues(session.Annee)
+                           SetupRights::Sections, session, parent),
+      m_langues(session)
 {
     setObjectName(QStringLiteral("FormLangue"));
     DBGridLangue = Grid();
@@ -21,7 +22,7 @@ void TFormLangue::RefreshGrid()
 
 void TFormLangue::BitBtnNouveauClick()
 {
-    TFrmDlgLangue dialog(m_session.Annee, this);
+    TFrmDlgLangue dialog(m_session, this);
     ShowEditDialog(dialog, false, QStringLiteral(" - Nouvelle Langue"));
 }
 
@@ -29,7 +30,7 @@ void TFormLangue::BitBtnModifierClick()
 {
     if (RefuseWhenEmpty(DBGridLangue, MessageKind::Warning, this))
         return;
-    TFrmDlgLangue dialog(m_session.Annee, this);
+    TFrmDlgLangue dialog(m_session, this);
     ShowEditDialog(dialog, true, QStringLiteral(" - Gestion des langues - Modification"));
 }
 

@@ -10,7 +10,8 @@ class TResultGrid;
 class TFormLangue : public TCodeLibelleListForm {
     Q_OBJECT
 public:
-    // Opens listed, the write buttons only when the year is the active one.
+    // Opens listed, the write buttons only for a user holding "Gestion des
+    // sections" in the year that is the active one.
     explicit TFormLangue(const UserSession& session, QWidget* parent = nullptr);
 
     TResultGrid* DBGridLangue;

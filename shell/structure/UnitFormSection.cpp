@@ -1,5 +1,6 @@
 #include "shell/structure/UnitFormSection.h"
 #include "data/entities/UniteCLangue.h"
+#include "data/SetupRights.h"
 #include "forms/FormWidgets.h"
 #include "shell/structure/DlgSection.h"
 
@@ -10,8 +11,8 @@ TFormSection::TFormSection(const UserSession& session, QWidget* parent)
                            {{QStringLiteral("code"), QStringLiteral("Code"), 120},
                             {QStringLiteral("libelle"), QStringLiteral("Libellé"), 165},
                             {QStringLiteral("libelle_langue"), QStringLiteral("Langue"), 109}},
-                           session, parent),
-      m_sections(session.Annee)
+                           SetupRights::Sections, session, parent),
+      m_sections(session)
 {
     setObjectName(QStringLiteral("FormSection"));
     DBGridSection = Grid();
@@ -25,7 +26,7 @@ void TFormSection::RefreshGrid()
 
 void TFormSection::BitBtnNouveauClick()
 {
-    TFrmDlgSection dialog(m_session.Annee, this);
+    TFrmDlgSection dialog(m_session, this);
     TCLangue::LoadComboboxLangue(dialog.ComboBoxLangue, m_session.Annee);
     dialog.ComboBoxLangue->setCurrentIndex(-1);
     ShowEditDialog(dialog, false, QStringLiteral(" - Nouvelle Section"));
@@ -35,7 +36,7 @@ void TFormSection::BitBtnModifierClick()
 {
     if (RefuseWhenEmpty(DBGridSection, MessageKind::Warning, this))
         return;
-    TFrmDlgSection dialog(m_session.Annee, this);
+    TFrmDlgSection dialog(m_session, this);
     TCLangue::LoadComboboxLangue(dialog.ComboBoxLangue, m_session.Annee);
     const auto langue = TCLangue::FindById(m_session.Annee, DBGridSection->value("id_langue").toInt());
     if (langue)

@@ -65,16 +65,9 @@ protected:
         // Fees paid into several banks shows the bank items too.
         year("INSERT INTO parametres (nom, valeur_text, type_param) "
              "VALUES ('CALVORINE_SCHOOL_FEES_PAYED_IN_MULTIPLE_BANK', '1', 'B')");
-        // What the forms that need a school's structure, an exam with its
-        // series or an earlier year refuse to open without.
-        year("INSERT INTO langue (id, code, libelle) VALUES (1, 'FR', 'Français')");
-        year("INSERT INTO section (id, code, libelle, id_langue) VALUES (1, 'FR', 'Francophone', 1)");
-        year("INSERT INTO niveau (code, nom, ordre, id_section) VALUES ('6E', 'Sixième', 1, 1)");
-        year("INSERT INTO classe (code, lib, niv, id_langue) VALUES ('6A', 'Sixième A', '6E', 1)");
-        year("INSERT INTO examens (num, nom) VALUES (1, 'BEPC')");
-        year("INSERT INTO series (num, nom) VALUES (1, 'Générale')");
-        year("INSERT INTO examens_series (num_examen, num_serie) VALUES (1, 1)");
-        year("INSERT INTO catcharge (id, lib, plafond_depense) VALUES (1, 'Fournitures', 0)");
+        // What the forms that need a school's structure or an earlier year
+        // refuse to open without.
+        addSchoolStructure();
         createOtherYear(QStringLiteral("2010/2011"));
         addYear(QStringLiteral("2010/2011"), false);
         startUp();

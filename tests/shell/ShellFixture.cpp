@@ -101,6 +101,18 @@ void ShellFixture::setEstablishment(const QString& nomFr, const QString& databas
         QStringLiteral("INSERT INTO `%1`.configuration (nom_fr) VALUES (?)").arg(database), {nomFr});
 }
 
+void ShellFixture::addSchoolStructure()
+{
+    year("INSERT INTO langue (id, code, libelle) VALUES (1, 'FR', 'Français')");
+    year("INSERT INTO section (id, code, libelle, id_langue) VALUES (1, 'FR', 'Francophone', 1)");
+    year("INSERT INTO niveau (code, nom, ordre, id_section) VALUES ('6E', 'Sixième', 1, 1)");
+    year("INSERT INTO classe (code, lib, niv, id_langue) VALUES ('6A', 'Sixième A', '6E', 1)");
+    year("INSERT INTO examens (num, nom) VALUES (1, 'BEPC')");
+    year("INSERT INTO series (num, nom) VALUES (1, 'Générale')");
+    year("INSERT INTO examens_series (num_examen, num_serie) VALUES (1, 1)");
+    year("INSERT INTO catcharge (id, lib, plafond_depense) VALUES (1, 'Fournitures', 0)");
+}
+
 void ShellFixture::login(const QString& user, const QString& typedPassword)
 {
     password->ComboBoxUtilisateurs->setEditText(user);

@@ -36,6 +36,10 @@ protected:
     void addRights(const QString& login, const QStringList& rights,
                    const QString& database = YearDatabase);
     void setEstablishment(const QString& nomFr, const QString& database = YearDatabase);
+    // What the forms that need a school's structure, an exam with its series
+    // or an expense category refuse to open without: language 1 "FR", section
+    // 1 "FR", level "6E", class "6A", exam and series 1, category 1.
+    void addSchoolStructure();
 
     // What a new school types in the first-run wizard.
     struct FirstRunAnswers {

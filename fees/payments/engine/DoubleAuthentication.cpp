@@ -15,6 +15,19 @@ QString firstLogin(const SqlResult& rows)
     return rows.isEmpty() ? QString() : rows.text(QStringLiteral("login"));
 }
 
+// Whether the first password opens the first login's account and the second
+// the second's, as two different active accounts.
+bool twoPeople(const QString& annee, const QString& firstUser, const QString& firstPassword,
+               const QString& secondUser, const QString& secondPassword)
+{
+    const QString firstAccount = TCUtilisateur::ActiveAccountWithPassword(annee, firstUser, firstPassword);
+    if (firstAccount.isEmpty())
+        return false;
+    const QString secondAccount = TCUtilisateur::ActiveAccountWithPassword(annee, secondUser, secondPassword);
+    // Two people: two accounts found, and not the same one found twice.
+    return !secondAccount.isEmpty() && firstAccount != secondAccount;
+}
+
 } // namespace
 
 bool DoubleAuthentication::Validate(const QString& annee, const QString& firstPassword,
@@ -24,10 +37,10 @@ bool DoubleAuthentication::Validate(const QString& annee, const QString& firstPa
     const QString second = TParametre::GetParamValueText(annee, User2Key, QString());
     if (first.isEmpty() || second.isEmpty())
         return false;
-    const QString firstAccount = TCUtilisateur::ActiveAccountWithPassword(annee, first, firstPassword);
-    const QString secondAccount = TCUtilisateur::ActiveAccountWithPassword(annee, second, secondPassword);
-    // Two people: two accounts found, and not the same one found twice.
-    return !firstAccount.isEmpty() && !secondAccount.isEmpty() && firstAccount != secondAccount;
+    // The two users stand side by side at the keyboard: whichever types first
+    // may fill the first box.
+    return twoPeople(annee, first, firstPassword, second, secondPassword)
+           || twoPeople(annee, second, firstPassword, first, secondPassword);
 }
 
 QString DoubleAuthentication::ActiveAccount(const QString& annee, const QString& login)

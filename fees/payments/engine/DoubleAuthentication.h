@@ -15,9 +15,10 @@ public:
     static inline const QString SwitchKey =
         QStringLiteral("CALVORINE_CANCEL_PAYEMENT_DOUBLE_AUTHENTICATION");
 
-    // True when the first password is the first designated user's and the
-    // second the second's, both being active accounts and two different ones.
-    // Passwords are tested as typed (blanks included).
+    // True when the two passwords are those of the two designated users, in
+    // either order (the first box may hold either one's), both being active
+    // accounts and two different ones. Passwords are tested as typed (blanks
+    // included).
     static bool Validate(const QString& annee, const QString& firstPassword,
                          const QString& secondPassword);
 

@@ -15,18 +15,22 @@ bool EstValide(const QString& reference)
     return digits.match(reference).hasMatch();
 }
 
+bool EstAcceptee(const QString& reference, const QString& referenceStockee)
+{
+    return reference == referenceStockee || EstValide(reference);
+}
+
 void Enregistrer(const ChangementReferenceBanque& changement, const QString& login)
 {
-    // The dialog lets only digits through; a reference pasted or set otherwise
-    // is checked here too, before anything is written.
-    if (!EstValide(changement.NouvelleReference))
-        throw AppError(ReferenceIncorrecte);
-    const bool exists = !KVDataModule->Year()
-                             .run(QStringLiteral("SELECT numero FROM recu WHERE numero = ? FOR UPDATE"),
-                                  {changement.NumeroRecu})
-                             .isEmpty();
-    if (!exists)
+    const SqlResult recu = KVDataModule->Year().run(
+        QStringLiteral("SELECT numero, numero_quitancier FROM recu WHERE numero = ? FOR UPDATE"),
+        {changement.NumeroRecu});
+    if (recu.isEmpty())
         throw AppError(QStringLiteral("Numéro de reçu invalide."));
+    // The dialog lets only digits be typed; a reference pasted or set otherwise
+    // is checked here too, against what the receipt holds under its lock.
+    if (!EstAcceptee(changement.NouvelleReference, recu.text(QStringLiteral("numero_quitancier"))))
+        throw AppError(ReferenceIncorrecte);
     UpdateReferenceBanqueRecu(changement.NumeroRecu, changement.NouvelleReference, changement.Banque);
     JournalWriter::UpdateJournal(
         login,

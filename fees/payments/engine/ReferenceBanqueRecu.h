@@ -23,12 +23,18 @@ inline const QString ReferenceVide = QStringLiteral("Veuillez saisir le numéro 
 inline const QString ReferenceIncorrecte =
     QStringLiteral("Le numéro de référence ne doit contenir que des chiffres (10 au plus).");
 
-// A deposit reference is made of one to ten digits.
+// A deposit reference typed by the user is made of one to ten digits.
 bool EstValide(const QString& reference);
+// A reference may be saved when it is valid or when it is the receipt's stored
+// one left as it was: receipts saved without the several-banks option carry
+// their own number ("00042/12"), others free text from the payment form, and
+// changing only the bank must keep it.
+bool EstAcceptee(const QString& reference, const QString& referenceStockee);
 
 // Records the new bank and reference on the receipt and writes the journal
-// row, inside the caller's transaction. Refuses (AppError) a reference that
-// is not one to ten digits, a receipt that does not exist and a missing bank.
+// row, inside the caller's transaction. Refuses (AppError) a changed reference
+// that is not one to ten digits, a receipt that does not exist and a missing
+// bank.
 void Enregistrer(const ChangementReferenceBanque& changement, const QString& login);
 
 } // namespace ReferenceBanqueRecu

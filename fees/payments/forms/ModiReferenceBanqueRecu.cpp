@@ -60,10 +60,23 @@ TFormModifReferenceBanque::TFormModifReferenceBanque(const UserSession& session,
     connect(BitBtn1, &QPushButton::clicked, this, &TFormModifReferenceBanque::BitBtn1Click);
 }
 
+void TFormModifReferenceBanque::AfficherReference(const QString& referenceStockee)
+{
+    AncienNumeroDeQuitancier = referenceStockee;
+    // A longer stored text is shown whole, not cut to the typed references' length.
+    EditNumeroQuitancier->setMaxLength(qMax(int(ReferenceBanqueRecu::LongueurMax), int(referenceStockee.size())));
+    EditNumeroQuitancier->setText(referenceStockee);
+}
+
 void TFormModifReferenceBanque::BitBtn1Click()
 {
     if (EditNumeroQuitancier->text().trimmed().isEmpty()) {
         MessageDialogs::Plain(ReferenceBanqueRecu::ReferenceVide, this);
+        return;
+    }
+    if (!ReferenceBanqueRecu::EstAcceptee(EditNumeroQuitancier->text(), AncienNumeroDeQuitancier)) {
+        PlayFailureSound();
+        MessageDialogs::Error(ReferenceBanqueRecu::ReferenceIncorrecte, this);
         return;
     }
     const auto banque = Entity::CurrentObject<TCBanque>(ComboBoxBanque);

@@ -17,11 +17,11 @@ class TFormModifReferenceBanque : public QDialog {
 public:
     TFormModifReferenceBanque(const UserSession& session, QWidget* parent = nullptr);
 
-    QString AncienNumeroDeQuitancier; // for the journal label
+    QString AncienNumeroDeQuitancier; // for the journal label; may be saved again as it is
     QString MontantDuVersement;       // for the journal label
 
     QLineEdit* EditNumeroRecu;
-    QLineEdit* EditNumeroQuitancier; // digits only, 10 at most
+    QLineEdit* EditNumeroQuitancier; // typed: digits only, 10 at most
     QComboBox* ComboBoxBanque;
     QGroupBox* GroupBoxEleve;
     QLineEdit* EditMatricule;
@@ -30,6 +30,9 @@ public:
     QPushButton* BitBtn1; // "&Enregistrer"
     QPushButton* BitBtn2; // "&Fermer"
 
+    // Shows the receipt's stored reference whole, whatever it holds, and keeps
+    // it as the former one.
+    void AfficherReference(const QString& referenceStockee);
     void BitBtn1Click();
 
 private:

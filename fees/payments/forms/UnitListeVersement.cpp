@@ -444,8 +444,7 @@ void TFormListeVersement::BitBtnModifRefBanqueClick()
         dialog.EditNomsPrenoms->setText(Rows().text(row, QStringLiteral("nomp")));
         dialog.EditClasse->setText(Rows().text(row, QStringLiteral("classe")));
         dialog.EditNumeroRecu->setText(Rows().text(row, QStringLiteral("NUMERO")));
-        dialog.EditNumeroQuitancier->setText(Rows().text(row, QStringLiteral("numero_quitancier")));
-        dialog.AncienNumeroDeQuitancier = Rows().text(row, QStringLiteral("numero_quitancier"));
+        dialog.AfficherReference(Rows().text(row, QStringLiteral("numero_quitancier")));
         dialog.MontantDuVersement = PaymentAmountText(CentsOf(Rows().value(row, QStringLiteral("montant_du_versement"))));
         TCBanque::LoadComboboxBanque(dialog.ComboBoxBanque, m_session.Annee, false);
         if (dialog.ComboBoxBanque->count() == 0) {

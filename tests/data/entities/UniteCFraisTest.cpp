@@ -208,11 +208,12 @@ TEST_F(UniteCFraisTest, GetFraisToPayKeepsTheFeesTheStudentOwesThatTheUserMayCol
     EXPECT_EQ(fees[0].GetPriorite(), 1);
 }
 
-TEST_F(UniteCFraisTest, FindFraisUtilisateurGivesEveryFeeUntilTheYearGrantsOne)
+TEST_F(UniteCFraisTest, FindFraisUtilisateurGivesOnlyTheStoredGrants)
 {
-    const int pension = addFee("Pension");
+    addFee("Pension");
     const int tenue = addFee("Tenue");
-    EXPECT_EQ(ids(TCFrais::FindFraisUtilisateur("quiconque", Year)), QList<int>({pension, tenue}));
+    // A year that grants nothing yet grants nothing to anyone.
+    EXPECT_EQ(ids(TCFrais::FindFraisUtilisateur("quiconque", Year)), QList<int>());
 
     grant(tenue, "caisse");
     EXPECT_EQ(ids(TCFrais::FindFraisUtilisateur("caisse", Year)), QList<int>({tenue}));

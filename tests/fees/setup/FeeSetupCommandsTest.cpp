@@ -82,10 +82,14 @@ TEST_F(FeeSetupCommandsTest, FormsOpenFilledForTheLoggedInYear)
     window->RunMenuCommand("MenuScolariteFrais");
     window->RunMenuCommand("Fraisparniveau1");
     window->RunMenuCommand("AdministrationAutorisationsVersement");
+    window->Droits = {"REDUCTION_FRAIS_PAR_ELEVE"};
     window->RunMenuCommand("Paramtrerlesmotifsderduction1");
     window->SetYear(Year, false);
     window->RunMenuCommand("Paramtrerlesmotifsderduction1");
-    EXPECT_EQ(seen, (QStringList{"tranches 2", "6E nom 1", "Ateba 1", "nouveau oui", "nouveau non"}));
+    window->SetYear(Year, true);
+    window->Droits.clear();
+    window->RunMenuCommand("Paramtrerlesmotifsderduction1");
+    EXPECT_EQ(seen, (QStringList{"tranches 2", "6E nom 1", "Ateba 1", "nouveau oui", "nouveau non", "nouveau non"}));
 }
 
 TEST_F(FeeSetupCommandsTest, FeesPerLevelNeedASection)

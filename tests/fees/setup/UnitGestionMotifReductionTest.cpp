@@ -2,9 +2,12 @@
 
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupGrid.h"
+#include "data/SetupRights.h"
 #include "fees/setup/GestionMotifReduction.h"
 #include "fees/setup/UnitEditMotifReduction.h"
 #include "fees/setup/UnitGestionMotifReduction.h"
+#include "platform/sql/AppError.h"
+#include "support/SetupRightRefusals.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +18,12 @@ namespace {
 
 class MotifReductionFormTest : public FeeSetupFixture {
 protected:
+    void SetUp() override
+    {
+        FeeSetupFixture::SetUp();
+        session.Droits = {SetupRights::Reductions};
+    }
+
     int addReason(const QString& motif, const QString& type, double valeur)
     {
         return year("INSERT INTO motif_reduction (motif, typeReduction, valeurReduction) VALUES (?, ?, ?)",
@@ -191,6 +200,41 @@ TEST_F(MotifReductionFormTest, TheSearchMatchesItsTextLiterallyAndArchivedYearsA
     form->EditRecherche->setText(" 50% ");
     form->Rafraichirtab();
     EXPECT_EQ(listed(*form), (QStringList{"Remise 50% | Montant variable | 10000"}));
+}
+
+// The list's commands used to work for any user of the active year.
+TEST_F(MotifReductionFormTest, WithoutTheRightOrOutsideTheActiveYearNoReasonChanges)
+{
+    const int bourse = addReason("Bourse", "Montant variable", 10000);
+    for (const SetupRightRefusal& c : SetupRightRefusals(SetupRights::Reductions)) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        session.Droits = c.droits;
+        session.AnneeActive = c.anneeActive;
+        auto form = openList();
+        EXPECT_FALSE(form->BitBtnNouveau->isEnabled());
+        EXPECT_FALSE(form->BitBtnModifier->isEnabled());
+        EXPECT_FALSE(form->BitBtnSupprimer->isEnabled());
+
+        // Past the buttons, as if one were left enabled: the editor cannot
+        // save, and the writes themselves refuse.
+        messages.clear();
+        whenDialogOpens([&](QDialog& shown) {
+            auto& editor = static_cast<TFormEditMotifReduction&>(shown);
+            EXPECT_FALSE(editor.BitBtn1->isEnabled());
+            editor.EditMotifReduction->setText("Fratrie");
+            editor.JvValidateEdit1->setText("500");
+            editor.BitBtn1Click();
+        });
+        form->BitBtnNouveauClick();
+        form->BitBtnSupprimerClick();
+        EXPECT_EQ(messageTexts(), (QStringList{"Une erreur est survenue. Opération annulée.\r\n" + c.refusal,
+                                               "Êtes-vous sûr de vouloir supprimer le motif de réduction \"Bourse\" ?",
+                                               "Une erreur est survenue. Opération annulée.\r\n" + c.refusal}));
+        EXPECT_THROW(GestionMotifReduction::Modifier(bourse, "Bourse", "Autre", "Montant variable", 5, session),
+                     AppError);
+    }
+    EXPECT_EQ(listed(*openList()), (QStringList{"Bourse | Montant variable | 10000"}));
+    EXPECT_EQ(journalLabels(), QStringList());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "fees/setup/FeeSetupFixture.h"
 
+#include "data/entities/UniteCFrais.h"
 #include "fees/setup/AuthVersement.h"
 #include "fees/setup/UniteAuthVersement.h"
 #include "platform/sql/AppError.h"
@@ -59,17 +60,37 @@ protected:
     Fee pension, tenue, cantine;
 };
 
-TEST_F(AuthVersementFormTest, WithoutAnyGrantEveryFeeShowsTickedUntilOneUserIsSaved)
+TEST_F(AuthVersementFormTest, WithoutAnyGrantNothingShowsTickedAndTheFormShowsWhatThePaymentGoesBy)
 {
+    // A new school: a student owes the pension, and nobody holds a grant yet.
+    addLevel("6E");
+    addClass("6A", "6E");
+    addStudent("E001", "6A");
+    owe("E001", pension);
+
+    // The form used to show every fee ticked here while the payment refused
+    // them all: it shows what is stored, nothing.
     auto form = TFormAuthVersement::Prepare(session, nullptr);
     EXPECT_EQ(form->ComboBoxUtilisateur->count(), 2);
     EXPECT_EQ(form->ComboBoxUtilisateur->currentText(), "Ateba");
-    EXPECT_EQ(listed(*form), (QStringList{"Pension:1", "Tenue:1", "Cantine:1"}));
+    EXPECT_EQ(listed(*form), (QStringList{"Pension:0", "Tenue:0", "Cantine:0"}));
+    EXPECT_TRUE(TCFrais::GetFraisToPay("caisse1", "E001").isEmpty());
 
+    // Saved untouched, it stores nothing; ticked and saved, the payment follows.
     form->ButtonEnregistrer->click();
-    EXPECT_EQ(grants(), (QStringList{"caisse1 Cantine", "caisse1 Pension", "caisse1 Tenue"}));
+    EXPECT_EQ(grants(), QStringList());
+    tick(*form, "Pension", true);
+    form->ButtonEnregistrer->click();
+    EXPECT_EQ(grants(), (QStringList{"caisse1 Pension"}));
+    const QList<TCFrais> payable = TCFrais::GetFraisToPay("caisse1", "E001");
+    ASSERT_EQ(payable.size(), 1);
+    EXPECT_EQ(payable[0].GetId(), pension.id);
+    EXPECT_TRUE(TCFrais::GetFraisToPay("caisse2", "E001").isEmpty());
+
     selectUser(*form, "Bella");
     EXPECT_EQ(listed(*form), (QStringList{"Pension:0", "Tenue:0", "Cantine:0"}));
+    selectUser(*form, "Ateba");
+    EXPECT_EQ(listed(*form), (QStringList{"Pension:1", "Tenue:0", "Cantine:0"}));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(journalLabels().isEmpty());
 }

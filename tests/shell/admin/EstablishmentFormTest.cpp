@@ -5,6 +5,7 @@
 #include "shell/admin/EstablishmentSettings.h"
 #include "shell/admin/ParametresEtablissementU.h"
 #include "shell/admin/UniteParametreEtat.h"
+#include "support/SetupRightRefusals.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -221,6 +222,7 @@ TEST_F(EstablishmentFormTest, YearNotActiveCannotSaveNorChangeTheLogo)
 
 TEST_F(EstablishmentFormTest, ReceiptTitleIsSavedAndTheStoredFormatKept)
 {
+    accueil->Droits = {"PARAM_GLOBAUX"};
     driver.then([this](QDialog* dialog) {
         auto* form = static_cast<TFormParametreEtat*>(dialog);
         EXPECT_EQ(form->windowTitle(), ApplicationTitle() + " -- Paramètres des états");
@@ -254,6 +256,27 @@ TEST_F(EstablishmentFormTest, ReceiptTitleIsSavedAndTheStoredFormatKept)
     EXPECT_EQ(row.text("titre_recu"), "Quittance");
     EXPECT_EQ(row.text("format_bulletin"), "BULLETIN_A4");
     EXPECT_EQ(messages.size(), 1);
+}
+
+// Any user could change the receipts' title from the Paramètres menu.
+TEST_F(EstablishmentFormTest, ReceiptTitleChangesOnlyWithTheGlobalParametersRightInTheActiveYear)
+{
+    year("INSERT INTO parametre_etat (titre_recu) VALUES ('Reçu')");
+    for (const SetupRightRefusal& c : SetupRightRefusals("PARAM_GLOBAUX")) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        accueil->Droits = c.droits;
+        accueil->AnneeActive = c.anneeActive;
+        messages.clear();
+        driver.then([](QDialog* dialog) {
+            auto* form = static_cast<TFormParametreEtat*>(dialog);
+            EXPECT_FALSE(form->BitBtn1->isEnabled());
+            form->EditTitreEtat->setText("Quittance");
+            form->BitBtn1Click(); // as if the button were left enabled
+        });
+        runCommand(reportItem);
+        EXPECT_EQ(messageTexts(), QStringList{"Une erreur est survenue.\r\n" + c.refusal});
+    }
+    EXPECT_EQ(year("SELECT titre_recu FROM parametre_etat").text("titre_recu"), "Reçu");
 }
 
 } // namespace

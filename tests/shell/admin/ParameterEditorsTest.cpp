@@ -358,7 +358,7 @@ TEST_F(ParameterEditorsTest, DoubleAuthenticationGoesOffOnlyWithBothPasswords)
 
     turnOff([](QDialog* dialog) { Child<QPushButton>(dialog, "BitBtn2")->click(); });
     EXPECT_EQ(messageTexts(), QStringList({refused}));
-    turnOff(passwords("pb", "pa")); // each password belongs to the other user
+    turnOff(passwords("pb", "pb")); // one user's password twice
     EXPECT_EQ(lastMessage(), refused);
     EXPECT_EQ(parameterValue(doubleAuthentication), "1");
 
@@ -380,7 +380,7 @@ TEST_F(ParameterEditorsTest, DoubleAuthenticationGoesOffOnlyWithBothPasswords)
     EXPECT_EQ(parameterValue(doubleAuthentication), "0");
 }
 
-TEST_F(ParameterEditorsTest, EachPasswordMustBeItsOwnDesignatedActiveUsers)
+TEST_F(ParameterEditorsTest, ThePasswordsMustBeThoseOfTheTwoDesignatedActiveUsersInEitherOrder)
 {
     addUser("alice", "pa", "1", "0", "Alice");
     addUser("bob", "pb", "1", "0", "Bob");
@@ -397,8 +397,11 @@ TEST_F(ParameterEditorsTest, EachPasswordMustBeItsOwnDesignatedActiveUsers)
         bool accepted;
     };
     const QList<Case> cases = {
-        {"alice", "bob", "pa", "pb", true},    {"alice", "bob", "pb", "pa", false},
-        {"alice", "bob", "pa", "pa", false},   {"alice", "bob", "pa ", "pb", false},
+        {"alice", "bob", "pa", "pb", true},    {"alice", "bob", "pa", "pa", false},
+        {"alice", "bob", "pa ", "pb", false},  {"alice", "bob", "pb", "pb", false},
+        // Whoever types first fills the first box; still two designated people.
+        {"alice", "bob", "pb", "pa", true},    {"alice", "bob", "pb", "pj", false},
+        {"alice", "bob", "pj", "pa", false},   {"alice", "carl", "pc", "pa", false},
         {"alice", "carl", "pa", "pc", false},  {"alice", "ALICE", "pa", "pa", false},
         {"alice", "", "pa", "pb", false},      {"", "", "", "", false},
         // Two texts the server takes for one account: one person, refused.

@@ -4,6 +4,7 @@
 #include "shell/structure/StructureFixture.h"
 #include "shell/structure/UnitFormLangue.h"
 #include "shell/structure/UnitFormSection.h"
+#include "support/SetupRightRefusals.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -150,6 +151,58 @@ TEST_F(LangueSectionFormTest, APastYearOpensTheListsReadOnly)
                                 sections.BitBtnNouveau, sections.BitBtnModifier, sections.BitBtnSupprimer})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     EXPECT_TRUE(langues.BitBtnFermer->isEnabled());
+}
+
+// A cashier holding no right used to create and delete languages from the
+// Paramètres menu: the lists and their dialogs now need "Gestion des sections"
+// in the active year, in their buttons and again in each write.
+TEST_F(LangueSectionFormTest, WithoutTheSectionsRightOrOutsideTheActiveYearNothingChanges)
+{
+    const int francais = addLangue("FR", "Français");
+    addLangue("AN", "Anglais");  // taught in no section: it could go
+    addSection("GEN", "Général", francais);
+    const auto tryEveryWrite = [this](TCodeLibelleListForm& form, const QString& code) {
+        for (QPushButton* button : {form.BitBtnNouveau, form.BitBtnModifier, form.BitBtnSupprimer})
+            EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+        // Past the buttons, as if one were left enabled.
+        for (bool edit : {false, true}) {
+            onNextForm([code](QDialog& shown) {
+                auto& dialog = dynamic_cast<TCodeLibelleDialog&>(shown);
+                EXPECT_FALSE(dialog.BitBtnEnregistrer->isEnabled());
+                if (dialog.EditCode->isEnabled())
+                    dialog.EditCode->setText(code);
+                dialog.EditLibelle->setText("Nouveau libellé");
+                if (auto* langue = dialog.findChild<QComboBox*>("ComboBoxLangue"))
+                    langue->setCurrentIndex(0);
+                dialog.BitBtnEnregistrerClick();
+            });
+            edit ? form.BitBtnModifierClick() : form.BitBtnNouveauClick();
+        }
+        form.BitBtnSupprimerClick();
+    };
+    for (const SetupRightRefusal& c : SetupRightRefusals("GESTION_SECTIONS")) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        session.Droits = c.droits;
+        session.AnneeActive = c.anneeActive;
+        messages.clear();
+        TFormLangue langues(session);
+        ASSERT_TRUE(langues.DBGridLangue->locate("code", "AN"));
+        tryEveryWrite(langues, "DE");
+        TFormSection sections(session);
+        ASSERT_TRUE(sections.DBGridSection->locate("code", "GEN"));
+        tryEveryWrite(sections, "TEC");
+        EXPECT_EQ(messageTexts(),
+                  QStringList({"Une erreur est survenue lors de l'enregistrement d'une langue.\r\n" + c.refusal,
+                               "Une erreur est survenue lors de la modification d'une langue.\r\n" + c.refusal,
+                               "Êtes-vous sûr de vouloir supprimer la langue \"Anglais\" ?",
+                               "Une erreur est survenue. Opération annulée.\r\n" + c.refusal,
+                               "Une erreur est survenue lors de l'enregistrement d'une section.\r\n" + c.refusal,
+                               "Une erreur est survenue lors de la modification d'une section.\r\n" + c.refusal,
+                               "Êtes-vous sûr de vouloir supprimer la section \"Général\" ?",
+                               "Une erreur est survenue. Opération annulée.\r\n" + c.refusal}));
+    }
+    EXPECT_EQ(year("SELECT libelle FROM langue ORDER BY code").column("libelle"), QVariantList({"Anglais", "Français"}));
+    EXPECT_EQ(year("SELECT code, libelle FROM section").column("libelle"), QVariantList({"Général"}));
 }
 
 } // namespace

@@ -10,7 +10,8 @@ void StructureFixture::SetUp()
     session.Login = QStringLiteral("admin");
     session.CanEditArchive = true;
     session.AnneeActive = true;
-    session.Droits = {QStringLiteral("GESTION_NIVEAUX"), QStringLiteral("GESTION_CLASSES")};
+    session.Droits = {QStringLiteral("GESTION_NIVEAUX"), QStringLiteral("GESTION_CLASSES"),
+                      QStringLiteral("GESTION_SECTIONS")};
     accueil->Annee = session.Annee;
     accueil->Login = session.Login;
     accueil->CanEditArchive = session.CanEditArchive;

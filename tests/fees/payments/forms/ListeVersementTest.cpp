@@ -405,11 +405,18 @@ TEST_F(ListeVersementTest, DoubleAuthenticationGuardsTheCancellationWhenSwitched
     EXPECT_EQ(messages.last(), failed);
     EXPECT_EQ(state(r3), "V");
 
-    driver.then(answer("e1", "p2"));
+    // One person typing his password twice is not two.
+    driver.then(answer("e1", "e1"));
+    form->BitBtnAnnulerClick();
+    EXPECT_EQ(messages.last(), failed);
+    EXPECT_EQ(state(r3), "V");
+
+    // The second user typed first: the order of the boxes does not matter.
+    driver.then(answer("p2", "e1"));
     form->BitBtnAnnulerClick();
     EXPECT_EQ(messages.last(), "Versement annulé avec succès.");
     EXPECT_EQ(state(r3), "A");
-    EXPECT_EQ(driver.opened, QStringList(3, "FormDoubleAuthentication"));
+    EXPECT_EQ(driver.opened, QStringList(4, "FormDoubleAuthentication"));
     EXPECT_EQ(driver.unexpected, 0);
 }
 
@@ -541,6 +548,78 @@ TEST_F(ListeVersementTest, BankReferenceChangeRefusalsWriteNothing)
     form->BitBtnModifRefBanque->click();
     EXPECT_EQ(messages, QStringList{"Aucune banque configurée.\r\nAller dans le menu Scolarite/Gestion des banques/caisses."});
     EXPECT_EQ(driver.opened.size(), 1);
+}
+
+TEST_F(ListeVersementTest, BankChangeKeepsTheStoredReferenceAsItIsAndChecksWhatIsTyped)
+{
+    parameter("CALVORINE_SCHOOL_FEES_PAYED_IN_MULTIPLE_BANK", "1");
+    // Saved before the several-banks option: the receipt's own number, and
+    // free text longer than a typed reference may be.
+    const QString freeText = "Versé BICEC le 3 octobre";
+    year("UPDATE recu SET numero_quitancier = numero WHERE numero = ?", {r1});
+    year("UPDATE recu SET numero_quitancier = ? WHERE numero = ?", {freeText, r2});
+    ASSERT_TRUE(r1.contains('/'));
+    const auto stored = [this](const QString& numero) {
+        const SqlResult recu = year("SELECT numero_quitancier, id_banque FROM recu WHERE numero = ?", {numero});
+        return recu.text("numero_quitancier") + "|" + recu.text("id_banque");
+    };
+    auto form = list();
+    ModalDriver driver;
+    const auto changeBankOnly = [&](const QString& shown) {
+        return [&, shown](QDialog* dialog) {
+            EXPECT_EQ(Child<QLineEdit>(dialog, "EditNumeroQuitancier")->text(), shown);
+            auto* banque = Child<QComboBox>(dialog, "ComboBoxBanque");
+            banque->setCurrentIndex(banque->findText("BICEC"));
+            Child<QPushButton>(dialog, "BitBtn1")->click();
+            EXPECT_FALSE(dialog->isVisible());
+        };
+    };
+    // The stored text used to be refused for not being one to ten digits.
+    for (const QString& numero : {r1, r2}) {
+        const QString reference = numero == r1 ? r1 : freeText;
+        select(*form, numero);
+        driver.then(changeBankOnly(reference));
+        form->BitBtnModifRefBanque->click();
+        EXPECT_EQ(stored(numero), reference + "|2");
+    }
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM journal WHERE operation = '4' AND libelle LIKE ?",
+                    {"%Ancien N° de quitancier : " + r1 + ", Nouveau N° de quitancier : " + r1 + " %"}),
+              1);
+
+    // What the user types is checked: the stored text with one more letter is
+    // refused, the dialog keeping it; digits typed over it are saved.
+    select(*form, r1);
+    driver.then([&](QDialog* dialog) {
+        auto* reference = Child<QLineEdit>(dialog, "EditNumeroQuitancier");
+        QTest::keyClicks(reference, "x");
+        Child<QPushButton>(dialog, "BitBtn1")->click();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(reference->text(), r1 + "x");
+        reference->selectAll();
+        QTest::keyClicks(reference, "4321");
+        Child<QPushButton>(dialog, "BitBtn1")->click();
+    });
+    form->BitBtnModifRefBanque->click();
+    EXPECT_EQ(messages, QStringList{ReferenceBanqueRecu::ReferenceIncorrecte});
+    EXPECT_EQ(stored(r1), "4321|2");
+
+    // Below the dialog, a reference that is not digits passes only as the
+    // receipt's own stored one.
+    TCBanque caisse(1, "Caisse");
+    ChangementReferenceBanque changement;
+    changement.NouvelleReference = freeText;
+    changement.Banque = &caisse;
+    for (const QString& numero : {r2, r3}) {
+        changement.NumeroRecu = numero;
+        dataModule->StartTransaction();
+        if (numero == r2)
+            EXPECT_NO_THROW(ReferenceBanqueRecu::Enregistrer(changement, Cashier));
+        else
+            EXPECT_THROW(ReferenceBanqueRecu::Enregistrer(changement, Cashier), AppError);
+        dataModule->RollbackTransaction();
+    }
+    EXPECT_EQ(stored(r3), "778899|2");
 }
 
 TEST_F(ListeVersementTest, NewOpensTheEnrolledStudentPickerForAPaymentAndRefreshes)
