@@ -1,11 +1,11 @@
 #include "students/cards/SelectEleve.h"
 
-#include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
 #include "data/UnitParametres.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCEleve.h"
 #include "data/entities/UniteCNiveau.h"
+#include "data/ui/EntityCombos.h"
 #include "fees/payments/engine/BalanceQueries.h"
 #include "students/cards/UnitCarteAcce.h"
 #include "forms/FormWidgets.h"
