@@ -1,27 +1,11 @@
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "platform/sql/AppError.h"
-#include "platform/ui/SoundPlayer.h"
 
-#include <QComboBox>
-#include <QGuiApplication>
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QListWidget>
 #include <QNetworkInterface>
 #include <QRandomGenerator>
-#include <QScreen>
-#include <QWidget>
-
-void PlaySuccessSound()
-{
-    SoundPlayer::PlayAsync(QStringLiteral("son/succes.wav"));
-}
-
-void PlayFailureSound()
-{
-    SoundPlayer::PlayAsync(QStringLiteral("son/echec.wav"));
-}
 
 int AgeFromBirthDate(const QDate& birthDate)
 {
@@ -104,24 +88,6 @@ void GetLocalIPAddress(QString& address)
     address = QStringLiteral("127.0.0.1");
 }
 
-void FreeComboBoxObjects(QComboBox* comboBox)
-{
-    if (comboBox)
-        comboBox->clear();
-}
-
-void FreeCheckListBoxObjects(QListWidget* checkListBox)
-{
-    if (checkListBox)
-        checkListBox->clear();
-}
-
-void FreeListBoxObjects(QListWidget* listBox)
-{
-    if (listBox)
-        listBox->clear();
-}
-
 QList<int> RandomDistinctIntegers(int min, int max, int count)
 {
     QList<int> pool;
@@ -147,15 +113,4 @@ QString GetUserNameByLogin(const QString& login)
     const SqlResult users = KVDataModule->Year().run(
         QStringLiteral("SELECT nom FROM Utilisateur WHERE login = ?"), {login});
     return users.size() == 1 ? users.text(QStringLiteral("nom")) : QString();
-}
-
-void CenterForm(QWidget* form)
-{
-    if (!form)
-        return;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    form->move((area.width() - form->width()) / 2, (area.height() - form->height()) / 2);
 }

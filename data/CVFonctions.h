@@ -12,7 +12,10 @@ class QComboBox;
 class QListWidget;
 class QWidget;
 
-// Small routines every subsystem calls. None keeps state between calls.
+// Small routines every subsystem calls. None keeps state between calls. The
+// sounds, the clearing of lists and CenterForm are defined in
+// data/ui/CVFonctionsWidgets.cpp: they need widgets or sound, which the data
+// module does not link.
 
 // The success and failure sounds ("son/succes.wav", "son/echec.wav" in the
 // working directory), played without waiting; nothing when a file is missing.

@@ -25,20 +25,9 @@ void CheckId(long long id, const QString& message)
         throw AppError(message);
 }
 
-void CheckCombo(const QComboBox* comboBox, const QString& message)
-{
-    if (!comboBox)
-        throw AppError(message);
-}
-
 void CheckYear(const QString& annee)
 {
     CheckText(annee, QStringLiteral("Vous devez passer l'annéée scolaire."));
-}
-
-void CheckCombo(const QComboBox* comboBox)
-{
-    CheckCombo(comboBox, QStringLiteral("Impossible de charger un composant null."));
 }
 
 QString YearTable(const QString& annee, const QString& table)
@@ -84,12 +73,6 @@ void CheckUnique(const SqlResult& result)
 {
     if (result.size() > 1)
         throw AppError(QStringLiteral("Impossible de renvoyer un résultat unique."));
-}
-
-void SelectFirstItem(QComboBox* comboBox)
-{
-    if (comboBox)
-        comboBox->setCurrentIndex(comboBox->count() > 0 ? 0 : -1);
 }
 
 } // namespace Entity

@@ -3,7 +3,7 @@
 #include "data/KVDataModuleU.h"
 #include "platform/sql/SqlResult.h"
 
-#include <QComboBox>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
-// What every entity class shares: argument checks, year-qualified table names,
-// the result rules of lookups and the filling of combo boxes whose items own
-// their objects.
+// What every entity class shares: argument checks, year-qualified table names
+// and the result rules of lookups. The filling of combo boxes is in
+// data/ui/EntityCombos.h, beside the widgets.
 namespace Entity {
 
 // Empty once the characters of codes 0 to 32 are removed at both ends.
@@ -22,13 +22,10 @@ bool IsBlank(const QString& text);
 // Each raises AppError(message) when its argument fails.
 void CheckText(const QString& value, const QString& message);
 void CheckId(long long id, const QString& message);
-void CheckCombo(const QComboBox* comboBox, const QString& message);
 
-// The checks most entity methods share, with their common messages: a blank
-// year raises "Vous devez passer l'annéée scolaire.", a missing box
-// "Impossible de charger un composant null.".
+// The check most entity methods share: a blank year raises "Vous devez passer
+// l'annéée scolaire.".
 void CheckYear(const QString& annee);
-void CheckCombo(const QComboBox* comboBox);
 
 // `bd_2011_2012`.`table` for the year code given; raises on a malformed code.
 QString YearTable(const QString& annee, const QString& table);
@@ -73,40 +70,16 @@ std::unique_ptr<T> OnlyOrNone(const SqlResult& rows)
     return rows.size() == 1 ? T::FromRow(rows, 0) : nullptr;
 }
 
-// Combo-box items own their object through a shared pointer: clearing the box frees them.
+// "List": one object per row, in the rows' order (what a loader lists).
 template <typename T>
-void AddItem(QComboBox* comboBox, const QString& text, std::shared_ptr<T> object)
+QList<std::shared_ptr<T>> ObjectsOf(const SqlResult& rows)
 {
-    comboBox->addItem(text, QVariant::fromValue(std::move(object)));
+    QList<std::shared_ptr<T>> objects;
+    objects.reserve(rows.size());
+    for (int row = 0; row < rows.size(); ++row)
+        objects.append(T::FromRow(rows, row));
+    return objects;
 }
-
-// One item per row: the object T::FromRow reads, shown by the text textOf gives
-// (a getter such as &TCLangue::GetLibelle, or any callable on the object).
-template <typename T, typename TextOf>
-void AddItems(QComboBox* comboBox, const SqlResult& rows, TextOf textOf)
-{
-    for (int row = 0; row < rows.size(); ++row) {
-        std::shared_ptr<T> object = T::FromRow(rows, row);
-        AddItem(comboBox, std::invoke(textOf, *object), object);
-    }
-}
-
-template <typename T>
-std::shared_ptr<T> ItemObject(const QComboBox* comboBox, int index)
-{
-    if (!comboBox || index < 0 || index >= comboBox->count())
-        return nullptr;
-    return comboBox->itemData(index).value<std::shared_ptr<T>>();
-}
-
-template <typename T>
-std::shared_ptr<T> CurrentObject(const QComboBox* comboBox)
-{
-    return comboBox ? ItemObject<T>(comboBox, comboBox->currentIndex()) : nullptr;
-}
-
-// Selects the first item when the box has one (a loader's "first item selected" rule).
-void SelectFirstItem(QComboBox* comboBox);
 
 // A copy constructor's "new copy of each held entity": a fresh object, or none for none.
 template <typename T>

@@ -1,5 +1,5 @@
 #include "expenses/ChargeU.h"
-#include "data/EntitySupport.h"
+#include "data/ui/EntityCombos.h"
 #include "expenses/Charges.h"
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseWidgets.h"

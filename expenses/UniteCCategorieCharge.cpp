@@ -1,6 +1,6 @@
 #include "expenses/UniteCCategorieCharge.h"
 #include "data/CVFonctions.h"
-#include "data/EntitySupport.h"
+#include "data/ui/EntityCombos.h"
 #include "fees/accounts/MoneyCents.h"
 
 TCCategorieCharge::TCCategorieCharge(int id, const QString& lib, double plafonddepense)

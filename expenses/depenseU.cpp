@@ -1,6 +1,6 @@
 #include "expenses/depenseU.h"
-#include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
+#include "data/ui/EntityCombos.h"
 #include "expenses/ConsultationDepenses.h"
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseWidgets.h"

@@ -1,7 +1,7 @@
 #include "expenses/enregdepenseU.h"
 #include "data/CVFonctions.h"
-#include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
+#include "data/ui/EntityCombos.h"
 #include "expenses/AmountCellDelegate.h"
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseWidgets.h"

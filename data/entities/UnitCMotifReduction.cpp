@@ -1,5 +1,4 @@
 #include "data/entities/UnitCMotifReduction.h"
-#include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 #include "platform/sql/AppError.h"
 
@@ -24,24 +23,6 @@ std::unique_ptr<TCMotifReduction> TCMotifReduction::FromRow(const SqlResult& row
                                               rows.value(row, "valeurReduction").toDouble());
 }
 
-void TCMotifReduction::LoadComboBox(QComboBox* comboBox, const QString& /*annee*/,
-                                    bool withAllOption)
-{
-    Entity::CheckCombo(comboBox);
-    const SqlResult rows = Entity::Query(selectReasons + QStringLiteral("ORDER BY `M`.`motif` ASC"));
-    if (withAllOption) {
-        const QString all = QStringLiteral("Tout");
-        Entity::AddItem(comboBox, all, std::make_shared<TCMotifReduction>(-1, all, all, -1.0));
-    }
-    Entity::AddItems<TCMotifReduction>(comboBox, rows, &TCMotifReduction::GetMotif);
-    Entity::SelectFirstItem(comboBox);
-}
-
-void TCMotifReduction::FreeCombobox(QComboBox* comboBox)
-{
-    FreeComboBoxObjects(comboBox);
-}
-
 std::unique_ptr<TCMotifReduction> TCMotifReduction::FindByID(int id, const QString& annee)
 {
     if (id == -1)
@@ -49,4 +30,10 @@ std::unique_ptr<TCMotifReduction> TCMotifReduction::FindByID(int id, const QStri
     Entity::CheckYear(annee);
     return Entity::FirstOrNone<TCMotifReduction>(
         Entity::Query(selectReasons + QStringLiteral("WHERE `M`.`id` = ?"), {id}));
+}
+
+QList<std::shared_ptr<TCMotifReduction>> TCMotifReduction::ListMotifs()
+{
+    return Entity::ObjectsOf<TCMotifReduction>(
+        Entity::Query(selectReasons + QStringLiteral("ORDER BY `M`.`motif` ASC")));
 }

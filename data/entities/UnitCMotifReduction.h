@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -32,8 +33,12 @@ public:
     // typeReduction and valeurReduction.
     static std::unique_ptr<TCMotifReduction> FromRow(const SqlResult& rows, int row);
 
-    // Every reason of the year chosen at login, by name. Items are added to
-    // those already there.
+    // Every reason of the year chosen at login, by name.
+    static QList<std::shared_ptr<TCMotifReduction>> ListMotifs();
+    // The combo-box loaders are defined in data/ui/MotifReductionCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same list through ListMotifs.
+    // The box's items are added to those already there.
     static void LoadComboBox(QComboBox* comboBox, const QString& annee, bool withAllOption);
     static void FreeCombobox(QComboBox* comboBox);
     // The reason of that id in the year chosen at login, or none.

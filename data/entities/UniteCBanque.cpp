@@ -1,5 +1,4 @@
 #include "data/entities/UniteCBanque.h"
-#include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 
 namespace {
@@ -33,16 +32,9 @@ std::unique_ptr<TCBanque> TCBanque::FindByField(const QString& nomChamp, const Q
         {valeurChamp}));
 }
 
-void TCBanque::LoadComboboxBanque(QComboBox* combobox, const QString& annee, bool withAllOption)
+QList<std::shared_ptr<TCBanque>> TCBanque::ListBanques(const QString& annee)
 {
-    Entity::CheckCombo(combobox);
     Entity::CheckYear(annee);
-    FreeComboBoxObjects(combobox);
-    if (withAllOption) {
-        const QString all = QStringLiteral("Toutes les banques");
-        Entity::AddItem(combobox, all, std::make_shared<TCBanque>(-1, all));
-    }
-    Entity::AddItems<TCBanque>(combobox, Entity::Query(selectFrom + QStringLiteral("ORDER BY `B`.`nom` ASC")),
-                               &TCBanque::GetNom);
-    Entity::SelectFirstItem(combobox);
+    return Entity::ObjectsOf<TCBanque>(
+        Entity::Query(selectFrom + QStringLiteral("ORDER BY `B`.`nom` ASC")));
 }

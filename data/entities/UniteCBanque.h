@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -28,6 +29,10 @@ public:
     static std::unique_ptr<TCBanque> FindByField(const QString& nomChamp, const QString& valeurChamp,
                                                  const QString& annee);
     // Every bank, archived ones included, by name; reads the year chosen at login.
+    static QList<std::shared_ptr<TCBanque>> ListBanques(const QString& annee);
+    // The combo-box loaders are defined in data/ui/BanqueCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same list through ListBanques.
     static void LoadComboboxBanque(QComboBox* combobox, const QString& annee, bool withAllOption);
 
 private:

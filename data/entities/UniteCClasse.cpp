@@ -1,5 +1,4 @@
 #include "data/entities/UniteCClasse.h"
-#include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 #include "data/entities/UniteCEnseignant.h"
 #include "platform/sql/AppError.h"
@@ -8,8 +7,6 @@
 #include <functional>
 
 namespace {
-
-const QString allClasses = QStringLiteral("Toute les classes");
 
 using TableName = std::function<QString(const QString&)>;
 
@@ -74,7 +71,10 @@ public:
 
     QString table(const QString& name) const { return Entity::YearTable(m_annee, name); }
 
-    SqlResult run(const QString& order) const { return Entity::Query(m_sql + order, m_values); }
+    TCClasse::List objects(const QString& order) const
+    {
+        return Entity::ObjectsOf<TCClasse>(Entity::Query(m_sql + order, m_values));
+    }
 
 private:
     QString m_annee;
@@ -84,32 +84,6 @@ private:
 };
 
 const QString byLevelRank = QStringLiteral("ORDER BY N.ordre ASC");
-
-void checkLoad(const QComboBox* combobox, const QString& annee)
-{
-    Entity::CheckCombo(combobox);
-    Entity::CheckYear(annee);
-}
-
-QString byLibelle(const TCClasse& classe)
-{
-    return classe.GetLibelle();
-}
-
-// Clears the box, adds "Toute les classes" when asked, then one item per row of
-// the list, and selects the first item.
-void fill(QComboBox* combobox, bool withAllOption, const ClassList& list, const QString& order,
-          const std::function<QString(const TCClasse&)>& textOf = byLibelle)
-{
-    FreeComboBoxObjects(combobox);
-    if (withAllOption) {
-        Entity::AddItem(combobox, allClasses,
-                        std::make_shared<TCClasse>(0, nullptr, allClasses, allClasses, -1.0,
-                                                   nullptr, nullptr, -1, nullptr, nullptr));
-    }
-    Entity::AddItems<TCClasse>(combobox, list.run(order), textOf);
-    Entity::SelectFirstItem(combobox);
-}
 
 // "(1, 2, 3)": the level ranks as numbers, so that each is bound on its own.
 QVariantList levelRanks(const QString& ordreDesNiveau)
@@ -227,86 +201,6 @@ std::unique_ptr<TCClasse> TCClasse::FromRow(const SqlResult& rows, int row)
                                       salle);
 }
 
-void TCClasse::LoadComboboxClasse(QComboBox* combobox, const QString& annee,
-                                  const QString& codeNiveau, bool withAllOption)
-{
-    checkLoad(combobox, annee);
-    ClassList list(annee, false);
-    list.level(codeNiveau);
-    fill(combobox, withAllOption, list, byLevelRank);
-}
-
-void TCClasse::LoadComboboxClasse(QComboBox* combobox, const QString& annee,
-                                  const QString& codeNiveau, int idSection, bool withAllOption)
-{
-    checkLoad(combobox, annee);
-    ClassList list(annee, true);
-    list.level(codeNiveau);
-    list.section(idSection);
-    fill(combobox, withAllOption, list, byLevelRank);
-}
-
-void TCClasse::LoadComboboxClasseByEnseignant(QComboBox* combobox, const QString& annee,
-                                              const QString& codeNiveau,
-                                              const QString& matEnseignant, bool withAllOption)
-{
-    checkLoad(combobox, annee);
-    ClassList list(annee, false);
-    list.level(codeNiveau);
-    list.filter(QStringLiteral("C.code IN (SELECT CM.classe FROM %1 CM WHERE CM.enseignant = ?)")
-                    .arg(list.table(QStringLiteral("classe_matiere"))),
-                {matEnseignant});
-    fill(combobox, withAllOption, list, byLevelRank);
-}
-
-void TCClasse::LoadComboboxClasseByProfTitutalire(QComboBox* combobox, const QString& annee,
-                                                  const QString& codeNiveau,
-                                                  const QString& matProfTitulaire,
-                                                  bool withAllOption)
-{
-    checkLoad(combobox, annee);
-    ClassList list(annee, false);
-    list.level(codeNiveau);
-    list.filter(QStringLiteral("C.prof_titulaire = ?"), {matProfTitulaire});
-    fill(combobox, withAllOption, list, byLevelRank);
-}
-
-void TCClasse::LoadComboboxClasseByIdSalle(QComboBox* combobox, const QString& annee,
-                                           const QString& codeNiveau, int idSalle,
-                                           bool withAllOption)
-{
-    checkLoad(combobox, annee);
-    ClassList list(annee, false);
-    list.level(codeNiveau);
-    // A class with several lessons in the room is listed once.
-    const QString lessons = QStringLiteral("SELECT DISTINCT CL.code_classe FROM %1 CL WHERE CL.id_salle = ?")
-                                .arg(list.table(QStringLiteral("classe_lecon")));
-    list.filter(QStringLiteral("C.code IN (%1)").arg(lessons), {idSalle});
-    fill(combobox, withAllOption, list, QStringLiteral("ORDER BY N.ordre ASC, C.code ASC"));
-}
-
-void TCClasse::LoadComboboxClasseByListeOrdreNiveauIdSection(QComboBox* combobox,
-                                                             const QString& annee,
-                                                             const QString& ordreDesNiveau,
-                                                             int idSection, bool withAllOption)
-{
-    checkLoad(combobox, annee);
-    ClassList list(annee, true);
-    if (!Entity::IsBlank(ordreDesNiveau)) {
-        const QVariantList ranks = levelRanks(ordreDesNiveau);
-        list.filter(QStringLiteral("N.ordre IN (%1)").arg(Placeholders(int(ranks.size()))), ranks);
-    }
-    list.section(idSection);
-    fill(combobox, withAllOption, list, byLevelRank, [](const TCClasse& classe) {
-        return QStringLiteral("[%1] - %2").arg(classe.GetCode(), classe.GetLibelle());
-    });
-}
-
-void TCClasse::FreeComboboxClasse(QComboBox* combobox)
-{
-    FreeComboBoxObjects(combobox);
-}
-
 std::unique_ptr<TCClasse> TCClasse::FindByCode(const QString& code)
 {
     return Entity::FirstOrNone<TCClasse>(
@@ -349,4 +243,70 @@ QStringList TCClasse::GetListeClasseCodeBySectionID(const QString& /*annee*/, in
     if (idSection == -1)
         return codes(Entity::Query(sql));
     return codes(Entity::Query(sql + QStringLiteral(" AND N.id_section = ?"), {idSection}));
+}
+
+TCClasse::List TCClasse::ListClasses(const QString& annee, const QString& codeNiveau)
+{
+    Entity::CheckYear(annee);
+    ClassList list(annee, false);
+    list.level(codeNiveau);
+    return list.objects(byLevelRank);
+}
+
+TCClasse::List TCClasse::ListClasses(const QString& annee, const QString& codeNiveau, int idSection)
+{
+    Entity::CheckYear(annee);
+    ClassList list(annee, true);
+    list.level(codeNiveau);
+    list.section(idSection);
+    return list.objects(byLevelRank);
+}
+
+TCClasse::List TCClasse::ListClassesByEnseignant(const QString& annee, const QString& codeNiveau,
+                                                 const QString& matEnseignant)
+{
+    Entity::CheckYear(annee);
+    ClassList list(annee, false);
+    list.level(codeNiveau);
+    list.filter(QStringLiteral("C.code IN (SELECT CM.classe FROM %1 CM WHERE CM.enseignant = ?)")
+                    .arg(list.table(QStringLiteral("classe_matiere"))),
+                {matEnseignant});
+    return list.objects(byLevelRank);
+}
+
+TCClasse::List TCClasse::ListClassesByProfTitulaire(const QString& annee, const QString& codeNiveau,
+                                                    const QString& matProfTitulaire)
+{
+    Entity::CheckYear(annee);
+    ClassList list(annee, false);
+    list.level(codeNiveau);
+    list.filter(QStringLiteral("C.prof_titulaire = ?"), {matProfTitulaire});
+    return list.objects(byLevelRank);
+}
+
+TCClasse::List TCClasse::ListClassesByIdSalle(const QString& annee, const QString& codeNiveau,
+                                              int idSalle)
+{
+    Entity::CheckYear(annee);
+    ClassList list(annee, false);
+    list.level(codeNiveau);
+    // A class with several lessons in the room is listed once.
+    const QString lessons = QStringLiteral("SELECT DISTINCT CL.code_classe FROM %1 CL WHERE CL.id_salle = ?")
+                                .arg(list.table(QStringLiteral("classe_lecon")));
+    list.filter(QStringLiteral("C.code IN (%1)").arg(lessons), {idSalle});
+    return list.objects(QStringLiteral("ORDER BY N.ordre ASC, C.code ASC"));
+}
+
+TCClasse::List TCClasse::ListClassesByListeOrdreNiveauIdSection(const QString& annee,
+                                                                const QString& ordreDesNiveau,
+                                                                int idSection)
+{
+    Entity::CheckYear(annee);
+    ClassList list(annee, true);
+    if (!Entity::IsBlank(ordreDesNiveau)) {
+        const QVariantList ranks = levelRanks(ordreDesNiveau);
+        list.filter(QStringLiteral("N.ordre IN (%1)").arg(Placeholders(int(ranks.size()))), ranks);
+    }
+    list.section(idSection);
+    return list.objects(byLevelRank);
 }

@@ -5,6 +5,7 @@
 #include "data/entities/UniteCSalle.h"
 #include "data/entities/UniteCSerie.h"
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -59,8 +60,28 @@ public:
     // rank only), language, series and room when it has them; no head teacher.
     static std::unique_ptr<TCClasse> FromRow(const SqlResult& rows, int row);
 
-    // Loaders: the classes of the year given in level-rank order, after
-    // "Toute les classes" when asked; the first item selected.
+    // The classes of the year given in level-rank order, of the level given
+    // (every level for a blank code) and the other condition each names.
+    using List = QList<std::shared_ptr<TCClasse>>;
+    static List ListClasses(const QString& annee, const QString& codeNiveau);
+    // idSection -1: every section.
+    static List ListClasses(const QString& annee, const QString& codeNiveau, int idSection);
+    static List ListClassesByEnseignant(const QString& annee, const QString& codeNiveau,
+                                        const QString& matEnseignant);
+    static List ListClassesByProfTitulaire(const QString& annee, const QString& codeNiveau,
+                                           const QString& matProfTitulaire);
+    // Then by code within a level.
+    static List ListClassesByIdSalle(const QString& annee, const QString& codeNiveau, int idSalle);
+    // ordreDesNiveau is a parenthesised list of level ranks, such as "(1, 2)";
+    // a blank one sets no condition.
+    static List ListClassesByListeOrdreNiveauIdSection(const QString& annee,
+                                                       const QString& ordreDesNiveau, int idSection);
+
+    // The combo-box loaders are defined in data/ui/ClasseCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same lists through those above.
+    // Each loader lists its classes after "Toute les classes" when asked and
+    // selects the first item.
     static void LoadComboboxClasse(QComboBox* combobox, const QString& annee,
                                    const QString& codeNiveau, bool withAllOption);
     static void LoadComboboxClasse(QComboBox* combobox, const QString& annee,
@@ -75,7 +96,7 @@ public:
     static void LoadComboboxClasseByIdSalle(QComboBox* combobox, const QString& annee,
                                             const QString& codeNiveau, int idSalle,
                                             bool withAllOption);
-    // ordreDesNiveau is a parenthesised list of level ranks, such as "(1, 2)".
+    // Items read "[code] - libellé".
     static void LoadComboboxClasseByListeOrdreNiveauIdSection(QComboBox* combobox,
                                                               const QString& annee,
                                                               const QString& ordreDesNiveau,

@@ -1,5 +1,4 @@
 #include "data/entities/UniteCDepartement.h"
-#include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 
 namespace {
@@ -29,21 +28,9 @@ std::unique_ptr<TCDepartement> TCDepartement::FindByNom(const QString& annee, co
     return rows.isEmpty() ? nullptr : FromRow(rows, rows.size() - 1);
 }
 
-void TCDepartement::LoadCombobox(QComboBox* comboBox, const QString& annee, bool withAllOption)
+QList<std::shared_ptr<TCDepartement>> TCDepartement::ListDepartements(const QString& annee)
 {
-    Entity::CheckCombo(comboBox);
     Entity::CheckYear(annee);
-    FreeCombobox(comboBox);
-    if (withAllOption) {
-        const QString all = QStringLiteral("Tout les départements");
-        Entity::AddItem(comboBox, all, std::make_shared<TCDepartement>(-1, all));
-    }
-    Entity::AddItems<TCDepartement>(
-        comboBox, Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY D.nom ASC")), &TCDepartement::GetNom);
-    Entity::SelectFirstItem(comboBox);
-}
-
-void TCDepartement::FreeCombobox(QComboBox* comboBox)
-{
-    FreeComboBoxObjects(comboBox);
+    return Entity::ObjectsOf<TCDepartement>(
+        Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY D.nom ASC")));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -24,8 +25,13 @@ public:
 
     // Names are unique; should two rows match, the last one read is returned.
     static std::unique_ptr<TCDepartement> FindByNom(const QString& annee, const QString& nom);
-    // Departments by name, with "Tout les départements" (Num -1) first on request;
-    // the first item is selected.
+    // Departments by name.
+    static QList<std::shared_ptr<TCDepartement>> ListDepartements(const QString& annee);
+    // The combo-box loaders are defined in data/ui/DepartementCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same list through ListDepartements.
+    // The box lists them with "Tout les départements" (Num -1) first on
+    // request; the first item is selected.
     static void LoadCombobox(QComboBox* comboBox, const QString& annee, bool withAllOption);
     static void FreeCombobox(QComboBox* comboBox);
 

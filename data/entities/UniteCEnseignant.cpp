@@ -50,31 +50,6 @@ TCEnseignant::TCEnseignant(const TCEnseignant& enseignant)
 
 TCEnseignant::~TCEnseignant() = default;
 
-void TCEnseignant::LoadComboBox(QComboBox* comboBox, bool withAllOption)
-{
-    // Filling a missing box would crash; refuse it as every other loader does.
-    Entity::CheckCombo(comboBox);
-    const SqlResult& rows = KVDataModule->ClientDataSetDonnees1.open(comboSql);
-    const auto addTeacher = [comboBox](std::shared_ptr<TCEnseignant> enseignant) {
-        const QString text = enseignant->GetNom() + QLatin1Char(' ') + enseignant->GetPrenom();
-        Entity::AddItem(comboBox, text, std::move(enseignant));
-    };
-    if (withAllOption) {
-        const QString none;
-        addTeacher(std::make_shared<TCEnseignant>(none, QStringLiteral("Tous les enseignants"), none, none,
-                                                  none, none, none, none, none, none, nullptr, nullptr,
-                                                  nullptr, none));
-    }
-    for (int row = 0; row < rows.size(); ++row) {
-        addTeacher(std::make_shared<TCEnseignant>(
-            rows.text(row, "mat"), rows.text(row, "nom"), rows.text(row, "pnom"), rows.text(row, "nat"),
-            rows.text(row, "tel"), rows.text(row, "adr"), rows.text(row, "stat"), rows.text(row, "niv"),
-            rows.text(row, "spec"), rows.text(row, "cni"), nullptr, nullptr, nullptr,
-            rows.text(row, "civilite")));
-    }
-    Entity::SelectFirstItem(comboBox);
-}
-
 std::unique_ptr<TCEnseignant> TCEnseignant::findByMatricule(const QString& matricule)
 {
     const SqlResult rows = Entity::Query(findSql, {matricule});
@@ -94,4 +69,18 @@ std::unique_ptr<TCEnseignant> TCEnseignant::findByMatricule(const QString& matri
         std::make_shared<TCFonctionPersonnel>(rows.value("id_fonction").toInt(), rows.text("code_fonction"),
                                               rows.text("nom_fonction"), rows.text("description_fonction")),
         rows.text("civilite"));
+}
+
+QList<std::shared_ptr<TCEnseignant>> TCEnseignant::ListEnseignants()
+{
+    const SqlResult& rows = KVDataModule->ClientDataSetDonnees1.open(comboSql);
+    QList<std::shared_ptr<TCEnseignant>> enseignants;
+    for (int row = 0; row < rows.size(); ++row) {
+        enseignants.append(std::make_shared<TCEnseignant>(
+            rows.text(row, "mat"), rows.text(row, "nom"), rows.text(row, "pnom"), rows.text(row, "nat"),
+            rows.text(row, "tel"), rows.text(row, "adr"), rows.text(row, "stat"), rows.text(row, "niv"),
+            rows.text(row, "spec"), rows.text(row, "cni"), nullptr, nullptr, nullptr,
+            rows.text(row, "civilite")));
+    }
+    return enseignants;
 }

@@ -5,6 +5,7 @@
 #include "data/entities/UniteCGrade.h"
 #include "data/entities/UniteCPersonne.h"
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -47,9 +48,14 @@ public:
     std::shared_ptr<TCDepartement> GetDepartement() const { return Departement; }
     std::shared_ptr<TCFonctionPersonnel> GetFonction() const { return Fonction; }
 
-    // Adds the staff members of the year chosen at login, by name, to what the
-    // box holds (it is not emptied), after a "Tous les enseignants" item on
-    // request; then selects the first item. Runs on the shared read pipeline.
+    // The staff members of the year chosen at login, by name, read on the
+    // shared read pipeline (left open on them).
+    static QList<std::shared_ptr<TCEnseignant>> ListEnseignants();
+    // The combo-box loaders are defined in data/ui/EnseignantCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same list through ListEnseignants.
+    // The box gets them added to what it holds (it is not emptied), after a
+    // "Tous les enseignants" item on request; then the first item is selected.
     static void LoadComboBox(QComboBox* comboBox, bool withAllOption);
     // The staff member with his grade, function and department (when he has
     // one), in the year chosen at login; none unless exactly one row matches.

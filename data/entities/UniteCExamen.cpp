@@ -1,5 +1,4 @@
 #include "data/entities/UniteCExamen.h"
-#include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 
 namespace {
@@ -35,13 +34,9 @@ std::unique_ptr<TCExamen> TCExamen::FindByID(int id, const QString& annee)
         Entity::Query(selectFrom(annee) + QStringLiteral("WHERE E.num = ?"), {id}));
 }
 
-void TCExamen::LoadComboboxExamen(QComboBox* combobox, const QString& annee)
+QList<std::shared_ptr<TCExamen>> TCExamen::ListExamens(const QString& annee)
 {
-    Entity::CheckCombo(combobox);
     Entity::CheckYear(annee);
-    FreeComboBoxObjects(combobox);
-    Entity::AddItems<TCExamen>(
-        combobox, Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY E.num ASC")), &TCExamen::GetNom);
-    // The caller chooses: the box is left with nothing selected, as the clearing left it.
-    combobox->setCurrentIndex(-1);
+    return Entity::ObjectsOf<TCExamen>(
+        Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY E.num ASC")));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -25,6 +26,11 @@ public:
 
     static std::unique_ptr<TCExamen> FindByNom(const QString& nom, const QString& annee);
     static std::unique_ptr<TCExamen> FindByID(int id, const QString& annee);
+    // Every exam of the year, by number.
+    static QList<std::shared_ptr<TCExamen>> ListExamens(const QString& annee);
+    // The combo-box loaders are defined in data/ui/ExamenCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same list through ListExamens.
     static void LoadComboboxExamen(QComboBox* combobox, const QString& annee);
 
     int Id = 0; // examens.num

@@ -1,5 +1,4 @@
 #include "data/entities/UniteCFonctionPersonnel.h"
-#include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 
 namespace {
@@ -47,30 +46,6 @@ std::unique_ptr<TCFonctionPersonnel> TCFonctionPersonnel::FromRow(const SqlResul
                                                  rows.text(row, "nom"), rows.text(row, "description"));
 }
 
-void TCFonctionPersonnel::LoadComboboxFonctionPersonnel(QComboBox* combobox, bool withAllOption,
-                                                        bool withEmptyOption)
-{
-    // Filling a missing box would crash; refuse it as every other loader does.
-    Entity::CheckCombo(combobox);
-    FreeComboboxFonctionPersonnel(combobox);
-    if (withAllOption) {
-        const QString all = QStringLiteral("Tout");
-        Entity::AddItem(combobox, all, std::make_shared<TCFonctionPersonnel>(-1, all, all));
-    } else if (withEmptyOption) {
-        Entity::AddItem(combobox, QString(), std::make_shared<TCFonctionPersonnel>(-1, QString(), QString()));
-    }
-    Entity::AddItems<TCFonctionPersonnel>(
-        combobox, sharedRead(selectFunctions + QStringLiteral("ORDER BY F.nom ASC, F.code ASC")),
-        &TCFonctionPersonnel::GetNom);
-    // The selection stays as the clearing left it: none.
-    combobox->setCurrentIndex(-1);
-}
-
-void TCFonctionPersonnel::FreeComboboxFonctionPersonnel(QComboBox* combobox)
-{
-    FreeComboBoxObjects(combobox);
-}
-
 std::unique_ptr<TCFonctionPersonnel> TCFonctionPersonnel::FindById(int id)
 {
     return findOne(QStringLiteral("WHERE F.id = ?"), id);
@@ -84,4 +59,10 @@ std::unique_ptr<TCFonctionPersonnel> TCFonctionPersonnel::FindByCode(const QStri
 std::unique_ptr<TCFonctionPersonnel> TCFonctionPersonnel::FindByNom(const QString& nom)
 {
     return findOne(QStringLiteral("WHERE F.nom = ?"), nom);
+}
+
+QList<std::shared_ptr<TCFonctionPersonnel>> TCFonctionPersonnel::ListFonctionsPersonnel()
+{
+    return Entity::ObjectsOf<TCFonctionPersonnel>(
+        sharedRead(selectFunctions + QStringLiteral("ORDER BY F.nom ASC, F.code ASC")));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -32,8 +33,13 @@ public:
     // The function of one result row, read from the columns id, code, nom and description.
     static std::unique_ptr<TCFonctionPersonnel> FromRow(const SqlResult& rows, int row);
 
-    // Functions by name then code, after a first "Tout" item (Id -1) or else an
-    // empty one (Id -1) on request; no item is selected.
+    // Functions by name then code, read on the shared read pipeline.
+    static QList<std::shared_ptr<TCFonctionPersonnel>> ListFonctionsPersonnel();
+    // The combo-box loaders are defined in data/ui/FonctionPersonnelCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same list through ListFonctionsPersonnel.
+    // The box lists them after a first "Tout" item (Id -1) or else an empty
+    // one (Id -1) on request; no item is selected.
     static void LoadComboboxFonctionPersonnel(QComboBox* combobox, bool withAllOption,
                                               bool withEmptyOption);
     static void FreeComboboxFonctionPersonnel(QComboBox* combobox);

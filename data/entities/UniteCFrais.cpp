@@ -1,5 +1,4 @@
 #include "data/entities/UniteCFrais.h"
-#include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 
 #include <QStringList>
@@ -22,20 +21,6 @@ QList<TCFrais> listFrom(const SqlResult& rows)
     return fees;
 }
 
-// Adds the optional placeholder, then one fee per row, to what the box holds,
-// and selects its first item.
-void fillCombo(QComboBox* comboBox, const SqlResult& rows, bool withAllOption,
-               const QString& allText)
-{
-    if (withAllOption)
-        Entity::AddItem(comboBox, allText, std::make_shared<TCFrais>(-1, allText, 0.0, -1));
-    for (int row = 0; row < rows.size(); ++row) {
-        auto frais = std::make_shared<TCFrais>(fromRow(rows, row));
-        Entity::AddItem(comboBox, frais->GetLibelle(), frais);
-    }
-    Entity::SelectFirstItem(comboBox);
-}
-
 } // namespace
 
 TCFrais::TCFrais(int id, const QString& libelle, double montant, int priorite)
@@ -43,20 +28,16 @@ TCFrais::TCFrais(int id, const QString& libelle, double montant, int priorite)
 {
 }
 
-void TCFrais::LoadComboBox(QComboBox* comboBox, bool withAllOption)
+QList<TCFrais> TCFrais::ListFrais()
 {
-    Entity::CheckCombo(comboBox);
     // The shared pipeline stays open on the fee list for the caller.
-    const SqlResult& rows = KVDataModule->ClientDataSetDonnees1.open(
-        QStringLiteral("SELECT id, libelle, montant, priorite FROM frais ORDER BY libelle ASC"));
-    fillCombo(comboBox, rows, withAllOption, QStringLiteral("Tout"));
+    return listFrom(KVDataModule->ClientDataSetDonnees1.open(
+        QStringLiteral("SELECT id, libelle, montant, priorite FROM frais ORDER BY libelle ASC")));
 }
 
-void TCFrais::LoadComboBoxByNiveau(QComboBox* comboBox, const QString& codeNiveau,
-                                   const QString& annee, const QString& matriculeEleve,
-                                   bool withAllOption)
+QList<TCFrais> TCFrais::ListFraisByNiveau(const QString& codeNiveau, const QString& annee,
+                                          const QString& matriculeEleve)
 {
-    Entity::CheckCombo(comboBox);
     QString sql = QStringLiteral("SELECT F.id, F.libelle, F.montant, F.priorite "
                                  "FROM %1 F INNER JOIN %2 FN ON (F.id = FN.id_frais "
                                  "AND FN.etat = 'V' AND FN.code_niveau = ?) ")
@@ -71,25 +52,18 @@ void TCFrais::LoadComboBoxByNiveau(QComboBox* comboBox, const QString& codeNivea
         values.append(matriculeEleve);
     }
     sql += QStringLiteral("ORDER BY F.libelle ASC");
-    fillCombo(comboBox, Entity::Query(sql, values), withAllOption, QStringLiteral("Tout"));
+    return listFrom(Entity::Query(sql, values));
 }
 
-void TCFrais::LoadComboBoxFraisNotInNiveau(QComboBox* comboBox, const QString& codeNiveau,
-                                           const QString& annee, bool withAllOption)
+QList<TCFrais> TCFrais::ListFraisNotInNiveau(const QString& codeNiveau, const QString& annee)
 {
-    Entity::CheckCombo(comboBox);
     const QString sql =
         QStringLiteral("SELECT F.id, F.libelle, F.montant, F.priorite FROM %1 F "
                        "WHERE F.id NOT IN (SELECT FN.id_frais FROM %2 FN "
                        "WHERE FN.etat = 'V' AND FN.code_niveau = ?) "
                        "ORDER BY F.priorite ASC, F.libelle ASC")
             .arg(Entity::YearTable(annee, "frais"), Entity::YearTable(annee, "frais_niveau"));
-    fillCombo(comboBox, Entity::Query(sql, {codeNiveau}), withAllOption, QString());
-}
-
-void TCFrais::FreeCombobox(QComboBox* comboBox)
-{
-    FreeComboBoxObjects(comboBox);
+    return listFrom(Entity::Query(sql, {codeNiveau}));
 }
 
 QList<TCFrais> TCFrais::FindAll(const QString& annee)

@@ -27,15 +27,23 @@ public:
     bool Equals(const TCFrais* other) const { return other && other->Id == Id; }
 
     // Every fee of the year chosen at login, by label, on the shared read
-    // pipeline (left open on the list). Items are added to those already there.
-    static void LoadComboBox(QComboBox* comboBox, bool withAllOption);
+    // pipeline (left open on the list).
+    static QList<TCFrais> ListFrais();
     // The fees validly linked to a level and, for a student, only those of
-    // which he has valid instalments. Items are added to those already there.
+    // which he has valid instalments; by label.
+    static QList<TCFrais> ListFraisByNiveau(const QString& codeNiveau, const QString& annee,
+                                            const QString& matriculeEleve);
+    // The fees without a valid link to the level (a withdrawn link counts as
+    // none), by priority then label.
+    static QList<TCFrais> ListFraisNotInNiveau(const QString& codeNiveau, const QString& annee);
+    // The combo-box loaders are defined in data/ui/FraisCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same lists through the three above.
+    // Each loader adds its fees to the items already there.
+    static void LoadComboBox(QComboBox* comboBox, bool withAllOption);
     static void LoadComboBoxByNiveau(QComboBox* comboBox, const QString& codeNiveau,
                                      const QString& annee, const QString& matriculeEleve,
                                      bool withAllOption);
-    // The fees without a valid link to the level (a withdrawn link counts as
-    // none), by priority then label. Items are added to those already there.
     static void LoadComboBoxFraisNotInNiveau(QComboBox* comboBox, const QString& codeNiveau,
                                              const QString& annee, bool withAllOption);
     static void FreeCombobox(QComboBox* comboBox);

@@ -1,5 +1,4 @@
 #include "data/entities/UniteCGroupeEleve.h"
-#include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 #include "platform/sql/AppError.h"
 
@@ -29,23 +28,9 @@ std::unique_ptr<TCGroupeEleve> TCGroupeEleve::FindByID(int id, const QString& an
         Entity::Query(selectGroups + QStringLiteral("WHERE `G`.`id_groupeeleve` = ?"), {id}));
 }
 
-void TCGroupeEleve::LoadComboboxGoupeEleve(QComboBox* combobox, const QString& annee,
-                                           bool withAllOption)
+QList<std::shared_ptr<TCGroupeEleve>> TCGroupeEleve::ListGroupesEleve(const QString& annee)
 {
-    Entity::CheckCombo(combobox);
     Entity::CheckYear(annee);
-    FreeComboBoxObjects(combobox);
-    if (withAllOption) {
-        const QString all = QStringLiteral("Tous les groupes");
-        Entity::AddItem(combobox, all, std::make_shared<TCGroupeEleve>(-1, all));
-    }
-    Entity::AddItems<TCGroupeEleve>(
-        combobox, Entity::Query(selectGroups + QStringLiteral("ORDER BY `G`.`nom_groupeeleve` ASC")),
-        &TCGroupeEleve::GetNom);
-    Entity::SelectFirstItem(combobox);
-}
-
-void TCGroupeEleve::FreeComboboxGoupeEleve(QComboBox* combobox)
-{
-    FreeComboBoxObjects(combobox);
+    return Entity::ObjectsOf<TCGroupeEleve>(
+        Entity::Query(selectGroups + QStringLiteral("ORDER BY `G`.`nom_groupeeleve` ASC")));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -26,6 +27,10 @@ public:
     // The group of that id in the year chosen at login, or none.
     static std::unique_ptr<TCGroupeEleve> FindByID(int id, const QString& annee);
     // Every group of the year chosen at login, by name.
+    static QList<std::shared_ptr<TCGroupeEleve>> ListGroupesEleve(const QString& annee);
+    // The combo-box loaders are defined in data/ui/GroupeEleveCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same list through ListGroupesEleve.
     static void LoadComboboxGoupeEleve(QComboBox* combobox, const QString& annee,
                                        bool withAllOption);
     static void FreeComboboxGoupeEleve(QComboBox* combobox);

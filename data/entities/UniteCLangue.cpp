@@ -1,5 +1,4 @@
 #include "data/entities/UniteCLangue.h"
-#include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 
 namespace {
@@ -49,18 +48,9 @@ std::unique_ptr<TCLangue> TCLangue::FindById(const QString& annee, int id)
         Entity::Query(selectFrom(annee) + QStringLiteral("WHERE L.id = ?"), {id}));
 }
 
-void TCLangue::LoadComboboxLangue(QComboBox* combobox, const QString& annee)
+QList<std::shared_ptr<TCLangue>> TCLangue::ListLangues(const QString& annee)
 {
-    Entity::CheckCombo(combobox);
     Entity::CheckYear(annee);
-    FreeComboBoxObjects(combobox);
-    Entity::AddItems<TCLangue>(combobox,
-                               Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY L.libelle ASC")),
-                               &TCLangue::GetLibelle);
-    combobox->setCurrentIndex(-1);
-}
-
-void TCLangue::FreeComboboxLangue(QComboBox* combobox)
-{
-    FreeComboBoxObjects(combobox);
+    return Entity::ObjectsOf<TCLangue>(
+        Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY L.libelle ASC")));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -30,6 +31,11 @@ public:
     static std::unique_ptr<TCLangue> FindByCode(const QString& code, const QString& annee);
     static std::unique_ptr<TCLangue> FindByLibelle(const QString& libelle, const QString& annee);
     static std::unique_ptr<TCLangue> FindById(const QString& annee, int id);
+    // Every language of the year, by name.
+    static QList<std::shared_ptr<TCLangue>> ListLangues(const QString& annee);
+    // The combo-box loaders are defined in data/ui/LangueCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same list through ListLangues.
     static void LoadComboboxLangue(QComboBox* combobox, const QString& annee);
     static void FreeComboboxLangue(QComboBox* combobox);
 

@@ -1,5 +1,4 @@
 #include "data/entities/UniteCNiveau.h"
-#include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 #include "platform/sql/AppError.h"
 
@@ -46,18 +45,16 @@ void checkChamp(const QString& nomChamp, const QString& valeurChamp, const QStri
     Entity::CheckYear(annee);
 }
 
-// One item per level; with readExamen, each level's exam is looked up in the
-// year given, one lookup per level (the rows then carry the column examen).
-void addLevels(QComboBox* combobox, const SqlResult& rows, bool readExamen, const QString& annee)
+// One level per row, each with its exam looked up in the year given, one
+// lookup per level (the rows carry the column examen).
+QList<std::shared_ptr<TCNiveau>> levelsWithExamen(const SqlResult& rows, const QString& annee)
 {
+    QList<std::shared_ptr<TCNiveau>> niveaux = Entity::ObjectsOf<TCNiveau>(rows);
     for (int row = 0; row < rows.size(); ++row) {
-        std::shared_ptr<TCNiveau> niveau = TCNiveau::FromRow(rows, row);
         // A NULL exam number reads as 0, which no exam carries.
-        if (readExamen)
-            niveau->SetExamen(TCExamen::FindByID(rows.value(row, "examen").toInt(), annee));
-        Entity::AddItem(combobox, niveau->GetNom(), niveau);
+        niveaux[row]->SetExamen(TCExamen::FindByID(rows.value(row, "examen").toInt(), annee));
     }
-    Entity::SelectFirstItem(combobox);
+    return niveaux;
 }
 
 } // namespace
@@ -146,33 +143,23 @@ int TCNiveau::CountByChamp(const QString& nomChamp, const QString& valeurChamp,
         .toInt();
 }
 
-void TCNiveau::LoadComboboxNiveau(QComboBox* combobox, const QString& annee, int idSection,
-                                  bool withAllOption)
+QList<std::shared_ptr<TCNiveau>> TCNiveau::ListNiveaux(const QString& annee, int idSection)
 {
-    Entity::CheckCombo(combobox);
     Entity::CheckYear(annee);
-    FreeComboBoxObjects(combobox);
-    if (withAllOption)
-        Entity::AddItem(
-            combobox, QStringLiteral("Tous les niveaux"),
-            std::make_shared<TCNiveau>(QString(), QStringLiteral("Tous les niveaux"), 0));
     const bool allSections = idSection == -1;
     const SqlResult rows
         = Entity::Query(selectLevels(QStringLiteral(", N.examen"), {},
                                      allSections ? QString() : QStringLiteral("WHERE S.id = ?")),
                         allSections ? QVariantList{} : QVariantList{idSection});
-    addLevels(combobox, rows, true, annee);
+    return levelsWithExamen(rows, annee);
 }
 
-void TCNiveau::LoadComboNiveauBySection(QComboBox* combobox, const QString& annee, int idSection)
+QList<std::shared_ptr<TCNiveau>> TCNiveau::ListNiveauxBySection(const QString& annee, int idSection)
 {
-    Entity::CheckCombo(combobox);
     Entity::CheckText(annee, QStringLiteral("Vous devez indiquer l'année scolaire."));
     Entity::CheckId(idSection, QStringLiteral("Vous devez indisquer l'identifiant de la section."));
-    FreeComboBoxObjects(combobox);
-    addLevels(combobox,
-              Entity::Query(selectLevels({}, {}, QStringLiteral("WHERE S.id = ?")), {idSection}),
-              false, annee);
+    return Entity::ObjectsOf<TCNiveau>(
+        Entity::Query(selectLevels({}, {}, QStringLiteral("WHERE S.id = ?")), {idSection}));
 }
 
 bool TCNiveau::ExamenRequisPourPrommotion(const QString& code, const QString& annee)
@@ -186,7 +173,3 @@ bool TCNiveau::ExamenRequisPourPrommotion(const QString& code, const QString& an
     return !rows.isEmpty() && rows.text(0, "ex_req_pro") != QLatin1String("0");
 }
 
-void TCNiveau::FreeComboboxNiveau(QComboBox* combobox)
-{
-    FreeComboBoxObjects(combobox);
-}

@@ -3,6 +3,7 @@
 #include "data/entities/UniteCExamen.h"
 #include "data/entities/UniteCSection.h"
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -45,6 +46,14 @@ public:
                                                  const QString& valeurChamp, const QString& annee);
     static int CountByChamp(const QString& nomChamp, const QString& valeurChamp,
                             const QString& annee);
+    // The levels of a section (of every section for idSection -1) by rank,
+    // each with its exam looked up in the year given.
+    static QList<std::shared_ptr<TCNiveau>> ListNiveaux(const QString& annee, int idSection);
+    // The levels of a section by rank, without their exam.
+    static QList<std::shared_ptr<TCNiveau>> ListNiveauxBySection(const QString& annee, int idSection);
+    // The combo-box loaders are defined in data/ui/NiveauCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same lists through the two above.
     static void LoadComboboxNiveau(QComboBox* combobox, const QString& annee, int idSection,
                                    bool withAllOption);
     static void LoadComboNiveauBySection(QComboBox* combobox, const QString& annee, int idSection);

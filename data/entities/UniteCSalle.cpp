@@ -1,5 +1,4 @@
 #include "data/entities/UniteCSalle.h"
-#include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 
 TCSalle::TCSalle(const QString& nom, const QString& description, int nombreDePlace)
@@ -22,18 +21,10 @@ std::unique_ptr<TCSalle> TCSalle::FromRow(const SqlResult& rows, int row, const 
         rows.text(row, "description" + suffix), rows.value(row, "capacite" + suffix).toInt());
 }
 
-void TCSalle::LoadComboboxSalle(QComboBox* combobox, const QString& annee, bool withAllOption)
+QList<std::shared_ptr<TCSalle>> TCSalle::ListSalles(const QString& annee)
 {
-    Entity::CheckCombo(combobox);
     Entity::CheckYear(annee);
-    FreeComboBoxObjects(combobox);
-    if (withAllOption) {
-        const QString all = QStringLiteral("(Toute les Salles)");
-        Entity::AddItem(combobox, all, std::make_shared<TCSalle>(0, all, all, 100));
-    }
-    const SqlResult rows = Entity::Query(
+    return Entity::ObjectsOf<TCSalle>(Entity::Query(
         QStringLiteral("SELECT S.id, S.nom, S.description, S.capacite FROM %1 S ORDER BY S.nom ASC")
-            .arg(Entity::YearTable(annee, QStringLiteral("salle"))));
-    Entity::AddItems<TCSalle>(combobox, rows, &TCSalle::GetNom);
-    Entity::SelectFirstItem(combobox);
+            .arg(Entity::YearTable(annee, QStringLiteral("salle")))));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -29,6 +30,11 @@ public:
     static std::unique_ptr<TCSalle> FromRow(const SqlResult& rows, int row,
                                             const QString& suffix = {});
 
+    // Every room of the year, by name.
+    static QList<std::shared_ptr<TCSalle>> ListSalles(const QString& annee);
+    // The combo-box loaders are defined in data/ui/SalleCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same list through ListSalles.
     static void LoadComboboxSalle(QComboBox* combobox, const QString& annee, bool withAllOption);
 
 private:

@@ -1,5 +1,4 @@
 #include "data/entities/UniteCSection.h"
-#include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 
 namespace {
@@ -56,27 +55,6 @@ std::unique_ptr<TCSection> TCSection::FromRow(const SqlResult& rows, int row, co
                                        TCLangue::FromRow(rows, row, QStringLiteral("_langue")));
 }
 
-void TCSection::LoadCombobox(QComboBox* combobox, const QString& annee, bool withAllOption)
-{
-    Entity::CheckCombo(combobox, QStringLiteral("Impossible de charger un composant null"));
-    Entity::CheckText(annee, yearMessage);
-    FreeComboBoxObjects(combobox);
-    if (withAllOption) {
-        Entity::AddItem(
-            combobox, QStringLiteral("Toutes les sections"),
-            std::make_shared<TCSection>(0, QStringLiteral("Toutes"),
-                                        QStringLiteral("Toutes les sections"), nullptr));
-    }
-    Entity::AddItems<TCSection>(
-        combobox, Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY S.code ASC")), &TCSection::GetLibelle);
-    combobox->setCurrentIndex(-1);
-}
-
-void TCSection::FreeCombobox(QComboBox* combobox)
-{
-    FreeComboBoxObjects(combobox);
-}
-
 std::unique_ptr<TCSection> TCSection::FindById(int id, const QString& annee)
 {
     Entity::CheckId(id, QStringLiteral("Vous devez indiquer l'identifiant de la section."));
@@ -108,4 +86,11 @@ std::unique_ptr<TCSection> TCSection::FindByLangue(int idLangue, const QString& 
     Entity::CheckText(annee, yearMessage);
     return Entity::UniqueOrNone<TCSection>(
         Entity::Query(selectFrom(annee) + QStringLiteral("WHERE L.id = ?"), {idLangue}));
+}
+
+QList<std::shared_ptr<TCSection>> TCSection::ListSections(const QString& annee)
+{
+    Entity::CheckText(annee, yearMessage);
+    return Entity::ObjectsOf<TCSection>(
+        Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY S.code ASC")));
 }

@@ -2,6 +2,7 @@
 
 #include "data/entities/UniteCLangue.h"
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -35,6 +36,11 @@ public:
     static std::unique_ptr<TCSection> FromRow(const SqlResult& rows, int row,
                                               const QString& suffix = {});
 
+    // Every section of the year, by code.
+    static QList<std::shared_ptr<TCSection>> ListSections(const QString& annee);
+    // The combo-box loaders are defined in data/ui/SectionCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same list through ListSections.
     static void LoadCombobox(QComboBox* combobox, const QString& annee, bool withAllOption);
     static void FreeCombobox(QComboBox* combobox);
     static std::unique_ptr<TCSection> FindById(int id, const QString& annee);

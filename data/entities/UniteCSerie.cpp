@@ -1,5 +1,4 @@
 #include "data/entities/UniteCSerie.h"
-#include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 #include "platform/sql/AppError.h"
 
@@ -34,22 +33,9 @@ SqlResult findByNum(int numSerie, const QString& annee)
     return Entity::Query(selectFrom(annee) + QStringLiteral("WHERE S.num = ?"), {numSerie});
 }
 
-void checkLoad(QComboBox* combobox, const QString& annee)
+TCSerie::List listed(const QString& sql, const QVariantList& values)
 {
-    Entity::CheckCombo(combobox);
-    Entity::CheckYear(annee);
-}
-
-// Every series loader leaves nothing selected.
-void fill(QComboBox* combobox, const QString& sql, const QVariantList& values,
-          bool withNoOption = false)
-{
-    FreeComboBoxObjects(combobox);
-    if (withNoOption)
-        Entity::AddItem(combobox, QStringLiteral("(Aucune)"),
-                        std::make_shared<TCSerie>(-1, QStringLiteral("(Aucune)")));
-    Entity::AddItems<TCSerie>(combobox, Entity::Query(sql, values), &TCSerie::GetNom);
-    combobox->setCurrentIndex(-1);
+    return Entity::ObjectsOf<TCSerie>(Entity::Query(sql, values));
 }
 
 } // namespace
@@ -89,37 +75,30 @@ std::unique_ptr<TCSerie> TCSerie::FindObjectByNum(int numSerie, const QString& a
     return FromRow(rows, 0);
 }
 
-void TCSerie::LoadComboboxSerie(QComboBox* combobox, const QString& annee)
+TCSerie::List TCSerie::ListSeries(const QString& annee)
 {
-    checkLoad(combobox, annee);
-    fill(combobox, selectFrom(annee) + QStringLiteral("ORDER BY S.num ASC"), {});
+    Entity::CheckYear(annee);
+    return listed(selectFrom(annee) + QStringLiteral("ORDER BY S.num ASC"), {});
 }
 
-void TCSerie::LoadComboboxSerie(QComboBox* combobox, const QString& annee,
-                                const QString& codeNiveau)
+TCSerie::List TCSerie::ListSeriesByNom(const QString& annee)
 {
-    checkLoad(combobox, annee);
-    fill(combobox,
-         selectAllowed(annee)
-             + QStringLiteral(
-                 "INNER JOIN niveau N ON N.examen = E.num WHERE N.code = ? ORDER BY S.nom ASC"),
-         {codeNiveau});
+    Entity::CheckYear(annee);
+    return listed(selectFrom(annee) + QStringLiteral("ORDER BY S.nom ASC"), {});
 }
 
-void TCSerie::LoadComboboxSerie(QComboBox* combobox, const QString& annee, int idExamen)
+TCSerie::List TCSerie::ListSeriesByNiveau(const QString& annee, const QString& codeNiveau)
 {
-    checkLoad(combobox, annee);
-    fill(combobox, selectAllowed(annee) + QStringLiteral("WHERE E.num = ? ORDER BY S.nom ASC"),
-         {idExamen});
+    Entity::CheckYear(annee);
+    return listed(selectAllowed(annee)
+                      + QStringLiteral(
+                          "INNER JOIN niveau N ON N.examen = E.num WHERE N.code = ? ORDER BY S.nom ASC"),
+                  {codeNiveau});
 }
 
-void TCSerie::LoadComboboxSerie(QComboBox* combobox, const QString& annee, bool withNoOption)
+TCSerie::List TCSerie::ListSeriesByExamen(const QString& annee, int idExamen)
 {
-    checkLoad(combobox, annee);
-    fill(combobox, selectFrom(annee) + QStringLiteral("ORDER BY S.nom ASC"), {}, withNoOption);
-}
-
-void TCSerie::FreeComboboxSerie(QComboBox* combobox)
-{
-    FreeComboBoxObjects(combobox);
+    Entity::CheckYear(annee);
+    return listed(selectAllowed(annee) + QStringLiteral("WHERE E.num = ? ORDER BY S.nom ASC"),
+                  {idExamen});
 }

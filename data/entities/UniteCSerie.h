@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -30,9 +31,24 @@ public:
     static QString FindNameByNum(int numSerie, const QString& annee);
     static std::unique_ptr<TCSerie> FindObjectByNum(int numSerie, const QString& annee);
 
-    // Every series, by number; nothing selected.
+    using List = QList<std::shared_ptr<TCSerie>>;
+    // Every series, by number.
+    static List ListSeries(const QString& annee);
+    // Every series, by name.
+    static List ListSeriesByNom(const QString& annee);
+    // The series allowed for the exam that ends the level, by name.
+    static List ListSeriesByNiveau(const QString& annee, const QString& codeNiveau);
+    // The series allowed for the exam, by name.
+    static List ListSeriesByExamen(const QString& annee, int idExamen);
+
+    // The combo-box loaders are defined in data/ui/SerieCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same lists through the four above.
+    // Each loader leaves nothing selected.
+
+    // Every series, by number.
     static void LoadComboboxSerie(QComboBox* combobox, const QString& annee);
-    // The series allowed for the exam that ends the level, by name; nothing selected.
+    // The series allowed for the exam that ends the level, by name.
     static void LoadComboboxSerie(QComboBox* combobox, const QString& annee,
                                   const QString& codeNiveau);
     static void LoadComboboxSerie(QComboBox* combobox, const QString& annee, const char* codeNiveau)
@@ -40,9 +56,9 @@ public:
         // A literal level code must not fall on the Boolean overload.
         LoadComboboxSerie(combobox, annee, QString::fromUtf8(codeNiveau));
     }
-    // The series allowed for the exam, by name; nothing selected.
+    // The series allowed for the exam, by name.
     static void LoadComboboxSerie(QComboBox* combobox, const QString& annee, int idExamen);
-    // Every series, by name, after "(Aucune)" when asked; nothing selected.
+    // Every series, by name, after "(Aucune)" when asked.
     static void LoadComboboxSerie(QComboBox* combobox, const QString& annee, bool withNoOption);
     static void FreeComboboxSerie(QComboBox* combobox);
 

@@ -1,5 +1,4 @@
 #include "data/entities/UniteCUtilisateur.h"
-#include "data/CVFonctions.h"
 #include "data/EntitySupport.h"
 #include "data/PasswordDigest.h"
 
@@ -7,38 +6,6 @@ TCUtilisateur::TCUtilisateur(const QString& login, const QString& motDePasse, co
                              const QString& nom, const QString& isEnseignant)
     : Login(login), MotDePasse(motDePasse), Etat(etat), Nom(nom), IsEnseignant(isEnseignant)
 {
-}
-
-void TCUtilisateur::LoadCombobox(QComboBox* comboBox, const QString& annee, bool onlyActif,
-                                 bool withAllOption)
-{
-    Entity::CheckCombo(comboBox);
-    QString sql = QStringLiteral("SELECT login, pass, etat, nom, is_enseignant FROM %1 ")
-                      .arg(Entity::YearTable(annee, "utilisateur"));
-    QVariantList values;
-    if (onlyActif) {
-        sql += QStringLiteral("WHERE etat = ? ");
-        values.append(QStringLiteral("1"));
-    }
-    const SqlResult rows = Entity::Query(sql + QStringLiteral("ORDER BY nom ASC"), values);
-    if (withAllOption) {
-        const QString all = QStringLiteral("Tout");
-        Entity::AddItem(comboBox, all,
-                        std::make_shared<TCUtilisateur>(all, QString(), QStringLiteral("0"), all,
-                                                        QStringLiteral("0")));
-    }
-    for (int row = 0; row < rows.size(); ++row) {
-        auto utilisateur = std::make_shared<TCUtilisateur>(
-            rows.text(row, "login"), rows.text(row, "pass"), rows.text(row, "etat"),
-            rows.text(row, "nom"), rows.text(row, "is_enseignant"));
-        Entity::AddItem(comboBox, utilisateur->GetNom(), utilisateur);
-    }
-    Entity::SelectFirstItem(comboBox);
-}
-
-void TCUtilisateur::FreeCombobox(QComboBox* comboBox)
-{
-    FreeComboBoxObjects(comboBox);
 }
 
 QString TCUtilisateur::ActiveAccountWithPassword(const QString& schoolYear, const QString& login,
@@ -59,4 +26,24 @@ bool TCUtilisateur::Exists(const QString& login, const QString& schoolYear)
                               .arg(Entity::YearTable(schoolYear, "utilisateur")),
                           {login})
                 .isEmpty();
+}
+
+QList<std::shared_ptr<TCUtilisateur>> TCUtilisateur::ListUtilisateurs(const QString& annee,
+                                                                      bool onlyActif)
+{
+    QString sql = QStringLiteral("SELECT login, pass, etat, nom, is_enseignant FROM %1 ")
+                      .arg(Entity::YearTable(annee, "utilisateur"));
+    QVariantList values;
+    if (onlyActif) {
+        sql += QStringLiteral("WHERE etat = ? ");
+        values.append(QStringLiteral("1"));
+    }
+    const SqlResult rows = Entity::Query(sql + QStringLiteral("ORDER BY nom ASC"), values);
+    QList<std::shared_ptr<TCUtilisateur>> utilisateurs;
+    for (int row = 0; row < rows.size(); ++row) {
+        utilisateurs.append(std::make_shared<TCUtilisateur>(
+            rows.text(row, "login"), rows.text(row, "pass"), rows.text(row, "etat"),
+            rows.text(row, "nom"), rows.text(row, "is_enseignant")));
+    }
+    return utilisateurs;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -26,7 +27,12 @@ public:
     void SetIsEnseignant(const QString& isEnseignant) { IsEnseignant = isEnseignant; }
 
     // The accounts of the year, by name (active ones only when onlyActif).
-    // Items are added to those already there.
+    static QList<std::shared_ptr<TCUtilisateur>> ListUtilisateurs(const QString& annee,
+                                                                  bool onlyActif);
+    // The combo-box loaders are defined in data/ui/UtilisateurCombos.cpp, in a room with
+    // windows: this class builds without widgets, callers keep these names, and
+    // a program without windows reads the same list through ListUtilisateurs.
+    // The box's items are added to those already there.
     static void LoadCombobox(QComboBox* comboBox, const QString& annee, bool onlyActif,
                              bool withAllOption);
     static void FreeCombobox(QComboBox* comboBox);

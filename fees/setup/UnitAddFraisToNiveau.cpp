@@ -1,7 +1,7 @@
 #include "fees/setup/UnitAddFraisToNiveau.h"
 #include "data/CVFonctions.h"
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCFrais.h"
+#include "data/ui/EntityCombos.h"
 #include "forms/FeeSetupSave.h"
 #include "forms/FeeSetupWidgets.h"
 #include "fees/setup/ParametrageFraisParNiveau.h"

@@ -1,7 +1,7 @@
 #include "shell/admin/AttributionDroitsU.h"
 #include "data/CVFonctions.h"
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCUtilisateur.h"
+#include "data/ui/EntityCombos.h"
 #include "forms/FormWidgets.h"
 #include "forms/TransactionalSave.h"
 #include "platform/sql/AppError.h"

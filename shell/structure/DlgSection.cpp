@@ -1,6 +1,6 @@
 #include "shell/structure/DlgSection.h"
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCLangue.h"
+#include "data/ui/EntityCombos.h"
 #include "forms/FormWidgets.h"
 
 #include <QComboBox>

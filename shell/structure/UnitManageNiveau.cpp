@@ -1,7 +1,7 @@
 #include "shell/structure/UnitManageNiveau.h"
 #include "data/CVFonctions.h"
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCSection.h"
+#include "data/ui/EntityCombos.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"

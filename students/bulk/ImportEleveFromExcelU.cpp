@@ -1,9 +1,9 @@
 #include "students/bulk/ImportEleveFromExcelU.h"
 
 #include "data/CVFonctions.h"
-#include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCClasse.h"
+#include "data/ui/EntityCombos.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"

@@ -2,10 +2,10 @@
 
 #include "data/CVFonctions.h"
 #include "data/DeleteStudents.h"
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCNiveau.h"
 #include "data/entities/UniteCSection.h"
+#include "data/ui/EntityCombos.h"
 #include "forms/FormWidgets.h"
 #include "platform/report/ReportMask.h"
 #include "platform/sql/AppError.h"

@@ -7,6 +7,7 @@
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCEleve.h"
 #include "data/entities/UniteCNiveau.h"
+#include "data/ui/EntityCombos.h"
 #include "fees/payments/engine/BalanceQueries.h"
 #include "students/cards/UnitCarteAcce.h"
 #include "forms/FormWidgets.h"

@@ -1,6 +1,6 @@
 #include "students/exams/CandidateListOptions.h"
 
-#include "data/EntitySupport.h"
+#include "data/ui/EntityCombos.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/ui/MessageDialogs.h"
 #include "students/exams/BordereauCandidats.h"

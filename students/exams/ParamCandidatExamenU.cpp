@@ -1,11 +1,11 @@
 #include "students/exams/ParamCandidatExamenU.h"
 
 #include "data/CVFonctions.h"
-#include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCNiveau.h"
 #include "data/entities/UniteCSection.h"
+#include "data/ui/EntityCombos.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"

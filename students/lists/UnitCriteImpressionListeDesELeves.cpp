@@ -2,12 +2,12 @@
 
 #include "data/CVFonctions.h"
 #include "data/ui/DataSetExport.h"
-#include "data/EntitySupport.h"
 #include "data/EstablishmentRecord.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCNiveau.h"
 #include "data/entities/UniteCSection.h"
+#include "data/ui/EntityCombos.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"

@@ -1,10 +1,10 @@
 #include "students/movements/TransfertEleve.h"
 
 #include "data/CVFonctions.h"
-#include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCEleve.h"
+#include "data/ui/EntityCombos.h"
 #include "students/movements/TransfertEleves.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"

@@ -1,10 +1,10 @@
 #include "students/record/UniteGenerationMatricule.h"
 
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCNiveau.h"
 #include "data/entities/UniteCParamMatricule.h"
 #include "data/entities/UniteCSection.h"
+#include "data/ui/EntityCombos.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"

@@ -1,12 +1,12 @@
 #include "students/record/enregelvU.h"
 
 #include "data/CVFonctions.h"
-#include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCNiveau.h"
 #include "data/entities/UniteCParamMatricule.h"
 #include "data/entities/UniteCSection.h"
+#include "data/ui/EntityCombos.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "students/record/ConsultElvU.h"

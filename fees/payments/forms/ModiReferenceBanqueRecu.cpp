@@ -1,8 +1,8 @@
 #include "fees/payments/forms/ModiReferenceBanqueRecu.h"
 
 #include "data/CVFonctions.h"
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCBanque.h"
+#include "data/ui/EntityCombos.h"
 #include "fees/payments/engine/ReferenceBanqueRecu.h"
 #include "forms/FeeSetupWidgets.h"
 #include "forms/TransactionalSave.h"

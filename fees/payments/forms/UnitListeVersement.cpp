@@ -1,11 +1,11 @@
 #include "fees/payments/forms/UnitListeVersement.h"
 
 #include "data/CVFonctions.h"
-#include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCBanque.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCFrais.h"
+#include "data/ui/EntityCombos.h"
 #include "fees/payments/engine/DoubleAuthentication.h"
 #include "fees/payments/forms/ListeVersementBoutons.h"
 #include "fees/payments/forms/ListeVersementModel.h"

@@ -1,10 +1,10 @@
 #include "fees/payments/forms/UnitVersementParGroupe.h"
 
 #include "data/CVFonctions.h"
-#include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCBanque.h"
 #include "data/entities/UniteCGroupeEleve.h"
+#include "data/ui/EntityCombos.h"
 #include "fees/payments/engine/BalanceQueries.h"
 #include "fees/payments/forms/PaymentAmountEdit.h"
 #include "fees/payments/forms/PaymentFormWidgets.h"

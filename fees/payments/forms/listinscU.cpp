@@ -1,9 +1,9 @@
 #include "fees/payments/forms/listinscU.h"
 
 #include "data/CVFonctions.h"
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCGroupeEleve.h"
+#include "data/ui/EntityCombos.h"
 #include "fees/payments/forms/ListInscActions.h"
 #include "fees/payments/engine/StudentGroupEntry.h"
 #include "forms/FeeSetupWidgets.h"

@@ -1,8 +1,8 @@
 #include "fees/payments/reports/ClassLevelCriterion.h"
 
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCNiveau.h"
+#include "data/ui/EntityCombos.h"
 #include "forms/FeeSetupWidgets.h"
 #include "platform/ui/RadioGroupBox.h"
 

@@ -1,8 +1,8 @@
 #include "fees/payments/reports/FeeChoiceLists.h"
 
-#include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCFrais.h"
+#include "data/ui/EntityCombos.h"
 
 #include <QComboBox>
 #include <QListWidget>

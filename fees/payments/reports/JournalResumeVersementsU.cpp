@@ -1,9 +1,9 @@
 #include "fees/payments/reports/JournalResumeVersementsU.h"
 
-#include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCFrais.h"
 #include "data/entities/UniteCUtilisateur.h"
+#include "data/ui/EntityCombos.h"
 #include "fees/payments/reports/FeeChoiceLists.h"
 #include "fees/payments/reports/UnitJournalVersementResume.h"
 #include "forms/FeeSetupWidgets.h"

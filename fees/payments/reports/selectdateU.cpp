@@ -1,12 +1,12 @@
 #include "fees/payments/reports/selectdateU.h"
 
 #include "data/ui/DataSetExport.h"
-#include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
 #include "data/NumberToWords.h"
 #include "data/entities/UniteCBanque.h"
 #include "data/entities/UniteCFrais.h"
 #include "data/entities/UniteCUtilisateur.h"
+#include "data/ui/EntityCombos.h"
 #include "fees/payments/reports/FeeChoiceLists.h"
 #include "fees/payments/reports/imp_listvers_dateU.h"
 #include "forms/FeeSetupWidgets.h"

@@ -1,7 +1,7 @@
-#include "data/EntitySupport.h"
 #include "data/SchoolStructureTest.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCEnseignant.h"
+#include "data/ui/EntityCombos.h"
 
 #include <QScopeGuard>
 

@@ -1,6 +1,6 @@
 #include "data/DataTestSupport.h"
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCDepartement.h"
+#include "data/ui/EntityCombos.h"
 #include "support/DatabaseTest.h"
 
 #include <QComboBox>

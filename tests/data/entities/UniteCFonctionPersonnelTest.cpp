@@ -1,5 +1,5 @@
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCFonctionPersonnel.h"
+#include "data/ui/EntityCombos.h"
 #include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 

@@ -1,6 +1,6 @@
 #include "data/DataTestSupport.h"
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCLangue.h"
+#include "data/ui/EntityCombos.h"
 #include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 

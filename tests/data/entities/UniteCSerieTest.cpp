@@ -1,6 +1,6 @@
-#include "data/EntitySupport.h"
 #include "data/SchoolStructureTest.h"
 #include "data/entities/UniteCSerie.h"
+#include "data/ui/EntityCombos.h"
 
 namespace {
 

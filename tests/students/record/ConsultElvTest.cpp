@@ -1,5 +1,5 @@
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCClasse.h"
+#include "data/ui/EntityCombos.h"
 #include "platform/ui/ModalForms.h"
 #include "students/record/ConsultElvU.h"
 #include "students/record/DetailEleveU.h"

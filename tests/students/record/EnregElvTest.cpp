@@ -1,5 +1,5 @@
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCClasse.h"
+#include "data/ui/EntityCombos.h"
 #include "students/record/enregelvU.h"
 #include "students/StudentFixture.h"
 #include "students/record/StudentPhotoFile.h"

@@ -1,6 +1,6 @@
+#include "data/ui/EntityCombos.h"
 #include "fees/payments/PaymentFixture.h"
 
-#include "data/EntitySupport.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCGroupeEleve.h"
 #include "fees/payments/forms/ListInscActions.h"

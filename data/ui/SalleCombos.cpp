@@ -1,0 +1,16 @@
+#include "data/CVFonctions.h"
+#include "data/entities/UniteCSalle.h"
+#include "data/ui/EntityCombos.h"
+
+void TCSalle::LoadComboboxSalle(QComboBox* combobox, const QString& annee, bool withAllOption)
+{
+    Entity::CheckCombo(combobox);
+    const QList<std::shared_ptr<TCSalle>> salles = ListSalles(annee);
+    FreeComboBoxObjects(combobox);
+    if (withAllOption) {
+        const QString all = QStringLiteral("(Toute les Salles)");
+        Entity::AddItem(combobox, all, std::make_shared<TCSalle>(0, all, all, 100));
+    }
+    Entity::AddItems(combobox, salles, &TCSalle::GetNom);
+    Entity::SelectFirstItem(combobox);
+}
