@@ -1,4 +1,5 @@
 #include "data/KVDataModuleU.h"
+#include "data/ServerRequirement.h"
 #include "platform/sql/AppError.h"
 
 #include <QRandomGenerator>
@@ -26,6 +27,20 @@ const QStringList sessionStatements = {
     QStringLiteral("SET SESSION optimizer_switch = 'split_materialized=off'"),
 };
 
+// The rule each connection's server meets before any statement of ours runs
+// on it: on another server the session settings above would already fail
+// with an error that tells the user nothing.
+void programRule(const QString& serverVersion)
+{
+    ServerRequirement::Check(serverVersion);
+}
+
+SqlRunner::ServerCheck& serverRule()
+{
+    static SqlRunner::ServerCheck rule = programRule;
+    return rule;
+}
+
 // Points a connection at a server, with the program's connect options.
 void setConnectionValues(QSqlDatabase& db, const ConnectionSettings& settings)
 {
@@ -46,7 +61,13 @@ void ApplyConnectionSettings(const QString& connectionName, const ConnectionSett
                           : QSqlDatabase::addDatabase(driverName, connectionName);
     db.close();
     setConnectionValues(db, settings);
+    SqlRunner::SetServerCheck(connectionName, serverRule());
     SqlRunner::SetSessionSetup(connectionName, sessionStatements);
+}
+
+void SetServerVersionCheck(SqlRunner::ServerCheck check)
+{
+    serverRule() = check ? std::move(check) : SqlRunner::ServerCheck(programRule);
 }
 
 TKVDataModule::TKVDataModule(QObject* parent) : QObject(parent)

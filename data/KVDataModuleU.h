@@ -81,4 +81,11 @@ bool TestConnection(const QString& database, const QString& userName, const QStr
 QDateTime GetServerDateTime();
 
 // Opens a connection configured by the program (used by the runners on first use).
+// The server must be one the program runs on (ServerRequirement), or the
+// connection is refused with UnsupportedServer before anything runs on it.
 void ApplyConnectionSettings(const QString& connectionName, const ConnectionSettings& settings);
+
+// The check of the server applied to connections configured from now on:
+// ServerRequirement::Check, or none given; a test may demand more of the
+// server to see the refusal through a real connection.
+void SetServerVersionCheck(SqlRunner::ServerCheck check);

@@ -2,6 +2,7 @@
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
+#include "data/ServerRequirement.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
@@ -32,9 +33,13 @@ namespace {
 const QString connectionFailure =
     QStringLiteral("Impossible de se connecter au serveur de base de données.\r\n");
 
-// A connection of the start-up refused with the configured settings.
+// A connection of the start-up refused: by the program when the server is not
+// one it runs on (its message names the versions), else by the server with
+// the configured settings.
 QString wrongSettings(const AppError& error)
 {
+    if (dynamic_cast<const UnsupportedServer*>(&error))
+        return error.message();
     return connectionFailure + QStringLiteral("Paramètres de connexion incorrectes.\r\n\r\n")
            + error.message();
 }

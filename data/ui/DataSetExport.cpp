@@ -163,13 +163,14 @@ void ExportDataSetToExcel(const SqlResult& dataSet, const QString& fileName, con
     const QString path = newWorkbookPath(fileName);
     saveWorkbook(path, [&](WorkbookWriter& workbook) {
         WorkbookSheet& sheet = workbook.addSheet(fileName);
-        const QList<int> fields = dataSet.isEmpty() ? QList<int>() : keptFields(dataSet.rows.first(), excludedColumns);
+        // The names come from the result's columns, known even when no row came back.
+        const QList<int> fields = keptFields(dataSet.columns, excludedColumns);
         int row = 0;
         if (!dataOnly) {
             writeTitle(sheet, title);
             QStringList names;
             for (int field : fields)
-                names.append(dataSet.rows.first().fieldName(field));
+                names.append(dataSet.columns.fieldName(field));
             writeRow(sheet, HeaderRow, names);
             row = HeaderRow;
         }

@@ -73,6 +73,21 @@ QHash<QString, QStringList>& sessionSetups()
     return setups;
 }
 
+QHash<QString, SqlRunner::ServerCheck>& serverChecks()
+{
+    static QHash<QString, SqlRunner::ServerCheck> checks;
+    return checks;
+}
+
+// What the server says it is, read before anything else runs on the session.
+QString serverVersion(const QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT VERSION()")))
+        throw failure(query.lastError());
+    return query.next() ? query.value(0).toString() : QString();
+}
+
 // ---- statements kept prepared, per connection and statement text.
 //
 // Preparing costs the server a round trip (and closing another packet), and a
@@ -160,6 +175,15 @@ QSqlDatabase openConnection(const QString& name)
     dropStatements(name);
     if (!db.open())
         throw failure(db.lastError());
+    if (const SqlRunner::ServerCheck check = serverChecks().value(name)) {
+        try {
+            check(serverVersion(db));
+        } catch (...) {
+            // A refused server keeps no session: the next use asks again.
+            db.close();
+            throw;
+        }
+    }
     for (const QString& statement : sessionSetups().value(name)) {
         QSqlQuery query(db);
         if (!query.exec(statement)) {
@@ -280,6 +304,11 @@ void SqlRunner::SetSessionSetup(const QString& connectionName, const QStringList
     // Called when the connection is pointed at a server: whatever it prepared belongs to the old one.
     dropStatements(connectionName);
     sessionSetups().insert(connectionName, statements);
+}
+
+void SqlRunner::SetServerCheck(const QString& connectionName, ServerCheck check)
+{
+    serverChecks().insert(connectionName, std::move(check));
 }
 
 void SqlRunner::EnsureOpen(const QString& connectionName)

@@ -41,6 +41,11 @@ public:
 
     // Statements run on a connection each time it opens (session settings).
     static void SetSessionSetup(const QString& connectionName, const QStringList& statements);
+    // Sees the server's version text (SELECT VERSION()) each time the
+    // connection opens, before its session settings run; what it raises
+    // refuses the server, and the connection is closed again.
+    using ServerCheck = std::function<void(const QString& serverVersion)>;
+    static void SetServerCheck(const QString& connectionName, ServerCheck check);
     // Opens the connection when it is closed, running its session settings.
     static void EnsureOpen(const QString& connectionName);
     // A driver's failure as the program reports it: the server's own text and

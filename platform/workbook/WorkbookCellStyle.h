@@ -16,6 +16,8 @@ struct WorkbookCellStyle {
 
     // The number format that makes a cell keep what is written into it as text.
     static inline const QString TextFormat = QStringLiteral("@");
+    // The number format of a date shown day first, as the workstation writes it.
+    static inline const QString DateFormat = QStringLiteral("dd/mm/yyyy");
 
     std::optional<QString> fontName{};
     std::optional<double> fontSize{};

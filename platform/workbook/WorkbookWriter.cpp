@@ -15,7 +15,7 @@
 namespace {
 
 // Number formats of date and time values written into cells that set none.
-const QString DateFormat = QStringLiteral("dd/mm/yyyy");
+const QString& DateFormat = WorkbookCellStyle::DateFormat;
 const QString DateTimeFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
 const QString TimeFormat = QStringLiteral("hh:mm:ss");
 

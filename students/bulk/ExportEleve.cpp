@@ -12,6 +12,8 @@ constexpr int classCodeLength = 15;
 constexpr int classLabelLength = 40;
 // Columns the backup formats as text, A to T.
 constexpr int textColumns = 20;
+// The birth date's column, E.
+constexpr int birthDateColumn = 5;
 
 SqlRunner year()
 {
@@ -29,9 +31,10 @@ QString fromStart(const QString& column, const QString& texte, int length, QVari
     return QStringLiteral(" AND UPPER(") + column + QStringLiteral(") LIKE ?");
 }
 
+// The student filter's "%" and "_" act as wildcards: the text is bound as typed.
 QString likePattern(const ExportEleve::Filtre& filtre)
 {
-    const QString texte = EscapeLikePattern(filtre.texte);
+    const QString& texte = filtre.texte;
     switch (filtre.comparaison) {
     case ExportEleve::Comparaison::CommencePar:
         return texte + QLatin1Char('%');
@@ -106,6 +109,11 @@ QString ExportEleve::EcrireClasse(const QString& dossier, const QString& codeCla
     // is opened and edited; the area covers the rows written.
     sheet.setStyle(WorkbookRange{1, 1, qMax(rows.size(), 1), textColumns},
                    WorkbookCellStyle{.numberFormat = WorkbookCellStyle::TextFormat});
+    // A single class keeps its birth dates as date values: a text format
+    // would turn them into their text, so their cells are given a date format.
+    if (!classesChoisies && !rows.isEmpty())
+        sheet.setStyle(WorkbookRange{1, birthDateColumn, rows.size(), birthDateColumn},
+                       WorkbookCellStyle{.numberFormat = WorkbookCellStyle::DateFormat});
     static const char* const texts[] = {"mat", "nom", "pnom", "sexe"};
     static const char* const tail[] = {"tel", "adr", "pere", "mere", "tuteur", "nat"};
     for (int i = 0; i < rows.size(); ++i) {

@@ -73,12 +73,8 @@ bool CandidateListOptions::load(const QString& annee, bool missingExamAsWarning,
         return false;
     }
     loadSeries(annee);
-    if (ComboBoxSerie->count() == 0) {
-        MessageDialogs::Plain(QStringLiteral("Veuillez d'abord enregistrer les séries et faire le paramétrage des "
-                                             "séries pour tous les examens"),
-                              owner);
+    if (seriesMissing(owner))
         return false;
-    }
     CheckBoxAppercu->setChecked(true);
     CheckBoxElevesEnRegleUniquement->setChecked(true);
     return true;
@@ -94,6 +90,16 @@ void CandidateListOptions::loadSeries(const QString& annee)
     }
     TCSerie::LoadComboboxSerie(ComboBoxSerie, annee, chosen->GetId());
     Entity::SelectFirstItem(ComboBoxSerie);
+}
+
+bool CandidateListOptions::seriesMissing(QWidget* owner) const
+{
+    if (ComboBoxSerie->count() > 0)
+        return false;
+    MessageDialogs::Plain(QStringLiteral("Veuillez d'abord enregistrer les séries et faire le paramétrage des "
+                                         "séries pour tous les examens"),
+                          owner);
+    return true;
 }
 
 std::shared_ptr<TCExamen> CandidateListOptions::examen() const

@@ -36,6 +36,9 @@ struct CandidateListOptions {
     bool load(const QString& annee, bool missingExamAsWarning, QWidget* owner);
     // Reloads the series of the chosen exam, the first selected.
     void loadSeries(const QString& annee);
+    // True after the plain message asking to register the series, when the
+    // chosen exam has none.
+    bool seriesMissing(QWidget* owner) const;
 
     std::shared_ptr<TCExamen> examen() const;
     std::shared_ptr<TCSerie> serie() const;

@@ -3,6 +3,7 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/EntitySupport.h"
 #include "platform/sql/SqlRunner.h"
 #include "students/record/StudentFormParts.h"
 
@@ -118,13 +119,14 @@ QList<CandidaturesExamen::Candidature> CandidaturesExamen::Liste(const Filtre& f
     }
     if (filtre.EnRegleUniquement)
         conditions.append(QStringLiteral("E.en_regle = '1'"));
+    // The "%" and "_" typed in the filter edits act as wildcards: the texts are bound as typed.
     if (!filtre.Matricule.trimmed().isEmpty()) {
         conditions.append(QStringLiteral("P.mat LIKE ?"));
-        filterValues.append(EscapeLikePattern(filtre.Matricule.trimmed()) + QLatin1Char('%'));
+        filterValues.append(filtre.Matricule.trimmed() + QLatin1Char('%'));
     }
     if (!filtre.Nom.trimmed().isEmpty()) {
         conditions.append(QStringLiteral("UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE ?"));
-        filterValues.append(QLatin1Char('%') + EscapeLikePattern(filtre.Nom.trimmed()) + QLatin1Char('%'));
+        filterValues.append(QLatin1Char('%') + filtre.Nom.trimmed() + QLatin1Char('%'));
     }
     const QString from = QStringLiteral(
         "FROM personne P INNER JOIN eleve E ON (E.mat = P.mat AND E.exclu = '0')\r\n");
@@ -172,8 +174,10 @@ QList<CandidaturesExamen::Candidature> CandidaturesExamen::Candidats(const std::
 
 void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, const QString& libelle)
 {
+    // A test not chosen is an empty code, never NULL: the other programs compare with ''.
     const QVariantList values{c.GetEleve()->GetMatricule(), c.GetExamen()->GetId(), c.GetSerie()->GetNum(),
-                              c.GetEPS(), c.GetEpreuveFacultative1(), c.GetEpreuveFacultative2()};
+                              Entity::TextValue(c.GetEPS()), Entity::TextValue(c.GetEpreuveFacultative1()),
+                              Entity::TextValue(c.GetEpreuveFacultative2())};
     RunInTransaction([&] {
         if (c.GetId() == 0) {
             const SqlResult inserted = run(

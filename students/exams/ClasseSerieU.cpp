@@ -22,7 +22,7 @@ TClasseSerie::TClasseSerie(const StudentSession& session, QWidget* parent) : QDi
     Button1 = NewButton(this, "Button1", QStringLiteral("&Imprimer"));
     Button1->setDefault(true);
     layout->addWidget(Button1, 0, Qt::AlignRight);
-    connect(ComboBoxExamen, &QComboBox::currentIndexChanged, this, [this] { loadSeries(m_session.Annee); });
+    connect(ComboBoxExamen, &QComboBox::currentIndexChanged, this, &TClasseSerie::ComboBoxExamenChange);
     connect(Button1, &QPushButton::clicked, this, &TClasseSerie::Button1Click);
 }
 
@@ -35,6 +35,14 @@ TClasseSerie* TClasseSerie::Create(QWidget* owner, const StudentSession& session
     form->setAttribute(Qt::WA_DeleteOnClose);
     CenterForm(form.get());
     return form.release();
+}
+
+void TClasseSerie::ComboBoxExamenChange()
+{
+    loadSeries(m_session.Annee);
+    // Nothing can be printed for an exam without series: the user is sent to register them.
+    if (seriesMissing(this))
+        close();
 }
 
 void TClasseSerie::Button1Click()

@@ -20,6 +20,8 @@ public:
 
     QPushButton* Button1; // "&Imprimer"
 
+    // Reloads the exam's series; an exam without series closes the dialog after telling why.
+    void ComboBoxExamenChange();
     void Button1Click();
 
 private:

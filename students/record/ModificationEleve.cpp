@@ -1,6 +1,7 @@
 #include "students/record/ModificationEleve.h"
 
 #include "data/DataTransaction.h"
+#include "data/EntitySupport.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "students/record/StudentFormParts.h"
@@ -33,16 +34,16 @@ void ModificationEleve::ecrire(const QString& login, const QString& libelle) con
     const QString matricule = Matricule.trimmed();
     year.run(QStringLiteral("UPDATE personne\r\nSET nom = ?, pnom = ?, \r\nnat = ?, tel = ?, adr = ?\r\n"
                             "WHERE mat = ?"),
-             {Nom.trimmed(), Prenom.trimmed(), Nationalite.trimmed(), Telephone.trimmed(), Adresse, matricule});
+             {Stored(Nom), Stored(Prenom), Stored(Nationalite), Stored(Telephone), Entity::TextValue(Adresse),
+              matricule});
     QString eleve = QStringLiteral("UPDATE eleve\r\nSET  pere = ?, mere = ?, tuteur = ?, lnais = ?, redoublant = ?,");
-    QVariantList values{Pere.trimmed(), Mere.trimmed(), Tuteur.trimmed(), LieuNaissance.trimmed(),
-                        RedoublantValue()};
+    QVariantList values{Stored(Pere), Stored(Mere), Stored(Tuteur), Stored(LieuNaissance), RedoublantValue()};
     if (ModifierDateNaissance) {
         eleve += QStringLiteral("\r\ndnais = ?,");
         values.append(DateNaissance);
     }
     eleve += QStringLiteral("\r\nsexe = ?\r\nWHERE mat = ?");
-    values.append(Sexe);
+    values.append(Stored(Sexe));
     values.append(matricule);
     year.run(eleve, values);
     // The photo row is created when the student had none.

@@ -1,5 +1,7 @@
 #include "students/record/StudentDetails.h"
 
+#include "data/EntitySupport.h"
+
 QString StudentDetails::RedoublantValue() const
 {
     return Redoublant ? QStringLiteral("1") : QStringLiteral("0");
@@ -8,4 +10,9 @@ QString StudentDetails::RedoublantValue() const
 QVariant StudentDetails::PhotoValue() const
 {
     return Photo ? QVariant(*Photo) : QVariant(QMetaType(QMetaType::QByteArray));
+}
+
+QString StudentDetails::Stored(const QString& text)
+{
+    return Entity::TextValue(text.trimmed());
 }

@@ -30,4 +30,8 @@ struct StudentDetails {
     QString RedoublantValue() const;
     // The photo as bound to the photos row: NULL when there is none.
     QVariant PhotoValue() const;
+
+    // A text as stored: trimmed, and an empty text rather than NULL, since
+    // the sibling programs that share these tables compare with ''.
+    static QString Stored(const QString& text);
 };

@@ -22,13 +22,15 @@ void InsertStudentRows(const QList<StudentDetails>& eleves, const QString& login
     QList<QVariantList> photos;
     QList<QVariantList> inscriptions;
     for (const StudentDetails& eleve : eleves) {
-        const QString matricule = eleve.Matricule.trimmed();
-        personnes.append({matricule, eleve.Nom.trimmed(), eleve.Prenom.trimmed(), eleve.Nationalite.trimmed(),
-                          eleve.Telephone.trimmed(), eleve.Adresse.trimmed(), QStringLiteral("élève")});
+        const QString matricule = StudentDetails::Stored(eleve.Matricule);
+        personnes.append({matricule, StudentDetails::Stored(eleve.Nom), StudentDetails::Stored(eleve.Prenom),
+                          StudentDetails::Stored(eleve.Nationalite), StudentDetails::Stored(eleve.Telephone),
+                          StudentDetails::Stored(eleve.Adresse), QStringLiteral("élève")});
         photos.append({matricule, eleve.PhotoValue()});
-        inscriptions.append({matricule, eleve.Sexe, eleve.Pere.trimmed(), eleve.Mere.trimmed(),
-                             eleve.Tuteur.trimmed(), eleve.DateNaissance, eleve.LieuNaissance.trimmed(),
-                             eleve.Classe, login, eleve.RedoublantValue()});
+        inscriptions.append({matricule, StudentDetails::Stored(eleve.Sexe), StudentDetails::Stored(eleve.Pere),
+                             StudentDetails::Stored(eleve.Mere), StudentDetails::Stored(eleve.Tuteur),
+                             eleve.DateNaissance, StudentDetails::Stored(eleve.LieuNaissance), eleve.Classe, login,
+                             eleve.RedoublantValue()});
     }
     const SqlRunner year = KVDataModule->Year();
     year.insertRows(QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ) VALUES "),

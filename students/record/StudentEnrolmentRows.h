@@ -7,7 +7,8 @@ struct StudentDetails;
 
 // The three rows that make a person a student of the year: the person, his
 // photo row (NULL when he has no picture) and his enrolment in the class, not
-// in good standing and with nothing paid yet. Texts are stored trimmed. Runs
+// in good standing and with nothing paid yet. Texts are stored trimmed, an
+// empty one as an empty text (never NULL). Runs
 // inside the caller's transaction; the caller adds what else an enrolment
 // brings (head count, fee schedule, marks, journal).
 void InsertStudentRows(const StudentDetails& eleve, const QString& login);

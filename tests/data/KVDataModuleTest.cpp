@@ -1,8 +1,10 @@
 #include "data/KVDataModuleU.h"
+#include "data/ServerRequirement.h"
 #include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 
 #include <QObject>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QThread>
 
@@ -150,6 +152,37 @@ TEST_F(KVDataModuleTest, TestConnectionAcceptsGoodValuesAndRefusesBadOnesSilentl
     // No temporary connection is left behind.
     for (const QString& name : QSqlDatabase::connectionNames())
         EXPECT_FALSE(name.startsWith("TestConnection")) << name.toStdString();
+}
+
+TEST_F(KVDataModuleTest, AServerBelowTheRequiredVersionIsRefusedBeforeAnythingRunsOnIt)
+{
+    // The test server is demanded a release it cannot have.
+    QString seen;
+    SetServerVersionCheck([&seen](const QString& version) {
+        seen = version;
+        ServerRequirement::Check(version, {99, 0, 0});
+    });
+    auto restore = qScopeGuard([] { SetServerVersionCheck({}); });
+    const ConnectionSettings settings = TestServer::instance().settings(YearDatabase);
+    dataModule->ConfigureYearConnection(settings);
+    SetServerVersionCheck({});
+
+    QString refusal;
+    try {
+        rowsOnYearConnection();
+    } catch (const UnsupportedServer& error) {
+        refusal = error.message();
+    }
+    ASSERT_TRUE(ServerRequirement::MariaDb(seen)) << seen.toStdString(); // the server's own VERSION() text
+    EXPECT_EQ(refusal, "Ce serveur de base de données ne convient pas au programme.\r\nVersion trouvée : "
+                           + seen.trimmed() + ".\r\nVersion nécessaire : MariaDB 99.0.0 ou plus récente.");
+    EXPECT_FALSE(QSqlDatabase::database(TKVDataModule::KVSQLConnection, false).isOpen());
+    EXPECT_THROW(dataModule->StartTransaction(), UnsupportedServer);
+    EXPECT_FALSE(dataModule->InTransaction());
+
+    // The program's own rule accepts the test server.
+    dataModule->ConfigureYearConnection(settings);
+    EXPECT_EQ(rowsOnYearConnection(), 0);
 }
 
 TEST_F(KVDataModuleTest, ServerDateTimeComesFromTheServerAndNeverGoesBack)

@@ -1,8 +1,11 @@
+#include "data/KVDataModuleU.h"
+#include "data/ServerRequirement.h"
 #include "shell/AccueilU.h"
 #include "shell/ShellFixture.h"
 #include "shell/Upassword.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 
 namespace {
 
@@ -43,6 +46,21 @@ TEST_F(StartUpTest, UnreachableServerEndsTheProgramWithTheServerText)
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_TRUE(messages[0].text.startsWith(connectionFailure));
     EXPECT_GT(messages[0].text.size(), connectionFailure.size()); // the server's own words follow
+    EXPECT_EQ(programEnds, 1);
+}
+
+TEST_F(StartUpTest, AServerThatIsNotASupportedMariaDbIsNamedOnTheLoginForm)
+{
+    addYear(Year, true);
+    SetServerVersionCheck([](const QString& version) { ServerRequirement::Check(version, {99, 0, 0}); });
+    auto restore = qScopeGuard([] { SetServerVersionCheck({}); });
+    startUp();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages[0].text.startsWith("Ce serveur de base de données ne convient pas au programme.\r\n"
+                                            "Version trouvée : "))
+        << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.endsWith("Version nécessaire : MariaDB 99.0.0 ou plus récente."));
     EXPECT_EQ(programEnds, 1);
 }
 

@@ -125,6 +125,27 @@ protected:
         return result.isEmpty() ? 0 : result.rows[0].value(0).toInt();
     }
 
+    // The student's optional texts that are not stored as an empty text:
+    // "column=NULL" for a NULL, "column=value" for any other text. The sibling
+    // programs sharing these tables look for '' and never for NULL.
+    QStringList textsNotEmpty(const QString& mat)
+    {
+        static const char* const columns[] = {"P.pnom", "P.tel", "P.adr", "E.lnais",
+                                              "E.sexe", "E.pere", "E.mere", "E.tuteur"};
+        QStringList found;
+        for (const char* column : columns) {
+            const SqlResult row = year(QStringLiteral("SELECT %1 IS NULL AS absent, %1 = '' AS vide, %1 AS valeur "
+                                                      "FROM personne P JOIN eleve E ON E.mat = P.mat WHERE P.mat = ?")
+                                           .arg(QLatin1String(column)),
+                                       {mat});
+            if (row.value("absent").toInt() == 1)
+                found.append(QLatin1String(column) + QStringLiteral("=NULL"));
+            else if (row.value("vide").toInt() != 1)
+                found.append(QLatin1String(column) + u'=' + row.text("valeur"));
+        }
+        return found;
+    }
+
     int effectif(const QString& classe)
     {
         return year("SELECT effectif FROM classe WHERE code = ?", {classe}).value("effectif").toInt();

@@ -161,6 +161,20 @@ TEST_F(DataSetExportTest, ExcelExportLeavesOutExcludedColumnsWhateverTheirCase)
     EXPECT_TRUE(styles.contains(R"(<alignment horizontal="center"/>)"));
 }
 
+TEST_F(DataSetExportTest, ExcelExportOfAnEmptyResultStillNamesItsColumnsInRowFour)
+{
+    ExportDataSetToExcel(year(PaymentsQuery + " LIMIT 0"), "VIDE", "JOURNAL DES VERSEMENTS", "id;MONTANT", false);
+
+    const WorkbookReader workbook = WorkbookReader::Open(pathOf("VIDE"));
+    EXPECT_EQ(workbook.cell(0, 1, 1), QVariant("JOURNAL DES VERSEMENTS"));
+    EXPECT_EQ(workbook.usedRange(0).text(), "A1:D4");
+    QStringList header;
+    for (int column = 1; column <= 4; ++column)
+        header.append(workbook.cellText(0, 4, column));
+    EXPECT_EQ(header, QStringList({"nom", "jour", "sexe", "total"}));
+    EXPECT_TRUE(workbook.cellText(0, 5, 1).isEmpty());
+}
+
 TEST_F(DataSetExportTest, ExcelExportOfDataOnlyWritesEveryRecordPastTheTextBlock)
 {
     const SqlResult rows = year("WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 205) "

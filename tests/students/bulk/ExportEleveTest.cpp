@@ -101,6 +101,11 @@ TEST_F(ExportEleveTest, WithoutSelectionTheFirstClassIsWrittenWithTheFlagsAsStor
     EXPECT_EQ(rowOf(workbook, 2).mid(0, 8),
               (QStringList{"12A002", "NKOULOU", "", "M", "06/05/2000", "Douala", "0", "0"}));
     EXPECT_TRUE(workbook.cellText(0, 3, 1).isEmpty());
+    // The birth date is a date value; the cells around it keep their text.
+    EXPECT_EQ(workbook.cell(0, 1, 5), QVariant(QDate(2000, 5, 6)));
+    EXPECT_EQ(workbook.cell(0, 2, 5).typeId(), QMetaType::QDate);
+    EXPECT_EQ(workbook.cell(0, 1, 7), QVariant("1"));
+    EXPECT_EQ(workbook.cell(0, 1, 9), QVariant("0699001122"));
 }
 
 TEST_F(ExportEleveTest, EachSelectedClassGetsItsWorkbookWithTheFlagsAsLetters)
@@ -120,6 +125,7 @@ TEST_F(ExportEleveTest, EachSelectedClassGetsItsWorkbookWithTheFlagsAsLetters)
     const WorkbookReader sixA = WorkbookReader::Open(folder.filePath("6A.xlsx"));
     EXPECT_EQ(rowOf(sixA, 1).mid(3, 5), (QStringList{"F", "06/05/2000", "Douala", "O", "O"}));
     EXPECT_EQ(rowOf(sixA, 2).mid(6, 2), (QStringList{"N", "N"}));
+    EXPECT_EQ(sixA.cell(0, 1, 5), QVariant("06/05/2000")); // the date as text in this mode
     const WorkbookReader sixB = WorkbookReader::Open(folder.filePath("6B.xlsx"));
     EXPECT_EQ(sixB.sheetNames(), QStringList{"6B"});
     EXPECT_EQ(sixB.cellText(0, 1, 1), "12B001");
@@ -137,8 +143,20 @@ TEST_F(ExportEleveTest, TheStudentFilterNarrowsEachListAndAnEmptyListIsStillWrit
     EXPECT_TRUE(workbook.cellText(0, 2, 1).isEmpty());
 
     form->ComboBoxNomPrenom->setCurrentIndex(1); // Matricule
-    form->ComboBoxFiltre->setCurrentIndex(2);    // Se termine par
-    form->EditFiltre->setText("%1");             // "%" is no wildcard
+    form->ComboBoxFiltre->setCurrentIndex(1);    // Commence par
+    form->EditFiltre->setText("12_00_");         // "_" and "%" typed act as wildcards
+    exportNow();
+    workbook = WorkbookReader::Open(folder.filePath("6A.xlsx"));
+    EXPECT_EQ(workbook.cellText(0, 1, 1), "12A001");
+    EXPECT_EQ(workbook.cellText(0, 2, 1), "12A002");
+    form->ComboBoxFiltre->setCurrentIndex(2); // Se termine par
+    form->EditFiltre->setText("A%2");
+    exportNow();
+    workbook = WorkbookReader::Open(folder.filePath("6A.xlsx"));
+    EXPECT_EQ(workbook.cellText(0, 1, 1), "12A002");
+    EXPECT_TRUE(workbook.cellText(0, 2, 1).isEmpty());
+
+    form->EditFiltre->setText("X1");
     exportNow();
     workbook = WorkbookReader::Open(folder.filePath("6A.xlsx"));
     EXPECT_TRUE(workbook.cellText(0, 1, 1).isEmpty());

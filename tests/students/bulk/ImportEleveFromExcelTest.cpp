@@ -209,6 +209,17 @@ TEST_F(ImportEleveFromExcelTest, AnEmptyBirthDateIsStoredAsTheDateItWasCheckedAs
     EXPECT_EQ(student("IMP0001")["sexe"].toString(), "F");
 }
 
+TEST_F(ImportEleveFromExcelTest, EmptyOptionalCellsAreStoredAsEmptyTextsNotNull)
+{
+    import(workbook({{"12A010", "ONANA"}, {"12A011", "MBIA", "  ", " ", "", "  "}}));
+    ASSERT_EQ(messageTexts(), QStringList{"Total: 2\r\nImportés: 2\r\nIgnoré: 0"});
+    EXPECT_EQ(textsNotEmpty("12A010"), QStringList());
+    EXPECT_EQ(textsNotEmpty("12A011"), QStringList());
+    import(workbook({{"BELLO"}}), withoutMatricule);
+    EXPECT_EQ(textsNotEmpty("IMP0001"), QStringList());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE pnom = '' AND tel = '' AND adr = ''"), 3);
+}
+
 struct RefusedList {
     const char* name;
     QString layout;

@@ -133,8 +133,13 @@ TEST_F(CandidaturesExamenTest, ListShowsTheCandidatesTickedAndTheStudentsWithout
     form->EditNom->setText("ell");
     EXPECT_EQ(listed(), QStringList({"12A002+"}));
     form->EditNom->clear();
-    form->EditMatricule->setText("12A00_");
-    EXPECT_TRUE(listed().isEmpty()); // typed text is matched as it stands
+    form->EditNom->setText("B_LL%");
+    EXPECT_EQ(listed(), QStringList({"12A002+"})); // typed wildcards act as such
+    form->EditNom->clear();
+    form->EditMatricule->setText("12_00_");
+    EXPECT_EQ(listed(), QStringList({"12A001", "12A002+", "12A005"}));
+    form->EditMatricule->setText("12B");
+    EXPECT_TRUE(listed().isEmpty());
     form->EditMatricule->setText("12A001");
     EXPECT_EQ(listed(), QStringList({"12A001"}));
     form->EditMatricule->clear();
@@ -272,6 +277,10 @@ TEST_F(CandidaturesExamenTest, BepcCardStoresItsOwnCodesAndKeepsTheSecondTest)
         EXPECT_EQ(row.text("epreuve_facultative1"), k.storedEf1);
         EXPECT_EQ(row.text("epreuve_facultative2"), k.storedEf2);
     }
+    // "Aucune" is stored as an empty code, which the other programs look for; never NULL.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve_examen WHERE eps IS NULL OR epreuve_facultative1 IS NULL "
+                    "OR epreuve_facultative2 IS NULL"),
+              0);
 }
 
 TEST_F(CandidaturesExamenTest, CandidateListCountsBySexAndPrintsTheSession)
@@ -411,6 +420,29 @@ TEST_F(CandidaturesExamenTest, AllCandidatesDialogPrintsTheExamsCandidatesOrRefu
     EXPECT_EQ(previews.size(), 2);
     EXPECT_EQ(messageTexts(), QStringList({"Aucun élève candidat à cet examen.\r\nBV saisir les fiches si cela n'a pas "
                                            "encore été fait"}));
+}
+
+TEST_F(CandidaturesExamenTest, AllCandidatesDialogClosesOnAnExamWithoutSeries)
+{
+    year("INSERT INTO examens (nom) VALUES ('CAP')"); // no series
+    addStudent({"12A001", "AWA", "Marie", "6A", "F", "1"});
+    candidacy("12A001", bac, a4);
+    dialog = TClasseSerie::Create(nullptr, session);
+    ASSERT_TRUE(dialog);
+    dialog->show();
+    QList<ReportDocument> previews;
+    SetPreviewHandler([&](ReportPrintable& report) { previews.append(report.prepare()); });
+    messages.clear();
+    dialog->ComboBoxExamen->setCurrentIndex(dialog->ComboBoxExamen->findText("CAP"));
+
+    ASSERT_EQ(messageTexts(), QStringList({"Veuillez d'abord enregistrer les séries et faire le paramétrage des "
+                                           "séries pour tous les examens"}));
+    EXPECT_EQ(messages[0].kind, MessageKind::Plain);
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialog); // closed and released
+    EXPECT_TRUE(previews.isEmpty());
 }
 
 TEST_F(CandidaturesExamenTest, ChosenCandidatesPrintInTheChosenLayout)

@@ -199,6 +199,17 @@ TEST_F(EnregElvTest, EnrolmentWritesEveryRowInOneStepAndClearsTheFormForTheNextS
     EXPECT_EQ(effectif("6A"), 3);
 }
 
+TEST_F(EnregElvTest, FieldsLeftEmptyAreStoredAsEmptyTextsNotNull)
+{
+    form->EditNom->setText("ONANA");
+    form->EditLieuNaissance->setText("   ");
+    form->MemoAddresse->clear();
+    const QString mat = form->EditMatricule->text();
+    form->BitBtn3Click();
+    ASSERT_TRUE(messages.isEmpty()) << messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(textsNotEmpty(mat), QStringList{"E.sexe=M"});
+}
+
 TEST_F(EnregElvTest, AFailureHalfWayLeavesNothingAndKeepsTheInput)
 {
     refuseInserts("note");  // the mark placeholders come after every other row

@@ -134,6 +134,24 @@ TEST_F(ModifElvTest, SaveWritesTheChangesAndJournalsOldAndNewValues)
     EXPECT_EQ(journal.text("domaine"), "Gestion des eleves");
 }
 
+TEST_F(ModifElvTest, TextsStoredAsNullOrClearedAreSavedAsEmptyTexts)
+{
+    // A student another program wrote with NULL texts.
+    year("UPDATE personne SET pnom = NULL, tel = NULL, adr = NULL WHERE mat = '12A001'");
+    year("UPDATE eleve SET lnais = NULL, pere = NULL, mere = NULL, tuteur = NULL WHERE mat = '12A001'");
+    open();
+    form->BitBtn3Click();
+    ASSERT_TRUE(messages.isEmpty()) << messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(textsNotEmpty("12A001"), QStringList{"E.sexe=F"});
+
+    year("UPDATE personne SET tel = '699', adr = 'Bastos' WHERE mat = '12A001'");
+    open();
+    form->EditTelephone->clear();
+    form->MemoAdresse->clear();
+    form->BitBtn3Click();
+    EXPECT_EQ(textsNotEmpty("12A001"), QStringList{"E.sexe=F"});
+}
+
 TEST_F(ModifElvTest, ABlankNameIsRefusedAndAClassmatesNameIsAskedAbout)
 {
     open();
