@@ -17,8 +17,9 @@ QDate typedInto(const QDate& start, const QString& typed)
     field.setMinimumDate(QDate(1900, 1, 1));
     field.setDate(start);
     field.show();
+    field.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&field));
     field.setFocus();
-    QApplication::processEvents();
     QTest::keyClicks(&field, typed);
     QTest::keyClick(&field, Qt::Key_Tab);
     EXPECT_EQ(field.text(), field.date().toString(QStringLiteral("dd/MM/yyyy")));
