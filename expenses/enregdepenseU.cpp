@@ -186,7 +186,9 @@ void Tenregdepense::BitBtn3Click()
     const QString lib = DBGrid1->Text(QStringLiteral("lib"));
     setCell(row, ColonneId, id, false);
     setCell(row, ColonneCharge, lib, false);
-    setCell(row, ColonneDescription, lib, true);
+    // The description is not stored: it shows the charge's label and is not
+    // editable, so that nothing typed there is silently lost.
+    setCell(row, ColonneDescription, lib, false);
     setCell(row, ColonneMontant, FeeAmountText(0), true);
     sg1->insertRow(row + 1);
     for (int column = 0; column < 4; ++column)

@@ -66,7 +66,7 @@ int CatalogueFrais::Creer(const QString& libelle, Cents montant, int priorite,
                           const QList<TrancheSaisie>& tranches)
 {
     if (tranches.isEmpty() || SommeTranches(tranches) != montant)
-        throw AppError(QStringLiteral("La somme des tranches est différentes de ") + AmountEntryText(montant));
+        throw AppError(QStringLiteral("La somme des tranches est différentes de ") + FeeAmountText(montant));
     int idFrais = 0;
     RunInTransaction([&] {
         // The id is the one the server gave this insert: another workstation

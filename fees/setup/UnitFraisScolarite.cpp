@@ -25,7 +25,8 @@ namespace {
 constexpr int formWidth = 420;
 constexpr int heightOneInstalment = 236;
 constexpr int heightSeveralInstalments = 427;
-constexpr int dateRole = Qt::UserRole;
+// The amount and the due date are kept beside their texts, never read back from them.
+constexpr int valueRole = Qt::UserRole;
 
 const QString saveFailedPrefix = QStringLiteral("Opération annulée, une erreur s'est produite\r\n");
 
@@ -130,8 +131,8 @@ QList<TrancheSaisie> TFormFraisScolarite::TranchesListees() const
     QList<TrancheSaisie> tranches;
     for (int row = 0; row < NombreTranches(); ++row) {
         TrancheSaisie tranche;
-        tranche.montant = CentsFromText(StringGridTranches->item(row, 1)->text()).value_or(0);
-        tranche.dateLimite = StringGridTranches->item(row, 2)->data(dateRole).toDate();
+        tranche.montant = StringGridTranches->item(row, 1)->data(valueRole).toLongLong();
+        tranche.dateLimite = StringGridTranches->item(row, 2)->data(valueRole).toDate();
         tranches.append(tranche);
     }
     return tranches;
@@ -161,23 +162,24 @@ void TFormFraisScolarite::BitBtnAjouterTrancheClick()
     dialog.MontantMax = JvValidateEditMontant->Scaled() - CatalogueFrais::SommeTranches(listed);
     dialog.JvValidateEditMontant->SetScaled(dialog.MontantMax);
     dialog.DateTimePickerDelaispayement->setDate(dialog.dateMin);
-    dialog.AjouterTranche = [this](const QString& ordre, const QString& montant, const QDate& dateLimite) {
+    dialog.AjouterTranche = [this](const QString& ordre, Cents montant, const QDate& dateLimite) {
         appendTranche(ordre, montant, dateLimite);
     };
     dialog.setWindowTitle(FeeSetupCaption(QStringLiteral(" -- Ajouter une nouvelle tranche")));
     ShowFeeSetupModal(dialog);
 }
 
-void TFormFraisScolarite::appendTranche(const QString& ordre, const QString& montant, const QDate& dateLimite)
+void TFormFraisScolarite::appendTranche(const QString& ordre, Cents montant, const QDate& dateLimite)
 {
     const int row = NombreTranches();
     StringGridTranches->setItem(row, 0, new QTableWidgetItem(ordre));
-    auto* amount = new QTableWidgetItem(montant);
+    // Written as every other screen writes an amount: 50 000,00.
+    auto* amount = new QTableWidgetItem(FeeAmountText(montant));
+    amount->setData(valueRole, montant);
     amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     StringGridTranches->setItem(row, 1, amount);
-    // The date is kept as a date beside its text, never read back from the text.
     auto* date = new QTableWidgetItem(FeeDateText(dateLimite));
-    date->setData(dateRole, dateLimite);
+    date->setData(valueRole, dateLimite);
     StringGridTranches->setItem(row, 2, date);
     StringGridTranches->setRowCount(row + 2);
     StringGridTranches->setCurrentCell(row + 1, 0);
@@ -210,8 +212,7 @@ bool TFormFraisScolarite::collectTranches(QList<TrancheSaisie>& tranches)
     tranches = TranchesListees();
     // Compared in cents: 59,999 listed for a fee of 60,000 is refused.
     if (CatalogueFrais::SommeTranches(tranches) != montant) {
-        MessageDialogs::Plain(QStringLiteral("La somme des tranches est différentes de ")
-                                  + JvValidateEditMontant->text(),
+        MessageDialogs::Plain(QStringLiteral("La somme des tranches est différentes de ") + FeeAmountText(montant),
                               this);
         return false;
     }

@@ -49,7 +49,7 @@ public:
 private:
     void buildTrancheList();
     void resetTrancheList();
-    void appendTranche(const QString& ordre, const QString& montant, const QDate& dateLimite);
+    void appendTranche(const QString& ordre, Cents montant, const QDate& dateLimite);
     // Whether the fee's amount is valid; the user is told when it is not.
     bool montantValide();
     // The fee's instalments as the save takes them; false (after telling the

@@ -40,7 +40,7 @@ void TFormInsereTranche::BitBtn1Click()
     if (!CheckFeeDueDate(DateTimePickerDelaispayement->date(), dateMin, this))
         return;
     if (AjouterTranche)
-        AjouterTranche(EditOrdre->text().trimmed(), JvValidateEditMontant->text(),
+        AjouterTranche(EditOrdre->text().trimmed(), JvValidateEditMontant->Scaled(),
                        DateTimePickerDelaispayement->date());
     accept();
 }

@@ -32,8 +32,8 @@ public:
     // The amount still to share out, proposed as the largest; not enforced,
     // since the total is checked when the fee is saved.
     Cents MontantMax = 0;
-    // Receives the instalment added: its label, its amount as typed, its due date.
-    std::function<void(const QString& ordre, const QString& montant, const QDate& dateLimite)> AjouterTranche;
+    // Receives the instalment added: its label, its amount, its due date.
+    std::function<void(const QString& ordre, Cents montant, const QDate& dateLimite)> AjouterTranche;
 
     void BitBtn1Click();
 };

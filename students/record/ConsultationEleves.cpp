@@ -3,6 +3,7 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "platform/report/ReportMask.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ QStringList ConsultationEleves::Statistiques(int regularite, const QString& code
                 .arg(count("nb_fille"))
                 .arg(count("nb_garcon")),
             QStringLiteral("En Règle(%1%) : %2 Soit %3 Fille(s) et %4 Garçon(s)")
-                .arg(QString::asprintf("%05.2f", percentage))
+                .arg(ReportMask::FormatNumber(percentage, QStringLiteral("00.00")))
                 .arg(count("tEnRegle"))
                 .arg(count("tFEnRegle"))
                 .arg(count("tGEnRegle"))};

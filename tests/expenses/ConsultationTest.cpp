@@ -87,6 +87,22 @@ TEST_F(ConsultationTest, OpensOnThisMonthByAmountAndFilters)
     EXPECT_EQ(listed(*form), QStringList{"D-0 | Fournitures | Papier | 600 F CFA"});
 }
 
+TEST_F(ConsultationTest, ThePeriodTypedInBothDateFieldsFiltersTheList)
+{
+    auto form = openForm();
+    showActive(*form);
+    form->CheckBoxPeriode->setFocus();
+    pressInFocus(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), "DateTimePickerDebut");
+    typeIntoFocus(monthStart.addDays(-1).toString("dd/MM/yyyy"));
+    pressInFocus(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "DateTimePickerFin");
+    typeIntoFocus(monthStart.addDays(-1).toString("ddMMyyyy"));
+    pressInFocus(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "CheckBoxCategorie");
+    EXPECT_EQ(listed(*form), QStringList{"D-0 | Fournitures | Papier | 600 F CFA"});
+}
+
 TEST_F(ConsultationTest, TitleClicksOrderByTheColumnThenTheOtherKeys)
 {
     ConsultationDepenses::Filtre filtre;

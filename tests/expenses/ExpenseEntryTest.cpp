@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTableWidget>
+#include <QTest>
 
 #include <future>
 #include <thread>
@@ -109,7 +110,6 @@ TEST_F(ExpenseEntryTest, AnExpenseOfSeveralLinesIsSavedWithoutItsZeroLines)
     addLine(*form, "Vacataires", "25000,5");
     EXPECT_EQ(grid(*form), (QStringList{"Craie | Craie | 1 500,00", "Papier | Papier | 0,00",
                                         "Vacataires | Vacataires | 25 000,50", " |  | "}));
-    form->sg1->item(0, 2)->setText("Craie couleur pour la 6e");
     form->EditNumeroDepense->setText(" BON-17 ");
     form->DateTimePicker1->setDate(QDate(2011, 11, 4));
     form->BitBtn1->click();
@@ -166,6 +166,31 @@ TEST_F(ExpenseEntryTest, AFailedSaveIsRolledBackWholeAndKeepsTheTypedLines)
     form->BitBtn1->click();
     const QString today = QDate::currentDate().toString("dd/MM/yyyy");
     EXPECT_EQ(savedLines(), (QStringList{"2011/9 " + today + " Craie 1200.00", "2011/9 " + today + " Papier 300.00"}));
+}
+
+// The description was editable but never stored: what a user typed there was lost.
+TEST_F(ExpenseEntryTest, TheDescriptionShowsTheChargeAndCannotBeTypedInto)
+{
+    auto form = openForm();
+    addLine(*form, "Craie", "1500");
+    form->show();
+    form->sg1->setFocus();
+    form->sg1->setCurrentCell(0, Tenregdepense::ColonneDescription);
+    QTest::keyClicks(form->sg1, "Craie couleur");
+    QTest::keyClick(form->sg1, Qt::Key_F2);
+    const QRect cell = form->sg1->visualItemRect(form->sg1->item(0, Tenregdepense::ColonneDescription));
+    QTest::mouseDClick(form->sg1->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(form->sg1->viewport()->findChildren<QLineEdit*>().isEmpty());  // no editor opened
+    EXPECT_FALSE(form->sg1->item(0, Tenregdepense::ColonneDescription)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(grid(*form), (QStringList{"Craie | Craie | 1 500,00", " |  | "}));
+    // The line selected through its description is still the one removed.
+    form->BitBtn4->click();
+    EXPECT_EQ(form->LineCount(), 0);
+
+    addLine(*form, "Papier", "250");
+    const QString numero = form->EditNumeroDepense->text();
+    form->BitBtn1->click();
+    EXPECT_EQ(savedLines(), QStringList{numero + " " + QDate::currentDate().toString("dd/MM/yyyy") + " Papier 250.00"});
 }
 
 TEST_F(ExpenseEntryTest, RemovingALineMovesTheNextOnesUp)

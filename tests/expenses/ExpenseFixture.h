@@ -7,8 +7,12 @@
 #include "platform/ui/ModalForms.h"
 #include "support/DatabaseTest.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDateEdit>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -120,6 +124,23 @@ protected:
         return texts;
     }
     QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
+
+    // The keyboard and the mouse as a user drives them, in a window shown and active.
+    static void showActive(QWidget& window)
+    {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    static void typeIntoFocus(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    static void pressInFocus(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    static QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    // A click to the right of a date field's text: the caret stands after its last character.
+    static void clickAfterText(QDateEdit* field)
+    {
+        auto* edit = field->findChild<QLineEdit*>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    }
 
     UserSession session;
     QList<MessageRequest> messages;

@@ -156,6 +156,53 @@ TEST_F(StatementsTest, TheInOutStatementListsTheDaysWithMovementsAndTheirBalance
     EXPECT_EQ(previews.first().textsOfBand("DetailBand1").mid(4, 1), QStringList{"05/10/2011"});
 }
 
+// Qt's date field walked its day, month and year on Tab, so that the focus
+// stayed in "Du", and the first key typed wiped the field's whole text.
+TEST_F(StatementsTest, ThePeriodIsTypedFieldByFieldWithTabAndEditedWhereClicked)
+{
+    TFormParamImpressionBIlanEntreesSorties dialog(session);
+    dialog.Prepare();
+    showActive(dialog);
+    ASSERT_EQ(focusName(), "DateTimePickerDebutPeriode");
+    typeIntoFocus("03/10/2011");
+    pressInFocus(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "DateTimePickerFinPeriode");
+    typeIntoFocus("6/10/2011");
+    EXPECT_EQ(dialog.DateTimePickerFinPeriode->date(), QDate(2011, 10, 6));
+
+    // A click after the text, then the year's last digit changed: day and month stay.
+    clickAfterText(dialog.DateTimePickerFinPeriode);
+    pressInFocus(Qt::Key_Backspace);
+    EXPECT_EQ(dialog.DateTimePickerFinPeriode->text(), "06/10/201");
+    typeIntoFocus("2");
+    EXPECT_EQ(dialog.DateTimePickerFinPeriode->date(), QDate(2012, 10, 6));
+    // The day changed in the middle of the text is taken when the field is left.
+    pressInFocus(Qt::Key_Home);
+    pressInFocus(Qt::Key_Right);
+    pressInFocus(Qt::Key_Delete);
+    typeIntoFocus("7");
+    EXPECT_EQ(dialog.DateTimePickerFinPeriode->text(), "07/10/2012");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusName(), "DateTimePickerDebutPeriode");
+    EXPECT_EQ(dialog.DateTimePickerFinPeriode->date(), QDate(2012, 10, 7));
+
+    // Half a date typed in "Du", then a click in "Au": "Du" keeps its date.
+    typeIntoFocus("15/1");
+    clickAfterText(dialog.DateTimePickerFinPeriode);
+    EXPECT_EQ(focusName(), "DateTimePickerFinPeriode");
+    EXPECT_EQ(dialog.DateTimePickerDebutPeriode->text(), "03/10/2011");
+    pressInFocus(Qt::Key_Backspace);
+    typeIntoFocus("1");
+    pressInFocus(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "CheckBoxIgnorerEleveSuspendus");
+
+    dialog.BitBtn1->click();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(named(previews.first(), "TitreQRLabel"),
+              "Bilan des Entrées/Sorties Financières pour la période allant du 03/10/2011 Au 07/10/2011");
+    EXPECT_EQ(previews.first().textsOfBand("DetailBand1").size(), 16);
+}
+
 TEST_F(StatementsTest, AnEmptyOrInvertedPeriodPreviewsNothing)
 {
     TFormParamImpressionBIlanEntreesSorties dialog(session);

@@ -55,7 +55,7 @@ QString ListeVersementModel::cellText(int row, int column) const
     case NumeroColumn:
         return m_rows.text(row, QStringLiteral("NUMERO"));
     case MontantColumn:
-        return PaymentAmountText(CentsOf(m_rows.value(row, QStringLiteral("montant_du_versement"))));
+        return FeeAmountText(CentsOf(m_rows.value(row, QStringLiteral("montant_du_versement"))));
     default:
         return m_rows.text(row, QString::fromLatin1(Columns[column].field));
     }

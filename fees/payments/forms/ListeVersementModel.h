@@ -6,9 +6,10 @@
 #include <QAbstractTableModel>
 
 // The payments list's rows as its grid shows them: dates dd/MM/yyyy, times
-// HH:mm, the amount as "25000,00" on the right, cancelled receipts in red.
-// Cells are made only when the grid draws them, so that a year of receipts
-// opens at once.
+// HH:mm, the amount as every other screen writes it ("25 000,00") on the
+// right, cancelled receipts in red. Cells are made only when the grid draws
+// them, so that a year of receipts opens at once; the list is sorted by the
+// server, on the amounts themselves, never on these texts.
 class ListeVersementModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -50,12 +50,13 @@ protected:
         form->BitBtnAjouterTranche->click();
     }
 
-    QStringList listedLabels() const
+    QStringList listedLabels() const { return listedColumn(0); }
+    QStringList listedColumn(int column) const
     {
-        QStringList labels;
+        QStringList texts;
         for (int row = 0; row < form->NombreTranches(); ++row)
-            labels.append(form->StringGridTranches->item(row, 0)->text());
-        return labels;
+            texts.append(form->StringGridTranches->item(row, column)->text());
+        return texts;
     }
 
     QStringList storedInstalments()
@@ -81,9 +82,11 @@ TEST_F(FraisScolariteFormTest, InstalmentsOneCentShortAreRefusedAndExactOnesSave
     addInstalment("20000", today);
     addInstalment("20000", today.addMonths(1));
     addInstalment("19999", today.addMonths(2));
+    // The list and the refusal write the amounts as every other screen does (they showed 20000, 60000).
+    EXPECT_EQ(listedColumn(1), (QStringList{"20 000,00", "20 000,00", "19 999,00"}));
     form->BitBtnEnregistrer->click();
 
-    EXPECT_EQ(lastMessage(), "La somme des tranches est différentes de 60000");
+    EXPECT_EQ(lastMessage(), "La somme des tranches est différentes de 60 000,00");
     EXPECT_EQ(messages.last().kind, MessageKind::Plain);
     EXPECT_EQ(count("SELECT COUNT(*) FROM frais"), 0);
 
@@ -242,7 +245,7 @@ TEST_F(FraisScolariteFormTest, AnEmptyListNeverMakesAFee)
     typeFee("Pension", "30000");
     form->CheckBoxPlusieursTranche->click();
     form->BitBtnEnregistrer->click();
-    EXPECT_EQ(lastMessage(), "La somme des tranches est différentes de 30000");
+    EXPECT_EQ(lastMessage(), "La somme des tranches est différentes de 30 000,00");
     EXPECT_EQ(count("SELECT COUNT(*) FROM frais"), 0);
 }
 

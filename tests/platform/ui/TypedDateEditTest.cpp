@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,9 @@ QDate typedInto(const QDate& start, const QString& typed)
     field.setMinimumDate(QDate(1900, 1, 1));
     field.setDate(start);
     field.show();
+    field.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&field));
     field.setFocus();
-    QApplication::processEvents();
     QTest::keyClicks(&field, typed);
     QTest::keyClick(&field, Qt::Key_Tab);
     EXPECT_EQ(field.text(), field.date().toString(QStringLiteral("dd/MM/yyyy")));
@@ -49,6 +51,44 @@ TEST(TypedDateEditTest, ADateThatDoesNotExistOrIsOutOfRangeIsNotTaken)
 TEST(TypedDateEditTest, BackspaceErasesWhatWasTyped)
 {
     EXPECT_EQ(typedInto(QDate(2010, 6, 15), "06\b5/03/2014"), QDate(2014, 3, 5));
+}
+
+// Qt's field kept the focus for its day, month and year on Tab, and its first
+// typed key wiped the whole text wherever the caret stood.
+TEST(TypedDateEditTest, TabLeavesTheFieldAndTypingEditsTheTextAtTheCaret)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    TypedDateEdit* fields[2] = {new TypedDateEdit(&window), new TypedDateEdit(&window)};
+    for (TypedDateEdit* field : fields) {
+        field->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        field->setDate(QDate(2026, 12, 14));
+        layout->addWidget(field);
+    }
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    fields[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fields[0], Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), fields[1]);
+    QTest::keyClick(fields[1], Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), fields[0]);
+
+    // Clicked after the text: the last digit of the year is replaced, not the text.
+    auto* edit = fields[1]->findChild<QLineEdit*>();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    QTest::keyClick(fields[1], Qt::Key_Backspace);
+    QTest::keyClicks(fields[1], "5");
+    EXPECT_EQ(fields[1]->date(), QDate(2025, 12, 14));
+    // In the middle, a letter is dropped and the date is taken on leaving.
+    QTest::keyClick(fields[1], Qt::Key_Home);
+    QTest::keyClick(fields[1], Qt::Key_Delete);
+    QTest::keyClicks(fields[1], "x2");
+    EXPECT_EQ(fields[1]->text(), "24/12/2025");
+    EXPECT_EQ(fields[1]->date(), QDate(2025, 12, 14));
+    QTest::keyClick(fields[1], Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), fields[0]);
+    EXPECT_EQ(fields[1]->date(), QDate(2025, 12, 24));
 }
 
 } // namespace

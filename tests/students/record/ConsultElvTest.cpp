@@ -147,10 +147,11 @@ TEST_F(ConsultElvTest, FiltersNarrowTheGridButStatisticsFollowStatusAndClassOnly
         form->ComboBoxRegularite->setCurrentIndex(s.status);
         EXPECT_EQ(listed(), s.mats) << s.status;
     }
-    // "Tous les élèves" counts every student in its statistics.
+    // "Tous les élèves" counts every student in its statistics; the
+    // percentage has a decimal comma (it was written "12.50%").
     form->ComboBoxRegularite->setCurrentIndex(0);
     EXPECT_EQ(form->LabelEffectif->text(), "Effectif : 8 Soit 4 Fille(s) et 4 Garçon(s)");
-    EXPECT_EQ(form->LabelEnRegle->text(), "En Règle(12.50%) : 1 Soit 1 Fille(s) et 0 Garçon(s)");
+    EXPECT_EQ(form->LabelEnRegle->text(), "En Règle(12,50%) : 1 Soit 1 Fille(s) et 0 Garçon(s)");
 
     // A level shows its students; the statistics stay those of the school.
     form->ComboBoxRegularite->setCurrentIndex(5);
@@ -163,7 +164,7 @@ TEST_F(ConsultElvTest, FiltersNarrowTheGridButStatisticsFollowStatusAndClassOnly
     selectClass("6A");
     EXPECT_EQ(listed(), QStringList({"12A001", "12A002", "12A003", "12A004"}));
     EXPECT_EQ(form->LabelEffectif->text(), "Effectif : 4 Soit 3 Fille(s) et 1 Garçon(s)");
-    EXPECT_EQ(form->LabelEnRegle->text(), "En Règle(25.00%) : 1 Soit 1 Fille(s) et 0 Garçon(s)");
+    EXPECT_EQ(form->LabelEnRegle->text(), "En Règle(25,00%) : 1 Soit 1 Fille(s) et 0 Garçon(s)");
     form->ComboBoxRegularite->setCurrentIndex(0);  // no status condition, a class: still one statement
     EXPECT_EQ(form->LabelEffectif->text(), "Effectif : 4 Soit 3 Fille(s) et 1 Garçon(s)");
     form->ComboBoxRegularite->setCurrentIndex(3);

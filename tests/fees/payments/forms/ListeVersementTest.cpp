@@ -189,7 +189,8 @@ TEST_F(ListeVersementTest, OpensOnEveryReceiptByAmountWithEveryFilterAtItsStart)
     const QAbstractItemModel* model = form->DBGrid1->model();
     EXPECT_EQ(model->data(model->index(3, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
     EXPECT_EQ(model->data(model->index(0, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::black));
-    EXPECT_EQ(model->data(model->index(0, 5)).toString(), "15000,00");
+    EXPECT_EQ(model->data(model->index(0, 5)).toString(), "15 000,00");  // was "15000,00"
+    EXPECT_EQ(model->data(model->index(2, 5)).toString(), "5 000,00");
     EXPECT_EQ(model->data(model->index(0, 5), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignBottom));
     EXPECT_EQ(model->data(model->index(1, 7)).toString(), "BICEC");
     EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "N° Reçu");
@@ -266,6 +267,9 @@ TEST_F(ListeVersementTest, ChangingTheCriterionClearsTheSearchAndTitlesSortBothW
     EXPECT_EQ(click(0), (QStringList{r1, r2, r3, r4}));        // date, then time, name, matricule
     EXPECT_EQ(click(4), (QStringList{r4, r3, r1, r2}));        // names, descending; one student's by number
     EXPECT_EQ(click(6), (QStringList{r1, r4, r3, r2}));        // the state sorts by amount
+    // The amount sorts as a number, not as its text ("5 000,00" after "15 000,00").
+    EXPECT_EQ(click(5), (QStringList{r2, r3, r1, r4}));
+    EXPECT_EQ(click(5), (QStringList{r1, r4, r3, r2}));
 }
 
 TEST_F(ListeVersementTest, ButtonsFollowRightsYearStateAndTheMultiBankParameter)
