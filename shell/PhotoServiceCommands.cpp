@@ -3,7 +3,7 @@
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/RadioGroup.h"
 #include "shell/AccueilU.h"
-#include "shell/FormGenerateDataForORVANEPhoto.h"
+#include "shell/tools/FormGenerateDataForORVANEPhoto.h"
 
 #include <QLineEdit>
 

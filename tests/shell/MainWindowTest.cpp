@@ -5,7 +5,7 @@
 #include "shell/AccueilU.h"
 #include "shell/AmountText.h"
 #include "shell/AProposU.h"
-#include "shell/CalculatorCommand.h"
+#include "shell/tools/CalculatorCommand.h"
 #include "shell/ConfigFile.h"
 #include "shell/FrenchDate.h"
 #include "shell/ProgramExit.h"

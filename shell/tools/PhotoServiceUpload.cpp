@@ -1,4 +1,4 @@
-#include "shell/PhotoServiceUpload.h"
+#include "shell/tools/PhotoServiceUpload.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "shell/PhotoServiceData.h"
+#include "shell/tools/PhotoServiceData.h"
 #include "data/ui/DataSetExport.h"
 #include "data/KVDataModuleU.h"
 #include "platform/sql/SqlRunner.h"

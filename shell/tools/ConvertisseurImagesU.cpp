@@ -1,8 +1,8 @@
-#include "shell/ConvertisseurImagesU.h"
+#include "shell/tools/ConvertisseurImagesU.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
-#include "shell/JpegFolderConverter.h"
+#include "shell/tools/JpegFolderConverter.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "shell/JpegFolderConverter.h"
+#include "shell/tools/JpegFolderConverter.h"
 #include "platform/sql/AppError.h"
 
 #include <QDir>

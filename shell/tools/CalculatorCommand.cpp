@@ -1,4 +1,4 @@
-#include "shell/CalculatorCommand.h"
+#include "shell/tools/CalculatorCommand.h"
 
 #include <QStandardPaths>
 

@@ -1,5 +1,5 @@
 #include "platform/ui/MessageDialogs.h"
-#include "shell/ConvertisseurImagesU.h"
+#include "shell/tools/ConvertisseurImagesU.h"
 
 #include <QDir>
 #include <QFile>

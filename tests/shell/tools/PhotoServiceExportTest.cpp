@@ -1,10 +1,10 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/workbook/WorkbookFolderDialog.h"
-#include "shell/FormGenerateDataForORVANEPhoto.h"
+#include "shell/tools/FormGenerateDataForORVANEPhoto.h"
 #include "shell/LocalHttpsServer.h"
 #include "shell/PhotoServiceCommands.h"
-#include "shell/PhotoServiceData.h"
-#include "shell/PhotoServiceUpload.h"
+#include "shell/tools/PhotoServiceData.h"
+#include "shell/tools/PhotoServiceUpload.h"
 #include "shell/structure/StructureFixture.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
-#include "shell/FormGenerateDataForORVANEPhoto.h"
+#include "shell/tools/FormGenerateDataForORVANEPhoto.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/workbook/WorkbookFolderDialog.h"
-#include "shell/PhotoServiceData.h"
-#include "shell/PhotoServiceUpload.h"
+#include "shell/tools/PhotoServiceData.h"
+#include "shell/tools/PhotoServiceUpload.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
