@@ -7,10 +7,7 @@ void TCBanque::LoadComboboxBanque(QComboBox* combobox, const QString& annee, boo
     Entity::CheckCombo(combobox);
     const QList<std::shared_ptr<TCBanque>> banques = ListBanques(annee);
     FreeComboBoxObjects(combobox);
-    if (withAllOption) {
-        const QString all = QStringLiteral("Toutes les banques");
-        Entity::AddItem(combobox, all, std::make_shared<TCBanque>(-1, all));
-    }
-    Entity::AddItems(combobox, banques, &TCBanque::GetNom);
-    Entity::SelectFirstItem(combobox);
+    const QString all = QStringLiteral("Toutes les banques");
+    const auto allEntry = withAllOption ? std::make_shared<TCBanque>(-1, all) : nullptr;
+    Entity::AddItemsAfterAll(combobox, all, allEntry, banques, &TCBanque::GetNom);
 }

@@ -7,12 +7,9 @@ void TCDepartement::LoadCombobox(QComboBox* comboBox, const QString& annee, bool
     Entity::CheckCombo(comboBox);
     const QList<std::shared_ptr<TCDepartement>> departements = ListDepartements(annee);
     FreeCombobox(comboBox);
-    if (withAllOption) {
-        const QString all = QStringLiteral("Tout les départements");
-        Entity::AddItem(comboBox, all, std::make_shared<TCDepartement>(-1, all));
-    }
-    Entity::AddItems(comboBox, departements, &TCDepartement::GetNom);
-    Entity::SelectFirstItem(comboBox);
+    const QString all = QStringLiteral("Tout les départements");
+    const auto allEntry = withAllOption ? std::make_shared<TCDepartement>(-1, all) : nullptr;
+    Entity::AddItemsAfterAll(comboBox, all, allEntry, departements, &TCDepartement::GetNom);
 }
 
 void TCDepartement::FreeCombobox(QComboBox* comboBox)

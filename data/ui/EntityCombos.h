@@ -60,4 +60,16 @@ std::shared_ptr<T> CurrentObject(const QComboBox* comboBox)
 // Selects the first item when the box has one (a loader's "first item selected" rule).
 void SelectFirstItem(QComboBox* comboBox);
 
+// The end the list loaders share: their "all" entry first when they have one
+// (all not null), then one item per object, the first item selected.
+template <typename T, typename TextOf>
+void AddItemsAfterAll(QComboBox* comboBox, const QString& allText, std::shared_ptr<T> all,
+                      const QList<std::shared_ptr<T>>& objects, TextOf textOf)
+{
+    if (all)
+        AddItem(comboBox, allText, std::move(all));
+    AddItems(comboBox, objects, textOf);
+    SelectFirstItem(comboBox);
+}
+
 } // namespace Entity

@@ -8,12 +8,9 @@ void TCGroupeEleve::LoadComboboxGoupeEleve(QComboBox* combobox, const QString& a
     Entity::CheckCombo(combobox);
     const QList<std::shared_ptr<TCGroupeEleve>> groupes = ListGroupesEleve(annee);
     FreeComboBoxObjects(combobox);
-    if (withAllOption) {
-        const QString all = QStringLiteral("Tous les groupes");
-        Entity::AddItem(combobox, all, std::make_shared<TCGroupeEleve>(-1, all));
-    }
-    Entity::AddItems(combobox, groupes, &TCGroupeEleve::GetNom);
-    Entity::SelectFirstItem(combobox);
+    const QString all = QStringLiteral("Tous les groupes");
+    const auto allEntry = withAllOption ? std::make_shared<TCGroupeEleve>(-1, all) : nullptr;
+    Entity::AddItemsAfterAll(combobox, all, allEntry, groupes, &TCGroupeEleve::GetNom);
 }
 
 void TCGroupeEleve::FreeComboboxGoupeEleve(QComboBox* combobox)

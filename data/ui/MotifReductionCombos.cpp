@@ -7,12 +7,10 @@ void TCMotifReduction::LoadComboBox(QComboBox* comboBox, const QString& /*annee*
 {
     Entity::CheckCombo(comboBox);
     const QList<std::shared_ptr<TCMotifReduction>> motifs = ListMotifs();
-    if (withAllOption) {
-        const QString all = QStringLiteral("Tout");
-        Entity::AddItem(comboBox, all, std::make_shared<TCMotifReduction>(-1, all, all, -1.0));
-    }
-    Entity::AddItems(comboBox, motifs, &TCMotifReduction::GetMotif);
-    Entity::SelectFirstItem(comboBox);
+    const QString all = QStringLiteral("Tout");
+    const auto allEntry =
+        withAllOption ? std::make_shared<TCMotifReduction>(-1, all, all, -1.0) : nullptr;
+    Entity::AddItemsAfterAll(comboBox, all, allEntry, motifs, &TCMotifReduction::GetMotif);
 }
 
 void TCMotifReduction::FreeCombobox(QComboBox* comboBox)

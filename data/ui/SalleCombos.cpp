@@ -7,10 +7,7 @@ void TCSalle::LoadComboboxSalle(QComboBox* combobox, const QString& annee, bool 
     Entity::CheckCombo(combobox);
     const QList<std::shared_ptr<TCSalle>> salles = ListSalles(annee);
     FreeComboBoxObjects(combobox);
-    if (withAllOption) {
-        const QString all = QStringLiteral("(Toute les Salles)");
-        Entity::AddItem(combobox, all, std::make_shared<TCSalle>(0, all, all, 100));
-    }
-    Entity::AddItems(combobox, salles, &TCSalle::GetNom);
-    Entity::SelectFirstItem(combobox);
+    const QString all = QStringLiteral("(Toute les Salles)");
+    const auto allEntry = withAllOption ? std::make_shared<TCSalle>(0, all, all, 100) : nullptr;
+    Entity::AddItemsAfterAll(combobox, all, allEntry, salles, &TCSalle::GetNom);
 }
