@@ -272,6 +272,8 @@ TEST_F(EnregElvTest, SameNameAfterRemovingBlanksAsksBeforeSaving)
 {
     addStudent({"12A002", "MBALLA JEAN", "Paul", "6B"});
     year("INSERT INTO personne (mat, nom, pnom) VALUES ('STAFF1', 'MBALLA', 'JEAN PAUL')");  // not a student
+    // The form drew its matricule when it opened, before 12A002 was taken.
+    form->ComboBoxClasseChange();
     typeStudent("MBALLA", "Jean Paul");  // same key, blanks elsewhere, other case
     answers = {MessageAnswer::No};
     form->BitBtn3Click();
