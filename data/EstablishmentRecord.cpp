@@ -3,6 +3,11 @@
 #include "data/SchoolYear.h"
 #include "data/UnitParametres.h"
 
+QString EstablishmentRecord::QualityWithPrefix(const QString& prefix, const QString& quality)
+{
+    return prefix == QStringLiteral("L'") ? prefix + quality : prefix + QLatin1Char(' ') + quality;
+}
+
 EstablishmentRecord EstablishmentRecord::Read()
 {
     return fromTable(QStringLiteral("configuration"));

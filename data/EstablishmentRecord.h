@@ -36,6 +36,10 @@ public:
     QImage logo;      // no picture when none is stored
     QImage signature; // the head's signature; no picture when none is stored
 
+    // The head's quality with its article: "L'" is elided onto it
+    // ("L'Intendant"), any other article stands apart ("Le Proviseur").
+    static QString QualityWithPrefix(const QString& prefix, const QString& quality);
+
     // The row of the year chosen at login (the year connection's database).
     static EstablishmentRecord Read();
     // The row of the year of that code, whichever year is open; anything but

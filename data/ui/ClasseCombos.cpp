@@ -21,13 +21,10 @@ void fill(QComboBox* combobox, bool withAllOption, const std::function<TCClasse:
     Entity::CheckCombo(combobox);
     const TCClasse::List classes = read();
     FreeComboBoxObjects(combobox);
-    if (withAllOption) {
-        Entity::AddItem(combobox, allClasses,
-                        std::make_shared<TCClasse>(0, nullptr, allClasses, allClasses, -1.0,
-                                                   nullptr, nullptr, -1, nullptr, nullptr));
-    }
-    Entity::AddItems(combobox, classes, textOf);
-    Entity::SelectFirstItem(combobox);
+    const auto all = withAllOption ? std::make_shared<TCClasse>(0, nullptr, allClasses, allClasses, -1.0,
+                                                                nullptr, nullptr, -1, nullptr, nullptr)
+                                   : nullptr;
+    Entity::AddItemsAfterAll(combobox, allClasses, all, classes, textOf);
 }
 
 } // namespace

@@ -9,13 +9,10 @@ void TCEnseignant::LoadComboBox(QComboBox* comboBox, bool withAllOption)
     const auto textOf = [](const TCEnseignant& enseignant) {
         return enseignant.GetNom() + QLatin1Char(' ') + enseignant.GetPrenom();
     };
-    if (withAllOption) {
-        const QString none;
-        const auto all = std::make_shared<TCEnseignant>(
-            none, QStringLiteral("Tous les enseignants"), none, none, none, none, none, none, none,
-            none, nullptr, nullptr, nullptr, none);
-        Entity::AddItem(comboBox, textOf(*all), all);
-    }
-    Entity::AddItems(comboBox, enseignants, textOf);
-    Entity::SelectFirstItem(comboBox);
+    const QString none;
+    const auto all = withAllOption ? std::make_shared<TCEnseignant>(none, QStringLiteral("Tous les enseignants"),
+                                                                    none, none, none, none, none, none, none,
+                                                                    none, nullptr, nullptr, nullptr, none)
+                                   : nullptr;
+    Entity::AddItemsAfterAll(comboBox, all ? textOf(*all) : none, all, enseignants, textOf);
 }

@@ -8,12 +8,9 @@ void TCNiveau::LoadComboboxNiveau(QComboBox* combobox, const QString& annee, int
     Entity::CheckCombo(combobox);
     const QList<std::shared_ptr<TCNiveau>> niveaux = ListNiveaux(annee, idSection);
     FreeComboBoxObjects(combobox);
-    if (withAllOption)
-        Entity::AddItem(
-            combobox, QStringLiteral("Tous les niveaux"),
-            std::make_shared<TCNiveau>(QString(), QStringLiteral("Tous les niveaux"), 0));
-    Entity::AddItems(combobox, niveaux, &TCNiveau::GetNom);
-    Entity::SelectFirstItem(combobox);
+    const QString all = QStringLiteral("Tous les niveaux");
+    const auto allEntry = withAllOption ? std::make_shared<TCNiveau>(QString(), all, 0) : nullptr;
+    Entity::AddItemsAfterAll(combobox, all, allEntry, niveaux, &TCNiveau::GetNom);
 }
 
 void TCNiveau::LoadComboNiveauBySection(QComboBox* combobox, const QString& annee, int idSection)

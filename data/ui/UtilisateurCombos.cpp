@@ -7,14 +7,11 @@ void TCUtilisateur::LoadCombobox(QComboBox* comboBox, const QString& annee, bool
 {
     Entity::CheckCombo(comboBox);
     const QList<std::shared_ptr<TCUtilisateur>> utilisateurs = ListUtilisateurs(annee, onlyActif);
-    if (withAllOption) {
-        const QString all = QStringLiteral("Tout");
-        Entity::AddItem(comboBox, all,
-                        std::make_shared<TCUtilisateur>(all, QString(), QStringLiteral("0"), all,
-                                                        QStringLiteral("0")));
-    }
-    Entity::AddItems(comboBox, utilisateurs, &TCUtilisateur::GetNom);
-    Entity::SelectFirstItem(comboBox);
+    const QString all = QStringLiteral("Tout");
+    const auto allEntry = withAllOption ? std::make_shared<TCUtilisateur>(all, QString(), QStringLiteral("0"),
+                                                                          all, QStringLiteral("0"))
+                                        : nullptr;
+    Entity::AddItemsAfterAll(comboBox, all, allEntry, utilisateurs, &TCUtilisateur::GetNom);
 }
 
 void TCUtilisateur::FreeCombobox(QComboBox* comboBox)

@@ -255,9 +255,8 @@ void TSelectEleveForm::printStudentIDCard()
     card.titre3EN = parametre(annee, QStringLiteral("ORVANE_HEADER_TILTE_3_EN"),
                               QStringLiteral("MINISTRY OF SECONDARY EDUCATION"));
     card.SchoolYear = annee;
-    const QString& prefixe = identity.prefixeQualiteResponsable;
-    card.QualiteResponsable = prefixe + (prefixe == QStringLiteral("L'") ? QString() : QStringLiteral(" "))
-                              + identity.qualiteResponsable;
+    card.QualiteResponsable
+        = EstablishmentRecord::QualityWithPrefix(identity.prefixeQualiteResponsable, identity.qualiteResponsable);
     card.NomResponsable = identity.civiliteResponsable + QLatin1Char(' ') + identity.nomResponsable;
     setImage(card.SignatureTmpQRImage,
              schoolPicture(identity.signature, annee, QStringLiteral("ORVANE_SIGNATURE_RESPONSABLE")));

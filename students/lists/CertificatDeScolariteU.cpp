@@ -52,12 +52,6 @@ double textWidthMm(const QString& text, const ReportFont& font)
     return widest;
 }
 
-// "L'" is elided onto the quality ("L'Intendant"); any other article stands apart.
-QString qualityWithPrefix(const QString& prefix, const QString& quality)
-{
-    return prefix == QStringLiteral("L'") ? prefix + quality : prefix + QLatin1Char(' ') + quality;
-}
-
 } // namespace
 
 TCertificatDeScolariteF::TCertificatDeScolariteF(const StudentSession& session) : m_session(session)
@@ -298,7 +292,7 @@ void TCertificatDeScolariteF::fillEstablishment(const QString& referenceYear)
     QRLabelAnneeScolaireFrancais->setText(m_session.Annee);
     QRLabelFaitVIlle->setText(QStringLiteral("Fait à ") + identity.localisation + QStringLiteral(", le ")
                               + QDate::currentDate().toString(dateFormat));
-    QRLabelQualiteResponsable->setText(qualityWithPrefix(identity.prefixeQualiteResponsable, quality));
+    QRLabelQualiteResponsable->setText(EstablishmentRecord::QualityWithPrefix(identity.prefixeQualiteResponsable, quality));
     TitreQRLabel->setText(m_session.AnneeActive ? QStringLiteral("CERTIFICAT DE SCOLARITE")
                                                 : QStringLiteral("ATTESTATION DE SCOLARITE"));
 

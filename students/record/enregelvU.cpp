@@ -24,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 
 QPointer<TEnregElv> EnregElv;
 
@@ -40,13 +39,9 @@ const QString pictureFilter = QStringLiteral(
 // is even shown. With no level anywhere, the first section as before.
 void selectFirstSectionWithLevels(QComboBox* sections, const QString& annee)
 {
-    const SqlResult rows = Entity::Query(
-        QStringLiteral("SELECT DISTINCT id_section FROM %1").arg(Entity::YearTable(annee, QStringLiteral("niveau"))));
-    QSet<int> withLevels;
-    for (const QVariant& id : rows.column(QStringLiteral("id_section")))
-        withLevels.insert(id.toInt());
     for (int index = 0; index < sections->count(); ++index) {
-        if (withLevels.contains(Entity::ItemObject<TCSection>(sections, index)->GetId())) {
+        const QString id = QString::number(Entity::ItemObject<TCSection>(sections, index)->GetId());
+        if (TCNiveau::CountByChamp(QStringLiteral("id_section"), id, annee) > 0) {
             sections->setCurrentIndex(index);
             return;
         }
