@@ -1,7 +1,6 @@
 #include "fees/payments/engine/ReceiptQueries.h"
 
 #include "data/KVDataModuleU.h"
-#include "fees/accounts/PaymentTotals.h"
 #include "platform/sql/SqlResult.h"
 
 namespace ReceiptQueries {
@@ -38,7 +37,6 @@ QList<QVariantMap> LoadReceiptLines(const QString& numero, const QString& matric
         QVariantMap line;
         for (int column = 0; column < row.count(); ++column)
             line.insert(row.fieldName(column), row.value(column));
-        line.insert(AlreadyPaidOnFee, TotalDejaverserFrais(matricule, row.value(QStringLiteral("ID")).toInt(), numero));
         lines.append(line);
     }
     return lines;

@@ -19,17 +19,13 @@ SqlResult LoadReceipt(const QString& numero);
 
 // The receipt's fee lines in the order they were written: ID (the fee),
 // LIBELLE, Montant (catalogue amount), OPTIONNEL, PRIORITE, Reduction,
-// MONTANT_DEJA_VERSE, MONTANT_DU_VERSEMENT, SOLDE, date, heure, plus
-// deja_verse_frais: what the student's other valid receipts paid on the fee,
-// those recorded after this one included, so that a copy printed later shows
-// what is left at that time.
+// MONTANT_DEJA_VERSE, MONTANT_DU_VERSEMENT, SOLDE, date, heure. The already
+// paid and remaining amounts are those written with the receipt, so that a
+// copy printed later, or of a cancelled receipt, reads as its original did.
 QList<QVariantMap> LoadReceiptLines(const QString& numero, const QString& matricule);
 
 // The title stored for receipts (parametre_etat.titre_recu of its first
 // row); none when there is no row or the title is NULL.
 std::optional<QString> StoredReceiptTitle();
-
-// Key of the computed already-paid amount of a line.
-inline const QString AlreadyPaidOnFee = QStringLiteral("deja_verse_frais");
 
 } // namespace ReceiptQueries

@@ -270,7 +270,9 @@ void TFormRecu::DetailBand1BeforePrint(ReportContext& context)
     const Cents amount = CentsOf(line.value(QStringLiteral("Montant")));
     const Cents reduction = CentsOf(line.value(QStringLiteral("Reduction")));
     const Cents payment = CentsOf(line.value(QStringLiteral("MONTANT_DU_VERSEMENT")));
-    const Cents alreadyPaid = CentsOf(line.value(ReceiptQueries::AlreadyPaidOnFee));
+    // What was paid before this receipt, as written with it: receipts made
+    // since, or its own cancellation, leave a copy as the original read.
+    const Cents alreadyPaid = CentsOf(line.value(QStringLiteral("MONTANT_DEJA_VERSE")));
     item(Item::ReductionCell).setText(amountText(FromCents(reduction)));
     item(Item::PaidCell).setText(amountText(FromCents(alreadyPaid)));
     item(Item::PaymentCell).setText(amountText(FromCents(payment)));

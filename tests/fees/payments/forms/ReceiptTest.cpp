@@ -1,4 +1,5 @@
 #include "fees/payments/PaymentFixture.h"
+#include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/forms/ReceiptLayout.h"
 #include "fees/payments/forms/UnitRecu.h"
 #include "platform/report/ReportComposite.h"
@@ -313,15 +314,44 @@ TEST_F(ReceiptTest, DuplicateMarkShowsInABlackCircleOnlyOnCopies)
     }
 }
 
-TEST_F(ReceiptTest, ACopyPrintedLaterCountsTheReceiptsRecordedAfterIt)
+// A copy given to a parent reads as the original did: the receipts made
+// after it, or its own cancellation, change neither its lines nor its totals.
+TEST_F(ReceiptTest, ACopyOfAnEarlierReceiptShowsTheLinesAndTotalsOfItsOriginal)
 {
-    // Receipt 1 paid 5000 of the inscription; receipt 2 paid the other 5000.
-    const ReportPage copy = page(first, true);
-    EXPECT_EQ(feeLines(copy),
-              QStringList({"Inscription|10 000,00 F CFA|0,00  F CFA|5 000,00  F CFA|5 000,00  F CFA|0,00  F CFA"}));
-    // The totals are those recorded with the receipt.
-    EXPECT_EQ(text(copy, Item::Paid), "0,00  F CFA");
-    EXPECT_EQ(text(copy, Item::Balance), "5 000,00  F CFA");
+    // The first receipt paid 5000 of the inscription before the second paid the rest.
+    const ReportPage firstCopy = page(first, true);
+    EXPECT_EQ(feeLines(firstCopy),
+              QStringList({"Inscription|10 000,00 F CFA|0,00  F CFA|0,00  F CFA|5 000,00  F CFA|5 000,00  F CFA"}));
+    EXPECT_EQ(text(firstCopy, Item::Paid), "0,00  F CFA");
+    EXPECT_EQ(text(firstCopy, Item::Balance), "5 000,00  F CFA");
+
+    // 15000 of the pension is left: 5000 paid now, then 10000 after it.
+    const QString earlier = pay(request("E001", 5000, ids({pension}))).numero;
+    const ReportPage original = page(earlier);
+    const QStringList originalLines = {
+        "Pension|45 000,00 F CFA|5 000,00  F CFA|25 000,00  F CFA|5 000,00  F CFA|10 000,00  F CFA"};
+    ASSERT_EQ(feeLines(original), originalLines);
+    ASSERT_EQ(text(original, Item::Paid), "25 000,00  F CFA");
+    ASSERT_EQ(text(original, Item::Balance), "10 000,00  F CFA");
+    const QString later = pay(request("E001", 10000, ids({pension}))).numero;
+
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "valid");
+        if (cancelled) {
+            // Cancelled latest first, then the pension paid again after it.
+            for (const QString& numero : {later, earlier}) {
+                dataModule->StartTransaction();
+                CancelPayment(numero, Cashier, Year);
+                dataModule->CommitTransaction();
+            }
+            pay(request("E001", 15000, ids({pension})));
+        }
+        const ReportPage copy = page(earlier, true);
+        EXPECT_EQ(text(copy, Item::DuplicateMark), cancelled ? "Annulé" : "Duplicata");
+        EXPECT_EQ(feeLines(copy), originalLines);
+        EXPECT_EQ(text(copy, Item::Paid), text(original, Item::Paid));
+        EXPECT_EQ(text(copy, Item::Balance), text(original, Item::Balance));
+    }
 }
 
 TEST_F(ReceiptTest, ParentsMessageAndBalanceDetailsFollowTheirSwitches)
