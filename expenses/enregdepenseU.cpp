@@ -12,6 +12,7 @@
 #include "forms/FeeSetupWidgets.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
+#include "platform/ui/TypedDateEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -248,6 +249,11 @@ void Tenregdepense::BitBtn1Click()
 {
     if (LineCount() < 1)
         return;
+    const QString date = TypedDateEdit::Refusal(DateTimePicker1, QStringLiteral("Date"));
+    if (!date.isEmpty()) {
+        RefuseExpenseInput(date, this);
+        return;
+    }
     const std::optional<QList<LigneSaisie>> typed = lines();
     if (!typed)
         return;

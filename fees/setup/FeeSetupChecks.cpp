@@ -2,7 +2,9 @@
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupTexts.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/TypedDateEdit.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 
 bool CheckFeeNumber(TFeeNumberEdit* edit, const QString& message, QWidget* parent)
@@ -23,9 +25,14 @@ bool CheckFeeLabelAndPriority(QLineEdit* libelle, TFeeNumberEdit* priorite, QWid
     return CheckFeeNumber(priorite, QStringLiteral("La priorité est Invalide"), parent);
 }
 
-bool CheckFeeDueDate(const QDate& date, const QDate& earliest, QWidget* parent)
+bool CheckFeeDueDate(const QDateEdit* field, const QDate& earliest, QWidget* parent)
 {
-    if (date >= earliest)
+    const QString refusal = TypedDateEdit::Refusal(field, QStringLiteral("Date limite de Payement"));
+    if (!refusal.isEmpty()) {
+        MessageDialogs::Plain(refusal, parent);
+        return false;
+    }
+    if (field->date() >= earliest)
         return true;
     MessageDialogs::Plain(QStringLiteral("Le délais de payement doit être une date après le ") + FeeDateText(earliest),
                           parent);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+class QDateEdit;
 class QLineEdit;
 class QWidget;
 class TFeeNumberEdit;
@@ -17,8 +18,8 @@ bool CheckFeeNumber(TFeeNumberEdit* edit, const QString& message, QWidget* paren
 // A fee's label given and its priority valid.
 bool CheckFeeLabelAndPriority(QLineEdit* libelle, TFeeNumberEdit* priorite, QWidget* parent);
 
-// A due date on or after the earliest allowed (days are compared).
-bool CheckFeeDueDate(const QDate& date, const QDate& earliest, QWidget* parent);
+// The field holds a due date, on or after the earliest allowed (days are compared).
+bool CheckFeeDueDate(const QDateEdit* field, const QDate& earliest, QWidget* parent);
 
 // Tells that another fee carries the label already, and puts the focus on it.
 void RefuseTakenFeeLabel(QLineEdit* libelle, QWidget* parent);

@@ -204,7 +204,7 @@ bool TFormFraisScolarite::collectTranches(QList<TrancheSaisie>& tranches)
 {
     const Cents montant = JvValidateEditMontant->Scaled();
     if (!CheckBoxPlusieursTranche->isChecked()) {
-        if (!CheckFeeDueDate(DateTimePickerDelaispayement->date(), QDate::currentDate(), this))
+        if (!CheckFeeDueDate(DateTimePickerDelaispayement, QDate::currentDate(), this))
             return false;
         tranches = {TrancheSaisie{montant, DateTimePickerDelaispayement->date()}};
         return true;

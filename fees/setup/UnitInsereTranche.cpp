@@ -37,7 +37,7 @@ void TFormInsereTranche::BitBtn1Click()
         return;
     }
     // The previous instalment's own date is allowed.
-    if (!CheckFeeDueDate(DateTimePickerDelaispayement->date(), dateMin, this))
+    if (!CheckFeeDueDate(DateTimePickerDelaispayement, dateMin, this))
         return;
     if (AjouterTranche)
         AjouterTranche(EditOrdre->text().trimmed(), JvValidateEditMontant->Scaled(),

@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStringList>
 
 namespace {
@@ -38,9 +39,14 @@ bool movesCaret(const QKeyEvent* event)
     }
 }
 
+const QString dayMonthYear = QStringLiteral("dd/MM/yyyy");
+
 } // namespace
 
-TypedDateEdit::TypedDateEdit(QWidget* parent) : QDateEdit(parent) {}
+TypedDateEdit::TypedDateEdit(QWidget* parent) : QDateEdit(parent)
+{
+    connect(this, &QDateEdit::dateChanged, this, &TypedDateEdit::dateSet);
+}
 
 QDate TypedDateEdit::DateFromTyped(const QString& typed)
 {
@@ -48,6 +54,24 @@ QDate TypedDateEdit::DateFromTyped(const QString& typed)
         return {};
     const QStringList parts = partsOf(typed);
     return QDate(parts[2].toInt(), parts[1].toInt(), parts[0].toInt());
+}
+
+QString TypedDateEdit::Refusal(const QDateEdit* field, const QString& caption)
+{
+    const auto* typed = qobject_cast<const TypedDateEdit*>(field);
+    if (!typed || typed->HoldsDate())
+        return {};
+    const QString start = QStringLiteral("Opération annulée. Le champ « %1 » ").arg(caption);
+    const QString text = typed->m_shownText.trimmed();
+    if (text.isEmpty())
+        return start + QStringLiteral("est vide : saisissez une date du type jj/mm/aaaa.");
+    if (DateFromTyped(text).isValid()) {
+        return start + QStringLiteral("contient « %1 », hors des dates permises (du %2 au %3).")
+                           .arg(text, typed->minimumDate().toString(dayMonthYear),
+                                typed->maximumDate().toString(dayMonthYear));
+    }
+    return start + QStringLiteral("contient « %1 », qui n'est pas une date : saisissez une date du type jj/mm/aaaa.")
+                       .arg(text);
 }
 
 void TypedDateEdit::keyPressEvent(QKeyEvent* event)
@@ -67,21 +91,30 @@ bool TypedDateEdit::editTyped(QKeyEvent* event)
         return m_typing && keepTyping(event);
     startTyping();
     QLineEdit* edit = lineEdit();
-    if (digitOrSeparator)
+    if (digitOrSeparator) {
         edit->insert(text);
-    else if (event->key() == Qt::Key_Backspace)
+        m_keys += text;
+    } else if (event->key() == Qt::Key_Backspace) {
         edit->backspace();
-    else
+        m_keys.chop(1);
+    } else {
         edit->del();
+    }
     event->accept();
-    // The year's last digit typed at the end of the text completes the date;
-    // an edit in the middle waits until the field is left.
-    const QString typed = edit->text();
-    if (edit->cursorPosition() == typed.size() && isComplete(typed)) {
+    if (digitOrSeparator && typingComplete()) {
         finishTyping();
         lineEdit()->end(false);
     }
     return true;
+}
+
+bool TypedDateEdit::typingComplete() const
+{
+    // The year's last digit typed at the end of the text, or a date typed in
+    // full wherever the caret stood, completes the date; any other edit in the
+    // middle waits until the field is left.
+    const QLineEdit* edit = lineEdit();
+    return isComplete(m_keys) || (edit->cursorPosition() == edit->text().size() && isComplete(edit->text()));
 }
 
 bool TypedDateEdit::keepTyping(QKeyEvent* event)
@@ -124,6 +157,7 @@ void TypedDateEdit::startTyping()
     if (m_typing)
         return;
     m_typing = true;
+    m_keys.clear();
     // The field's own validator and its reactions to the text and the caret
     // would turn a part-typed text into some date: both wait until typing ends.
     lineEdit()->blockSignals(true);
@@ -137,16 +171,81 @@ void TypedDateEdit::finishTyping()
         return;
     m_typing = false;
     const QString typed = lineEdit()->text();
-    lineEdit()->setText(textFromDateTime(dateTime()));
     lineEdit()->setValidator(m_validator);
     m_validator = nullptr;
     lineEdit()->blockSignals(false);
-    takeTyped(typed);
+    takeTyped(typed, m_keys);
 }
 
-void TypedDateEdit::takeTyped(const QString& typed)
+void TypedDateEdit::takeTyped(const QString& typed, const QString& keys)
 {
-    const QDate date = DateFromTyped(typed);
-    if (date.isValid() && date >= minimumDate() && date <= maximumDate())
-        setDate(date);
+    const auto allowed = [this](const QDate& date) {
+        return date.isValid() && date >= minimumDate() && date <= maximumDate();
+    };
+    // A date typed in full is what the user meant, whatever text surrounded
+    // the caret when he began.
+    QDate date = DateFromTyped(keys);
+    if (!allowed(date))
+        date = DateFromTyped(typed);
+    if (!allowed(date)) {
+        holdNoDate(typed);
+        return;
+    }
+    m_holdsDate = true;
+    mark(false);
+    setDate(date);
+    const QSignalBlocker blocker(lineEdit());
+    lineEdit()->setText(textFromDateTime(dateTime()));
+}
+
+void TypedDateEdit::holdNoDate(const QString& shown)
+{
+    // The text stays as typed and the field holds the bottom of its range,
+    // shown as that text: any date set afterwards, even the one shown before,
+    // is a change the field sees (dateSet).
+    m_holdsDate = false;
+    m_shownText = shown;
+    mark(true);
+    {
+        const QSignalBlocker blocker(this);
+        setDate(minimumDate());
+    }
+    const QSignalBlocker blocker(lineEdit());
+    lineEdit()->setText(shown);
+}
+
+void TypedDateEdit::dateSet()
+{
+    if (m_holdsDate)
+        return;
+    m_holdsDate = true;
+    mark(false);
+}
+
+void TypedDateEdit::mark(bool invalid)
+{
+    lineEdit()->setStyleSheet(invalid ? QStringLiteral("background-color: #ffc8c8;") : QString());
+    setToolTip(invalid ? QStringLiteral("Date invalide : saisissez une date du type jj/mm/aaaa.") : QString());
+}
+
+QValidator::State TypedDateEdit::validate(QString& text, int& position) const
+{
+    // The text of a field holding no date stays as typed until it is edited.
+    if (showsNoDate(text))
+        return QValidator::Acceptable;
+    return QDateEdit::validate(text, position);
+}
+
+QDateTime TypedDateEdit::dateTimeFromText(const QString& text) const
+{
+    if (showsNoDate(text))
+        return dateTime();
+    return QDateEdit::dateTimeFromText(text);
+}
+
+QString TypedDateEdit::textFromDateTime(const QDateTime& dateTime) const
+{
+    if (!m_holdsDate && dateTime.date() == minimumDate())
+        return m_shownText;
+    return QDateEdit::textFromDateTime(dateTime);
 }

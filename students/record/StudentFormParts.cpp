@@ -77,6 +77,15 @@ QDateEdit* NewDatePicker(QWidget* parent, const char* name)
     return picker;
 }
 
+QString BirthDateRefusal(const QDateEdit* field)
+{
+    const QString refusal = TypedDateEdit::Refusal(field, QStringLiteral("Date de naissance"));
+    if (!refusal.isEmpty() || field->date() <= QDate::currentDate())
+        return refusal;
+    return QStringLiteral("Opération annulée. La date de naissance %1 est postérieure à la date du jour.")
+        .arg(ShortDateText(field->date()));
+}
+
 QPlainTextEdit* NewMemo(QWidget* parent, const char* name)
 {
     auto* memo = new QPlainTextEdit(parent);

@@ -43,6 +43,9 @@ QLineEdit* NewLineEdit(QWidget* parent, const char* name, int maxLength = 0);
 void ForceUpperCase(QLineEdit* edit);
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption);
 QDateEdit* NewDatePicker(QWidget* parent, const char* name);
+// Why a save refuses the birth date field (text that is no date, or a date
+// after today); empty when it holds an acceptable date.
+QString BirthDateRefusal(const QDateEdit* field);
 QPlainTextEdit* NewMemo(QWidget* parent, const char* name);
 // The matricule: shown, never typed.
 QLineEdit* NewMatriculeEdit(QWidget* parent);

@@ -200,6 +200,9 @@ bool TEnregElv::checkBeforeSave()
         return refuse(QStringLiteral("Opération annulée. Veuillez saisir le nom de l'élève"));
     if (!Entity::CurrentObject<TCClasse>(ComboBoxClasse))
         return refuse(QStringLiteral("Opération annulée. Veuillez sélctionner la classe de l'élève"));
+    const QString birthDate = BirthDateRefusal(DateTimePicker1);
+    if (!birthDate.isEmpty())
+        return refuse(birthDate);
     QString age;
     if (!CheckStudentAge(age, DateTimePicker1->date()))
         return refuse(QStringLiteral("Opération annulée, Age incorrect.\r\n") + age);

@@ -130,6 +130,11 @@ bool TModifElv::checkBeforeSave()
         MessageDialogs::Warning(QStringLiteral("Opération annulée. Veuillez saisir le nom de l'élève"), this);
         return false;
     }
+    const QString birthDate = BirthDateRefusal(DateTimePickerDteNais);
+    if (!birthDate.isEmpty()) {
+        MessageDialogs::Warning(birthDate, this);
+        return false;
+    }
     QString age;
     if (!CheckStudentAge(age, DateTimePickerDteNais->date())) {
         MessageDialogs::Warning(QStringLiteral("Opération annulée, Age incorrect.\r\n") + age, this);

@@ -6,6 +6,7 @@
 #include "expenses/enregdepenseU.h"
 #include "forms/FeeSetupGrid.h"
 #include "platform/sql/AppError.h"
+#include "support/TypedDate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -144,6 +145,30 @@ TEST_F(ExpenseEntryTest, RefusedSavesWriteNothingAndKeepTheLines)
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM depense"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lignedepense"), 0);
+}
+
+// Text that is no date used to go back silently to the date shown before.
+// Any real date is an expense's date, one far ahead included.
+TEST_F(ExpenseEntryTest, ADateThatIsNoDateIsRefusedAndAnyRealDateIsKept)
+{
+    auto form = openForm();
+    addLine(*form, "Craie", "1500");
+    form->EditNumeroDepense->setText("2011/5");
+    const QString field = "Opération annulée. Le champ « Date » ";
+    for (const auto& [typed, refusal] : {std::pair<QString, QString>{"31/02/2026", field + "contient « 31/02/2026 », qui "
+                                                                          "n'est pas une date : saisissez une date du "
+                                                                          "type jj/mm/aaaa."},
+                                         {"\b", field + "est vide : saisissez une date du type jj/mm/aaaa."}}) {
+        TypeDate(form->DateTimePicker1, typed);
+        form->BitBtn1->click();
+        EXPECT_EQ(lastMessage(), refusal);
+        EXPECT_EQ(form->LineCount(), 1);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM depense"), 0);
+
+    TypeDate(form->DateTimePicker1, "01/01/2100");
+    form->BitBtn1->click();
+    EXPECT_EQ(savedLines(), QStringList{"2011/5 01/01/2100 Craie 1500.00"});
 }
 
 TEST_F(ExpenseEntryTest, AFailedSaveIsRolledBackWholeAndKeepsTheTypedLines)

@@ -5,6 +5,7 @@
 #include "expenses/UnitParamImpressionBIlanEntreesSorties.h"
 #include "expenses/enregdepenseU.h"
 #include "forms/FeeSetupGrid.h"
+#include "platform/ui/TypedDateEdit.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -186,15 +187,19 @@ TEST_F(StatementsTest, ThePeriodIsTypedFieldByFieldWithTabAndEditedWhereClicked)
     EXPECT_EQ(focusName(), "DateTimePickerDebutPeriode");
     EXPECT_EQ(dialog.DateTimePickerFinPeriode->date(), QDate(2012, 10, 7));
 
-    // Half a date typed in "Du", then a click in "Au": "Du" keeps its date.
+    // Half a date typed in "Du", then a click in "Au": "Du" shows what was
+    // typed and holds no date until one is set.
     typeIntoFocus("15/1");
     clickAfterText(dialog.DateTimePickerFinPeriode);
     EXPECT_EQ(focusName(), "DateTimePickerFinPeriode");
-    EXPECT_EQ(dialog.DateTimePickerDebutPeriode->text(), "03/10/2011");
+    EXPECT_EQ(dialog.DateTimePickerDebutPeriode->text(), "15/1");
+    EXPECT_FALSE(qobject_cast<TypedDateEdit*>(dialog.DateTimePickerDebutPeriode)->HoldsDate());
     pressInFocus(Qt::Key_Backspace);
     typeIntoFocus("1");
     pressInFocus(Qt::Key_Tab);
     EXPECT_EQ(focusName(), "CheckBoxIgnorerEleveSuspendus");
+    dialog.DateTimePickerDebutPeriode->setDate(QDate(2011, 10, 3));
+    EXPECT_EQ(dialog.DateTimePickerDebutPeriode->text(), "03/10/2011");
 
     dialog.BitBtn1->click();
     ASSERT_EQ(previews.size(), 1);

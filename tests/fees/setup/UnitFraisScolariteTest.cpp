@@ -3,6 +3,7 @@
 #include "forms/FeeNumberEdit.h"
 #include "fees/setup/UnitFraisScolarite.h"
 #include "fees/setup/UnitInsereTranche.h"
+#include "support/TypedDate.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -144,6 +145,26 @@ TEST_F(FraisScolariteFormTest, OneInstalmentIsDueTodayAtTheEarliest)
     form->BitBtnEnregistrer->click();
     EXPECT_EQ(storedInstalments(), (QStringList{"Examen 1 15000.00 " + today.toString(Qt::ISODate)}));
     EXPECT_EQ(year("SELECT priorite FROM frais").text("priorite"), "3");
+}
+
+// A click in the due date followed by "15/01/2027" gave "115/01/20274/12/202"
+// and the fee was saved with the date shown before.
+TEST_F(FraisScolariteFormTest, ADueDateThatIsNoDateIsRefusedAndOneTypedAfterAClickIsKept)
+{
+    typeFee("Examen", "15000");
+    TypeDate(form->DateTimePickerDelaispayement, "31/02/2099");
+    form->BitBtnEnregistrer->click();
+    EXPECT_EQ(lastMessage(), "Opération annulée. Le champ « Date limite de Payement » contient « 31/02/2099 », qui "
+                             "n'est pas une date : saisissez une date du type jj/mm/aaaa.");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM frais"), 0);
+
+    const QDate due = today.addYears(1);
+    auto* edit = form->DateTimePickerDelaispayement->findChild<QLineEdit*>();
+    edit->setCursorPosition(4);
+    QTest::keyClicks(form->DateTimePickerDelaispayement, due.toString("dd/MM/yyyy"));
+    QTest::keyClick(form->DateTimePickerDelaispayement, Qt::Key_Tab);
+    form->BitBtnEnregistrer->click();
+    EXPECT_EQ(storedInstalments(), (QStringList{"Examen 1 15000.00 " + due.toString(Qt::ISODate)}));
 }
 
 TEST_F(FraisScolariteFormTest, RefusedInputWritesNothingAndKeepsTheInput)

@@ -3,6 +3,7 @@
 #include "students/record/enregelvU.h"
 #include "students/StudentFixture.h"
 #include "students/record/StudentPhotoFile.h"
+#include "support/TypedDate.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -266,6 +267,43 @@ TEST_F(EnregElvTest, RefusalsBeforeSavingWriteNothing)
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+}
+
+// Such a birth date used to go back silently to the date shown before, and
+// the student was saved with it; a date after today was saved as typed.
+TEST_F(EnregElvTest, ABirthDateThatIsNoDateOrAfterTodayIsRefusedNamingTheField)
+{
+    const QString field = "Opération annulée. Le champ « Date de naissance » ";
+    const struct {
+        const char* typed;
+        QString message;
+    } cases[] = {
+        {"31/02/2026", field + "contient « 31/02/2026 », qui n'est pas une date : saisissez une date du type jj/mm/aaaa."},
+        {"00/00/0000", field + "contient « 00/00/0000 », qui n'est pas une date : saisissez une date du type jj/mm/aaaa."},
+        {"01/01/1899", field + "contient « 01/01/1899 », hors des dates permises (du 01/01/1900 au 31/12/9999)."},
+        {"\b", field + "est vide : saisissez une date du type jj/mm/aaaa."},
+        {"01/01/2100", "Opération annulée. La date de naissance 01/01/2100 est postérieure à la date du jour."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        typeStudent("MBALLA", "Jean");
+        TypeDate(form->DateTimePicker1, c.typed);
+        form->BitBtn3Click();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(messages[0].text, c.message);
+        EXPECT_EQ(form->EditNom->text(), "MBALLA");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+
+    // Typed in full, the date is taken.
+    TypeDate(form->DateTimePicker1, "05/03/2004");
+    form->BitBtn3Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve E JOIN personne P ON P.mat = E.mat "
+                    "WHERE P.nom = 'MBALLA' AND E.dnais = '2004-03-05'"), 1)
+        << messageTexts().join('\n').toStdString();
 }
 
 TEST_F(EnregElvTest, SameNameAfterRemovingBlanksAsksBeforeSaving)

@@ -2,6 +2,7 @@
 #include "students/record/DetailEleveU.h"
 #include "students/record/modifelvU.h"
 #include "students/StudentFixture.h"
+#include "support/TypedDate.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -177,6 +178,20 @@ TEST_F(ModifElvTest, ABlankNameIsRefusedAndAClassmatesNameIsAskedAbout)
                                 "12A002 - AWAM arie classe de 6B\r\n"
                                 "\r\nVoulez-vous quand même enregistrer cet élève?");
     EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 1);  // only the first save
+}
+
+TEST_F(ModifElvTest, ABirthDateThatIsNoDateIsRefusedAndTheStoredOneKept)
+{
+    const QDate stored = year("SELECT dnais FROM eleve WHERE mat = '12A001'").value("dnais").toDate();
+    open();
+    TypeDate(form->DateTimePickerDteNais, "31/02/2010");
+    form->BitBtn3Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(messages[0].text, "Opération annulée. Le champ « Date de naissance » contient « 31/02/2010 », qui "
+                                "n'est pas une date : saisissez une date du type jj/mm/aaaa.");
+    EXPECT_EQ(year("SELECT dnais FROM eleve WHERE mat = '12A001'").value("dnais").toDate(), stored);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
 }
 
 TEST_F(ModifElvTest, PhotoRemovedOrAddedIsSavedEvenWithoutAPhotoRow)
