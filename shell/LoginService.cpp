@@ -43,8 +43,11 @@ LoginOutcome LoginService::refusal(LoginResult result, const LoginRequest& reque
     return outcome;
 }
 
-LoginOutcome LoginService::Attempt(const LoginRequest& request)
+LoginOutcome LoginService::Attempt(const LoginRequest& typed)
 {
+    // Blanks typed around the login are no part of it.
+    LoginRequest request = typed;
+    request.login = typed.login.trimmed();
     const QString digest = UserPasswordDigest(request.password);
     // A password the digest cannot tell apart never matches: it could only
     // have been stored as its "?" look-alike.
@@ -98,6 +101,7 @@ LoginOutcome LoginService::Attempt(const LoginRequest& request)
                          + QString::number(request.attempt) + QStringLiteral(". Connexion réussie."));
     LoginOutcome outcome;
     outcome.result = LoginResult::Success;
+    outcome.login = request.login;
     outcome.name = account.text(QStringLiteral("nom"));
     outcome.passwordDigest = digest;
     outcome.rights = rights;

@@ -23,6 +23,7 @@ struct LoginOutcome {
     bool clearPassword = false;
     bool endsProgram = false;
 
+    QString login;              // the login typed, without blanks around it
     QString name;               // utilisateur.nom
     QString passwordDigest;     // what the main window keeps instead of the password
     QStringList rights;
@@ -42,7 +43,7 @@ public:
     // active one, users without CONSULTER_LES_ARCHIVES; journals the attempt
     // (a failed one only when the login exists in that year, a teacher's not
     // at all) and, on success, reads the user's rights.
-    static LoginOutcome Attempt(const LoginRequest& request);
+    static LoginOutcome Attempt(const LoginRequest& typed);
 
 private:
     static LoginOutcome refusal(LoginResult result, const LoginRequest& request,

@@ -319,7 +319,7 @@ void TPassword::BitBtn1Click()
 
     Deconnexion = false;
     try {
-        Accueil->OpenSession(request.login, outcome);
+        Accueil->OpenSession(outcome.login, outcome);
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
         return;

@@ -50,7 +50,8 @@ std::optional<AccountCheckFailure> UserAccounts::CheckAccount(const AccountInput
     const auto warning = [](const QString& message) {
         return AccountCheckFailure{MessageKind::Warning, message};
     };
-    if (input.login.size() < MinimumLoginLength)
+    const QString login = LoginOf(input);
+    if (login.size() < MinimumLoginLength)
         return warning(QStringLiteral("Veuillez entrer un login d'au moins quatre caractères."));
     if (input.nom.trimmed().isEmpty())
         return warning(QStringLiteral("Veuillez saisir le nom de l'utilisateur"));
@@ -60,12 +61,12 @@ std::optional<AccountCheckFailure> UserAccounts::CheckAccount(const AccountInput
         if (input.password != input.confirmation)
             return warning(WrongConfirmationMessage);
     }
-    if (input.enseignant && !IsStaffMatricule(input.login))
+    if (input.enseignant && !IsStaffMatricule(login))
         return AccountCheckFailure{
             MessageKind::Error,
             QStringLiteral("Si cet utilisateur est un enseignant, son login doit correspondre à son "
                            "matricule\r\n Ce n'est pas le cas avec le login saisi.")};
-    if (!input.existing && LoginExists(input.login))
+    if (!input.existing && LoginExists(login))
         return AccountCheckFailure{
             MessageKind::Error,
             QStringLiteral("Il existe déjà un utilisateur ayant ce login. Veuillez le modifier.")};
@@ -82,10 +83,18 @@ void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
                 QStringLiteral("Modification"));
         return;
     }
+    const QString login = LoginOf(input);
     run(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom, IS_ENSEIGNANT)\n"
                        "VALUES(?, ?, '1', ?, ?)"),
-        {input.login, UserPasswordDigest(input.password), input.nom, flag(input.enseignant)});
-    journal(byLogin, QStringLiteral("Ajout de l'utilisateur: ") + input.login, QStringLiteral("Ajout"));
+        {login, UserPasswordDigest(input.password), input.nom, flag(input.enseignant)});
+    journal(byLogin, QStringLiteral("Ajout de l'utilisateur: ") + login, QStringLiteral("Ajout"));
+}
+
+QString UserAccounts::LoginOf(const AccountInput& input)
+{
+    // An account shown for renaming keeps its login exactly as stored, the key
+    // of its row.
+    return input.existing ? input.login : input.login.trimmed();
 }
 
 void UserAccounts::SetActive(const QString& login, bool active, const QString& byLogin)
@@ -124,7 +133,10 @@ bool UserAccounts::IsStaffMatricule(const QString& login)
 
 bool UserAccounts::LoginExists(const QString& login)
 {
-    return !run(QStringLiteral("SELECT login FROM utilisateur WHERE login = ?"), {login}).isEmpty();
+    // The column's collation already takes "Caisse1" and "caïsse1" for
+    // "caisse1"; an account created with blanks around its login is found too.
+    return !run(QStringLiteral("SELECT login FROM utilisateur WHERE TRIM(login) = ?"), {login.trimmed()})
+                .isEmpty();
 }
 
 void UserAccounts::setPassword(const QString& login, const QString& password,

@@ -45,6 +45,9 @@ public:
     // character the stored digest cannot tell apart); nothing when it will do.
     static std::optional<QString> NewPasswordProblem(const QString& password);
 
+    // The login an input saves: a new one without the blanks typed around it,
+    // which would make an account that looks like another in every list.
+    static QString LoginOf(const AccountInput& input);
     // The account form's checks in their order; nothing when all pass.
     static std::optional<AccountCheckFailure> CheckAccount(const AccountInput& input);
     // New account (active) or, for an existing one, its name only.
@@ -59,6 +62,7 @@ public:
     static void ChangeOwnPassword(const QString& login, const QString& password);
 
     static bool IsStaffMatricule(const QString& login);
+    // A login taken, apart from case, accents and blanks around it.
     static bool LoginExists(const QString& login);
 
 private:

@@ -200,6 +200,20 @@ TEST_F(LoginTest, SuccessHandsTheUserToTheMainWindow)
                            "Connexion réussie."}));
 }
 
+// " admin " used to be looked up as typed: refused, or another account.
+TEST_F(LoginTest, BlanksTypedAroundTheLoginAreNoPartOfIt)
+{
+    addUser("admin", "secret", "1", "0", "Administrateur");
+    login("  admin ", "secret");
+
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(accueil->Login, "admin");
+    EXPECT_EQ(accueil->StatusPanelText(1), "admin ---- Année académique 2011/2012");
+    EXPECT_EQ(journalLabels(),
+              QStringList({"[admin] - Calvorine - Tentative de connexion, Nombre d'essais: 1. "
+                           "Connexion réussie."}));
+}
+
 TEST_F(LoginTest, ArchiveYearNeedsTheConsultationRight)
 {
     chooseArchiveYear();

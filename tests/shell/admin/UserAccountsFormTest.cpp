@@ -237,6 +237,14 @@ TEST_F(UserAccountsFormTest, NewAccountIsCheckedThenSavedWithItsDigest)
                  "matricule\r\n Ce n'est pas le cas avec le login saisi."},
                 {"CAISSE1", "Nom", "secret", "secret", false, MessageKind::Error,
                  "Il existe déjà un utilisateur ayant ce login. Veuillez le modifier."},
+                // Blanks around a login are no part of it: " caisse1 " looked
+                // like caisse1 in every list.
+                {" caisse1 ", "Nom", "secret", "secret", false, MessageKind::Error,
+                 "Il existe déjà un utilisateur ayant ce login. Veuillez le modifier."},
+                {"  Caisse2", "Nom", "secret", "secret", false, MessageKind::Error,
+                 "Il existe déjà un utilisateur ayant ce login. Veuillez le modifier."},
+                {" abc  ", "Nom", "secret", "secret", false, MessageKind::Warning,
+                 "Veuillez entrer un login d'au moins quatre caractères."},
             };
             for (const Refusal& refusal : refusals) {
                 enterAccount(form, refusal.login, refusal.nom, refusal.password,
@@ -245,7 +253,7 @@ TEST_F(UserAccountsFormTest, NewAccountIsCheckedThenSavedWithItsDigest)
                 EXPECT_EQ(messages.last().kind, refusal.kind);
                 EXPECT_TRUE(form->isVisible());
             }
-            enterAccount(form, "abcd", "Nouvel Agent", "sixsix", "sixsix");
+            enterAccount(form, " abcd  ", "Nouvel Agent", "sixsix", "sixsix");
             EXPECT_FALSE(form->isVisible());
         });
         button(list, "ButtonNouveau")->click();
@@ -258,7 +266,7 @@ TEST_F(UserAccountsFormTest, NewAccountIsCheckedThenSavedWithItsDigest)
     });
     runCommand(listItem);
 
-    EXPECT_EQ(messages.size(), 7);
+    EXPECT_EQ(messages.size(), 10);
     const SqlResult rows = year("SELECT login, pass, etat, nom, is_enseignant FROM utilisateur "
                                 "WHERE login IN ('abcd', 'MAT001') ORDER BY login");
     ASSERT_EQ(rows.size(), 2);
