@@ -95,6 +95,17 @@ QString StudentImportCheck::dateMessage(const StudentImportRow& row) const
            + QStringLiteral(" incorrecte.");
 }
 
+QString StudentImportCheck::emptyCellNote(const StudentImportRow& row)
+{
+    // The default date is no date the user typed: without this, the message
+    // names an age that no cell of the workbook shows.
+    if (!row.dateNaissance.isEmpty())
+        return {};
+    return crlf + QStringLiteral("La cellule est vide : elle prend la date par défaut ") + DateParDefaut
+           + QStringLiteral(", hors des limites d'âge de l'établissement (Age Min, Age Max des Paramètres "
+                            "globaux de l'établissement). Saisissez la date de naissance.");
+}
+
 std::optional<StudentImportFinding> StudentImportCheck::checkDate(const StudentImportRow& row) const
 {
     const QString text = DateText(row);
@@ -112,7 +123,7 @@ std::optional<StudentImportFinding> StudentImportCheck::checkDate(const StudentI
             date = ConvertDate(text);
         QString age;
         if (!CheckStudentAge(age, date))
-            return warning(dateMessage(row) + crlf + age);
+            return warning(dateMessage(row) + crlf + age + emptyCellNote(row));
     } catch (const AppError& error) {
         return StudentImportFinding{MessageKind::Error,
                                     QStringLiteral("Une erreur est survenue. Opération annulée.") + crlf

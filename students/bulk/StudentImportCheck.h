@@ -44,6 +44,8 @@ private:
     // "Classe de X, Ligne n" as every message begins.
     QString where(const StudentImportRow& row) const;
     QString dateMessage(const StudentImportRow& row) const;
+    // What a refused age owes to an empty birth-date cell.
+    static QString emptyCellNote(const StudentImportRow& row);
 
     const StudentImportLayout& m_layout;
     QString m_classe;

@@ -281,7 +281,10 @@ TEST_F(ImportEleveFromExcelTest, TheAgeLimitsApplyToTheDefaultBirthDate)
     import(workbook({{"12A001", "ABENA", "Marie", "F", ""}}));
     ASSERT_EQ(messageTexts(),
               QStringList{"Classe de 6A, Ligne 1,colonne E, date de naissance de l'élève de matricule 12A001 "
-                          "incorrecte.\r\nElève trop vieux"});
+                          "incorrecte.\r\nElève trop vieux\r\n"
+                          "La cellule est vide : elle prend la date par défaut 28/02/1990, hors des limites "
+                          "d'âge de l'établissement (Age Min, Age Max des Paramètres globaux de "
+                          "l'établissement). Saisissez la date de naissance."});
     EXPECT_EQ(writtenRows(), 0);
 }
 
