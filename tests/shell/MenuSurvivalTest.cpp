@@ -211,8 +211,12 @@ protected:
         for (QAction* action : actions) {
             if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
                 continue;
-            const QString here = (path.isEmpty() ? QString() : path + QStringLiteral(" > "))
-                                 + action->text().remove(QLatin1Char('&'));
+            // "&&" shows a single "&"; a lone one marks the shortcut letter.
+            const QString text = action->text()
+                                     .replace(QStringLiteral("&&"), QStringLiteral("\1"))
+                                     .remove(QLatin1Char('&'))
+                                     .replace(QLatin1Char('\1'), QLatin1Char('&'));
+            const QString here = (path.isEmpty() ? QString() : path + QStringLiteral(" > ")) + text;
             if (action->menu())
                 collect(action->menu()->actions(), here, runs);
             else
@@ -293,8 +297,8 @@ TEST_F(MenuSurvivalTest, EveryCommandSurvivesItsWindowsClosedByEscapeAndByTheirC
             crashed.append(run.path);
             ADD_FAILURE() << run.path.toStdString() << " (" << run.item.toStdString() << ") "
                           << (process.exitStatus() == QProcess::CrashExit ? "crashed" : "failed")
-                          << " during the run "
-                          << lastLineStarting(run.output, QStringLiteral("survival: begin")).mid(17).toStdString()
+                          << " while its windows were closed by "
+                          << lastLineStarting(run.output, QStringLiteral("survival: begin ")).mid(16).toStdString()
                           << ":\n"
                           << run.output.right(3000).toStdString();
             continue;
