@@ -31,8 +31,7 @@ void registerList(TAccueil& accueil, const char* item, ListeDesEleves::Document 
     TAccueil* window = &accueil;
     accueil.SetMenuCommand(QString::fromLatin1(item), [window, document] {
         OpenPreparedForm(window, [window, document] {
-            return std::unique_ptr<QDialog>(
-                TFormCriteImpressionListeDesELeves::Create(window, StudentSessionOf(*window), document));
+            return TFormCriteImpressionListeDesELeves::Create(window, StudentSessionOf(*window), document);
         });
     });
 }
@@ -44,7 +43,7 @@ void registerCreated(TAccueil& accueil, const char* item)
 {
     TAccueil* window = &accueil;
     accueil.SetMenuCommand(QString::fromLatin1(item), [window] {
-        OpenPreparedForm(window, [window] { return std::unique_ptr<QDialog>(Form::Create(window, StudentSessionOf(*window))); });
+        OpenPreparedForm(window, [window] { return Form::Create(window, StudentSessionOf(*window)); });
     });
 }
 

@@ -18,7 +18,7 @@ void ReportPrintable::preview(QWidget* parent)
     window.exec();
 }
 
-ReportPreview* ReportPrintable::showPreview(QWidget* parent)
+QPointer<ReportPreview> ReportPrintable::showPreview(QWidget* parent)
 {
     auto* window = new ReportPreview(prepared(), parent);
     window->setAttribute(Qt::WA_DeleteOnClose);

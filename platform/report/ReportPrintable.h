@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportDocument.h"
 
+#include <QPointer>
 #include <QString>
 
 class QWidget;
@@ -23,8 +24,9 @@ public:
     // Modal preview, maximised and fitted to the page width; returns when the
     // user closes it.
     void preview(QWidget* parent = nullptr);
-    // Non-modal preview; the window frees itself when closed.
-    ReportPreview* showPreview(QWidget* parent = nullptr);
+    // Non-modal preview. The window is its own owner and frees itself when
+    // closed: the caller only watches it, through a pointer that clears then.
+    QPointer<ReportPreview> showPreview(QWidget* parent = nullptr);
     // Straight to the current printer (see ReportPrinting).
     void print();
     // Through the print dialog; the printer chosen becomes the current one.

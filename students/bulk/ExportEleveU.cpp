@@ -101,9 +101,9 @@ void TExportEleve::buildForm()
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
-TExportEleve* TExportEleve::Create(QWidget* owner, const StudentSession& session)
+std::unique_ptr<TExportEleve> TExportEleve::Create(QWidget* owner, const StudentSession& session)
 {
-    auto* form = new TExportEleve(session, owner);
+    auto form = std::make_unique<TExportEleve>(session, owner);
     form->ComboBox1->clear();
     form->ComboBox1->addItems(ExportEleve::CodesNiveau());
     form->ComboBox1->setCurrentIndex(form->ComboBox1->count() > 0 ? 0 : -1);
@@ -114,7 +114,7 @@ TExportEleve* TExportEleve::Create(QWidget* owner, const StudentSession& session
     form->Edit1->setFocus();
     form->setWindowTitle(StudentFormCaption(QStringLiteral(" - Sélectionner une classe")));
     form->adjustSize();
-    CenterForm(form);
+    CenterForm(form.get());
     return form;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -20,7 +22,7 @@ public:
 
     // The form as the main menu opens it: the level codes loaded, the
     // criterion "Libellé", the class list still empty.
-    static TExportEleve* Create(QWidget* owner, const StudentSession& session);
+    static std::unique_ptr<TExportEleve> Create(QWidget* owner, const StudentSession& session);
 
     QComboBox* ComboBoxCritereDeRecherche; // "Code", "Libellé", "Niveau"
     QLineEdit* Edit1;

@@ -78,15 +78,15 @@ void TImportEleveFromExcel::buildForm()
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }
 
-TImportEleveFromExcel* TImportEleveFromExcel::Create(QWidget* owner, const StudentSession& session)
+std::unique_ptr<TImportEleveFromExcel> TImportEleveFromExcel::Create(QWidget* owner, const StudentSession& session)
 {
-    auto* form = new TImportEleveFromExcel(session, owner);
+    auto form = std::make_unique<TImportEleveFromExcel>(session, owner);
     form->EditNomDuFichierAImporter->clear();
     TCClasse::LoadComboboxClasse(form->ComboBoxClasse, session.Annee, QString(), false);
     Entity::SelectFirstItem(form->ComboBoxClasse);
     form->setWindowTitle(StudentFormCaption(QStringLiteral(" - Importation de la liste des élèves")));
     form->adjustSize();
-    CenterForm(form);
+    CenterForm(form.get());
     return form;
 }
 

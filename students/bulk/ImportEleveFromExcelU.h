@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -23,7 +24,7 @@ public:
 
     // The form as the main menu opens it: no file, the year's classes with
     // the first one chosen, the caption set.
-    static TImportEleveFromExcel* Create(QWidget* owner, const StudentSession& session);
+    static std::unique_ptr<TImportEleveFromExcel> Create(QWidget* owner, const StudentSession& session);
 
     QLabel* Label2;
     QComboBox* ComboBoxMatriculePresent; // "Oui": the layout with matricule

@@ -100,10 +100,9 @@ void TRechercheDesDoublons::buildMenu()
             [this](const QPoint& at) { PopupMenu1->popup(StringGridDoublons->viewport()->mapToGlobal(at)); });
 }
 
-TRechercheDesDoublons* TRechercheDesDoublons::Create(QWidget* owner, const StudentSession& session)
+std::unique_ptr<TRechercheDesDoublons> TRechercheDesDoublons::Create(QWidget* owner, const StudentSession& session)
 {
-    auto* form = new TRechercheDesDoublons(session, owner);
-    form->setAttribute(Qt::WA_DeleteOnClose);
+    auto form = std::make_unique<TRechercheDesDoublons>(session, owner);
     form->StringGridDoublons->setHorizontalHeaderLabels(columnTitles);
     for (int column = 0; column < DoublonsEleves::Colonnes; ++column)
         form->StringGridDoublons->setColumnWidth(column, columnWidths[column]);
@@ -111,7 +110,7 @@ TRechercheDesDoublons* TRechercheDesDoublons::Create(QWidget* owner, const Stude
     form->ModifierMenuItem->setEnabled(MayModifyStudent(session));
     form->SupprimerMenuItem->setEnabled(MayDeleteStudent(session));
     form->resize(980, 560);
-    CenterForm(form);
+    CenterForm(form.get());
     return form;
 }
 

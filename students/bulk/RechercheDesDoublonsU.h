@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
+
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -25,7 +27,7 @@ public:
     // The form as the main menu prepares it: the grid's columns, the groups
     // listed, and the edit and delete commands enabled as the consultation
     // form enables them.
-    static TRechercheDesDoublons* Create(QWidget* owner, const StudentSession& session);
+    static std::unique_ptr<TRechercheDesDoublons> Create(QWidget* owner, const StudentSession& session);
 
     QComboBox* ComboBoxRecherche;
     QLineEdit* EditRecherche;

@@ -112,15 +112,15 @@ void TFormSupprimerListeEleves::buildForm()
     connect(BoutonFermer, &QPushButton::clicked, this, [this] { BoutonFermerClick(); });
 }
 
-TFormSupprimerListeEleves* TFormSupprimerListeEleves::Create(QWidget* owner, const StudentSession& session)
+std::unique_ptr<TFormSupprimerListeEleves> TFormSupprimerListeEleves::Create(QWidget* owner, const StudentSession& session)
 {
-    auto* form = new TFormSupprimerListeEleves(session, owner);
+    auto form = std::make_unique<TFormSupprimerListeEleves>(session, owner);
     TCSection::LoadCombobox(form->ComboBoxSection, session.Annee, false);
     Entity::SelectFirstItem(form->ComboBoxSection);
     form->ComboBoxSectionChange();
     form->setWindowTitle(StudentFormCaption(QStringLiteral(" - Suppression groupée des élèves")));
     form->adjustSize();
-    CenterForm(form);
+    CenterForm(form.get());
     return form;
 }
 

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -22,7 +24,7 @@ public:
 
     // The form as the main menu opens it: the sections, the levels of the
     // first and the classes of the first level loaded, the list shown.
-    static TFormSupprimerListeEleves* Create(QWidget* owner, const StudentSession& session);
+    static std::unique_ptr<TFormSupprimerListeEleves> Create(QWidget* owner, const StudentSession& session);
 
     QComboBox* ComboBoxSection;
     QComboBox* ComboBoxNiveau;

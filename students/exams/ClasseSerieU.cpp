@@ -26,15 +26,14 @@ TClasseSerie::TClasseSerie(const StudentSession& session, QWidget* parent) : QDi
     connect(Button1, &QPushButton::clicked, this, &TClasseSerie::Button1Click);
 }
 
-TClasseSerie* TClasseSerie::Create(QWidget* owner, const StudentSession& session)
+std::unique_ptr<TClasseSerie> TClasseSerie::Create(QWidget* owner, const StudentSession& session)
 {
     auto form = std::make_unique<TClasseSerie>(session, owner);
     if (!form->load(session.Annee, false, owner))
         return nullptr;
     form->setWindowTitle(StudentFormCaption(QStringLiteral(" - Sélectionner l'examen et la série")));
-    form->setAttribute(Qt::WA_DeleteOnClose);
     CenterForm(form.get());
-    return form.release();
+    return form;
 }
 
 void TClasseSerie::ComboBoxExamenChange()

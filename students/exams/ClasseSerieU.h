@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QPushButton;
 
 // Prints every candidate of an exam and series in the BAC/Probatoire layout,
@@ -16,7 +18,7 @@ public:
 
     // The dialog as the main menu prepares it; null after telling the user that
     // no exam, or no series of the first exam, is registered.
-    static TClasseSerie* Create(QWidget* owner, const StudentSession& session);
+    static std::unique_ptr<TClasseSerie> Create(QWidget* owner, const StudentSession& session);
 
     QPushButton* Button1; // "&Imprimer"
 

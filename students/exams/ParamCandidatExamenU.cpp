@@ -104,7 +104,8 @@ void TParamCandidatExamenForm::buildForm()
     connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TParamCandidatExamenForm* TParamCandidatExamenForm::Create(QWidget* owner, const StudentSession& session)
+std::unique_ptr<TParamCandidatExamenForm> TParamCandidatExamenForm::Create(QWidget* owner,
+                                                                           const StudentSession& session)
 {
     auto form = std::make_unique<TParamCandidatExamenForm>(session, owner);
     TCExamen::LoadComboboxExamen(form->ComboBoxExamen, session.Annee);
@@ -128,10 +129,9 @@ TParamCandidatExamenForm* TParamCandidatExamenForm::Create(QWidget* owner, const
     form->m_ready = true;
     form->RefreshCheckListBoxEleves();
     form->setWindowTitle(StudentFormCaption(QStringLiteral(" Candidats aux examens")));
-    form->setAttribute(Qt::WA_DeleteOnClose);
     form->adjustSize();
     CenterForm(form.get());
-    return form.release();
+    return form;
 }
 
 void TParamCandidatExamenForm::ComboBoxExamenChange()
@@ -231,10 +231,9 @@ void TParamCandidatExamenForm::BitBtnEditeFicheClick()
             QStringLiteral("Veuillez sélectionner un élève afin de saisir sa fiche de candidature"), this);
         return;
     }
-    auto* card = new TFormSaisiFicheCandidatureExamen(m_session, this);
-    card->setAttribute(Qt::WA_DeleteOnClose);
-    card->Ouvrir(candidature);
-    ShowModal(*card);
+    TFormSaisiFicheCandidatureExamen card(m_session, this);
+    card.Ouvrir(candidature);
+    ShowModal(card);
     RefreshCheckListBoxEleves();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,7 +25,7 @@ public:
 
     // The form as the main menu prepares it; null after telling the user that
     // no exam, or no series of the first exam, is registered.
-    static TParamCandidatExamenForm* Create(QWidget* owner, const StudentSession& session);
+    static std::unique_ptr<TParamCandidatExamenForm> Create(QWidget* owner, const StudentSession& session);
 
     QComboBox* ComboBoxExamen;
     QComboBox* ComboBoxSerie;

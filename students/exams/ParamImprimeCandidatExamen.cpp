@@ -71,17 +71,16 @@ TFormParamImprimeCandidatExamen::TFormParamImprimeCandidatExamen(const StudentSe
     connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TFormParamImprimeCandidatExamen* TFormParamImprimeCandidatExamen::Create(QWidget* owner,
-                                                                         const StudentSession& session)
+std::unique_ptr<TFormParamImprimeCandidatExamen>
+TFormParamImprimeCandidatExamen::Create(QWidget* owner, const StudentSession& session)
 {
     auto form = std::make_unique<TFormParamImprimeCandidatExamen>(session, owner);
     if (!form->load(session.Annee, true, owner))
         return nullptr;
     form->RefreshCheckListBoxCandidats();
     form->setWindowTitle(StudentFormCaption(QStringLiteral(" - Sélectionner l'examen et la série")));
-    form->setAttribute(Qt::WA_DeleteOnClose);
     CenterForm(form.get());
-    return form.release();
+    return form;
 }
 
 void TFormParamImprimeCandidatExamen::RefreshCheckListBoxCandidats()

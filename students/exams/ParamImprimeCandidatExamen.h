@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -20,7 +22,8 @@ public:
 
     // The dialog as the main menu prepares it, the candidates listed; null
     // after telling the user that no exam, or no series, is registered.
-    static TFormParamImprimeCandidatExamen* Create(QWidget* owner, const StudentSession& session);
+    static std::unique_ptr<TFormParamImprimeCandidatExamen> Create(QWidget* owner,
+                                                                   const StudentSession& session);
 
     QListWidget* CheckListBoxCandidatExamen;
     SelectAllCheckBox* CheckBoxElevesSelectionner;

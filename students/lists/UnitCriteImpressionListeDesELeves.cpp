@@ -117,12 +117,11 @@ TFormCriteImpressionListeDesELeves::TFormCriteImpressionListeDesELeves(const Stu
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TFormCriteImpressionListeDesELeves* TFormCriteImpressionListeDesELeves::Create(QWidget* owner,
-                                                                               const StudentSession& session,
-                                                                               ListeDesEleves::Document document)
+std::unique_ptr<TFormCriteImpressionListeDesELeves>
+TFormCriteImpressionListeDesELeves::Create(QWidget* owner, const StudentSession& session,
+                                           ListeDesEleves::Document document)
 {
-    auto* form = new TFormCriteImpressionListeDesELeves(session, owner);
-    form->setAttribute(Qt::WA_DeleteOnClose);
+    auto form = std::make_unique<TFormCriteImpressionListeDesELeves>(session, owner);
     form->AppName = QStringLiteral("ORVANE Calvorine ");
     form->DocumentToPrint = document;
     form->Label4->setText(headings[qBound(0, int(document), 3)]);
@@ -139,7 +138,7 @@ TFormCriteImpressionListeDesELeves* TFormCriteImpressionListeDesELeves::Create(Q
     }
     form->setWindowTitle(StudentFormCaption(QStringLiteral(" - Sélectionner une classe")));
     form->adjustSize();
-    CenterForm(form);
+    CenterForm(form.get());
     return form;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,8 +22,8 @@ public:
     TFormCriteImpressionListeDesELeves(const StudentSession& session, QWidget* parent = nullptr);
 
     // The dialog as the main menu prepares it for one of the four lists.
-    static TFormCriteImpressionListeDesELeves* Create(QWidget* owner, const StudentSession& session,
-                                                      ListeDesEleves::Document document);
+    static std::unique_ptr<TFormCriteImpressionListeDesELeves> Create(QWidget* owner, const StudentSession& session,
+                                                                      ListeDesEleves::Document document);
 
     QLabel* Label4;
     QComboBox* ComboBoxSection;

@@ -177,10 +177,9 @@ void TConsultElv::buildMenu()
             [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
 }
 
-TConsultElv* TConsultElv::Create(QWidget* owner, const StudentSession& session)
+std::unique_ptr<TConsultElv> TConsultElv::Create(QWidget* owner, const StudentSession& session)
 {
-    auto* form = new TConsultElv(session, owner);
-    form->setAttribute(Qt::WA_DeleteOnClose);
+    auto form = std::make_unique<TConsultElv>(session, owner);
     form->Nl = 0;
     form->Trisens = QStringLiteral("asc");
     form->Trich = QStringLiteral("nom");
@@ -200,7 +199,7 @@ TConsultElv* TConsultElv::Create(QWidget* owner, const StudentSession& session)
     form->setWindowTitle(StudentFormCaption(QStringLiteral(" - Gestion des élèves")));
     form->m_ready = true;
     form->resize(1040, 620);
-    CenterForm(form);
+    CenterForm(form.get());
     return form;
 }
 

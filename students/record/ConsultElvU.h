@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -27,7 +29,7 @@ public:
 
     // The form as the main menu prepares it: commands enabled by the user's
     // rights, the level and class lists filled, active students listed.
-    static TConsultElv* Create(QWidget* owner, const StudentSession& session);
+    static std::unique_ptr<TConsultElv> Create(QWidget* owner, const StudentSession& session);
 
     QString Trich = QStringLiteral("nom");   // sort column
     QString Trisens = QStringLiteral("asc"); // sort direction

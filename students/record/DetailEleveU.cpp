@@ -50,18 +50,18 @@ TDetailEleve::TDetailEleve(const StudentSession& session, QWidget* parent) : QDi
     connect(BitBtn1, &QPushButton::clicked, this, &TDetailEleve::BitBtn1Click);
 }
 
-TDetailEleve* TDetailEleve::Create(QWidget* owner, const StudentSession& session, const QString& matricule)
+std::unique_ptr<TDetailEleve> TDetailEleve::Create(QWidget* owner, const StudentSession& session,
+                                                   const QString& matricule)
 {
     const FicheEleve fiche = EnrolledStudent(matricule);
-    auto* form = new TDetailEleve(session, owner);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    DetailEleve = form;
+    auto form = std::make_unique<TDetailEleve>(session, owner);
+    DetailEleve = form.get();
     form->Remplir(fiche);
     form->setWindowTitle(StudentFormCaption(QStringLiteral(" -- Détails concernant l'élève ") + fiche.Nom
                                             + QLatin1Char(' ') + fiche.Prenom + QLatin1Char(' ')
                                             + fiche.Matricule));
     form->adjustSize();
-    CenterForm(form);
+    CenterForm(form.get());
     return form;
 }
 

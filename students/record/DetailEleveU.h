@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -21,7 +23,8 @@ public:
 
     // The form opened on a student, filled and captioned. Raises AppError when
     // no enrolled student has that matricule.
-    static TDetailEleve* Create(QWidget* owner, const StudentSession& session, const QString& matricule);
+    static std::unique_ptr<TDetailEleve> Create(QWidget* owner, const StudentSession& session,
+                                                const QString& matricule);
 
     QLineEdit* Edit1;  // matricule
     QLineEdit* Edit2;  // name

@@ -20,7 +20,7 @@ void EditStudentModally(QWidget* owner, const StudentSession& session, const QSt
                         const QString& captionSuffix)
 {
     try {
-        TModifElv* form = TModifElv::Create(owner, session, matricule);
+        const auto form = TModifElv::Create(owner, session, matricule);
         if (!captionSuffix.isEmpty())
             form->setWindowTitle(StudentFormCaption(captionSuffix));
         ShowModal(*form);

@@ -99,12 +99,11 @@ void TEnregElv::buildForm()
     connect(BitBtn4, &QPushButton::clicked, this, &TEnregElv::BitBtn4Click);
 }
 
-TEnregElv* TEnregElv::Create(QWidget* owner, const StudentSession& session, quint8 appel,
-                             const QString& captionSuffix)
+std::unique_ptr<TEnregElv> TEnregElv::Create(QWidget* owner, const StudentSession& session, quint8 appel,
+                                             const QString& captionSuffix)
 {
-    auto* form = new TEnregElv(session, owner);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    EnregElv = form;
+    auto form = std::make_unique<TEnregElv>(session, owner);
+    EnregElv = form.get();
     form->Rep = QDir::currentPath();
     form->Appel = appel;
     for (QLineEdit* edit : {form->EditMatricule, form->EditNom, form->EditPrenom, form->EditLieuNaissance,
@@ -120,7 +119,7 @@ TEnregElv* TEnregElv::Create(QWidget* owner, const StudentSession& session, quin
     form->ComboBoxSectionChange();
     form->setWindowTitle(StudentFormCaption(captionSuffix));
     form->adjustSize();
-    CenterForm(form);
+    CenterForm(form.get());
     return form;
 }
 

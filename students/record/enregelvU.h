@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
@@ -28,8 +29,8 @@ public:
     // born today, the default picture, the sections loaded with the first one
     // chosen (and the levels and classes after it), the caption set. Appel 0
     // refreshes the consultation form when this one closes, 1 does not.
-    static TEnregElv* Create(QWidget* owner, const StudentSession& session, quint8 appel,
-                             const QString& captionSuffix);
+    static std::unique_ptr<TEnregElv> Create(QWidget* owner, const StudentSession& session, quint8 appel,
+                                             const QString& captionSuffix);
 
     quint8 Appel = 1;
     QString Rep; // working directory restored on close

@@ -57,19 +57,19 @@ void TModifElv::buildForm()
     connect(BitBtn5, &QPushButton::clicked, this, &TModifElv::BitBtn5Click);
 }
 
-TModifElv* TModifElv::Create(QWidget* owner, const StudentSession& session, const QString& matricule)
+std::unique_ptr<TModifElv> TModifElv::Create(QWidget* owner, const StudentSession& session,
+                                             const QString& matricule)
 {
     const FicheEleve fiche = EnrolledStudent(matricule);
-    auto* form = new TModifElv(session, owner);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    ModifElv = form;
+    auto form = std::make_unique<TModifElv>(session, owner);
+    ModifElv = form.get();
     form->Rep = QDir::currentPath();
     form->Remplir(fiche);
     form->setWindowTitle(StudentFormCaption(QStringLiteral(" - Modification d'un Elève")));
     form->Appel = 0;
     form->applyRights();
     form->adjustSize();
-    CenterForm(form);
+    CenterForm(form.get());
     return form;
 }
 

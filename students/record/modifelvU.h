@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QDateEdit;
 class QLineEdit;
@@ -26,7 +27,8 @@ public:
     // The form opened on a student as its openers prepare it: filled from his
     // stored rows, captioned, and enabled by the user's rights. Raises AppError
     // when no enrolled student has that matricule.
-    static TModifElv* Create(QWidget* owner, const StudentSession& session, const QString& matricule);
+    static std::unique_ptr<TModifElv> Create(QWidget* owner, const StudentSession& session,
+                                             const QString& matricule);
 
     QString Rep; // working directory restored on close
     int Appel = 0;

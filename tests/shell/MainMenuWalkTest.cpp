@@ -7,7 +7,6 @@
 #include "shell/FrenchInterface.h"
 #include "shell/ShellFixture.h"
 #include "shell/admin/JournalU.h"
-#include "shell/admin/RightsCatalogue.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -56,20 +55,8 @@ protected:
         UseFrenchInterface(*QCoreApplication::instance());
         addYear(Year, true);
         setEstablishment(QStringLiteral("Collège du Menu"));
-        addUser(QStringLiteral("admin"), QStringLiteral("tout"));
-        QStringList rights;
-        for (const RightBox& box : RightBoxes())
-            if (!rights.contains(box.key))
-                rights.append(box.key);
-        addRights(QStringLiteral("admin"), rights);
-        // Fees paid into several banks shows the bank items too.
-        year("INSERT INTO parametres (nom, valeur_text, type_param) "
-             "VALUES ('CALVORINE_SCHOOL_FEES_PAYED_IN_MULTIPLE_BANK', '1', 'B')");
-        // What the forms that need a school's structure or an earlier year
-        // refuse to open without.
-        addSchoolStructure();
-        createOtherYear(QStringLiteral("2010/2011"));
-        addYear(QStringLiteral("2010/2011"), false);
+        addUserWithEveryRight(QStringLiteral("admin"), QStringLiteral("tout"));
+        addWhatTheWholeMenuNeeds();
         startUp();
         login(QStringLiteral("admin"), QStringLiteral("tout"));
         standInForTheWorkstation();

@@ -6,6 +6,7 @@
 #include "shell/AssistantConfigU.h"
 #include "shell/ProgramExit.h"
 #include "shell/Upassword.h"
+#include "shell/admin/RightsCatalogue.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -95,6 +96,16 @@ void ShellFixture::addRights(const QString& login, const QStringList& rights, co
             {login, right});
 }
 
+void ShellFixture::addUserWithEveryRight(const QString& login, const QString& password)
+{
+    addUser(login, password);
+    QStringList rights;
+    for (const RightBox& box : RightBoxes())
+        if (!rights.contains(box.key))
+            rights.append(box.key);
+    addRights(login, rights);
+}
+
 void ShellFixture::setEstablishment(const QString& nomFr, const QString& database)
 {
     TestServer::instance().exec(
@@ -111,6 +122,15 @@ void ShellFixture::addSchoolStructure()
     year("INSERT INTO series (num, nom) VALUES (1, 'Générale')");
     year("INSERT INTO examens_series (num_examen, num_serie) VALUES (1, 1)");
     year("INSERT INTO catcharge (id, lib, plafond_depense) VALUES (1, 'Fournitures', 0)");
+}
+
+void ShellFixture::addWhatTheWholeMenuNeeds()
+{
+    year("INSERT INTO parametres (nom, valeur_text, type_param) "
+         "VALUES ('CALVORINE_SCHOOL_FEES_PAYED_IN_MULTIPLE_BANK', '1', 'B')");
+    addSchoolStructure();
+    createOtherYear(QStringLiteral("2010/2011"));
+    addYear(QStringLiteral("2010/2011"), false);
 }
 
 void ShellFixture::login(const QString& user, const QString& typedPassword)

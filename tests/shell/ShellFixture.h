@@ -35,11 +35,17 @@ protected:
                  const QString& database = YearDatabase);
     void addRights(const QString& login, const QStringList& rights,
                    const QString& database = YearDatabase);
+    // An account holding every right that the rights form grants.
+    void addUserWithEveryRight(const QString& login, const QString& password);
     void setEstablishment(const QString& nomFr, const QString& database = YearDatabase);
     // What the forms that need a school's structure, an exam with its series
     // or an expense category refuse to open without: language 1 "FR", section
     // 1 "FR", level "6E", class "6A", exam and series 1, category 1.
     void addSchoolStructure();
+    // What every item of the whole menu needs to be shown and to open its
+    // window: fees paid into several banks (the bank items), the school's
+    // structure, and an earlier year 2010/2011.
+    void addWhatTheWholeMenuNeeds();
 
     // What a new school types in the first-run wizard.
     struct FirstRunAnswers {

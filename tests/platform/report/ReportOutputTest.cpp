@@ -247,14 +247,16 @@ TEST(ReportOutputTest, PreviewNavigatesZoomsAndSavesThePages)
 TEST(ReportOutputTest, ModalAndNonModalPreviewsOpenMaximisedOnTheFirstPage)
 {
     auto report = listReport(5);
-    ReportPreview* window = report->showPreview();
-    ASSERT_NE(window, nullptr);
+    const QPointer<ReportPreview> window = report->showPreview();
+    ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isMaximized());
     EXPECT_FALSE(window->isModal());
     EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_EQ(window->windowTitle(), "Liste des banques");
     window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window); // nobody else holds it: it freed itself
 
     bool seen = false;
     QTimer::singleShot(0, [&] {

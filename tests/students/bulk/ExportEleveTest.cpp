@@ -8,8 +8,9 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTableWidget>
+
+#include <memory>
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     {
         WorkbookFolderDialog::SetChooser({});
         WorkProgress::SetObserver({});
-        delete form.data();
+        form.reset();
         StudentFixture::TearDown();
     }
 
@@ -78,7 +79,7 @@ protected:
 
     QStringList written() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
 
-    QPointer<TExportEleve> form;
+    std::unique_ptr<TExportEleve> form;
     QString chosen;
     QStringList captions;
 };

@@ -5,7 +5,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPointer>
+
+#include <memory>
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
     void TearDown() override
     {
         WorkProgress::SetObserver({});
-        delete form.data();
+        form.reset();
         StudentFixture::TearDown();
     }
 
@@ -95,7 +96,7 @@ protected:
                + count("SELECT COUNT(*) FROM photos") + count("SELECT COUNT(*) FROM tranche_eleve");
     }
 
-    QPointer<TImportEleveFromExcel> form;
+    std::unique_ptr<TImportEleveFromExcel> form;
 
 private:
     int m_files = 0;

@@ -12,11 +12,12 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
 
     void TearDown() override
     {
-        delete form.data();
+        form.reset();
         SetModalFormHandler({});
         SetPreviewHandler({});
         StudentFixture::TearDown();
@@ -59,7 +60,7 @@ protected:
             QTableWidgetSelectionRange(first, 0, last, DoublonsEleves::Colonnes - 1), true);
     }
 
-    QPointer<TRechercheDesDoublons> form;
+    std::unique_ptr<TRechercheDesDoublons> form;
 };
 
 TEST_F(RechercheDesDoublonsTest, KeysJoinNameAndFirstNameWithoutBlanks)
@@ -175,7 +176,6 @@ TEST_F(RechercheDesDoublonsTest, EditOpensTheHighlightedStudentAndKeepsHisPhoto)
             edit->EditLieuDeNaissance->setText("Yaoundé");
             edit->BitBtn3->click();
         }
-        delete &shown;
         return 0;
     });
 
@@ -220,7 +220,7 @@ TEST_F(RechercheDesDoublonsTest, EditAndDeleteFollowTheRightsAndTheArchivedYear)
         open();
         EXPECT_EQ(form->ModifierMenuItem->isEnabled(), c.modify);
         EXPECT_EQ(form->SupprimerMenuItem->isEnabled(), c.remove);
-        delete form.data();
+        form.reset();
     }
 }
 

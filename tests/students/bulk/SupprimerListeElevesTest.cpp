@@ -7,8 +7,9 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTableWidget>
+
+#include <memory>
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
 
     void TearDown() override
     {
-        delete form.data();
+        form.reset();
         StudentFixture::TearDown();
     }
 
@@ -63,7 +64,7 @@ protected:
             QItemSelectionModel::ClearAndSelect);
     }
 
-    QPointer<TFormSupprimerListeEleves> form;
+    std::unique_ptr<TFormSupprimerListeEleves> form;
 };
 
 TEST_F(SupprimerListeElevesTest, ListsTheClassWithWhatEachHasPaidAndCanKeepThoseWhoPaidNothing)

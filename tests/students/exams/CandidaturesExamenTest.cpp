@@ -16,9 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <memory>
 
 namespace {
 
@@ -39,9 +40,9 @@ protected:
 
     void TearDown() override
     {
-        delete form.data();
-        delete dialog.data();
-        delete picker.data();
+        form.reset();
+        dialog.reset();
+        picker.reset();
         SetModalFormHandler({});
         SetPreviewHandler({});
         SetPrintHandler({});
@@ -96,9 +97,9 @@ protected:
     }
 
     int bac = 0, bepc = 0, a4 = 0, c = 0, generale = 0;
-    QPointer<TParamCandidatExamenForm> form;
-    QPointer<TClasseSerie> dialog;
-    QPointer<TFormParamImprimeCandidatExamen> picker;
+    std::unique_ptr<TParamCandidatExamenForm> form;
+    std::unique_ptr<TClasseSerie> dialog;
+    std::unique_ptr<TFormParamImprimeCandidatExamen> picker;
 };
 
 TEST_F(CandidaturesExamenTest, ListShowsTheCandidatesTickedAndTheStudentsWithoutCandidacy)
@@ -159,7 +160,6 @@ TEST_F(CandidaturesExamenTest, CardSavesTheCodesOfTheChoicesAndWithdrawalDeletes
         ++opened;
         if (card && drive)
             drive(*card);
-        delete &shown;
         return 0;
     });
 
@@ -263,7 +263,6 @@ TEST_F(CandidaturesExamenTest, BepcCardStoresItsOwnCodesAndKeepsTheSecondTest)
             EXPECT_FALSE(card.EF2RadioGroup->isEnabled());
             card.EF1RadioGroup->SetItemIndex(k.ef1Index);
             card.BitBtn1->click();
-            delete &shown;
             return 0;
         });
         messages.clear();
@@ -440,8 +439,6 @@ TEST_F(CandidaturesExamenTest, AllCandidatesDialogClosesOnAnExamWithoutSeries)
     EXPECT_EQ(messages[0].kind, MessageKind::Plain);
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(dialog->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(dialog); // closed and released
     EXPECT_TRUE(previews.isEmpty());
 }
 

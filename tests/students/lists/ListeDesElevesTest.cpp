@@ -11,9 +11,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
 
     void TearDown() override
     {
-        delete form.data();
+        form.reset();
         SetPreviewHandler({});
         SetPrintHandler({});
         WorkbookFolderDialog::SetChooser({});
@@ -90,7 +91,7 @@ protected:
         return values;
     }
 
-    QPointer<TFormCriteImpressionListeDesELeves> form;
+    std::unique_ptr<TFormCriteImpressionListeDesELeves> form;
     QList<ReportDocument> previews;
 };
 

@@ -11,9 +11,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+
+#include <memory>
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
 
     void TearDown() override
     {
-        delete form.data();
+        form.reset();
         SetModalFormHandler({});
         StudentFixture::TearDown();
     }
@@ -52,7 +53,6 @@ protected:
             opened.append(&shown);
             if (driveOpened)
                 driveOpened(&shown);
-            delete &shown;
             return 0;
         });
     }
@@ -81,7 +81,7 @@ protected:
 
     void selectStudent(const QString& mat) { form->SelectRow(int(listed().indexOf(mat))); }
 
-    QPointer<TConsultElv> form;
+    std::unique_ptr<TConsultElv> form;
     QList<QDialog*> opened;
     std::function<void(QDialog*)> driveOpened;
 };
@@ -118,7 +118,7 @@ TEST_F(ConsultElvTest, OpensOnActiveStudentsByNameWithRightsApplied)
         session.Droits = c.droits;
         session.CanEditArchive = c.canEdit;
         session.NouveauVisible = c.nouveau;
-        delete form.data();
+        form.reset();
         open();
         EXPECT_EQ(form->BitBtnNouveau->isEnabled(), c.nouveau);
         EXPECT_EQ(form->NouveauMenuItem->isEnabled(), c.nouveau);

@@ -11,10 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
 
     void TearDown() override
     {
-        delete form.data();
+        form.reset();
         StudentFixture::TearDown();
     }
 
@@ -79,7 +80,7 @@ protected:
                + count("SELECT COUNT(*) FROM journal");
     }
 
-    QPointer<TEnregElv> form;
+    std::unique_ptr<TEnregElv> form;
 };
 
 TEST_F(EnregElvTest, OpensOnTheFirstClassWithAProposedMatricule)
@@ -112,7 +113,7 @@ TEST_F(EnregElvTest, OpensOnTheFirstSectionThatHasLevelsWithoutAMessage)
     // A section made before its levels comes first in the list.
     year("INSERT INTO section (code, libelle, id_langue) SELECT 'AN', 'Anglophone', id FROM langue LIMIT 1");
     messages.clear();
-    QPointer<TEnregElv> opened = TEnregElv::Create(nullptr, session, 1, " - Enregistrer un nouvel élève");
+    auto opened = TEnregElv::Create(nullptr, session, 1, " - Enregistrer un nouvel élève");
     EXPECT_TRUE(messages.isEmpty()) << messageTexts().join('\n').toStdString();
     EXPECT_EQ(opened->ComboBoxSection->itemText(0), "Anglophone");
     EXPECT_EQ(opened->ComboBoxSection->currentText(), "Francophone");
@@ -124,7 +125,7 @@ TEST_F(EnregElvTest, OpensOnTheFirstSectionThatHasLevelsWithoutAMessage)
     opened->ComboBoxSectionChange();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text, "Aucun niveau dans la section sélectionnée");
-    delete opened.data();
+    opened.reset();
 }
 
 TEST_F(EnregElvTest, EnrolmentWritesEveryRowInOneStepAndClearsTheFormForTheNextStudent)

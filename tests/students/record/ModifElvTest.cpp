@@ -9,9 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <memory>
 
 namespace {
 
@@ -30,13 +31,13 @@ protected:
 
     void TearDown() override
     {
-        delete form.data();
+        form.reset();
         StudentFixture::TearDown();
     }
 
     void open(const QString& mat = "12A001") { form = TModifElv::Create(nullptr, session, mat); }
 
-    QPointer<TModifElv> form;
+    std::unique_ptr<TModifElv> form;
 };
 
 TEST_F(ModifElvTest, OpensFilledWithTheStoredStudent)
@@ -82,7 +83,7 @@ TEST_F(ModifElvTest, RightsDecideWhichFieldsMayChange)
         EXPECT_EQ(form->BitBtnLoadPhoto->isEnabled(), c.photo);
         EXPECT_EQ(form->BitBtnClearPhoto->isEnabled(), c.photo);
         EXPECT_FALSE(form->EditPere->isReadOnly());
-        delete form.data();
+        form.reset();
     }
 
     // Without the date right, the stored date stays whatever the picker shows.
@@ -168,7 +169,7 @@ TEST_F(ModifElvTest, ABlankNameIsRefusedAndAClassmatesNameIsAskedAbout)
     form->EditNom->setText("AWA");
     form->BitBtn3Click();
     EXPECT_TRUE(messages.isEmpty());
-    delete form.data();
+    form.reset();
     addStudent({"12A002", "AWAM", "arie", "6B"});
     open();
     answers = {MessageAnswer::No};
@@ -205,7 +206,7 @@ TEST_F(ModifElvTest, PhotoRemovedOrAddedIsSavedEvenWithoutAPhotoRow)
 
     // A student whose photo row is missing gets one with his new photo.
     year("DELETE FROM photos WHERE matricule = '12A001'");
-    delete form.data();
+    form.reset();
     open();
     EXPECT_FALSE(form->PhotoValide);
     const QString path = photoFile("nouvelle.BMP", 1500);
@@ -257,7 +258,7 @@ TEST_F(ModifElvTest, CancelPutsTheStoredDataBack)
 TEST_F(ModifElvTest, DetailsShowTheRecordReadOnly)
 {
     year("UPDATE photos SET photo = NULL");
-    QPointer<TDetailEleve> detail = TDetailEleve::Create(nullptr, session, "12A001");
+    auto detail = TDetailEleve::Create(nullptr, session, "12A001");
     EXPECT_EQ(detail->windowTitle(),
               QCoreApplication::applicationName() + " -- Détails concernant l'élève AWA Marie 12A001");
     EXPECT_EQ(detail->Edit1->text(), "12A001");
@@ -270,7 +271,7 @@ TEST_F(ModifElvTest, DetailsShowTheRecordReadOnly)
     EXPECT_EQ(detail->Edit11->text(), "6A");
     EXPECT_TRUE(detail->Edit2->isReadOnly());
     EXPECT_EQ(detail->Image1->pixmap().toImage(), session.Photo.toImage());
-    delete detail.data();
+    detail.reset();
 }
 
 } // namespace
