@@ -55,7 +55,9 @@ void SchoolYearFromServerDate(QString& code);
 // The name of the user with this login; empty unless exactly one row matches.
 QString GetUserNameByLogin(const QString& login);
 
-// Places a window in the middle of the primary screen; a null window is ignored.
+// Places a window in the middle of the screen once it has its size (when it
+// appears, for a window not shown yet), kept within the screen's free area; a
+// null window is ignored.
 void CenterForm(QWidget* form);
 
 // Whole francs and cents of an amount (the same split the amount in words uses).

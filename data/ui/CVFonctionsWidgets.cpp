@@ -2,12 +2,10 @@
 // here, in a room with windows, so that the data module builds without them.
 #include "data/CVFonctions.h"
 #include "platform/ui/SoundPlayer.h"
+#include "platform/ui/WindowCentring.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QListWidget>
-#include <QScreen>
-#include <QWidget>
 
 void PlaySuccessSound()
 {
@@ -37,13 +35,9 @@ void FreeListBoxObjects(QListWidget* listBox)
         listBox->clear();
 }
 
+// Forms ask for it before they are shown, when their layout has not yet given
+// them their size: the window is placed once it has it.
 void CenterForm(QWidget* form)
 {
-    if (!form)
-        return;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    form->move((area.width() - form->width()) / 2, (area.height() - form->height()) / 2);
+    CentreWindowWhenSized(form);
 }

@@ -59,6 +59,12 @@ double ReportTextLayout::HeightMm(const QString& text, const ReportItemStyle& st
     return bounds.height() / dotsPerMm;
 }
 
+double ReportTextLayout::WidthMm(const QString& text, const ReportItemStyle& style)
+{
+    const double dotsPerMm = referenceDpi / ReportUnits::MillimetresPerInch;
+    return ReferenceMetrics(style.font.toQFont()).horizontalAdvance(text) / dotsPerMm + 2 * style.padding;
+}
+
 void ReportTextLayout::Draw(QPainter& painter, const QRectF& box, const QString& text,
                             const ReportItemStyle& style, double dotsPerMm)
 {

@@ -20,6 +20,9 @@ public:
     static double HeightMm(const QString& text, const ReportItemStyle& style, double widthMm,
                            const QFontMetricsF& referenceMetrics);
     static QFontMetricsF ReferenceMetrics(const QFont& font);
+    // Width in millimetres an item needs to show a text on one line, its
+    // padding on both sides included.
+    static double WidthMm(const QString& text, const ReportItemStyle& style);
 
     // Draws a text in a box given in device dots with the painter's font and
     // pen, which the caller set to the style's (ReportPagePainter keeps them

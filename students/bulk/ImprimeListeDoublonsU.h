@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ui/ListReportLayout.h"
 #include "platform/report/Report.h"
 
 #include <QList>
@@ -36,4 +37,5 @@ private:
 
     QList<QStringList> m_lignes;
     QString m_annee;
+    QList<ListColumn> m_columns;
 };

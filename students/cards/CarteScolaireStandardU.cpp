@@ -12,6 +12,8 @@ namespace {
 const QString arialNarrow = QStringLiteral("Arial Narrow");
 const QString timesNewRoman = QStringLiteral("Times New Roman");
 const QColor skyBlue(166, 202, 240);
+// Three quarters white: the logo shows as a watermark.
+const QColor logoVeil(255, 255, 255, 192);
 
 // The national flag of the header: green, red and yellow bands, a yellow star
 // in the middle.
@@ -70,8 +72,15 @@ void TCarteScolaireStandard::buildCard()
     const Qt::Alignment centre = Qt::AlignCenter;
     const ReportFont value = ReportFont(timesNewRoman, 8).bold();
 
-    // The logo lies under the identity text: it is drawn first.
-    card.addImage({56.9, 20.9, 26.5, 26.5}).setName(QStringLiteral("QRImageLogo"));
+    // The logo lies under the identity text: it is drawn first, then veiled
+    // in white, so that a dark or colourful logo leaves the date and place of
+    // birth printed over it readable.
+    const QRectF logo(56.9, 20.9, 26.5, 26.5);
+    card.addImage(logo).setName(QStringLiteral("QRImageLogo"));
+    card.addRectangle(logo)
+        .setName(QStringLiteral("QRShapeLogoVeil"))
+        .setFill(logoVeil)
+        .setColor(Qt::transparent);
     card.addImage({34.4, 0.8, 19.3, 4.0}, nationalFlag()).setName(QStringLiteral("QRImage1"));
     const CardText texts[] = {
         {"QRLabelTitre1FR", {2.1, 0.3, 42.6, 4.0}, header, left},
@@ -165,6 +174,7 @@ void TCarteScolaireStandard::DetailBand1BeforePrint()
     item("QRLabelNomResponsable").setText(NomResponsable);
     item("SignatureQRImage").setImage(SignatureTmpQRImage.image());
     item("QRImageLogo").setImage(QRImageLogoTmp.image());
+    item("QRShapeLogoVeil").setVisible(!QRImageLogoTmp.image().isNull());
     item("QRImageSchoolStamp").setImage(QRImageSchoolStampTmp.image());
     item("QRLabelSchoolName").setText(SchoolName).setBackground(skyBlue);
     item("QRLabelSIC").setText(SIDCardText);

@@ -83,8 +83,9 @@ TSelectEleveForm::TSelectEleveForm(const StudentSession& session, QWidget* paren
     LabelSelection = NamedLabel(this, QStringLiteral("LabelSelection"), QStringLiteral("Sélection : 0"));
     ButtonTransferer = NamedButton(this, QStringLiteral("ButtonTransferer"), QStringLiteral("&Générer"));
     ButtonFermer = NamedButton(this, QStringLiteral("ButtonFermer"), QStringLiteral("&Fermer"));
+    // One counter for both lists: it shows what the list last ticked holds ticked.
     CheckListBoxAvailable->Bind(CheckBoxSelectAllAvailable, LabelSelection);
-    CheckListBoxSelected->Bind(CheckBoxSelectAllSelected, nullptr);
+    CheckListBoxSelected->Bind(CheckBoxSelectAllSelected, LabelSelection);
 
     auto* filters = new QGridLayout;
     filters->addWidget(new QLabel(QStringLiteral("Niveau : "), this), 0, 0);

@@ -14,9 +14,6 @@ constexpr double sexWidth = 9.3;
 constexpr double classWidth = 13.0;
 constexpr double rowHeight = 4.8;
 
-// The layout's screen units, in millimetres.
-constexpr double screenUnit = 25.4 / 96.0;
-
 const ReportFont headerFont(QStringLiteral("Arial"), 7);
 
 } // namespace
@@ -48,7 +45,10 @@ Timp_listinsc_classe::Timp_listinsc_classe(bool withClass) : m_withClass(withCla
 
     QuickRep1.setBeforePrint([this] {
         m_studentsEnded = false;
-        m_students.reset();
+        m_rowCount = countStudents();
+        m_sharedPage = 0;
+        m_lastOfFirstColumn = 0;
+        m_detail->setForceNewColumn(false);
         InitReportHeader(QuickRep1, Annee);
     });
 }
@@ -111,6 +111,8 @@ void Timp_listinsc_classe::buildColumns()
         m_studentsEnded = !more;
         return more;
     }));
+    m_detail = &detail;
+    detail.setBeforePrint([this](ReportContext& context) { DetailBand1BeforePrint(context); });
     left = 0;
     QRSysData1 = &detail.addSystemData({left, 0, numberWidth, rowHeight}, ReportSystemData::DetailNumber)
                       .setName(QStringLiteral("QRSysData1"))
@@ -152,7 +154,8 @@ void Timp_listinsc_classe::buildSummary()
     QuickRep1.addTotal(QStringLiteral("filles"), ReportAggregate::Count, sexIs("F"));
     QuickRep1.addTotal(QStringLiteral("garcons"), ReportAggregate::Count, sexIs("M"));
 
-    ReportBand& summary = QuickRep1.addSummary(21.2).setFrame(ReportFrameTop).setForceNewPage().setSpansColumns();
+    // Under both columns, on the page of the last rows when it has room there.
+    ReportBand& summary = QuickRep1.addSummary(21.2).setFrame(ReportFrameTop).setSpansColumns();
     const ReportFont bold = ReportFont(QStringLiteral("Arial"), 9).bold();
     QRExprEffectif = &summary
                           .addExpression({0, 1, 150, 5},
@@ -177,20 +180,34 @@ void Timp_listinsc_classe::buildSummary()
                               .setName(QStringLiteral("QRLabelResponsable"))
                               .setFont(bold)
                               .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    summary.setBeforePrint([this](ReportContext& context) { SummaryBand1BeforePrint(context); });
 }
 
-void Timp_listinsc_classe::SummaryBand1BeforePrint(ReportContext& context)
+// The rows of the page that ends the list are shared out between its two
+// columns, the first taking the odd one: a class of 31 prints 16 and 15 side
+// by side. Pages before it fill one column, then the other.
+void Timp_listinsc_classe::DetailBand1BeforePrint(ReportContext& context)
 {
-    // In the second column the signature lines would leave the page: they move
-    // into the left half.
-    if (context.column() != 1)
-        return;
-    const double half = QuickRep1.page().bodyWidth() / 2.0;
-    for (ReportItem* label : {QRLabelLocalisation, QRLabelResponsable})
-        label->setLeft(half - label->rect().width() - 30 * screenUnit);
-    QRLabelLocalisation->setTop(QRExprEffectif->rect().bottom() + 40 * screenUnit);
-    QRLabelResponsable->setTop(QRLabelLocalisation->rect().bottom() + 70 * screenUnit);
+    if (context.column() == 0 && context.pageNumber() != m_sharedPage) {
+        m_sharedPage = context.pageNumber();
+        const int rowsLeft = m_rowCount - context.detailNumber() + 1;
+        const int rowsPerColumn = int((context.remainingHeight() + 1e-6) / rowHeight);
+        m_lastOfFirstColumn = rowsLeft <= 2 * rowsPerColumn ? context.detailNumber() + (rowsLeft + 1) / 2 - 1 : 0;
+    }
+    // Read as the next row starts: it goes to the second column.
+    m_detail->setForceNewColumn(context.detailNumber() == m_lastOfFirstColumn);
+}
+
+int Timp_listinsc_classe::countStudents() const
+{
+    int count = 0;
+    if (m_students.isSet()) {
+        m_students.reset();
+        ReportRecord record;
+        while (m_students.next(record))
+            ++count;
+    }
+    m_students.reset();
+    return count;
 }
 
 void Timp_listinsc_classe::SetDataSet(const ReportDataSource& students)

@@ -6,8 +6,9 @@
 
 // The class list in two columns per A4 page: the establishment's bilingual
 // header on the first page, the numbered students (matricule, name, sex) in
-// ruled cells, a summary of the head count by sex on a page of its own, and
-// the place, date and title of the head of establishment for signature.
+// ruled cells, the last page's rows shared out between its two columns, and
+// under them a summary of the head count by sex with the place, date and
+// title of the head of establishment for signature.
 //
 // The caller binds it to the students' rows (fields mat, nom, pnom, sexe, in
 // the order wanted on paper; classe too for the lists with a class column),
@@ -47,9 +48,14 @@ private:
     void buildTitle();
     void buildColumns();
     void buildSummary();
-    void SummaryBand1BeforePrint(ReportContext& context);
+    void DetailBand1BeforePrint(ReportContext& context);
+    int countStudents() const;
 
     bool m_withClass = false;
     ReportDataSource m_students;
+    ReportBand* m_detail = nullptr;
     bool m_studentsEnded = false; // every row printed: the summary's page gets no column header
+    int m_rowCount = 0;           // rows of this printing
+    int m_sharedPage = 0;         // page whose rows were last shared out between the columns
+    int m_lastOfFirstColumn = 0;  // detail number that ends the first column there (0: none)
 };

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -305,6 +307,31 @@ TEST_F(RechercheDesDoublonsTest, PrintedListNumbersTheGridLinesWithoutTheAmount)
     const QString pdf = folder.filePath("doublons.pdf");
     report.QuickRep1.savePdf(pdf);
     EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// The matricule column, drawn for shorter matricules, printed "26E0169" for "26E01699".
+TEST_F(RechercheDesDoublonsTest, PrintedMatriculesFitTheirColumnAtEveryZoom)
+{
+    TFormImprimeListeDoublons report({{"26E01699", "MBARGA Jean", "05/03/2012", "Yaoundé", "M", "6A", "Oui"},
+                                      {"12A001", "AWA Marie", "06/05/2000", "Douala", "F", "6A", "Non"}},
+                                     Year);
+    const ReportPage page = report.QuickRep1.prepare().pages[0];
+    const QList<ReportPrintedItem> matricules = page.itemsNamed("QRLabelMatricule");
+    ASSERT_EQ(matricules.size(), 2);
+    for (const int dpi : {48, 72, 96, 120, 150, 200, 300, 600}) {
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(int(dpi / 0.0254));
+        device.setDotsPerMeterY(int(dpi / 0.0254));
+        const double dotsPerMm = dpi / 25.4;
+        for (const ReportPrintedItem& matricule : matricules) {
+            const QFontMetricsF metrics(matricule.style.font.toQFont(), &device);
+            EXPECT_LE(metrics.horizontalAdvance(matricule.text) + 2 * matricule.style.padding * dotsPerMm,
+                      matricule.rect.width() * dotsPerMm)
+                << matricule.text.toStdString() << " at " << dpi << " dpi";
+        }
+    }
+    // The row still ends at the right margin.
+    EXPECT_NEAR(page.itemsNamed("QRLabelEnRegle")[0].rect.right(), 200.0, 1e-6);
 }
 
 } // namespace

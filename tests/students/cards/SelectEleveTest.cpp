@@ -109,6 +109,24 @@ TEST_F(SelectEleveTest, OnlyStudentsWithAPhotoRowAreListedAndChosenOnesStayChose
     EXPECT_EQ(available(), QStringList{"12A007"});
 }
 
+TEST_F(SelectEleveTest, TheCounterShowsWhatEitherSelectAllBoxTicked)
+{
+    open(false);
+    picker->CheckBoxSelectAllAvailable->click();
+    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 5");
+    picker->ButtonDown->click();
+    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 0"); // nothing ticked is left
+    picker->CheckBoxSelectAllSelected->click();
+    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 5");
+    picker->CheckListBoxSelected->SetChecked(0, false);
+    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 4");
+    EXPECT_EQ(picker->CheckBoxSelectAllSelected->checkState(), Qt::PartiallyChecked);
+    picker->CheckBoxSelectAllSelected->click();
+    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 5");
+    picker->CheckBoxSelectAllSelected->click();
+    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 0");
+}
+
 TEST_F(SelectEleveTest, NothingChosenPrintsNothing)
 {
     open(true);

@@ -13,10 +13,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 
 #include <memory>
@@ -483,6 +485,28 @@ TEST_F(CandidaturesExamenTest, ChosenCandidatesPrintInTheChosenLayout)
     EXPECT_EQ(text(page, "QRLabelEffectifSexe"), "Soit 1 Fille(s) et 1 Garçon(s)");
     EXPECT_EQ(text(page, "QRLabelNbEpreuve2"), "2 (1F et 1M)"); // Musique in the BEPC layout
     EXPECT_EQ(text(page, "QRLabelSessionPied"), "Session 2012");
+}
+
+TEST_F(CandidaturesExamenTest, BothCandidateListDialogsOpenCentredWithinTheScreen)
+{
+    addStudent({"12A001", "AWA", "Marie", "6A", "F", "1"});
+    candidacy("12A001", bac, a4);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto expectCentredWithin = [&](QDialog& shown) {
+        shown.show();
+        EXPECT_TRUE(area.contains(shown.frameGeometry()))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        EXPECT_LE(std::abs(shown.geometry().center().x() - area.center().x()), 1) << shown.x();
+        EXPECT_LE(std::abs(shown.geometry().center().y() - area.center().y()), 1) << shown.y();
+    };
+    dialog = TClasseSerie::Create(nullptr, session);
+    ASSERT_TRUE(dialog);
+    expectCentredWithin(*dialog);
+    picker = TFormParamImprimeCandidatExamen::Create(nullptr, session);
+    ASSERT_TRUE(picker);
+    expectCentredWithin(*picker);
+    const QPoint closeButtonCorner = picker->BitBtnFermer->mapTo(picker.data(), picker->BitBtnFermer->rect().bottomRight());
+    EXPECT_TRUE(area.contains(picker->geometry().topLeft() + closeButtonCorner));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "data/entities/UniteCEleve.h"
 #include "students/cards/CarteScolaireStandardU.h"
 #include "students/lists/imp_listinsc_cls.h"
+#include "platform/report/ReportRenderer.h"
 #include "students/StudentFixture.h"
 
 #include <QFile>
@@ -49,7 +50,7 @@ TEST_F(ClassListTest, PrintsNumberedRowsInTwoColumnsAndCountsBySex)
 {
     bind(20, 15);
     const ReportDocument document = list.QuickRep1.prepare();
-    ASSERT_EQ(document.pageCount(), 2);  // the summary starts a page of its own
+    ASSERT_EQ(document.pageCount(), 1);
     const ReportPage& first = document.pages[0];
     EXPECT_EQ(first.item("QRLabelNomEtablissementFrancais")->text, "LYCEE DE NORDVILLE");
     EXPECT_EQ(first.item("QRLabelTitre1FR")->text, "REPUBLIQUE DU CAMEROUN");
@@ -63,12 +64,13 @@ TEST_F(ClassListTest, PrintsNumberedRowsInTwoColumnsAndCountsBySex)
     EXPECT_EQ(first.itemsNamed("QRExpr1")[0].text, "NOM1 Prenom");
     EXPECT_EQ(first.itemsNamed("QRDBText1")[34].text, "12A035");
     EXPECT_EQ(first.itemsNamed("QRDBText6")[34].text, "M");
-    EXPECT_EQ(first.textsOfBand("ColumnHeaderBand1"), QStringList({"N°", "Matricule", "Nom(s) et Prénom(s)", "Sex"}));
+    const QStringList header({"N°", "Matricule", "Nom(s) et Prénom(s)", "Sex"});
+    EXPECT_EQ(first.textsOfBand("ColumnHeaderBand1"), header + header); // one over each column
     // A row fits its half of the page.
     const ReportPrintedItem sex = first.itemsNamed("QRDBText6")[0];
     EXPECT_LE(sex.rect.right(), 105.0 + 1e-9);
 
-    const ReportPage& summary = document.pages[1];
+    const ReportPage& summary = document.pages[0];
     EXPECT_EQ(summary.item("QRExprEffectif")->text,
               "Effectif : 35  Soit 20 Fille(s), 15 Garçon(s) et 0 Non Identifié(s)");
     EXPECT_EQ(summary.item("QRLabelLocalisation")->text, "Nordville le 09/01/2012");
@@ -80,7 +82,7 @@ TEST_F(ClassListTest, LongListsGoOnInTheSecondColumnThenOnTheNextPageWithoutTheH
 {
     bind(50, 45, 5);
     const ReportDocument document = list.QuickRep1.prepare();
-    ASSERT_EQ(document.pageCount(), 3);
+    ASSERT_EQ(document.pageCount(), 2);
     const QList<int> firstPage = columnsOf(document.pages[0], "DetailBand1");
     EXPECT_EQ(firstPage.first(), 0);
     EXPECT_EQ(firstPage.last(), 1);
@@ -89,8 +91,43 @@ TEST_F(ClassListTest, LongListsGoOnInTheSecondColumnThenOnTheNextPageWithoutTheH
     EXPECT_EQ(second.item("QRLabel1"), nullptr);
     EXPECT_FALSE(second.bandsNamed("ColumnHeaderBand1").isEmpty());
     EXPECT_EQ(second.itemsNamed("QRSysData1").last().text, "100");
-    EXPECT_EQ(document.pages[2].item("QRExprEffectif")->text,
+    EXPECT_EQ(second.item("QRExprEffectif")->text,
               "Effectif : 100  Soit 50 Fille(s), 45 Garçon(s) et 5 Non Identifié(s)");
+}
+
+// A class used to print down the left column alone, its total alone on a
+// second page.
+TEST_F(ClassListTest, TheLastPageSharesItsRowsBetweenBothColumnsWithTheTotalUnderThem)
+{
+    struct Case {
+        int students;
+        QList<QList<int>> rowsPerColumnOfEachPage;
+    };
+    const Case cases[] = {
+        {31, {{16, 15}}},
+        {1, {{1, 0}}},
+        {0, {{0, 0}}},
+        {100, {{47, 47}, {3, 3}}}, // a full first page, then the rest shared out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.students);
+        bind(c.students, 0);
+        const ReportDocument document = list.QuickRep1.prepare();
+        QList<QList<int>> rowsPerColumn;
+        for (const ReportPage& page : document.pages) {
+            const QList<int> columns = columnsOf(page, "DetailBand1");
+            rowsPerColumn.append({int(columns.count(0)), int(columns.count(1))});
+        }
+        EXPECT_EQ(rowsPerColumn, c.rowsPerColumnOfEachPage);
+        const ReportPage& last = document.pages.last();
+        ASSERT_NE(last.item("QRExprEffectif"), nullptr);
+        double lowestRow = 0;
+        for (const ReportPrintedBand& row : last.bandsNamed("DetailBand1"))
+            lowestRow = std::max(lowestRow, row.rect.bottom());
+        EXPECT_GE(last.bandsNamed("SummaryBand1")[0].rect.top(), lowestRow);
+        // The signature lines stay at the right of the page.
+        EXPECT_NEAR(last.item("QRLabelResponsable")->rect.right(), 205.0, 1e-6);
+    }
 }
 
 TEST_F(ClassListTest, AnEmptyClassStillPrintsItsHeaderAndAZeroCount)
@@ -207,6 +244,33 @@ TEST_F(IdentityCardTest, ACardCarriesTheStudentAndTheEstablishment)
     const QRectF nom = page.item("QRLabelNom")->rect;
     EXPECT_NEAR(nom.left() - firstCard.rect.left(), 43.1, 1e-9);
     EXPECT_NEAR(nom.top() - firstCard.rect.top(), 19.1, 1e-9);
+}
+
+// A dark .bmp logo, opaque as every bitmap is, used to hide the date and place
+// of birth printed over it.
+TEST_F(IdentityCardTest, TheLogoShowsAsAWatermarkUnderTheIdentity)
+{
+    card.QRImageLogoTmp.setImage(StudentFixture::picture(QColor(20, 40, 120)).toImage());
+    card.ListeDesEleves = {student("26E01699")};
+    const ReportPage page = card.QuickRep1.prepare().pages[0];
+    const QRectF logo = page.item("QRImageLogo")->rect;
+    const QRectF bornOn = page.item("QRLabelDnais")->rect;
+    ASSERT_TRUE(logo.intersects(bornOn));
+
+    constexpr int dpi = 150;
+    const QImage drawn = ReportRenderer::RenderPage(page, dpi);
+    const auto lightness = [&](QPointF mm) {
+        return drawn.pixelColor(QPointF(mm * dpi / 25.4).toPoint()).lightness();
+    };
+    // Inside the logo, away from any text: light enough for black print to stand out.
+    EXPECT_GT(lightness(logo.topRight() + QPointF(-2, 2)), 180);
+    EXPECT_GT(lightness(logo.bottomRight() + QPointF(-2, -2)), 180);
+
+    // Without a logo, nothing lies there.
+    card.QRImageLogoTmp.clearImage();
+    const ReportPage bare = card.QuickRep1.prepare().pages[0];
+    EXPECT_EQ(ReportRenderer::RenderPage(bare, dpi).pixelColor(QPointF(logo.center() * dpi / 25.4).toPoint()),
+              QColor(Qt::white));
 }
 
 } // namespace
