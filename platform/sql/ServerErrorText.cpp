@@ -84,6 +84,11 @@ QString RecordHeld()
 
 QString ForStatement(int code, const QString& serverText)
 {
+    // A refusal the database's own routines and triggers raise (SIGNAL) is
+    // written for the user already, in French.
+    constexpr int signalledByTheDatabase = 1644;
+    if (code == signalledByTheDatabase)
+        return serverText.trimmed();
     QString sentence;
     if (IsConnectionLost(code))
         sentence = ConnectionLost();
