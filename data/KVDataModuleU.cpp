@@ -1,10 +1,11 @@
 #include "data/KVDataModuleU.h"
+#include "data/LockWait.h"
 #include "data/ServerRequirement.h"
 #include "platform/sql/AppError.h"
+#include "platform/sql/SqlTransaction.h"
 
 #include <QRandomGenerator>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QUuid>
 
 TKVDataModule* KVDataModule = nullptr;
@@ -13,19 +14,30 @@ namespace {
 
 const QString driverName = QStringLiteral("QMYSQL");
 
-// A server that does not answer must not freeze the program for minutes.
-const QString connectOptions = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
+// A server that does not answer must not freeze the program: connecting
+// gives up after 10 seconds, and waiting for an answer (or for the server to
+// take a request) after 30, well beyond the longest statement of the program
+// and the server's own lock wait.
+const QString connectOptions = QStringLiteral(
+    "MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=30;MYSQL_OPT_WRITE_TIMEOUT=30");
 
 // Every connection works at READ COMMITTED, whatever the server's default is.
 // Derived tables are never split per row of the outer query ("lateral"): the
 // server (seen on 10.11) may drop a split derived table's own conditions when
 // it runs a prepared statement again after the tables changed, and our
 // statements are prepared once and run many times. A balance list then summed
-// every fee's payments under one fee.
-const QStringList sessionStatements = {
-    QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"),
-    QStringLiteral("SET SESSION optimizer_switch = 'split_materialized=off'"),
-};
+// every fee's payments under one fee. A row another workstation holds is
+// waited for a few seconds, not the server's default of nearly a minute, while
+// the cashier looks at a frozen window. Reopening a connection runs them all
+// again.
+QStringList sessionStatements()
+{
+    return {
+        QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"),
+        QStringLiteral("SET SESSION optimizer_switch = 'split_materialized=off'"),
+        QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(LockWaitSeconds()),
+    };
+}
 
 // The rule each connection's server meets before any statement of ours runs
 // on it: on another server the session settings above would already fail
@@ -62,7 +74,7 @@ void ApplyConnectionSettings(const QString& connectionName, const ConnectionSett
     db.close();
     setConnectionValues(db, settings);
     SqlRunner::SetServerCheck(connectionName, serverRule());
-    SqlRunner::SetSessionSetup(connectionName, sessionStatements);
+    SqlRunner::SetSessionSetup(connectionName, sessionStatements());
 }
 
 void SetServerVersionCheck(SqlRunner::ServerCheck check)
@@ -109,10 +121,7 @@ void TKVDataModule::StartTransaction()
     // A second BEGIN on the server would silently commit the first one.
     if (m_transactionOpen)
         throw AppError(QStringLiteral("Une transaction est déjà en cours."));
-    SqlRunner::EnsureOpen(KVSQLConnection);
-    QSqlDatabase db = QSqlDatabase::database(KVSQLConnection, false);
-    if (!db.transaction())
-        throw SqlRunner::Failure(db.lastError());
+    SqlTransaction::Begin(KVSQLConnection);
     m_transactionOpen = true;
 }
 
@@ -120,10 +129,8 @@ void TKVDataModule::CommitTransaction()
 {
     if (!m_transactionOpen)
         throw AppError(QStringLiteral("Aucune transaction n'est en cours."));
-    QSqlDatabase db = QSqlDatabase::database(KVSQLConnection, false);
     // On failure the transaction stays open so that the caller's handler rolls it back.
-    if (!db.commit())
-        throw SqlRunner::Failure(db.lastError());
+    SqlTransaction::Commit(KVSQLConnection);
     m_transactionOpen = false;
 }
 
@@ -132,9 +139,7 @@ void TKVDataModule::RollbackTransaction()
     if (!m_transactionOpen)
         return;
     m_transactionOpen = false;
-    QSqlDatabase db = QSqlDatabase::database(KVSQLConnection, false);
-    if (db.isValid() && db.isOpen())
-        db.rollback();
+    SqlTransaction::Rollback(KVSQLConnection);
 }
 
 void TKVDataModule::CloseAllDataSet()

@@ -2,6 +2,7 @@
 #include "data/CVFonctions.h"
 #include "data/DataTransaction.h"
 #include "platform/sql/AppError.h"
+#include "platform/ui/WaitCursor.h"
 
 bool SaveInTransaction(const std::function<void()>& save, const QString& errorPrefix,
                        QWidget* parent, MessageKind kind)
@@ -14,6 +15,9 @@ bool SaveInTransaction(const std::function<void()>& save, const QString& errorPr
     // The transaction is rolled back on any error, ours or not, so that no lock
     // outlives the save; a transaction already open is not ours to roll back.
     try {
+        // The hourglass while the server works (or waits for another
+        // workstation); the arrow is back before any message.
+        const WaitCursor busy;
         RunInTransaction(save);
         return true;
     } catch (const AppError& error) {

@@ -5,6 +5,7 @@
 #include "data/ServerRequirement.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
+#include "platform/sql/ServerErrorText.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/SoundPlayer.h"
 #include "shell/AccueilU.h"
@@ -34,11 +35,14 @@ const QString connectionFailure =
     QStringLiteral("Impossible de se connecter au serveur de base de données.\r\n");
 
 // A connection of the start-up refused: by the program when the server is not
-// one it runs on (its message names the versions), else by the server with
-// the configured settings.
+// one it runs on (its message names the versions), by no server at all when
+// none answers at the configured address (the message names it), else by the
+// server with the configured settings.
 QString wrongSettings(const AppError& error)
 {
     if (dynamic_cast<const UnsupportedServer*>(&error))
+        return error.message();
+    if (error.serverCode() && ServerErrorText::IsUnreachable(*error.serverCode()))
         return error.message();
     return connectionFailure + QStringLiteral("Paramètres de connexion incorrectes.\r\n\r\n")
            + error.message();

@@ -5,37 +5,28 @@
 #include "data/SchoolYear.h"
 #include "data/entities/UniteCUtilisateur.h"
 #include "platform/sql/AppError.h"
+#include "platform/sql/SqlTransaction.h"
 #include "shell/admin/UserRights.h"
-
-#include <QSqlDatabase>
-#include <QSqlError>
 
 namespace {
 
 // A transaction on the central connection, rolled back unless committed.
 class CentralTransaction {
 public:
-    CentralTransaction()
-    {
-        SqlRunner::EnsureOpen(TKVDataModule::KVKorvalinSQLConnection);
-        m_db = QSqlDatabase::database(TKVDataModule::KVKorvalinSQLConnection, false);
-        if (!m_db.transaction())
-            throw AppError(m_db.lastError().text());
-    }
+    CentralTransaction() { SqlTransaction::Begin(connection); }
     ~CentralTransaction()
     {
         if (m_open)
-            m_db.rollback();
+            SqlTransaction::Rollback(connection);
     }
     void commit()
     {
-        if (!m_db.commit())
-            throw AppError(m_db.lastError().text());
+        SqlTransaction::Commit(connection);
         m_open = false;
     }
 
 private:
-    QSqlDatabase m_db;
+    const QString connection = TKVDataModule::KVKorvalinSQLConnection;
     bool m_open = true;
 };
 

@@ -12,6 +12,10 @@ namespace PaymentErrors {
 inline const QString Cancelled = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
 inline const QString Failed = QStringLiteral("Une erreur est survenue :\r\n");
 inline const QString QueryFailed = QStringLiteral("Operation annuléé. Une erreur est survenue :\r\n");
+// A payment that kept waiting for another workstation until its bound.
+inline const QString OtherWorkstation =
+    QStringLiteral("Un autre poste de travail enregistre en ce moment un versement pour cet élève, ou numérote "
+                   "un reçu : rien n'a été enregistré. Veuillez réessayer dans un instant.");
 
 // Runs work; an AppError it raises comes out again with prefix before its
 // message, keeping the server's error number (a conflict stays retryable).

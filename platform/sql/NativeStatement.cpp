@@ -1,6 +1,7 @@
 #include "platform/sql/NativeStatement.h"
 
 #include "platform/sql/AppError.h"
+#include "platform/sql/ServerErrorText.h"
 
 #include <QDateTime>
 #include <QSqlField>
@@ -322,16 +323,21 @@ QSqlField fieldOf(const MYSQL_FIELD& field)
     return f;
 }
 
+AppError failure(int code, const char* serverText)
+{
+    return AppError(ServerErrorText::ForStatement(code, QString::fromUtf8(serverText)), code);
+}
+
 } // namespace
 
 NativeStatement::NativeStatement(st_mysql* session, const QString& sql)
 {
     m_statement = mysql_stmt_init(session);
     if (!m_statement)
-        throw AppError(QString::fromUtf8(mysql_error(session)), int(mysql_errno(session)));
+        throw failure(int(mysql_errno(session)), mysql_error(session));
     const QByteArray text = sql.toUtf8();
     if (mysql_stmt_prepare(m_statement, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
-        const AppError error(QString::fromUtf8(mysql_stmt_error(m_statement)), int(mysql_stmt_errno(m_statement)));
+        const AppError error = failure(int(mysql_stmt_errno(m_statement)), mysql_stmt_error(m_statement));
         mysql_stmt_close(m_statement);
         throw error;
     }
@@ -431,5 +437,5 @@ void NativeStatement::skipFurtherResults()
 
 void NativeStatement::fail() const
 {
-    throw AppError(QString::fromUtf8(mysql_stmt_error(m_statement)), int(mysql_stmt_errno(m_statement)));
+    throw failure(int(mysql_stmt_errno(m_statement)), mysql_stmt_error(m_statement));
 }

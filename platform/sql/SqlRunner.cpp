@@ -3,7 +3,9 @@
 #include "platform/sql/AppError.h"
 #include "platform/sql/NamedPlaceholders.h"
 #include "platform/sql/NativeStatement.h"
+#include "platform/sql/ServerErrorText.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -13,6 +15,8 @@
 #include <QSqlQuery>
 #include <QStringDecoder>
 #include <QStringList>
+
+#include <mysql.h>
 
 #include <algorithm>
 #include <optional>
@@ -59,6 +63,20 @@ std::optional<int> serverCode(const QSqlError& error)
 AppError failure(const QSqlError& error)
 {
     return SqlRunner::Failure(error);
+}
+
+QString hostPort(const QSqlDatabase& db)
+{
+    return db.hostName() + QLatin1Char(':') + QString::number(db.port());
+}
+
+// A connection that could not be opened: a server that cannot be reached is
+// said so, with the address tried.
+AppError connectingFailure(const QSqlDatabase& db)
+{
+    const QSqlError error = db.lastError();
+    const std::optional<int> code = serverCode(error);
+    return AppError(ServerErrorText::ForConnecting(code.value_or(0), errorText(error), hostPort(db)), code);
 }
 
 SqlRunner::StatementObserver& statementObserver()
@@ -164,6 +182,36 @@ StatementCache& cacheFor(const QString& connection, const QSqlDatabase& db)
     return *it;
 }
 
+// ---- sessions: opened with their settings, checked after a while unused,
+// reopened when the server ended them.
+//
+// A session the server ended (restarted, killed, idle past its wait_timeout)
+// is reopened with its session settings: when a statement finds it lost
+// outside a transaction, or when a connection left unused a while fails a
+// check before its next statement, and the statement runs again once, unseen
+// by the user. Inside a transaction the server has rolled the work back: the
+// statement fails with the French message that nothing was saved, and the
+// connection is reopened by the next action. The driver's own reconnection
+// stays off: it would drop the session settings and a transaction unseen.
+
+// When each connection last spoke to its server.
+QHash<QString, QElapsedTimer>& lastExchanges()
+{
+    static QHash<QString, QElapsedTimer> exchanges;
+    return exchanges;
+}
+
+// A connection unused this long is asked whether its session still lives
+// before its next statement (one round trip): the server may have been
+// restarted, or ended the session past its wait_timeout, and a statement is
+// better not sent on a session already gone.
+constexpr qint64 idleBeforeCheckMs = 2000;
+
+st_mysql* sessionOf(const QSqlDatabase& db)
+{
+    return static_cast<st_mysql*>(const_cast<void*>(sessionHandle(db)));
+}
+
 QSqlDatabase openConnection(const QString& name)
 {
     QSqlDatabase db = QSqlDatabase::database(name, false);
@@ -174,7 +222,7 @@ QSqlDatabase openConnection(const QString& name)
     // A new session: the statements prepared on the previous one are gone.
     dropStatements(name);
     if (!db.open())
-        throw failure(db.lastError());
+        throw connectingFailure(db);
     if (const SqlRunner::ServerCheck check = serverChecks().value(name)) {
         try {
             check(serverVersion(db));
@@ -192,7 +240,87 @@ QSqlDatabase openConnection(const QString& name)
             throw error;
         }
     }
+    lastExchanges()[name].start();
     return db;
+}
+
+// Whether the session holds a transaction, as the server said in its last
+// answer: then a lost session took the transaction's work with it.
+bool inTransaction(const QSqlDatabase& db)
+{
+    const st_mysql* session = sessionOf(db);
+    return session && (session->server_status & SERVER_STATUS_IN_TRANS);
+}
+
+// Closes a connection whose session the server ended; its next use opens it again.
+void closeLost(const QString& name)
+{
+    dropStatements(name);
+    QSqlDatabase::database(name, false).close();
+}
+
+QSqlDatabase reopen(const QString& name)
+{
+    closeLost(name);
+    return openConnection(name);
+}
+
+// The connection open, its session checked when it sat unused a while
+// outside a transaction, and reopened when the check fails.
+QSqlDatabase liveConnection(const QString& name)
+{
+    QSqlDatabase db = openConnection(name);
+    QElapsedTimer& lastExchange = lastExchanges()[name];
+    const bool idle = !lastExchange.isValid() || lastExchange.hasExpired(idleBeforeCheckMs);
+    lastExchange.start();
+    if (idle && !inTransaction(db) && mysql_ping(sessionOf(db)) != 0)
+        return reopen(name);
+    return db;
+}
+
+// A session the server ended is found lost at once; a statement lost only
+// after waiting this long met a server that stopped answering (the client's
+// read time-out): trying again would make the user wait as long once more.
+constexpr qint64 lostAtOnceMs = 5000;
+
+AppError notAnswering(const QSqlDatabase& db, const AppError& lost)
+{
+    QString message = lost.message();
+    message.replace(ServerErrorText::ConnectionLost(), ServerErrorText::NotAnswering(hostPort(db)));
+    return AppError(message, lost.serverCode());
+}
+
+// Runs work on the connection. A session found lost outside a transaction
+// has held nothing of ours: it is reopened with its settings and the work
+// runs again, once. Inside one the server rolled the work back: the failure
+// goes to the caller, which rolls back and tells the user. Either way a lost
+// connection is closed, and its next use opens it again.
+template <typename Work>
+auto onLiveSession(const QString& name, Work work)
+{
+    QSqlDatabase db = liveConnection(name);
+    const bool heldWork = inTransaction(db);
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        return work(db);
+    } catch (const AppError& error) {
+        if (!ServerErrorText::IsConnectionLost(error))
+            throw;
+        closeLost(name);
+        if (heldWork)
+            throw;
+        if (waited.hasExpired(lostAtOnceMs))
+            throw notAnswering(db, error);
+    }
+    db = openConnection(name);
+    try {
+        return work(db);
+    } catch (const AppError& error) {
+        if (ServerErrorText::IsConnectionLost(error))
+            closeLost(name);
+        throw;
+    }
 }
 
 std::shared_ptr<PreparedStatement> prepared(const QSqlDatabase& db, const QString& sql, bool named)
@@ -215,10 +343,9 @@ std::shared_ptr<PreparedStatement> prepared(const QSqlDatabase& db, const QStrin
 // statements in one text (the driver always asks for it), and a prepared
 // statement is refused unless it is exactly one. Values by name are put in
 // the order of the placeholders (a name not given binds NULL).
-SqlResult execute(const QString& connection, const QString& sql, const QVariantList& values,
-                  const QVariantMap* named)
+SqlResult executeOn(QSqlDatabase& db, const QString& connection, const QString& sql, const QVariantList& values,
+                    const QVariantMap* named)
 {
-    QSqlDatabase db = openConnection(connection);
     StatementCache& cache = cacheFor(connection, db);
     std::shared_ptr<PreparedStatement> statement = cache.queries.value(sql);
     if (!statement) {
@@ -248,6 +375,13 @@ SqlResult execute(const QString& connection, const QString& sql, const QVariantL
             queries.remove(sql);
         throw;
     }
+}
+
+SqlResult execute(const QString& connection, const QString& sql, const QVariantList& values,
+                  const QVariantMap* named)
+{
+    return onLiveSession(connection,
+                         [&](QSqlDatabase& db) { return executeOn(db, connection, sql, values, named); });
 }
 
 } // namespace
@@ -284,9 +418,11 @@ void SqlRunner::insertRows(const QString& head, const QString& rowPattern, const
     }
 }
 
+// Every failure comes out French first (see ServerErrorText).
 AppError SqlRunner::Failure(const QSqlError& error)
 {
-    return AppError(errorText(error), serverCode(error));
+    const std::optional<int> code = serverCode(error);
+    return AppError(ServerErrorText::ForStatement(code.value_or(0), errorText(error)), code);
 }
 
 int SqlRunner::CachedStatementCount(const QString& connectionName)
@@ -313,7 +449,9 @@ void SqlRunner::SetServerCheck(const QString& connectionName, ServerCheck check)
 
 void SqlRunner::EnsureOpen(const QString& connectionName)
 {
-    openConnection(connectionName);
+    // Checked too when it sat unused a while: what comes next (a transaction
+    // begun through the driver) must not meet a session already gone.
+    liveConnection(connectionName);
 }
 
 QString EscapeLikePattern(const QString& text)

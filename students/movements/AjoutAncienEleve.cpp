@@ -13,7 +13,6 @@
 #include <QSqlDatabase>
 
 #include <algorithm>
-#include <QSqlError>
 
 namespace {
 
@@ -90,10 +89,9 @@ void AjoutAncienEleve::Connecter(const QString& connexion, ConnectionSettings se
     // This connection only ever reads: the server refuses any write on it.
     SqlRunner::SetSessionSetup(connexion, {QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"),
                                            QStringLiteral("SET SESSION TRANSACTION READ ONLY")});
-    QSqlDatabase db = QSqlDatabase::database(connexion, false);
-    if (!db.open())
-        throw AppError(db.lastError().text());
-    db.close();
+    // Tried at once so that a wrong year is told now; its queries reopen it.
+    SqlRunner::EnsureOpen(connexion);
+    QSqlDatabase::database(connexion, false).close();
 }
 
 void AjoutAncienEleve::Deconnecter(const QString& connexion)

@@ -305,6 +305,25 @@ TEST_F(LoginTest, LoggingOutAndInAsAnotherUserReplacesTheContext)
     EXPECT_EQ(accueil->StatusPanelText(1), "caisse ---- Année académique 2011/2012");
 }
 
+// A server restarted while the program stayed open: the sessions it held are
+// gone, and logging out and in again goes on new ones without a word.
+TEST_F(LoginTest, LoggingOutAndInWorksAfterTheServerEndedTheSessions)
+{
+    addUser("admin", "a");
+    login("admin", "a");
+    for (const SqlRunner& runner : {KVDataModule->Year(), KVDataModule->Central()})
+        TestServer::instance().exec("KILL CONNECTION "
+                                    + runner.run("SELECT CONNECTION_ID() AS id").text("id"));
+    accueil->FichierDeconnexionMenuItemClick();
+    EXPECT_TRUE(password->Deconnexion);
+    EXPECT_EQ(journalLabels().last(), "[admin] - Calvorine - Déconnexion");
+
+    login("admin", "a");
+    EXPECT_FALSE(password->Deconnexion);
+    EXPECT_EQ(accueil->Login, "admin");
+    EXPECT_EQ(messages.size(), 1); // the logout's question only
+}
+
 TEST_F(LoginTest, RefusedLogoutChangesNothing)
 {
     addUser("admin", "a");

@@ -39,13 +39,26 @@ TEST_F(StartUpTest, MissingConfigurationFileEndsTheProgramWithTheWarning)
     EXPECT_EQ(programEnds, 1);
 }
 
-TEST_F(StartUpTest, UnreachableServerEndsTheProgramWithTheServerText)
+// The settings may well be right: the message names the address tried, not the settings.
+TEST_F(StartUpTest, UnreachableServerEndsTheProgramNamingItsAddress)
 {
     startUp({{"port", "1"}});
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
-    EXPECT_TRUE(messages[0].text.startsWith(connectionFailure));
-    EXPECT_GT(messages[0].text.size(), connectionFailure.size()); // the server's own words follow
+    const QString unreachable = "Le serveur de base de données est injoignable à l'adresse "
+                                + TestServer::instance().settings({}).server + ":1.\r\n";
+    EXPECT_TRUE(messages[0].text.startsWith(unreachable)) << messages[0].text.toStdString();
+    EXPECT_GT(messages[0].text.size(), unreachable.size()); // the client library's own words follow
+    EXPECT_EQ(programEnds, 1);
+}
+
+TEST_F(StartUpTest, RefusedLoginKeepsTheWrongSettingsMessage)
+{
+    addYear(Year, true);
+    startUp({{"password", "pas le bon"}});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.startsWith(connectionFailure)) << messages[0].text.toStdString();
+    EXPECT_FALSE(messages[0].text.contains("pas le bon"));
     EXPECT_EQ(programEnds, 1);
 }
 

@@ -1,5 +1,6 @@
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "data/KVDataModuleU.h"
+#include "data/LockWait.h"
 #include "data/entities/UniteCBanque.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
@@ -11,6 +12,7 @@
 #include "fees/payments/engine/PaymentRecords.h"
 #include "fees/payments/engine/StudentAccountSnapshot.h"
 #include "platform/sql/AppError.h"
+#include "platform/sql/ServerErrorText.h"
 #include "fees/accounts/UnitFraisEleve.h"
 
 #include <QRandomGenerator>
@@ -32,6 +34,14 @@ constexpr int retriesAfterDeadlock = 20;
 constexpr int retriesAfterLockWait = 5;
 constexpr int deadlock = 1213;
 constexpr int lockWaitTimeout = 1205;
+
+// However many tries remain, the cashier waits at most about one and a half
+// times the server's lock wait in all (15 seconds by default): a try that
+// could not end within that time is not begun, and he is told to try again.
+std::chrono::milliseconds waitBudget()
+{
+    return std::chrono::milliseconds(LockWaitSeconds() * 1500);
+}
 
 // How many tries an error allows: none for a failure, some for a conflict
 // (the server's deadlock and lock-wait time-out, a receipt number given
@@ -179,11 +189,34 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
     return receipt;
 }
 
+namespace {
+
+// Whether another try fits in the cashier's wait: the tries so far and one
+// more as long as the last.
+bool withinWaitBudget(std::chrono::steady_clock::time_point firstTry, std::chrono::steady_clock::time_point lastTry)
+{
+    const auto now = std::chrono::steady_clock::now();
+    return (now - firstTry) + (now - lastTry) <= waitBudget();
+}
+
+// The last conflict as the cashier reads it: the server's sentence names no
+// record, where the payment knows which ones it waits for.
+AppError givenUp(const AppError& error)
+{
+    QString message = error.message();
+    message.replace(ServerErrorText::RecordHeld(), PaymentErrors::OtherWorkstation);
+    return AppError(message, error.serverCode());
+}
+
+} // namespace
+
 int RunPaymentTransaction(const std::function<bool()>& work)
 {
+    const auto firstTry = std::chrono::steady_clock::now();
     for (int retry = 0;; ++retry) {
         if (retry > 0)
             pauseBeforeRetry(retry);
+        const auto thisTry = std::chrono::steady_clock::now();
         KVDataModule->StartTransaction();
         try {
             // The work may have ended it on the server with its last call.
@@ -195,8 +228,8 @@ int RunPaymentTransaction(const std::function<bool()>& work)
         } catch (const AppError& error) {
             // Nothing of this try is kept: its receipt numbers go back too.
             KVDataModule->RollbackTransaction();
-            if (retry >= retriesAllowed(error))
-                throw;
+            if (retry >= retriesAllowed(error) || !withinWaitBudget(firstTry, thisTry))
+                throw givenUp(error);
         } catch (...) {
             KVDataModule->RollbackTransaction();
             throw;

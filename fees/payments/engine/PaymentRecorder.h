@@ -70,9 +70,13 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end = Rec
 // whole, its receipt number with it, and tried again after a short growing
 // pause: a deadlock (which is also how another node of a cluster refuses it)
 // or a receipt number given meanwhile on another node up to 20 times (pauses
-// of at most a fifth of a second), a lock-wait time-out up to 5 times. The receipt says how many tries were
-// given up. Any other failure, or the last conflict, comes out as AppError
-// with nothing kept and no transaction open.
+// of at most a fifth of a second), a lock-wait time-out up to 5 times, and no
+// try is begun that could not end within one and a half times the server's
+// lock wait from the first (15 seconds by default). The receipt says how many
+// tries were given up. Any other failure, or the last conflict, comes out as
+// AppError with nothing kept and no transaction open; a last lock wait or
+// deadlock says that another workstation is saving for the student or
+// numbering a receipt.
 PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request);
 
 // The transaction behind RecordPaymentInTransaction, for work that records

@@ -15,6 +15,7 @@
 #include "platform/report/ReportHooks.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -232,7 +233,9 @@ PaymentReceipt TVersementPensionArbitraire::recordPayment(Cents montant)
         request.referenceBanque = EditReferenceBanque->text().trimmed();
     }
     // Its own transaction, tried again when it meets another cashier's; on
-    // failure nothing is kept and the student's row is not left locked.
+    // failure nothing is kept and the student's row is not left locked. The
+    // hourglass shows while it runs, or waits for another workstation.
+    const WaitCursor busy;
     return RecordPaymentInTransaction(request);
 }
 

@@ -236,7 +236,9 @@ TEST_F(EnregElvTest, AFailureHalfWayLeavesNothingAndKeepsTheInput)
     messages.clear();
     form->BitBtn3Click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.startsWith("Une erreur est survenue. Opération annulée.\r\nDuplicate entry"))
+    EXPECT_TRUE(messages[0].text.startsWith("Une erreur est survenue. Opération annulée.\r\n"
+                                            "Le serveur de base de données a refusé la valeur donnée.\r\n"
+                                            "Duplicate entry"))
         << messages[0].text.toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = ?", {mat}), 0);
     EXPECT_EQ(effectif("6A"), 1);

@@ -1,0 +1,119 @@
+#include "platform/sql/ServerErrorText.h"
+
+#include "platform/sql/AppError.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+bool isOneOf(int code, std::initializer_list<int> codes)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// The account, its password or the database named refused by the server.
+bool isLoginRefused(int code)
+{
+    return isOneOf(code, {1044, 1045, 1049, 1698});
+}
+
+// A value the table does not take: empty where required, duplicate key,
+// out of range, wrong type, too long, a foreign key or a check constraint.
+bool isValueRefused(int code)
+{
+    return isOneOf(code, {1048, 1062, 1264, 1265, 1292, 1366, 1406, 1451, 1452, 1586, 1690, 3819, 4025});
+}
+
+} // namespace
+
+namespace ServerErrorText {
+
+bool IsConnectionLost(int code)
+{
+    // Gone away, lost during a query (or at a read), killed, shut down, or
+    // closed by the server after a long idleness.
+    return isOneOf(code, {2006, 2013, 2055, 1927, 1053, 4031});
+}
+
+bool IsConnectionLost(const AppError& error)
+{
+    return error.serverCode() && IsConnectionLost(*error.serverCode());
+}
+
+bool IsUnreachable(int code)
+{
+    // No socket, no route, unknown host, handshake or TLS refused, or the
+    // session lost before it began.
+    return isOneOf(code, {2001, 2002, 2003, 2004, 2005, 2012, 2026}) || IsConnectionLost(code);
+}
+
+bool IsRecordHeld(int code)
+{
+    return code == 1205 || code == 1213;
+}
+
+QString Unreachable(const QString& hostPort)
+{
+    return QStringLiteral("Le serveur de base de données est injoignable à l'adresse %1.").arg(hostPort);
+}
+
+QString NotAnswering(const QString& hostPort)
+{
+    return QStringLiteral("Le serveur de base de données (%1) ne répond plus : l'opération a été abandonnée.")
+        .arg(hostPort);
+}
+
+QString ConnectionLost()
+{
+    return QStringLiteral("La connexion au serveur de base de données a été perdue : rien de cette opération "
+                          "n'a été enregistré. Elle sera rétablie à la prochaine action.");
+}
+
+QString ConnectionLostWhileCommitting()
+{
+    return QStringLiteral("La connexion au serveur de base de données a été perdue pendant la validation : "
+                          "vérifiez si l'opération a été enregistrée avant de la refaire.");
+}
+
+QString RecordHeld()
+{
+    return QStringLiteral("Un autre poste de travail est en train d'enregistrer sur cette fiche : rien n'a été "
+                          "enregistré. Veuillez réessayer dans un instant.");
+}
+
+QString ForStatement(int code, const QString& serverText)
+{
+    // A refusal the database's own routines and triggers raise (SIGNAL) is
+    // written for the user already, in French.
+    constexpr int signalledByTheDatabase = 1644;
+    if (code == signalledByTheDatabase)
+        return serverText.trimmed();
+    QString sentence;
+    if (IsConnectionLost(code))
+        sentence = ConnectionLost();
+    else if (IsRecordHeld(code))
+        sentence = RecordHeld();
+    else if (isValueRefused(code))
+        sentence = QStringLiteral("Le serveur de base de données a refusé la valeur donnée.");
+    else
+        sentence = QStringLiteral("Le serveur de base de données a refusé l'opération.");
+    return FrenchFirst(sentence, serverText);
+}
+
+QString ForConnecting(int code, const QString& serverText, const QString& hostPort)
+{
+    if (IsUnreachable(code))
+        return FrenchFirst(Unreachable(hostPort), serverText);
+    if (isLoginRefused(code))
+        return FrenchFirst(QStringLiteral("Le serveur de base de données a refusé la connexion."), serverText);
+    return ForStatement(code, serverText);
+}
+
+QString FrenchFirst(const QString& sentence, const QString& serverText)
+{
+    const QString server = serverText.trimmed();
+    return server.isEmpty() ? sentence : sentence + QStringLiteral("\r\n") + server;
+}
+
+} // namespace ServerErrorText

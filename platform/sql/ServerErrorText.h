@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+class AppError;
+
+// What the user reads when the database server fails: a French sentence that
+// says what happened, then the server's own text (English on most servers),
+// which the school's technician needs.
+namespace ServerErrorText {
+
+// The server's session is gone (restarted, connection killed, idle past the
+// server's wait_timeout, network cut): the server rolled back whatever
+// transaction it held.
+bool IsConnectionLost(int code);
+bool IsConnectionLost(const AppError& error);
+// A connection being opened found no server to talk to: no route, nothing
+// listening, unknown host, or a server that took the connection and never
+// answered.
+bool IsUnreachable(int code);
+// Another session held a row the statement needed until the server gave up
+// waiting (lock-wait time-out), or chose this one to break a deadlock.
+bool IsRecordHeld(int code);
+
+// A server that cannot be reached at hostPort ("host:port").
+QString Unreachable(const QString& hostPort);
+// A server that stopped answering: it was reached but no answer came in time.
+QString NotAnswering(const QString& hostPort);
+// The connection lost inside a transaction, or lost again after reopening.
+QString ConnectionLost();
+// The connection lost while a transaction was being committed: the server
+// may have committed it before the answer was lost.
+QString ConnectionLostWhileCommitting();
+// Another workstation holds the record.
+QString RecordHeld();
+
+// The French sentence for a statement's failure, the server's text after it.
+QString ForStatement(int code, const QString& serverText);
+// The same for a connection being opened to hostPort: a server that cannot be
+// reached is said so; a refused login or an unknown database is a refusal.
+QString ForConnecting(int code, const QString& serverText, const QString& hostPort);
+
+// The French sentence first, then the server's text on its own line.
+QString FrenchFirst(const QString& sentence, const QString& serverText);
+
+} // namespace ServerErrorText

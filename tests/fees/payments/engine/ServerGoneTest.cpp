@@ -1,0 +1,153 @@
+#include "data/LockWait.h"
+#include "fees/accounts/PaymentErrors.h"
+#include "fees/payments/OneFeeOwedFixture.h"
+#include "fees/payments/RowHolder.h"
+#include "fees/payments/engine/ListeVersements.h"
+#include "fees/payments/engine/PaymentRecorder.h"
+#include "platform/sql/ServerErrorText.h"
+
+#include <QScopeGuard>
+
+#include <thread>
+
+namespace {
+
+// A cashier whose server goes away between his actions, or in the middle of one.
+class ServerGoneTest : public OneFeeOwedFixture {
+protected:
+    static QString sessionId(const SqlRunner& runner)
+    {
+        return runner.run("SELECT CONNECTION_ID() AS id").text("id");
+    }
+
+    // What a session runs with: isolation, the optimizer switch, lock wait,
+    // character set and SQL mode.
+    static QString sessionSettings(const SqlRunner& runner)
+    {
+        return runner
+            .run("SELECT CONCAT_WS('|', @@tx_isolation, LOCATE('split_materialized=off', @@optimizer_switch) > 0, "
+                 "@@innodb_lock_wait_timeout, @@character_set_connection, @@collation_connection, @@sql_mode) AS s")
+            .text("s");
+    }
+
+    // Ends the program's sessions from another connection, as a server
+    // restart does.
+    void killProgramSessions()
+    {
+        const QString yearSession = sessionId(dataModule->Year());
+        const QString centralSession = sessionId(dataModule->Central());
+        TestServer::instance().exec("KILL CONNECTION " + yearSession);
+        TestServer::instance().exec("KILL CONNECTION " + centralSession);
+    }
+
+    // The server ends the program's sessions once they sit idle a second.
+    void letSessionsTimeOut(std::chrono::seconds idle)
+    {
+        dataModule->Year().run("SET SESSION wait_timeout = 1");
+        dataModule->Central().run("SET SESSION wait_timeout = 1");
+        std::this_thread::sleep_for(idle);
+    }
+
+    int listedReceipts()
+    {
+        return ListeVersements::Liste(ListeVersementsCriteres{}).size();
+    }
+
+    QString counts()
+    {
+        return year("SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM recu), (SELECT COUNT(*) FROM versement), "
+                    "(SELECT COUNT(*) FROM recu_frais), (SELECT COUNT(*) FROM journal)) AS n")
+            .text("n");
+    }
+};
+
+// Killed between two actions the sessions are found lost by the next
+// statement; idle past the server's wait_timeout, by the check made before a
+// statement after a pause. Either way the user sees nothing.
+TEST_F(ServerGoneTest, ListAndPaymentWorkAfterTheServerEndedTheSessions)
+{
+    const QString yearSettings = sessionSettings(dataModule->Year());
+    const QString centralSettings = sessionSettings(dataModule->Central());
+    const std::vector<std::pair<const char*, std::function<void()>>> endings{
+        {"killed", [this] { killProgramSessions(); }},
+        {"timed out while idle", [this] { letSessionsTimeOut(std::chrono::seconds(3)); }},
+    };
+    int paid = 0;
+    for (const auto& [how, endSessions] : endings) {
+        SCOPED_TRACE(how);
+        endSessions();
+        EXPECT_EQ(listedReceipts(), paid);
+        EXPECT_TRUE(GetServerDateTime().isValid());
+        endSessions();
+        const PaymentReceipt receipt = RecordPaymentInTransaction(request("E001", 1000, ids({fee})));
+        ++paid;
+        EXPECT_EQ(receipt.outcome, PaymentReceipt::Outcome::Recorded);
+        EXPECT_EQ(receipt.numero, QStringLiteral("%1/12").arg(paid, 5, 10, QLatin1Char('0')));
+        EXPECT_EQ(listedReceipts(), paid);
+        // A reopened session runs as a new one does.
+        EXPECT_EQ(sessionSettings(dataModule->Year()), yearSettings);
+        EXPECT_EQ(sessionSettings(dataModule->Central()), centralSettings);
+    }
+    EXPECT_EQ(standing("E001"), QStringLiteral("0|%1").arg(paid * 1000));
+}
+
+TEST_F(ServerGoneTest, PaymentWhoseSessionIsLostMidwaySavesNothingAndTheNextOneIsSaved)
+{
+    pay(request("E001", 1000, ids({fee})));
+    const QString before = counts();
+    const QString yearSession = sessionId(dataModule->Year());
+    bool killed = false;
+    SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList&, const QVariantMap&) {
+        if (!killed && sql.startsWith("INSERT INTO RECU_FRAIS", Qt::CaseInsensitive)) {
+            killed = true;
+            TestServer::instance().exec("KILL CONNECTION " + yearSession);
+        }
+    });
+    auto restore = qScopeGuard([] { SqlRunner::SetStatementObserver({}); });
+    try {
+        RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
+        FAIL() << "a payment went through a lost connection";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains(ServerErrorText::ConnectionLost() + "\r\nLost connection"))
+            << error.message().toStdString();
+    }
+    EXPECT_TRUE(killed);
+    EXPECT_FALSE(dataModule->InTransaction());
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(standing("E001"), "0|1000");
+
+    EXPECT_EQ(RecordPaymentInTransaction(request("E001", 2500, ids({fee}))).numero, "00002/12");
+    EXPECT_EQ(standing("E001"), "0|3500");
+}
+
+// The student's row and the numbering lock, each held by another workstation
+// longer than the cashier waits.
+TEST_F(ServerGoneTest, PaymentWaitingForAnotherWorkstationEndsInTheFrenchMessageWithNothingSaved)
+{
+    SetLockWaitSeconds(1);
+    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
+    Connect(*dataModule);
+    pay(request("E001", 1000, ids({fee})));
+    const QString before = counts();
+    const std::vector<std::pair<QString, QVariantList>> heldRows{
+        {"SELECT mat FROM eleve WHERE mat = ? FOR UPDATE", {"E001"}},
+        {"SELECT dernier_numero FROM compteur_recu WHERE id = 1 FOR UPDATE", {}},
+    };
+    for (const auto& [lockSql, values] : heldRows) {
+        SCOPED_TRACE(lockSql.toStdString());
+        RowHolder otherWorkstation(lockSql, values, std::chrono::minutes(2));
+        try {
+            RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
+            FAIL() << "the payment went through a held row";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.serverCode(), 1205);
+            EXPECT_TRUE(error.message().contains(PaymentErrors::OtherWorkstation + "\r\nLock wait timeout exceeded"))
+                << error.message().toStdString();
+        }
+        EXPECT_FALSE(dataModule->InTransaction());
+        EXPECT_EQ(counts(), before);
+        EXPECT_EQ(standing("E001"), "0|1000");
+    }
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "platform/sql/AppError.h"
+#include "platform/sql/ServerErrorText.h"
+#include "platform/sql/SqlRunner.h"
+#include "platform/sql/SqlTransaction.h"
+#include "support/DatabaseTest.h"
+
+#include <optional>
+
+namespace {
+
+class ServerFailureTest : public DatabaseTest {
+protected:
+    const QString name = TKVDataModule::KVSQLConnection;
+    SqlRunner runner{name};
+
+    static std::optional<AppError> failureOf(const std::function<void()>& work)
+    {
+        try {
+            work();
+        } catch (const AppError& error) {
+            return error;
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(ServerFailureTest, ServerRefusalsBeginWithAFrenchSentenceThenTheServersText)
+{
+    runner.run("INSERT INTO recu (numero, mat_eleve) VALUES ('00001/12', 'E001')");
+    const struct {
+        const char* sql;
+        const char* sentence;
+        const char* serverSaid;
+    } cases[] = {
+        {"INSERT INTO recu (numero, mat_eleve) VALUES ('00001/12', 'E002')",
+         "Le serveur de base de données a refusé la valeur donnée.\r\n", "Duplicate entry"},
+        {"SELEC 1", "Le serveur de base de données a refusé l'opération.\r\n", "SQL syntax"},
+        {"SELECT * FROM table_absente", "Le serveur de base de données a refusé l'opération.\r\n", "doesn't exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const std::optional<AppError> error = failureOf([&] { runner.run(c.sql); });
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->message().startsWith(QString::fromUtf8(c.sentence))) << error->message().toStdString();
+        EXPECT_TRUE(error->message().contains(c.serverSaid));
+    }
+}
+
+TEST_F(ServerFailureTest, ServerThatCannotBeReachedIsNamedWithItsAddress)
+{
+    ConnectionSettings nowhere = TestServer::instance().settings(YearDatabase);
+    nowhere.port = "1";
+    ApplyConnectionSettings("Injoignable", nowhere);
+    const QString sentence = "Le serveur de base de données est injoignable à l'adresse " + nowhere.server + ":1.\r\n";
+    for (const auto& work : std::vector<std::function<void()>>{
+             [] { SqlRunner("Injoignable").run("SELECT 1"); },
+             [] { SqlTransaction::Begin("Injoignable"); },
+         }) {
+        const std::optional<AppError> error = failureOf(work);
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->message().startsWith(sentence)) << error->message().toStdString();
+        EXPECT_FALSE(error->message().contains(nowhere.password));
+    }
+}
+
+// The server rolled back what the transaction wrote: running the statement
+// again on a new session would write it alone, outside any transaction.
+TEST_F(ServerFailureTest, StatementOfATransactionWhoseSessionWasLostIsNotRunAgain)
+{
+    SqlTransaction::Begin(name);
+    runner.run("INSERT INTO langue (code, libelle) VALUES ('FR', 'Français')");
+    TestServer::instance().exec("KILL CONNECTION " + runner.run("SELECT CONNECTION_ID() AS id").text("id"));
+    const std::optional<AppError> error =
+        failureOf([&] { runner.run("INSERT INTO langue (code, libelle) VALUES ('EN', 'English')"); });
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->message().startsWith(ServerErrorText::ConnectionLost() + "\r\n"))
+        << error->message().toStdString();
+    SqlTransaction::Rollback(name);
+
+    // The next action gets a new session, and nothing of the lost one was kept.
+    EXPECT_EQ(runner.run("SELECT COUNT(*) AS n FROM langue").text("n"), "0");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM langue").text("n"), "0");
+}
+
+} // namespace
