@@ -166,7 +166,7 @@ AjoutAncienEleve::Ancien AjoutAncienEleve::FromRow(const SqlResult& rows, int ro
 bool AjoutAncienEleve::DejaInscrit(const QString& matricule)
 {
     const QString lock = KVDataModule->InTransaction() ? QStringLiteral(" FOR UPDATE") : QString();
-    return !run(QStringLiteral("SELECT mat FROM personne WHERE mat = ?") + lock, {matricule}).isEmpty();
+    return !run(QStringLiteral("SELECT mat FROM eleve WHERE mat = ?") + lock, {matricule}).isEmpty();
 }
 
 QString AjoutAncienEleve::DejaInscritTexte(const Ancien& eleve)
