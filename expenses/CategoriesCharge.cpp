@@ -6,6 +6,7 @@
 #include "expenses/ExpenseSearch.h"
 #include "expenses/UniteCCategorieCharge.h"
 #include "data/ListOrder.h"
+#include "data/RecordLock.h"
 
 namespace {
 
@@ -16,6 +17,12 @@ SqlResult run(const QString& sql, const QVariantList& values = {})
 
 const QString duplicateLabel =
     QStringLiteral("Opération annulée.\rIl existe déjà une catégorie de charge avec ce libellé.");
+
+RecordLock categoryRecord(int id)
+{
+    return {QStringLiteral("catcharge"), QStringLiteral("id"), id,
+            RecordLock::DeletedElsewhere(QStringLiteral("Cette catégorie de charge"), true)};
+}
 
 } // namespace
 
@@ -63,6 +70,7 @@ void CategoriesCharge::Modifier(const UserSession& session, int id, const QStrin
 {
     RequireExpenseWrite(session);
     RunInTransaction([&] {
+        categoryRecord(id).Lock();
         run(QStringLiteral("UPDATE catcharge SET lib = ?, plafond_depense = ? WHERE id = ?"),
             {lib.trimmed(), FromCents(plafond), id});
     });
@@ -73,10 +81,11 @@ bool CategoriesCharge::EstUtilisee(int id)
     return !run(QStringLiteral("SELECT id_categorie FROM charge WHERE id_categorie = ? LIMIT 1"), {id}).isEmpty();
 }
 
-void CategoriesCharge::Supprimer(const UserSession& session, int id)
+bool CategoriesCharge::Supprimer(const UserSession& session, int id)
 {
     RequireExpenseWrite(session);
-    RunInTransaction([&] { run(QStringLiteral("DELETE FROM catcharge WHERE id = ?"), {id}); });
+    return !categoryRecord(id).DeleteUnlessRefused<bool>(
+        [&] { return EstUtilisee(id); }, [&] { run(QStringLiteral("DELETE FROM catcharge WHERE id = ?"), {id}); });
 }
 
 Cents CategoriesCharge::Depense(int id)

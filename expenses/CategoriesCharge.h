@@ -26,7 +26,9 @@ public:
 
     // Whether a charge belongs to the category (it cannot then be deleted).
     static bool EstUtilisee(int id);
-    static void Supprimer(const UserSession& session, int id);
+    // False, nothing deleted, when a charge uses it by then (checked again
+    // under its lock).
+    static bool Supprimer(const UserSession& session, int id);
 
     // What the category spent, in cents.
     static Cents Depense(int id);

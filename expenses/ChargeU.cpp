@@ -198,17 +198,23 @@ void TCharge::BitBtn3Click()
     }
     const int id = DBGrid1->Value(QStringLiteral("id_charge")).toInt();
     bool deleted = false;
+    // Said before asking to confirm, and again when an expense was written
+    // on it from another workstation meanwhile.
+    const auto refuseUsed = [this] {
+        RefuseExpenseInput(QStringLiteral("Impossible d'éffectuer cette opération. Veuillez annuler toutes les "
+                                          "dépenses concernant cette charge."),
+                           this);
+    };
     RunExpenseWrite(this, [&] {
         if (Charges::EstUtilisee(id)) {
-            RefuseExpenseInput(QStringLiteral("Impossible d'éffectuer cette opération. Veuillez annuler toutes les "
-                                              "dépenses concernant cette charge."),
-                               this);
+            refuseUsed();
             return;
         }
         if (!MessageDialogs::Confirm(QStringLiteral("Voulez-vous vraiment supprimer cette charge?"), this))
             return;
-        Charges::Supprimer(m_session, id);
-        deleted = true;
+        deleted = Charges::Supprimer(m_session, id);
+        if (!deleted)
+            refuseUsed();
     });
     if (!deleted)
         return;

@@ -5,6 +5,7 @@
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseSearch.h"
 #include "data/ListOrder.h"
+#include "data/RecordLock.h"
 
 namespace {
 
@@ -16,6 +17,12 @@ SqlResult run(const QString& sql, const QVariantList& values = {})
 QString flag(bool reguliere)
 {
     return reguliere ? QStringLiteral("O") : QStringLiteral("N");
+}
+
+RecordLock chargeRecord(int id)
+{
+    return {QStringLiteral("charge"), QStringLiteral("id"), id,
+            RecordLock::DeletedElsewhere(QStringLiteral("Cette charge"), true)};
 }
 
 } // namespace
@@ -69,6 +76,7 @@ void Charges::Modifier(const UserSession& session, int id, const QString& lib, i
 {
     RequireExpenseWrite(session);
     RunInTransaction([&] {
+        chargeRecord(id).Lock();
         run(QStringLiteral("UPDATE charge SET lib = ?, id_categorie = ?, reguliere = ? WHERE id = ?"),
             {lib.trimmed(), idCategorie, flag(reguliere), id});
     });
@@ -79,10 +87,11 @@ bool Charges::EstUtilisee(int id)
     return !run(QStringLiteral("SELECT id_charge FROM lignedepense WHERE id_charge = ? LIMIT 1"), {id}).isEmpty();
 }
 
-void Charges::Supprimer(const UserSession& session, int id)
+bool Charges::Supprimer(const UserSession& session, int id)
 {
     RequireExpenseWrite(session);
-    RunInTransaction([&] { run(QStringLiteral("DELETE FROM charge WHERE id = ?"), {id}); });
+    return !chargeRecord(id).DeleteUnlessRefused<bool>([&] { return EstUtilisee(id); },
+                                                      [&] { run(QStringLiteral("DELETE FROM charge WHERE id = ?"), {id}); });
 }
 
 QString Charges::VerifierCategorie(const QString& lib)

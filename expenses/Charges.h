@@ -24,7 +24,9 @@ public:
 
     // Whether an expense line names the charge (it cannot then be deleted).
     static bool EstUtilisee(int id);
-    static void Supprimer(const UserSession& session, int id);
+    // False, nothing deleted, when an expense line uses it by then (checked
+    // again under its lock).
+    static bool Supprimer(const UserSession& session, int id);
 
     // The quick-add dialog's category: its label alone (no ceiling); why it
     // cannot be added, or nothing, and the new id.

@@ -3,6 +3,7 @@
 #include "data/KVDataModuleU.h"
 #include "expenses/ExpenseRights.h"
 #include "data/ListOrder.h"
+#include "data/RecordLock.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlRunner.h"
 
@@ -67,6 +68,9 @@ void ConsultationDepenses::ModifierMontant(const UserSession& session, int idLig
     if (montant <= 0)
         throw AppError(QStringLiteral("La valeur saisie est incorrecte."));
     RunInTransaction([&] {
+        RecordLock{QStringLiteral("lignedepense"), QStringLiteral("id"), idLigneDepense,
+                   RecordLock::DeletedElsewhere(QStringLiteral("Cette ligne de dépense"), true)}
+            .Lock();
         run(QStringLiteral("UPDATE lignedepense SET mtant = ? WHERE id = ?"), {FromCents(montant), idLigneDepense});
     });
 }

@@ -181,17 +181,23 @@ void Tcategoriechrg::BitBtn3Click()
     }
     const int id = selectedId();
     bool deleted = false;
+    // Said before asking to confirm, and again when a charge was put in it
+    // from another workstation meanwhile.
+    const auto refuseUsed = [this] {
+        RefuseExpenseInput(QStringLiteral("Impossible d'éffectuer cette opération. Des informations archivées "
+                                          "concernent la catégorie de charge sélectionné."),
+                           this);
+    };
     RunExpenseWrite(this, [&] {
         if (CategoriesCharge::EstUtilisee(id)) {
-            RefuseExpenseInput(QStringLiteral("Impossible d'éffectuer cette opération. Des informations archivées "
-                                              "concernent la catégorie de charge sélectionné."),
-                               this);
+            refuseUsed();
             return;
         }
         if (!MessageDialogs::Confirm(QStringLiteral("Voulez-vous vraiment supprimer cette catégorie de charge?"), this))
             return;
-        CategoriesCharge::Supprimer(m_session, id);
-        deleted = true;
+        deleted = CategoriesCharge::Supprimer(m_session, id);
+        if (!deleted)
+            refuseUsed();
     });
     if (!deleted)
         return;

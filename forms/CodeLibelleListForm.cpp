@@ -53,12 +53,14 @@ void TCodeLibelleListForm::DeleteCurrentRow(const Deletion& deletion)
     }
     try {
         const int id = Grid()->value("id").toInt();
-        const QString refusal = deletion.check(id);
-        if (!refusal.isEmpty()) {
-            RefuseInput(refusal, MessageKind::Error, this);
-            return;
+        for (const auto& step : {deletion.check, deletion.remove}) {
+            const QString refusal = step(id);
+            if (!refusal.isEmpty()) {
+                RefuseInput(refusal, MessageKind::Error, this);
+                RefreshGrid();
+                return;
+            }
         }
-        deletion.remove(id);
         PlaySuccessSound();
         RefreshGrid();
     } catch (const AppError& error) {

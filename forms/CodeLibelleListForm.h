@@ -43,7 +43,8 @@ protected:
         QString question;                   // the row's label and "\" ?" follow
         bool failureSoundOnNo = false;      // the user's "No" plays the failure sound
         std::function<QString(int)> check;  // the refusal's message for an id, or empty
-        std::function<void(int)> remove;
+        // Deletes, unless check refuses by then under the record's lock: that refusal.
+        std::function<QString(int)> remove;
     };
     // Deletes the current row once confirmed and allowed; a failure is rolled back and shown.
     void DeleteCurrentRow(const Deletion& deletion);

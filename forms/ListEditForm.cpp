@@ -58,15 +58,15 @@ QVBoxLayout* TListEditForm::LayOutList(TResultGrid* grid, const QList<QPushButto
 }
 
 void TListEditForm::DeleteAfterConfirmation(const std::function<bool()>& allowed,
-                                            const std::function<void()>& remove, const DeletionTexts& texts)
+                                            const std::function<bool()>& remove, const DeletionTexts& texts)
 {
     try {
         if (allowed && !allowed())
             return;
         if (!MessageDialogs::Confirm(texts.question, this))
             return;
-        remove();
-        PlaySuccessSound();
+        if (remove())
+            PlaySuccessSound();
         Rafraichirtab();
     } catch (const AppError& error) {
         ShowSaveFailure(texts.failurePrefix, error, texts.failureKind, this);
@@ -74,7 +74,7 @@ void TListEditForm::DeleteAfterConfirmation(const std::function<bool()>& allowed
 }
 
 void TListEditForm::DeleteAfterConfirmation(const std::function<bool()>& allowed,
-                                            const std::function<void()>& remove)
+                                            const std::function<bool()>& remove)
 {
     DeleteAfterConfirmation(allowed, remove, DeletionTexts());
 }

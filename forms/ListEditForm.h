@@ -62,10 +62,13 @@ protected:
     };
     // Deletes the current row: `allowed` (when given) refuses it with its own
     // message, the user confirms, `remove` deletes, the success sound plays and
-    // the list reloads. A database failure there is rolled back and shown.
-    void DeleteAfterConfirmation(const std::function<bool()>& allowed, const std::function<void()>& remove,
+    // the list reloads. `remove` checks again under the record's lock what
+    // `allowed` checked: it returns false when that now refuses, after showing
+    // the refusal, and the list reloads. A database failure there is rolled
+    // back and shown.
+    void DeleteAfterConfirmation(const std::function<bool()>& allowed, const std::function<bool()>& remove,
                                  const DeletionTexts& texts);
-    void DeleteAfterConfirmation(const std::function<bool()>& allowed, const std::function<void()>& remove);
+    void DeleteAfterConfirmation(const std::function<bool()>& allowed, const std::function<bool()>& remove);
 
     void done(int result) override;
 

@@ -1,6 +1,7 @@
 #include "fees/setup/CatalogueFrais.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/RecordLock.h"
 #include "forms/FeeSetupTexts.h"
 #include "platform/sql/AppError.h"
 
@@ -11,6 +12,12 @@ namespace {
 SqlResult run(const QString& sql, const QVariantList& values = {})
 {
     return KVDataModule->Year().run(sql, values);
+}
+
+RecordLock feeRecord(int idFrais)
+{
+    return {QStringLiteral("frais"), QStringLiteral("id"), idFrais,
+            RecordLock::DeletedElsewhere(QStringLiteral("Ce frais"))};
 }
 
 void insertTranches(int idFrais, const QList<TrancheSaisie>& tranches)
@@ -85,22 +92,32 @@ int CatalogueFrais::Creer(const QString& libelle, Cents montant, int priorite,
 void CatalogueFrais::Modifier(int idFrais, const QString& libelle, int priorite)
 {
     RunInTransaction([&] {
+        Verrouiller(idFrais);
         run(QStringLiteral("UPDATE FRAIS SET Libelle=?, Priorite=? WHERE ID=?"),
             {libelle.trimmed(), priorite, idFrais});
     });
 }
 
-bool CatalogueFrais::EstAssocieAUnNiveau(int idFrais)
+bool CatalogueFrais::EstUtilise(int idFrais)
 {
-    return !run(QStringLiteral("SELECT id_frais FROM frais_niveau WHERE id_frais = ? LIMIT 1"), {idFrais})
-                .isEmpty();
+    return !run(QStringLiteral("SELECT id_frais FROM frais_niveau WHERE id_frais = ? LIMIT 1"), {idFrais}).isEmpty()
+           || !run(QStringLiteral("SELECT TE.id FROM tranche_eleve TE INNER JOIN tranche T ON T.id = TE.id_tranche\n"
+                                  "WHERE T.id_frais = ? LIMIT 1"),
+                   {idFrais})
+                   .isEmpty();
 }
 
-void CatalogueFrais::Supprimer(int idFrais)
+bool CatalogueFrais::Supprimer(int idFrais)
 {
-    RunInTransaction([&] {
+    const bool utilise = feeRecord(idFrais).DeleteUnlessRefused<bool>([&] { return EstUtilise(idFrais); }, [&] {
         run(QStringLiteral("DELETE FROM auth_frais WHERE id_frais = ?"), {idFrais});
         run(QStringLiteral("DELETE FROM tranche WHERE id_frais = ?"), {idFrais});
         run(QStringLiteral("DELETE FROM FRAIS WHERE ID = ?"), {idFrais});
     });
+    return !utilise;
+}
+
+void CatalogueFrais::Verrouiller(int idFrais)
+{
+    feeRecord(idFrais).Lock();
 }

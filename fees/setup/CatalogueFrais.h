@@ -39,8 +39,14 @@ public:
     // A fee's label and priority: nothing else of a fee ever changes.
     static void Modifier(int idFrais, const QString& libelle, int priorite);
 
-    // Whether a level names the fee, by a valid or a cancelled link.
-    static bool EstAssocieAUnNiveau(int idFrais);
-    // Deletes the fee with its instalments and its grants.
-    static void Supprimer(int idFrais);
+    // Whether a level names the fee, by a valid or a cancelled link, or a
+    // student has rows of its instalments.
+    static bool EstUtilise(int idFrais);
+    // Deletes the fee with its instalments and its grants, unless it is used
+    // by then (checked again under the fee's lock): false, nothing deleted.
+    static bool Supprimer(int idFrais);
+    // Locks the fee's row inside the caller's transaction; raises AppError
+    // when another workstation deleted it. Whoever gives the fee to a level
+    // takes it first, so that a deletion waits for him or he for it.
+    static void Verrouiller(int idFrais);
 };

@@ -4,6 +4,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/SetupRights.h"
 #include "data/NameRules.h"
+#include "data/RecordLock.h"
 #include "platform/sql/SqlRunner.h"
 
 namespace {
@@ -94,10 +95,12 @@ bool GestionMotifReduction::EstUtilise(int id)
     return !run(QStringLiteral("SELECT id_motif FROM REDUCTION_FRAIS WHERE id_motif = ? LIMIT 1"), {id}).isEmpty();
 }
 
-void GestionMotifReduction::Supprimer(int id, const QString& motif, const UserSession& session)
+bool GestionMotifReduction::Supprimer(int id, const QString& motif, const UserSession& session)
 {
     SetupRights::RequireChange(session, SetupRights::Reductions);
-    RunInTransaction([&] {
+    const RecordLock reason{QStringLiteral("motif_reduction"), QStringLiteral("id"), id,
+                            RecordLock::DeletedElsewhere(QStringLiteral("Ce motif de réduction"))};
+    return !reason.DeleteUnlessRefused<bool>([&] { return EstUtilise(id); }, [&] {
         run(QStringLiteral("DELETE FROM MOTIF_REDUCTION WHERE ID = ?"), {id});
         JournalWriter::UpdateJournal(session.Login, QStringLiteral("Suppression du motif de réduction : ") + motif,
                                      QStringLiteral("Suppression"), domaineVersements);

@@ -34,5 +34,7 @@ public:
 
     // Whether a reduction of the year names the reason.
     static bool EstUtilise(int id);
-    static void Supprimer(int id, const QString& motif, const UserSession& session);
+    // False, nothing deleted, when a reduction uses it by then (checked
+    // again under its lock).
+    static bool Supprimer(int id, const QString& motif, const UserSession& session);
 };

@@ -4,6 +4,7 @@
 #include "data/KVDataModuleU.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/StandingsFromTest.h"
+#include "fees/setup/CatalogueFrais.h"
 
 #include <QVariantMap>
 
@@ -78,6 +79,8 @@ ParametrageFraisParNiveau::Rattachement ParametrageFraisParNiveau::AttacherFrais
     const QString flag = optionnel ? QStringLiteral("1") : QStringLiteral("0");
     bool levelRowsInserted = false;
     RunInTransaction([&] {
+        // The fee first: a deletion of it waits until we end, or we see it gone.
+        CatalogueFrais::Verrouiller(idFrais);
         const QStringList students = lockLevelStudents(codeNiveau);
         QStringList receivers;
         bool rowsChanged = false;

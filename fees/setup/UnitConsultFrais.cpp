@@ -121,21 +121,32 @@ void TFormConsultFrais::BitBtn2Click()
     const int idFrais = DBGrid1->Value(QStringLiteral("Id")).toInt();
     try {
         // A cancelled link counts too: receipt lines may still point to it.
-        if (CatalogueFrais::EstAssocieAUnNiveau(idFrais)) {
-            MessageDialogs::Plain(QStringLiteral("Ce frais est associé à un niveau.\r\n"
-                                                 "Veuillez d'abord modifier le paramètrage des frais par niveau"),
-                                  this);
+        // Asked again as it is deleted: another workstation may have given
+        // it to a level while this one was asking to confirm.
+        if (CatalogueFrais::EstUtilise(idFrais)) {
+            refuseUsedFee();
             return;
         }
         if (!MessageDialogs::Confirm(QStringLiteral("Etes-vous certain de vouloir supprimer ce frais?"), this))
             return;
-        CatalogueFrais::Supprimer(idFrais);
+        if (!CatalogueFrais::Supprimer(idFrais)) {
+            refuseUsedFee();
+            reopenOrTell();
+            return;
+        }
     } catch (const AppError& error) {
         ShowFeeSetupFailure(failurePrefix, error, this);
         return;
     }
     PlaySuccessSound();
     reopenOrTell();
+}
+
+void TFormConsultFrais::refuseUsedFee()
+{
+    MessageDialogs::Plain(QStringLiteral("Ce frais est associé à un niveau.\r\n"
+                                         "Veuillez d'abord modifier le paramètrage des frais par niveau"),
+                          this);
 }
 
 void TFormConsultFrais::reopenOrTell()

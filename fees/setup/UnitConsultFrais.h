@@ -33,4 +33,6 @@ public:
 private:
     // Reopens the fee list after a change; a failure is shown, not raised.
     void reopenOrTell();
+    // The fee is given to a level or to students: it stays.
+    void refuseUsedFee();
 };

@@ -123,11 +123,16 @@ void TFormGestionMotifReduction::BitBtnSupprimerClick()
     }
     const int id = DBGrid1->Value(QStringLiteral("id_motifReduction")).toInt();
     const QString motif = DBGrid1->Text(QStringLiteral("motif"));
+    // Said before asking to confirm, and again when a reduction was given
+    // with it from another workstation meanwhile.
+    const auto refuseUsed = [this] {
+        MessageDialogs::Plain(QStringLiteral("Impossible de supprimer ce motif de réduction, "
+                                             "il a déjé appliqué a certains frais."),
+                              this);
+    };
     try {
         if (GestionMotifReduction::EstUtilise(id)) {
-            MessageDialogs::Plain(QStringLiteral("Impossible de supprimer ce motif de réduction, "
-                                                 "il a déjé appliqué a certains frais."),
-                                  this);
+            refuseUsed();
             return;
         }
         if (!MessageDialogs::Confirm(QStringLiteral("Êtes-vous sûr de vouloir supprimer le motif de réduction \"")
@@ -136,7 +141,8 @@ void TFormGestionMotifReduction::BitBtnSupprimerClick()
             PlayFailureSound();
             return;
         }
-        GestionMotifReduction::Supprimer(id, motif, m_session);
+        if (!GestionMotifReduction::Supprimer(id, motif, m_session))
+            refuseUsed();
     } catch (const AppError& error) {
         ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, this);
         return;

@@ -2,6 +2,7 @@
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/PasswordDigest.h"
+#include "data/RecordLock.h"
 #include "platform/sql/SqlRunner.h"
 
 namespace {
@@ -76,6 +77,9 @@ std::optional<AccountCheckFailure> UserAccounts::CheckAccount(const AccountInput
 void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
 {
     if (input.existing) {
+        RecordLock{QStringLiteral("utilisateur"), QStringLiteral("login"), input.login,
+                   RecordLock::DeletedElsewhere(QStringLiteral("Cet utilisateur"))}
+            .Lock();
         // Only the name changes: the teacher flag and the password stay.
         run(QStringLiteral("UPDATE utilisateur\nSET nom = ?\nWHERE login = ?"),
             {input.nom, input.login});

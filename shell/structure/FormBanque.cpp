@@ -159,12 +159,13 @@ void TFBanque::BitBtnSupprimerClick()
         return;
     const int id = DBGrid1->value("id").toInt();
     const QString name = DBGrid1->text("nom");
-    DeleteAfterConfirmation([&] { return deletionAllowed(id, name); }, [&] { m_banques.Delete(id, name); });
+    DeleteAfterConfirmation([&] { return deletionAllowed(m_banques.CheckDelete(id), name); },
+                            [&] { return deletionAllowed(m_banques.Delete(id, name), name); });
 }
 
-bool TFBanque::deletionAllowed(int id, const QString& name)
+bool TFBanque::deletionAllowed(ManageBanque::DeleteRefusal refusal, const QString& name)
 {
-    switch (m_banques.CheckDelete(id)) {
+    switch (refusal) {
     case ManageBanque::DeleteRefusal::LocalCashDesk:
         MessageDialogs::Plain(
             QStringLiteral("La Banque/Caisse <<") + name + QStringLiteral(">> ne peut être supprimée."), this);

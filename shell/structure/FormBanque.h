@@ -46,7 +46,7 @@ private:
     void openLocalCashDeskWhenNoBank();
     void save();
     // Says why when the bank may not be deleted.
-    bool deletionAllowed(int id, const QString& name);
+    bool deletionAllowed(ManageBanque::DeleteRefusal refusal, const QString& name);
 
     ManageBanque m_banques;
 };

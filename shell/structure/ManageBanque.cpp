@@ -3,8 +3,15 @@
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
+#include "data/RecordLock.h"
 
 namespace {
+
+RecordLock bankRecord(int id)
+{
+    return {QStringLiteral("banque"), QStringLiteral("id"), id,
+            RecordLock::DeletedElsewhere(QStringLiteral("Cette banque"), true)};
+}
 
 bool receiptsInState(int id, const char* etat)
 {
@@ -72,6 +79,7 @@ void ManageBanque::Add(const QString& nom, const QString& numeroCompte) const
 void ManageBanque::Modify(int id, const QString& nom, const QString& numeroCompte) const
 {
     RunInTransaction([&] {
+        bankRecord(id).Lock();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE banque SET nom = :nom, numero_compte = :numero_compte\n"
                            "WHERE id = :id_banque"),
@@ -90,12 +98,13 @@ ManageBanque::DeleteRefusal ManageBanque::CheckDelete(int id) const
     return receiptsInState(id, "V") ? DeleteRefusal::ValidReceipts : DeleteRefusal::None;
 }
 
-void ManageBanque::Delete(int id, const QString& nom) const
+ManageBanque::DeleteRefusal ManageBanque::Delete(int id, const QString& nom) const
 {
-    const QString statement = receiptsInState(id, "A")
-                                  ? QStringLiteral("UPDATE banque SET etat = 'A' WHERE id = :id_banque")
-                                  : QStringLiteral("DELETE FROM banque WHERE id = :id_banque");
-    RunInTransaction([&] {
+    return bankRecord(id).DeleteUnlessRefused<DeleteRefusal>([&] { return CheckDelete(id); }, [&] {
+        // A bank that cancelled receipts still name is archived, not deleted.
+        const QString statement = receiptsInState(id, "A")
+                                      ? QStringLiteral("UPDATE banque SET etat = 'A' WHERE id = :id_banque")
+                                      : QStringLiteral("DELETE FROM banque WHERE id = :id_banque");
         KVDataModule->Year().run(statement, QVariantMap{{QStringLiteral("id_banque"), id}});
         JournalWriter::UpdateJournal(m_login, QStringLiteral("Suppression de la banque : ") + nom,
                                      QStringLiteral("Suppression"), Domaine);

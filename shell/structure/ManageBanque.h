@@ -34,7 +34,9 @@ public:
     DeleteRefusal CheckDelete(int id) const;
     // A bank that only cancelled receipts name is archived, any other is
     // deleted; both write the same journal row.
-    void Delete(int id, const QString& nom) const;
+    // Unless CheckDelete refuses it by then, under the bank's lock: that
+    // refusal, nothing deleted.
+    DeleteRefusal Delete(int id, const QString& nom) const;
 
 private:
     QString m_login;

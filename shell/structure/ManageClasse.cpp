@@ -4,12 +4,19 @@
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
 #include "data/ListOrder.h"
+#include "data/RecordLock.h"
 #include "platform/sql/SqlRunner.h"
 
 const QStringList ManageClasse::SortColumns
     = {QStringLiteral("code"), QStringLiteral("lib"), QStringLiteral("niv")};
 
 namespace {
+
+RecordLock classRecord(const QString& code)
+{
+    return {QStringLiteral("classe"), QStringLiteral("code"), code,
+            RecordLock::DeletedElsewhere(QStringLiteral("Cette classe"), true)};
+}
 
 const QString listColumns = QStringLiteral(
     "SELECT C.code, C.lib, C.niv, N.ordre, N.nom AS nom_niveau,\n"
@@ -115,6 +122,7 @@ void ManageClasse::Modify(const QString& code, const QString& lib, const QString
                           const QVariant& serie) const
 {
     RunInTransaction([&] {
+        classRecord(code).Lock();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE classe SET lib = :lib, niv = :niv, id_langue = :id_langue, "
                            "serie = :serie\nWHERE code = :code"),
@@ -136,9 +144,9 @@ bool ManageClasse::HasStudents(const QString& code) const
                 .isEmpty();
 }
 
-void ManageClasse::Delete(const QString& code) const
+bool ManageClasse::Delete(const QString& code) const
 {
-    RunInTransaction([&] {
+    return !classRecord(code).DeleteUnlessRefused<bool>([&] { return HasStudents(code); }, [&] {
         const SqlRunner year = KVDataModule->Year();
         year.run(QStringLiteral("DELETE FROM classe WHERE code = :code"), QVariantMap{{QStringLiteral("code"), code}});
         const QVariantMap classe{{QStringLiteral("code_classe"), code}};

@@ -41,7 +41,9 @@ public:
                 const QVariant& serie) const;
 
     bool HasStudents(const QString& code) const;
-    void Delete(const QString& code) const;
+    // Unless students are enrolled in it by then (checked again under the
+    // class's lock): false, nothing deleted.
+    bool Delete(const QString& code) const;
 
 private:
     QString m_login;

@@ -1,6 +1,7 @@
 #include "shell/structure/ManageLangue.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/RecordLock.h"
 #include "data/SetupRights.h"
 #include "data/entities/UniteCLangue.h"
 
@@ -69,10 +70,12 @@ void ManageLangue::Modify(const QString& code, const QString& libelle) const
     });
 }
 
-void ManageLangue::Delete(int id) const
+QString ManageLangue::Delete(int id) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
-    RunInTransaction([&] {
+    const RecordLock language{QStringLiteral("langue"), QStringLiteral("id"), id,
+                              RecordLock::DeletedElsewhere(QStringLiteral("Cette langue"), true)};
+    return language.DeleteUnlessRefused<QString>([&] { return CheckDelete(id); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM langue WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});
     });

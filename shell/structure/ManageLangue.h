@@ -23,7 +23,9 @@ public:
     // the active year (AppError otherwise, nothing written).
     void Create(const QString& code, const QString& libelle) const;
     void Modify(const QString& code, const QString& libelle) const;
-    void Delete(int id) const;
+    // Unless CheckDelete refuses it by then, under its lock: that refusal,
+    // nothing deleted.
+    QString Delete(int id) const;
 
 private:
     UserSession m_session;

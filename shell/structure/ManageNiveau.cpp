@@ -4,6 +4,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
 #include "data/ListOrder.h"
+#include "data/RecordLock.h"
 #include "platform/sql/SqlRunner.h"
 
 const QStringList ManageNiveau::SortColumns = {QStringLiteral("code"), QStringLiteral("nom")};
@@ -35,6 +36,12 @@ SqlResult highestInSection(int idSection)
         QStringLiteral("SELECT code, nom, ordre FROM niveau WHERE id_section = :id_section "
                        "ORDER BY ordre DESC LIMIT 1"),
         QVariantMap{{QStringLiteral("id_section"), idSection}});
+}
+
+RecordLock levelRecord(const QString& code)
+{
+    return {QStringLiteral("niveau"), QStringLiteral("code"), code,
+            RecordLock::DeletedElsewhere(QStringLiteral("Ce niveau"))};
 }
 
 SqlResult allLevels()
@@ -132,6 +139,7 @@ void ManageNiveau::Add(const QString& code, const QString& nom, int ordre, int i
 void ManageNiveau::Modify(const QString& code, const QString& nom, int idSection) const
 {
     RunInTransaction([&] {
+        levelRecord(code).Lock();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE niveau SET nom = :nom, id_section = :id_section\n"
                            "WHERE code = :code"),
@@ -157,9 +165,10 @@ ManageNiveau::DeleteRefusal ManageNiveau::CheckDelete(const QString& code, int i
     return classes.isEmpty() ? DeleteRefusal::None : DeleteRefusal::UsedByClasses;
 }
 
-void ManageNiveau::Delete(const QString& code) const
+ManageNiveau::DeleteRefusal ManageNiveau::Delete(const QString& code, int idSection, int ordre) const
 {
-    RunInTransaction([&] {
+    const auto check = [&] { return CheckDelete(code, idSection, ordre); };
+    return levelRecord(code).DeleteUnlessRefused<DeleteRefusal>(check, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM niveau WHERE code = :code"),
                                  QVariantMap{{QStringLiteral("code"), code}});
         JournalWriter::UpdateJournal(m_login, QStringLiteral("Suppression du niveau d'étude: ") + code,

@@ -46,7 +46,9 @@ public:
     // Each in one transaction with its journal row.
     void Add(const QString& code, const QString& nom, int ordre, int idSection) const;
     void Modify(const QString& code, const QString& nom, int idSection) const;
-    void Delete(const QString& code) const;
+    // Unless CheckDelete refuses it by then, under the level's lock: that
+    // refusal, nothing deleted.
+    DeleteRefusal Delete(const QString& code, int idSection, int ordre) const;
 
     DeleteRefusal CheckDelete(const QString& code, int idSection, int ordre) const;
 

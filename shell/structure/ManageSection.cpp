@@ -1,6 +1,7 @@
 #include "shell/structure/ManageSection.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/RecordLock.h"
 #include "data/SetupRights.h"
 #include "data/entities/UniteCSection.h"
 
@@ -70,10 +71,12 @@ void ManageSection::Modify(const QString& code, const QString& libelle, int idLa
     });
 }
 
-void ManageSection::Delete(int id) const
+QString ManageSection::Delete(int id) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
-    RunInTransaction([&] {
+    const RecordLock section{QStringLiteral("section"), QStringLiteral("id"), id,
+                             RecordLock::DeletedElsewhere(QStringLiteral("Cette section"), true)};
+    return section.DeleteUnlessRefused<QString>([&] { return CheckDelete(id); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM section WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});
     });

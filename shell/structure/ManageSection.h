@@ -24,7 +24,9 @@ public:
     // the active year (AppError otherwise, nothing written).
     void Create(const QString& code, const QString& libelle, int idLangue) const;
     void Modify(const QString& code, const QString& libelle, int idLangue) const;
-    void Delete(int id) const;
+    // Unless CheckDelete refuses it by then, under its lock: that refusal,
+    // nothing deleted.
+    QString Delete(int id) const;
 
 private:
     UserSession m_session;

@@ -313,15 +313,18 @@ void TFormManageClasse::BitBtn5Click()
                         QStringLiteral("Impossible d'effectuer cette opération\rsur un ensemble de données vide.")))
         return;
     const QString code = DBGrid1->text("code");
-    const auto withoutStudents = [&] {
-        if (!m_classes.HasStudents(code))
+    // Said before asking to confirm, and again when students were enrolled
+    // in it from another workstation meanwhile.
+    const auto withoutStudents = [&](bool hasStudents) {
+        if (!hasStudents)
             return true;
         RefuseInput(QStringLiteral("Impossible d'effectuer cette opération\r"
                                    "Des élèves sont inscrits dans cette classe."),
                     MessageKind::Warning, this);
         return false;
     };
-    DeleteAfterConfirmation(withoutStudents, [&] { m_classes.Delete(code); },
+    DeleteAfterConfirmation([&] { return withoutStudents(m_classes.HasStudents(code)); },
+                            [&] { return withoutStudents(!m_classes.Delete(code)); },
                             {QStringLiteral("Confirmez-vous cette suppression ?"),
                              QStringLiteral("Une erreur est survenue. Opération annulée.\r"), MessageKind::Plain});
 }

@@ -161,22 +161,30 @@ void TFormManageNiveau::BitBtnSupprimerClick()
     if (RefuseWhenEmpty(DBGrid1, MessageKind::Plain, this))
         return;
     const QString code = DBGrid1->text("code");
-    switch (m_niveaux.CheckDelete(code, DBGrid1->value("id_section").toInt(),
-                                  DBGrid1->value("ordre").toInt())) {
+    const int idSection = DBGrid1->value("id_section").toInt();
+    const int ordre = DBGrid1->value("ordre").toInt();
+    if (!deletionAllowed(m_niveaux.CheckDelete(code, idSection, ordre)))
+        return;
+    DeleteAfterConfirmation({}, [&] { return deletionAllowed(m_niveaux.Delete(code, idSection, ordre)); });
+}
+
+bool TFormManageNiveau::deletionAllowed(ManageNiveau::DeleteRefusal refusal)
+{
+    switch (refusal) {
     case ManageNiveau::DeleteRefusal::NotHighestOfSection:
         MessageDialogs::Plain(QStringLiteral("Impossible de supprimer ce niveau.\r\n"
                                              "Vous devez d'abord supprimer les niveaux supérieurs."),
                               this);
-        return;
+        return false;
     case ManageNiveau::DeleteRefusal::UsedByClasses:
         RefuseInput(QStringLiteral("Impossible d'effectuer cette opération\r\n"
                                    "Il y a des classes appartenant à ce niveau d'étude."),
                     MessageKind::Warning, this);
-        return;
+        return false;
     case ManageNiveau::DeleteRefusal::None:
         break;
     }
-    DeleteAfterConfirmation({}, [&] { m_niveaux.Delete(code); });
+    return true;
 }
 
 void TFormManageNiveau::BitBtnValiderClick()

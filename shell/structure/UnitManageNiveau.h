@@ -53,6 +53,8 @@ private:
     int chosenSectionId() const;
     void addLevel();
     void modifyLevel();
+    // Says why when the level may not be deleted.
+    bool deletionAllowed(ManageNiveau::DeleteRefusal refusal);
 
     UserSession m_session;
     ManageNiveau m_niveaux;

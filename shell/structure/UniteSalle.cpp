@@ -167,7 +167,10 @@ void TFormSalle::BitBtnSUpprimerClick()
     case ManageSalle::DeleteRefusal::None:
         break;
     }
-    DeleteAfterConfirmation({}, [&] { m_salles.Delete(id); });
+    DeleteAfterConfirmation({}, [&] {
+        m_salles.Delete(id);
+        return true;
+    });
 }
 
 void TFormSalle::BitBtnAnnulerClick()

@@ -4,6 +4,7 @@
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
+#include "data/RecordLock.h"
 #include "platform/sql/AppError.h"
 
 namespace {
@@ -15,6 +16,13 @@ const QString memberDeleteRefusal
 SqlResult run(const QString& sql, const QVariantList& values = {})
 {
     return KVDataModule->Year().run(sql, values);
+}
+
+void lockGroup(int idGroupe)
+{
+    RecordLock{QStringLiteral("groupeeleve"), QStringLiteral("id_groupeeleve"), idGroupe,
+               RecordLock::DeletedElsewhere(QStringLiteral("Ce groupe d'élèves"))}
+        .Lock();
 }
 
 } // namespace
@@ -65,6 +73,7 @@ void GestionGroupeEleve::Creer(const QString& nom, const QString& login)
 void GestionGroupeEleve::Renommer(int idGroupe, const QString& ancienNom, const QString& nom, const QString& login)
 {
     RunInTransaction([&] {
+        lockGroup(idGroupe);
         run(QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = ?\nWHERE id_groupeeleve = ?"),
             {nom.trimmed(), idGroupe});
         JournalWriter::UpdateJournal(login,

@@ -161,6 +161,18 @@ AjoutAncienEleve::Ancien AjoutAncienEleve::FromRow(const SqlResult& rows, int ro
     return eleve;
 }
 
+bool AjoutAncienEleve::DejaInscrit(const QString& matricule)
+{
+    const QString lock = KVDataModule->InTransaction() ? QStringLiteral(" FOR UPDATE") : QString();
+    return !run(QStringLiteral("SELECT mat FROM eleve WHERE mat = ?") + lock, {matricule}).isEmpty();
+}
+
+QString AjoutAncienEleve::DejaInscritTexte(const Ancien& eleve)
+{
+    return QStringLiteral("L'élève ") + eleve.mat + QStringLiteral(" - ") + eleve.nom + QLatin1Char(' ') + eleve.pnom
+           + QStringLiteral(" a déjà été inscrit cette année depuis un autre poste.");
+}
+
 QStringList AjoutAncienEleve::Homonymes(const Ancien& eleve)
 {
     const SqlResult rows = run(
@@ -186,6 +198,8 @@ void AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const QString& base
     RunInTransaction([&] {
         QStringList matricules;
         for (const Ancien& eleve : eleves) {
+            if (DejaInscrit(eleve.mat))
+                throw AppError(DejaInscritTexte(eleve));
             run(QStringLiteral("INSERT INTO Personne (mat, nom, pnom, nat, tel, adr, typ)\n"
                                "SELECT mat, nom, pnom, nat, tel, adr, typ FROM %1.personne WHERE mat = ?")
                     .arg(base),

@@ -52,6 +52,13 @@ public:
     static SqlResult Liste(const QString& connexion, const QString& anneeCourante, const Filtre& filtre);
     static Ancien FromRow(const SqlResult& rows, int row);
 
+    // Whether he is enrolled in the working year already: another workstation
+    // may have enrolled him since the list was read. Inside a transaction the
+    // read waits for a workstation enrolling him now.
+    static bool DejaInscrit(const QString& matricule);
+    // What the user is told then.
+    static QString DejaInscritTexte(const Ancien& eleve);
+
     // Students of the working year whose name and first name, blanks removed,
     // are the former student's: "mat - nom pnom classe de X" lines.
     static QStringList Homonymes(const Ancien& eleve);

@@ -313,6 +313,12 @@ void TFormAjouterAncienEleve::BitBtn1Click()
         QList<AjoutAncienEleve::Ancien> eleves;
         for (int row : rows) {
             const AjoutAncienEleve::Ancien eleve = AjoutAncienEleve::FromRow(DBGrid1->result(), row);
+            // Enrolled from another workstation since the list was read: he
+            // would be his own namesake, then refused by the key of personne.
+            if (AjoutAncienEleve::DejaInscrit(eleve.mat)) {
+                MessageDialogs::Warning(AjoutAncienEleve::DejaInscritTexte(eleve), this);
+                continue;
+            }
             const QStringList homonymes = AjoutAncienEleve::Homonymes(eleve);
             if (!homonymes.isEmpty()
                 && !MessageDialogs::Confirm(QStringLiteral("Il esiste un ou plusieurs élèves ayant le même nom :\r\n")

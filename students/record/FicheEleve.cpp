@@ -34,3 +34,27 @@ std::optional<FicheEleve> FicheEleve::Charger(const QString& matricule)
         fiche.Photo = photo.toByteArray();
     return fiche;
 }
+
+namespace {
+
+template <typename Field>
+void keepTyped(FicheEleve& shown, Field FicheEleve::*field, const FicheEleve& lue, const FicheEleve& saisie)
+{
+    if (saisie.*field != lue.*field)
+        shown.*field = saisie.*field;
+}
+
+} // namespace
+
+FicheEleve FicheEleve::KeepTyped(const FicheEleve& lue, const FicheEleve& saisie, const FicheEleve& stockee)
+{
+    FicheEleve shown = stockee;
+    for (QString FicheEleve::*text :
+         {&FicheEleve::Nom, &FicheEleve::Prenom, &FicheEleve::LieuNaissance, &FicheEleve::Sexe,
+          &FicheEleve::Nationalite, &FicheEleve::Telephone, &FicheEleve::Tuteur, &FicheEleve::Pere,
+          &FicheEleve::Mere, &FicheEleve::Redoublant, &FicheEleve::Adresse})
+        keepTyped(shown, text, lue, saisie);
+    keepTyped(shown, &FicheEleve::DateNaissance, lue, saisie);
+    keepTyped(shown, &FicheEleve::Photo, lue, saisie);
+    return shown;
+}

@@ -27,4 +27,11 @@ struct FicheEleve {
 
     // The student of that matricule; none when he is not enrolled.
     static std::optional<FicheEleve> Charger(const QString& matricule);
+
+    // What the form shows once another workstation changed the student: the
+    // stored values, except where the user had changed what the form read
+    // when it opened, which keeps what he typed.
+    static FicheEleve KeepTyped(const FicheEleve& lue, const FicheEleve& saisie, const FicheEleve& stockee);
+
+    bool operator==(const FicheEleve& other) const = default;
 };

@@ -4,7 +4,16 @@
 #include "data/EntitySupport.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/RecordChangedElsewhere.h"
+#include "data/RecordLock.h"
+#include "platform/sql/AppError.h"
 #include "students/record/StudentFormParts.h"
+
+const QString ModificationEleve::EleveSupprime = RecordLock::DeletedElsewhere(QStringLiteral("Cet élève"));
+const QString ModificationEleve::EleveModifieAilleurs = QStringLiteral(
+    "Un autre poste a modifié cet élève depuis l'ouverture de la fiche : rien n'a été enregistré.\r\n"
+    "La fiche montre maintenant ses valeurs enregistrées, vos propres saisies conservées ; "
+    "vérifiez-la puis enregistrez de nouveau.");
 
 QString ModificationEleve::LibelleJournal() const
 {
@@ -28,10 +37,25 @@ void ModificationEleve::Enregistrer(const QString& login, const QString& libelle
     RunInTransaction([&] { ecrire(login, libelle); });
 }
 
+void ModificationEleve::verifierInchange(const QString& matricule) const
+{
+    if (!Lue)
+        return;
+    const std::optional<FicheEleve> stockee = FicheEleve::Charger(matricule);
+    if (!stockee)
+        throw AppError(EleveSupprime);
+    if (*stockee != *Lue)
+        throw RecordChangedElsewhere(EleveModifieAilleurs);
+}
+
 void ModificationEleve::ecrire(const QString& login, const QString& libelle) const
 {
     const SqlRunner year = KVDataModule->Year();
     const QString matricule = Matricule.trimmed();
+    // His row lock first: a workstation deleting or changing him now waits
+    // until we end, and what we read next is what it committed.
+    RecordLock{QStringLiteral("eleve"), QStringLiteral("mat"), matricule, EleveSupprime}.Lock();
+    verifierInchange(matricule);
     year.run(QStringLiteral("UPDATE personne\r\nSET nom = ?, pnom = ?, \r\nnat = ?, tel = ?, adr = ?\r\n"
                             "WHERE mat = ?"),
              {Stored(Nom), Stored(Prenom), Stored(Nationalite), Stored(Telephone), Entity::TextValue(Adresse),

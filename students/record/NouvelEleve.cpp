@@ -3,12 +3,20 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/entities/FreeMatriculeSave.h"
 #include "students/record/StudentEnrolmentRows.h"
 #include "fees/accounts/UnitFraisEleve.h"
 
-void NouvelEleve::Enregistrer(const QString& login) const
+void NouvelEleve::Enregistrer(const QString& login, const std::function<QString()>& drawAnother)
 {
-    RunInTransaction([&] { inserer(login); });
+    const auto save = [&](const QString& matricule) {
+        Matricule = matricule;
+        RunInTransaction([&] { inserer(login); });
+    };
+    if (drawAnother)
+        SaveUnderFreeMatricule(Matricule, drawAnother, save);
+    else
+        save(Matricule);
 }
 
 QString NouvelEleve::LibelleJournal() const

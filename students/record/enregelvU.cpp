@@ -220,7 +220,12 @@ void TEnregElv::BitBtn3Click()
         readStudentFields(eleve);
         eleve.Matricule = EditMatricule->text();
         eleve.Classe = Entity::CurrentObject<TCClasse>(ComboBoxClasse)->GetCode();
-        eleve.Enregistrer(m_session.Login);
+        // Drawn when the class was chosen: another workstation may have
+        // saved a student under it since.
+        const auto drawAnother = [&] { return TCParamMatricule::Generate(eleve.Classe, m_session.Annee, false); };
+        eleve.Enregistrer(m_session.Login, drawAnother);
+        if (eleve.Matricule != EditMatricule->text())
+            tellMatriculeTaken(eleve.Matricule);
     } catch (const std::exception& error) {
         KVDataModule->RollbackTransaction();
         KVDataModule->CloseAllDataSet();
@@ -231,6 +236,16 @@ void TEnregElv::BitBtn3Click()
     PlaySuccessSound();
     KVDataModule->CloseAllDataSet();
     resetForNextStudent();
+}
+
+void TEnregElv::tellMatriculeTaken(const QString& saved)
+{
+    MessageDialogs::Information(QStringLiteral("Le matricule ") + EditMatricule->text()
+                                    + QStringLiteral(" a été attribué entre-temps depuis un autre poste.\r\n"
+                                                     "L'élève a été enregistré sous le matricule ")
+                                    + saved + QLatin1Char('.'),
+                                this);
+    EditMatricule->setText(saved);
 }
 
 void TEnregElv::resetForNextStudent()

@@ -69,6 +69,9 @@ private:
     void showNoPhoto();
     bool checkBeforeSave();
     void resetForNextStudent();
+    // The matricule drawn was taken by another workstation: the user is told
+    // the one the student was saved under.
+    void tellMatriculeTaken(const QString& saved);
     QString newMatricule();
 
     StudentSession m_session;

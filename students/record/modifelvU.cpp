@@ -1,6 +1,7 @@
 #include "students/record/modifelvU.h"
 
 #include "data/CVFonctions.h"
+#include "data/RecordChangedElsewhere.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "students/record/ElevesHomonymes.h"
@@ -86,6 +87,7 @@ void TModifElv::applyRights()
 
 void TModifElv::Remplir(const FicheEleve& fiche)
 {
+    m_lue = fiche;
     EditMatricule->setText(fiche.Matricule);
     EditNom->setText(fiche.Nom);
     EditPrenom->setText(fiche.Prenom);
@@ -157,6 +159,7 @@ void TModifElv::BitBtn3Click()
         modification.Matricule = EditMatricule->text();
         modification.Classe = EditClasse->text();
         modification.ModifierDateNaissance = DateTimePickerDteNais->isEnabled();
+        modification.Lue = m_lue;
         libelle = modification.LibelleJournal();
     } catch (const std::exception& error) {
         // Nothing is written yet: the cause alone is shown.
@@ -165,6 +168,9 @@ void TModifElv::BitBtn3Click()
     }
     try {
         modification.Enregistrer(m_session.Login, libelle);
+    } catch (const RecordChangedElsewhere& changed) {
+        showChangedElsewhere(changed.message());
+        return;
     } catch (const std::exception& error) {
         PlayFailureSound();
         MessageDialogs::Error(OperationCancelledText(ErrorText(error)), this);
@@ -172,6 +178,40 @@ void TModifElv::BitBtn3Click()
     }
     PlaySuccessSound();
     accept();
+}
+
+FicheEleve TModifElv::shownFiche() const
+{
+    FicheEleve fiche = m_lue;
+    fiche.Nom = EditNom->text();
+    fiche.Prenom = EditPrenom->text();
+    fiche.DateNaissance = DateTimePickerDteNais->date();
+    fiche.LieuNaissance = EditLieuDeNaissance->text();
+    fiche.Sexe = RadioButtonMasculin->isChecked() ? QStringLiteral("M") : QStringLiteral("F");
+    fiche.Nationalite = EditNationnalite->text();
+    fiche.Telephone = EditTelephone->text();
+    fiche.Adresse = MemoText(MemoAdresse);
+    fiche.Pere = EditPere->text();
+    fiche.Mere = EditMere->text();
+    fiche.Tuteur = EditTuteur->text();
+    fiche.Redoublant = CheckBoxRedoublant->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    fiche.Photo = PhotoValide ? std::optional<QByteArray>(m_photo) : std::nullopt;
+    return fiche;
+}
+
+void TModifElv::showChangedElsewhere(const QString& message)
+{
+    PlayFailureSound();
+    try {
+        const FicheEleve stockee = EnrolledStudent(EditMatricule->text());
+        const FicheEleve saisie = shownFiche();
+        const FicheEleve lue = m_lue;
+        Remplir(FicheEleve::KeepTyped(lue, saisie, stockee));
+        m_lue = stockee;
+        MessageDialogs::Warning(message, this);
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+    }
 }
 
 void TModifElv::BitBtn4Click()

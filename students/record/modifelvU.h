@@ -1,5 +1,6 @@
 #pragma once
 
+#include "students/record/FicheEleve.h"
 #include "students/record/StudentDataFields.h"
 #include "students/record/StudentSession.h"
 
@@ -14,7 +15,6 @@ class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-struct FicheEleve;
 
 // The student edit form: identity, parents, birth, sex, repeater flag and
 // photo of one enrolled student, within the user's rights; the class is shown
@@ -49,7 +49,8 @@ public:
     // The picture file dialog: the chosen path, empty when cancelled. Tests replace it.
     std::function<QString()> OpenPictureDialog1;
 
-    // Puts a stored student into the fields.
+    // Puts a stored student into the fields; a save writes over him only
+    // while he is stored so.
     void Remplir(const FicheEleve& fiche);
 
     void BitBtnLoadPhotoClick();
@@ -66,6 +67,13 @@ private:
     void applyRights();
     // Name, age and same-name checks; false when the save stops there.
     bool checkBeforeSave();
+    // The student as the fields show him now.
+    FicheEleve shownFiche() const;
+    // Another workstation changed him: the stored values are shown, with
+    // what the user typed kept, and become what the next save checks.
+    void showChangedElsewhere(const QString& message);
+
+    FicheEleve m_lue; // the student as read when shown
 
     StudentSession m_session;
 };

@@ -57,9 +57,14 @@ bool AsksFirstPaymentConfirmation(const QString& reductionApresVersement, Cents 
     return reductionApresVersement == QLatin1String("0") && dejaVerse == 0;
 }
 
-bool HasOpenFee(const QString& matricule, const QString& listeIdFrais)
+QString NothingToRecord(const QString& matricule, const QString& listeIdFrais)
 {
-    return !LoadOpenFees(matricule, ParseFeeIdList(listeIdFrais)).isEmpty();
+    if (!LoadOpenFees(matricule, ParseFeeIdList(listeIdFrais)).isEmpty())
+        return {};
+    // Deleted from another workstation while the form was open.
+    const bool exists =
+        !KVDataModule->Year().run(QStringLiteral("SELECT mat FROM eleve WHERE mat = ?"), {matricule}).isEmpty();
+    return exists ? AucunFraisOuvert : EleveSupprime;
 }
 
 } // namespace PaymentEntryRules

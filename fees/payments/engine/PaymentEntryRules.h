@@ -22,6 +22,9 @@ inline const QString ConfirmationPremierVersement =
     QStringLiteral("Une fois ce versement validé, il ne sera plus possible de réduire les frais pour cet élève"
                    "\r\nConfirmez-vous ce versement?");
 inline const QString AucunFraisOuvert = QStringLiteral("Aucun versement à enregistrer : ERORRRRRRRRRRRRRRRRRR.");
+inline const QString EleveSupprime =
+    QStringLiteral("Cet élève n'existe plus : il a été supprimé depuis un autre poste.\r\n"
+                   "Aucun versement n'a été enregistré.");
 inline const QString ReductionIncorrecte = QStringLiteral("Le montant de la réduction est incorrect.");
 inline const QString EchecOperation = QStringLiteral("Une erreur est survenue. Opération annulée.\r");
 inline const QString EchecImpression = QStringLiteral("Une lors de l'impression du reçu.\r");
@@ -60,7 +63,9 @@ bool ReductionAllowed(bool hasRight, const QString& reductionApresVersement, Cen
 // Whether the first payment must be confirmed because it closes reductions.
 bool AsksFirstPaymentConfirmation(const QString& reductionApresVersement, Cents dejaVerse);
 
-// Whether he still owes on one of the listed fees.
-bool HasOpenFee(const QString& matricule, const QString& listeIdFrais);
+// Why nothing can be recorded for him: he no longer exists (EleveSupprime),
+// or he owes nothing more on the listed fees (AucunFraisOuvert); empty when
+// he still owes on one of them.
+QString NothingToRecord(const QString& matricule, const QString& listeIdFrais);
 
 } // namespace PaymentEntryRules

@@ -180,8 +180,9 @@ bool TVersementPensionArbitraire::passesSaveChecks(Cents montant)
                                      m_totals.dejaVerse)
         && !MessageDialogs::Confirm(ConfirmationPremierVersement, this))
         return false;
-    if (!HasOpenFee(Matricule, ListeIdFrais)) {
-        MessageDialogs::Warning(AucunFraisOuvert, this);
+    const QString nothing = NothingToRecord(Matricule, ListeIdFrais);
+    if (!nothing.isEmpty()) {
+        MessageDialogs::Warning(nothing, this);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "fees/setup/UnitFraisScolarite.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -112,6 +113,53 @@ TEST_F(ConsultFraisFormTest, AFeeNamedByAnyLevelLinkCannotBeDeleted)
     form.BitBtn2->click();
     EXPECT_EQ(messageTexts(), (QStringList{"Etes-vous certain de vouloir supprimer ce frais?"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM frais"), 1);
+}
+
+// The fixture's own connection plays a second workstation that gives the fee
+// to a level, or to students, while this one asks to confirm its deletion.
+TEST_F(ConsultFraisFormTest, AFeeGivenAwayFromAnotherDeskWhileConfirmingItsDeletionStays)
+{
+    addLevel("6E");
+    addClass("6A", "6E");
+    addStudent("E1", "6A");
+    addStudent("E2", "6A");
+    const Fee pension = addFee("Pension", {30000, 20000});
+    const std::function<void()> givenAway[] = {
+        [&] {
+            link(pension, "6E");
+            owe("E1", pension);
+            owe("E2", pension);
+        },
+        [&] { owe("E1", pension); },
+    };
+    for (const auto& giveAway : givenAway) {
+        year("DELETE FROM frais_niveau");
+        year("DELETE FROM tranche_eleve");
+        messages.clear();
+        MessageDialogs::SetAnswerer([&](const MessageRequest& request) {
+            messages.append(request);
+            if (request.buttons != MessageButtons::YesNo)
+                return MessageAnswer::Ok;
+            giveAway();
+            return MessageAnswer::Yes;
+        });
+        TFormConsultFrais form;
+        form.OuvrirListeFrais();
+        form.BitBtn2->click();
+
+        EXPECT_EQ(messageTexts(), (QStringList{"Etes-vous certain de vouloir supprimer ce frais?",
+                                               "Ce frais est associé à un niveau.\r\n"
+                                               "Veuillez d'abord modifier le paramètrage des frais par niveau"}));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM frais"), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tranche"), 2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau FN LEFT JOIN frais F ON F.id = FN.id_frais "
+                        "WHERE F.id IS NULL"),
+                  0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve TE LEFT JOIN tranche T ON T.id = TE.id_tranche "
+                        "WHERE T.id IS NULL"),
+                  0);
+        EXPECT_FALSE(dataModule->InTransaction());
+    }
 }
 
 TEST_F(ConsultFraisFormTest, DeletingAFeeDeletesItsInstalmentsAndGrants)

@@ -1,6 +1,7 @@
 #include "fees/setup/FeeSetupFixture.h"
 
 #include "data/entities/UniteCFrais.h"
+#include "platform/sql/AppError.h"
 #include "forms/FeeSetupGrid.h"
 #include "fees/setup/ParametrageFraisParNiveau.h"
 #include "fees/setup/UnitAddFraisToNiveau.h"
@@ -114,6 +115,20 @@ TEST_F(FraisParNiveauTest, AnOptionalFeeOrAnEmptyLevelOnlyGetsTheLink)
     ParametrageFraisParNiveau::AttacherFrais(pension.id, "4E", false, Year);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau WHERE code_niveau = '4E' AND optionnel = '0'"), 1);
+}
+
+TEST_F(FraisParNiveauTest, AFeeDeletedFromAnotherDeskIsNotGivenToTheLevel)
+{
+    year("DELETE FROM tranche WHERE id_frais = ?", {pension.id});
+    year("DELETE FROM frais WHERE id = ?", {pension.id});
+    try {
+        ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", false, Year);
+        ADD_FAILURE() << "attached";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), "Ce frais n'existe plus : il a été supprimé depuis un autre poste.");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 0);
 }
 
 TEST_F(FraisParNiveauTest, TheAddDialogOffersOnlyFeesWithoutAValidLink)

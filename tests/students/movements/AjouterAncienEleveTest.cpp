@@ -231,6 +231,24 @@ TEST_F(AjouterAncienEleveTest, LowerLevelAsksAndAFailureKeepsNothingOfTheBatch)
     EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '11A005'"), 0);
 }
 
+TEST_F(AjouterAncienEleveTest, AFormerStudentEnrolledFromAnotherDeskMeanwhileIsSaidSoAndLeftAsHeIs)
+{
+    open();
+    choose(form->ComboBoxDecision, "Aucune décision");
+    select({"11A001"});
+    newClass("Cinquième", "Cinquième A");
+    // The fixture's own connection plays the other workstation enrolling him.
+    year("INSERT INTO personne (mat, nom) SELECT mat, nom FROM bd_2010_2011.personne WHERE mat = '11A001'");
+    year("INSERT INTO eleve (mat, idclasse) VALUES ('11A001', '5A')");
+    form->BitBtn1->click();
+    ASSERT_FALSE(messageTexts().isEmpty());
+    EXPECT_TRUE(messageTexts().last().endsWith("a déjà été inscrit cette année depuis un autre poste."))
+        << messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '11A001'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 0);
+}
+
 TEST_F(AjouterAncienEleveTest, TheFormerYearIsReadOnlyAndNamedOnlyFromTheCentralList)
 {
     EXPECT_EQ(AjoutAncienEleve::BaseAnterieure("2010/2011"), Former);

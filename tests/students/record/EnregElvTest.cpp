@@ -219,7 +219,7 @@ TEST_F(EnregElvTest, AFailureHalfWayLeavesNothingAndKeepsTheInput)
     const QString mat = form->EditMatricule->text();
     form->BitBtn3Click();
 
-    ASSERT_EQ(messages.size(), 1);
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join(" / ").toStdString();
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_EQ(messages[0].text, "Une erreur est survenue. Opération annulée.\r\n"
                                 "Une erreur est survenue. Opération annulée.\r\nrefus");
@@ -229,19 +229,18 @@ TEST_F(EnregElvTest, AFailureHalfWayLeavesNothingAndKeepsTheInput)
     EXPECT_EQ(form->EditNom->text(), "MBALLA");
     EXPECT_EQ(form->EditMatricule->text(), mat);
 
-    // A key already taken fails the same way.
+    // The input kept is saved once the failure is gone, under another
+    // matricule when its own was taken meanwhile.
     year("DROP TRIGGER refuse_note");
     triggers.clear();
     year("INSERT INTO personne (mat, nom) VALUES (?, 'AUTRE')", {mat});
     messages.clear();
     form->BitBtn3Click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.startsWith("Une erreur est survenue. Opération annulée.\r\n"
-                                            "Le serveur de base de données a refusé la valeur donnée.\r\n"
-                                            "Duplicate entry"))
-        << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].kind, MessageKind::Information);
     EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = ?", {mat}), 0);
-    EXPECT_EQ(effectif("6A"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'MBALLA'"), 1);
+    EXPECT_EQ(effectif("6A"), 2);
 }
 
 TEST_F(EnregElvTest, RefusalsBeforeSavingWriteNothing)
@@ -389,3 +388,30 @@ TEST_F(EnregElvTest, RemovingThePhotoAsksFirst)
 }
 
 } // namespace
+
+TEST_F(EnregElvTest, AMatriculeTakenByAnotherDeskSinceTheFormOpenedIsReplacedByTheNextFreeOne)
+{
+    const QString drawn = form->EditMatricule->text();
+    typeStudent("MBALLA", "Jean");
+    // Another workstation saves a student under the matricule drawn here.
+    addStudent({drawn, "KOUAM", "Eric", "6A", "M"});
+
+    form->BitBtn3Click();
+
+    const SqlResult saved = year("SELECT mat FROM personne WHERE nom = 'MBALLA'");
+    ASSERT_EQ(saved.size(), 1);
+    const QString mat = saved.text("mat");
+    EXPECT_NE(mat, drawn);
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(messages[0].kind, MessageKind::Information);
+    EXPECT_EQ(messages[0].text, "Le matricule " + drawn + " a été attribué entre-temps depuis un autre poste.\r\n"
+                                "L'élève a été enregistré sous le matricule " + mat + ".");
+    // Saved once, whole, with what was typed; the other desk's student untouched.
+    EXPECT_EQ(year("SELECT pere FROM eleve WHERE mat = ?", {mat}).text("pere"), "MBALLA Pierre");
+    EXPECT_EQ(year("SELECT tel FROM personne WHERE mat = ?", {mat}).text("tel"), "699001122");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve WHERE mat_eleve = ?", {mat}), 5);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 1);
+    EXPECT_EQ(year("SELECT nom FROM personne WHERE mat = ?", {drawn}).text("nom"), "KOUAM");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve WHERE mat_eleve = ?", {drawn}), 0);
+    EXPECT_FALSE(dataModule->InTransaction());
+}

@@ -229,10 +229,10 @@ TEST_F(ModifElvTest, PhotoRemovedOrAddedIsSavedEvenWithoutAPhotoRow)
 
 TEST_F(ModifElvTest, AFailedSaveRollsBackAndKeepsTheFormOpen)
 {
+    year("DELETE FROM photos");
     open();
     form->EditNom->setText("NOUVEAU");
     refuseInserts("photos");  // the photo row is written last
-    year("DELETE FROM photos");
     form->BitBtn3Click();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text, "Une erreur est survenue. Opération annulée.\r\nrefus");
@@ -275,3 +275,60 @@ TEST_F(ModifElvTest, DetailsShowTheRecordReadOnly)
 }
 
 } // namespace
+
+// The fixture's own connection plays a second workstation working on the
+// same student while the form is open.
+TEST_F(ModifElvTest, ASaveAfterAnotherDeskDeletedTheStudentWritesNothingAndSaysSo)
+{
+    for (const bool typed : {true, false}) {
+        open();
+        if (typed)
+            form->EditTuteur->setText("Oncle");
+        // Whether the form changed anything or not, the student is gone.
+        year("DELETE FROM eleve WHERE mat = '12A001'");
+        year("DELETE FROM personne WHERE mat = '12A001'");
+        year("DELETE FROM photos WHERE matricule = '12A001'");
+        messages.clear();
+        form->BitBtn3Click();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].text.endsWith(
+            "Cet élève n'existe plus : il a été supprimé depuis un autre poste."))
+            << messages[0].text.toStdString();
+        EXPECT_NE(form->result(), QDialog::Accepted);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM photos"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM personne"), 0);
+        delete form.data();
+        addStudent({"12A001", "AWA", "Marie", "6A", "F"});
+    }
+}
+
+TEST_F(ModifElvTest, ASaveOverAChangeMadeSinceTheFormOpenedIsRefusedAndKeepsWhatWasTyped)
+{
+    open();
+    year("UPDATE personne SET tel = '677' WHERE mat = '12A001'");  // the other desk's save
+    form->EditTuteur->setText("Oncle");
+    form->BitBtn3Click();
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(messages[0].text.startsWith("Un autre poste a modifié cet élève")) << messages[0].text.toStdString();
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_EQ(year("SELECT tel FROM personne WHERE mat = '12A001'").text("tel"), "677");
+    EXPECT_EQ(year("SELECT tuteur FROM eleve WHERE mat = '12A001'").text("tuteur"), "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+    // The stored phone is shown, the tutor typed is kept, the rest as stored.
+    EXPECT_EQ(form->EditTelephone->text(), "677");
+    EXPECT_EQ(form->EditTuteur->text(), "Oncle");
+    EXPECT_EQ(form->EditPere->text(), "AWA Paul");
+    EXPECT_EQ(form->MemoAdresse->toPlainText(), "Bastos\nYaoundé");
+    EXPECT_EQ(form->PhotoBytes(), bitmapBytes(Qt::blue));
+
+    // Saved again once seen: both changes stand.
+    messages.clear();
+    form->BitBtn3Click();
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(year("SELECT tel FROM personne WHERE mat = '12A001'").text("tel"), "677");
+    EXPECT_EQ(year("SELECT tuteur FROM eleve WHERE mat = '12A001'").text("tuteur"), "Oncle");
+}

@@ -342,6 +342,20 @@ TEST_F(PaymentEntryFormTest, StudentWithNothingOpenOnHisFeesIsToldSo)
     EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(PaymentEntryFormTest, AStudentDeletedFromAnotherDeskWhileTheFormIsOpenIsToldSo)
+{
+    const auto form = openForm();
+    // The fixture's own connection plays the workstation that deletes him.
+    year("DELETE FROM tranche_eleve WHERE mat_eleve = 'E001'");
+    year("DELETE FROM eleve WHERE mat = 'E001'");
+    year("DELETE FROM personne WHERE mat = 'E001'");
+    save(*form, "20000");
+    EXPECT_EQ(messages.last(), EleveSupprime);
+    EXPECT_TRUE(EleveSupprime.startsWith("Cet élève n'existe plus"));
+    EXPECT_EQ(count("recu"), 0);
+    EXPECT_EQ(count("journal"), 0);
+}
+
 TEST_F(PaymentEntryFormTest, ReasonProposesItsAmountOrRateCappedByTheFee)
 {
     addReason("Bourse", GestionMotifReduction::MontantVariable, "80000");

@@ -1,0 +1,31 @@
+#include "data/RecordLock.h"
+
+#include "data/DataTransaction.h"
+#include "data/KVDataModuleU.h"
+#include "platform/sql/AppError.h"
+
+void RecordLock::Lock() const
+{
+    // Without a transaction the lock would end with the statement.
+    if (!KVDataModule->InTransaction())
+        throw AppError(QStringLiteral("Le verrou d'un enregistrement ne se prend que dans une transaction."));
+    const SqlResult row = KVDataModule->Year().run(
+        QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ? FOR UPDATE").arg(table, keyColumn), {key});
+    if (row.isEmpty())
+        throw AppError(goneMessage);
+}
+
+void RecordLock::runLocked(const std::function<void()>& work) const
+{
+    RunInTransaction([&] {
+        Lock();
+        work();
+    });
+}
+
+QString RecordLock::DeletedElsewhere(const QString& subject, bool feminine)
+{
+    return subject
+           + (feminine ? QStringLiteral(" n'existe plus : elle a été supprimée depuis un autre poste.")
+                       : QStringLiteral(" n'existe plus : il a été supprimé depuis un autre poste."));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// A record that another workstation may change or delete while a form holds
+// it open. A save or a deletion locks the record's row first, inside its
+// transaction (SELECT ... FOR UPDATE): whoever else writes it now waits until
+// we end, and what we read next is what the other workstation committed.
+//
+// A write's count of changed rows cannot tell a row that is gone from one
+// saved with the values it already had (the server counts only the rows whose
+// values changed), so the lock's read is what says whether the record is still
+// there.
+struct RecordLock {
+    QString table;     // a table of the year database, named by the program
+    QString keyColumn; // its key column, named by the program
+    QVariant key;
+    QString goneMessage; // what the user is told when no row has that key
+
+    // Locks the row until the transaction ends; raises AppError(goneMessage)
+    // when there is none, and before anything is written.
+    void Lock() const;
+
+    // Deletes the record in one transaction, once it is locked, unless the
+    // check the form made before asking to confirm now refuses it: a
+    // workstation that started using it since (a level given the fee, a class
+    // opened in the level) has committed, or waits for us when it locked the
+    // record too. The check's "none" (an empty text, false, the first enum
+    // value) lets the deletion go on; any other answer writes nothing and is
+    // returned for the form to show as it showed the first one.
+    template <typename Refusal>
+    Refusal DeleteUnlessRefused(const std::function<Refusal()>& check, const std::function<void()>& remove) const
+    {
+        Refusal refusal{};
+        runLocked([&] {
+            refusal = check();
+            if (refusal == Refusal{})
+                remove();
+        });
+        return refusal;
+    }
+
+    // "Cet élève n'existe plus : il a été supprimé depuis un autre poste."
+    // from "Cet élève"; feminine: "elle a été supprimée".
+    static QString DeletedElsewhere(const QString& subject, bool feminine = false);
+
+private:
+    // Runs work in the data module's transaction once the row is locked.
+    void runLocked(const std::function<void()>& work) const;
+};
