@@ -505,7 +505,7 @@ TEST_F(CandidaturesExamenTest, BothCandidateListDialogsOpenCentredWithinTheScree
     picker = TFormParamImprimeCandidatExamen::Create(nullptr, session);
     ASSERT_TRUE(picker);
     expectCentredWithin(*picker);
-    const QPoint closeButtonCorner = picker->BitBtnFermer->mapTo(picker.data(), picker->BitBtnFermer->rect().bottomRight());
+    const QPoint closeButtonCorner = picker->BitBtnFermer->mapTo(picker.get(), picker->BitBtnFermer->rect().bottomRight());
     EXPECT_TRUE(area.contains(picker->geometry().topLeft() + closeButtonCorner));
 }
 

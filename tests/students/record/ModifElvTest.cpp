@@ -298,7 +298,7 @@ TEST_F(ModifElvTest, ASaveAfterAnotherDeskDeletedTheStudentWritesNothingAndSaysS
         EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM photos"), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM personne"), 0);
-        delete form.data();
+        form.reset();
         addStudent({"12A001", "AWA", "Marie", "6A", "F"});
     }
 }
