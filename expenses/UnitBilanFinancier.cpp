@@ -5,6 +5,7 @@
 #include "expenses/ExpenseWidgets.h"
 #include "expenses/UniteCCategorieCharge.h"
 #include "expenses/UnitPrintBilanFinancier.h"
+#include "forms/DateFieldChecks.h"
 #include "forms/FeeSetupWidgets.h"
 #include "forms/FormWidgets.h"
 #include "platform/report/ReportHooks.h"
@@ -99,6 +100,8 @@ void TFormBilanFinancier::RefreshListCategoryBox()
 
 void TFormBilanFinancier::BitBtn1Click()
 {
+    if (!PeriodHeld(DateTimePickerDebut, DateTimePickerFin, this))
+        return;
     const QDate debut = DateTimePickerDebut->date();
     const QDate fin = DateTimePickerFin->date();
     if (!CheckPeriod(debut, fin, this))

@@ -2,6 +2,7 @@
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseWidgets.h"
 #include "expenses/UnitBilanEntreesSorties.h"
+#include "forms/DateFieldChecks.h"
 #include "forms/FeeSetupWidgets.h"
 #include "forms/FormWidgets.h"
 #include "platform/report/ReportHooks.h"
@@ -44,6 +45,8 @@ void TFormParamImpressionBIlanEntreesSorties::Prepare()
 
 void TFormParamImpressionBIlanEntreesSorties::BitBtn1Click()
 {
+    if (!PeriodHeld(DateTimePickerDebutPeriode, DateTimePickerFinPeriode, this))
+        return;
     const QDate debut = DateTimePickerDebutPeriode->date();
     const QDate fin = DateTimePickerFinPeriode->date();
     if (!CheckPeriod(debut, fin, this))

@@ -7,6 +7,7 @@
 #include "expenses/UniteCCategorieCharge.h"
 #include "expenses/enregdepenseU.h"
 #include "expenses/enregsepsU.h"
+#include "forms/DateFieldChecks.h"
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupGrid.h"
 #include "forms/FeeSetupWidgets.h"
@@ -157,6 +158,9 @@ void Tdepense::Prepare()
 
 void Tdepense::rafraichtab()
 {
+    // A period that is no period lists nothing: the list stays as it was.
+    if (CheckBoxPeriode->isChecked() && !PeriodHeld(DateTimePickerDebut, DateTimePickerFin, this))
+        return;
     ConsultationDepenses::Filtre filtre;
     filtre.nomCharge = EditNomCharge->text();
     filtre.numeroDepense = EditNumeroRecu->text();

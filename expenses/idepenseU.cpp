@@ -6,6 +6,7 @@
 #include "expenses/RapportsDepenses.h"
 #include "expenses/impr_depensedetailU.h"
 #include "expenses/impr_depenseresumeU.h"
+#include "forms/DateFieldChecks.h"
 #include "forms/FeeSetupWidgets.h"
 #include "forms/FormWidgets.h"
 #include "platform/report/ReportHooks.h"
@@ -60,6 +61,8 @@ void Tidepense::Prepare()
 
 void Tidepense::BouttonCLick()
 {
+    if (!PeriodHeld(DateTimePicker1, DateTimePicker2, this))
+        return;
     const int organisation = RadioGroup1->ItemIndex();
     const QDate debut = DateTimePicker1->date();
     const QDate fin = DateTimePicker2->date();

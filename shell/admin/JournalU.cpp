@@ -4,6 +4,7 @@
 #include "data/entities/UniteCUtilisateur.h"
 #include "data/ui/EntityCombos.h"
 #include "forms/ApplicationTitle.h"
+#include "forms/DateFieldChecks.h"
 #include "forms/FormWidgets.h"
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportHooks.h"
@@ -255,6 +256,9 @@ JournalQuery::Filter TJournal::Filter() const
 
 void TJournal::RafraichirTab()
 {
+    // A period that is no period lists nothing: the list stays as it was.
+    if (!PeriodHeld(DateTimePickerDateDebut, DateTimePicker2, this))
+        return;
     try {
         m_rows = JournalQuery::List(Filter());
     } catch (const AppError& error) {
@@ -299,6 +303,8 @@ void TJournal::ClientDataSet1AfterScroll()
 
 void TJournal::BitBtnImprimerClick()
 {
+    if (!PeriodHeld(DateTimePickerDateDebut, DateTimePicker2, this))
+        return;
     try {
         const JournalQuery::Filter filter = Filter();
         TImprimeJournal report(ReportDataSource::FromResult(JournalQuery::List(filter)));

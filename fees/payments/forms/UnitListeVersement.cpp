@@ -15,6 +15,7 @@
 #include "fees/payments/forms/ReceiptPrint.h"
 #include "fees/payments/forms/UnitDoubleAuthentication.h"
 #include "fees/payments/forms/listinscU.h"
+#include "forms/DateFieldChecks.h"
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
 #include "data/ListOrder.h"
@@ -260,6 +261,10 @@ ListeVersementsCriteres TFormListeVersement::criteres() const
 
 void TFormListeVersement::Rafraichirtab()
 {
+    // A period that is no period lists nothing: the list stays as it was.
+    if (CheckBoxFiltrerPeriode->isChecked()
+        && !PeriodHeld(DateTimePickerDebutPeriode, DateTimePickerFinPeriode, this))
+        return;
     m_model->setRows(ListeVersements::Liste(criteres()));
     SelectRow(m_model->rowCount() > 0 ? 0 : -1);
     ClientDataSet1AfterScroll();

@@ -6,6 +6,7 @@
 #include "data/ui/EntityCombos.h"
 #include "fees/payments/reports/FeeChoiceLists.h"
 #include "fees/payments/reports/UnitJournalVersementResume.h"
+#include "forms/DateFieldChecks.h"
 #include "forms/FeeSetupWidgets.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/FormWidgets.h"
@@ -103,6 +104,8 @@ ResumeCriteria TJournalResumeVersementsForm::Criteria() const
 
 void TJournalResumeVersementsForm::BitBtnImprimerClick()
 {
+    if (!PeriodHeld(DateTimePickerDebutPeriode, DateTimePickerFinPeriode, this))
+        return;
     const ResumeCriteria criteria = Criteria();
     const BoundStatement statement = JournalResumeVersements::Query(criteria);
     const SqlResult& rows = KVDataModule->ClientDataSetDonnees1.open(statement.sql, statement.values);

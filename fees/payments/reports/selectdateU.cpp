@@ -9,6 +9,7 @@
 #include "data/ui/EntityCombos.h"
 #include "fees/payments/reports/FeeChoiceLists.h"
 #include "fees/payments/reports/imp_listvers_dateU.h"
+#include "forms/DateFieldChecks.h"
 #include "forms/FeeSetupWidgets.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/FormWidgets.h"
@@ -185,6 +186,8 @@ JournalCriteria TSelectDate::Criteria() const
 
 void TSelectDate::BitBtn1Click()
 {
+    if (!PeriodHeld(DateTimePickerDebutPeriode, DateTimePickerFinPeriode, this))
+        return;
     const JournalCriteria criteria = Criteria();
     // One fee asked for, and no fee to choose: nothing to do.
     if (!criteria.listingBanque && RadioGroupFonctionFrais->ItemIndex() == 0 && !criteria.idFrais)
