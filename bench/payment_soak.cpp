@@ -39,6 +39,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QThread>
 
 #include <algorithm>
@@ -140,6 +141,27 @@ void addCashiers(const SoakOptions& options)
         year.run("INSERT IGNORE INTO auth_frais (id_frais, login_utilisateur) SELECT id, ? FROM frais",
                  {cashierLogin(c)});
     }
+}
+
+// The year is loaded, with its rows' own ids, through the first server only;
+// on a cluster the other nodes apply it after the first has answered. A
+// cashier who starts on a node still applying it would be given ids that the
+// rows still arriving carry (a duplicate key, not a conflict to try again).
+// A causal read on each node returns once that node has applied everything
+// committed before it.
+void waitForEveryServer(const SoakOptions& options)
+{
+    const QString connection = QStringLiteral("SoakServerSync");
+    for (const QString& server : options.servers) {
+        ConnectionSettings settings = Bench::ServerSettings(YearDatabaseName(options.year));
+        settings.server = server.section(QLatin1Char(':'), 0, 0);
+        settings.port = server.section(QLatin1Char(':'), 1, 1);
+        ApplyConnectionSettings(connection, settings);
+        const SqlRunner node(connection);
+        node.run(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+        node.run(QStringLiteral("SELECT COUNT(*) AS cashiers FROM auth_frais"));
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 // What the generated year held before the cashiers started.
@@ -541,6 +563,7 @@ int runSoak(const SoakOptions& options)
     YearDatasetBuilder::Load(datasetOptions(options));
     const qint64 loadMs = load.elapsed();
     addCashiers(options);
+    waitForEveryServer(options);
     const YearBaseline before = receiptTotals();
     const SoakReport report = runCashiers(options, Bench::StudentsWhoOweMost(options.students));
     printFigures(options, before, loadMs, report);
