@@ -16,11 +16,15 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -257,6 +261,27 @@ TEST(ReportOutputTest, ModalAndNonModalPreviewsOpenMaximisedOnTheFirstPage)
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window); // nobody else holds it: it freed itself
+
+    // Closed as a user does, or with the window it was opened from: freed
+    // once, whichever comes first.
+    const std::vector<std::pair<const char*, std::function<void(ReportPreview&, std::unique_ptr<QWidget>&)>>>
+        endings{
+            {"Escape", [](ReportPreview& shown, auto&) { QTest::keyClick(&shown, Qt::Key_Escape); }},
+            {"Fermer",
+             [](ReportPreview& shown, auto&) {
+                 QTest::mouseClick(shown.findChild<QPushButton*>("ButtonClose"), Qt::LeftButton);
+             }},
+            {"opener closed first", [](ReportPreview&, auto& opener) { opener.reset(); }},
+        };
+    for (const auto& [how, end] : endings) {
+        SCOPED_TRACE(how);
+        auto opener = std::make_unique<QWidget>();
+        const QPointer<ReportPreview> shown = report->showPreview(opener.get());
+        ASSERT_TRUE(shown);
+        end(*shown, opener);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(shown);
+    }
 
     bool seen = false;
     QTimer::singleShot(0, [&] {
