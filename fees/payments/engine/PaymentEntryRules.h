@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordLock.h"
 #include "fees/accounts/MoneyCents.h"
 
 #include <QString>
@@ -22,9 +23,8 @@ inline const QString ConfirmationPremierVersement =
     QStringLiteral("Une fois ce versement validé, il ne sera plus possible de réduire les frais pour cet élève"
                    "\r\nConfirmez-vous ce versement?");
 inline const QString AucunFraisOuvert = QStringLiteral("Aucun versement à enregistrer : ERORRRRRRRRRRRRRRRRRR.");
-inline const QString EleveSupprime =
-    QStringLiteral("Cet élève n'existe plus : il a été supprimé depuis un autre poste.\r\n"
-                   "Aucun versement n'a été enregistré.");
+inline const QString EleveSupprime = RecordLock::DeletedElsewhere(QStringLiteral("Cet élève"))
+                                     + QStringLiteral("\r\nAucun versement n'a été enregistré.");
 inline const QString ReductionIncorrecte = QStringLiteral("Le montant de la réduction est incorrect.");
 inline const QString EchecOperation = QStringLiteral("Une erreur est survenue. Opération annulée.\r");
 inline const QString EchecImpression = QStringLiteral("Une lors de l'impression du reçu.\r");
