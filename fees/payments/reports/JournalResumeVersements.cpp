@@ -9,6 +9,15 @@ QString state(const ResumeCriteria& c)
     return c.annules ? QStringLiteral("A") : QStringLiteral("V");
 }
 
+// Which instalment rows a payment may sit on. A valid receipt only pays valid
+// rows. A cancelled receipt keeps its payments on rows that a fee withdrawn
+// since has cancelled ('A'): the report of cancelled receipts counts them
+// all, so that its past totals do not change when a fee is withdrawn today.
+QString instalmentRowState(const ResumeCriteria& c, const QString& alias)
+{
+    return c.annules ? QString() : QStringLiteral(" AND %1.etat='V'").arg(alias);
+}
+
 // The cashier and the students left out, in both subqueries.
 QString filters(const ResumeCriteria& c, QVariantList& values)
 {
@@ -33,9 +42,10 @@ QString payingStudents(const ResumeCriteria& c, QVariantList& values)
         sql += QStringLiteral(
             " AND R.numero IN (Select DISTINCT RR.numero From Recu RR INNER JOIN Versement V ON "
             "(V.numero_recu = RR.numero AND RR.etat = ?)\n"
-            "INNER JOIN tranche_eleve TTE ON (TTE.id = V.ID_TRANCHE_ELEVE AND TTE.etat='V' AND TTE.mat_eleve = "
-            "RR.mat_eleve)\n"
-            "INNER JOIN Tranche TT ON TT.id = TTE.ID_TRANCHE AND TT.id_frais = ?)");
+            "INNER JOIN tranche_eleve TTE ON (TTE.id = V.ID_TRANCHE_ELEVE")
+            + instalmentRowState(c, QStringLiteral("TTE"))
+            + QStringLiteral(" AND TTE.mat_eleve = RR.mat_eleve)\n"
+                             "INNER JOIN Tranche TT ON TT.id = TTE.ID_TRANCHE AND TT.id_frais = ?)");
         values << state(c) << *c.idFrais;
     }
     return sql + filters(c, values) + QStringLiteral(") AS effectif, ");
@@ -47,9 +57,10 @@ QString amountPaid(const ResumeCriteria& c, QVariantList& values)
         "(select coalesce(SUM(V.montant), 0)\n"
         "From Versement V INNER JOIN Recu R ON (V.NUMERO_RECU = R.numero AND R.etat=? AND R.date between ? and ?)\n"
         "INNER JOIN Eleve E ON E.mat=R.mat_eleve\n"
-        "INNER JOIN tranche_eleve TE ON (TE.id = V.ID_TRANCHE_ELEVE AND TE.MAT_ELEVE=E.mat AND TE.etat='V')\n"
-        "INNER JOIN Tranche T ON T.id = TE.ID_TRANCHE\n"
-        "Where E.idclasse=C.code");
+        "INNER JOIN tranche_eleve TE ON (TE.id = V.ID_TRANCHE_ELEVE AND TE.MAT_ELEVE=E.mat")
+        + instalmentRowState(c, QStringLiteral("TE"))
+        + QStringLiteral(")\nINNER JOIN Tranche T ON T.id = TE.ID_TRANCHE\n"
+                         "Where E.idclasse=C.code");
     values << state(c) << c.debut << c.fin;
     if (c.idFrais) {
         sql += QStringLiteral(" AND T.id_frais = ?");

@@ -8,6 +8,7 @@
 #include "fees/payments/reports/UniteBilanVersementResume.h"
 #include "fees/payments/reports/imp_bilvers_nivU.h"
 #include "fees/payments/reports/selectnivU.h"
+#include "fees/setup/ParametrageFraisParEleve.h"
 #include "platform/ui/RadioGroupBox.h"
 #include "platform/ui/ResultGrid.h"
 #include "platform/workbook/WorkbookReader.h"
@@ -66,6 +67,44 @@ TEST_F(FeeReportsTest, TheSummaryJournalGivesPerClassWhatWasPaidAndByHowManyWith
     EXPECT_EQ(texts(previews[1], "QRExprClasse"), QStringList({"5EA -- 5EA lib"}));
     EXPECT_EQ(text(previews[1], "QRDBTextVerseTotal"), "10 000,00");
     EXPECT_TRUE(text(previews[1], "QRLabelTitre").startsWith("Versements annulés période du "));
+}
+
+// DIKA's cancelled receipt 00004/12 paid 10 000 on Pension; the fee is then
+// withdrawn from him (allowed: only a cancelled receipt paid it), which leaves
+// his instalment rows cancelled, and given back, which gives him new ones.
+TEST_F(FeeReportsTest, TheSummaryJournalOfCancelledReceiptsKeepsItsTotalsWhenTheFeeIsWithdrawnAfterwards)
+{
+    TJournalResumeVersementsForm form(session);
+    form.Prepare();
+    form.DateTimePickerDebutPeriode->setDate(QDate(2011, 10, 3));
+    form.DateTimePickerFinPeriode->setDate(QDate(2011, 10, 31));
+    form.RadioGroupValide->SetItemIndex(0);
+    form.CheckBoxVersementPositif->setChecked(true);
+    const auto print = [&](bool pensionOnly) {
+        form.RadioGroupFonctionFrais->SetItemIndex(pensionOnly ? 0 : 1);
+        form.BitBtnImprimer->click();
+        EXPECT_FALSE(previews.isEmpty()) << messages.join("|").toStdString();
+        const ReportDocument report = previews.isEmpty() ? ReportDocument() : previews.takeLast();
+        return QStringList{texts(report, "QRExprClasse").join(","), text(report, "QRDBTextVerseTotal"),
+                           text(report, "QRDBTextEffectifTotal")};
+    };
+    const QStringList before{"5EA -- 5EA lib", "10 000,00", "1"};
+    ASSERT_EQ(print(false), before);
+    const TCFrais pensionFee(pension.id, "Pension", 60000, 1);
+    const ParametrageFraisParEleve::Eleve dika{"DIKA", "DIKA", "Jean"};
+    auto withdrawal = ParametrageFraisParEleve::Retrait::Supprime;
+    ParametrageFraisParEleve::RetirerFrais(pensionFee, dika, Year, Cashier, withdrawal);
+    ASSERT_EQ(withdrawal, ParametrageFraisParEleve::Retrait::Annule);
+    for (bool pensionOnly : {false, true}) {
+        SCOPED_TRACE(pensionOnly ? "Pension" : "every fee");
+        EXPECT_EQ(print(pensionOnly), before);
+    }
+    ParametrageFraisParEleve::AjouterFrais(pensionFee, dika, Year, Cashier);
+    EXPECT_EQ(print(false), before);
+
+    // Valid receipts still count only what sits on valid rows.
+    form.RadioGroupValide->SetItemIndex(1);
+    EXPECT_EQ(print(false).mid(1), QStringList({"85 000,00", "3"}));
 }
 
 TEST_F(FeeReportsTest, TheDetailedBalanceShowsEachStudentsFiguresAndTotals)

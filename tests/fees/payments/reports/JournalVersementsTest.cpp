@@ -3,6 +3,7 @@
 #include "data/KVDataModuleU.h"
 #include "fees/payments/reports/JournalVersements.h"
 #include "fees/payments/reports/selectdateU.h"
+#include "fees/setup/ParametrageFraisParEleve.h"
 #include "platform/ui/RadioGroupBox.h"
 #include "platform/workbook/WorkbookReader.h"
 
@@ -93,6 +94,19 @@ TEST_F(JournalVersementsTest, TheJournalOfOneFeeListsEachReceiptsPartOnIt)
     c.critere = JournalCriteria::Critere::ParClasse;
     c.codeClasse = "6EA";
     EXPECT_EQ(JournalVersements::Title(c), "Versements Pension, classe de 6EA période du 03/10/2011 au 31/10/2011");
+}
+
+TEST_F(JournalVersementsTest, CancelledReceiptsStayInTheJournalOfTheirFeeOnceItIsWithdrawnFromTheStudent)
+{
+    // Only DIKA's cancelled receipt paid his Pension: withdrawing it cancels his instalment rows.
+    auto withdrawal = ParametrageFraisParEleve::Retrait::Supprime;
+    ParametrageFraisParEleve::RetirerFrais(TCFrais(pension.id, "Pension", 60000, 1), {"DIKA", "DIKA", "Jean"}, Year,
+                                           Cashier, withdrawal);
+    ASSERT_EQ(withdrawal, ParametrageFraisParEleve::Retrait::Annule);
+    JournalCriteria c = october();
+    c.annules = true;
+    c.idFrais = pension.id;
+    EXPECT_EQ(rows(c), QStringList({"00004/12 DIKA 10000"}));
 }
 
 TEST_F(JournalVersementsTest, TitlesFollowTheVariantAndTheState)
