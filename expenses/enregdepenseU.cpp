@@ -13,6 +13,7 @@
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/TypedDateEdit.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +36,7 @@ const QString notANumber = QStringLiteral("Erreur: Vous devez entrer un réel \r
 Tenregdepense::Tenregdepense(const UserSession& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     buildWidgets();
+    m_unsaved = new UnsavedWorkGuard(this, UnsavedWorkGuard::OfWidgets({sg1}));
 }
 
 void Tenregdepense::buildWidgets()
@@ -277,6 +279,7 @@ void Tenregdepense::BitBtn1Click()
         nlig = 0;
         refreshListCharge();
     });
+    m_unsaved->MarkSaved();
 }
 
 void Tenregdepense::done(int result)

@@ -16,6 +16,7 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 class TFeeSetupGrid;
+class UnsavedWorkGuard;
 
 // Entry of one expense of several lines: charges picked category by
 // category, amounts typed in the grid, the whole saved in one transaction
@@ -73,4 +74,5 @@ private:
 
     UserSession m_session;
     bool m_formatting = false;
+    UnsavedWorkGuard* m_unsaved;  // the typed lines
 };

@@ -10,6 +10,7 @@
 #include "fees/setup/UnitInsereTranche.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include <QLabel>
 #include <QCheckBox>
@@ -64,6 +65,7 @@ TFormFraisScolarite::TFormFraisScolarite(QWidget* parent) : QDialog(parent)
     place(BitBtnFermer, 296, 180, 110, 30);
     buildTrancheList();
     resize(formWidth, heightOneInstalment);
+    m_unsaved = new UnsavedWorkGuard(this, UnsavedWorkGuard::OfWidgets({StringGridTranches}));
 
     connect(CheckBoxPlusieursTranche, &QCheckBox::clicked, this, [this] { CheckBoxPlusieursTrancheClick(); });
     connect(BitBtnAjouterTranche, &QPushButton::clicked, this, [this] { BitBtnAjouterTrancheClick(); });
@@ -239,6 +241,7 @@ void TFormFraisScolarite::BitBtnEnregistrerClick()
     }
     PlaySuccessSound();
     prepareNextFee();
+    m_unsaved->MarkSaved();
 }
 
 void TFormFraisScolarite::prepareNextFee()

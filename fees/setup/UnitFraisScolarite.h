@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TFeeNumberEdit;
+class UnsavedWorkGuard;
 
 // Creation of fees, one after the other: a label, a priority, an amount and
 // either one due date or a list of instalments whose amounts add up to the
@@ -56,4 +57,6 @@ private:
     // user) when they cannot be accepted.
     bool collectTranches(QList<TrancheSaisie>& tranches);
     void prepareNextFee();
+
+    UnsavedWorkGuard* m_unsaved;  // the listed instalments
 };

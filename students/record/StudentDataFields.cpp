@@ -142,6 +142,16 @@ bool StudentDataFields::clearPhoto(const QString& question, const QPixmap& place
     return true;
 }
 
+UnsavedWorkGuard::Work StudentDataFields::typedWork() const
+{
+    const UnsavedWorkGuard::Work fields = UnsavedWorkGuard::OfWidgets(
+        {EditNom, EditPrenom, RadioButtonMasculin, RadioButtonFeminin, EditPere, EditMere, EditTuteur, EditTelephone,
+         CheckBoxRedoublant, BirthDate, BirthPlace, Nationality, Address});
+    return [this, fields] {
+        return fields() << (PhotoValide ? QString::number(qHash(m_photo)) : QString());
+    };
+}
+
 void StudentDataFields::readStudentFields(StudentDetails& eleve) const
 {
     eleve.Nom = EditNom->text();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/UnsavedWorkGuard.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -72,6 +74,9 @@ protected:
 
     // Everything but the matricule and the class, which each form holds its own way.
     void readStudentFields(StudentDetails& eleve) const;
+    // What the user typed or chose in these fields, the photo included, for
+    // the form's guard of unsaved work (once the fields are built).
+    UnsavedWorkGuard::Work typedWork() const;
 
     // The shared widgets the two forms name differently.
     QDateEdit* BirthDate = nullptr;

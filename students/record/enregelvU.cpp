@@ -63,6 +63,7 @@ TEnregElv::TEnregElv(const StudentSession& session, QWidget* parent) : QDialog(p
 {
     setObjectName(QStringLiteral("EnregElv"));
     buildForm();
+    m_unsaved = new UnsavedWorkGuard(this, typedWork());
     OpenPictureDialog1 = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(), pictureFilter, nullptr,
                                             QFileDialog::DontResolveSymlinks);
@@ -236,6 +237,7 @@ void TEnregElv::BitBtn3Click()
     PlaySuccessSound();
     KVDataModule->CloseAllDataSet();
     resetForNextStudent();
+    m_unsaved->MarkSaved();
 }
 
 void TEnregElv::tellMatriculeTaken(const QString& saved)

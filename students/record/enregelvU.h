@@ -75,6 +75,7 @@ private:
     QString newMatricule();
 
     StudentSession m_session;
+    UnsavedWorkGuard* m_unsaved;  // the student's fields
 };
 
 extern QPointer<TEnregElv> EnregElv;

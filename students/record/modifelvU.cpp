@@ -25,6 +25,7 @@ TModifElv::TModifElv(const StudentSession& session, QWidget* parent) : QDialog(p
 {
     setObjectName(QStringLiteral("ModifElv"));
     buildForm();
+    m_unsaved = new UnsavedWorkGuard(this, typedWork());
     OpenPictureDialog1 = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(), QString(), nullptr,
                                             QFileDialog::DontResolveSymlinks);
@@ -218,8 +219,11 @@ void TModifElv::BitBtn4Click()
 {
     try {
         const std::optional<FicheEleve> fiche = FicheEleve::Charger(EditMatricule->text());
-        if (fiche)
+        if (fiche) {
             Remplir(*fiche);
+            // The stored student again: nothing typed is left to lose.
+            m_unsaved->MarkSaved();
+        }
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
     }

@@ -76,6 +76,7 @@ private:
     FicheEleve m_lue; // the student as read when shown
 
     StudentSession m_session;
+    UnsavedWorkGuard* m_unsaved;  // the student's fields
 };
 
 extern QPointer<TModifElv> ModifElv;

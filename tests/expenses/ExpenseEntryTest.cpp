@@ -6,6 +6,7 @@
 #include "expenses/enregdepenseU.h"
 #include "forms/FeeSetupGrid.h"
 #include "platform/sql/AppError.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "support/TypedDate.h"
 
 #include <QCheckBox>
@@ -216,6 +217,54 @@ TEST_F(ExpenseEntryTest, TheDescriptionShowsTheChargeAndCannotBeTypedInto)
     const QString numero = form->EditNumeroDepense->text();
     form->BitBtn1->click();
     EXPECT_EQ(savedLines(), QStringList{numero + " " + QDate::currentDate().toString("dd/MM/yyyy") + " Papier 250.00"});
+}
+
+// Three lines typed, a click in a cell, Escape: the form used to close at
+// once, and the lines were gone without a word.
+TEST_F(ExpenseEntryTest, EscapeAsksBeforeThrowingTypedLinesAwayAndClosesAnUntouchedForm)
+{
+    const auto pressEscape = [](Tenregdepense& form) { QTest::keyClick(form.windowHandle(), Qt::Key_Escape); };
+    auto untouched = openForm();
+    showActive(*untouched);
+    pressEscape(*untouched);
+    EXPECT_FALSE(untouched->isVisible());
+    EXPECT_EQ(untouched->result(), QDialog::Rejected);
+    EXPECT_TRUE(messages.isEmpty());
+
+    auto form = openForm();
+    showActive(*form);
+    addLine(*form, "Craie", "1500");
+    addLine(*form, "Papier", "250");
+    form->ComboBoxCategories->setCurrentIndex(1);
+    addLine(*form, "Vacataires", "25000");
+    const QStringList typed = grid(*form);
+    const QRect cell = form->sg1->visualItemRect(form->sg1->item(1, Tenregdepense::ColonneMontant));
+    QTest::mouseClick(form->sg1->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(focusName(), "sg1");
+
+    confirmAnswer = MessageAnswer::No;
+    pressEscape(*form);
+    ASSERT_EQ(messageTexts(), QStringList{UnsavedWorkGuard::Question});
+    EXPECT_EQ(messages.last().kind, MessageKind::Confirmation);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(grid(*form), typed);
+
+    confirmAnswer = MessageAnswer::Yes;
+    pressEscape(*form);
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM depense"), 0);
+
+    // Once its lines are saved the form is untouched again.
+    messages.clear();
+    auto saved = openForm();
+    showActive(*saved);
+    addLine(*saved, "Craie", "1500");
+    saved->BitBtn1->click();
+    ASSERT_EQ(count("SELECT COUNT(*) FROM depense"), 1);
+    pressEscape(*saved);
+    EXPECT_FALSE(saved->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join("|").toStdString();
 }
 
 TEST_F(ExpenseEntryTest, RemovingALineMovesTheNextOnesUp)

@@ -15,6 +15,7 @@
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/RadioGroupBox.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +49,8 @@ TFormVersementParGroupe::TFormVersementParGroupe(const UserSession& session, QWi
 {
     setObjectName(QStringLiteral("FormVersementParGroupe"));
     buildWidgets();
+    // The form closes itself once the payment is recorded.
+    new UnsavedWorkGuard(this, UnsavedWorkGuard::OfWidgets({JvValidateEditVersement, EditReferenceBanque}));
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 }

@@ -15,6 +15,7 @@
 #include "platform/report/ReportHooks.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QCheckBox>
@@ -38,6 +39,7 @@ TVersementPensionArbitraire::TVersementPensionArbitraire(const UserSession& sess
     setFont(font);
     buildWidgets();
     connectEvents();
+    m_unsaved = new UnsavedWorkGuard(this, UnsavedWorkGuard::OfWidgets({JvValidateEditVersement, EditReferenceBanque}));
 }
 
 TVersementPensionArbitraire::~TVersementPensionArbitraire() = default;
@@ -158,6 +160,8 @@ void TVersementPensionArbitraire::grantReduction(const TCFrais& frais, const TCM
     }
     showTotals();
     offerRemainingAmount();
+    // The reduction is saved and the amount offered anew: nothing typed yet.
+    m_unsaved->MarkSaved();
 }
 
 BankEntry TVersementPensionArbitraire::bankEntry() const

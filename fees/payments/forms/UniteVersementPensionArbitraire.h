@@ -15,6 +15,7 @@ class ReportPrintable;
 class TCFrais;
 class TCMotifReduction;
 class TPaymentAmountEdit;
+class UnsavedWorkGuard;
 struct PaymentReceipt;
 
 // One payment of any amount from one student, for the fees the logged-in
@@ -96,4 +97,5 @@ private:
 
     UserSession m_session;
     PaymentEntryRules::Totals m_totals;
+    UnsavedWorkGuard* m_unsaved;  // the amount and the bank reference
 };

@@ -3,6 +3,7 @@
 #include "forms/FeeNumberEdit.h"
 #include "fees/setup/UnitFraisScolarite.h"
 #include "fees/setup/UnitInsereTranche.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "support/TypedDate.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -117,6 +119,30 @@ TEST_F(FraisScolariteFormTest, InstalmentsOneCentShortAreRefusedAndExactOnesSave
     EXPECT_FALSE(form->StringGridTranches->isEnabled());
     EXPECT_TRUE(form->DateTimePickerDelaispayement->isEnabled());
     EXPECT_EQ(form->height(), 236);
+}
+
+TEST_F(FraisScolariteFormTest, EscapeAsksBeforeThrowingListedInstalmentsAwayButNotOnceTheFeeIsSaved)
+{
+    const auto pressEscape = [this] { QTest::keyClick(form->windowHandle(), Qt::Key_Escape); };
+    form->show();
+    typeFee("Pension", "60000");
+    form->CheckBoxPlusieursTranche->click();
+    addInstalment("30000", today);
+    addInstalment("30000", today.addMonths(1));
+    messages.clear();
+    confirmAnswer = MessageAnswer::No;
+    pressEscape();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(lastMessage(), UnsavedWorkGuard::Question);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->NombreTranches(), 2);
+
+    form->BitBtnEnregistrer->click();
+    ASSERT_EQ(count("SELECT COUNT(*) FROM tranche"), 2);
+    messages.clear();
+    pressEscape();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(FraisScolariteFormTest, SumsAreComparedInCents)

@@ -3,6 +3,7 @@
 #include "students/record/enregelvU.h"
 #include "students/StudentFixture.h"
 #include "students/record/StudentPhotoFile.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "support/TypedDate.h"
 
 #include <QComboBox>
@@ -14,7 +15,9 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QRegularExpression>
+#include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -199,6 +202,44 @@ TEST_F(EnregElvTest, EnrolmentWritesEveryRowInOneStepAndClearsTheFormForTheNextS
     EXPECT_EQ(year("SELECT pnom FROM personne WHERE mat = ?", {next}).value("pnom").toString(), "");
     EXPECT_FALSE(year("SELECT pnom FROM personne WHERE mat = ?", {next}).value("pnom").isNull());
     EXPECT_EQ(effectif("6A"), 3);
+}
+
+TEST_F(EnregElvTest, EscapeAsksBeforeThrowingATypedStudentAwayButNotOnceHeIsSaved)
+{
+    const auto pressEscape = [this] { QTest::keyClick(form->windowHandle(), Qt::Key_Escape); };
+    form->show();
+    pressEscape();  // untouched
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+
+    const struct {
+        const char* name;
+        std::function<void()> type;
+    } typed[] = {
+        {"fields", [this] { typeStudent("MBALLA", "Jean"); }},
+        {"photo", [this] { choosePhoto(photoFile("photo.bmp", 2000)); }},
+    };
+    for (const auto& c : typed) {
+        SCOPED_TRACE(c.name);
+        form = TEnregElv::Create(nullptr, session, 1, " - Enregistrer un nouvel élève");
+        form->show();
+        c.type();
+        messages.clear();
+        answers = {MessageAnswer::No};
+        pressEscape();
+        EXPECT_EQ(messageTexts(), QStringList{UnsavedWorkGuard::Question});
+        EXPECT_TRUE(form->isVisible());
+    }
+    EXPECT_TRUE(form->PhotoValide);
+    typeStudent("MBALLA", "Jean");
+
+    // Saved, the form is cleared for the next student: nothing to lose.
+    form->BitBtn3Click();
+    ASSERT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'MBALLA'"), 1);
+    messages.clear();
+    pressEscape();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(" / ").toStdString();
 }
 
 TEST_F(EnregElvTest, FieldsLeftEmptyAreStoredAsEmptyTextsNotNull)

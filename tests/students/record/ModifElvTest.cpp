@@ -2,6 +2,7 @@
 #include "students/record/DetailEleveU.h"
 #include "students/record/modifelvU.h"
 #include "students/StudentFixture.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "support/TypedDate.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <memory>
 
@@ -253,6 +255,30 @@ TEST_F(ModifElvTest, CancelPutsTheStoredDataBack)
     EXPECT_EQ(form->EditPere->text(), "AWA Paul");
     EXPECT_TRUE(form->RadioButtonFeminin->isChecked());
     EXPECT_TRUE(form->PhotoValide);
+}
+
+TEST_F(ModifElvTest, EscapeAsksBeforeThrowingChangesAwayButNotOnceTheStoredDataIsBack)
+{
+    open();
+    const auto pressEscape = [this] { QTest::keyClick(form->windowHandle(), Qt::Key_Escape); };
+    form->show();
+    pressEscape();  // untouched
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+
+    form->show();
+    form->EditPere->setText("X");
+    answers = {MessageAnswer::No};
+    pressEscape();
+    EXPECT_EQ(messageTexts(), QStringList{UnsavedWorkGuard::Question});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->EditPere->text(), "X");
+
+    form->BitBtn4Click();  // the stored data back
+    messages.clear();
+    pressEscape();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(ModifElvTest, DetailsShowTheRecordReadOnly)

@@ -12,10 +12,12 @@
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/RadioGroupBox.h"
 #include "platform/ui/ResultGrid.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "support/ModalDriver.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -261,6 +263,34 @@ TEST_F(GroupPaymentTest, TheFormRefusesAPaymentOfZeroOrAboveWhatRemains)
         form.BitBtn2->click();
     }
     EXPECT_EQ(messages, QStringList({VersementNul, MontantTropEleve}));
+    EXPECT_TRUE(receipts().isEmpty());
+}
+
+// Escape used to close the form at once, an amount or a bank reference typed.
+TEST_F(GroupPaymentTest, EscapeAsksBeforeThrowingATypedAmountOrReferenceAway)
+{
+    const struct {
+        const char* name;
+        QString montant;
+        QString reference;
+    } cases[] = {{"untouched", {}, {}}, {"amount", "15000", {}}, {"reference", {}, "VR-778"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFormVersementParGroupe form(session);
+        form.GroupeEleve = std::make_shared<TCGroupeEleve>(groupe, "FAMILLE ABENA");
+        form.LoadListeBanque();
+        form.initComponents();
+        form.show();
+        if (!c.montant.isEmpty())
+            form.JvValidateEditVersement->setText(c.montant);
+        if (!c.reference.isEmpty())
+            form.EditReferenceBanque->setText(c.reference);
+        messages.clear();
+        QTest::keyClick(form.windowHandle(), Qt::Key_Escape);  // asked, the user answers Yes
+        const bool typed = !c.montant.isEmpty() || !c.reference.isEmpty();
+        EXPECT_EQ(messages, typed ? QStringList{UnsavedWorkGuard::Question} : QStringList{});
+        EXPECT_FALSE(form.isVisible());
+    }
     EXPECT_TRUE(receipts().isEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/report/ReportPrintable.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/SoundPlayer.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +22,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -414,6 +417,42 @@ TEST_F(PaymentEntryFormTest, AppliedReductionLowersWhatRemainsAndTheOfferedAmoun
     EXPECT_EQ(form->JvValidateEditVersement->text(), "55000,00");
     EXPECT_EQ(form->JvValidateEditVersement->Maximum(), 5500000);
     EXPECT_FALSE(dataModule->InTransaction());
+}
+
+// Escape used to close the form at once, an amount and a bank reference typed.
+TEST_F(PaymentEntryFormTest, EscapeAsksBeforeThrowingATypedAmountOrReferenceAway)
+{
+    setParameter(ParamPlusieursBanques, "1");
+    addReason("Quart", "Pourcentage", "0.25");
+    using Form = TVersementPensionArbitraire;
+    const struct {
+        const char* name;
+        std::function<void(Form&)> work;
+        bool asks;
+    } cases[] = {
+        {"untouched", [](Form&) {}, false},
+        {"amount", [](Form& form) { form.JvValidateEditVersement->setText("15000"); }, true},
+        {"reference", [](Form& form) { form.EditReferenceBanque->setText("VR-778"); }, true},
+        // A reduction is saved at once; the amount it offers anew is no typing.
+        {"reduction granted",
+         [](Form& form) {
+             form.CheckBoxNewReduction->click();
+             form.BitBtnAppliquerNewReduction->click();
+         },
+         false},
+    };
+    confirmAnswer = MessageAnswer::No;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto form = openForm();
+        c.work(*form);
+        messages.clear();
+        QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+        EXPECT_EQ(messages, c.asks ? QStringList{UnsavedWorkGuard::Question} : QStringList{});
+        EXPECT_EQ(form->isVisible(), c.asks);
+    }
+    EXPECT_EQ(count("reduction_frais"), 1);
+    EXPECT_EQ(count("recu"), 0);
 }
 
 TEST_F(PaymentEntryFormTest, ReductionBoxIsOfferedByRightParameterAndWhatWasPaid)
