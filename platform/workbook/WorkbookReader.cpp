@@ -1,10 +1,11 @@
 #include "platform/workbook/WorkbookReader.h"
+#include "platform/files/UserFile.h"
 #include "platform/sql/AppError.h"
 #include "platform/workbook/SpreadsheetDisplayText.h"
 #include "platform/workbook/SpreadsheetXlsLoader.h"
 #include "platform/workbook/SpreadsheetXlsxLoader.h"
+#include "platform/workbook/WorkbookLimits.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -15,10 +16,9 @@ FileKind kindOf(const QString& path)
 {
     if (!QFileInfo::exists(path))
         throw AppError(QStringLiteral("Le fichier %1 n'existe pas.").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(path));
-    const QByteArray head = file.read(8);
+    // A device or a pipe named like a workbook is refused before anything
+    // reads it.
+    const QByteArray head = UserFile::ReadStart(path, 8);
     if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06"))
         return FileKind::Zip;
     if (head == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
@@ -34,6 +34,11 @@ WorkbookReader WorkbookReader::Open(const QString& path)
     case FileKind::Zip:
         return WorkbookReader(SpreadsheetXlsxLoader::Load(path));
     case FileKind::CompoundFile:
+        // An .xls file is not packed: its weight is what reading it takes.
+        if (QFileInfo(path).size() > MaximumWorkbookPartSize)
+            throw AppError(QStringLiteral("Le classeur %1 est refusé : il dépasse 32 Mo, bien plus que toute "
+                                          "liste d'élèves.")
+                               .arg(path));
         return WorkbookReader(SpreadsheetXlsLoader::Load(path));
     case FileKind::Other:
         break;
