@@ -38,6 +38,18 @@ void writeZip(const QString& path, const std::vector<std::pair<const char*, QByt
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
+// The name spaces of a hand-made package's parts.
+const QByteArray main = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
+const QByteArray rels = R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
+const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+// The package's entry to its workbook part, xl/book.xml.
+QByteArray packageRelationships()
+{
+    return "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
+           + "officeDocument\" Target=\"xl/book.xml\"/></Relationships>";
+}
+
 void expectCells(const WorkbookReader& workbook, int row, const QStringList& texts)
 {
     for (int column = 1; column <= texts.size(); ++column)
@@ -140,14 +152,10 @@ TEST(WorkbookReader, RefusesWhatIsNotAWorkbookWithAFrenchMessage)
 // system, date and time formats told from plain number formats, a chart sheet.
 TEST(WorkbookReader, ReadsEveryKindOfCellOfAHandMadePackage)
 {
-    const QByteArray main = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
-    const QByteArray rels = R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
-    const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     QTemporaryDir folder;
     const QString path = folder.filePath("fait-main.xlsx");
     writeZip(path, {
-        {"_rels/.rels", "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
-                            + "officeDocument\" Target=\"xl/book.xml\"/></Relationships>"},
+        {"_rels/.rels", packageRelationships()},
         {"xl/book.xml", "<workbook " + main + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
                             R"(<workbookPr date1904="1"/><sheets><sheet name="Données" sheetId="1" r:id="rId1"/>)"
                             R"(<sheet name="Graphique" sheetId="2" r:id="rId2"/></sheets></workbook>)"},
@@ -199,14 +207,10 @@ TEST(WorkbookReader, ReadsEveryKindOfCellOfAHandMadePackage)
 // and gigabytes of memory before it was refused.
 TEST(WorkbookReader, ASheetFarLargerThanAnyListOrAFileThatIsNoRegularOneIsRefusedAtOnce)
 {
-    const QByteArray main = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
-    const QByteArray rels = R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
-    const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     QTemporaryDir folder;
     const QString path = folder.filePath("immense.xlsx");
     writeZip(path, {
-        {"_rels/.rels", "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
-                            + "officeDocument\" Target=\"xl/book.xml\"/></Relationships>"},
+        {"_rels/.rels", packageRelationships()},
         {"xl/book.xml", "<workbook " + main + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
                             R"(<sheets><sheet name="Liste" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
         {"xl/_rels/book.xml.rels", "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
