@@ -55,6 +55,24 @@ private:
     int m_fd;
 };
 
+// Up to count bytes from the descriptor's position.
+QByteArray readUpTo(int fd, qint64 count, const QString& path)
+{
+    QByteArray content;
+    char buffer[65536];
+    while (content.size() < count) {
+        const ssize_t got = ::read(fd, buffer, size_t(qMin<qint64>(qint64(sizeof buffer), count - content.size())));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            refuseUnreadable(path, errno);
+        if (got == 0)
+            break;
+        content.append(buffer, qsizetype(got));
+    }
+    return content;
+}
+
 } // namespace
 
 int UserFile::openRegular(const QString& path)
@@ -78,28 +96,6 @@ int UserFile::openRegular(const QString& path)
     }
     return fd;
 }
-
-namespace {
-
-// Up to count bytes from the descriptor's position.
-QByteArray readUpTo(int fd, qint64 count, const QString& path)
-{
-    QByteArray content;
-    char buffer[65536];
-    while (content.size() < count) {
-        const ssize_t got = ::read(fd, buffer, size_t(qMin<qint64>(qint64(sizeof buffer), count - content.size())));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            refuseUnreadable(path, errno);
-        if (got == 0)
-            break;
-        content.append(buffer, qsizetype(got));
-    }
-    return content;
-}
-
-} // namespace
 
 UserFile::Outcome UserFile::Read(const QString& path, qint64 limit, QByteArray& bytes)
 {
