@@ -75,7 +75,7 @@ QByteArray readUpTo(int fd, qint64 count, const QString& path)
 
 } // namespace
 
-int UserFile::openRegular(const QString& path)
+int UserFile::OpenRegular(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     // Looked at before opening: opening some devices already acts on them.
@@ -99,17 +99,11 @@ int UserFile::openRegular(const QString& path)
 
 UserFile::Outcome UserFile::Read(const QString& path, qint64 limit, QByteArray& bytes)
 {
-    const Descriptor file(openRegular(path));
+    const Descriptor file(OpenRegular(path));
     // One byte past the limit tells a file too large without reading it all.
     QByteArray content = readUpTo(file.fd(), limit + 1, path);
     if (content.size() > limit)
         return Outcome::TooLarge;
     bytes = std::move(content);
     return Outcome::Read;
-}
-
-QByteArray UserFile::ReadStart(const QString& path, qint64 count)
-{
-    const Descriptor file(openRegular(path));
-    return readUpTo(file.fd(), count, path);
 }

@@ -18,11 +18,7 @@ public:
     // naming the file, when it cannot be opened or is no regular file.
     static Outcome Read(const QString& path, qint64 limit, QByteArray& bytes);
 
-    // The file's first bytes, at most count of them (a file's kind is told by
-    // them). Raises AppError as Read does.
-    static QByteArray ReadStart(const QString& path, qint64 count);
-
-private:
-    // An open descriptor of the regular file at path.
-    static int openRegular(const QString& path);
+    // A descriptor, open for reading, of the regular file at path; the caller
+    // closes it. Raises AppError as Read does.
+    static int OpenRegular(const QString& path);
 };

@@ -15,8 +15,8 @@ constexpr ZPOS64_T MaximumPartSize = ZPOS64_T(MaximumWorkbookPartSize);
 
 } // namespace
 
-SpreadsheetZipArchive::SpreadsheetZipArchive(const QString& path)
-    : m_path(path), m_archive(unzOpen64(QFile::encodeName(path).constData()))
+SpreadsheetZipArchive::SpreadsheetZipArchive(const QString& path, const QString& openedName)
+    : m_path(path), m_archive(unzOpen64(QFile::encodeName(openedName.isEmpty() ? path : openedName).constData()))
 {
     if (!m_archive)
         throw AppError(QStringLiteral("Le fichier %1 n'est pas une archive zip lisible.").arg(path));

@@ -1,5 +1,5 @@
 #include "platform/workbook/WorkbookReader.h"
-#include "platform/files/UserFile.h"
+#include "platform/files/HeldUserFile.h"
 #include "platform/sql/AppError.h"
 #include "platform/workbook/SpreadsheetDisplayText.h"
 #include "platform/workbook/SpreadsheetXlsLoader.h"
@@ -12,13 +12,9 @@ namespace {
 
 enum class FileKind { Zip, CompoundFile, Other };
 
-FileKind kindOf(const QString& path)
+FileKind kindOf(const HeldUserFile& file)
 {
-    if (!QFileInfo::exists(path))
-        throw AppError(QStringLiteral("Le fichier %1 n'existe pas.").arg(path));
-    // A device or a pipe named like a workbook is refused before anything
-    // reads it.
-    const QByteArray head = UserFile::ReadStart(path, 8);
+    const QByteArray head = file.start(8);
     if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06"))
         return FileKind::Zip;
     if (head == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
@@ -30,16 +26,21 @@ FileKind kindOf(const QString& path)
 
 WorkbookReader WorkbookReader::Open(const QString& path)
 {
-    switch (kindOf(path)) {
+    if (!QFileInfo::exists(path))
+        throw AppError(QStringLiteral("Le fichier %1 n'existe pas.").arg(path));
+    // A device or a pipe named like a workbook is refused before anything
+    // reads it, and the readers read the very file checked.
+    const HeldUserFile file(path);
+    switch (kindOf(file)) {
     case FileKind::Zip:
-        return WorkbookReader(SpreadsheetXlsxLoader::Load(path));
+        return WorkbookReader(SpreadsheetXlsxLoader::Load(path, file.openedName()));
     case FileKind::CompoundFile:
         // An .xls file is not packed: its weight is what reading it takes.
-        if (QFileInfo(path).size() > MaximumWorkbookPartSize)
+        if (file.size() > MaximumWorkbookPartSize)
             throw AppError(QStringLiteral("Le classeur %1 est refusé : il dépasse 32 Mo, bien plus que toute "
                                           "liste d'élèves.")
                                .arg(path));
-        return WorkbookReader(SpreadsheetXlsLoader::Load(path));
+        return WorkbookReader(SpreadsheetXlsLoader::Load(path, file.openedName()));
     case FileKind::Other:
         break;
     }

@@ -1,4 +1,5 @@
 #include "platform/files/FileTarget.h"
+#include "platform/files/HeldUserFile.h"
 #include "platform/files/UserFile.h"
 #include "platform/sql/AppError.h"
 #include "support/HostileFiles.h"
@@ -34,7 +35,16 @@ TEST(UserFileTest, ARegularFileIsReadToItsLimitAndNoFurther)
     bytes.clear();
     EXPECT_EQ(UserFile::Read(path, 99, bytes), UserFile::Outcome::TooLarge);
     EXPECT_TRUE(bytes.isEmpty());
-    EXPECT_EQ(UserFile::ReadStart(path, 8), QByteArray(8, 'x'));
+    const HeldUserFile held(link);
+    EXPECT_EQ(held.start(8), QByteArray(8, 'x'));
+    EXPECT_EQ(held.size(), 100);
+    // What a library opens by the held name is the file checked, even once
+    // the user's name points elsewhere.
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(linkToDevZero(link));
+    QFile reopened(held.openedName());
+    ASSERT_TRUE(reopened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(reopened.readAll(), QByteArray(100, 'x'));
 }
 
 TEST(UserFileTest, DevicesPipesAndLinksToThemAreRefusedWithoutWaiting)
@@ -48,10 +58,10 @@ TEST(UserFileTest, DevicesPipesAndLinksToThemAreRefusedWithoutWaiting)
         QByteArray bytes;
         EXPECT_EQ(refusalOf([&] { UserFile::Read(path, 1 << 30, bytes); }),
                   notRegularRefusal(path));
-        EXPECT_FALSE(refusalOf([&] { UserFile::ReadStart(path, 8); }).isEmpty());
+        EXPECT_FALSE(refusalOf([&] { HeldUserFile held(path); }).isEmpty());
         EXPECT_TRUE(bytes.isEmpty());
     }
-    EXPECT_EQ(refusalOf([&] { UserFile::ReadStart(folder.filePath("absent.xls"), 8); }),
+    EXPECT_EQ(refusalOf([&] { HeldUserFile held(folder.filePath("absent.xls")); }),
               "Impossible de lire le fichier " + folder.filePath("absent.xls") + " : il n'existe pas.");
 }
 
