@@ -3,11 +3,9 @@
 #include <QString>
 
 // The school structure's duplicate rule for names and codes: two texts are the
-// same when they are equal once every blank (" ") is removed from both and the
-// letters A to Z are compared without regard to case ("6 eme" and "6EME" are
-// the same; accented letters keep their case).
-
-// The text as the rule compares it.
-QString NameKey(const QString& text);
-
+// same when they are equal once every blank (" ") is removed from both and
+// they are compared as the server compares the tables' names and codes, under
+// their collation utf8mb4_general_ci: case and accents ignored ("6 eme",
+// "6ÈME" and "6ème" are the same, so are "è1" and "é1"). The server answers,
+// so that a form refuses exactly what a unique key would, with its own message.
 bool SameName(const QString& first, const QString& second);

@@ -1,4 +1,5 @@
 #include "data/ui/DataSetExport.h"
+#include "platform/files/FileTarget.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/workbook/SpreadsheetDisplayText.h"
@@ -146,6 +147,8 @@ void DataSetToJSONArray(const SqlResult& dataSet, QString& text)
 void DataSetToJSONFile(const SqlResult& dataSet, const QString& fileName)
 {
     const QString text = u'[' + CrLf + recordObjects(dataSet).join(u',' + CrLf) + CrLf + u']' + CrLf;
+    // A saved file replaces what a link names: no file is written through one.
+    FileTarget::CheckWritable(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
         throw AppError(QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(fileName, file.errorString()));

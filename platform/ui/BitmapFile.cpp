@@ -1,22 +1,63 @@
 #include "platform/ui/BitmapFile.h"
+#include "platform/files/UserFile.h"
+#include "platform/sql/AppError.h"
+#include "platform/ui/BitmapHeader.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 
-BitmapFileProblem CheckBitmapFile(const QString& path)
+namespace {
+
+const QString NotABitmap = QStringLiteral("Le fichier n'est pas une image bitmap valide.");
+
+BitmapFileContent refused(BitmapFileProblem problem, const QString& refusal = QString())
 {
-    const QFileInfo file(path);
-    if (QLatin1Char('.') + file.suffix().toUpper() != QLatin1String(".BMP"))
-        return BitmapFileProblem::WrongFormat;
-    if (file.size() > MaxBitmapFileSize)
-        return BitmapFileProblem::TooLarge;
-    if (!QImageReader(path).canRead())
-        return BitmapFileProblem::WrongFormat;
-    return BitmapFileProblem::None;
+    BitmapFileContent content;
+    content.problem = problem;
+    content.refusal = refusal;
+    return content;
+}
+
+// Why the bytes of a bitmap file cannot be taken; empty when they can.
+QString pictureRefusal(const QByteArray& bytes)
+{
+    const BitmapHeader header = BitmapHeader::Of(bytes);
+    if (!header.valid)
+        return NotABitmap;
+    if (header.width * header.height > MaxBitmapPixels)
+        return QStringLiteral("L'image fait %1 × %2 pixels : elle est trop grande pour être chargée "
+                              "(au plus 4096 × 4096 pixels).")
+            .arg(header.width)
+            .arg(header.height);
+    if (!header.complete)
+        return QStringLiteral("L'image est incomplète : le fichier s'arrête avant la fin de l'image "
+                              "(fichier tronqué ou endommagé).");
+    return {};
+}
+
+} // namespace
+
+BitmapFileContent LoadBitmapFile(const QString& path, qint64 limit)
+{
+    if (QLatin1Char('.') + QFileInfo(path).suffix().toUpper() != QLatin1String(".BMP"))
+        return refused(BitmapFileProblem::WrongFormat);
+    BitmapFileContent content;
+    try {
+        if (UserFile::Read(path, limit, content.bytes) == UserFile::Outcome::TooLarge)
+            return refused(BitmapFileProblem::TooLarge);
+    } catch (const AppError& error) {
+        return refused(BitmapFileProblem::Unreadable, error.message());
+    }
+    const QString refusal = pictureRefusal(content.bytes);
+    if (!refusal.isEmpty())
+        return refused(BitmapFileProblem::Unreadable, refusal);
+    content.image = QImage::fromData(content.bytes, "BMP");
+    if (content.image.isNull())
+        return refused(BitmapFileProblem::Unreadable, NotABitmap);
+    return content;
 }
 
 const QString BitmapFileFilter = QStringLiteral("Images bitmap (*.bmp *.BMP *.Bmp)");

@@ -67,10 +67,10 @@ WorkbookSheetContent readSheet(const void* handle, unsigned short index, const Q
 
 } // namespace
 
-QList<WorkbookSheetContent> SpreadsheetXlsLoader::Load(const QString& path)
+QList<WorkbookSheetContent> SpreadsheetXlsLoader::Load(const QString& path, const QString& openedName)
 {
     const void* opened = nullptr;
-    const int code = freexl_open(QFile::encodeName(path).constData(), &opened);
+    const int code = freexl_open(QFile::encodeName(openedName.isEmpty() ? path : openedName).constData(), &opened);
     // FreeXL wants its handle closed even when the opening failed.
     const Handle handle(opened);
     check(code, path);

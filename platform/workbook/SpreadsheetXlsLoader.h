@@ -9,5 +9,6 @@
 class SpreadsheetXlsLoader {
 public:
     // Raises AppError with a French message when the file is not a readable .xls workbook.
-    static QList<WorkbookSheetContent> Load(const QString& path);
+    // The file is opened under openedName when one is given; messages name path.
+    static QList<WorkbookSheetContent> Load(const QString& path, const QString& openedName = {});
 };

@@ -319,9 +319,9 @@ WorkbookSheetContent readSheet(const QString& name, const QByteArray& bytes, con
 
 } // namespace
 
-QList<WorkbookSheetContent> SpreadsheetXlsxLoader::Load(const QString& path)
+QList<WorkbookSheetContent> SpreadsheetXlsxLoader::Load(const QString& path, const QString& openedName)
 {
-    const SpreadsheetZipArchive archive(path);
+    const SpreadsheetZipArchive archive(path, openedName);
     const QString workbookPart = partOfType(readRelationships(archive, QString()), u"/officeDocument",
                                             QStringLiteral("xl/workbook.xml"));
     if (!archive.contains(workbookPart))

@@ -11,5 +11,6 @@
 class SpreadsheetXlsxLoader {
 public:
     // Raises AppError with a French message when the package is not a readable workbook.
-    static QList<WorkbookSheetContent> Load(const QString& path);
+    // The file is opened under openedName when one is given; messages name path.
+    static QList<WorkbookSheetContent> Load(const QString& path, const QString& openedName = {});
 };

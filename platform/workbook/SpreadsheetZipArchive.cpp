@@ -1,5 +1,6 @@
 #include "platform/workbook/SpreadsheetZipArchive.h"
 #include "platform/sql/AppError.h"
+#include "platform/workbook/WorkbookLimits.h"
 
 #include <QFile>
 
@@ -10,13 +11,12 @@ namespace {
 // minizip's choice for comparing names without regard to case.
 constexpr int IgnoreCase = 2;
 
-// A workbook part larger than this is taken for a damaged or hostile file.
-constexpr ZPOS64_T MaximumPartSize = 512u * 1024u * 1024u;
+constexpr ZPOS64_T MaximumPartSize = ZPOS64_T(MaximumWorkbookPartSize);
 
 } // namespace
 
-SpreadsheetZipArchive::SpreadsheetZipArchive(const QString& path)
-    : m_path(path), m_archive(unzOpen64(QFile::encodeName(path).constData()))
+SpreadsheetZipArchive::SpreadsheetZipArchive(const QString& path, const QString& openedName)
+    : m_path(path), m_archive(unzOpen64(QFile::encodeName(openedName.isEmpty() ? path : openedName).constData()))
 {
     if (!m_archive)
         throw AppError(QStringLiteral("Le fichier %1 n'est pas une archive zip lisible.").arg(path));
@@ -37,9 +37,15 @@ QByteArray SpreadsheetZipArchive::read(const QString& partName) const
     const QString damaged = QStringLiteral("Le classeur %1 est endommagé (partie %2).").arg(m_path, partName);
     if (!contains(partName))
         throw AppError(QStringLiteral("Le classeur %1 ne contient pas la partie %2.").arg(m_path, partName));
+    const QString tooLarge = QStringLiteral("Le classeur %1 est refusé : sa partie %2 dépasse 32 Mo une fois "
+                                            "décompressée, bien plus que toute liste d'élèves.")
+                                 .arg(m_path, partName);
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(m_archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK
-        || info.uncompressed_size > MaximumPartSize || unzOpenCurrentFile(m_archive) != UNZ_OK)
+    if (unzGetCurrentFileInfo64(m_archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        throw AppError(damaged);
+    if (info.uncompressed_size > MaximumPartSize)
+        throw AppError(tooLarge);
+    if (unzOpenCurrentFile(m_archive) != UNZ_OK)
         throw AppError(damaged);
     QByteArray bytes;
     bytes.reserve(qsizetype(info.uncompressed_size));
@@ -52,7 +58,10 @@ QByteArray SpreadsheetZipArchive::read(const QString& partName) const
     }
     // unzCloseCurrentFile checks the part's CRC once all of it has been read.
     const int closed = unzCloseCurrentFile(m_archive);
-    if (count < 0 || closed != UNZ_OK || ZPOS64_T(bytes.size()) > MaximumPartSize)
+    // A part announcing less than it holds is stopped at the limit all the same.
+    if (ZPOS64_T(bytes.size()) > MaximumPartSize)
+        throw AppError(tooLarge);
+    if (count < 0 || closed != UNZ_OK)
         throw AppError(damaged);
     return bytes;
 }

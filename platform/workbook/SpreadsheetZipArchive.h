@@ -6,8 +6,10 @@
 // Read access to the parts of a zip package (an .xlsx file is one).
 class SpreadsheetZipArchive {
 public:
-    // Raises AppError when the file is not a readable zip archive.
-    explicit SpreadsheetZipArchive(const QString& path);
+    // Raises AppError when the file is not a readable zip archive. The file
+    // is opened under openedName when one is given (see HeldUserFile);
+    // messages name path.
+    explicit SpreadsheetZipArchive(const QString& path, const QString& openedName = {});
     ~SpreadsheetZipArchive();
     SpreadsheetZipArchive(const SpreadsheetZipArchive&) = delete;
     SpreadsheetZipArchive& operator=(const SpreadsheetZipArchive&) = delete;

@@ -1,24 +1,20 @@
 #include "platform/workbook/WorkbookReader.h"
+#include "platform/files/HeldUserFile.h"
 #include "platform/sql/AppError.h"
 #include "platform/workbook/SpreadsheetDisplayText.h"
 #include "platform/workbook/SpreadsheetXlsLoader.h"
 #include "platform/workbook/SpreadsheetXlsxLoader.h"
+#include "platform/workbook/WorkbookLimits.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 enum class FileKind { Zip, CompoundFile, Other };
 
-FileKind kindOf(const QString& path)
+FileKind kindOf(const HeldUserFile& file)
 {
-    if (!QFileInfo::exists(path))
-        throw AppError(QStringLiteral("Le fichier %1 n'existe pas.").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(path));
-    const QByteArray head = file.read(8);
+    const QByteArray head = file.start(8);
     if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06"))
         return FileKind::Zip;
     if (head == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
@@ -30,11 +26,21 @@ FileKind kindOf(const QString& path)
 
 WorkbookReader WorkbookReader::Open(const QString& path)
 {
-    switch (kindOf(path)) {
+    if (!QFileInfo::exists(path))
+        throw AppError(QStringLiteral("Le fichier %1 n'existe pas.").arg(path));
+    // A device or a pipe named like a workbook is refused before anything
+    // reads it, and the readers read the very file checked.
+    const HeldUserFile file(path);
+    switch (kindOf(file)) {
     case FileKind::Zip:
-        return WorkbookReader(SpreadsheetXlsxLoader::Load(path));
+        return WorkbookReader(SpreadsheetXlsxLoader::Load(path, file.openedName()));
     case FileKind::CompoundFile:
-        return WorkbookReader(SpreadsheetXlsLoader::Load(path));
+        // An .xls file is not packed: its weight is what reading it takes.
+        if (file.size() > MaximumWorkbookPartSize)
+            throw AppError(QStringLiteral("Le classeur %1 est refusé : il dépasse 32 Mo, bien plus que toute "
+                                          "liste d'élèves.")
+                               .arg(path));
+        return WorkbookReader(SpreadsheetXlsLoader::Load(path, file.openedName()));
     case FileKind::Other:
         break;
     }

@@ -1,4 +1,5 @@
 #include "platform/workbook/WorkbookWriter.h"
+#include "platform/files/FileTarget.h"
 #include "platform/sql/AppError.h"
 #include "platform/workbook/SpreadsheetCellReference.h"
 #include "platform/workbook/SpreadsheetDateSerial.h"
@@ -258,6 +259,7 @@ void WorkbookWriter::save(const QString& path) const
     const QString failure = QStringLiteral("Impossible d'enregistrer le classeur %1").arg(path);
     if (m_sheets.empty())
         throw AppError(failure + QStringLiteral(" : il ne contient aucune feuille."));
+    FileTarget::CheckWritable(path);
     lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
     if (!workbook)
         throw AppError(failure + QStringLiteral(" : mémoire insuffisante."));

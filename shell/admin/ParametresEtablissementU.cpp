@@ -10,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -251,26 +250,26 @@ void TParametresEtablissementF::ButtonEnregistrerClick()
 
 void TParametresEtablissementF::loadChosenPicture(PictureBox* picture,
                                                   const std::function<void()>& refused,
-                                                  MessageKind tooLargeKind)
+                                                  MessageKind refusalKind)
 {
     const QString path = ChoosePictureFile();
     if (path.isEmpty())
         return;
-    const BitmapFileProblem problem = CheckBitmapFile(path);
-    if (problem == BitmapFileProblem::None) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        picture->LoadBytes(file.readAll());
+    const BitmapFileContent content = LoadBitmapFile(path);
+    if (content.problem == BitmapFileProblem::None) {
+        picture->LoadBytes(content.bytes);
         return;
     }
     refused();
     PlayFailureSound();
-    if (problem == BitmapFileProblem::WrongFormat)
+    if (content.problem == BitmapFileProblem::WrongFormat)
         MessageDialogs::Plain(QStringLiteral("Format de l'image incorrect.\rVeuillez entrer une "
                                              "image ayant l'extension .bmp"),
                               this);
+    else if (content.problem == BitmapFileProblem::Unreadable)
+        MessageDialogs::Show(refusalKind, content.refusal, MessageButtons::Ok, this);
     else
-        MessageDialogs::Show(tooLargeKind,
+        MessageDialogs::Show(refusalKind,
                              QStringLiteral("La taille de l'image ne doit pas dépasser 512 Ko."),
                              MessageButtons::Ok, this);
 }

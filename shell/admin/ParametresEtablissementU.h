@@ -81,7 +81,7 @@ private:
     // Loads a chosen bitmap into the picture. A refused file plays the failure
     // sound, puts the refused picture in its place and shows why.
     void loadChosenPicture(PictureBox* picture, const std::function<void()>& refused,
-                           MessageKind tooLargeKind);
+                           MessageKind refusalKind);
     void layOut();
 
     QHash<QString, QLineEdit*> m_edits;

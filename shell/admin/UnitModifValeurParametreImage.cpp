@@ -4,7 +4,6 @@
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/PictureBox.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -51,13 +50,17 @@ void TFormModifValeurParametreImage::BitBtn4Click()
         return;
     PhotoValide = false;
     QString refusal;
-    switch (CheckBitmapFile(path)) {
+    const BitmapFileContent content = LoadBitmapFile(path);
+    switch (content.problem) {
     case BitmapFileProblem::WrongFormat:
         refusal = QStringLiteral("Format de l'image incorrect.\r\nVeuillez entrer une image ayant "
                                  "l'extension .bmp");
         break;
     case BitmapFileProblem::TooLarge:
         refusal = QStringLiteral("La taille de l'image ne doit pas dépasser 512 Ko.");
+        break;
+    case BitmapFileProblem::Unreadable:
+        refusal = content.refusal;
         break;
     case BitmapFileProblem::None:
         break;
@@ -68,9 +71,7 @@ void TFormModifValeurParametreImage::BitBtn4Click()
         MessageDialogs::Warning(refusal, this);
         return;
     }
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    ImageParam->LoadBytes(file.readAll());
+    ImageParam->LoadBytes(content.bytes);
     PhotoValide = true;
 }
 

@@ -4,10 +4,9 @@
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "platform/sql/AppError.h"
+#include "platform/ui/BitmapFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QImage>
 
 QFileInfoList ChargementPhotos::Fichiers(const QString& dossier)
 {
@@ -56,14 +55,14 @@ ChargementPhotos::Bilan ChargementPhotos::Charger(
             continue;
         ++bilan.trouvees;
         try {
-            QFile file(fichier.filePath());
-            if (!file.open(QIODevice::ReadOnly))
-                throw AppError(file.errorString());
-            const QByteArray photo = file.readAll();
-            // Photos are stored as bitmaps: anything else is refused here.
-            if (QImage().loadFromData(photo, "BMP") == false)
-                throw AppError(QStringLiteral("Le fichier n'est pas une image bitmap valide."));
-            if (enregistrer(Matricule(fichier), photo))
+            // Photos are stored as whole bitmaps: anything else is refused
+            // here, and a device or a pipe is not even read.
+            const BitmapFileContent photo = LoadBitmapFile(fichier.filePath(), TailleMaximale);
+            if (photo.problem == BitmapFileProblem::TooLarge)
+                throw AppError(QStringLiteral("Le fichier a grandi pendant sa lecture au-delà de la taille permise."));
+            if (photo.problem != BitmapFileProblem::None)
+                throw AppError(photo.refusal);
+            if (enregistrer(Matricule(fichier), photo.bytes))
                 ++bilan.importees;
             else
                 bilan.sansEleve.append(fichier.fileName());

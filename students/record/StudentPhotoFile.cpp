@@ -1,24 +1,22 @@
 #include "students/record/StudentPhotoFile.h"
 
 #include "platform/sql/AppError.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "platform/ui/BitmapFile.h"
 
 StudentPhotoFile::Verdict StudentPhotoFile::Load(const QString& path, QByteArray& bytes, QImage& image)
 {
-    if (QStringLiteral(".") + QFileInfo(path).suffix().toUpper() != QLatin1String(".BMP"))
+    const BitmapFileContent content = LoadBitmapFile(path, MaxBytes);
+    switch (content.problem) {
+    case BitmapFileProblem::WrongFormat:
         return Verdict::WrongFormat;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(file.errorString());
-    if (file.size() > MaxBytes)
+    case BitmapFileProblem::TooLarge:
         return Verdict::TooLarge;
-    const QByteArray content = file.readAll();
-    QImage picture;
-    if (!picture.loadFromData(content, "BMP"))
-        return Verdict::WrongFormat;
-    bytes = content;
-    image = picture;
+    case BitmapFileProblem::Unreadable:
+        throw AppError(content.refusal);
+    case BitmapFileProblem::None:
+        break;
+    }
+    bytes = content.bytes;
+    image = content.image;
     return Verdict::Accepted;
 }

@@ -14,7 +14,8 @@ public:
     static constexpr qint64 MaxBytes = 524288;
 
     // Reads the file at path. Accepted fills bytes and image; a file whose
-    // extension is not .bmp, or whose content is no picture, is WrongFormat; a
-    // file over MaxBytes is TooLarge. Raises AppError when it cannot be read.
+    // extension is not .bmp is WrongFormat; a file over MaxBytes is TooLarge.
+    // Raises AppError, saying why, when it cannot be read (a device, a pipe)
+    // or holds no whole picture.
     static Verdict Load(const QString& path, QByteArray& bytes, QImage& image);
 };

@@ -1,8 +1,12 @@
 #include "data/NameRules.h"
+#include "platform/sql/AppError.h"
+#include "support/DatabaseTest.h"
 
-#include <gtest/gtest.h>
+namespace {
 
-TEST(NameRulesTest, NamesAreTheSameOnceBlanksAreRemovedAndLettersAToZComparedWithoutCase)
+class NameRulesTest : public DatabaseTest {};
+
+TEST_F(NameRulesTest, NamesAreTheSameOnceBlanksAreRemovedAndComparedWithoutCaseNorAccents)
 {
     const struct {
         const char* first;
@@ -13,11 +17,39 @@ TEST(NameRulesTest, NamesAreTheSameOnceBlanksAreRemovedAndLettersAToZComparedWit
         {"BAC A", "baca", true},
         {"  Salle 1 ", "SALLE1", true},
         {"", " ", true},            // an empty account number equals a blank one
-        {"6ème", "6ÈME", false},    // accented letters keep their case
+        {"6ème", "6ÈME", true},
+        {"CRÉDIT COMMUNAUTAIRE", "Crédit Communautaire", true},
+        {"è1", "é1", true},
+        {"Œuvre", "œuvre", true},
         {"Salle-1", "Salle 1", false},
         {"Salle\t1", "Salle1", false}, // only the space is a blank here
+        {"Forme 1", "Forme 2", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SameName(QString::fromUtf8(c.first), QString::fromUtf8(c.second)), c.same)
             << c.first << " / " << c.second;
+    EXPECT_TRUE(SameName(QString(), QStringLiteral(" ")));
 }
+
+// The rule refuses what the server's unique keys refuse, and nothing else: two
+// level codes go in side by side exactly when the rule tells them apart.
+TEST_F(NameRulesTest, TheRuleAgreesWithTheServersUniqueKeys)
+{
+    const char* const codes[][2] = {{"è1", "é1"}, {"ÇA", "ca"}, {"Ÿ2", "y2"}, {"Straße", "Strase"}, {"Æ1", "AE1"},
+                                    {"Ø1", "O1"},  {"ñ1", "N1"}, {"6e", "6f"}};
+    for (const auto& pair : codes) {
+        const QString first = QString::fromUtf8(pair[0]);
+        const QString second = QString::fromUtf8(pair[1]);
+        year("DELETE FROM niveau");
+        year("INSERT INTO niveau (code) VALUES (?)", {first});
+        bool keyRefused = false;
+        try {
+            year("INSERT INTO niveau (code) VALUES (?)", {second});
+        } catch (const AppError&) {
+            keyRefused = true;
+        }
+        EXPECT_EQ(SameName(first, second), keyRefused) << pair[0] << " / " << pair[1];
+    }
+}
+
+} // namespace

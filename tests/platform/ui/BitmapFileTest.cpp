@@ -1,4 +1,6 @@
 #include "platform/ui/BitmapFile.h"
+#include "support/BitmapBytes.h"
+#include "support/HostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,7 @@ TEST(BitmapFileTest, ThePictureDialogOffersBitmapsOnly)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     // Anything but a .bmp is refused once chosen.
-    EXPECT_EQ(CheckBitmapFile(folder.filePath("photo.png")), BitmapFileProblem::WrongFormat);
+    EXPECT_EQ(LoadBitmapFile(folder.filePath("photo.png")).problem, BitmapFileProblem::WrongFormat);
 
     // The dialog used to add "Tous (*)": every file offered, most refused.
     const QList<QStringList> before = offeredFiles(QStringLiteral("Bitmaps (*.bmp *.BMP);;Tous (*)"), folder.path());
@@ -42,6 +44,50 @@ TEST(BitmapFileTest, ThePictureDialogOffersBitmapsOnly)
     const QList<QStringList> now = offeredFiles(BitmapFileFilter, folder.path());
     ASSERT_EQ(now.size(), 1);
     EXPECT_EQ(now[0], QStringList({"LOGO2.BMP", "Logo3.Bmp", "logo.bmp"}));
+}
+
+TEST(BitmapFileTest, OnlyAWholeBitmapOfAFileIsTakenAndEachRefusalSaysWhy)
+{
+    QTemporaryDir folder;
+    const QByteArray picture = bmpBytes(100, 75);
+    const QString devZero = folder.filePath("25E00157.bmp");
+    ASSERT_TRUE(linkToDevZero(devZero));
+    const QString pipe = folder.filePath("tube.bmp");
+    ASSERT_TRUE(namedPipe(pipe));
+    const QString notABitmap = QStringLiteral("Le fichier n'est pas une image bitmap valide.");
+    const struct {
+        const char* name;
+        QByteArray bytes; // none: the file is made above
+        BitmapFileProblem problem;
+        QString refusal;
+    } cases[] = {
+        {"logo.bmp", picture, BitmapFileProblem::None, {}},
+        {"complete.bmp", picture + QByteArray(1000, '\0'), BitmapFileProblem::None, {}},
+        {"rle.bmp", runLengthBitmap(300, 200), BitmapFileProblem::None, {}},
+        {"texte.bmp", "Ceci est un texte.", BitmapFileProblem::Unreadable, notABitmap},
+        {"tronque.bmp", picture.left(2000), BitmapFileProblem::Unreadable,
+         "L'image est incomplète : le fichier s'arrête avant la fin de l'image (fichier tronqué ou endommagé)."},
+        {"rle-tronque.bmp", runLengthBitmap(300, 200).chopped(100), BitmapFileProblem::Unreadable,
+         "L'image est incomplète : le fichier s'arrête avant la fin de l'image (fichier tronqué ou endommagé)."},
+        {"immense.bmp", runLengthBitmap(7000, 7000), BitmapFileProblem::Unreadable,
+         "L'image fait 7000 × 7000 pixels : elle est trop grande pour être chargée (au plus 4096 × 4096 pixels)."},
+        {"25E00157.bmp", {}, BitmapFileProblem::Unreadable,
+         notRegularRefusal(devZero)},
+        {"tube.bmp", {}, BitmapFileProblem::Unreadable,
+         notRegularRefusal(pipe)},
+        {"grand.bmp", picture + QByteArray(MaxBitmapFileSize + 1 - picture.size(), '\0'), BitmapFileProblem::TooLarge, {}},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        if (!c.bytes.isEmpty()) {
+            ASSERT_TRUE(writeFile(path, c.bytes));
+        }
+        const BitmapFileContent content = LoadBitmapFile(path);
+        EXPECT_EQ(content.problem, c.problem) << c.name;
+        EXPECT_EQ(content.refusal, c.refusal) << c.name;
+        EXPECT_EQ(content.image.isNull(), c.problem != BitmapFileProblem::None) << c.name;
+        EXPECT_EQ(content.bytes, c.problem == BitmapFileProblem::None ? c.bytes : QByteArray()) << c.name;
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <zip.h>
 
+#include "support/HostileFiles.h"
+
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,18 @@ void writeZip(const QString& path, const std::vector<std::pair<const char*, QByt
         ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
     }
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+// The name spaces of a hand-made package's parts.
+const QByteArray main = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
+const QByteArray rels = R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
+const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+// The package's entry to its workbook part, xl/book.xml.
+QByteArray packageRelationships()
+{
+    return "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
+           + "officeDocument\" Target=\"xl/book.xml\"/></Relationships>";
 }
 
 void expectCells(const WorkbookReader& workbook, int row, const QStringList& texts)
@@ -138,14 +152,10 @@ TEST(WorkbookReader, RefusesWhatIsNotAWorkbookWithAFrenchMessage)
 // system, date and time formats told from plain number formats, a chart sheet.
 TEST(WorkbookReader, ReadsEveryKindOfCellOfAHandMadePackage)
 {
-    const QByteArray main = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
-    const QByteArray rels = R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
-    const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     QTemporaryDir folder;
     const QString path = folder.filePath("fait-main.xlsx");
     writeZip(path, {
-        {"_rels/.rels", "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
-                            + "officeDocument\" Target=\"xl/book.xml\"/></Relationships>"},
+        {"_rels/.rels", packageRelationships()},
         {"xl/book.xml", "<workbook " + main + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
                             R"(<workbookPr date1904="1"/><sheets><sheet name="Données" sheetId="1" r:id="rId1"/>)"
                             R"(<sheet name="Graphique" sheetId="2" r:id="rId2"/></sheets></workbook>)"},
@@ -191,6 +201,33 @@ TEST(WorkbookReader, ReadsEveryKindOfCellOfAHandMadePackage)
     EXPECT_FALSE(workbook.cell(0, 3, 10).isValid());
     EXPECT_EQ(workbook.cell(0, 7, 1), QVariant(false));
     EXPECT_EQ(workbook.cellText(0, 7, 1), "FAUX");
+}
+
+// Read whole, a sheet of hundreds of megabytes held the import for a minute
+// and gigabytes of memory before it was refused.
+TEST(WorkbookReader, ASheetFarLargerThanAnyListOrAFileThatIsNoRegularOneIsRefusedAtOnce)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("immense.xlsx");
+    writeZip(path, {
+        {"_rels/.rels", packageRelationships()},
+        {"xl/book.xml", "<workbook " + main + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                            R"(<sheets><sheet name="Liste" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/book.xml.rels", "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
+                                       + "worksheet\" Target=\"sheet.xml\"/></Relationships>"},
+        {"xl/sheet.xml", "<worksheet " + main + "><sheetData>" + QByteArray(33 * 1024 * 1024, ' ')
+                             + "</sheetData></worksheet>"},
+    });
+    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est refusé : sa partie xl/sheet.xml dépasse 32 Mo une fois "
+                                            "décompressée, bien plus que toute liste d'élèves.")
+                                 .arg(path));
+
+    const QString zero = folder.filePath("classe.xls");
+    ASSERT_TRUE(linkToDevZero(zero));
+    const QString pipe = folder.filePath("classe.xlsx");
+    ASSERT_TRUE(namedPipe(pipe));
+    EXPECT_EQ(errorOf(zero), notRegularRefusal(zero));
+    EXPECT_EQ(errorOf(pipe), notRegularRefusal(pipe));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "shell/admin/EstablishmentSettings.h"
 #include "shell/admin/ParametresEtablissementU.h"
 #include "shell/admin/UniteParametreEtat.h"
+#include "support/HostileFiles.h"
 #include "support/SetupRightRefusals.h"
 
 #include <QComboBox>
@@ -205,6 +206,50 @@ TEST_F(EstablishmentFormTest, RefusedPicturesAreReplacedAndExplained)
     });
     runCommand(identityItem);
     EXPECT_TRUE(configuration().value("logo").isNull()); // nothing written without "Enregistrer"
+}
+
+TEST_F(EstablishmentFormTest, ALogoThatIsADeviceCutShortOrTooLargeToDecodeIsRefusedSayingWhy)
+{
+    const QString zero = folder.filePath("logo.bmp");
+    ASSERT_TRUE(linkToDevZero(zero));
+    QFile whole(bitmapFile("entier.bmp", 0));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QString cut = folder.filePath("coupe.bmp");
+    ASSERT_TRUE(writeFile(cut, whole.readAll().chopped(10)));
+    const QString huge = folder.filePath("immense.bmp");
+    ASSERT_TRUE(writeFile(huge, runLengthBitmap(7000, 7000)));
+    const QString text = folder.filePath("texte.bmp");
+    ASSERT_TRUE(writeFile(text, "Ceci est un texte."));
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {zero, notRegularRefusal(zero)},
+        {cut, "L'image est incomplète : le fichier s'arrête avant la fin de l'image (fichier tronqué ou endommagé)."},
+        {huge, "L'image fait 7000 × 7000 pixels : elle est trop grande pour être chargée (au plus 4096 × 4096 pixels)."},
+        {text, "Le fichier n'est pas une image bitmap valide."},
+    };
+    driver.then([&](QDialog* dialog) {
+        auto* form = static_cast<TParametresEtablissementF*>(dialog);
+        QString chosen;
+        form->ChoosePictureFile = [&chosen] { return chosen; };
+        for (const auto& c : cases) {
+            chosen = whole.fileName();
+            form->ButtonChargerLogo->click();
+            ASSERT_FALSE(form->ImageLogo->IsEmpty());
+            messages.clear();
+            chosen = c.path;
+            form->ButtonChargerLogo->click();
+            EXPECT_EQ(messages.size(), 1) << c.path.toStdString();
+            EXPECT_EQ(lastMessage(), c.message);
+            EXPECT_TRUE(form->ImageLogo->IsEmpty()) << c.path.toStdString();
+            // The signature, through the same reading.
+            form->Button1->click();
+            EXPECT_EQ(lastMessage(), c.message);
+            EXPECT_EQ(form->ImageSignature->Bytes(), PlaceholderLogoBytes());
+        }
+    });
+    runCommand(identityItem);
 }
 
 TEST_F(EstablishmentFormTest, YearNotActiveCannotSaveNorChangeTheLogo)

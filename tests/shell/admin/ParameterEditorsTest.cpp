@@ -8,6 +8,7 @@
 #include "shell/admin/UnitModifValeurParametreImage.h"
 #include "shell/admin/UnitModifValeurParametreTexte.h"
 #include "shell/UserSessionOf.h"
+#include "support/HostileFiles.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -423,6 +424,8 @@ TEST_F(ParameterEditorsTest, PictureIsABitmapOfAtMost512Ko)
     const QString exact = bitmapFile("exact.BmP", MaxBitmapFileSize);
     const QString tooLarge = bitmapFile("grand.bmp", MaxBitmapFileSize + 1);
     const QString notBitmap = bitmapFile("photo.png", 100);
+    const QString zero = folder.filePath("cachet.bmp");
+    ASSERT_TRUE(linkToDevZero(zero));
     editParameter("Cachet", [&](QDialog* dialog) {
         auto* editor = static_cast<TFormModifValeurParametreImage*>(dialog);
         EXPECT_TRUE(editor->PhotoValide);
@@ -441,6 +444,10 @@ TEST_F(ParameterEditorsTest, PictureIsABitmapOfAtMost512Ko)
         editor->BitBtn4->click();
         EXPECT_EQ(lastMessage(), "La taille de l'image ne doit pas dépasser 512 Ko.");
         EXPECT_TRUE(editor->ImageParam->IsEmpty());
+        chosen = zero;
+        editor->BitBtn4->click();
+        EXPECT_EQ(lastMessage(), notRegularRefusal(zero));
+        EXPECT_FALSE(editor->PhotoValide);
 
         answers = {MessageAnswer::Cancel};
         save(editor);

@@ -64,6 +64,18 @@ TEST_F(BanqueFormTest, BanksAreAddedWithUniqueNamesAndAccountNumbers)
                                           "Ajout de la banque: SGBC|Ajout|Gestion des elements de base"}));
 }
 
+TEST_F(BanqueFormTest, ABankNamedAgainWithOtherCaseAndAccentsIsRefused)
+{
+    TFBanque form(session);
+    form.BitBtnNouveau->click();
+    save(form, "Crédit Communautaire", "CM010");
+    save(form, "CRÉDIT COMMUNAUTAIRE", "CM011");
+    save(form, "Credit communautaire", "CM012");
+    EXPECT_EQ(messageTexts(), QStringList({"Il existe une banque portant ce Nom ou ayant ce numéro de compte.",
+                                           "Il existe une banque portant ce Nom ou ayant ce numéro de compte."}));
+    EXPECT_EQ(count("banque"), 2); // the cash desk and the one bank
+}
+
 TEST_F(BanqueFormTest, ABankIsModifiedWithItsAccountNumberTrimmed)
 {
     TFBanque form(session);

@@ -105,8 +105,9 @@ TEST_F(ManageClasseFormTest, SavingRefusesMissingInputAndDuplicates)
     EXPECT_EQ(messageTexts(), QStringList({"Veuillez saisir le code de la classe.", "Veuillez saisir le nom de la classe.",
                                            "Veuillez indiquer la langue.", "Veuillez indiquer le niveau.",
                                            "Il existe une classe portant ce Nom ou ce Code.",
+                                           "Il existe une classe portant ce Nom ou ce Code.",
                                            "Il existe une classe portant ce Nom ou ce Code."}));
-    EXPECT_EQ(count("classe"), 2) << "SIXIÈMEA differs by an accented capital only";
+    EXPECT_EQ(count("classe"), 1) << "SIXIÈMEA is Sixième A to the server too";
 }
 
 TEST_F(ManageClasseFormTest, ModifyingAClassChangesItsLabelLevelSeriesAndLanguage)

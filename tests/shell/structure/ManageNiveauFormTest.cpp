@@ -97,6 +97,21 @@ TEST_F(ManageNiveauFormTest, NameOrCodeEqualOnceBlanksAndCaseAreIgnoredIsRefused
     EXPECT_TRUE(journalRows().isEmpty());
 }
 
+TEST_F(ManageNiveauFormTest, ACodeOrNameDifferingOnlyByItsAccentsIsRefusedByTheForm)
+{
+    // The server's key holds "è1" and "é1" for one code: the form says so
+    // rather than letting the server's raw duplicate error through.
+    addNiveau("é1", "Première", 1, general);
+    auto form = open();
+    form->BitBtnNouveau->click();
+    chooseSection(*form, "Enseignement général");
+    type(*form, "è1", "Autre");
+    type(*form, "P1", "PREMIERE");
+    EXPECT_EQ(messageTexts(), QStringList({"Il existe un niveau portant ce Nom ou ce Code.",
+                                           "Il existe un niveau portant ce Nom ou ce Code."}));
+    EXPECT_EQ(count("niveau"), 1);
+}
+
 TEST_F(ManageNiveauFormTest, SavingChecksCodeNameAndSectionInThatOrder)
 {
     auto form = open();

@@ -1,5 +1,6 @@
 #include "platform/ui/MessageDialogs.h"
 #include "shell/tools/ConvertisseurImagesU.h"
+#include "support/HostileFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +87,33 @@ TEST_F(ImageConverterTest, UnreadablePictureStopsTheRunAndKeepsWhatWasConverted)
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_TRUE(messages[0].text.contains("b.jpg"));
     EXPECT_TRUE(destination.exists("a.bmp"));
+}
+
+TEST_F(ImageConverterTest, ADeviceAmongThePicturesOrALinkAmongTheBitmapsStopsTheRun)
+{
+    addPicture("a.jpg");
+    const QString zero = QDir(source.path()).filePath("b.jpg");
+    ASSERT_TRUE(linkToDevZero(zero));
+    convert(source.path(), target.path());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages[0].text, notRegularRefusal(zero));
+    EXPECT_TRUE(destination.exists("a.bmp"));
+
+    // A bitmap of the destination that links elsewhere is not written through.
+    QFile::remove(zero);
+    const QString elsewhere = QDir(source.path()).filePath("garde.txt");
+    ASSERT_TRUE(writeFile(elsewhere, "garde"));
+    QFile::remove(destination.filePath("a.bmp"));
+    ASSERT_TRUE(QFile::link(elsewhere, destination.filePath("a.bmp")));
+    messages.clear();
+    convert(source.path(), target.path());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, "Le fichier " + destination.filePath("a.bmp")
+                                    + " est un lien symbolique : rien n'est écrit à travers lui.");
+    QFile kept(elsewhere);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "garde");
 }
 
 } // namespace

@@ -147,6 +147,25 @@ TEST_F(PhotoServiceExportTest, SavedFilesHoldTheClassesAndStudentsAsValidJson)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(PhotoServiceExportTest, AListNamedByALinkIsNotWrittenThroughIt)
+{
+    addSchool();
+    QTemporaryDir elsewhere;
+    const QString other = QDir(elsewhere.path()).filePath("garde.json");
+    QFile kept(other);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("garde");
+    kept.close();
+    const QString link = QDir(target.path()).filePath("classes.json");
+    ASSERT_TRUE(QFile::link(other, link));
+
+    TFormGenerateDataForORVANEPhotoFrame form;
+    form.RadioGroupChoix->SetItemIndex(0);
+    form.BitBtn1->click();
+    EXPECT_EQ(messageTexts(), QStringList{"Le fichier " + link + " est un lien symbolique : rien n'est écrit à travers lui."});
+    EXPECT_EQ(fileBytes(other), "garde");
+}
+
 TEST_F(PhotoServiceExportTest, TheBodyIsBuiltWithoutAWindowAndParsesWhole)
 {
     addSchool();

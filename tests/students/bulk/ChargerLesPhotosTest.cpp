@@ -2,6 +2,7 @@
 #include "students/bulk/ChargementPhotos.h"
 #include "students/bulk/ChargerLesPhotos.h"
 #include "students/StudentFixture.h"
+#include "support/HostileFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,26 @@ TEST_F(ChargerLesPhotosTest, NoFolderNoFileOrOnlyLargeFilesAreTold)
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_EQ(messages[0].text, "Nombre de photos(BMP) trouvées : 1\r\nAucune photo importée.\r\n\r\n"
                                 "Aucun élève n'a le matricule de ces fichiers, ignorés : 99Z999.bmp");
+}
+
+TEST_F(ChargerLesPhotosTest, ALinkToADeviceOrAPipeAmongThePhotosIsRefusedAndTheOthersLoad)
+{
+    // Once read without end: /dev/zero has "0 bytes" to a size check.
+    chosen = folder.path();
+    photoFile("12A001.bmp", 2000);
+    ASSERT_TRUE(linkToDevZero(folder.filePath("12A002.bmp")));
+    ASSERT_TRUE(namedPipe(folder.filePath("12A003.bmp")));
+    run();
+    ASSERT_EQ(messages.size(), 3);
+    for (const char* refused : {"12A002.bmp", "12A003.bmp"}) {
+        const QString path = folder.filePath(refused);
+        EXPECT_TRUE(messageTexts().contains("Erreur lors de l'enregistrement de la photo " + path + "\r\n"
+                                            + notRegularRefusal(path)))
+            << refused;
+    }
+    EXPECT_EQ(messages[2].text, "Nombre de photos(BMP) trouvées : 3\r\nNombre de photos importés: 1");
+    EXPECT_FALSE(photoOf("12A001").isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM photos WHERE matricule IN ('12A002', '12A003')"), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/workbook/WorkbookReader.h"
 #include "students/bulk/ExportEleveU.h"
 #include "students/StudentFixture.h"
+#include "support/HostileFiles.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -187,6 +188,27 @@ TEST_F(ExportEleveTest, ACancelledExportLeavesNoList)
     exportNow();
     EXPECT_EQ(messageTexts(), QStringList{"Exportation annulée : aucune liste n'a été gardée."});
     EXPECT_TRUE(written().isEmpty());
+}
+
+TEST_F(ExportEleveTest, AListNamedByALinkIsNotWrittenThroughIt)
+{
+    QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath("comptes.xlsx");
+    ASSERT_TRUE(writeFile(other, "garde"));
+    const QString link = folder.filePath("6B.xlsx");
+    ASSERT_TRUE(QFile::link(other, link));
+    listClasses();
+    selectRow(0);
+    selectRow(1);
+    exportNow();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages[0].text.contains("Le fichier " + link + " est un lien symbolique : rien n'est écrit à travers lui."))
+        << messages[0].text.toStdString();
+    QFile kept(other);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "garde");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 } // namespace

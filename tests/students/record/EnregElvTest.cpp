@@ -4,6 +4,7 @@
 #include "students/StudentFixture.h"
 #include "students/record/StudentPhotoFile.h"
 #include "platform/ui/UnsavedWorkGuard.h"
+#include "support/HostileFiles.h"
 #include "support/TypedDate.h"
 
 #include <QComboBox>
@@ -412,6 +413,29 @@ TEST_F(EnregElvTest, PhotoFilesAreBitmapsOfAtMostFiveHundredTwelveKilobytes)
     const QString mat = form->EditMatricule->text();
     form->BitBtn3Click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM photos WHERE matricule = ? AND photo IS NULL", {mat}), 1);
+}
+
+TEST_F(EnregElvTest, APhotoThatIsADeviceOrNoWholePictureIsRefusedSayingWhy)
+{
+    const QString zero = folder.filePath("zero.bmp");
+    ASSERT_TRUE(linkToDevZero(zero));
+    const QString text = folder.filePath("texte.bmp");
+    ASSERT_TRUE(writeFile(text, "Ceci est un texte."));
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {zero, notRegularRefusal(zero)},
+        {text, "Le fichier n'est pas une image bitmap valide."},
+    };
+    for (const auto& c : cases) {
+        choosePhoto(photoFile("ok.bmp", 1000));
+        messages.clear();
+        choosePhoto(c.path);
+        EXPECT_FALSE(form->PhotoValide) << c.path.toStdString();
+        EXPECT_TRUE(showsDefaultPicture()) << c.path.toStdString();
+        EXPECT_EQ(messageTexts(), QStringList{c.message});
+    }
 }
 
 TEST_F(EnregElvTest, RemovingThePhotoAsksFirst)

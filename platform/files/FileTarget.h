@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// A file the program is about to write in a folder the user chose. Writing
+// goes through a symbolic link to whatever it names, another file of the user
+// or of the system, and a pipe or a device would take the writing and hold
+// the program: only a new name or a regular file is written.
+class FileTarget {
+public:
+    // Raises AppError, in French and naming the file, when path is a symbolic
+    // link (even a dangling one) or anything but a regular file.
+    static void CheckWritable(const QString& path);
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The most a workbook part (a sheet, its shared texts) may hold unpacked, and
+// the most an .xls file may weigh: the list of a whole school takes a few
+// megabytes, and a sheet of hundreds would hold the program for a minute and
+// gigabytes of memory before it could be refused.
+constexpr qint64 MaximumWorkbookPartSize = 32 * 1024 * 1024;
