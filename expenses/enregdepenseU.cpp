@@ -103,7 +103,10 @@ void Tenregdepense::buildWidgets()
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        if (m_unsaved->UserAgreesToClose())
+            close();
+    });
     connect(sg1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { amountEdited(item); });
     connect(sg1, &QTableWidget::currentCellChanged, this,
             [this](int row, int column, int, int) { cellSelected(row, column); });

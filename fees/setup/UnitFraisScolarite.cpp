@@ -71,7 +71,10 @@ TFormFraisScolarite::TFormFraisScolarite(QWidget* parent) : QDialog(parent)
     connect(BitBtnAjouterTranche, &QPushButton::clicked, this, [this] { BitBtnAjouterTrancheClick(); });
     connect(BitBtnRetirerTranche, &QPushButton::clicked, this, [this] { BitBtnRetirerTrancheClick(); });
     connect(BitBtnEnregistrer, &QPushButton::clicked, this, [this] { BitBtnEnregistrerClick(); });
-    connect(BitBtnFermer, &QPushButton::clicked, this, [this] { close(); });
+    connect(BitBtnFermer, &QPushButton::clicked, this, [this] {
+        if (m_unsaved->UserAgreesToClose())
+            close();
+    });
 }
 
 void TFormFraisScolarite::buildTrancheList()

@@ -78,7 +78,7 @@ bool UnsavedWorkGuard::HasUnsavedWork() const
     return m_saved && m_work() != *m_saved;
 }
 
-bool UnsavedWorkGuard::userAgreesToLoseWork()
+bool UnsavedWorkGuard::UserAgreesToClose()
 {
     return !HasUnsavedWork() || MessageDialogs::Confirm(Question, m_form);
 }
@@ -96,13 +96,13 @@ bool UnsavedWorkGuard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         // Escape reaches the form when the widget in focus has no use for it
         // (a cell being edited takes it back to its former text first).
-        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel) && !userAgreesToLoseWork())
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel) && !UserAgreesToClose())
             return true;
         return false;
     case QEvent::Close:
         // Only the window's close button: the program closes its forms itself
-        // after a save, and through their own buttons.
-        if (event->spontaneous() && !userAgreesToLoseWork()) {
+        // after a save, and their Fermer buttons ask before they close.
+        if (event->spontaneous() && !UserAgreesToClose()) {
             event->ignore();
             return true;
         }

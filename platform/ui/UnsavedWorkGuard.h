@@ -15,8 +15,8 @@ class QWidget;
 // presses Escape or the window's close button: it asks first. The form says
 // what its work is; the guard keeps what that work was when the form was shown
 // or last saved, and asks only when it differs, so that an untouched form
-// closes at once. A form closed by the program (after its save, or by its own
-// buttons) is never held.
+// closes at once. A form closed by the program after its save is never held;
+// its own Fermer button asks through UserAgreesToClose.
 class UnsavedWorkGuard : public QObject {
 public:
     // The form's work as it stands now; equal lists mean nothing was changed.
@@ -35,13 +35,14 @@ public:
     void MarkSaved();
     bool HasUnsavedWork() const;
 
+    // True when nothing typed would be lost, or the user agreed to lose it:
+    // what the form's own Fermer button asks before it closes the form.
+    bool UserAgreesToClose();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // False when the user chose to keep the form open.
-    bool userAgreesToLoseWork();
-
     QDialog* m_form;
     Work m_work;
     std::optional<QStringList> m_saved;  // none until the form is first shown

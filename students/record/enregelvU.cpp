@@ -263,7 +263,8 @@ void TEnregElv::resetForNextStudent()
 
 void TEnregElv::BitBtn4Click()
 {
-    reject();
+    if (m_unsaved->UserAgreesToClose())
+        reject();
 }
 
 void TEnregElv::done(int result)

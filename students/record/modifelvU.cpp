@@ -231,7 +231,8 @@ void TModifElv::BitBtn4Click()
 
 void TModifElv::BitBtn5Click()
 {
-    reject();
+    if (m_unsaved->UserAgreesToClose())
+        reject();
 }
 
 void TModifElv::done(int result)

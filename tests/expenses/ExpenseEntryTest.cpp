@@ -267,6 +267,31 @@ TEST_F(ExpenseEntryTest, EscapeAsksBeforeThrowingTypedLinesAwayAndClosesAnUntouc
     EXPECT_TRUE(messages.isEmpty()) << messageTexts().join("|").toStdString();
 }
 
+TEST_F(ExpenseEntryTest, FermerAsksBeforeThrowingTypedLinesAwayAndClosesAnUntouchedForm)
+{
+    auto untouched = openForm();
+    showActive(*untouched);
+    untouched->BitBtn2->click();
+    EXPECT_FALSE(untouched->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+
+    auto form = openForm();
+    showActive(*form);
+    addLine(*form, "Craie", "1500");
+    const QStringList typed = grid(*form);
+
+    confirmAnswer = MessageAnswer::No;
+    form->BitBtn2->click();
+    ASSERT_EQ(messageTexts(), QStringList{UnsavedWorkGuard::Question});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(grid(*form), typed);
+
+    confirmAnswer = MessageAnswer::Yes;
+    form->BitBtn2->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM depense"), 0);
+}
+
 TEST_F(ExpenseEntryTest, RemovingALineMovesTheNextOnesUp)
 {
     auto form = openForm();

@@ -50,7 +50,7 @@ TFormVersementParGroupe::TFormVersementParGroupe(const UserSession& session, QWi
     setObjectName(QStringLiteral("FormVersementParGroupe"));
     buildWidgets();
     // The form closes itself once the payment is recorded.
-    new UnsavedWorkGuard(this, UnsavedWorkGuard::OfWidgets({JvValidateEditVersement, EditReferenceBanque}));
+    m_unsaved = new UnsavedWorkGuard(this, UnsavedWorkGuard::OfWidgets({JvValidateEditVersement, EditReferenceBanque}));
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 }
@@ -263,5 +263,6 @@ void TFormVersementParGroupe::output(ReportPrintable& document)
 
 void TFormVersementParGroupe::BitBtn3Click()
 {
-    reject();
+    if (m_unsaved->UserAgreesToClose())
+        reject();
 }

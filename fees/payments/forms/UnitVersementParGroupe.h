@@ -17,6 +17,7 @@ class RadioGroupBox;
 class ReportPrintable;
 class TCGroupeEleve;
 class TPaymentAmountEdit;
+class UnsavedWorkGuard;
 
 // One payment for a group of students (a family, a sponsor), shared over its
 // students who still owe, each receiving his own receipt. The opener sets
@@ -71,4 +72,5 @@ private:
 
     UserSession m_session;
     GroupMembers m_membres;
+    UnsavedWorkGuard* m_unsaved;  // the amount and the bank reference
 };

@@ -265,7 +265,8 @@ void TVersementPensionArbitraire::output(ReportPrintable& document)
 
 void TVersementPensionArbitraire::BitBtn3Click()
 {
-    reject();
+    if (m_unsaved->UserAgreesToClose())
+        reject();
 }
 
 void TVersementPensionArbitraire::connectEvents()
