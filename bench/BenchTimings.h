@@ -4,6 +4,7 @@
 // first plans), then the median and the worst of the others.
 
 #include <QList>
+#include <QTextStream>
 
 #include <algorithm>
 
@@ -28,5 +29,12 @@ struct Timings {
         return others.isEmpty() ? first() : *std::max_element(others.cbegin(), others.cend());
     }
 };
+
+// One figure's line: "what: first F ms, then median M ms, worst W ms".
+inline void Print(QTextStream& out, const char* what, const Timings& timings)
+{
+    out << what << ": first " << timings.first() << " ms, then median " << timings.median() << " ms, worst "
+        << timings.worst() << " ms\n";
+}
 
 } // namespace Bench

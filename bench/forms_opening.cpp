@@ -66,12 +66,6 @@ std::unique_ptr<TListInsc> openPicker(const StudentSession& session)
 
 using Bench::Timings;
 
-void print(QTextStream& out, const char* what, const Timings& timings)
-{
-    out << what << ": first " << timings.first() << " ms, then median " << timings.median() << " ms, worst "
-        << timings.worst() << " ms\n";
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -98,7 +92,7 @@ int main(int argc, char* argv[])
             listed = form->Rows();
         }
         out << "picker rows: " << listed.size() << "\n";
-        print(out, "enrolled-student picker", picker);
+        Bench::Print(out, "enrolled-student picker", picker);
 
         Timings payment;
         for (int run = 0; run < options.runs && run < listed.size(); ++run) {
@@ -107,7 +101,7 @@ int main(int argc, char* argv[])
             ListInscActions::Versement(nullptr, session, eleve);
             payment.add(timer.elapsed());
         }
-        print(out, "payment form", payment);
+        Bench::Print(out, "payment form", payment);
         SetModalFormHandler({});
         KVDataModule = nullptr;
         return 0;

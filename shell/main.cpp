@@ -1,5 +1,6 @@
 #include "data/KVDataModuleU.h"
 #include "forms/ApplicationTitle.h"
+#include "platform/ui/ScrollBarStyle.h"
 #include "shell/AccueilU.h"
 #include "shell/admin/JournalU.h"
 #include "shell/ConfigFile.h"
@@ -12,6 +13,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new ScrollBarStyle);
     UseFrenchInterface(app);
     SetApplicationTitle(BaseApplicationTitle());
     InstallFormOpeners();

@@ -67,7 +67,9 @@ QList<QLineF> joinedLines(const QList<QLineF>& lines)
 } // namespace
 
 ReportPagePainter::ReportPagePainter(QPainter& painter)
-    : m_painter(painter), m_dotsPerMm(painter.device()->logicalDpiY() / ReportUnits::MillimetresPerInch)
+    : m_painter(painter),
+      m_dotsPerMm(painter.device()->logicalDpiY() / ReportUnits::MillimetresPerInch),
+      m_textScale(qMax(1.0, ReportTextLayout::ReferenceDotsPerMm() / m_dotsPerMm))
 {
 }
 
@@ -85,6 +87,14 @@ void ReportPagePainter::usePen(const QPen& pen)
         return;
     m_painter.setPen(pen);
     m_pen = pen;
+}
+
+void ReportPagePainter::useFont(const ReportFont& font)
+{
+    if (m_font && *m_font == font)
+        return;
+    m_painter.setFont(m_fonts.font(font.sized(font.pointSize() * m_textScale)));
+    m_font = font;
 }
 
 void ReportPagePainter::addLine(const QLineF& line, const QPen& pen)
@@ -128,12 +138,18 @@ void ReportPagePainter::paintText(const ReportPrintedItem& item, const QRectF& b
         m_painter.fillRect(box, style.background);
     }
     if (!item.text.isEmpty()) {
-        if (!m_font || !(*m_font == style.font)) {
-            m_painter.setFont(m_fonts.font(style.font));
-            m_font = style.font;
-        }
+        useFont(style.font);
         usePen(QPen(style.color));
-        ReportTextLayout::Draw(m_painter, box, item.text, style, m_dotsPerMm);
+        // A font is drawn at a whole number of pixels: on a screen a small
+        // text grows by up to half a pixel per em (6 pt at 150 dpi is drawn at
+        // 13 px, not 12.5) and no longer fits the box laid out for it. At the
+        // measuring device's resolution, scaled down, it keeps the width the
+        // layout gave it, as on paper.
+        const QTransform device = m_painter.transform();
+        m_painter.scale(1.0 / m_textScale, 1.0 / m_textScale);
+        const QRectF fineBox(box.topLeft() * m_textScale, box.size() * m_textScale);
+        ReportTextLayout::Draw(m_painter, fineBox, item.text, style, m_dotsPerMm * m_textScale);
+        m_painter.setTransform(device);
     }
     addFrame(box, style);
 }

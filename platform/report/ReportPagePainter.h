@@ -31,10 +31,14 @@ private:
     void addLine(const QLineF& line, const QPen& pen);
     void strokeLines();
     void usePen(const QPen& pen);
+    void useFont(const ReportFont& font);
     QPen linePen(const QColor& color, double widthMm) const;
 
     QPainter& m_painter;
     double m_dotsPerMm;
+    // How much finer the measuring device is than the painter's (1 when it is
+    // not): texts are drawn at its resolution, scaled down.
+    double m_textScale;
     ReportTextMeasure m_fonts;
     std::optional<ReportFont> m_font;   // the painter's font, once set
     std::optional<QPen> m_pen;          // the painter's pen, once set

@@ -44,6 +44,11 @@ QFontMetricsF ReportTextLayout::ReferenceMetrics(const QFont& font)
     return QFontMetricsF(font, &referenceDevice());
 }
 
+double ReportTextLayout::ReferenceDotsPerMm()
+{
+    return referenceDpi / ReportUnits::MillimetresPerInch;
+}
+
 double ReportTextLayout::HeightMm(const QString& text, const ReportItemStyle& style, double widthMm)
 {
     return HeightMm(text, style, widthMm, ReferenceMetrics(style.font.toQFont()));

@@ -20,6 +20,8 @@ public:
     static double HeightMm(const QString& text, const ReportItemStyle& style, double widthMm,
                            const QFontMetricsF& referenceMetrics);
     static QFontMetricsF ReferenceMetrics(const QFont& font);
+    // Dots per millimetre of the measuring device.
+    static double ReferenceDotsPerMm();
     // Width in millimetres an item needs to show a text on one line, its
     // padding on both sides included.
     static double WidthMm(const QString& text, const ReportItemStyle& style);

@@ -85,7 +85,8 @@ void TCarteScolaireStandard::buildCard()
     const CardText texts[] = {
         {"QRLabelTitre1FR", {2.1, 0.3, 42.6, 4.0}, header, left},
         {"QRLabelTitre2FR", {2.4, 2.6, 42.6, 4.0}, header, left},
-        {"QRLabelTitre3FR", {2.1, 5.0, 42.6, 4.0}, header, left},
+        // Up to the English block: the ministry's name is longer than the others.
+        {"QRLabelTitre3FR", {2.1, 5.0, 46.3, 4.0}, header, left},
         {"QRLabelTitre1EN", {48.4, 0.3, 34.9, 4.0}, header, right},
         {"QRLabelTitre2EN", {48.4, 2.6, 34.9, 4.0}, header, right},
         {"QRLabelTitre3EN", {48.4, 5.0, 34.9, 4.0}, header, right},
@@ -109,14 +110,22 @@ void TCarteScolaireStandard::buildCard()
     item("QRLabelSchoolName").setBackground(skyBlue).setWordWrap(false);
     item("QRLabelParentAndContact").setWordWrap(true);
 
-    const QList<QPair<QString, QPointF>> captions = {
-        {QStringLiteral("Nom/Name"), {26.5, 19.1}},        {QStringLiteral("Prénoms/G. Name"), {26.7, 23.0}},
-        {QStringLiteral("Mat./R. Number"), {26.7, 27.0}},  {QStringLiteral("Classe/Class"), {26.7, 31.0}},
-        {QStringLiteral("Né(e) Le/Born On"), {32.5, 34.9}}, {QStringLiteral("A/At"), {32.5, 38.9}},
-        {QStringLiteral("Sexe/Sex"), {32.5, 42.9}},        {QStringLiteral("Parents"), {32.5, 46.8}},
+    // Each caption reaches the value beside it: narrower, the longest ones
+    // ("Prénoms/G. Name", "Né(e) Le/Born On") did not fit in the card's font.
+    struct Caption {
+        QString text;
+        QPointF at;
+        double valueLeft;
     };
-    for (const auto& caption : captions)
-        card.addLabel({caption.second.x(), caption.second.y(), 15.0, 3.7}, caption.first).setFont(header);
+    const Caption captions[] = {
+        {QStringLiteral("Nom/Name"), {26.5, 19.1}, 43.1},         {QStringLiteral("Prénoms/G. Name"), {26.7, 23.0}, 43.4},
+        {QStringLiteral("Mat./R. Number"), {26.7, 27.0}, 43.1},   {QStringLiteral("Classe/Class"), {26.7, 31.0}, 43.1},
+        {QStringLiteral("Né(e) Le/Born On"), {32.5, 34.9}, 49.2}, {QStringLiteral("A/At"), {32.5, 38.9}, 49.2},
+        {QStringLiteral("Sexe/Sex"), {32.5, 42.9}, 49.2},         {QStringLiteral("Parents"), {32.5, 46.8}, 49.2},
+    };
+    for (const Caption& caption : captions)
+        card.addLabel({caption.at.x(), caption.at.y(), caption.valueLeft - caption.at.x(), 3.7}, caption.text)
+            .setFont(header);
 
     card.addImage({2.1, 16.1, 23.5, 23.8}).setName(QStringLiteral("PhotoQRImage"));
     card.addImage({2.1, 43.9, 23.5, 5.3}).setName(QStringLiteral("SignatureQRImage"));

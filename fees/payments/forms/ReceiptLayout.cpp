@@ -1,6 +1,9 @@
 #include "fees/payments/forms/ReceiptLayout.h"
 
 #include "platform/report/Report.h"
+#include "platform/report/ReportTextLayout.h"
+
+#include <algorithm>
 
 namespace ReceiptLayout {
 
@@ -17,6 +20,10 @@ const Qt::Alignment centre = Qt::AlignCenter;
 
 // Body of an A5 landscape page between its margins: 194 x 136 mm.
 constexpr double bodyWidth = 194.0;
+constexpr double bodyHeight = 136.0;
+constexpr double titleHeight = 52.0;
+constexpr double summaryHeight = 41.0;
+constexpr double childHeight = 5.0;
 constexpr double headerBlockWidth = 72.0;
 constexpr double englishBlockLeft = bodyWidth - headerBlockWidth;
 
@@ -30,6 +37,8 @@ constexpr double secondCaptionWidth = 24.0;
 // Fee columns, in their order on the page.
 constexpr double headerHeight = 6.0;
 constexpr double lineHeight = 5.0;
+// A line's text is never set smaller than this, however many the lines.
+constexpr double smallestLineFont = 5.0;
 struct Column {
     const QString& header;
     const QString& cell;
@@ -100,7 +109,7 @@ void studentField(ReportBand& band, double x, double captionW, double valueW, in
 
 void buildTitle(Report& report)
 {
-    ReportBand& band = report.addTitle(52).setName(TitleBand);
+    ReportBand& band = report.addTitle(titleHeight).setName(TitleBand);
     buildHeaderBlock(band, 0, Item::NameFr, Item::MottoFr, Item::AddressFr, Item::YearFr);
     buildHeaderBlock(band, englishBlockLeft, Item::NameEn, Item::MottoEn, Item::AddressEn, Item::YearEn);
     band.addImage({headerBlockWidth + 8, 0, bodyWidth - 2 * headerBlockWidth - 16, 22})
@@ -141,7 +150,7 @@ void buildColumns(Report& report)
 
 void buildSummary(Report& report)
 {
-    ReportBand& band = report.addSummary(41).setName(SummaryBand);
+    ReportBand& band = report.addSummary(summaryHeight).setName(SummaryBand);
     for (const Total& total : totals) {
         label(band, total.caption, {0, 0, totalCaptionWidth, totalsLine}, bold);
         label(band, total.value, {totalCaptionWidth, 0, totalValueWidth, totalsLine}, plain, right);
@@ -170,10 +179,50 @@ void buildSummary(Report& report)
         .setWordWrap()
         .setAutoStretch();
 
-    ReportBand& child = band.addChild(5).setName(ChildBand);
+    ReportBand& child = band.addChild(childHeight).setName(ChildBand);
     child.addSystemData({0, 0, 100, 5}, ReportSystemData::DateTime)
         .setName(Item::PrintedOn)
         .setFont(small.italic());
+}
+
+// Height a note takes once filled: nothing when empty, its wrapped text but at
+// least one line otherwise.
+double noteHeight(const Report& report, const ReportItem& note)
+{
+    if (note.text().trimmed().isEmpty())
+        return 0.0;
+    ReportItemStyle style = note.style();
+    style.font = note.font().value_or(report.font());
+    return std::max(totalsLine, ReportTextLayout::HeightMm(note.text(), style, note.rect().width()));
+}
+
+// The balance details and the parents' message one under the other from top,
+// each as high as given (hidden when given no height: empty, it would still
+// take a line), the summary ending at summaryBottom.
+void placeNotes(Report& report, double top, double detailsHeight, double messageHeight, double summaryBottom)
+{
+    Find(report, Item::BalanceDetails).setRect({0, top, bodyWidth, detailsHeight}).setVisible(detailsHeight > 0);
+    Find(report, Item::ParentsMessage)
+        .setRect({0, top + detailsHeight, bodyWidth, messageHeight})
+        .setVisible(messageHeight > 0);
+    report.summary()->setHeight(summaryBottom);
+}
+
+// The fee lines at that height, in the largest font up to the usual one whose
+// text fits it.
+void setLineHeight(Report& report, double height)
+{
+    ReportFont font = plain;
+    ReportItemStyle style = Find(report, Item::FeeCell).style();
+    style.font = font;
+    while (font.pointSize() > smallestLineFont
+           && ReportTextLayout::HeightMm(QStringLiteral("ÉÀgj"), style, bodyWidth) > height) {
+        font = font.sized(font.pointSize() - 0.5);
+        style.font = font;
+    }
+    report.detail()->setHeight(height);
+    for (const Column& column : columns)
+        Find(report, column.cell).setHeight(height).setFont(font);
 }
 
 } // namespace
@@ -227,6 +276,27 @@ void PlaceColumnsAndTotals(Report& report, bool showReduction)
         words.setRect({notesLeft, paymentTop + wordsDrop, notesWidth, wordsHeight});
     else
         words.setRect({reasons.rect().left(), paymentTop + wordsDrop, reasons.rect().width(), wordsHeight});
+}
+
+void FitLines(Report& report, int lineCount)
+{
+    placeNotes(report, summaryNotesTop, totalsLine, totalsLine, summaryHeight);
+    setLineHeight(report, lineHeight);
+    const double fixed = titleHeight + headerHeight + childHeight;
+    const double details = noteHeight(report, Find(report, Item::BalanceDetails));
+    const double message = noteHeight(report, Find(report, Item::ParentsMessage));
+    const double usualNotes = std::max(details, totalsLine) + std::max(message, totalsLine);
+    if (lineCount * lineHeight <= bodyHeight - fixed - (summaryNotesTop + usualNotes) + 1e-6)
+        return;
+
+    // Too many lines for the usual layout: the notes close up under the totals
+    // and the amount in words, an empty one takes no room, and the lines share
+    // what is left, down to the smallest font.
+    const double notesTop = std::max(Find(report, Item::Balance).rect().bottom(),
+                                     Find(report, Item::PaymentWords).rect().bottom());
+    const double summaryBottom = notesTop + details + message;
+    placeNotes(report, notesTop, details, message, summaryBottom);
+    setLineHeight(report, std::min(lineHeight, (bodyHeight - fixed - summaryBottom) / lineCount));
 }
 
 } // namespace ReceiptLayout

@@ -97,6 +97,13 @@ void Build(Report& report);
 // called again with the other choice.
 void PlaceColumnsAndTotals(Report& report, bool showReduction);
 
+// Makes room for that many fee lines on the one page: the usual layout while
+// they fit; beyond, the balance details and the parents' message close up
+// under the totals (an empty one takes no room) and the lines share the rest
+// of the page, their font made smaller as they need. Call it once the texts
+// of the notes are set; it can be called again for another receipt.
+void FitLines(Report& report, int lineCount);
+
 // The item of that name (the layout always has it).
 ReportItem& Find(const Report& report, const QString& name);
 

@@ -246,6 +246,7 @@ void TFormRecu::loadLines()
 {
     m_lines = displayDetails ? ReceiptQueries::LoadReceiptLines(NumeroRecu, Matricule) : QList<QVariantMap>();
     QuickRep1.detail()->setDataSource(ReportDataSource::FromRows(m_lines));
+    ReceiptLayout::FitLines(QuickRep1, int(m_lines.size()));
 }
 
 void TFormRecu::ColumnHeaderBand1BeforePrint()

@@ -35,7 +35,10 @@ BoundStatement DetailQuery(const BilanCriteria& c)
         filter.codeClasse = c.codeClasse;
     else if (c.critere == BilanCriteria::Critere::ParNiveau)
         filter.codeNiveau = c.codeNiveau;
-    filter.nonEnRegle = c.insolvables;
+    // "Who must make a payment" keeps those who still have something to pay
+    // on the ticked fees; beside "en règle" (owing nothing) it keeps, as
+    // before, only those who had instalments of them.
+    filter.nonEnRegle = c.insolvables || (c.avecTranches && !c.enRegle);
     filter.enRegle = c.enRegle;
     filter.avecReduction = c.avecReduction;
     filter.avecTranches = c.avecTranches;

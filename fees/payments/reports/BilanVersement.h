@@ -17,7 +17,7 @@ struct BilanCriteria {
     QList<int> idsFrais;
     bool insolvables = false;       // still owing
     bool enRegle = false;           // owing nothing
-    bool avecTranches = true;       // having instalments of the ticked fees
+    bool avecTranches = true;       // still something to pay on the ticked fees (with enRegle: having instalments of them)
     bool avecReduction = false;     // granted a reduction
     bool ignorerSuspendus = false;  // active students only
 };

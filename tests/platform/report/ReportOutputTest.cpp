@@ -5,6 +5,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportPrinting.h"
 #include "platform/report/ReportRenderer.h"
+#include "platform/report/ReportTextLayout.h"
 #include "platform/sql/AppError.h"
 
 #include <QApplication>
@@ -119,6 +120,32 @@ TEST(ReportOutputTest, RenderedPageShowsTextAndRulesWhereThePagesSayTheyAre)
     const QRectF turned = page.item("Vertical")->rect;
     EXPECT_TRUE(hasDarkPixel(image, dots(turned)));             // the text turned upright
     EXPECT_FALSE(hasDarkPixel(image, dots(turned.translated(10, 0))));
+}
+
+// A small text measured to fit its box was drawn wider on screen (the font
+// rounded to whole pixels) and cut at the box's edge: drawn at any resolution
+// it ends where the layout measured it, as on paper.
+TEST(ReportOutputTest, SmallTextsKeepTheirMeasuredWidthAtEveryScreenResolution)
+{
+    ReportPage page;
+    page.sizeMm = QSizeF(100, 20);
+    ReportPrintedItem line;
+    line.kind = ReportItemKind::Label;
+    line.text = QStringLiteral("MINISTRY OF SECONDARY EDUCATION");
+    line.style.font = ReportFont(QStringLiteral("Arial Narrow"), 6);
+    line.style.padding = 0;
+    line.rect = QRectF(5, 5, 90, 5);  // room to spare: nothing is cut
+    page.items.append(line);
+    const double measuredRight = 5 + ReportTextLayout::WidthMm(line.text, line.style);
+    for (const int dpi : {60, 72, 90, 96, 110, 125, 150, 175, 200}) {
+        const QImage image = ReportRenderer::RenderPage(page, dpi);
+        int inkRight = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 160)
+                    inkRight = x;
+        EXPECT_LE((inkRight + 1) / (dpi / 25.4), measuredRight + 0.15) << dpi << " dpi";
+    }
 }
 
 // Whether some pixel of the area is near a colour (anti-aliased edges blend).

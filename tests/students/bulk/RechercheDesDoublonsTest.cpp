@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -136,6 +137,87 @@ TEST_F(RechercheDesDoublonsTest, SearchTextFiltersMembersByPrefixNotWholeGroups)
     EXPECT_EQ(listed(DoublonsEleves::ParMatricule, "12A_"), QStringList({"12A_04"}));
     EXPECT_TRUE(listed(DoublonsEleves::ParMatricule, "%").isEmpty());
     EXPECT_TRUE(listed(DoublonsEleves::ParNomPrenom, "' OR '1'='1").isEmpty());
+}
+
+// A year of 3,000 students of whom 2,100 share 900 keys (name and first name
+// split elsewhere, in lower case, without first name, accented) and some have
+// paid: the list is read in one statement, whatever the number of keys, and
+// gives the rows, order and figures of one reading per key.
+TEST_F(RechercheDesDoublonsTest, LargeYearIsReadInOneStatementWithTheRowsOfOneReadingPerKey)
+{
+    QList<QVariantList> personnes, eleves, recus;
+    const auto add = [&](const QString& nom, const QVariant& pnom, const QString& classe) {
+        const QString mat = QStringLiteral("12A%1").arg(personnes.size(), 4, 10, QLatin1Char('0'));
+        personnes.append({mat, nom, pnom});
+        eleves.append({mat, QStringLiteral("Ville %1").arg(personnes.size() % 7), classe,
+                       QString(personnes.size() % 2 ? "1" : "0")});
+        if (personnes.size() % 5 == 0) {
+            recus.append({mat + "V", mat, 1000 + personnes.size(), "V"});
+            recus.append({mat + "A", mat, 700, "A"});
+        }
+    };
+    for (int key = 0; key < 900; ++key) {
+        const QString code = QStringLiteral("%1").arg(key, 3, 10, QLatin1Char('0'));
+        add("MBA" + code, "JEAN PAUL", "6A");
+        add(QString(key % 10 ? "MBA" : "MBÀ") + code + "JEAN", "PAUL", "6B");
+        if (key % 3 == 0)
+            add(key % 2 ? "mba" + code : "MBA" + code + "JEANPAUL", key % 2 ? QVariant("jean  paul") : QVariant(), "5A");
+    }
+    for (int single = 0; personnes.size() < 3000; ++single)
+        add(QStringLiteral("SEUL%1").arg(single), "ANNE", "5A");
+    const SqlRunner runner = KVDataModule->Year();
+    runner.insertRows("INSERT INTO personne (mat, nom, pnom, nat, typ) VALUES ", "(?, ?, ?, 'Camerounaise', 'élève')",
+                      personnes, 500);
+    runner.insertRows("INSERT INTO eleve (mat, sexe, dnais, lnais, idclasse, en_regle, exclu) VALUES ",
+                      "(?, 'M', '2000-05-06', ?, ?, ?, '0')", eleves, 500);
+    runner.insertRows("INSERT INTO recu (numero, mat_eleve, montant_du_versement, etat) VALUES ", "(?, ?, ?, ?)",
+                      recus, 500);
+
+    // What one reading per key gave: the keys as the server groups them, then
+    // each key's members.
+    const auto perKey = [&](const QString& searched, const QString& pattern) {
+        QList<DoublonsEleves::Ligne> lines;
+        const SqlResult keys = year("SELECT REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)), ' ', '') AS nom_prenom "
+                                    "FROM personne P, eleve E WHERE P.mat = E.mat GROUP BY nom_prenom HAVING COUNT(*) > 1");
+        for (int k = 0; k < keys.size(); ++k) {
+            const SqlResult members = year(
+                "SELECT E.mat, TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom))) AS nomp, E.dnais, E.lnais, "
+                "E.sexe, E.idclasse, IF(E.en_regle = '1', 'Oui', 'Non') AS en_regle, (SELECT SUM(R.montant_du_versement) "
+                "FROM recu R WHERE R.mat_eleve = E.mat AND R.etat = 'V') AS montant_verse FROM eleve E, personne P "
+                "WHERE E.mat = P.mat AND REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)), ' ', '') = ? AND " +
+                    searched + " LIKE ? ORDER BY nom ASC, pnom ASC, dnais ASC, lnais ASC, E.en_regle ASC",
+                {keys.text(k, "nom_prenom"), pattern});
+            for (int row = 0; row < members.size(); ++row)
+                lines.append({members.text(row, "mat"), members.text(row, "nomp"),
+                              members.value(row, "dnais").toDate().toString("dd/MM/yyyy"), members.text(row, "lnais"),
+                              members.text(row, "sexe"), members.text(row, "idclasse"), members.text(row, "en_regle"),
+                              ReportMask::FormatNumber(members.value(row, "montant_verse").toDouble(), "#,##0.00")});
+        }
+        return lines;
+    };
+    const QString byName = "TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))";
+    struct Case {
+        DoublonsEleves::Critere critere;
+        QString typed, searched, pattern;
+    };
+    const QList<Case> cases = {
+        {DoublonsEleves::ParNomPrenom, "", byName, "%"},
+        {DoublonsEleves::ParNomPrenom, "MBA01", byName, "MBA01%"},
+        {DoublonsEleves::ParNomPrenom, "MBA", byName, "MBA%"},
+        {DoublonsEleves::ParMatricule, "12A01", "P.mat", "12A01%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        int statements = 0;
+        SqlRunner::SetStatementObserver([&](const QString&, const QVariantList&, const QVariantMap&) { ++statements; });
+        const QList<DoublonsEleves::Ligne> lines = DoublonsEleves::Rechercher(c.critere, c.typed);
+        SqlRunner::SetStatementObserver({});
+        EXPECT_EQ(statements, 1);
+        const QList<DoublonsEleves::Ligne> expected = perKey(c.searched, c.pattern);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(lines, expected);
+    }
+    EXPECT_EQ(DoublonsEleves::Rechercher(DoublonsEleves::ParNomPrenom, {}).size(), 2100);
 }
 
 TEST_F(RechercheDesDoublonsTest, FormListsTheGroupsAndFiltersAsTheUserTypes)

@@ -2,6 +2,7 @@
 #include "students/cards/SelectEleve.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/report/ReportPrintable.h"
+#include "platform/report/ReportTextLayout.h"
 #include "students/record/StudentCheckList.h"
 #include "students/StudentFixture.h"
 
@@ -207,6 +208,26 @@ TEST_F(SelectEleveTest, IdentityCardsCarryTheSchoolAndTheHeadOfEstablishment)
     EXPECT_EQ(page.item("QRLabelLeResponsable")->text, "L'Proviseur");
     EXPECT_EQ(page.item("QRLabelNomResponsable")->text, "M. ATANGA");
     EXPECT_EQ(page.item("QRLabelSexe")->text, "Masculin");
+}
+
+// "Prénoms/G. Name", "Né(e) Le/Born On" and the ministry's name were cut at
+// their box's edge: each text of the card fits its box (the report layer
+// draws it at that width on screen as on paper).
+TEST_F(SelectEleveTest, IdentityCardTextsFitTheirBoxes)
+{
+    open(false);
+    chooseAll();
+    picker->ButtonTransferer->click();
+    ASSERT_EQ(previews, 1);
+    QStringList texts;
+    for (const ReportPrintedItem& item : document.pages[0].items) {
+        if (!item.isText() || item.text.isEmpty() || item.style.wordWrap)
+            continue;
+        texts.append(item.text);
+        EXPECT_LE(ReportTextLayout::WidthMm(item.text, item.style), item.rect.width()) << item.text.toStdString();
+    }
+    for (const char* text : {"Prénoms/G. Name", "Né(e) Le/Born On", "MINISTERE DES ENSEIGNEMENTS SECONDAIRES"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
 }
 
 TEST_F(SelectEleveTest, BothCardsShowTheSchoolsOwnLogoAndSignatureNeverTheProducts)

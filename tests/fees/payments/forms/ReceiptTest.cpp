@@ -1,6 +1,8 @@
 #include "fees/payments/PaymentFixture.h"
 #include "fees/payments/engine/PaymentCancellation.h"
+#include "fees/payments/engine/PaymentEntryRules.h"
 #include "fees/payments/forms/ReceiptLayout.h"
+#include "fees/payments/forms/ReceiptPrint.h"
 #include "fees/payments/forms/UnitRecu.h"
 #include "platform/report/ReportComposite.h"
 #include "platform/report/ReportTextLayout.h"
@@ -269,6 +271,46 @@ TEST_F(ReceiptTest, LongNamesAndLargeAmountsStayInTheirBoxes)
             TFormRecu recu(Year, Cashier);
             recu.MotifReduction = "Enfant du personnel, orphelin";
             EXPECT_EQ(layoutFaults(page(recu, big, true)), QStringList());
+        }
+    }
+}
+
+// Seven fee lines or more sent the totals, the words, the date and the
+// cashier to a second sheet.
+TEST_F(ReceiptTest, TwelveFeeLinesPrintOnOnePageAloneAndTwoPerSheetInBothLanguages)
+{
+    QList<Fee> fees = {pension};
+    for (int fee = 3; fee <= 13; ++fee) {
+        fees.append(addFee(QStringLiteral("Frais annexe %1").arg(fee), "1000", fee, {"1000"}));
+        owe("E001", fees.last());
+    }
+    const QString twelve = pay(request("E001", 15000 + 11 * 1000, ids(fees))).numero;
+    ASSERT_EQ(year("SELECT COUNT(*) AS n FROM recu_frais WHERE numero_recu = ?", {twelve}).value("n").toInt(), 12);
+    parameter("CALVORINE_DISPLAY_MESSAGE_ON_RECEIPT", "1");
+    parameter("CALVORINE_RECEIPT_PARENT_MESSAGE_FR", "Payez avant le 15.");
+    parameter("CALVORINE_RECEIPT_PARENT_MESSAGE_EN", "Pay before the 15th.");
+    for (const QString langue : {"FR", "EN"}) {
+        year("DELETE FROM langue");
+        classLanguage(langue);
+        for (const QString perSheet : {"0", "1"}) {
+            SCOPED_TRACE((langue + perSheet).toStdString());
+            parameter(PaymentEntryRules::ParamDeuxRecusParA4, perSheet);
+            ReceiptPrint print(Year, Cashier);
+            const ReportDocument document = print.Prepare(twelve, true).prepare();
+            ASSERT_EQ(document.pageCount(), 1);
+            const ReportPage& sheet = document.pages[0];
+            const int copies = perSheet == "1" ? 2 : 1;
+            EXPECT_EQ(sheet.itemsNamed(Item::FeeCell).size(), 12 * copies);
+            for (const QString& name : {Item::Balance, Item::PaymentWords, Item::Date, Item::Cashier, Item::PrintedOn,
+                                        Item::ParentsMessage}) {
+                const QList<ReportPrintedItem> items = sheet.itemsNamed(name);
+                ASSERT_EQ(items.size(), copies) << name.toStdString();
+                EXPECT_FALSE(items[0].text.isEmpty()) << name.toStdString();
+                // Each copy stays within its own half of the sheet.
+                EXPECT_LE(items.last().rect.bottom(), copies * 148.0) << name.toStdString();
+            }
+            if (copies == 1)
+                EXPECT_EQ(layoutFaults(sheet), QStringList());
         }
     }
 }

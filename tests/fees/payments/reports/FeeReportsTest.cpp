@@ -148,7 +148,7 @@ TEST_F(FeeReportsTest, TheDetailedBalanceKeepsTheStudentsTheBoxesAsk)
     };
     BilanCriteria c;
     c.idsFrais = {tenue.id};
-    EXPECT_EQ(names(c), QVariantList({"ABENA"}));  // the only one with Tenue instalments
+    EXPECT_TRUE(names(c).isEmpty());  // the only one with Tenue instalments paid them all
     c.avecTranches = false;
     EXPECT_EQ(names(c).size(), 5);
     c.idsFrais = {pension.id};
@@ -170,6 +170,51 @@ TEST_F(FeeReportsTest, TheDetailedBalanceKeepsTheStudentsTheBoxesAsk)
     c.enRegle = false;
     c.insolvables = true;
     EXPECT_EQ(names(c).size(), 5);
+}
+
+// The box, ticked by default, listed every student, those who owed nothing
+// included ("Reste 0,00").
+TEST_F(FeeReportsTest, TheDetailedBalanceBoxKeepsOnlyTheStudentsWhoStillHaveSomethingToPay)
+{
+    // BELLO pays the rest of his reduced Pension.
+    const int belloLast = year("SELECT TE.id FROM tranche_eleve TE JOIN tranche T ON T.id = TE.id_tranche "
+                               "WHERE TE.mat_eleve = 'BELLO' AND T.ordre = 2").value("id").toInt();
+    const int belloFirst = year("SELECT TE.id FROM tranche_eleve TE JOIN tranche T ON T.id = TE.id_tranche "
+                                "WHERE TE.mat_eleve = 'BELLO' AND T.ordre = 1").value("id").toInt();
+    receipt("00007/12", "BELLO", "2011-11-02", Cashier, "15000", {{belloFirst, "5000"}, {belloLast, "10000"}},
+            {{pension.link, "15000"}});
+    TFormBilanVersement form(session);
+    form.Prepare();
+    ASSERT_TRUE(form.CheckBoxLimitation->isChecked());
+    struct Case {
+        QStringList fees;
+        bool limitation;
+        QStringList names, remaining;
+    };
+    const QList<Case> cases = {
+        // ABENA paid his Tenue whole; nobody else has any of it.
+        {{"Tenue"}, true, {}, {}},
+        {{"Tenue"}, false, {"ABENA Jean", "BELLO Jean", "CHOUA Jean", "DIKA Jean", "EKANI Jean"},
+         {"0,00", "0,00", "0,00", "0,00", "0,00"}},
+        {{"Pension", "Tenue"}, true, {"ABENA Jean", "CHOUA Jean", "DIKA Jean", "EKANI Jean"},
+         {"30 000,00", "40 000,00", "60 000,00", "45 000,00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fees.join("+").toStdString() + (c.limitation ? " ticked" : " unticked"));
+        previews.clear();
+        messages.clear();
+        tick(form.CheckListBoxFrais, c.fees);
+        form.CheckBoxLimitation->setChecked(c.limitation);
+        form.BitBtn1->click();
+        if (c.names.isEmpty()) {
+            EXPECT_TRUE(previews.isEmpty());
+            EXPECT_EQ(messages, QStringList({"Aucun élève enregistré dans cette classe ou respectant les critères spécifiés"}));
+            continue;
+        }
+        ASSERT_EQ(previews.size(), 1) << messages.join("|").toStdString();
+        EXPECT_EQ(texts(previews[0], "QRExprNom"), c.names);
+        EXPECT_EQ(texts(previews[0], "QRExprReste"), c.remaining);
+    }
 }
 
 TEST_F(FeeReportsTest, TheDetailedBalanceHidesMoneyOrGoesToAWorkbook)
