@@ -7,6 +7,7 @@
 #include "shell/admin/UserRights.h"
 
 #include <QAction>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -183,6 +184,26 @@ TEST_F(AccountAuthorityTest, RightsAreReadAsStoredWhenTheChangeIsMade)
         if (c.before.startsWith("DELETE FROM utilisateur"))
             addUser("commis", "commis1", "1", "0", "Commis Stagiaire");
     }
+}
+
+// A year made when the first-run wizard gave its administrator eight rights:
+// the upgrade file gives him the others, so that he may hand them out.
+TEST_F(AccountAuthorityTest, TheUpgradeFileGivesAnAdministratorEveryRightHeLacks)
+{
+    QFile file(ORVANE_SOURCE_DIR "/db/upgrade/administrator_rights.sql");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList statement;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
+        if (!line.startsWith("--"))
+            statement.append(line);
+    for (int run = 0; run < 2; ++run) { // a second run adds nothing
+        year("SET @login = 'CHEF'");
+        year(statement.join('\n'));
+        QStringList expected = everyRight();
+        expected.sort();
+        EXPECT_EQ(storedRights("chef"), expected);
+    }
+    EXPECT_TRUE(storedRights("commis").isEmpty());
 }
 
 } // namespace
