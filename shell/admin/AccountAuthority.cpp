@@ -8,11 +8,13 @@
 
 namespace {
 
-// The rights as the rights form shows them, for a message.
+// The rights as the rights form shows them, for a message: the first few of
+// them, since an administrator holds about ninety.
 QString captionsOf(const QStringList& keys)
 {
+    constexpr int shown = 3;
     QStringList captions;
-    for (const QString& key : keys) {
+    for (const QString& key : keys.mid(0, shown)) {
         QString caption = key;
         for (const RightBox& box : RightBoxes()) {
             if (box.key == key) {
@@ -22,6 +24,8 @@ QString captionsOf(const QStringList& keys)
         }
         captions.append(QStringLiteral("\"") + caption + QStringLiteral("\""));
     }
+    if (keys.size() > shown)
+        captions.append(QStringLiteral("..."));
     return captions.join(QStringLiteral(", "));
 }
 

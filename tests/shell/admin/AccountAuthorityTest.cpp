@@ -82,7 +82,10 @@ TEST_F(AccountAuthorityTest, TheRightsFormGivesOnlyRightsTheUserHoldsToAccountsH
         choose(form, "Administrateur");
         Child<QCheckBox>(form, "CheckBoxJOURNAL_CONSULTATION")->click();
         form->ButtonEnregistrerCalvorine->click();
-        EXPECT_TRUE(lastMessage().startsWith(lacksTheRights)) << lastMessage().toStdString();
+        EXPECT_EQ(lastMessage(), lacksTheRights
+                                     + "\"Gestion des sections\", \"Gestion des niveaux\", "
+                                       "\"Gestion des salles de classe\", ...) : vous ne pouvez pas "
+                                       "modifier son compte.");
         EXPECT_EQ(storedRights("admin").size(), everyRight().size());
 
         // What he holds he may give to an account holding no more.
