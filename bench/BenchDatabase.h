@@ -1,8 +1,10 @@
 #pragma once
 
 // What the benchmarks share: the server the tests use (ORVANE_DB_HOST,
-// ORVANE_DB_PORT, ORVANE_DB_USER, ORVANE_DB_PASSWORD), a year database
-// rebuilt from the schema for each run, and the server's durability setting.
+// ORVANE_DB_PORT, ORVANE_DB_USER, ORVANE_DB_PASSWORD; the program's account),
+// a year database rebuilt from the schema for each run by the administration
+// account (ORVANE_DB_ADMIN_USER, ORVANE_DB_ADMIN_PASSWORD), and the server's
+// durability setting.
 
 #include "BenchOptions.h"
 #include "data/ConnectionSettings.h"
@@ -32,16 +34,30 @@ inline ConnectionSettings ServerSettings(const QString& database)
             Setting("ORVANE_DB_PORT", "3407"), Setting("ORVANE_DB_PASSWORD", "orvane")};
 }
 
+// The administration account's: the program's may not create or drop anything.
+inline ConnectionSettings AdminSettings(const QString& database)
+{
+    return {Setting("ORVANE_DB_HOST", "127.0.0.1"), database, Setting("ORVANE_DB_ADMIN_USER", "orvane_admin"),
+            Setting("ORVANE_DB_PORT", "3407"), Setting("ORVANE_DB_ADMIN_PASSWORD", "orvane_admin")};
+}
+
+// A statement runner on the administration account, no database selected.
+inline SqlRunner Admin()
+{
+    const QString admin = QStringLiteral("BenchAdmin");
+    ApplyConnectionSettings(admin, AdminSettings(QString()));
+    return SqlRunner(admin);
+}
+
 // Drops and creates the year's database, then loads the schema with the client.
 inline void RebuildYearDatabase(const QString& year, const QString& schema,
                                 const QString& client = QStringLiteral("mariadb"))
 {
     const QString database = YearDatabaseName(year);
-    const QString admin = QStringLiteral("BenchAdmin");
-    ApplyConnectionSettings(admin, ServerSettings(QString()));
-    SqlRunner(admin).run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database));
-    SqlRunner(admin).run(QStringLiteral("CREATE DATABASE `%1`").arg(database));
-    const ConnectionSettings s = ServerSettings(database);
+    const SqlRunner admin = Admin();
+    admin.run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database));
+    admin.run(QStringLiteral("CREATE DATABASE `%1`").arg(database));
+    const ConnectionSettings s = AdminSettings(database);
     QProcess process;
     process.setStandardInputFile(schema);
     process.start(client, {"--no-defaults", "--host=" + s.server, "--port=" + s.port, "--user=" + s.user,

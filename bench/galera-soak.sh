@@ -26,6 +26,8 @@ DIR=${ORVANE_GALERA_DIR:-$ROOT/.local/galera}
 FIRST_PORT=${ORVANE_GALERA_PORT:-3511}
 APP_USER=${ORVANE_DB_USER:-orvane}
 APP_PASSWORD=${ORVANE_DB_PASSWORD:-orvane}
+ADMIN_USER=${ORVANE_DB_ADMIN_USER:-orvane_admin}
+ADMIN_PASSWORD=${ORVANE_DB_ADMIN_PASSWORD:-orvane_admin}
 PROVIDER=/usr/lib/galera/libgalera_smm.so
 NODES=(1 2 3)
 
@@ -127,7 +129,10 @@ for n in "${NODES[@]}"; do start_node "$n"; done
 # The accounts replicate from node 1 to the others.
 root_client 1 <<SQL
 CREATE USER IF NOT EXISTS '$APP_USER'@'127.0.0.1' IDENTIFIED BY '$APP_PASSWORD';
-GRANT ALL PRIVILEGES ON *.* TO '$APP_USER'@'127.0.0.1' WITH GRANT OPTION;
+GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`orvane\`.* TO '$APP_USER'@'127.0.0.1';
+GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`bd\\_%\`.* TO '$APP_USER'@'127.0.0.1';
+CREATE USER IF NOT EXISTS '$ADMIN_USER'@'127.0.0.1' IDENTIFIED BY '$ADMIN_PASSWORD';
+GRANT ALL PRIVILEGES ON *.* TO '$ADMIN_USER'@'127.0.0.1' WITH GRANT OPTION;
 SQL
 echo "cluster size: $(root_client 1 -N -e "SHOW STATUS LIKE 'wsrep_cluster_size'" | cut -f2) nodes"
 
@@ -135,6 +140,7 @@ servers=()
 for n in "${NODES[@]}"; do servers+=("127.0.0.1:$(sql_port "$n")"); done
 status=0
 ORVANE_DB_HOST=127.0.0.1 ORVANE_DB_PORT=$(sql_port 1) ORVANE_DB_USER=$APP_USER ORVANE_DB_PASSWORD=$APP_PASSWORD \
+  ORVANE_DB_ADMIN_USER=$ADMIN_USER ORVANE_DB_ADMIN_PASSWORD=$ADMIN_PASSWORD \
   "$BUILD/bench/bench_payment_soak" --servers "$(IFS=,; echo "${servers[*]}")" "$@" || status=$?
 for n in "${NODES[@]}"; do
   echo "node $n: $(root_client "$n" -N -e "SHOW STATUS LIKE 'wsrep_local_cert_failures'" | tr '\t' ' '), $(root_client "$n" -N -e "SHOW STATUS LIKE 'wsrep_local_bf_aborts'" | tr '\t' ' ')"

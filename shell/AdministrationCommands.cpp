@@ -49,7 +49,7 @@ void AdministrationUtilisateurConsulterMenuItemClick(TAccueil& accueil)
 
 void AdministrationUtilisateurDroitsClick(TAccueil& accueil)
 {
-    TAttributionDroitsForm form(&accueil);
+    TAttributionDroitsForm form(accueil.Login, &accueil);
     TCUtilisateur::LoadCombobox(form.ComboBoxUtilisateur, accueil.Annee, true, false);
     if (form.ComboBoxUtilisateur->count() == 0) {
         MessageDialogs::Plain(QStringLiteral("Aucun utilisateur n'est enregistré."), &accueil);

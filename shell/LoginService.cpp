@@ -68,6 +68,9 @@ LoginOutcome LoginService::Attempt(const LoginRequest& typed)
                                             "Il vous reste 2 tentatives.")
                            : QStringLiteral("Nom d'utilisateur ou mot de passe incorrect."));
     }
+    // The account's login as stored: "Admin" typed opens the account "admin",
+    // and the session and the journal name it as every other list does.
+    request.login = account.text(QStringLiteral("login"));
     if (!TCUtilisateur::IsActiveState(account.text(QStringLiteral("etat")))) {
         journal(request, attemptLabel(request, QStringLiteral("Compte suspendu.")));
         const QString message =

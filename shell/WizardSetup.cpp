@@ -6,6 +6,7 @@
 #include "data/entities/UniteCUtilisateur.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlTransaction.h"
+#include "shell/admin/RightsCatalogue.h"
 #include "shell/admin/UserRights.h"
 
 namespace {
@@ -34,16 +35,16 @@ private:
 
 const QStringList& WizardSetup::AdministratorRights()
 {
-    static const QStringList rights = {
-        QStringLiteral("USR_CREATION"),
-        QStringLiteral("USR_MODIFICATION"),
-        QStringLiteral("USR_IMPRESSION"),
-        QStringLiteral("USR_SUPPRESSION"),
-        QStringLiteral("SAUVEGARDE_RESTAURATION"),
-        QStringLiteral("ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES"),
-        QStringLiteral("ACTIVER_ANNEE_SCOLAIRE"),
-        QStringLiteral("JOURNAL_CONSULTATION"),
-    };
+    // Every right the rights form offers: nobody gives a right he does not
+    // hold, so the first administrator must hold them all to hand them out.
+    static const QStringList rights = [] {
+        QStringList keys;
+        for (const RightBox& box : RightBoxes()) {
+            if (!keys.contains(box.key))
+                keys.append(box.key);
+        }
+        return keys;
+    }();
     return rights;
 }
 

@@ -40,7 +40,7 @@ public:
     // The central database the wizard installs into, whatever the configuration file names.
     static inline const QString CentralDatabase = QStringLiteral("orvane");
 
-    // The rights of the first administrator.
+    // The rights of the first administrator: every right of the rights form.
     static const QStringList& AdministratorRights();
     // The right that shows an account of the year is an administrator's.
     static inline const QString AdministratorProofRight =

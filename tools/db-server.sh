@@ -10,8 +10,13 @@
 #   tools/db-server.sh create-year CODE (re)create the year database of CODE (2011/2012)
 #   tools/db-server.sh sql              open a client on it
 #
+# Two accounts: the program's (ORVANE_DB_USER), holding only what the program
+# needs on orvane and the year databases, as db/README.md grants it on a
+# school's server; and one for our scripts, tests and benchmarks
+# (ORVANE_DB_ADMIN_USER), which create, drop and load databases.
+#
 # Settings (environment): ORVANE_DB_DIR, ORVANE_DB_PORT, ORVANE_DB_USER, ORVANE_DB_PASSWORD,
-# ORVANE_DB_DURABLE (1: every commit waits for the disk, as a school's server
+# ORVANE_DB_ADMIN_USER, ORVANE_DB_ADMIN_PASSWORD, ORVANE_DB_DURABLE (1: every commit waits for the disk, as a school's server
 # should; otherwise the log is flushed about once a second, which is quicker
 # for tests). It applies when the server starts: stop it first to change it.
 set -euo pipefail
@@ -21,6 +26,8 @@ DIR=${ORVANE_DB_DIR:-$ROOT/.local/mariadb}
 PORT=${ORVANE_DB_PORT:-3407}
 APP_USER=${ORVANE_DB_USER:-orvane}
 APP_PASSWORD=${ORVANE_DB_PASSWORD:-orvane}
+ADMIN_USER=${ORVANE_DB_ADMIN_USER:-orvane_admin}
+ADMIN_PASSWORD=${ORVANE_DB_ADMIN_PASSWORD:-orvane_admin}
 SOCKET=$DIR/mysqld.sock
 CNF=$DIR/my.cnf
 if [ "${ORVANE_DB_DURABLE:-0}" = 1 ]; then FLUSH_LOG=1; else FLUSH_LOG=2; fi
@@ -51,11 +58,32 @@ CNF
 
 is_up() { mariadb-admin --no-defaults --socket="$SOCKET" -u root ping >/dev/null 2>&1; }
 
+# The accounts as they must be, on a new data folder as on one an earlier
+# version of this script left with a program account holding everything.
+set_accounts() {
+  admin_client <<SQL
+CREATE USER IF NOT EXISTS '$ADMIN_USER'@'127.0.0.1' IDENTIFIED BY '$ADMIN_PASSWORD';
+CREATE USER IF NOT EXISTS '$ADMIN_USER'@'localhost' IDENTIFIED BY '$ADMIN_PASSWORD';
+GRANT ALL PRIVILEGES ON *.* TO '$ADMIN_USER'@'127.0.0.1' WITH GRANT OPTION;
+GRANT ALL PRIVILEGES ON *.* TO '$ADMIN_USER'@'localhost' WITH GRANT OPTION;
+SQL
+  local host
+  for host in 127.0.0.1 localhost; do
+    admin_client <<SQL
+CREATE USER IF NOT EXISTS '$APP_USER'@'$host' IDENTIFIED BY '$APP_PASSWORD';
+REVOKE ALL PRIVILEGES, GRANT OPTION FROM '$APP_USER'@'$host';
+GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`orvane\`.* TO '$APP_USER'@'$host';
+GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`bd\\_%\`.* TO '$APP_USER'@'$host';
+SQL
+  done
+}
+
 start() {
   if is_up; then
     local running
     running=$(admin_client -N -e "SELECT @@innodb_flush_log_at_trx_commit")
     [ "$running" = "$FLUSH_LOG" ] || echo "The private database server runs with innodb_flush_log_at_trx_commit=$running; stop it to start it with $FLUSH_LOG." >&2
+    set_accounts
     return 0
   fi
   write_config
@@ -70,12 +98,7 @@ start() {
     sleep 0.5
   done
   is_up || { echo "The private database server did not start:"; tail -20 "$DIR/error.log"; exit 1; }
-  admin_client <<SQL
-CREATE USER IF NOT EXISTS '$APP_USER'@'127.0.0.1' IDENTIFIED BY '$APP_PASSWORD';
-CREATE USER IF NOT EXISTS '$APP_USER'@'localhost' IDENTIFIED BY '$APP_PASSWORD';
-GRANT ALL PRIVILEGES ON *.* TO '$APP_USER'@'127.0.0.1' WITH GRANT OPTION;
-GRANT ALL PRIVILEGES ON *.* TO '$APP_USER'@'localhost' WITH GRANT OPTION;
-SQL
+  set_accounts
 }
 
 stop() {
@@ -109,6 +132,6 @@ case "${1:-}" in
     recreate "$name" "${files[@]}" ;;
   sql) shift; admin_client "$@" ;;
   env)
-    echo "export ORVANE_DB_HOST=127.0.0.1 ORVANE_DB_PORT=$PORT ORVANE_DB_USER=$APP_USER ORVANE_DB_PASSWORD=$APP_PASSWORD ORVANE_DB_SOCKET=$SOCKET" ;;
+    echo "export ORVANE_DB_HOST=127.0.0.1 ORVANE_DB_PORT=$PORT ORVANE_DB_USER=$APP_USER ORVANE_DB_PASSWORD=$APP_PASSWORD ORVANE_DB_SOCKET=$SOCKET ORVANE_DB_ADMIN_USER=$ADMIN_USER ORVANE_DB_ADMIN_PASSWORD=$ADMIN_PASSWORD" ;;
   *) echo "usage: $0 start|stop|status|create-central|create-year CODE|sql|env" >&2; exit 2 ;;
 esac

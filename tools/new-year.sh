@@ -4,16 +4,26 @@
 # screen that opens or activates one. See db/README.md, "A new school year".
 #
 #   tools/new-year.sh NEW_CODE FROM_CODE [mariadb client options...]
-#   tools/new-year.sh 2012/2013 2011/2012 -u root -p
+#   tools/new-year.sh 2012/2013 2011/2012
+#   ORVANE_DB_HOST=serveur ORVANE_DB_PORT=3306 ORVANE_DB_ADMIN_USER=root tools/new-year.sh 2012/2013 2011/2012
 #
-# In one client session it creates the year database bd_<NEW_CODE> from db/,
-# copies from the FROM_CODE year the establishment, its parameters and
-# matricule formats, the user accounts and their rights, and the school's
-# structure (languages, sections, levels, classes with no student, rooms,
-# exams, series, banks), then lists the new year in the central database
-# orvane as the active one. Fees, students, payments, expenses and the
-# journal are not copied. Nothing is done when the new year's database or
-# central row already exists.
+# The server is the one tools/db-server.sh and tools/run.sh use: ORVANE_DB_HOST
+# and ORVANE_DB_PORT (as `eval "$(tools/db-server.sh env)"` sets them), reached
+# with the administration account ORVANE_DB_ADMIN_USER / ORVANE_DB_ADMIN_PASSWORD
+# (the program's own account may not create a database; the password is asked
+# when only the account is given); client options given after the codes come
+# last and win.
+#
+# It says which server and databases it is about to change, then creates the
+# year database bd_<NEW_CODE> from db/, copies from the FROM_CODE year the
+# establishment, its parameters and matricule formats, the user accounts and
+# their rights, the school's structure (languages, sections, levels, classes
+# with no student, rooms, exams, series, banks), the expense categories and
+# their charges and the reduction reasons, and lists the new year in the
+# central database orvane as the active one, all rows in one transaction.
+# Fees, students, payments, expenses and the journal are not copied. Nothing
+# is done when the new year is listed or its database exists already, or when
+# the year copied is not listed or has no database.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,11 +50,78 @@ fi
 NEW_DB=bd_${NEW_CODE//\//_}
 FROM_DB=bd_${FROM_CODE//\//_}
 
+HOST=${ORVANE_DB_HOST:-127.0.0.1}
+PORT=${ORVANE_DB_PORT:-3407}
+ADMIN_USER=${ORVANE_DB_ADMIN_USER:-orvane_admin}
+# The password travels in the environment, not on a command line others can
+# list; asked once for an account other than the private server's.
+if [ -z "${ORVANE_DB_ADMIN_PASSWORD+set}" ] && [ "$ADMIN_USER" != orvane_admin ] && [ -t 0 ]; then
+  read -r -s -p "Mot de passe de $ADMIN_USER sur $HOST:$PORT : " ORVANE_DB_ADMIN_PASSWORD
+  echo
+fi
+export MYSQL_PWD=${ORVANE_DB_ADMIN_PASSWORD:-orvane_admin}
+CLIENT_OPTIONS=("$@")
+
+client() {
+  mariadb --no-defaults --host="$HOST" --port="$PORT" --user="$ADMIN_USER" "${CLIENT_OPTIONS[@]}" "$@"
+}
+
 # Tables copied whole, in this order; classe is copied apart (no student yet).
 COPIED=(configuration parametres_values parametre_etat generation_matricule
-        utilisateur droits langue section niveau salle examens series examens_series banque)
+        utilisateur droits langue section niveau salle examens series examens_series banque
+        catcharge charge motif_reduction)
 
-copy_statements() {
+# What the server holds now, read before anything is changed.
+state=$(client --batch -N -e "
+  SELECT (SELECT COUNT(*) FROM orvane.annee_scolaire WHERE code = '$NEW_CODE'),
+         (SELECT COUNT(*) FROM orvane.annee_scolaire WHERE code = '$FROM_CODE'),
+         (SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '$NEW_DB'),
+         (SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '$FROM_DB'),
+         COALESCE((SELECT GROUP_CONCAT(code) FROM orvane.annee_scolaire WHERE active = '1'), '(aucune)')") || {
+  echo "Echec : le serveur $HOST:$PORT n'a pas répondu ou a refusé la lecture (voir ci-dessus). Rien n'a été changé." >&2
+  exit 1
+}
+read -r new_listed from_listed new_exists from_exists active_year <<<"$state"
+
+refuse() {
+  echo "Echec : $1 Rien n'a été changé sur le serveur $HOST:$PORT." >&2
+  exit 1
+}
+[ "$new_listed" = 0 ] || refuse "l'année $NEW_CODE est déjà listée dans orvane.annee_scolaire."
+[ "$new_exists" = 0 ] || refuse "la base $NEW_DB existe déjà."
+[ "$from_listed" = 1 ] || refuse "l'année $FROM_CODE n'est pas listée dans orvane.annee_scolaire."
+[ "$from_exists" = 1 ] || refuse "la base $FROM_DB n'existe pas."
+
+echo "Serveur $HOST:$PORT : création de la base $NEW_DB (année $NEW_CODE), copie depuis la base $FROM_DB" \
+     "(lue seulement), puis dans orvane.annee_scolaire l'année $NEW_CODE devient l'année active" \
+     "(année active actuelle : $active_year)."
+
+created=0
+failed() {
+  echo "Echec : $1 (voir ci-dessus)." >&2
+  if [ "$created" = 1 ]; then
+    echo "La base $NEW_DB, créée par ce script et incomplète, n'est listée nulle part :" \
+         "supprimez-la (DROP DATABASE \`$NEW_DB\`) avant de recommencer. Aucune autre base n'a été changée." >&2
+  else
+    echo "Aucune base n'a été créée ni changée." >&2
+  fi
+  exit 1
+}
+
+client -e "CREATE DATABASE \`$NEW_DB\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci" \
+  || failed "la base $NEW_DB n'a pas pu être créée"
+created=1
+{
+  cat "$ROOT/db/year.sql"
+  echo "DELIMITER ;"
+  cat "$ROOT/db/year-data.sql"
+} | client --batch "$NEW_DB" || failed "le schéma de la base $NEW_DB n'a pas pu être chargé"
+
+{
+  # A statement that fails ends the client, and the server rolls the whole
+  # transaction back: the new year listed meanwhile by another session fails
+  # its insert (the code is the key), and nothing is copied or changed.
+  echo "START TRANSACTION;"
   for table in "${COPIED[@]}"; do
     echo "INSERT INTO \`$NEW_DB\`.\`$table\` SELECT * FROM \`$FROM_DB\`.\`$table\`;"
   done
@@ -52,31 +129,12 @@ copy_statements() {
   echo "REPLACE INTO \`$NEW_DB\`.parametres SELECT * FROM \`$FROM_DB\`.parametres;"
   echo "INSERT INTO \`$NEW_DB\`.classe SELECT * FROM \`$FROM_DB\`.classe;"
   echo "UPDATE \`$NEW_DB\`.classe SET effectif = 0;"
-}
-
-{
-  cat <<SQL
--- Stops here, before anything is created, unless the new year is not listed
--- and the copied one is: a subquery of more than one row is an error.
-SELECT (SELECT 1 FROM orvane.annee_scolaire WHERE code = '$NEW_CODE' UNION ALL SELECT 2) INTO @listed;
-SELECT (SELECT 1 FROM orvane.annee_scolaire WHERE code = '$FROM_CODE' HAVING COUNT(*) = 0 UNION ALL SELECT 2) INTO @copied;
-CREATE DATABASE \`$NEW_DB\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
-USE \`$NEW_DB\`;
-SQL
-  cat "$ROOT/db/year.sql"
-  echo "DELIMITER ;"
-  cat "$ROOT/db/year-data.sql"
-  echo "START TRANSACTION;"
-  copy_statements
   cat <<SQL
 UPDATE orvane.annee_scolaire SET active = '0', date_fin = CURDATE() WHERE active = '1';
 INSERT INTO orvane.annee_scolaire (code, active, date_debut, nom_etablissement)
   SELECT '$NEW_CODE', '1', CURDATE(), nom_etablissement FROM orvane.annee_scolaire WHERE code = '$FROM_CODE';
 COMMIT;
 SQL
-} | mariadb "$@" --batch || {
-  echo "Echec : l'année $NEW_CODE est déjà listée, l'année $FROM_CODE ne l'est pas, ou le serveur a refusé" \
-       "une instruction (voir ci-dessus). Si la base $NEW_DB a été créée, supprimez-la avant de recommencer." >&2
-  exit 1
-}
+} | client --batch || failed "la copie depuis $FROM_DB a été annulée entière"
+
 echo "Année $NEW_CODE créée ($NEW_DB) et active ; année $FROM_CODE copiée."

@@ -8,6 +8,7 @@
 #include "platform/ui/FormBackground.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/SelectAllCheckBox.h"
+#include "shell/admin/AccountRefusal.h"
 #include "shell/admin/RightsCatalogue.h"
 #include "shell/admin/RightsRules.h"
 #include "shell/admin/UserRights.h"
@@ -39,7 +40,8 @@ QString quoted(const QString& text)
 
 } // namespace
 
-TAttributionDroitsForm::TAttributionDroitsForm(QWidget* parent) : QDialog(parent)
+TAttributionDroitsForm::TAttributionDroitsForm(const QString& byLogin, QWidget* parent)
+    : QDialog(parent), m_byLogin(byLogin)
 {
     setObjectName(QStringLiteral("AttributionDroitsForm"));
     SetFormBackground(this);
@@ -265,7 +267,9 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
         UpdateRights(login);
         return;
     }
-    if (SaveInTransaction([&] { UserRights::Replace(login, ListeDroit); },
+    if (RefusedByAuthority(m_byLogin, login, ListeDroit, this))
+        return;
+    if (SaveInTransaction([&] { UserRights::Replace(login, ListeDroit, m_byLogin); },
                           QStringLiteral("Opération annulée. Une erreur s'est produite "), this))
         PlaySuccessSound();
 }

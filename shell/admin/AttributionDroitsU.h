@@ -17,7 +17,8 @@ class SelectAllCheckBox;
 class TAttributionDroitsForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TAttributionDroitsForm(QWidget* parent = nullptr);
+    // byLogin: the logged-in user, who gives only rights he holds.
+    explicit TAttributionDroitsForm(const QString& byLogin, QWidget* parent = nullptr);
 
     QComboBox* ComboBoxUtilisateur;  // active users by name
     QTabWidget* PageContro;
@@ -58,6 +59,7 @@ private:
     void showSelectAllStates();
     QString currentLogin() const;
 
+    QString m_byLogin;
     QList<QCheckBox*> m_boxes;                 // in catalogue order
     QList<SelectAllCheckBox*> m_selectAll;     // per page, null where none
 };

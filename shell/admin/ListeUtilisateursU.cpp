@@ -8,6 +8,7 @@
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/RadioGroupBox.h"
+#include "shell/admin/AccountRefusal.h"
 #include "shell/admin/EnregUserU.h"
 #include "shell/admin/ResetPwdU.h"
 #include "shell/admin/UserAccounts.h"
@@ -163,6 +164,8 @@ void TListeUtilisateurs::ButtonActiverDesactiverClick()
     const QString login = currentLogin();
     if (login.isEmpty() || !ButtonActiverDesactiver->isEnabled())
         return;
+    if (RefusedByAuthority(m_session.Login, login, {}, this))
+        return;
     const bool activate = ButtonActiverDesactiver->text() == QLatin1String("Activer");
     const QString question = activate ? QStringLiteral("Voulez-vous activer l'utilisateur ")
                                       : QStringLiteral("Voulez-vous désactiver l'utilisateur ");
@@ -200,7 +203,8 @@ void TListeUtilisateurs::ButtonModifierClick()
 void TListeUtilisateurs::MenuItemResetPwdClick()
 {
     const QString login = currentLogin();
-    if (login.isEmpty() || !MenuItemResetPwd->isEnabled())
+    if (login.isEmpty() || !MenuItemResetPwd->isEnabled()
+        || RefusedByAuthority(m_session.Login, login, {}, this))
         return;
     TFormResetPwd form(this, login, m_session.Login);
     ShowModal(form);

@@ -4,6 +4,7 @@
 #include "data/PasswordDigest.h"
 #include "data/RecordLock.h"
 #include "platform/sql/SqlRunner.h"
+#include "shell/admin/AccountAuthority.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ QString UserAccounts::LoginOf(const AccountInput& input)
 
 void UserAccounts::SetActive(const QString& login, bool active, const QString& byLogin)
 {
+    AccountAuthority::Check(byLogin, login);
     run(QStringLiteral("UPDATE utilisateur SET etat = ? WHERE login = ?"), {flag(active), login});
     journal(byLogin,
             (active ? QStringLiteral("Activation de l'utilisateur ")
@@ -114,6 +116,7 @@ void UserAccounts::SetActive(const QString& login, bool active, const QString& b
 void UserAccounts::ResetPassword(const QString& login, const QString& password,
                                  const QString& byLogin)
 {
+    AccountAuthority::Check(byLogin, login);
     setPassword(login, password, byLogin);
 }
 

@@ -53,9 +53,10 @@ public:
     // New account (active) or, for an existing one, its name only.
     static void Save(const AccountInput& input, const QString& byLogin);
 
+    // Suspends or reactivates an account, and sets a listed account's
+    // password, once byLogin is found allowed to touch it (AccountAuthority);
+    // the row is journalled under the administrator who did it.
     static void SetActive(const QString& login, bool active, const QString& byLogin);
-    // Sets a listed account's password; the row is journalled under the
-    // administrator who did it.
     static void ResetPassword(const QString& login, const QString& password, const QString& byLogin);
     // Whether the password is the account's current one.
     static bool PasswordMatches(const QString& login, const QString& password);

@@ -1,5 +1,6 @@
 #include "shell/admin/UserRights.h"
 #include "data/KVDataModuleU.h"
+#include "shell/admin/AccountAuthority.h"
 
 #include <QVariantList>
 
@@ -15,8 +16,9 @@ QStringList UserRights::Load(const QString& login)
     return rights;
 }
 
-void UserRights::Replace(const QString& login, const QStringList& rights)
+void UserRights::Replace(const QString& login, const QStringList& rights, const QString& byLogin)
 {
+    AccountAuthority::Check(byLogin, login, rights);
     const SqlRunner year = KVDataModule->Year();
     year.run(QStringLiteral("DELETE FROM droits WHERE utilisateur = ?"), {login});
     QStringList rows;

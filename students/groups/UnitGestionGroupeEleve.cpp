@@ -92,6 +92,7 @@ void TFormGestionGroupeEleve::Prepare()
     RafraichirtabGroupeEleve();
     BitBtnNouveauGroupe->setEnabled(peutCreer());
     BitBtnModifierGroupe->setEnabled(peutModifier());
+    BitBtn1->setEnabled(peutModifier());
     UpdateStudentsButtonStatus();
     setWindowTitle(StudentFormCaption(QStringLiteral(" - Gestion des groupes d'élèves")));
 }
@@ -231,8 +232,9 @@ void TFormGestionGroupeEleve::BitBtn1Click()
         MessageDialogs::Plain(QStringLiteral("Aucun Groupe d'élève sélectionné."), this);
         return;
     }
-    // Deleting writes to the year: only while it is the active one.
-    if (!m_session.AnneeActive) {
+    // Deleting a group changes it as much as renaming it does: the same right,
+    // and only while the year is the active one.
+    if (!peutModifier()) {
         refuse(refusedRight);
         return;
     }

@@ -200,18 +200,26 @@ TEST_F(LoginTest, SuccessHandsTheUserToTheMainWindow)
                            "Connexion réussie."}));
 }
 
-// " admin " used to be looked up as typed: refused, or another account.
-TEST_F(LoginTest, BlanksTypedAroundTheLoginAreNoPartOfIt)
+// " admin " used to be looked up as typed: refused, or another account; and
+// "Admin" opened the account "admin" under a second spelling.
+TEST_F(LoginTest, TheSessionNamesTheAccountAsStoredWhateverWasTyped)
 {
     addUser("admin", "secret", "1", "0", "Administrateur");
-    login("  admin ", "secret");
+    for (const QString typed : {"  admin ", "ADMIN", " Admin"}) {
+        SCOPED_TRACE(typed.toStdString());
+        year("DELETE FROM journal");
+        messages.clear();
+        login(typed, "secret");
 
-    EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(accueil->Login, "admin");
-    EXPECT_EQ(accueil->StatusPanelText(1), "admin ---- Année académique 2011/2012");
-    EXPECT_EQ(journalLabels(),
-              QStringList({"[admin] - Calvorine - Tentative de connexion, Nombre d'essais: 1. "
-                           "Connexion réussie."}));
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_EQ(accueil->Login, "admin");
+        EXPECT_EQ(accueil->StatusPanelText(1), "admin ---- Année académique 2011/2012");
+        EXPECT_EQ(journalLabels(),
+                  QStringList({"[admin] - Calvorine - Tentative de connexion, Nombre d'essais: 1. "
+                               "Connexion réussie."}));
+        EXPECT_EQ(journal().text("utilisateur"), "admin");
+        accueil->FichierDeconnexionMenuItemClick();
+    }
 }
 
 TEST_F(LoginTest, ArchiveYearNeedsTheConsultationRight)

@@ -96,14 +96,19 @@ void ShellFixture::addRights(const QString& login, const QStringList& rights, co
             {login, right});
 }
 
-void ShellFixture::addUserWithEveryRight(const QString& login, const QString& password)
+QStringList ShellFixture::everyRight()
 {
-    addUser(login, password);
     QStringList rights;
     for (const RightBox& box : RightBoxes())
         if (!rights.contains(box.key))
             rights.append(box.key);
-    addRights(login, rights);
+    return rights;
+}
+
+void ShellFixture::addUserWithEveryRight(const QString& login, const QString& password)
+{
+    addUser(login, password);
+    addRights(login, everyRight());
 }
 
 void ShellFixture::setEstablishment(const QString& nomFr, const QString& database)

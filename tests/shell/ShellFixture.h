@@ -35,6 +35,8 @@ protected:
                  const QString& database = YearDatabase);
     void addRights(const QString& login, const QStringList& rights,
                    const QString& database = YearDatabase);
+    // Every right that the rights form grants, each once.
+    static QStringList everyRight();
     // An account holding every right that the rights form grants.
     void addUserWithEveryRight(const QString& login, const QString& password);
     void setEstablishment(const QString& nomFr, const QString& database = YearDatabase);

@@ -168,7 +168,7 @@ TEST_F(WizardTest, ExistingEstablishmentStillGetsTheAdministratorItWasGiven)
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM configuration"), 1);
     EXPECT_EQ(year("SELECT nom_fr FROM configuration").text("nom_fr"), "Ancien Nom");
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM utilisateur WHERE login = 'admin'"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM droits"), 8);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM droits"), WizardSetup::AdministratorRights().size());
     EXPECT_EQ(central("SELECT code FROM annee_scolaire WHERE active = '1'").text("code"), Year);
 }
 
@@ -259,7 +259,7 @@ TEST_F(WizardTest, RetryAfterAFailedCentralWriteCompletesTheInstallation)
     EXPECT_TRUE(wizard->OK);
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM configuration"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM utilisateur"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM droits"), 8);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM droits"), WizardSetup::AdministratorRights().size());
     EXPECT_EQ(central("SELECT COUNT(*) AS n FROM annee_scolaire WHERE active = '1'").value("n").toInt(), 1);
 }
 
@@ -279,7 +279,7 @@ TEST_F(WizardTest, QuittingEndsTheProgramAndWritesNothing)
 }
 
 // The whole road on an empty server: the start-up opens the wizard, the
-// administrator it creates logs in and finds the menus of his eight rights.
+// administrator it creates logs in and finds the menus of every right.
 TEST_F(WizardTest, EmptyServerLeadsThroughTheWizardToTheMainWindow)
 {
     wizard.reset();
@@ -306,16 +306,15 @@ TEST_F(WizardTest, EmptyServerLeadsThroughTheWizardToTheMainWindow)
     EXPECT_EQ(address.text(), "B.P.  Tél. 233 10 20 ");
     const QSet<QString> expected =
         VisibleMenuItems({WizardSetup::AdministratorRights(), true, false});
-    for (const QString item : {"AdministrationUtilisateurConsulterMenuItem",
-                                "AdministrationUtilisateurDroits", "AdministrationJournalMenuItem"})
+    // He holds every right, so that he may hand each one out.
+    for (const QString item : {"AdministrationUtilisateurConsulterMenuItem", "AdministrationUtilisateurDroits",
+                                "AdministrationJournalMenuItem", "ScolariteMenuItem", "MenuDpenses",
+                                "FichierNiveauMenuItem"}) {
         EXPECT_TRUE(expected.contains(item)) << item.toStdString();
-    for (const QString item : {"ScolariteMenuItem", "MenuDpenses", "FichierNiveauMenuItem"}) {
-        EXPECT_FALSE(expected.contains(item)) << item.toStdString();
-        EXPECT_FALSE(accueil->MenuItem(item)->isVisible()) << item.toStdString();
+        EXPECT_TRUE(accueil->MenuItem(item)->isVisible()) << item.toStdString();
     }
-    EXPECT_TRUE(accueil->MenuItem("AdministrationUtilisateurMenuItem")->isVisible());
     EXPECT_TRUE(accueil->BitBtnJournal->isVisibleTo(accueil.get()));
-    EXPECT_FALSE(accueil->BitBtnEleve->isVisibleTo(accueil.get()));
+    EXPECT_TRUE(accueil->BitBtnEleve->isVisibleTo(accueil.get()));
 }
 
 } // namespace

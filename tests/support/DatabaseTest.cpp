@@ -14,8 +14,9 @@ void buildDatabasesOnce()
     TestServer& server = TestServer::instance();
     server.createCentralDatabase();
     server.createYearDatabase(DatabaseTest::Year);
-    ApplyConnectionSettings(yearFixture, server.settings(DatabaseTest::YearDatabase));
-    ApplyConnectionSettings(centralFixture, server.settings(QStringLiteral("orvane")));
+    // The cases load their rows, and some change the schema, as the installer would.
+    ApplyConnectionSettings(yearFixture, server.adminSettings(DatabaseTest::YearDatabase));
+    ApplyConnectionSettings(centralFixture, server.adminSettings(QStringLiteral("orvane")));
     built = true;
 }
 

@@ -30,9 +30,11 @@ TestServer::TestServer()
     : m_host(setting("ORVANE_DB_HOST", QStringLiteral("127.0.0.1"))),
       m_port(setting("ORVANE_DB_PORT", QStringLiteral("3407"))),
       m_user(setting("ORVANE_DB_USER", QStringLiteral("orvane"))),
-      m_password(setting("ORVANE_DB_PASSWORD", QStringLiteral("orvane")))
+      m_password(setting("ORVANE_DB_PASSWORD", QStringLiteral("orvane"))),
+      m_adminUser(setting("ORVANE_DB_ADMIN_USER", QStringLiteral("orvane_admin"))),
+      m_adminPassword(setting("ORVANE_DB_ADMIN_PASSWORD", QStringLiteral("orvane_admin")))
 {
-    ApplyConnectionSettings(adminConnection, settings(QString()));
+    ApplyConnectionSettings(adminConnection, adminSettings(QString()));
 }
 
 ConnectionSettings TestServer::settings(const QString& database) const
@@ -40,9 +42,14 @@ ConnectionSettings TestServer::settings(const QString& database) const
     return {m_host, database, m_user, m_port, m_password};
 }
 
-void TestServer::exec(const QString& sql, const QVariantList& values)
+ConnectionSettings TestServer::adminSettings(const QString& database) const
 {
-    SqlRunner(adminConnection).run(sql, values);
+    return {m_host, database, m_adminUser, m_port, m_adminPassword};
+}
+
+SqlResult TestServer::exec(const QString& sql, const QVariantList& values)
+{
+    return SqlRunner(adminConnection).run(sql, values);
 }
 
 void TestServer::dropDatabase(const QString& database)
@@ -73,8 +80,8 @@ void TestServer::loadFile(const QString& database, const QString& path)
     client.setStandardInputFile(path);
     client.start(QStringLiteral("mariadb"),
                  {QStringLiteral("--no-defaults"), QStringLiteral("--host=") + m_host,
-                  QStringLiteral("--port=") + m_port, QStringLiteral("--user=") + m_user,
-                  QStringLiteral("--password=") + m_password, database});
+                  QStringLiteral("--port=") + m_port, QStringLiteral("--user=") + m_adminUser,
+                  QStringLiteral("--password=") + m_adminPassword, database});
     if (!client.waitForFinished(120000) || client.exitCode() != 0)
         throw AppError(QStringLiteral("Chargement de %1 impossible: %2")
                            .arg(path, QString::fromUtf8(client.readAllStandardError())));

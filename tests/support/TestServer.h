@@ -1,18 +1,23 @@
 #pragma once
 
 #include "data/ConnectionSettings.h"
+#include "platform/sql/SqlResult.h"
 
 #include <QString>
 #include <QVariantList>
 
 // The private MariaDB server that tools/db-server.sh started for this test run.
-// It builds the central and year databases from db/ and empties them between cases.
+// It builds the central and year databases from db/ and empties them between
+// cases with an administration account of its own: the program's account
+// holds only what the program needs, as on a school's server.
 class TestServer {
 public:
     static TestServer& instance();
 
-    // Connection values of the test account (ORVANE_DB_* settings, else the script's defaults).
+    // Connection values of the program's account (ORVANE_DB_* settings, else the script's defaults).
     ConnectionSettings settings(const QString& database) const;
+    // Those of the administration account (ORVANE_DB_ADMIN_USER, ORVANE_DB_ADMIN_PASSWORD).
+    ConnectionSettings adminSettings(const QString& database) const;
 
     // Drops and creates a database, then loads the schema files into it.
     void createCentralDatabase();
@@ -25,7 +30,7 @@ public:
     void dropDatabase(const QString& database);
 
     // Runs a statement on the administration connection (no database selected).
-    void exec(const QString& sql, const QVariantList& values = {});
+    SqlResult exec(const QString& sql, const QVariantList& values = {});
 
     // Loads a file of statements into a database with the server's client.
     void loadFile(const QString& database, const QString& path);
@@ -37,4 +42,6 @@ private:
     QString m_port;
     QString m_user;
     QString m_password;
+    QString m_adminUser;
+    QString m_adminPassword;
 };

@@ -217,7 +217,9 @@ QtRead readWithQt(const QString& connection, const QString& sql, const QVariantL
 
 TEST_F(SqlRunnerCacheTest, ValuesColumnsAndTypesAreThoseOfQtsOwnDriver)
 {
-    // Temporary tables belong to a session: the runner's own writes them.
+    // Temporary tables belong to a session: the runner's own writes them, on
+    // the administration account (the program's may create no table).
+    dataModule->ConfigureYearConnection(TestServer::instance().adminSettings(YearDatabase));
     runner.run("DROP TEMPORARY TABLE IF EXISTS types_lus");
     runner.run("CREATE TEMPORARY TABLE types_lus (id INT AUTO_INCREMENT PRIMARY KEY, t TINYINT, "
                "tu TINYINT UNSIGNED, s SMALLINT, i INT, iu INT UNSIGNED, b BIGINT, d DECIMAL(15,2), f FLOAT, "

@@ -107,6 +107,10 @@ protected:
         addUser("parti", "parti", "0", "0", "Aaron Parti");
         addRights("caisse", {"NOTE_IMPRESSION", "PARAMETRES_COMPETENCES"});
         addRights("admin", {"USR_CREATION"});
+        // Who gives the rights holds them all: nobody gives a right he lacks.
+        addUser("directeur", "directeur", "1", "0", "Zoé Directrice");
+        addRights("directeur", everyRight());
+        accueil->Login = "directeur";
     }
 
     static QCheckBox* box(QDialog* form, const QString& name) { return Child<QCheckBox>(form, name); }
@@ -133,7 +137,7 @@ TEST_F(RightsEditorTest, OpensOnTheFirstActiveUserWithHisRightsTicked)
     driver.then([](QDialog* dialog) {
         auto* form = static_cast<TAttributionDroitsForm*>(dialog);
         EXPECT_EQ(form->windowTitle(), ApplicationTitle() + " - Gestion des droits des utilisateurs");
-        EXPECT_EQ(form->ComboBoxUtilisateur->count(), 2); // active users only, by name
+        EXPECT_EQ(form->ComboBoxUtilisateur->count(), 3); // active users only, by name
         EXPECT_EQ(form->ComboBoxUtilisateur->currentText(), "Administrateur");
         EXPECT_EQ(form->PageContro->currentWidget(), form->TabSheetCalvorine);
         EXPECT_TRUE(box(form, "CheckBoxUSR_CREATION")->isChecked());
@@ -303,7 +307,7 @@ TEST_F(RightsEditorTest, NewCashierWithThePaymentRightSeesThePaymentMenu)
     addYear(Year, true);
     setEstablishment("Lycée de Test");
     startUp();
-    login("admin", "secret");
+    login("directeur", "directeur");
     ASSERT_TRUE(accueil->isVisible());
 
     driver.then([this](QDialog* list) {

@@ -26,6 +26,7 @@ protected:
     {
         AdministrationFixture::SetUp();
         addUser("admin", "secret", "1", "0", "Administrateur");
+        addRights("admin", everyRight());
         addUser("caisse1", "caisse", "1", "0", "Alice Caisse");
         addUser("caisse2", "caisse", "1", "0", "bob Caisse");
         addUser("ancien", "ancien", "0", "0", "Zoé Ancienne");

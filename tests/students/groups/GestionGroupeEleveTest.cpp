@@ -155,6 +155,19 @@ TEST_F(GestionGroupeEleveTest, AUserWithoutTheRightsChangesNothing)
     EXPECT_EQ(groupOf("12A001"), QString::number(abena));
 }
 
+TEST_F(GestionGroupeEleveTest, DeletingAGroupNeedsTheRightToChangeOne)
+{
+    session.Droits = {"ELEVE_CONSULTATION", "ELEVE_AJOUT"};
+    open();
+    selectGroup("Famille BIYA");
+    EXPECT_FALSE(form->BitBtn1->isEnabled());
+    form->BitBtn1Click(); // the action refuses, whatever the button shows
+    EXPECT_EQ(messageTexts(),
+              QStringList{"Vous n'avez pas le droit d'effectuer cette opération sur l'année scolaire en cours."});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM groupeeleve WHERE id_groupeeleve = ?", {biya}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+}
+
 TEST_F(GestionGroupeEleveTest, AStudentAddedThroughThePickerJoinsTheGroup)
 {
     open();

@@ -33,8 +33,9 @@ void report(const QString& line)
 
 int lockWaiters()
 {
-    return KVDataModule->Year()
-        .run(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'"))
+    // The server's transactions are the administration account's to read.
+    return TestServer::instance()
+        .exec(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'"))
         .value("n")
         .toInt();
 }
