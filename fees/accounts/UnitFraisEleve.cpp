@@ -141,7 +141,10 @@ void ParametrageDesFraisParEleve(const QStringList& ListeMatricules, const QStri
                            "FROM niveau N INNER JOIN frais_niveau FN ON N.code = FN.code_niveau "
                            "INNER JOIN frais F ON F.id = FN.id_frais "
                            "INNER JOIN tranche T ON T.id_frais = F.id INNER JOIN classe C ON C.niv = N.code "
-                           "WHERE FN.Optionnel = '0' AND C.code = ?"),
+                           "WHERE FN.Optionnel = '0' AND C.code = ? "
+                           // Held until the rows naming them are written: an
+                           // instalment or a fee deleted meanwhile waits.
+                           "LOCK IN SHARE MODE"),
             {CodeClasse});
         QList<QVariantList> rows;
         for (int i = 0; i < instalments.size(); ++i) {
