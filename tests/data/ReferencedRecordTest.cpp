@@ -50,7 +50,7 @@ protected:
         return {};
     }
 
-    int count(const QString& sql) { return year(sql).value(0).toInt(); }
+    int count(const QString& sql) { return year(sql).value(0, 0).toInt(); }
 
     Fee pension;
 };

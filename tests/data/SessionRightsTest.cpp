@@ -54,7 +54,7 @@ protected:
         return year("SELECT CONCAT((SELECT GROUP_CONCAT(numero, etat ORDER BY numero) FROM recu), '|', "
                     "(SELECT COUNT(*) FROM journal), '|', "
                     "(SELECT GROUP_CONCAT(nom) FROM personne P INNER JOIN eleve E ON E.mat = P.mat))")
-            .value(0)
+            .value(0, 0)
             .toString();
     }
 
@@ -100,6 +100,7 @@ TEST_F(SessionRightsTest, ARightWithdrawnOrAnAccountDeactivatedSinceLoginStopsTh
          deletionPrefix + SessionRights::RightWithdrawn},
     };
     const QString before = stored();
+    ASSERT_EQ(before, receipt + "V|1|ABENA");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         year(c.sql);
