@@ -69,7 +69,9 @@ bool copyTestMarks(const QString& matricule, const QString& classe)
                        "FROM config_nb_devoir_seq C, proportion_devoirs P, note N "
                        "WHERE C.id = P.idconfig AND P.id = N.id_proportion AND C.classe = ? "
                        "AND NOT EXISTS (SELECT 1 FROM note NN WHERE NN.eleve = ? "
-                       "AND NN.id_proportion = N.id_proportion)"),
+                       "AND NN.id_proportion = N.id_proportion) "
+                       // The tests his rows name, held until they are written.
+                       "LOCK IN SHARE MODE"),
         {classe, matricule});
     QList<QVariantList> rows;
     for (int i = 0; i < tests.size(); ++i)

@@ -143,6 +143,7 @@ QStringList applyReduction(const TCFrais& Frais, const QString& Matricule, const
         // The reason chosen when the form opened may have been deleted since.
         if (Motif.GetId() > 0)
             ReferencedRecord::MotifReduction(Motif.GetId()).LockShared();
+        ReferencedRecord::Frais(Frais.GetId()).LockShared();
         notes = spreadReduction(Frais, Matricule, reduction);
         recordReduction(Frais, Matricule, Motif, reduction, Login);
         updateStanding(Matricule, Login);

@@ -89,6 +89,22 @@ void requireCollectable(const QString& login, const QList<OpenFee>& openFees)
     SessionRights::RequireCollectableFees(login, ids);
 }
 
+// The fees' links to his level that the receipt's lines name, held until the
+// commit: a fee withdrawn from the level at another workstation meanwhile
+// waits for us, or has already gone and nothing is written.
+void lockFeeLinks(const QList<OpenFee>& openFees)
+{
+    QVariantList links;
+    for (const OpenFee& fee : openFees)
+        links.append(fee.idFraisNiveau);
+    const SqlResult held = KVDataModule->Year().run(
+        QStringLiteral("SELECT id FROM frais_niveau WHERE etat = 'V' AND id IN (%1) LOCK IN SHARE MODE")
+            .arg(Placeholders(int(links.size()))),
+        links);
+    if (held.size() != links.size())
+        throw AppError(PaymentEntryRules::FraisRetire);
+}
+
 // Whether a refusal comes from a payment another workstation recorded for
 // him since the form read his totals.
 bool paidMeanwhile(const PaymentRequest& request, Cents dejaVerse)
@@ -162,6 +178,7 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
         return receipt;
     }
     requireCollectable(request.login, openFees);
+    lockFeeLinks(openFees);
     if (request.refuserSiRecuRecent && IsSavedWithinTenSeconds(request.login)) {
         receipt.outcome = PaymentReceipt::Outcome::SavedTooRecently;
         return receipt;
