@@ -58,7 +58,10 @@ struct PaymentReceipt {
 
 // Records one payment inside the transaction the caller opened on the data
 // module (the caller commits, or rolls back on AppError, and shows the
-// message). Locks the student's row first and reads, under that lock alone,
+// message). Locks the student's row first, checks that the cashier's account
+// is still active and holds the payment right and every open fee listed as
+// stored now (SessionRights), holds the fee links and the bank the receipt
+// names, and reads, under his lock alone,
 // his totals and checks the amount against what he owes at that moment (not
 // above what remains, not zero), spreads it over his open fees and
 // instalments, sets his standing (creating his empty mark rows when he now
