@@ -4,6 +4,7 @@
 #include "data/DeleteStudents.h"
 #include "data/SessionRights.h"
 #include "fees/payments/engine/PaymentCancellation.h"
+#include "fees/payments/engine/VersementParGroupe.h"
 #include "students/record/ModificationEleve.h"
 
 #include <functional>
@@ -74,6 +75,16 @@ TEST_F(SessionRightsTest, ARightWithdrawnOrAnAccountDeactivatedSinceLoginStopsTh
         eleve.Enregistrer(Cashier, "Modification");
     };
     const auto deletion = [&] { DeleteStudents(Cashier, {"E001"}); };
+    // The group payment form read its members and their fees when it opened.
+    const int groupe = year("INSERT INTO groupeeleve (nom_groupeeleve) VALUES ('Fratrie')").lastInsertId.toInt();
+    year("UPDATE eleve SET id_groupeeleve = ?", {groupe});
+    GroupPaymentRequest group;
+    group.annee = Year;
+    group.login = Cashier;
+    group.members = LoadGroupMembers(groupe, Cashier).members;
+    group.montant = 6000000;
+    ASSERT_EQ(group.members.size(), 1);
+    const auto groupPayment = [&] { RecordGroupPayment(group); };
     const QString deletionPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.");
     struct Case {
         const char* change;
@@ -84,6 +95,9 @@ TEST_F(SessionRightsTest, ARightWithdrawnOrAnAccountDeactivatedSinceLoginStopsTh
     const QList<Case> cases{
         {"a fee withdrawn from the cashier", "DELETE FROM auth_frais WHERE id_frais = " + QString::number(tenue.id),
          payment, SessionRights::FeeWithdrawn},
+        {"a fee withdrawn from the cashier, a group payment",
+         "DELETE FROM auth_frais WHERE id_frais = " + QString::number(tenue.id), groupPayment,
+         SessionRights::FeeWithdrawn},
         {"the payment right withdrawn", "DELETE FROM droits WHERE droit = 'VERSEMENT_AJOUT'", payment,
          SessionRights::RightWithdrawn},
         {"the account deactivated, a payment", "UPDATE utilisateur SET etat = '0'", payment,
