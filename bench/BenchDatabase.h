@@ -12,6 +12,7 @@
 #include "dataset/YearDatasetBuilder.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
+#include "data/SessionRights.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlRunner.h"
 
@@ -21,6 +22,17 @@
 #include <QTextStream>
 
 namespace Bench {
+
+// A cashier of the bench: an account that collects every fee and holds the
+// rights a payment and a cancellation check as stored.
+inline void AddCashier(const SqlRunner& year, const QString& login)
+{
+    year.run("INSERT IGNORE INTO utilisateur (login, pass, nom) VALUES (?, SHA1('x'), ?)", {login, login});
+    year.run("INSERT IGNORE INTO auth_frais (id_frais, login_utilisateur) SELECT id, ? FROM frais", {login});
+    year.run("DELETE FROM droits WHERE utilisateur = ?", {login});
+    year.run("INSERT INTO droits (utilisateur, droit) VALUES (?, ?), (?, ?)",
+             {login, SessionRights::Payment, login, SessionRights::Cancellation});
+}
 
 inline QString Setting(const char* name, const QString& fallback)
 {

@@ -103,8 +103,7 @@ int run(const QStringList& arguments)
     TKVDataModule module;
     const qint64 loadMs = Bench::OpenGeneratedYear(module, options.dataset, options.schema);
     const SqlRunner year = module.Year();
-    year.run("INSERT IGNORE INTO utilisateur (login, pass, nom) VALUES (?, SHA1('x'), ?)", {cashier, cashier});
-    year.run("INSERT IGNORE INTO auth_frais (id_frais, login_utilisateur) SELECT id, ? FROM frais", {cashier});
+    Bench::AddCashier(year, cashier);
     QStringList fees;
     for (const QVariant& id : year.run("SELECT id FROM frais ORDER BY id").column("id"))
         fees.append(id.toString());

@@ -135,12 +135,8 @@ void checkYearIsOver(const QString& year)
 void addCashiers(const SoakOptions& options)
 {
     const SqlRunner year = KVDataModule->Year();
-    for (int c = 0; c < options.cashiers; ++c) {
-        year.run("INSERT IGNORE INTO utilisateur (login, pass, nom) VALUES (?, SHA1('x'), ?)",
-                 {cashierLogin(c), cashierLogin(c)});
-        year.run("INSERT IGNORE INTO auth_frais (id_frais, login_utilisateur) SELECT id, ? FROM frais",
-                 {cashierLogin(c)});
-    }
+    for (int c = 0; c < options.cashiers; ++c)
+        Bench::AddCashier(year, cashierLogin(c));
 }
 
 // The year is loaded, with its rows' own ids, through the first server only;

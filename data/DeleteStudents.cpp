@@ -1,6 +1,7 @@
 #include "data/DeleteStudents.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/SessionRights.h"
 #include "platform/sql/AppError.h"
 
 namespace {
@@ -54,6 +55,7 @@ void DeleteStudents(const QString& Login, const QStringList& Matricules)
 {
     KVDataModule->StartTransaction();
     try {
+        SessionRights::RequireRight(Login, SessionRights::StudentDeletion);
         keepReceiptNumbersTaken();
         for (const QString& matricule : Matricules)
             deleteStudent(matricule);

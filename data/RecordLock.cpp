@@ -6,11 +6,21 @@
 
 void RecordLock::Lock() const
 {
+    lockRow(QStringLiteral("FOR UPDATE"));
+}
+
+void RecordLock::LockShared() const
+{
+    lockRow(QStringLiteral("LOCK IN SHARE MODE"));
+}
+
+void RecordLock::lockRow(const QString& lockClause) const
+{
     // Without a transaction the lock would end with the statement.
     if (!KVDataModule->InTransaction())
         throw AppError(QStringLiteral("Le verrou d'un enregistrement ne se prend que dans une transaction."));
     const SqlResult row = KVDataModule->Year().run(
-        QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ? FOR UPDATE").arg(table, keyColumn), {key});
+        QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ? %3").arg(table, keyColumn, lockClause), {key});
     if (row.isEmpty())
         throw AppError(goneMessage);
 }

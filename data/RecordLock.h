@@ -23,6 +23,10 @@ struct RecordLock {
     // Locks the row until the transaction ends; raises AppError(goneMessage)
     // when there is none, and before anything is written.
     void Lock() const;
+    // The same with a shared lock, for a save that only names the record (a
+    // receipt its bank, an expense line its charge): savers naming it go on
+    // together, and its deletion waits until they end.
+    void LockShared() const;
 
     // Deletes the record in one transaction, once it is locked, unless the
     // check the form made before asking to confirm now refuses it: a
@@ -48,6 +52,7 @@ struct RecordLock {
     static QString DeletedElsewhere(const QString& subject, bool feminine = false);
 
 private:
+    void lockRow(const QString& lockClause) const;
     // Runs work in the data module's transaction once the row is locked.
     void runLocked(const std::function<void()>& work) const;
 };

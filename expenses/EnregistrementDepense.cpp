@@ -1,6 +1,7 @@
 #include "expenses/EnregistrementDepense.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/ReferencedRecord.h"
 #include "expenses/ExpenseRights.h"
 #include "platform/sql/AppError.h"
 
@@ -9,6 +10,8 @@ namespace {
 const QString numeroObligatoire = QStringLiteral("Le numéro de la dépense est obligatoire et doit être unique");
 const QString numeroPris = QStringLiteral("Il existe déjà une dépense portant ce même numéro");
 const int duplicateKey = 1062;
+// Numbers drawn again, at most, when other workstations keep taking them.
+const int numberAttempts = 3;
 
 SqlResult run(const QString& sql, const QVariantList& values = {})
 {
@@ -33,6 +36,10 @@ QList<LigneSaisie> lignesNonNulles(const QList<LigneSaisie>& lignes)
 
 int ecrire(const QString& numero, const QDate& date, const QList<LigneSaisie>& lignes)
 {
+    // The charges listed when the form opened may have been deleted since: a
+    // line naming one would be missing from every statement by charge.
+    for (const LigneSaisie& ligne : lignes)
+        ReferencedRecord::Charge(ligne.idCharge).LockShared();
     const int id = run(QStringLiteral("INSERT INTO depense (numero_depense, date_depense) VALUES (?, ?)"),
                        {numero, date})
                        .lastInsertId.toInt();
@@ -46,31 +53,52 @@ int ecrire(const QString& numero, const QDate& date, const QList<LigneSaisie>& l
     return id;
 }
 
+// Saves the expense under resultat.numero in one transaction; false, with
+// nothing kept, when another workstation saved that number between our check
+// and our insert.
+bool saveUnlessNumberTaken(EnregistrementDepense::Resultat& resultat, const QDate& date,
+                           const QList<LigneSaisie>& lignes)
+{
+    try {
+        RunInTransaction([&] { resultat.idDepense = ecrire(resultat.numero, date, lignes); });
+        return true;
+    } catch (const AppError& error) {
+        if (error.serverCode() != duplicateKey)
+            throw;
+        resultat.idDepense = 0;
+        return false;
+    }
+}
+
 } // namespace
 
 EnregistrementDepense::Resultat EnregistrementDepense::Enregistrer(const UserSession& session, const QString& numero,
                                                                    const QDate& date,
-                                                                   const QList<LigneSaisie>& lignes)
+                                                                   const QList<LigneSaisie>& lignes,
+                                                                   const std::function<QString()>& drawAnother)
 {
     RequireExpenseWrite(session);
     Resultat resultat;
-    const QString numeroSaisi = numero.trimmed();
+    resultat.numero = numero.trimmed();
     const QList<LigneSaisie> aEcrire = lignesNonNulles(lignes);
-    if (numeroSaisi.isEmpty())
+    if (resultat.numero.isEmpty())
         resultat.refus = numeroObligatoire;
-    else if (numeroExiste(numeroSaisi))
+    else if (!drawAnother && numeroExiste(resultat.numero))
         resultat.refus = numeroPris;
     else if (aEcrire.isEmpty())
         resultat.refus = QStringLiteral("Aucune dépense saisie");
     if (!resultat.refus.isEmpty())
         return resultat;
-    try {
-        RunInTransaction([&] { resultat.idDepense = ecrire(numeroSaisi, date, aEcrire); });
-    } catch (const AppError& error) {
-        // Another workstation took the number between our check and our insert.
-        if (error.serverCode() != duplicateKey)
-            throw;
-        resultat.refus = numeroPris;
+    for (int attempt = 1;; ++attempt) {
+        // A number the form proposed that another workstation took meanwhile
+        // is drawn again; one the user typed is his to change.
+        if (drawAnother && numeroExiste(resultat.numero))
+            resultat.numero = drawAnother();
+        if (saveUnlessNumberTaken(resultat, date, aEcrire))
+            return resultat;
+        if (!drawAnother || attempt == numberAttempts) {
+            resultat.refus = numeroPris;
+            return resultat;
+        }
     }
-    return resultat;
 }

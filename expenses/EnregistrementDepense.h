@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // One line of an expense being entered: a charge and its amount.
 struct LigneSaisie {
     int idCharge = 0;
@@ -15,17 +17,21 @@ struct LigneSaisie {
 
 // The save of a multi-line expense: its number, its date and the lines whose
 // amount is not 0, all in one transaction. The number is checked before the
-// transaction for a quick answer, and again by the unique key: a second
-// workstation saving the same number at the same moment is refused with the
-// same message, and nothing of this expense stays.
+// transaction for a quick answer, and again by the unique key. A number the
+// user typed that is taken is refused, nothing of this expense kept. A number
+// the form proposed (drawAnother given) that another workstation took
+// meanwhile is replaced by the next free one, drawn then, and the expense is
+// saved once under it with every line; Resultat::numero tells which.
 class EnregistrementDepense {
 public:
     struct Resultat {
         int idDepense = 0;  // 0 when refused
         QString refus;      // why it was refused, for the user
+        QString numero;     // the number it was saved under (or refused for)
     };
 
     // Raises AppError (after the rollback) when the server fails otherwise.
     static Resultat Enregistrer(const UserSession& session, const QString& numero, const QDate& date,
-                                const QList<LigneSaisie>& lignes);
+                                const QList<LigneSaisie>& lignes,
+                                const std::function<QString()>& drawAnother = {});
 };

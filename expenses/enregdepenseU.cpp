@@ -129,9 +129,7 @@ void Tenregdepense::Prepare(int appel)
     }
     refreshListCharge();
     DateTimePicker1->setDate(QDate::currentDate());
-    QString numero;
-    GenerateNumeroDepense(numero);
-    EditNumeroDepense->setText(numero);
+    proposeNumber();
     const bool mayWrite = MayWriteExpenses(m_session);
     BitBtn1->setEnabled(mayWrite);
     setWindowTitle(ExpenseCaption(QStringLiteral(" -- Enregistrement des Dépenses")));
@@ -263,10 +261,19 @@ void Tenregdepense::BitBtn1Click()
     if (!typed)
         return;
     EnregistrementDepense::Resultat resultat;
+    // The number the form proposed is drawn again when another workstation
+    // took it meanwhile; one the user typed himself stays his.
+    std::function<QString()> drawAnother;
+    if (EditNumeroDepense->text().trimmed() == m_numeroPropose)
+        drawAnother = [] {
+            QString numero;
+            GenerateNumeroDepense(numero);
+            return numero;
+        };
     // A failure keeps the typed lines and the number, so that the user can try again.
     if (!RunExpenseWrite(this, [&] {
             resultat = EnregistrementDepense::Enregistrer(m_session, EditNumeroDepense->text(),
-                                                         DateTimePicker1->date(), *typed);
+                                                         DateTimePicker1->date(), *typed, drawAnother);
         }))
         return;
     if (!resultat.refus.isEmpty()) {
@@ -274,15 +281,30 @@ void Tenregdepense::BitBtn1Click()
         return;
     }
     PlaySuccessSound();
+    if (resultat.numero != EditNumeroDepense->text().trimmed())
+        tellNumberTaken(resultat.numero);
     RunGuarded(this, [this] {
-        QString numero;
-        GenerateNumeroDepense(numero);
-        EditNumeroDepense->setText(numero);
+        proposeNumber();
         clearGrid();
         nlig = 0;
         refreshListCharge();
     });
     m_unsaved->MarkSaved();
+}
+
+void Tenregdepense::proposeNumber()
+{
+    GenerateNumeroDepense(m_numeroPropose);
+    EditNumeroDepense->setText(m_numeroPropose);
+}
+
+void Tenregdepense::tellNumberTaken(const QString& saved)
+{
+    MessageDialogs::Information(QStringLiteral("Le numéro ") + EditNumeroDepense->text().trimmed()
+                                    + QStringLiteral(" a été attribué entre-temps depuis un autre poste.\r\n"
+                                                     "La dépense a été enregistrée sous le numéro ")
+                                    + saved + QLatin1Char('.'),
+                                this);
 }
 
 void Tenregdepense::done(int result)

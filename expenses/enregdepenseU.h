@@ -72,7 +72,11 @@ private:
     // The lines as typed; none (after telling the user) when an amount is no number.
     std::optional<QList<LigneSaisie>> lines();
 
+    void proposeNumber();
+    void tellNumberTaken(const QString& saved);
+
     UserSession m_session;
     bool m_formatting = false;
     UnsavedWorkGuard* m_unsaved;  // the typed lines
+    QString m_numeroPropose; // the number the form drew, redrawn when taken meanwhile
 };

@@ -7,7 +7,7 @@ const QStringList& DatasetInventory::Tables()
 {
     static const QStringList tables{
         "langue", "section", "niveau", "classe", "banque", "parametres", "frais", "tranche", "frais_niveau",
-        "motif_reduction", "utilisateur", "auth_frais", "personne", "eleve", "tranche_eleve", "reduction_frais",
+        "motif_reduction", "utilisateur", "droits", "auth_frais", "personne", "eleve", "tranche_eleve", "reduction_frais",
         "recu", "recu_frais", "versement", "compteur_recu", "journal",
         "catcharge", "charge", "depense", "lignedepense",
     };

@@ -3,6 +3,7 @@
 #include "data/TableStatistics.h"
 #include "data/KVDataModuleU.h"
 #include "data/PasswordDigest.h"
+#include "data/SessionRights.h"
 #include "dataset/BatchInsert.h"
 
 namespace {
@@ -104,14 +105,20 @@ void DatasetWriter::writeFrame(const YearDataset& data)
 
     BatchInsert users(year(), "INSERT INTO utilisateur (login, pass, nom) VALUES ", 3);
     BatchInsert rights(year(), "INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES ", 2);
+    // A payment and a cancellation check the cashier's rights as stored.
+    BatchInsert cashierRights(year(), "INSERT INTO droits (utilisateur, droit) VALUES ", 2);
     for (const UserRow& user : data.users) {
         users.add({user.login, UserPasswordDigest(user.password), user.nom});
-        if (user.cashier)
-            for (const FeeRow& fee : data.fees)
-                rights.add({fee.id, user.login});
+        if (!user.cashier)
+            continue;
+        for (const FeeRow& fee : data.fees)
+            rights.add({fee.id, user.login});
+        for (const QString& right : {SessionRights::Payment, SessionRights::Cancellation})
+            cashierRights.add({user.login, right});
     }
     users.finish();
     rights.finish();
+    cashierRights.finish();
 }
 
 void DatasetWriter::writeStudents(const YearDataset& data)

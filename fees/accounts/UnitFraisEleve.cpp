@@ -69,7 +69,9 @@ bool copyTestMarks(const QString& matricule, const QString& classe)
                        "FROM config_nb_devoir_seq C, proportion_devoirs P, note N "
                        "WHERE C.id = P.idconfig AND P.id = N.id_proportion AND C.classe = ? "
                        "AND NOT EXISTS (SELECT 1 FROM note NN WHERE NN.eleve = ? "
-                       "AND NN.id_proportion = N.id_proportion)"),
+                       "AND NN.id_proportion = N.id_proportion) "
+                       // The tests his rows name, held until they are written.
+                       "LOCK IN SHARE MODE"),
         {classe, matricule});
     QList<QVariantList> rows;
     for (int i = 0; i < tests.size(); ++i)
@@ -141,7 +143,10 @@ void ParametrageDesFraisParEleve(const QStringList& ListeMatricules, const QStri
                            "FROM niveau N INNER JOIN frais_niveau FN ON N.code = FN.code_niveau "
                            "INNER JOIN frais F ON F.id = FN.id_frais "
                            "INNER JOIN tranche T ON T.id_frais = F.id INNER JOIN classe C ON C.niv = N.code "
-                           "WHERE FN.Optionnel = '0' AND C.code = ?"),
+                           "WHERE FN.Optionnel = '0' AND C.code = ? "
+                           // Held until the rows naming them are written: an
+                           // instalment or a fee deleted meanwhile waits.
+                           "LOCK IN SHARE MODE"),
             {CodeClasse});
         QList<QVariantList> rows;
         for (int i = 0; i < instalments.size(); ++i) {

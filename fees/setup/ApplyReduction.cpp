@@ -1,4 +1,5 @@
 #include "fees/setup/ApplyReduction.h"
+#include "data/ReferencedRecord.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UnitCMotifReduction.h"
@@ -139,6 +140,10 @@ QStringList applyReduction(const TCFrais& Frais, const QString& Matricule, const
             throw AppError(QStringLiteral("Le montant de la réduction ne peut pas être négatif."));
         // A payment for him waits until the reduction is committed, and reads it.
         LockStudentRow(Matricule);
+        // The reason chosen when the form opened may have been deleted since.
+        if (Motif.GetId() > 0)
+            ReferencedRecord::MotifReduction(Motif.GetId()).LockShared();
+        ReferencedRecord::Frais(Frais.GetId()).LockShared();
         notes = spreadReduction(Frais, Matricule, reduction);
         recordReduction(Frais, Matricule, Motif, reduction, Login);
         updateStanding(Matricule, Login);

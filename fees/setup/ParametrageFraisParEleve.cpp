@@ -2,6 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/ReferencedRecord.h"
 #include "data/entities/UniteCEleve.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/FeeJournalText.h"
@@ -150,11 +151,15 @@ void ParametrageFraisParEleve::AjouterFrais(const TCFrais& frais, const Eleve& e
 {
     RunInTransaction([&] {
         const QString before = lockStudent(eleve.Matricule);
+        // The fee, and below its instalments, held against a deletion until
+        // his rows naming them are written.
+        ReferencedRecord::Frais(frais.GetId()).LockShared();
         // Two workstations adding the same fee would make him owe it twice.
         if (!FraisEleve(eleve.Matricule, {frais.GetId()}).isEmpty())
             throw AppError(QStringLiteral("Ce frais est déjà attribué à l'élève."));
         const SqlResult tranches =
-            run(QStringLiteral("SELECT T.ID, T.MONTANT\nFROM Tranche T WHERE T.id_frais = ?"), {frais.GetId()});
+            run(QStringLiteral("SELECT T.ID, T.MONTANT\nFROM Tranche T WHERE T.id_frais = ? LOCK IN SHARE MODE"),
+                {frais.GetId()});
         for (int row = 0; row < tranches.size(); ++row)
             run(QStringLiteral("INSERT INTO TRANCHE_ELEVE (ID_TRANCHE, MAT_ELEVE, MONTANT, ETAT) VALUE (?, ?, ?, ?)"),
                 {tranches.value(row, QStringLiteral("ID")).toInt(), eleve.Matricule,

@@ -1,6 +1,8 @@
 #include "students/exams/CandidaturesExamen.h"
 
 #include "data/DataTransaction.h"
+#include "data/RecordLock.h"
+#include "data/ReferencedRecord.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/EntitySupport.h"
@@ -32,6 +34,19 @@ QList<CandidaturesExamen::Candidature> candidacies(const SqlResult& rows, const 
                                                     text("epreuve_facultative1"), text("epreuve_facultative2")));
     }
     return list;
+}
+
+// The student, the exam and the series the form read may have been deleted
+// at another workstation since, and so may the candidacy being rewritten.
+void lockNamedRecords(const TCEleveExamen& c)
+{
+    if (c.GetId() != 0)
+        RecordLock{QStringLiteral("eleve_examen"), QStringLiteral("id"), c.GetId(),
+                   RecordLock::DeletedElsewhere(QStringLiteral("Cette candidature"), true)}
+            .Lock();
+    ReferencedRecord::Eleve(c.GetEleve()->GetMatricule()).LockShared();
+    ReferencedRecord::Examen(c.GetExamen()->GetId()).LockShared();
+    ReferencedRecord::Serie(c.GetSerie()->GetNum()).LockShared();
 }
 
 QString studentText(const TCEleveExamen& c)
@@ -179,6 +194,7 @@ void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, con
                               Entity::TextValue(c.GetEPS()), Entity::TextValue(c.GetEpreuveFacultative1()),
                               Entity::TextValue(c.GetEpreuveFacultative2())};
     RunInTransaction([&] {
+        lockNamedRecords(c);
         if (c.GetId() == 0) {
             const SqlResult inserted = run(
                 QStringLiteral("INSERT INTO eleve_examen(`mat_eleve`,`num_examen`,`num_serie`,`eps`,"

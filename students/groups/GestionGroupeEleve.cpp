@@ -92,6 +92,9 @@ bool GestionGroupeEleve::ADesMembres(int idGroupe)
 void GestionGroupeEleve::Supprimer(int idGroupe, const QString& nom, const QString& login)
 {
     RunInTransaction([&] {
+        // The group first: a member being added at another workstation holds
+        // it until he is in, and is then seen below; one added after waits.
+        lockGroup(idGroupe);
         // Checked again inside the transaction: a member added from another
         // workstation since the list was read keeps the group.
         if (!run(QStringLiteral("SELECT id_groupeeleve FROM eleve WHERE id_groupeeleve = ? LIMIT 1 FOR UPDATE"),

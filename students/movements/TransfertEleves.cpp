@@ -1,5 +1,6 @@
 #include "students/movements/TransfertEleves.h"
 
+#include "data/ReferencedRecord.h"
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
@@ -8,6 +9,7 @@
 #include "fees/accounts/StandingsFromTest.h"
 #include "fees/accounts/StudentRowLock.h"
 #include "fees/accounts/UnitFraisEleve.h"
+#include "platform/sql/AppError.h"
 
 namespace {
 
@@ -52,9 +54,30 @@ QVariantList idValues(const QList<int>& ids)
     return all;
 }
 
+// The destination's tests their marks move to, read when the form matched
+// them, held until the commit: one deleted meanwhile by the marks program
+// refuses the transfer rather than leave marks naming a test that is gone.
+void lockDestinationTests(const TransfertEleves::CorrespondanceNotes& notes)
+{
+    QList<int> ids;
+    for (const auto& pair : notes.paires)
+        if (!ids.contains(pair.second))
+            ids.append(pair.second);
+    if (ids.isEmpty())
+        return;
+    const SqlResult held = run(
+        QStringLiteral("SELECT id FROM proportion_devoirs WHERE id IN (%1) LOCK IN SHARE MODE")
+            .arg(Placeholders(int(ids.size()))),
+        idValues(ids));
+    if (held.size() != ids.size())
+        throw AppError(QStringLiteral("Un devoir de la classe de destination a été supprimé depuis un autre poste : "
+                                      "rien n'a été enregistré. Rouvrez le transfert."));
+}
+
 void moveMarks(const TransfertEleves::CorrespondanceNotes& notes, const QStringList& matricules,
                const QString& destination)
 {
+    lockDestinationTests(notes);
     const QString students = Placeholders(int(matricules.size()));
     for (const auto& [oldId, newId] : notes.paires)
         run(QStringLiteral("UPDATE note SET id_proportion = ? WHERE id_proportion = ? AND eleve IN (%1)").arg(students),
@@ -128,6 +151,9 @@ TransfertEleves::Resultat TransfertEleves::Transferer(const QList<std::shared_pt
 {
     Resultat resultat;
     RunInTransaction([&] {
+        // The class they go to, chosen when the form opened, may have been
+        // deleted since.
+        ReferencedRecord::Classe(destination.GetCode()).LockShared();
         // Whoever pays for one of them now waits until the move ends, and
         // the receipt test below sees every payment already committed.
         LockStudentRows(matriculesOf(eleves));

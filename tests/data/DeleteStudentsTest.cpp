@@ -1,3 +1,4 @@
+#include "data/SessionRights.h"
 #include "data/DeleteStudents.h"
 #include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
@@ -16,6 +17,12 @@ const QList<QPair<QString, QString>> studentTables = {
 
 class DeleteStudentsTest : public DatabaseTest {
 protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        grantRights("admin", {SessionRights::StudentDeletion});
+    }
+
     void TearDown() override
     {
         year("DROP TRIGGER IF EXISTS refuse_deletion");

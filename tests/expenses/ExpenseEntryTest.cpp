@@ -310,38 +310,58 @@ TEST_F(ExpenseEntryTest, RemovingALineMovesTheNextOnesUp)
     EXPECT_TRUE(form->sg1->item(0, 3)->flags() & Qt::ItemIsEditable);
 }
 
-TEST_F(ExpenseEntryTest, ANumberSavedAtTheSameMomentFromAnotherWorkstationIsRefused)
+// The number the form proposed, taken by another workstation: its save was
+// refused again and again, the lines lost unless the number was changed by
+// hand. Taken before the click, or committed while our insert waits on the key.
+TEST_F(ExpenseEntryTest, AProposedNumberTakenMeanwhileIsSavedOnceUnderTheNextWithItsLines)
 {
-    auto form = openForm();
-    addLine(*form, "Craie", "1500");
-    const QString numero = form->EditNumeroDepense->text();
+    for (const bool whileSaving : {false, true}) {
+        SCOPED_TRACE(whileSaving ? "taken while saving" : "taken before the click");
+        year("DELETE FROM lignedepense");
+        year("DELETE FROM depense");
+        year("ALTER TABLE depense AUTO_INCREMENT = 1");
+        messages.clear();
+        auto form = openForm();
+        addLine(*form, "Craie", "1500");
+        addLine(*form, "Papier", "200");
+        const QString proposed = form->EditNumeroDepense->text();
+        const QString next = QDate::currentDate().toString("yyyy") + "/2";
+        ASSERT_EQ(proposed, QDate::currentDate().toString("yyyy") + "/1");
 
-    // The other workstation has checked and inserted the same number; it
-    // commits while this one's insert waits on the key.
-    std::promise<void> inserted;
-    std::thread other([&, settings = TestServer::instance().settings(YearDatabase)] {
-        const QString name = QStringLiteral("OtherWorkstation");
-        ApplyConnectionSettings(name, settings);
-        {
-            SqlRunner runner(name);
-            runner.run("START TRANSACTION");
-            runner.run("INSERT INTO depense (numero_depense, date_depense) VALUES (?, '2011-10-01')", {numero});
-            inserted.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
-            runner.run("COMMIT");
-            QSqlDatabase::database(name, false).close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    });
-    inserted.get_future().wait();
-    form->BitBtn1->click();
-    other.join();
+        // The other workstation saves the same number; it commits while
+        // this one's insert waits on the key, or before the click.
+        std::promise<void> inserted;
+        std::thread other([&, settings = TestServer::instance().settings(YearDatabase)] {
+            const QString name = QStringLiteral("OtherWorkstation");
+            ApplyConnectionSettings(name, settings);
+            {
+                SqlRunner runner(name);
+                runner.run("START TRANSACTION");
+                runner.run("INSERT INTO depense (numero_depense, date_depense) VALUES (?, '2011-10-01')", {proposed});
+                if (whileSaving) {
+                    inserted.set_value();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                }
+                runner.run("COMMIT");
+                if (!whileSaving)
+                    inserted.set_value();
+                QSqlDatabase::database(name, false).close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        inserted.get_future().wait();
+        form->BitBtn1->click();
+        other.join();
 
-    EXPECT_EQ(lastMessage(), "Il existe déjà une dépense portant ce même numéro");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM depense"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM lignedepense"), 0);
-    EXPECT_EQ(form->LineCount(), 1);
-    EXPECT_FALSE(KVDataModule->InTransaction());
+        EXPECT_EQ(lastMessage(), "Le numéro " + proposed + " a été attribué entre-temps depuis un autre poste.\r\n"
+                                 "La dépense a été enregistrée sous le numéro " + next + ".");
+        const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+        EXPECT_EQ(savedLines(), (QStringList{next + " " + today + " Craie 1500.00", next + " " + today + " Papier 200.00"}));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM depense"), 2);
+        EXPECT_EQ(form->LineCount(), 0);
+        EXPECT_NE(form->EditNumeroDepense->text(), next);
+        EXPECT_FALSE(KVDataModule->InTransaction());
+    }
 }
 
 TEST_F(ExpenseEntryTest, AnArchivedYearRefusesTheSave)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SessionRights.h"
 #include "platform/ui/MessageDialogs.h"
 #include "students/record/StudentSession.h"
 #include "support/BitmapBytes.h"
@@ -56,6 +57,7 @@ protected:
              {langue, langue, langue});
         session.Annee = Year;
         session.Login = QStringLiteral("secretaire");
+        grantRights(session.Login, {SessionRights::StudentEdit, SessionRights::StudentDeletion});
         session.AnneeActive = true;
         session.CanEditArchive = true;
         session.NouveauVisible = true;

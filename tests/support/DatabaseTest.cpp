@@ -48,6 +48,13 @@ void DatabaseTest::TearDown()
         TestServer::instance().dropDatabase(YearDatabaseName(code));
 }
 
+void DatabaseTest::grantRights(const QString& login, const QStringList& rights)
+{
+    year("INSERT IGNORE INTO utilisateur (login, pass, nom) VALUES (?, SHA1('x'), ?)", {login, login});
+    for (const QString& right : rights)
+        year("INSERT INTO droits (utilisateur, droit) VALUES (?, ?)", {login, right});
+}
+
 SqlResult DatabaseTest::year(const QString& sql, const QVariantList& values)
 {
     return SqlRunner(yearFixture).run(sql, values);

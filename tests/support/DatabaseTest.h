@@ -31,6 +31,10 @@ protected:
     SqlResult year(const QString& sql, const QVariantList& values = {});
     SqlResult central(const QString& sql, const QVariantList& values = {});
 
+    // An active account holding these rights, as saves check them now (the
+    // account is created when missing).
+    void grantRights(const QString& login, const QStringList& rights);
+
     // Another year database, dropped at the end of the case.
     void createOtherYear(const QString& code);
 

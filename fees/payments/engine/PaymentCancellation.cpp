@@ -1,6 +1,7 @@
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/SessionRights.h"
 #include "data/TransactionGuard.h"
 #include "data/entities/UniteCEleve.h"
 #include "fees/accounts/MoneyCents.h"
@@ -49,6 +50,9 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
         throw AppError(QStringLiteral("Aucun versement sélectionné."));
     const QString matricule = before.text("mat_eleve");
     LockStudentRow(matricule);
+    // A right withdrawn or an account deactivated since his login: the list
+    // still offers the cancellation, the cancellation does not go through.
+    SessionRights::RequireRight(login, SessionRights::Cancellation);
 
     // Asked again under the lock: another cashier may have cancelled it, or
     // paid again for the student, meanwhile.

@@ -25,6 +25,17 @@ inline const QString ConfirmationPremierVersement =
 inline const QString AucunFraisOuvert = QStringLiteral("Aucun versement à enregistrer : ERORRRRRRRRRRRRRRRRRR.");
 inline const QString EleveSupprime = RecordLock::DeletedElsewhere(QStringLiteral("Cet élève"))
                                      + QStringLiteral("\r\nAucun versement n'a été enregistré.");
+// A payment refused because another workstation paid for him since the form
+// read his totals; resteTexte is what remains now, as the form shows it.
+inline QString PayeAilleurs(const QString& resteTexte)
+{
+    return QStringLiteral("Un autre poste a enregistré un versement pour cet élève depuis l'ouverture de ce "
+                          "formulaire : rien n'a été enregistré.\r\nLe reste à payer est maintenant de ")
+           + resteTexte + QStringLiteral(" ; le formulaire le montre. Vérifiez le montant puis enregistrez de nouveau.");
+}
+inline const QString FraisRetire = QStringLiteral(
+    "Un des frais de ce versement a été retiré du niveau de l'élève depuis un autre poste : "
+    "rien n'a été enregistré.");
 inline const QString ReductionIncorrecte = QStringLiteral("Le montant de la réduction est incorrect.");
 inline const QString EchecOperation = QStringLiteral("Une erreur est survenue. Opération annulée.\r");
 inline const QString EchecImpression = QStringLiteral("Une lors de l'impression du reçu.\r");

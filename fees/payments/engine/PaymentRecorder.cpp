@@ -1,6 +1,8 @@
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "data/KVDataModuleU.h"
 #include "data/LockWait.h"
+#include "data/ReferencedRecord.h"
+#include "data/SessionRights.h"
 #include "data/entities/UniteCBanque.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
@@ -68,9 +70,46 @@ void chooseBank(const PaymentRequest& request, const StudentAccountSnapshot& sna
                                             "numéro de reçu non défini"));
         recu.idBanque = request.banque->GetID();
         recu.referenceBanque = reference;
-        return;
+    } else {
+        recu.idBanque = snapshot.idCaisse;
     }
-    recu.idBanque = snapshot.idCaisse;
+    // The bank chosen when the form opened may have been deleted since: the
+    // receipt would name a bank that does not exist.
+    if (!recu.idBanque.isNull())
+        ReferencedRecord::Banque(recu.idBanque.toInt()).LockShared();
+}
+
+// The fees the cashier may collect as stored now, whatever the form listed
+// when it opened: every open fee the amount may go to.
+void requireCollectable(const QString& login, const QList<OpenFee>& openFees)
+{
+    QList<int> ids;
+    for (const OpenFee& fee : openFees)
+        ids.append(fee.idFrais);
+    SessionRights::RequireCollectableFees(login, ids);
+}
+
+// The fees' links to his level that the receipt's lines name, held until the
+// commit: a fee withdrawn from the level at another workstation meanwhile
+// waits for us, or has already gone and nothing is written.
+void lockFeeLinks(const QList<OpenFee>& openFees)
+{
+    QVariantList links;
+    for (const OpenFee& fee : openFees)
+        links.append(fee.idFraisNiveau);
+    const SqlResult held = KVDataModule->Year().run(
+        QStringLiteral("SELECT id FROM frais_niveau WHERE etat = 'V' AND id IN (%1) LOCK IN SHARE MODE")
+            .arg(Placeholders(int(links.size()))),
+        links);
+    if (held.size() != links.size())
+        throw AppError(PaymentEntryRules::FraisRetire);
+}
+
+// Whether a refusal comes from a payment another workstation recorded for
+// him since the form read his totals.
+bool paidMeanwhile(const PaymentRequest& request, Cents dejaVerse)
+{
+    return request.dejaVerseLu && *request.dejaVerseLu != dejaVerse;
 }
 
 QString journalText(const PaymentRequest& request, const StudentAccountSnapshot& snapshot, const QString& numero)
@@ -118,6 +157,9 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
     // First the student: whoever else pays for him now waits until we end, and
     // everything below reads what the previous payment committed.
     const QString codeClasse = LockStudentRow(request.matricule);
+    // His rights as they are now: an account deactivated or a right withdrawn
+    // since his login stops the payment before anything is written.
+    SessionRights::RequireRight(request.login, SessionRights::Payment);
 
     PaymentReceipt receipt;
     // Everything read once, under his lock only, in one statement: his open
@@ -128,18 +170,25 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
         StudentAccountSnapshot::Columns(request.matricule, codeClasse, idsFrais, snapshotValues);
     const OpenFeesReading reading = ReadOpenFees(request.matricule, idsFrais, snapshotColumns, snapshotValues);
     const QList<OpenFee>& openFees = reading.fees;
+    const StudentAccountSnapshot snapshot = StudentAccountSnapshot::FromRow(reading.rows, reading.reduction);
+    const PaymentEntryRules::Totals& totals = snapshot.totals;
     if (openFees.isEmpty()) {
-        receipt.outcome = PaymentReceipt::Outcome::NothingOpen;
+        receipt.outcome = paidMeanwhile(request, totals.dejaVerse) ? PaymentReceipt::Outcome::PaidMeanwhile
+                                                                    : PaymentReceipt::Outcome::NothingOpen;
         return receipt;
     }
+    requireCollectable(request.login, openFees);
+    lockFeeLinks(openFees);
     if (request.refuserSiRecuRecent && IsSavedWithinTenSeconds(request.login)) {
         receipt.outcome = PaymentReceipt::Outcome::SavedTooRecently;
         return receipt;
     }
-    const StudentAccountSnapshot snapshot = StudentAccountSnapshot::FromRow(reading.rows, reading.reduction);
-    const PaymentEntryRules::Totals& totals = snapshot.totals;
-    if (montant > totals.resteAVerser())
-        throw AppError(PaymentEntryRules::MontantTropEleve);
+    if (montant > totals.resteAVerser()) {
+        if (!paidMeanwhile(request, totals.dejaVerse))
+            throw AppError(PaymentEntryRules::MontantTropEleve);
+        receipt.outcome = PaymentReceipt::Outcome::PaidMeanwhile;
+        return receipt;
+    }
     ReceiptToWrite recu;
     chooseBank(request, snapshot, recu);
     const PaymentAllocation allocation = PaymentAllocation::Allocate(openFees, montant);

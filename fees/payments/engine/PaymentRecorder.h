@@ -1,10 +1,12 @@
 #pragma once
 
+#include "fees/accounts/MoneyCents.h"
 #include "fees/payments/engine/ReceiptEnd.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class TCBanque;
 
@@ -23,6 +25,9 @@ struct PaymentRequest {
     // The payment form's guard: nothing is recorded when the same login
     // recorded a receipt less than 10 seconds ago by the server clock.
     bool refuserSiRecuRecent = false;
+    // What the form showed as already paid on the listed fees: a payment it
+    // refuses because another workstation paid for him since is told apart.
+    std::optional<Cents> dejaVerseLu;
     // What the journal row shows of the student, his class and the amount;
     // empty texts are taken from his record and the amount.
     QString journalNomPrenom;
@@ -36,6 +41,8 @@ struct PaymentReceipt {
         Recorded,          // receipt, lines, allocation rows, standing and journal written
         NothingOpen,       // no open fee among those listed: nothing written
         SavedTooRecently,  // the 10-second guard stopped it: nothing written
+        PaidMeanwhile,     // another workstation paid for him since dejaVerseLu was read, and
+                           // the amount no longer fits what remains: nothing written
     };
     Outcome outcome = Outcome::NothingOpen;
     QString numero;            // empty unless recorded
@@ -51,7 +58,10 @@ struct PaymentReceipt {
 
 // Records one payment inside the transaction the caller opened on the data
 // module (the caller commits, or rolls back on AppError, and shows the
-// message). Locks the student's row first and reads, under that lock alone,
+// message). Locks the student's row first, checks that the cashier's account
+// is still active and holds the payment right and every open fee listed as
+// stored now (SessionRights), holds the fee links and the bank the receipt
+// names, and reads, under his lock alone,
 // his totals and checks the amount against what he owes at that moment (not
 // above what remains, not zero), spreads it over his open fees and
 // instalments, sets his standing (creating his empty mark rows when he now

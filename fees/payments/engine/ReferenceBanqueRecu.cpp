@@ -2,6 +2,8 @@
 
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/ReferencedRecord.h"
+#include "data/entities/UniteCBanque.h"
 #include "fees/payments/engine/PaymentRecords.h"
 #include "platform/sql/AppError.h"
 
@@ -31,6 +33,9 @@ void Enregistrer(const ChangementReferenceBanque& changement, const QString& log
     // is checked here too, against what the receipt holds under its lock.
     if (!EstAcceptee(changement.NouvelleReference, recu.text(QStringLiteral("numero_quitancier"))))
         throw AppError(ReferenceIncorrecte);
+    // The bank chosen in the dialog may have been deleted since it opened.
+    if (changement.Banque)
+        ReferencedRecord::Banque(changement.Banque->GetID()).LockShared();
     UpdateReferenceBanqueRecu(changement.NumeroRecu, changement.NouvelleReference, changement.Banque);
     JournalWriter::UpdateJournal(
         login,

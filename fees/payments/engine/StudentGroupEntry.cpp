@@ -3,12 +3,17 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/ReferencedRecord.h"
 #include "data/entities/UniteCGroupeEleve.h"
 #include "fees/payments/engine/ListeInscrits.h"
 
 void AjouterEleveAuGroupe(const QString& login, const EleveInscrit& eleve, const TCGroupeEleve& groupe)
 {
     RunInTransaction([&] {
+        // The student and the group the form read may have been deleted at
+        // another workstation since.
+        ReferencedRecord::Eleve(eleve.mat).Lock();
+        ReferencedRecord::GroupeEleve(groupe.GetID()).LockShared();
         KVDataModule->Year().run(QStringLiteral("UPDATE eleve SET id_groupeeleve = :id_groupeeleve\r\n"
                                                 "WHERE mat = :mat"),
                                  QVariantMap{{QStringLiteral("id_groupeeleve"), groupe.GetID()},

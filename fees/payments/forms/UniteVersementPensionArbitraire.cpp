@@ -11,6 +11,7 @@
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "fees/payments/forms/ReceiptPrint.h"
 #include "forms/FeeSetupTexts.h"
+#include "forms/FormWidgets.h"
 #include "fees/setup/ReduireFrais.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/sql/AppError.h"
@@ -192,12 +193,32 @@ bool TVersementPensionArbitraire::passesSaveChecks(Cents montant)
     return true;
 }
 
+// Another workstation may have paid for him since the form read his totals:
+// an amount that no longer fits is refused for that reason, with what remains
+// now shown, rather than with the form's old remainder.
+bool TVersementPensionArbitraire::refusedAsPaidMeanwhile(Cents montant)
+{
+    const Totals now = LoadTotals(Code_Niveau, Matricule, ListeIdFrais);
+    if (now.dejaVerse == m_totals.dejaVerse || (montant <= now.resteAVerser() && now.resteAVerser() > 0))
+        return false;
+    showPaidMeanwhile(now);
+    return true;
+}
+
+void TVersementPensionArbitraire::showPaidMeanwhile(const Totals& now)
+{
+    m_totals = now;
+    showTotals();
+    offerRemainingAmount();
+    MessageDialogs::Warning(PayeAilleurs(FeeAmountText(std::max<Cents>(0, now.resteAVerser()))), this);
+}
+
 void TVersementPensionArbitraire::BitBtn2Click()
 {
     const Cents montant = JvValidateEditVersement->Value();
     PaymentReceipt receipt;
     try {
-        if (!passesSaveChecks(montant))
+        if (refusedAsPaidMeanwhile(montant) || !passesSaveChecks(montant))
             return;
         receipt = recordPayment(montant);
     } catch (const AppError& error) {
@@ -215,6 +236,10 @@ void TVersementPensionArbitraire::BitBtn2Click()
         MessageDialogs::Warning(AucunFraisOuvert, this);
         return;
     }
+    if (receipt.outcome == PaymentReceipt::Outcome::PaidMeanwhile) {
+        RunGuarded(this, [this] { showPaidMeanwhile(LoadTotals(Code_Niveau, Matricule, ListeIdFrais)); });
+        return;
+    }
     PlaySuccessSound();
     printReceipt(receipt.numero, receipt.motifsReduction);
     accept();
@@ -229,6 +254,7 @@ PaymentReceipt TVersementPensionArbitraire::recordPayment(Cents montant)
     request.listeIdFrais = ListeIdFrais;
     request.montant = FromCents(montant);
     request.refuserSiRecuRecent = true;
+    request.dejaVerseLu = m_totals.dejaVerse;
     request.journalNomPrenom = EditNomPrenom->text().trimmed();
     request.journalClasse = Classe;
     request.journalMontant = PaymentAmountText(montant);

@@ -91,6 +91,8 @@ private:
     void grantReduction(const TCFrais& frais, const TCMotifReduction& motif, Cents montant);
     PaymentEntryRules::BankEntry bankEntry() const;
     bool passesSaveChecks(Cents montant);
+    bool refusedAsPaidMeanwhile(Cents montant);
+    void showPaidMeanwhile(const PaymentEntryRules::Totals& now);
     PaymentReceipt recordPayment(Cents montant);
     void printReceipt(const QString& numero, const QString& motifs);
     void output(ReportPrintable& document);

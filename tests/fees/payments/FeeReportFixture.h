@@ -44,6 +44,7 @@ protected:
         year("INSERT INTO langue (id, code, libelle) VALUES (1, 'FR', 'Français')");
         year("UPDATE classe SET id_langue = 1");
         year("INSERT INTO utilisateur (login, pass, nom) VALUES (?, SHA1('x'), 'Caissier Deux')", {Cashier2});
+        grantRights(Cashier2, {SessionRights::Payment, SessionRights::Cancellation});
         addBank(1, "Caisse");
         addBank(2, "BICEC");
         pension = addFee("Pension", "60000", 1, {"30000", "20000", "10000"});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SessionRights.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
@@ -21,6 +22,7 @@ protected:
         addLevel(QStringLiteral("6E"));
         addClass(QStringLiteral("6EA"), QStringLiteral("6E"));
         year("INSERT INTO utilisateur (login, pass, nom) VALUES (?, SHA1('x'), 'Caissier Un')", {Cashier});
+        grantRights(Cashier, {SessionRights::Payment, SessionRights::Cancellation});
     }
 
     void TearDown() override

@@ -1,3 +1,4 @@
+#include "data/ReferencedRecord.h"
 #include "platform/ui/WorkProgress.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "students/bulk/ImportEleveFromExcelU.h"
@@ -337,6 +338,22 @@ TEST_F(ImportEleveFromExcelTest, AFailureOnTheLastRowKeepsNothing)
     EXPECT_TRUE(messages[0].text.contains("12A900")) << messages[0].text.toStdString();
     EXPECT_EQ(writtenRows(), before);
     EXPECT_EQ(effectif("6A"), 7);
+}
+
+TEST_F(ImportEleveFromExcelTest, AClassDeletedAtAnotherDeskOnceChosenKeepsNothing)
+{
+    form->OpenDialog1 = [path = workbook({{"12A001", "ABENA", "Marie"}})] { return path; };
+    form->BitBtn3Click();
+    form->ComboBoxMatriculePresent->setCurrentText(withMatricule);
+    form->ComboBoxClasse->setCurrentIndex(form->ComboBoxClasse->findText("Sixième B"));
+    const int before = writtenRows();
+    // The fixture's own connection plays the workstation deleting the class.
+    year("DELETE FROM classe WHERE code = '6B'");
+    messages.clear();
+    form->BitBtn1Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.endsWith(ReferencedRecord::Classe("6B").goneMessage)) << messages[0].text.toStdString();
+    EXPECT_EQ(writtenRows(), before);
 }
 
 TEST_F(ImportEleveFromExcelTest, TheDuplicateQuestionAnsweredBothWays)

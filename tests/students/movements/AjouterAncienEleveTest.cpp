@@ -1,3 +1,4 @@
+#include "data/ReferencedRecord.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/ResultGrid.h"
 #include "students/movements/AjoutAncienEleve.h"
@@ -247,6 +248,22 @@ TEST_F(AjouterAncienEleveTest, AFormerStudentEnrolledFromAnotherDeskMeanwhileIsS
     EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '11A001'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 0);
+}
+
+TEST_F(AjouterAncienEleveTest, AClassDeletedAtAnotherDeskOnceChosenKeepsNothing)
+{
+    open();
+    choose(form->ComboBoxDecision, "Aucune décision");
+    select({"11A001"});
+    newClass("Cinquième", "Cinquième A");
+    // The fixture's own connection plays the workstation deleting the class.
+    year("DELETE FROM classe WHERE code = '5A'");
+    form->BitBtn1->click();
+    ASSERT_FALSE(messageTexts().isEmpty());
+    EXPECT_TRUE(messageTexts().last().endsWith(ReferencedRecord::Classe("5A").goneMessage))
+        << messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE mat = '11A001'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
 }
 
 TEST_F(AjouterAncienEleveTest, TheFormerYearIsReadOnlyAndNamedOnlyFromTheCentralList)

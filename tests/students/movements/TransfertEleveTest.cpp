@@ -1,3 +1,4 @@
+#include "data/ReferencedRecord.h"
 #include "data/EntitySupport.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCEleve.h"
@@ -151,6 +152,42 @@ TEST_F(TransfertEleveTest, AFailureAfterTheFeeStepKeepsNothing)
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve WHERE mat_eleve = '12A002'"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM note WHERE eleve = '12A002'"), 2);
     EXPECT_TRUE(messageTexts().last().startsWith("Une erreur est survenue : \r\n")) << messageTexts().join("|").toStdString();
+}
+
+// The class the students go to, or a test of it their marks move to, deleted
+// at another workstation once the transfer has read them: nothing moves.
+TEST_F(TransfertEleveTest, ADestinationDeletedMeanwhileRefusesTheTransferWhole)
+{
+    const QString testGone = "Un devoir de la classe de destination a été supprimé depuis un autre poste : "
+                             "rien n'a été enregistré. Rouvrez le transfert.";
+    const QList<std::pair<QString, QString>> cases{
+        {"DELETE FROM classe WHERE code = '5A'", ReferencedRecord::Classe("5A").goneMessage},
+        {"DELETE FROM proportion_devoirs WHERE id = " + QString::number(mathsTarget), testGone},
+    };
+    for (const auto& [deletion, message] : cases) {
+        SCOPED_TRACE(deletion.toStdString());
+        const auto source = TCClasse::FindByCode("6A");
+        const auto target = TCClasse::FindByCode("5A");
+        ASSERT_TRUE(source && target);
+        const auto bella = std::make_shared<TCEleve>("12A002", "BELLA", "Anne", "Non", "Non", "F");
+        const auto notes = TransfertEleves::Correspondance("6A", "5A", {"MATHS", "LATIN"}, {"MATHS"});
+        year(deletion);
+        try {
+            TransfertEleves::Transferer({bella}, *source, *target, notes, session.Login, Year);
+            ADD_FAILURE() << "transferred";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.message(), message);
+        }
+        EXPECT_FALSE(dataModule->InTransaction());
+        EXPECT_EQ(classOf("12A002"), "6A");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve WHERE mat_eleve = '12A002'"), 2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM note WHERE eleve = '12A002'"), 2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+        // The next case starts from the classes and tests as they were.
+        if (!TCClasse::FindByCode("5A"))
+            year("INSERT INTO classe (code, lib, niv, id_langue, effectif) "
+                 "SELECT '5A', 'Cinquième A', '5E', id_langue, 0 FROM classe WHERE code = '6A'");
+    }
 }
 
 TEST_F(TransfertEleveTest, EveryStudentRefusedMovesNobody)

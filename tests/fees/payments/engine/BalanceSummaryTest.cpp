@@ -2,6 +2,7 @@
 #include "fees/payments/BalanceSumsReference.h"
 #include "fees/payments/PaymentFixture.h"
 
+#include "data/SessionRights.h"
 #include "data/DataTransaction.h"
 #include "data/DeleteStudents.h"
 #include "data/entities/UnitCMotifReduction.h"
@@ -29,6 +30,7 @@ protected:
     void SetUp() override
     {
         PaymentFixture::SetUp();
+        grantRights(Cashier, {SessionRights::StudentDeletion});
         addLevel("5E");
         addClass("5EA", "5E");
         addInscriptionPensionCanteen(inscription, pension, cantine);

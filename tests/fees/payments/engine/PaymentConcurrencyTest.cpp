@@ -71,6 +71,16 @@ TEST(CashierProcess, DISABLED_RunsItsPlan)
 
 class PaymentConcurrencyTest : public PaymentFixture {
 protected:
+    // Every cashier but the fixture's own gets the rights and the fees his saves check.
+    void allowToCollect(const QString& login, const QString& fees)
+    {
+        if (login == Cashier)
+            return;
+        grantRights(login, {SessionRights::Payment, SessionRights::Cancellation});
+        for (const QString& fee : fees.split(',', Qt::SkipEmptyParts))
+            year("INSERT IGNORE INTO auth_frais (id_frais, login_utilisateur) VALUES (?, ?)", {fee.trimmed().toInt(), login});
+    }
+
     // Starts one process per plan, all released at the same moment, and
     // returns every line they reported.
     QStringList runCashiers(const QList<QStringList>& plans, const QString& fees)
@@ -78,9 +88,11 @@ protected:
         const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000;
         QList<QProcess*> cashiers;
         for (int i = 0; i < plans.size(); ++i) {
+            const QString login = QString("caisse%1").arg(i + 1);
+            allowToCollect(login, fees);
             auto* process = new QProcess;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(loginVariable, QString("caisse%1").arg(i + 1));
+            environment.insert(loginVariable, login);
             environment.insert(feesVariable, fees);
             environment.insert(startVariable, QString::number(start));
             environment.insert(planVariable, plans[i].join(';'));

@@ -215,6 +215,7 @@ TEST_F(ListInscTest, PaymentIsRefusedWhenTheUserMayCollectNoneOfTheFees)
     student("A001", "MBALLA", "Paul", "6EA");
     owe("A001", addFee("Pension", "20000", 1, {"20000"}));
     year("INSERT INTO utilisateur (login, pass, nom) VALUES ('caisse2', SHA1('x'), 'Caissier Deux')");
+    grantRights("caisse2", {SessionRights::Payment});
     session.Login = "caisse2";
     ModalDriver driver;
     auto form = picker(4);

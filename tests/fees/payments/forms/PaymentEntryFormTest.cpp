@@ -317,17 +317,29 @@ TEST_F(PaymentEntryFormTest, FailedSaveWritesNothingPrintsNothingAndCloses)
     EXPECT_FALSE(dataModule->InTransaction());
 }
 
-TEST_F(PaymentEntryFormTest, PaymentMadeMeanwhileElsewhereIsCheckedAgainUnderTheStudentsLock)
+// Two cashiers on one remainder: the one refused used to read the refusal of
+// an amount above what remains, his form still showing the old remainder.
+TEST_F(PaymentEntryFormTest, APaymentRefusedBecauseAnotherDeskPaidMeanwhileSaysSoAndShowsWhatRemainsNow)
 {
     year("INSERT INTO utilisateur (login, pass, nom) VALUES ('caisse2', SHA1('y'), 'Caissier Deux')");
+    grantRights("caisse2", {SessionRights::Payment});
+    year("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (?, 'caisse2'), (?, 'caisse2')",
+         {pension.id, tenue.id});
     const auto form = openForm();
+    ASSERT_EQ(form->JvValidateEditResteAverse->text(), "70000,00");
     PaymentRequest other = request("E001", 20000, ids({pension, tenue}));
     other.login = "caisse2";
     pay(other);
     save(*form, "70000");
-    EXPECT_EQ(messages.last(), EchecOperation + MontantTropEleve);
+    EXPECT_EQ(messages.last(), PayeAilleurs("50 000,00"));
     EXPECT_EQ(count("recu"), 1);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->JvValidateEditResteAverse->text(), "50000,00");
+    EXPECT_EQ(form->JvValidateEditMontantDejaVerser->text(), "20000,00");
+
+    // What remains now is accepted.
+    save(*form, "50000");
+    EXPECT_EQ(count("recu"), 2);
 }
 
 TEST_F(PaymentEntryFormTest, StudentWithNothingOpenOnHisFeesIsToldSo)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The user's rights as stored now, not as they were at his login. An
+// administrator may deactivate an account or withdraw a right while the
+// user's window is open: the menus follow at the next login, but the save
+// that the window still offers must not go through. Each check runs inside
+// the save's transaction and reads the account's row with a shared lock, so
+// that a change of the account waits until the save ends, and raises
+// AppError before anything is written.
+namespace SessionRights {
+
+// The right keys whose saves check them again.
+inline const QString Payment = QStringLiteral("VERSEMENT_AJOUT");
+inline const QString Cancellation = QStringLiteral("VERSEMENT_ANNULE");
+inline const QString StudentEdit = QStringLiteral("ELEVE_MODIFICATION");
+inline const QString StudentDeletion = QStringLiteral("ELEVE_SUPPRESSION");
+
+inline const QString AccountDeactivated = QStringLiteral(
+    "Vos droits ont changé depuis votre connexion : votre compte a été désactivé. Rien n'a été enregistré.");
+inline const QString RightWithdrawn = QStringLiteral(
+    "Vos droits ont changé depuis votre connexion : cette opération ne vous est plus permise. "
+    "Rien n'a été enregistré.");
+inline const QString FeeWithdrawn = QStringLiteral(
+    "Vos droits ont changé depuis votre connexion : vous n'êtes plus autorisé à encaisser l'un des frais "
+    "de ce versement. Rien n'a été enregistré.");
+
+// The account is still active and still holds the right.
+void RequireRight(const QString& login, const QString& right);
+
+// The cashier may still collect every one of these fees (auth_frais); the
+// rows read stay locked until the transaction ends, so that withdrawing one
+// waits for the payment.
+void RequireCollectableFees(const QString& login, const QList<int>& idsFrais);
+
+} // namespace SessionRights
