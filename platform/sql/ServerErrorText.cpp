@@ -76,6 +76,18 @@ QString ConnectionLostWhileCommitting()
                           "vérifiez si l'opération a été enregistrée avant de la refaire.");
 }
 
+QString ReplyLost()
+{
+    return QStringLiteral("La connexion au serveur de base de données a été perdue avant sa réponse : "
+                          "l'opération a peut-être été enregistrée. ")
+           + CheckBeforeRedoing();
+}
+
+QString CheckBeforeRedoing()
+{
+    return QStringLiteral("Vérifiez-le (en rouvrant la fiche ou la liste concernée) avant de la refaire.");
+}
+
 QString RecordHeld()
 {
     return QStringLiteral("Un autre poste de travail est en train d'enregistrer sur cette fiche : rien n'a été "

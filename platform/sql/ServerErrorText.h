@@ -31,6 +31,11 @@ QString ConnectionLost();
 // The connection lost while a transaction was being committed: the server
 // may have committed it before the answer was lost.
 QString ConnectionLostWhileCommitting();
+// A write sent outside a transaction whose reply never came back: the server
+// may have done it. It is not sent again; the user checks first.
+QString ReplyLost();
+// The sentence that ends a message about work the server may have done.
+QString CheckBeforeRedoing();
 // Another workstation holds the record.
 QString RecordHeld();
 
