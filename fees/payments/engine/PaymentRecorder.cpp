@@ -109,7 +109,12 @@ bool IsSavedWithinTenSeconds(const QString& login)
     return std::llabs(latest.secsTo(GetServerDateTime())) < 10;
 }
 
-PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
+namespace {
+
+// The payment's story, told into receipt as it goes: what the printed receipt
+// shows is there before the last call, so that a payment found on the server
+// after a lost reply prints as any other.
+void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt& receipt)
 {
     const Cents montant = ToCents(request.montant);
     if (montant <= 0)
@@ -119,7 +124,6 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
     // everything below reads what the previous payment committed.
     const QString codeClasse = LockStudentRow(request.matricule);
 
-    PaymentReceipt receipt;
     // Everything read once, under his lock only, in one statement: his open
     // fees and their instalments, his reduction, his other totals, his
     // standing, his name and the cash desk.
@@ -130,11 +134,11 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
     const QList<OpenFee>& openFees = reading.fees;
     if (openFees.isEmpty()) {
         receipt.outcome = PaymentReceipt::Outcome::NothingOpen;
-        return receipt;
+        return;
     }
     if (request.refuserSiRecuRecent && IsSavedWithinTenSeconds(request.login)) {
         receipt.outcome = PaymentReceipt::Outcome::SavedTooRecently;
-        return receipt;
+        return;
     }
     const StudentAccountSnapshot snapshot = StudentAccountSnapshot::FromRow(reading.rows, reading.reduction);
     const PaymentEntryRules::Totals& totals = snapshot.totals;
@@ -160,6 +164,12 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
     recu.dejaVerse = FromCents(totals.dejaVerse);
     recu.montant = FromCents(montant);
     const QString provisional = ProvisionalReceiptNumber();
+    receipt.marque = provisional;
+    receipt.motifsReduction = allocation.MotifsReduction();
+    receipt.netAPayer = FromCents(totals.aVerser);
+    receipt.reduction = FromCents(totals.reduction);
+    receipt.dejaVerse = FromCents(totals.dejaVerse);
+    receipt.nonAlloue = FromCents(allocation.NonAlloue());
     WriteUnnumberedReceipt(recu, provisional);
     const QList<TCRecu_Frais> lignes = allocation.Lignes(provisional);
     const QList<TCVersement> versements = allocation.Versements(provisional);
@@ -179,14 +189,24 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
                                        QStringLiteral("Gestion des versements")};
     receipt.numero = CompleteReceipt(request.annee, provisional, {int(lignes.size()), int(versements.size()), {}},
                                      completion, end);
-
     receipt.outcome = PaymentReceipt::Outcome::Recorded;
-    receipt.motifsReduction = allocation.MotifsReduction();
-    receipt.netAPayer = FromCents(totals.aVerser);
-    receipt.reduction = FromCents(totals.reduction);
-    receipt.dejaVerse = FromCents(totals.dejaVerse);
-    receipt.nonAlloue = FromCents(allocation.NonAlloue());
+}
+
+} // namespace
+
+PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
+{
+    PaymentReceipt receipt;
+    recordPayment(request, end, receipt);
     return receipt;
+}
+
+QString RecordedDespiteLostReply(const QStringList& numeros)
+{
+    return QStringLiteral("La connexion au serveur de base de données a été perdue pendant l'enregistrement, "
+                          "mais le serveur l'a vérifié : le versement a bien été enregistré sous %1 N° %2.")
+        .arg(numeros.size() > 1 ? QStringLiteral("les reçus") : QStringLiteral("le reçu"),
+             numeros.join(QStringLiteral(", ")));
 }
 
 namespace {
@@ -210,7 +230,7 @@ AppError givenUp(const AppError& error)
 
 } // namespace
 
-int RunPaymentTransaction(const std::function<bool()>& work)
+int RunPaymentTransaction(const std::function<bool()>& work, const LostReplyOutcome::Check& lostReply)
 {
     const auto firstTry = std::chrono::steady_clock::now();
     for (int retry = 0;; ++retry) {
@@ -228,6 +248,11 @@ int RunPaymentTransaction(const std::function<bool()>& work)
         } catch (const AppError& error) {
             // Nothing of this try is kept: its receipt numbers go back too.
             KVDataModule->RollbackTransaction();
+            // Unless the server committed it before the reply was lost.
+            if (lostReply.isRecorded && ServerErrorText::IsConnectionLost(error)) {
+                LostReplyOutcome::RequireRecorded(error, lostReply);
+                return retry;
+            }
             if (retry >= retriesAllowed(error) || !withinWaitBudget(firstTry, thisTry))
                 throw givenUp(error);
         } catch (...) {
@@ -240,10 +265,23 @@ int RunPaymentTransaction(const std::function<bool()>& work)
 PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request)
 {
     PaymentReceipt receipt;
-    const int retries = RunPaymentTransaction([&] {
-        receipt = RecordPayment(request, ReceiptEnd::Commit);
-        return receipt.outcome == PaymentReceipt::Outcome::Recorded;
-    });
+    const auto foundOnServer = [&] {
+        if (receipt.marque.isEmpty())
+            return false;
+        receipt.numero = LostReplyOutcome::ReceiptsMarked({receipt.marque}).value(receipt.marque);
+        receipt.foundAfterLostReply = !receipt.numero.isEmpty();
+        if (receipt.foundAfterLostReply)
+            receipt.outcome = PaymentReceipt::Outcome::Recorded;
+        return receipt.foundAfterLostReply;
+    };
+    const int retries = RunPaymentTransaction(
+        [&] {
+            receipt = PaymentReceipt();
+            recordPayment(request, ReceiptEnd::Commit, receipt);
+            return receipt.outcome == PaymentReceipt::Outcome::Recorded;
+        },
+        {foundOnServer, QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
+                                       "Consulter si un reçu a été enregistré pour cet élève.")});
     receipt.retries = retries;
     return receipt;
 }
