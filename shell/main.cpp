@@ -6,6 +6,7 @@
 #include "shell/FormOpeners.h"
 #include "shell/FrenchInterface.h"
 #include "shell/Upassword.h"
+#include "platform/ui/ServerWaitCursor.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     UseFrenchInterface(app);
+    ShowWaitCursorDuringServerWaits();
     SetApplicationTitle(BaseApplicationTitle());
     InstallFormOpeners();
     // The program ends through its own commands (and the main window's close

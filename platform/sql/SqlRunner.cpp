@@ -4,6 +4,7 @@
 #include "platform/sql/NamedPlaceholders.h"
 #include "platform/sql/NativeStatement.h"
 #include "platform/sql/ServerErrorText.h"
+#include "platform/sql/ServerWait.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -469,6 +470,7 @@ SqlRunner::SqlRunner(QString connectionName) : m_connectionName(std::move(connec
 
 SqlResult SqlRunner::run(const QString& sql, const QVariantList& values) const
 {
+    const ServerWait waiting;
     if (statementObserver())
         statementObserver()(sql, values, {});
     return execute(m_connectionName, sql, values, nullptr);
@@ -476,6 +478,7 @@ SqlResult SqlRunner::run(const QString& sql, const QVariantList& values) const
 
 SqlResult SqlRunner::run(const QString& sql, const QVariantMap& values) const
 {
+    const ServerWait waiting;
     if (statementObserver())
         statementObserver()(sql, {}, values);
     return execute(m_connectionName, sql, {}, &values);
@@ -535,6 +538,7 @@ void SqlRunner::EnsureOpen(const QString& connectionName)
 {
     // Checked too when it sat unused a while: what comes next (a transaction
     // begun through the driver) must not meet a session already gone.
+    const ServerWait waiting;
     QElapsedTimer waited;
     waited.start();
     liveConnection(connectionName, waited);

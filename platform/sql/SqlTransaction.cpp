@@ -2,6 +2,7 @@
 
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
+#include "platform/sql/ServerWait.h"
 #include "platform/sql/SqlRunner.h"
 
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@ QSqlDatabase openDatabase(const QString& connectionName)
 
 void SqlTransaction::Begin(const QString& connectionName)
 {
+    const ServerWait waiting;
     QElapsedTimer waited;
     waited.start();
     QSqlDatabase db = openDatabase(connectionName);
@@ -42,6 +44,7 @@ void SqlTransaction::Begin(const QString& connectionName)
 
 void SqlTransaction::Commit(const QString& connectionName)
 {
+    const ServerWait waiting;
     QElapsedTimer waited;
     waited.start();
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
@@ -61,6 +64,7 @@ void SqlTransaction::Commit(const QString& connectionName)
 
 void SqlTransaction::Rollback(const QString& connectionName)
 {
+    const ServerWait waiting;
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (db.isValid() && db.isOpen())
         db.rollback();
