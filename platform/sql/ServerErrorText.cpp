@@ -64,6 +64,16 @@ QString NotAnswering(const QString& hostPort)
         .arg(hostPort);
 }
 
+QString Silent(const QString& hostPort)
+{
+    return QStringLiteral("Le serveur de base de données (%1) ne répond plus.").arg(hostPort);
+}
+
+bool SaysNotAnswering(const AppError& error)
+{
+    return error.message().contains(QStringLiteral(") ne répond plus"));
+}
+
 QString ConnectionLost()
 {
     return QStringLiteral("La connexion au serveur de base de données a été perdue : rien de cette opération "

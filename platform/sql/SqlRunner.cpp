@@ -326,9 +326,10 @@ QSqlDatabase liveConnection(const QString& name, const QElapsedTimer& waited)
 // the statement is unknown: a write outside a transaction may be done.
 AppError notAnswering(const QSqlDatabase& db, const AppError& lost, bool mayBeDone)
 {
-    QString sentence = ServerErrorText::NotAnswering(hostPort(db));
-    if (mayBeDone)
-        sentence += QStringLiteral(" L'opération a peut-être été enregistrée. ") + ServerErrorText::CheckBeforeRedoing();
+    const QString sentence = mayBeDone ? ServerErrorText::Silent(hostPort(db))
+                                             + QStringLiteral(" L'opération a peut-être été enregistrée. ")
+                                             + ServerErrorText::CheckBeforeRedoing()
+                                       : ServerErrorText::NotAnswering(hostPort(db));
     QString message = lost.message();
     message.replace(ServerErrorText::ConnectionLost(), sentence);
     return AppError(message, lost.serverCode());

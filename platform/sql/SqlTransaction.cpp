@@ -56,7 +56,7 @@ void SqlTransaction::Commit(const QString& connectionName)
     db.close();
     QString message = error.message();
     message.replace(ServerErrorText::ConnectionLost(),
-                    waited.hasExpired(SqlRunner::SilentServerMs) ? ServerErrorText::NotAnswering(SqlRunner::HostPort(connectionName)) + QLatin1Char(' ')
+                    waited.hasExpired(SqlRunner::SilentServerMs) ? ServerErrorText::Silent(SqlRunner::HostPort(connectionName)) + QLatin1Char(' ')
                                                       + ServerErrorText::ConnectionLostWhileCommitting()
                                                 : ServerErrorText::ConnectionLostWhileCommitting());
     throw AppError(message, error.serverCode());

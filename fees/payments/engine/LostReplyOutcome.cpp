@@ -48,12 +48,13 @@ AppError nothingRecorded(const AppError& lost)
     return AppError(message, lost.serverCode());
 }
 
-AppError cannotTell(const AppError& lost, const AppError& asking, const QString& howToCheck)
+// The server cannot say. Neither the lost reply's text nor the failed
+// question's goes with it: either may read "nothing was recorded".
+AppError cannotTell(const AppError& lost, const QString& howToCheck)
 {
     return AppError(QStringLiteral("La connexion au serveur de base de données a été perdue avant sa réponse, et "
                                    "le serveur n'a pas pu dire ensuite si l'opération a été enregistrée. ")
-                        + howToCheck + QStringLiteral("\r\n") + lost.message() + QStringLiteral("\r\n")
-                        + asking.message(),
+                        + howToCheck,
                     lost.serverCode());
 }
 
@@ -62,13 +63,13 @@ AppError cannotTell(const AppError& lost, const AppError& asking, const QString&
 void RequireRecorded(const AppError& lost, const Check& check)
 {
     // A server that kept silent past the time-out would be waited for again.
-    if (lost.message().contains(QStringLiteral(" ne répond plus")))
-        throw cannotTell(lost, AppError(QString()), check.howToCheck);
+    if (ServerErrorText::SaysNotAnswering(lost))
+        throw cannotTell(lost, check.howToCheck);
     bool recorded = false;
     try {
         recorded = check.isRecorded();
-    } catch (const AppError& asking) {
-        throw cannotTell(lost, asking, check.howToCheck);
+    } catch (const AppError&) {
+        throw cannotTell(lost, check.howToCheck);
     }
     if (!recorded)
         throw nothingRecorded(lost);
