@@ -412,7 +412,15 @@ CREATE TABLE recu (
   etat                 CHAR(1)       NOT NULL DEFAULT 'V', -- 'V' valid, 'A' cancelled
   numero_quitancier    VARCHAR(30)   NULL DEFAULT NULL,    -- bank deposit reference
   id_banque            INT           NULL DEFAULT NULL,    -- banque.id
+  -- Tokens a workstation draws for the payment that wrote the receipt and for
+  -- the cancellation that cancelled it, written in the same transaction: when
+  -- the reply of the commit is lost, the workstation looks for its own token
+  -- to tell the cashier whether the server holds the work. NULL when written
+  -- without one.
+  marque               VARCHAR(20)   NULL DEFAULT NULL,
+  marque_annulation    VARCHAR(20)   NULL DEFAULT NULL,
   PRIMARY KEY (numero),
+  KEY recu_marque (marque),
   -- Also covers what the payments list shows of each receipt of a student.
   KEY recu_eleve (mat_eleve, etat, montant_du_versement, `date`, heure, id_banque, numero_quitancier),
   KEY recu_utilisateur (login_utilisateur, `date`, heure),

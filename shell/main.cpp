@@ -7,6 +7,7 @@
 #include "shell/FormOpeners.h"
 #include "shell/FrenchInterface.h"
 #include "shell/Upassword.h"
+#include "platform/ui/ServerWaitCursor.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setStyle(new ScrollBarStyle);
     UseFrenchInterface(app);
+    ShowWaitCursorDuringServerWaits();
     SetApplicationTitle(BaseApplicationTitle());
     InstallFormOpeners();
     // The program ends through its own commands (and the main window's close

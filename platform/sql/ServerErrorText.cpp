@@ -64,6 +64,16 @@ QString NotAnswering(const QString& hostPort)
         .arg(hostPort);
 }
 
+QString Silent(const QString& hostPort)
+{
+    return QStringLiteral("Le serveur de base de données (%1) ne répond plus.").arg(hostPort);
+}
+
+bool SaysNotAnswering(const AppError& error)
+{
+    return error.message().contains(QStringLiteral(") ne répond plus"));
+}
+
 QString ConnectionLost()
 {
     return QStringLiteral("La connexion au serveur de base de données a été perdue : rien de cette opération "
@@ -74,6 +84,18 @@ QString ConnectionLostWhileCommitting()
 {
     return QStringLiteral("La connexion au serveur de base de données a été perdue pendant la validation : "
                           "vérifiez si l'opération a été enregistrée avant de la refaire.");
+}
+
+QString ReplyLost()
+{
+    return QStringLiteral("La connexion au serveur de base de données a été perdue avant sa réponse : "
+                          "l'opération a peut-être été enregistrée. ")
+           + CheckBeforeRedoing();
+}
+
+QString CheckBeforeRedoing()
+{
+    return QStringLiteral("Vérifiez-le (en rouvrant la fiche ou la liste concernée) avant de la refaire.");
 }
 
 QString RecordHeld()

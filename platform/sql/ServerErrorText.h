@@ -26,11 +26,20 @@ bool IsRecordHeld(int code);
 QString Unreachable(const QString& hostPort);
 // A server that stopped answering: it was reached but no answer came in time.
 QString NotAnswering(const QString& hostPort);
+// The same, without saying what became of the work (the server may have done it).
+QString Silent(const QString& hostPort);
+// Whether a failure says the server stopped answering.
+bool SaysNotAnswering(const AppError& error);
 // The connection lost inside a transaction, or lost again after reopening.
 QString ConnectionLost();
 // The connection lost while a transaction was being committed: the server
 // may have committed it before the answer was lost.
 QString ConnectionLostWhileCommitting();
+// A write sent outside a transaction whose reply never came back: the server
+// may have done it. It is not sent again; the user checks first.
+QString ReplyLost();
+// The sentence that ends a message about work the server may have done.
+QString CheckBeforeRedoing();
 // Another workstation holds the record.
 QString RecordHeld();
 

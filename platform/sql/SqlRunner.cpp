@@ -4,11 +4,13 @@
 #include "platform/sql/NamedPlaceholders.h"
 #include "platform/sql/NativeStatement.h"
 #include "platform/sql/ServerErrorText.h"
+#include "platform/sql/ServerWait.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -17,6 +19,7 @@
 #include <QStringList>
 
 #include <mysql.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <optional>
@@ -70,12 +73,18 @@ QString hostPort(const QSqlDatabase& db)
     return db.hostName() + QLatin1Char(':') + QString::number(db.port());
 }
 
+constexpr qint64 lostAtOnceMs = SqlRunner::SilentServerMs;
+
 // A connection that could not be opened: a server that cannot be reached is
-// said so, with the address tried.
-AppError connectingFailure(const QSqlDatabase& db)
+// said so, with the address tried; one that took the connection and then kept
+// silent past the time-out does not answer.
+AppError connectingFailure(const QSqlDatabase& db, const QElapsedTimer& waited)
 {
     const QSqlError error = db.lastError();
     const std::optional<int> code = serverCode(error);
+    if (code && ServerErrorText::IsUnreachable(*code) && waited.hasExpired(lostAtOnceMs))
+        return AppError(ServerErrorText::FrenchFirst(ServerErrorText::NotAnswering(hostPort(db)), errorText(error)),
+                        code);
     return AppError(ServerErrorText::ForConnecting(code.value_or(0), errorText(error), hostPort(db)), code);
 }
 
@@ -186,13 +195,14 @@ StatementCache& cacheFor(const QString& connection, const QSqlDatabase& db)
 // reopened when the server ended them.
 //
 // A session the server ended (restarted, killed, idle past its wait_timeout)
-// is reopened with its session settings: when a statement finds it lost
-// outside a transaction, or when a connection left unused a while fails a
-// check before its next statement, and the statement runs again once, unseen
-// by the user. Inside a transaction the server has rolled the work back: the
-// statement fails with the French message that nothing was saved, and the
-// connection is reopened by the next action. The driver's own reconnection
-// stays off: it would drop the session settings and a transaction unseen.
+// is reopened with its session settings when it is found gone before a
+// statement is sent (outside a transaction), and the statement goes on unseen
+// by the user. Once sent, only a read is sent again: a write whose reply was
+// lost may be done on the server (see onLiveSession). Inside a transaction
+// the server has rolled the work back: the statement fails with the French
+// message that nothing was saved, and the connection is reopened by the next
+// action. The driver's own reconnection stays off: it would drop the session
+// settings and a transaction unseen, and send a write again.
 
 // When each connection last spoke to its server.
 QHash<QString, QElapsedTimer>& lastExchanges()
@@ -221,8 +231,10 @@ QSqlDatabase openConnection(const QString& name)
         return db;
     // A new session: the statements prepared on the previous one are gone.
     dropStatements(name);
+    QElapsedTimer connecting;
+    connecting.start();
     if (!db.open())
-        throw connectingFailure(db);
+        throw connectingFailure(db, connecting);
     if (const SqlRunner::ServerCheck check = serverChecks().value(name)) {
         try {
             check(serverVersion(db));
@@ -265,61 +277,130 @@ QSqlDatabase reopen(const QString& name)
     return openConnection(name);
 }
 
+// Whether the server ended the session while it sat unused: between two
+// statements nothing may arrive on it, so anything to read (the server's
+// farewell, or the end of the stream) says it is gone. Asked without waiting
+// before each statement, so that a statement is never sent on a session
+// already gone: sent there, its fate could not be told.
+bool foundDead(const QSqlDatabase& db)
+{
+    st_mysql* session = sessionOf(db);
+    if (!session)
+        return false;
+    pollfd socket{int(mysql_get_socket(session)), POLLIN, 0};
+    return ::poll(&socket, 1, 0) > 0 && (socket.revents & (POLLIN | POLLHUP | POLLERR));
+}
+
+AppError notAnsweringCheck(const QSqlDatabase& db)
+{
+    return AppError(ServerErrorText::FrenchFirst(ServerErrorText::NotAnswering(hostPort(db)),
+                                                 QString::fromUtf8(mysql_error(sessionOf(db)))),
+                    2013);
+}
+
 // The connection open, its session checked when it sat unused a while
-// outside a transaction, and reopened when the check fails.
-QSqlDatabase liveConnection(const QString& name)
+// outside a transaction, and reopened when it is found gone. A check that
+// waited for a silent server ends the work: reopening would wait again.
+QSqlDatabase liveConnection(const QString& name, const QElapsedTimer& waited)
 {
     QSqlDatabase db = openConnection(name);
     QElapsedTimer& lastExchange = lastExchanges()[name];
     const bool idle = !lastExchange.isValid() || lastExchange.hasExpired(idleBeforeCheckMs);
     lastExchange.start();
-    if (idle && !inTransaction(db) && mysql_ping(sessionOf(db)) != 0)
+    if (inTransaction(db))
+        return db;
+    if (foundDead(db))
         return reopen(name);
+    if (idle && mysql_ping(sessionOf(db)) != 0) {
+        if (waited.hasExpired(lostAtOnceMs)) {
+            const AppError silent = notAnsweringCheck(db);
+            closeLost(name);
+            throw silent;
+        }
+        return reopen(name);
+    }
     return db;
 }
 
-// A session the server ended is found lost at once; a statement lost only
-// after waiting this long met a server that stopped answering (the client's
-// read time-out): trying again would make the user wait as long once more.
-constexpr qint64 lostAtOnceMs = 5000;
-
-AppError notAnswering(const QSqlDatabase& db, const AppError& lost)
+// A server that kept silent past the client's time-out. What it did with
+// the statement is unknown: a write outside a transaction may be done.
+AppError notAnswering(const QSqlDatabase& db, const AppError& lost, bool mayBeDone)
 {
+    const QString sentence = mayBeDone ? ServerErrorText::Silent(hostPort(db))
+                                             + QStringLiteral(" L'opération a peut-être été enregistrée. ")
+                                             + ServerErrorText::CheckBeforeRedoing()
+                                       : ServerErrorText::NotAnswering(hostPort(db));
     QString message = lost.message();
-    message.replace(ServerErrorText::ConnectionLost(), ServerErrorText::NotAnswering(hostPort(db)));
+    message.replace(ServerErrorText::ConnectionLost(), sentence);
     return AppError(message, lost.serverCode());
 }
 
-// Runs work on the connection. A session found lost outside a transaction
-// has held nothing of ours: it is reopened with its settings and the work
-// runs again, once. Inside one the server rolled the work back: the failure
-// goes to the caller, which rolls back and tells the user. Either way a lost
-// connection is closed, and its next use opens it again.
-template <typename Work>
-auto onLiveSession(const QString& name, Work work)
+// A write whose reply was lost: the server may have done it.
+AppError replyLost(const AppError& lost)
 {
-    QSqlDatabase db = liveConnection(name);
-    const bool heldWork = inTransaction(db);
+    QString message = lost.message();
+    message.replace(ServerErrorText::ConnectionLost(), ServerErrorText::ReplyLost());
+    return AppError(message, lost.serverCode());
+}
+
+// Whether a statement only reads: sent again, it changes nothing.
+bool onlyReads(const QString& sql)
+{
+    static const QRegularExpression firstWord(QStringLiteral("^[\\s(]*([A-Za-z]+)"));
+    const QString word = firstWord.match(sql).captured(1).toUpper();
+    return word == QLatin1String("SELECT") || word == QLatin1String("SHOW") || word == QLatin1String("WITH")
+           || word == QLatin1String("DESCRIBE") || word == QLatin1String("DESC") || word == QLatin1String("EXPLAIN");
+}
+
+// Whether the client library found the session gone before the statement
+// left (its sending failed, or the server's farewell was waiting): the
+// server never saw it.
+bool neverReached(const AppError& lost)
+{
+    constexpr int goneBeforeSending = 2006;
+    constexpr int endedWhileIdle = 4031;
+    return lost.serverCode() == goneBeforeSending || lost.serverCode() == endedWhileIdle;
+}
+
+// Runs work on the connection. A session found gone before the work was sent
+// has held nothing of ours: it is reopened with its settings and the work
+// runs again, once. So is a lost read. A write whose reply was lost is not
+// sent again: outside a transaction the server may have done it, and the
+// user is told to check; inside one the server rolled the work back, and the
+// failure goes to the caller, which rolls back and tells the user. A server
+// that kept silent past the time-out is told as such, and nothing more is
+// tried. Either way a lost connection is closed, and its next use opens it
+// again.
+template <typename Work>
+auto onLiveSession(const QString& name, bool reads, Work work)
+{
     QElapsedTimer waited;
     waited.start();
+    QSqlDatabase db = liveConnection(name, waited);
+    const bool heldWork = inTransaction(db);
     try {
         return work(db);
     } catch (const AppError& error) {
         if (!ServerErrorText::IsConnectionLost(error))
             throw;
         closeLost(name);
+        if (waited.hasExpired(lostAtOnceMs))
+            throw notAnswering(db, error, !reads && !heldWork);
         if (heldWork)
             throw;
-        if (waited.hasExpired(lostAtOnceMs))
-            throw notAnswering(db, error);
+        if (!reads && !neverReached(error))
+            throw replyLost(error);
     }
     db = openConnection(name);
     try {
         return work(db);
     } catch (const AppError& error) {
-        if (ServerErrorText::IsConnectionLost(error))
-            closeLost(name);
-        throw;
+        if (!ServerErrorText::IsConnectionLost(error))
+            throw;
+        closeLost(name);
+        if (waited.hasExpired(lostAtOnceMs))
+            throw notAnswering(db, error, !reads);
+        throw reads ? error : replyLost(error);
     }
 }
 
@@ -380,7 +461,7 @@ SqlResult executeOn(QSqlDatabase& db, const QString& connection, const QString& 
 SqlResult execute(const QString& connection, const QString& sql, const QVariantList& values,
                   const QVariantMap* named)
 {
-    return onLiveSession(connection,
+    return onLiveSession(connection, onlyReads(sql),
                          [&](QSqlDatabase& db) { return executeOn(db, connection, sql, values, named); });
 }
 
@@ -390,6 +471,7 @@ SqlRunner::SqlRunner(QString connectionName) : m_connectionName(std::move(connec
 
 SqlResult SqlRunner::run(const QString& sql, const QVariantList& values) const
 {
+    const ServerWait waiting;
     if (statementObserver())
         statementObserver()(sql, values, {});
     return execute(m_connectionName, sql, values, nullptr);
@@ -397,6 +479,7 @@ SqlResult SqlRunner::run(const QString& sql, const QVariantList& values) const
 
 SqlResult SqlRunner::run(const QString& sql, const QVariantMap& values) const
 {
+    const ServerWait waiting;
     if (statementObserver())
         statementObserver()(sql, {}, values);
     return execute(m_connectionName, sql, {}, &values);
@@ -425,6 +508,11 @@ AppError SqlRunner::Failure(const QSqlError& error)
     return AppError(ServerErrorText::ForStatement(code.value_or(0), errorText(error)), code);
 }
 
+QString SqlRunner::HostPort(const QString& connectionName)
+{
+    return hostPort(QSqlDatabase::database(connectionName, false));
+}
+
 int SqlRunner::CachedStatementCount(const QString& connectionName)
 {
     return int(statementCaches().value(connectionName).queries.size());
@@ -451,7 +539,10 @@ void SqlRunner::EnsureOpen(const QString& connectionName)
 {
     // Checked too when it sat unused a while: what comes next (a transaction
     // begun through the driver) must not meet a session already gone.
-    liveConnection(connectionName);
+    const ServerWait waiting;
+    QElapsedTimer waited;
+    waited.start();
+    liveConnection(connectionName, waited);
 }
 
 QString EscapeLikePattern(const QString& text)

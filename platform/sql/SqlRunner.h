@@ -51,6 +51,14 @@ public:
     // A driver's failure as the program reports it: the server's own text and
     // error number (so that a conflict can be told from other failures).
     static AppError Failure(const QSqlError& error);
+    // A failure met after waiting this long came from a server that stopped
+    // answering (the client's read or connect time-out): nothing more is
+    // tried, so that the user waits one time-out from his action to the
+    // message, not two. A session the server ended, or a server that refuses
+    // connections, fails at once.
+    static constexpr qint64 SilentServerMs = 3000;
+    // The server a connection points at, "host:port", as messages name it.
+    static QString HostPort(const QString& connectionName);
     // How many statements the connection keeps prepared.
     static int CachedStatementCount(const QString& connectionName);
 

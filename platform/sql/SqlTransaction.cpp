@@ -2,8 +2,10 @@
 
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
+#include "platform/sql/ServerWait.h"
 #include "platform/sql/SqlRunner.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -19,6 +21,9 @@ QSqlDatabase openDatabase(const QString& connectionName)
 
 void SqlTransaction::Begin(const QString& connectionName)
 {
+    const ServerWait waiting;
+    QElapsedTimer waited;
+    waited.start();
     QSqlDatabase db = openDatabase(connectionName);
     if (db.transaction())
         return;
@@ -26,6 +31,12 @@ void SqlTransaction::Begin(const QString& connectionName)
     if (!ServerErrorText::IsConnectionLost(error))
         throw error;
     db.close();
+    // Nothing was begun; but a server that kept silent is not waited for twice.
+    if (waited.hasExpired(SqlRunner::SilentServerMs)) {
+        QString message = error.message();
+        message.replace(ServerErrorText::ConnectionLost(), ServerErrorText::NotAnswering(SqlRunner::HostPort(connectionName)));
+        throw AppError(message, error.serverCode());
+    }
     db = openDatabase(connectionName);
     if (!db.transaction())
         throw SqlRunner::Failure(db.lastError());
@@ -33,6 +44,9 @@ void SqlTransaction::Begin(const QString& connectionName)
 
 void SqlTransaction::Commit(const QString& connectionName)
 {
+    const ServerWait waiting;
+    QElapsedTimer waited;
+    waited.start();
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (db.commit())
         return;
@@ -41,12 +55,16 @@ void SqlTransaction::Commit(const QString& connectionName)
         throw error;
     db.close();
     QString message = error.message();
-    message.replace(ServerErrorText::ConnectionLost(), ServerErrorText::ConnectionLostWhileCommitting());
+    message.replace(ServerErrorText::ConnectionLost(),
+                    waited.hasExpired(SqlRunner::SilentServerMs) ? ServerErrorText::Silent(SqlRunner::HostPort(connectionName)) + QLatin1Char(' ')
+                                                      + ServerErrorText::ConnectionLostWhileCommitting()
+                                                : ServerErrorText::ConnectionLostWhileCommitting());
     throw AppError(message, error.serverCode());
 }
 
 void SqlTransaction::Rollback(const QString& connectionName)
 {
+    const ServerWait waiting;
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (db.isValid() && db.isOpen())
         db.rollback();

@@ -78,3 +78,22 @@ TEST_F(JournalWriterTest, AFailedRowFailsTheWorkOfItsTransactionAndIsIgnoredOuts
 }
 
 } // namespace
+
+namespace {
+
+// The network fails after the row reached the server: the server wrote it,
+// its reply was lost. Written again on a new session, it would be there twice.
+TEST_F(JournalWriterTest, RowWhoseReplyIsLostOutsideATransactionIsWrittenOnce)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    relay->cutAfterStatement("INSERT INTO journal");
+    JournalWriter::UpdateJournal("admin", "Connexion réussie", "Connexion", "Connexion");
+    EXPECT_TRUE(relay->hasCut());
+    EXPECT_EQ(settledCount("SELECT COUNT(*) FROM journal", 1), 1);
+
+    // The next row goes through a new session.
+    JournalWriter::UpdateJournal("admin", "Déconnexion", "Déconnexion", "Connexion");
+    EXPECT_EQ(rowCount(), 2);
+}
+
+} // namespace

@@ -1,6 +1,9 @@
 #include "support/DatabaseTest.h"
 #include "data/SchoolYear.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 namespace {
 
 const QString yearFixture = QStringLiteral("FixtureYear");
@@ -38,6 +41,29 @@ void DatabaseTest::Connect(TKVDataModule& module)
     TestServer& server = TestServer::instance();
     module.ConfigureCentralConnection(server.settings(QStringLiteral("orvane")));
     module.ConfigureYearConnection(server.settings(YearDatabase));
+}
+
+std::unique_ptr<MariaDbRelay> DatabaseTest::relayYearConnection()
+{
+    ConnectionSettings settings = TestServer::instance().settings(YearDatabase);
+    auto relay = std::make_unique<MariaDbRelay>(settings.server.toUtf8(), settings.port.toInt());
+    settings.port = QString::number(relay->port());
+    dataModule->ConfigureYearConnection(settings);
+    return relay;
+}
+
+int DatabaseTest::settledCount(const QString& sql, int atLeast)
+{
+    QElapsedTimer waited;
+    waited.start();
+    int count = year(sql).value(0, 0).toInt();
+    while (count < atLeast && !waited.hasExpired(5000)) {
+        QThread::msleep(50);
+        count = year(sql).value(0, 0).toInt();
+    }
+    // Whatever a second run would have written comes right after the first.
+    QThread::msleep(200);
+    return year(sql).value(0, 0).toInt();
 }
 
 void DatabaseTest::TearDown()

@@ -2,6 +2,7 @@
 
 #include "data/KVDataModuleU.h"
 #include "platform/sql/SqlRunner.h"
+#include "support/MariaDbRelay.h"
 #include "support/QtPrinters.h"
 #include "support/TestServer.h"
 
@@ -34,6 +35,12 @@ protected:
     // An active account holding these rights, as saves check them now (the
     // account is created when missing).
     void grantRights(const QString& login, const QStringList& rights);
+    // Points the data module's year connection at the test server through a
+    // relay of the case's own (a network that fails as the case tells it).
+    std::unique_ptr<MariaDbRelay> relayYearConnection();
+    // Waits, a few seconds at most, until what the server does for a session
+    // the relay cut is done: count reaches at least, then stays.
+    int settledCount(const QString& sql, int atLeast);
 
     // Another year database, dropped at the end of the case.
     void createOtherYear(const QString& code);

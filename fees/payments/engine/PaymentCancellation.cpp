@@ -7,6 +7,8 @@
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/StudentRowLock.h"
 #include "fees/accounts/StudentStanding.h"
+#include "fees/payments/engine/LostReplyOutcome.h"
+#include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/sql/AppError.h"
 
 namespace {
@@ -43,7 +45,7 @@ QString CancellationRefusal(const QString& numeroRecu)
     return {};
 }
 
-void CancelPayment(const QString& numeroRecu, const QString& login, const QString& annee)
+void CancelPayment(const QString& numeroRecu, const QString& login, const QString& annee, const QString& marque)
 {
     const SqlResult before = receiptRow(numeroRecu);
     if (before.isEmpty())
@@ -63,8 +65,9 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
     // changed on another node of a cluster, or the server ended this
     // transaction; either way the cancellation is tried again whole.
     TransactionGuard::RequireWritten(KVDataModule->Year().run(
-        QStringLiteral("UPDATE RECU SET ETAT = 'A' WHERE NUMERO = ? AND ETAT = 'V' AND ") + TransactionGuard::Condition,
-        {numeroRecu}));
+        QStringLiteral("UPDATE RECU SET ETAT = 'A', MARQUE_ANNULATION = ? WHERE NUMERO = ? AND ETAT = 'V' AND ")
+            + TransactionGuard::Condition,
+        {marque.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(marque), numeroRecu}));
 
     const Cents montant = CentsOf(before.value("montant_du_versement"));
     SetStudentStanding(matricule, TCEleve::IsEnRegle(matricule, annee), -montant);
@@ -74,4 +77,20 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
             + matricule + QStringLiteral("->") + before.text("nomp") + QStringLiteral("] -- Montant  ")
             + GeneralNumberText(FromCents(montant)),
         QStringLiteral("Modification"), QStringLiteral("Gestion des versements"));
+}
+
+bool CancelPaymentInTransaction(const QString& numeroRecu, const QString& login, const QString& annee)
+{
+    const QString marque = LostReplyOutcome::NewMark();
+    bool foundAfterLostReply = false;
+    RunPaymentTransaction(
+        [&] {
+            CancelPayment(numeroRecu, login, annee, marque);
+            return true;
+        },
+        {[&] { return foundAfterLostReply = LostReplyOutcome::CancellationMarked(numeroRecu, marque); },
+         QStringLiteral("Avant de l'annuler à nouveau, vérifiez dans Scolarité > Versement > Consulter si le "
+                        "reçu N° %1 est annulé.")
+             .arg(numeroRecu)});
+    return foundAfterLostReply;
 }

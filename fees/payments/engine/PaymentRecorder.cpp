@@ -148,7 +148,12 @@ bool IsSavedWithinTenSeconds(const QString& login)
     return std::llabs(latest.secsTo(GetServerDateTime())) < 10;
 }
 
-PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
+namespace {
+
+// The payment's story, told into receipt as it goes: what the printed receipt
+// shows is there before the last call, so that a payment found on the server
+// after a lost reply prints as any other.
+void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt& receipt)
 {
     const Cents montant = ToCents(request.montant);
     if (montant <= 0)
@@ -161,7 +166,6 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
     // since his login stops the payment before anything is written.
     SessionRights::RequireRight(request.login, SessionRights::Payment);
 
-    PaymentReceipt receipt;
     // Everything read once, under his lock only, in one statement: his open
     // fees and their instalments, his reduction, his other totals, his
     // standing, his name and the cash desk.
@@ -175,19 +179,19 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
     if (openFees.isEmpty()) {
         receipt.outcome = paidMeanwhile(request, totals.dejaVerse) ? PaymentReceipt::Outcome::PaidMeanwhile
                                                                     : PaymentReceipt::Outcome::NothingOpen;
-        return receipt;
+        return;
     }
     requireCollectable(request.login, openFees);
     lockFeeLinks(openFees);
     if (request.refuserSiRecuRecent && IsSavedWithinTenSeconds(request.login)) {
         receipt.outcome = PaymentReceipt::Outcome::SavedTooRecently;
-        return receipt;
+        return;
     }
     if (montant > totals.resteAVerser()) {
         if (!paidMeanwhile(request, totals.dejaVerse))
             throw AppError(PaymentEntryRules::MontantTropEleve);
         receipt.outcome = PaymentReceipt::Outcome::PaidMeanwhile;
-        return receipt;
+        return;
     }
     ReceiptToWrite recu;
     chooseBank(request, snapshot, recu);
@@ -209,6 +213,12 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
     recu.dejaVerse = FromCents(totals.dejaVerse);
     recu.montant = FromCents(montant);
     const QString provisional = ProvisionalReceiptNumber();
+    receipt.marque = provisional;
+    receipt.motifsReduction = allocation.MotifsReduction();
+    receipt.netAPayer = FromCents(totals.aVerser);
+    receipt.reduction = FromCents(totals.reduction);
+    receipt.dejaVerse = FromCents(totals.dejaVerse);
+    receipt.nonAlloue = FromCents(allocation.NonAlloue());
     WriteUnnumberedReceipt(recu, provisional);
     const QList<TCRecu_Frais> lignes = allocation.Lignes(provisional);
     const QList<TCVersement> versements = allocation.Versements(provisional);
@@ -228,14 +238,24 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
                                        QStringLiteral("Gestion des versements")};
     receipt.numero = CompleteReceipt(request.annee, provisional, {int(lignes.size()), int(versements.size()), {}},
                                      completion, end);
-
     receipt.outcome = PaymentReceipt::Outcome::Recorded;
-    receipt.motifsReduction = allocation.MotifsReduction();
-    receipt.netAPayer = FromCents(totals.aVerser);
-    receipt.reduction = FromCents(totals.reduction);
-    receipt.dejaVerse = FromCents(totals.dejaVerse);
-    receipt.nonAlloue = FromCents(allocation.NonAlloue());
+}
+
+} // namespace
+
+PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
+{
+    PaymentReceipt receipt;
+    recordPayment(request, end, receipt);
     return receipt;
+}
+
+QString RecordedDespiteLostReply(const QStringList& numeros)
+{
+    return QStringLiteral("La connexion au serveur de base de données a été perdue pendant l'enregistrement, "
+                          "mais le serveur l'a vérifié : le versement a bien été enregistré sous %1 N° %2.")
+        .arg(numeros.size() > 1 ? QStringLiteral("les reçus") : QStringLiteral("le reçu"),
+             numeros.join(QStringLiteral(", ")));
 }
 
 namespace {
@@ -259,7 +279,7 @@ AppError givenUp(const AppError& error)
 
 } // namespace
 
-int RunPaymentTransaction(const std::function<bool()>& work)
+int RunPaymentTransaction(const std::function<bool()>& work, const LostReplyOutcome::Check& lostReply)
 {
     const auto firstTry = std::chrono::steady_clock::now();
     for (int retry = 0;; ++retry) {
@@ -277,6 +297,11 @@ int RunPaymentTransaction(const std::function<bool()>& work)
         } catch (const AppError& error) {
             // Nothing of this try is kept: its receipt numbers go back too.
             KVDataModule->RollbackTransaction();
+            // Unless the server committed it before the reply was lost.
+            if (lostReply.isRecorded && ServerErrorText::IsConnectionLost(error)) {
+                LostReplyOutcome::RequireRecorded(error, lostReply);
+                return retry;
+            }
             if (retry >= retriesAllowed(error) || !withinWaitBudget(firstTry, thisTry))
                 throw givenUp(error);
         } catch (...) {
@@ -289,10 +314,23 @@ int RunPaymentTransaction(const std::function<bool()>& work)
 PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request)
 {
     PaymentReceipt receipt;
-    const int retries = RunPaymentTransaction([&] {
-        receipt = RecordPayment(request, ReceiptEnd::Commit);
-        return receipt.outcome == PaymentReceipt::Outcome::Recorded;
-    });
+    const auto foundOnServer = [&] {
+        if (receipt.marque.isEmpty())
+            return false;
+        receipt.numero = LostReplyOutcome::ReceiptsMarked({receipt.marque}).value(receipt.marque);
+        receipt.foundAfterLostReply = !receipt.numero.isEmpty();
+        if (receipt.foundAfterLostReply)
+            receipt.outcome = PaymentReceipt::Outcome::Recorded;
+        return receipt.foundAfterLostReply;
+    };
+    const int retries = RunPaymentTransaction(
+        [&] {
+            receipt = PaymentReceipt();
+            recordPayment(request, ReceiptEnd::Commit, receipt);
+            return receipt.outcome == PaymentReceipt::Outcome::Recorded;
+        },
+        {foundOnServer, QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
+                                       "Consulter si un reçu a été enregistré pour cet élève.")});
     receipt.retries = retries;
     return receipt;
 }

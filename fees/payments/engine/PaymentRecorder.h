@@ -1,9 +1,11 @@
 #pragma once
 
 #include "fees/accounts/MoneyCents.h"
+#include "fees/payments/engine/LostReplyOutcome.h"
 #include "fees/payments/engine/ReceiptEnd.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -54,7 +56,16 @@ struct PaymentReceipt {
     double nonAlloue = 0;      // the part beyond his open instalments
     bool enRegle = false;      // his standing after the payment
     int retries = 0;           // tries that met a conflict before this one (RecordPaymentInTransaction)
+    // The payment's own mark (its receipt's recu.marque), drawn before anything is written.
+    QString marque;
+    // The reply of the commit was lost, and the receipt was found on the
+    // server afterwards by its mark (RecordPaymentInTransaction).
+    bool foundAfterLostReply = false;
 };
+
+// What the cashier reads when the server holds the payment whose reply was
+// lost, with its receipts' numbers.
+QString RecordedDespiteLostReply(const QStringList& numeros);
 
 // Records one payment inside the transaction the caller opened on the data
 // module (the caller commits, or rolls back on AppError, and shows the
@@ -86,15 +97,22 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end = Rec
 // tries were given up. Any other failure, or the last conflict, comes out as
 // AppError with nothing kept and no transaction open; a last lock wait or
 // deadlock says that another workstation is saving for the student or
-// numbering a receipt.
+// numbering a receipt. A try whose connection is lost is not tried again: the
+// receipt is looked for by its mark on a new session, and comes back
+// recorded under its number when the server holds it (foundAfterLostReply);
+// otherwise the error says that nothing was recorded, or, when the server
+// cannot say, that the cashier must check before paying again.
 PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request);
 
 // The transaction behind RecordPaymentInTransaction, for work that records
 // several payments at once: work runs in a transaction of its own on the data
 // module, committed when it returns true and rolled back when it returns
 // false; a try that meets a conflict is rolled back whole and run again the
-// same way. Returns the number of tries given up.
-int RunPaymentTransaction(const std::function<bool()>& work);
+// same way. Returns the number of tries given up. A try whose connection is
+// lost is never run again: with a check, what the server holds of it is found
+// out (LostReplyOutcome::RequireRecorded), and it returns when the server
+// holds it; without, the failure comes out as it is.
+int RunPaymentTransaction(const std::function<bool()>& work, const LostReplyOutcome::Check& lostReply = {});
 
 // Whether the login recorded a receipt less than 10 whole seconds ago (in
 // either direction) by the server clock. Receipts keep whole minutes, so the

@@ -389,14 +389,14 @@ void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provision
         const QString reference = recu.referenceBanque.trimmed().isEmpty() ? provisional : recu.referenceBanque;
         TransactionGuard::RequireWritten(year().run(
             QStringLiteral("INSERT INTO RECU (NUMERO, NET_A_PAYER, MONTANT_DU_VERSEMENT, MONTANT_DEJA_VERSE, "
-                           "SOLDE, MAT_ELEVE, LOGIN_UTILISATEUR, REDUCTION, NUMERO_QUITANCIER, ID_BANQUE) "
-                           "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM DUAL WHERE ")
+                           "SOLDE, MAT_ELEVE, LOGIN_UTILISATEUR, REDUCTION, NUMERO_QUITANCIER, ID_BANQUE, MARQUE) "
+                           "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM DUAL WHERE ")
                 + TransactionGuard::Condition,
             {provisional, FromCents(ToCents(recu.netAPayer)), FromCents(ToCents(recu.montant)),
              FromCents(ToCents(recu.dejaVerse)), FromCents(solde), recu.matricule, recu.login,
              FromCents(ToCents(recu.reduction)),
              withBank ? QVariant(reference) : QVariant(QMetaType::fromType<QString>()),
-             withBank ? recu.idBanque : QVariant(QMetaType::fromType<int>())}));
+             withBank ? recu.idBanque : QVariant(QMetaType::fromType<int>()), provisional}));
     });
 }
 

@@ -60,7 +60,9 @@ QString ProvisionalReceiptNumber();
 
 // Inserts the receipt under its provisional number, with its bank (a bank
 // without a reference gets the receipt's own number) and no date yet, inside
-// the transaction or not at all.
+// the transaction or not at all. The provisional number stays with the
+// receipt as its mark (recu.marque): the payment's own, by which the
+// workstation finds it again when the reply of its commit is lost.
 void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provisional);
 
 // What was written under a provisional number besides the receipt.

@@ -100,7 +100,20 @@ GroupPaymentResult RecordGroupPayment(const GroupPaymentRequest& request)
         matricules.append(member.mat);
 
     GroupPaymentResult result;
+    QStringList marks;  // of the receipts written, in the group's order
+    const auto foundOnServer = [&] {
+        // One transaction: the server holds every receipt of the group, or none.
+        const QHash<QString, QString> found = LostReplyOutcome::ReceiptsMarked(marks);
+        if (found.isEmpty())
+            return false;
+        result.numeros.clear();
+        for (const QString& mark : marks)
+            result.numeros.append(found.value(mark));
+        result.foundAfterLostReply = true;
+        return true;
+    };
     result.retries = RunPaymentTransaction([&] {
+        marks.clear();
         result.numeros.clear();
         result.recorded = QList<Cents>(request.members.size(), 0);
         // Every student first, in matricule order: whoever pays for one of
@@ -114,10 +127,12 @@ GroupPaymentResult RecordGroupPayment(const GroupPaymentRequest& request)
             if (receipt.outcome != PaymentReceipt::Outcome::Recorded)
                 return Cents(0);
             result.numeros.append(receipt.numero);
+            marks.append(receipt.marque);
             result.recorded[index] = share;
             return share;
         });
         return !result.numeros.isEmpty();
-    });
+    }, {foundOnServer, QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
+                                      "Consulter si des reçus ont été enregistrés pour les élèves du groupe.")});
     return result;
 }

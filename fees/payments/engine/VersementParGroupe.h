@@ -49,6 +49,9 @@ struct GroupPaymentResult {
     QStringList numeros;    // the receipts, in the group's order
     QList<Cents> recorded;  // per member: what his receipt holds (0: none)
     int retries = 0;
+    // The reply of the commit was lost, and the receipts were found on the
+    // server afterwards by their marks.
+    bool foundAfterLostReply = false;
 };
 
 // Records a payment for a group, one receipt per student through the payment
@@ -58,5 +61,6 @@ struct GroupPaymentResult {
 // read again under those locks and shared in the chosen mode. A payment of 0,
 // or above what the students still owe, is refused with AppError, as is any
 // failure: then nothing is kept. A conflict with another cashier runs the
-// whole group again.
+// whole group again. A lost connection is not: the receipts are looked for by
+// their marks, as for one payment (RecordPaymentInTransaction).
 GroupPaymentResult RecordGroupPayment(const GroupPaymentRequest& request);

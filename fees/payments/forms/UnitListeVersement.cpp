@@ -19,10 +19,10 @@
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
 #include "data/ListOrder.h"
-#include "forms/TransactionalSave.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/RecordGrid.h"
@@ -405,12 +405,22 @@ void TFormListeVersement::BitBtnAnnulerClick()
         MessageDialogs::Plain(echecOperation + error.message(), this);
         return;
     }
-    const bool cancelled = SaveInTransaction([&] { CancelPayment(numero, m_session.Login, m_session.Annee); },
-                                             echecOperation, this, MessageKind::Plain);
-    if (!cancelled)
+    bool foundAfterLostReply = false;
+    try {
+        const WaitCursor busy;
+        foundAfterLostReply = CancelPaymentInTransaction(numero, m_session.Login, m_session.Annee);
+    } catch (const AppError& error) {
+        PlayFailureSound();
+        MessageDialogs::Plain(echecOperation + error.message(), this);
         return;
+    }
     PlaySuccessSound();
-    MessageDialogs::Plain(QStringLiteral("Versement annulé avec succès."), this);
+    MessageDialogs::Plain(foundAfterLostReply
+                              ? QStringLiteral("La connexion au serveur de base de données a été perdue pendant "
+                                               "l'annulation, mais le serveur l'a vérifié : versement annulé avec "
+                                               "succès.")
+                              : QStringLiteral("Versement annulé avec succès."),
+                          this);
     refreshFromChange();
 }
 

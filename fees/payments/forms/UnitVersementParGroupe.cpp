@@ -1,4 +1,5 @@
 #include "fees/payments/forms/UnitVersementParGroupe.h"
+#include "fees/payments/engine/PaymentRecorder.h"
 
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
@@ -214,6 +215,8 @@ void TFormVersementParGroupe::BitBtn2Click()
         return;
     }
     PlaySuccessSound();
+    if (result.foundAfterLostReply)
+        MessageDialogs::Information(RecordedDespiteLostReply(result.numeros), this);
     try {
         if (CheckBoxPrintBilantDetaille->isChecked())
             printBalance();

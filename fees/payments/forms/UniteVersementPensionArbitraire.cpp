@@ -241,6 +241,8 @@ void TVersementPensionArbitraire::BitBtn2Click()
         return;
     }
     PlaySuccessSound();
+    if (receipt.foundAfterLostReply)
+        MessageDialogs::Information(RecordedDespiteLostReply({receipt.numero}), this);
     printReceipt(receipt.numero, receipt.motifsReduction);
     accept();
 }

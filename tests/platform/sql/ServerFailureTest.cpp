@@ -4,6 +4,9 @@
 #include "platform/sql/SqlTransaction.h"
 #include "support/DatabaseTest.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <optional>
 
 namespace {
@@ -61,6 +64,28 @@ TEST_F(ServerFailureTest, ServerThatCannotBeReachedIsNamedWithItsAddress)
         EXPECT_TRUE(error->message().startsWith(sentence)) << error->message().toStdString();
         EXPECT_FALSE(error->message().contains(nowhere.password));
     }
+}
+
+// A server that stops answering (paused, or the network silent): the first
+// statement after the workstation sat unused a moment meets the check of its
+// session, which waits the client's one time-out; nothing more is waited for,
+// and the message says the server does not answer, not that it cannot be
+// reached.
+TEST_F(ServerFailureTest, ServerThatStopsAnsweringEndsTheWaitSayingSo)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    runner.run("SELECT 1");
+    QThread::msleep(2500);
+    relay->stall();
+    QElapsedTimer waited;
+    waited.start();
+    const std::optional<AppError> error = failureOf([&] { runner.run("SELECT 1"); });
+    // The test's own bound: well beyond one time-out, short of two.
+    EXPECT_LT(waited.elapsed(), 45000);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->message().startsWith(ServerErrorText::NotAnswering(SqlRunner::HostPort(name))))
+        << error->message().toStdString();
+    EXPECT_FALSE(error->message().contains("injoignable"));
 }
 
 // The server rolled back what the transaction wrote: running the statement

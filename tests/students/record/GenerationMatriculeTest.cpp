@@ -80,6 +80,31 @@ TEST_F(GenerationMatriculeTest, SavingAClassFormatTwiceKeepsOneRowForTheScope)
     EXPECT_TRUE(form->EditExemple->text().startsWith("LYC"));
 }
 
+// The network fails after the new format reached the server: the server
+// wrote it, its reply was lost. Written again, the scope would hold two
+// formats, and a later edit would change only one.
+TEST_F(GenerationMatriculeTest, FormatWhoseReplyIsLostIsSavedOnceAndTheUserIsToldToCheck)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    chooseClass(QStringLiteral("Sixième B"));
+    fixed(form->Prefixe, QStringLiteral("LYC"));
+    generated(form->Suffixe, 2, 4, 4);
+    relay->cutAfterStatement("INSERT INTO generation_matricule");
+    form->ButtonEnregistrer->click();
+
+    EXPECT_TRUE(relay->hasCut());
+    EXPECT_EQ(settledCount("SELECT COUNT(*) FROM generation_matricule", 1), 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains("a peut-être été enregistrée")) << messages[0].text.toStdString();
+    EXPECT_FALSE(messages[0].text.contains("rien de cette opération"));
+
+    // Saved again once the user has seen it there: the same row changes.
+    generated(form->Suffixe, 2, 3, 5);
+    form->ButtonEnregistrer->click();
+    EXPECT_EQ(formats(), 1);
+    EXPECT_EQ(year("SELECT suffixe_min FROM generation_matricule").value(0, 0).toInt(), 3);
+}
+
 TEST_F(GenerationMatriculeTest, FormatsTheGeneratorCouldNeverFillAreRefused)
 {
     struct Case {

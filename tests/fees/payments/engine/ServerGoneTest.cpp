@@ -120,6 +120,51 @@ TEST_F(ServerGoneTest, PaymentWhoseSessionIsLostMidwaySavesNothingAndTheNextOneI
     EXPECT_EQ(standing("E001"), "0|3500");
 }
 
+// The connection cut right after a statement of the payment reached the
+// server: the call that numbers and commits it (the server commits, its reply
+// is lost), or a write before it (the server rolls back). Either way the
+// cashier is told what the server holds, and nothing is done twice.
+TEST_F(ServerGoneTest, PaymentWhoseReplyIsLostIsReportedAsTheServerHoldsIt)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    pay(request("E001", 1000, ids({fee})));
+    const struct {
+        const char* cutAfter;
+        bool committed;
+    } cases[] = {
+        {"CALL enregistrer_versement", true},
+        {"INSERT INTO Versement", false},
+    };
+    int receipts = 1;
+    int paid = 1000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cutAfter);
+        relay->cutAfterStatement(c.cutAfter);
+        try {
+            const PaymentReceipt receipt = RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
+            EXPECT_TRUE(c.committed) << "reported recorded: " << receipt.numero.toStdString();
+            EXPECT_EQ(receipt.outcome, PaymentReceipt::Outcome::Recorded);
+            EXPECT_TRUE(receipt.foundAfterLostReply);
+            EXPECT_EQ(receipt.numero, QStringLiteral("%1/12").arg(receipts + 1, 5, 10, QLatin1Char('0')));
+            EXPECT_EQ(receipt.nonAlloue, 0);
+        } catch (const AppError& error) {
+            EXPECT_FALSE(c.committed) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(ServerErrorText::ConnectionLost())) << error.message().toStdString();
+        }
+        EXPECT_TRUE(relay->hasCut());
+        EXPECT_FALSE(dataModule->InTransaction());
+        if (c.committed) {
+            ++receipts;
+            paid += 2500;
+        }
+        EXPECT_EQ(settledCount("SELECT COUNT(*) FROM recu", receipts), receipts);
+        EXPECT_EQ(standing("E001"), QStringLiteral("0|%1").arg(paid));
+    }
+    // The next payment goes through a new session, numbered after the one found.
+    EXPECT_EQ(RecordPaymentInTransaction(request("E001", 500, ids({fee}))).numero,
+              QStringLiteral("%1/12").arg(receipts + 1, 5, 10, QLatin1Char('0')));
+}
+
 // The student's row and the numbering lock, each held by another workstation
 // longer than the cashier waits.
 TEST_F(ServerGoneTest, PaymentWaitingForAnotherWorkstationEndsInTheFrenchMessageWithNothingSaved)

@@ -161,6 +161,23 @@ TEST_F(GroupPaymentTest, AlphabeticalModeSettlesInNameOrderSkippingWhoOwesNothin
     EXPECT_EQ(receipts().last(), "00004/12 G-CHOUA 25000");
 }
 
+// The connection cut right after the group's commit reached the server: the
+// server committed, its reply was lost. The receipts are found by their
+// marks and reported recorded, under their numbers; nothing is done twice.
+TEST_F(GroupPaymentTest, GroupPaymentWhoseCommitReplyIsLostIsFoundOnTheServer)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    const GroupPaymentRequest group = request(7000000, GroupShareMode::SolderParOrdreAlphabetique);
+    relay->cutAfterStatement("COMMIT");
+    const GroupPaymentResult result = RecordGroupPayment(group);
+    EXPECT_TRUE(relay->hasCut());
+    EXPECT_TRUE(result.foundAfterLostReply);
+    EXPECT_EQ(result.numeros, QStringList({"00002/12", "00003/12"}));
+    EXPECT_EQ(receipts(), QStringList({"00002/12 G-ABENA 60000", "00003/12 G-CHOUA 10000"}));
+    EXPECT_EQ(standing("G-ABENA"), "1|60000");
+    EXPECT_FALSE(dataModule->InTransaction());
+}
+
 TEST_F(GroupPaymentTest, ProportionalModeDividesByThePositiveBalancesInWholeFrancs)
 {
     const GroupPaymentResult result = RecordGroupPayment(request(7000100, GroupShareMode::Proportionnel));

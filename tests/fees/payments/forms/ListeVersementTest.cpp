@@ -381,6 +381,39 @@ TEST_F(ListeVersementTest, TwoCashiersCancellingTheSameReceiptLowerTheTotalOnce)
     EXPECT_EQ(standing("E003"), "0|0");
 }
 
+// The connection cut right after a statement of the cancellation reached the
+// server: a write inside its transaction (the server rolls it back), then its
+// commit (the server commits, the reply is lost). The cashier reads what the
+// server holds, and the total drops once.
+TEST_F(ListeVersementTest, CancellationWhoseReplyIsLostIsReportedAsTheServerHoldsIt)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    auto form = list();
+    const struct {
+        const char* cutAfter;
+        const char* told;
+        const char* state;
+    } cases[] = {
+        {"UPDATE RECU SET ETAT", "rien de cette opération n'a été enregistré", "V"},
+        {"COMMIT", "mais le serveur l'a vérifié : versement annulé avec succès.", "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cutAfter);
+        messages.clear();
+        select(*form, r3);
+        relay->cutAfterStatement(c.cutAfter);
+        form->BitBtnAnnulerClick();
+        EXPECT_TRUE(relay->hasCut());
+        ASSERT_EQ(messages.size(), 2) << messages.join("|").toStdString();
+        EXPECT_TRUE(messages[1].contains(QString::fromUtf8(c.told))) << messages[1].toStdString();
+        EXPECT_EQ(settledCount("SELECT COUNT(*) FROM journal WHERE operation = 'Modification'",
+                               QString(c.state) == "A" ? 1 : 0),
+                  QString(c.state) == "A" ? 1 : 0);
+        EXPECT_EQ(state(r3), c.state);
+    }
+    EXPECT_EQ(standing("E003"), "0|0");
+}
+
 TEST_F(ListeVersementTest, DoubleAuthenticationGuardsTheCancellationWhenSwitchedOn)
 {
     parameter("CALVORINE_CANCEL_PAYEMENT_DOUBLE_AUTHENTICATION", "1");

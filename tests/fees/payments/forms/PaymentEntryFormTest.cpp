@@ -300,6 +300,24 @@ TEST_F(PaymentEntryFormTest, SecondSaveWithinTenSecondsWritesNothingShowsNothing
     EXPECT_FALSE(dataModule->InTransaction());
 }
 
+// The connection cut right after the call that numbers and commits the
+// receipt reached the server: the cashier reads that it was recorded, under
+// its number, and the receipt prints as after any save.
+TEST_F(PaymentEntryFormTest, PaymentWhoseCommitReplyIsLostIsToldRecordedAndItsReceiptPrinted)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    const auto form = openForm();
+    relay->cutAfterStatement("CALL enregistrer_versement");
+    save(*form, "35000");
+    EXPECT_TRUE(relay->hasCut());
+    EXPECT_EQ(messages, (QStringList{ConfirmationPremierVersement, RecordedDespiteLostReply({"00001/12"})}));
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(count("recu"), 1);
+    EXPECT_EQ(standing("E001"), "0|35000");
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_GT(mentions(previews[0], "00001/12"), 0);
+}
+
 TEST_F(PaymentEntryFormTest, FailedSaveWritesNothingPrintsNothingAndCloses)
 {
     year("CREATE TRIGGER panne_versement BEFORE INSERT ON versement FOR EACH ROW "

@@ -1,0 +1,5 @@
+#pragma once
+
+// Shows the hourglass (WaitCursor) whenever the program waits on the
+// database server, whichever form asked: installed once by the program.
+void ShowWaitCursorDuringServerWaits();

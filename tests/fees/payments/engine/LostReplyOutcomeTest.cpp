@@ -1,0 +1,45 @@
+#include "fees/payments/engine/LostReplyOutcome.h"
+#include "platform/sql/AppError.h"
+#include "platform/sql/ServerErrorText.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QString howToCheck = QStringLiteral("Vérifiez la liste des versements.");
+
+// What the cashier reads after a lost reply, for what the server answered.
+// Only a mark looked for and not found says that nothing was recorded.
+TEST(LostReplyOutcomeTest, MessageSaysNothingRecordedOnlyWhenTheServerSaidSo)
+{
+    const AppError lost(ServerErrorText::ConnectionLostWhileCommitting() + "\r\nLost connection", 2013);
+    const AppError silent(ServerErrorText::Silent("serveur:3306") + " " + ServerErrorText::ConnectionLostWhileCommitting(),
+                          2013);
+    const struct {
+        const char* name;
+        const AppError& lost;
+        std::function<bool()> isRecorded;
+        std::optional<QString> told;  // none: recorded, nothing raised
+    } cases[] = {
+        {"found", lost, [] { return true; }, std::nullopt},
+        {"not found", lost, [] { return false; }, ServerErrorText::ConnectionLost()},
+        {"cannot ask", lost, []() -> bool { throw AppError(ServerErrorText::RecordHeld(), 1205); }, howToCheck},
+        {"server silent", silent, []() -> bool { throw std::logic_error("not asked"); }, howToCheck},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            LostReplyOutcome::RequireRecorded(c.lost, {c.isRecorded, howToCheck});
+            EXPECT_FALSE(c.told);
+        } catch (const AppError& error) {
+            ASSERT_TRUE(c.told) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(*c.told)) << error.message().toStdString();
+            const bool saysNothing = error.message().contains("rien");
+            EXPECT_EQ(saysNothing, *c.told == ServerErrorText::ConnectionLost()) << error.message().toStdString();
+        }
+    }
+}
+
+} // namespace
