@@ -106,9 +106,13 @@ void TFormConsultFrais::BitBtn4Click()
     if (DBGrid1->IsEmpty())
         return;
     TModifLibelleFrais dialog(this);
-    dialog.ID_Frais = DBGrid1->Value(QStringLiteral("Id")).toInt();
-    dialog.EditLibelle->setText(DBGrid1->Text(QStringLiteral("Libelle")));
-    dialog.JvValidateEditPriorite->setText(DBGrid1->Text(QStringLiteral("Priorite")));
+    try {
+        dialog.Charger(DBGrid1->Value(QStringLiteral("Id")).toInt());
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+        reopenOrTell();
+        return;
+    }
     dialog.setWindowTitle(FeeSetupCaption(QStringLiteral(" -- Modification du Frais")));
     ShowFeeSetupModal(dialog);
     reopenOrTell();
