@@ -6,26 +6,31 @@
 #include "platform/ui/MessageDialogs.h"
 
 #include <QMetaProperty>
+#include <QPointer>
 
 EditedFields::EditedFields(const QList<QWidget*>& fields)
 {
-    for (QWidget* field : fields)
-        m_fields.append(field);
+    for (QWidget* field : fields) {
+        const QPointer<QWidget> widget(field);
+        AddField([widget] { return widget ? widget->metaObject()->userProperty().read(widget) : QVariant(); },
+                 [widget](const QVariant& value) {
+                     if (widget)
+                         widget->metaObject()->userProperty().write(widget, value);
+                 });
+    }
+}
+
+void EditedFields::AddField(std::function<QVariant()> shown, std::function<void(const QVariant&)> show)
+{
+    m_fields.append({std::move(shown), std::move(show)});
 }
 
 QVariantList EditedFields::shown() const
 {
     QVariantList values;
-    for (const QPointer<QWidget>& field : m_fields)
-        values.append(field ? field->metaObject()->userProperty().read(field) : QVariant());
+    for (const Field& field : m_fields)
+        values.append(field.shown());
     return values;
-}
-
-void EditedFields::show(int field, const QVariant& value)
-{
-    QWidget* widget = m_fields.at(field);
-    if (widget)
-        widget->metaObject()->userProperty().write(widget, value);
 }
 
 void EditedFields::Remember()
@@ -41,7 +46,7 @@ void EditedFields::RefillKeepingTyped(const std::function<void()>& refill)
     Remember();
     for (int field = 0; field < m_fields.size() && field < read.size(); ++field) {
         if (typed.at(field) != read.at(field))
-            show(field, typed.at(field));
+            m_fields.at(field).show(typed.at(field));
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -19,6 +18,10 @@ public:
     // In the order the form fills them (a level before the series it offers).
     explicit EditedFields(const QList<QWidget*>& fields = {});
 
+    // A field whose value is not a widget's user property (the items of a
+    // list), read and shown by the form's own functions.
+    void AddField(std::function<QVariant()> shown, std::function<void(const QVariant&)> show);
+
     // What the fields show now is the record as the form read it.
     void Remember();
 
@@ -34,9 +37,12 @@ public:
                                     QWidget* parent);
 
 private:
+    struct Field {
+        std::function<QVariant()> shown;
+        std::function<void(const QVariant&)> show;
+    };
     QVariantList shown() const;
-    void show(int field, const QVariant& value);
 
-    QList<QPointer<QWidget>> m_fields;
+    QList<Field> m_fields;
     QVariantList m_read;
 };
