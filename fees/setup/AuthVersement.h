@@ -8,7 +8,8 @@
 class AuthVersement {
 public:
     // Replaces the user's grants by the fees listed (none: he may collect
-    // nothing), in one transaction of the data module; AppError after the
-    // rollback leaves his former grants.
+    // nothing), in one transaction of the data module, once the user and the
+    // fees are locked; AppError after the rollback (one of them deleted
+    // meanwhile, or any failure) leaves his former grants.
     static void Enregistrer(const QString& login, const QList<int>& idsFrais);
 };

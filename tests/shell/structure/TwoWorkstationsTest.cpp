@@ -1,9 +1,16 @@
+#include "data/entities/UniteCFrais.h"
+#include "expenses/Charges.h"
+#include "fees/setup/AuthVersement.h"
+#include "fees/setup/ParametrageFraisParEleve.h"
+#include "fees/setup/ParametrageFraisParNiveau.h"
 #include "fees/setup/UniteModifLibelleFrais.h"
+#include "platform/sql/AppError.h"
 #include "forms/FeeNumberEdit.h"
 #include "platform/ui/ResultGrid.h"
 #include "shell/structure/FormBanque.h"
 #include "shell/structure/ManageClasse.h"
 #include "shell/structure/ManageNiveau.h"
+#include "shell/structure/ManageSection.h"
 #include "shell/structure/StructureFixture.h"
 #include "shell/structure/UnitManageClasse.h"
 #include "shell/structure/UnitManageNiveau.h"
@@ -25,6 +32,11 @@ protected:
     void SetUp() override
     {
         StructureFixture::SetUp();
+        loadSchool();
+    }
+
+    void loadSchool()
+    {
         francais = addLangue("FR", "Français");
         anglais = addLangue("EN", "English");
         general = addSection("GEN", "Général", francais);
@@ -35,6 +47,11 @@ protected:
         idBanque = addBanque("BICEC", "0001");
         idFrais = year("INSERT INTO frais (libelle, montant, priorite) VALUES ('Pension', 30000, 2)")
                       .lastInsertId.toInt();
+        year("INSERT INTO tranche (id_frais, ordre, montant, date_limite_payement) VALUES (?, 1, 30000, '2011-10-15')",
+             {idFrais});
+        addEleve("E1", "6A", "M", true);
+        addUser("caissier", "secret");
+        category = year("INSERT INTO catcharge (lib) VALUES ('Entretien')").lastInsertId.toInt();
     }
 
     static void choose(QComboBox* combo, const QString& text)
@@ -48,7 +65,7 @@ protected:
         return {row.value(0, 0).toString(), row.value(0, 1).toString()};
     }
 
-    int francais = 0, anglais = 0, general = 0, idBanque = 0, idFrais = 0;
+    int francais = 0, anglais = 0, general = 0, idBanque = 0, idFrais = 0, category = 0;
 };
 
 TEST_F(TwoWorkstationsTest, AnEditSavedOverAnotherDesksChangeIsRefusedThenSavesBoth)
@@ -139,6 +156,91 @@ TEST_F(TwoWorkstationsTest, AnEditSavedOverAnotherDesksChangeIsRefusedThenSavesB
         EXPECT_EQ(journal().size(), c.journalRows);
         year("DELETE FROM journal");
     }
+}
+
+TEST_F(TwoWorkstationsTest, ARowNamingARecordDeletedMeanwhileIsRefusedAndNothingIsWritten)
+{
+    // Desk B deletes the named record after desk A's form listed it; A's save
+    // then writes nothing, and says which record is gone.
+    UserSession expenses = session;
+    expenses.Droits << "NOTE_IMPRESSION";
+    const TCFrais pension(idFrais, "Pension", 30000, 2);
+    const QString levelGone = "Ce niveau n'existe plus : il a été supprimé depuis un autre poste.";
+    const QString feeGone = "Ce frais n'existe plus : il a été supprimé depuis un autre poste.";
+    const struct {
+        const char* write;
+        const char* deletion;        // desk B's
+        std::function<void()> save;  // desk A's
+        QString message;
+        const char* written;         // what A's save would have written
+    } cases[] = {
+        {"class at a level", "DELETE FROM niveau WHERE code = '6E'",
+         [&] { ManageClasse("admin").Add("6B", "Sixième B", "6E", francais, {}); }, levelGone,
+         "SELECT code FROM classe WHERE code = '6B'"},
+        {"class changed to a language", "DELETE FROM langue WHERE code = 'EN'",
+         [&] { ManageClasse("admin").Modify(ManageClasse::Read("6A"), "Sixième A", "6E", anglais, {}); },
+         "Cette langue n'existe plus : elle a été supprimée depuis un autre poste.",
+         "SELECT code FROM classe WHERE id_langue <> (SELECT id FROM langue WHERE code = 'FR')"},
+        {"level in a section", "DELETE FROM section WHERE code = 'BIL'",
+         [&] { ManageNiveau("admin").Add("5E", "Cinquième", 2, general + 1); },
+         "Cette section n'existe plus : elle a été supprimée depuis un autre poste.",
+         "SELECT code FROM niveau WHERE code = '5E'"},
+        {"section of a language", "DELETE FROM langue WHERE code = 'EN'",
+         [&] { ManageSection(session).Create("ANG", "Anglophone", anglais); },
+         "Cette langue n'existe plus : elle a été supprimée depuis un autre poste.",
+         "SELECT code FROM section WHERE code = 'ANG'"},
+        {"charge in a category", "DELETE FROM catcharge",
+         [&] { Charges::Ajouter(expenses, "Balais", category, true); },
+         "Cette catégorie de charge n'existe plus : elle a été supprimée depuis un autre poste.",
+         "SELECT id FROM charge"},
+        {"fee given to a level", "DELETE FROM niveau WHERE code = '6E'",
+         [&] { ParametrageFraisParNiveau::AttacherFrais(idFrais, "6E", false, Year); }, levelGone,
+         "SELECT id FROM frais_niveau"},
+        {"fee given to a student", "DELETE FROM frais",
+         [&] { ParametrageFraisParEleve::AjouterFrais(pension, {"E1", "AWA", "Marie"}, Year, "admin"); },
+         feeGone, "SELECT id FROM tranche_eleve"},
+        {"fee a cashier may collect", "DELETE FROM frais",
+         [&] { AuthVersement::Enregistrer("caissier", {idFrais}); }, feeGone, "SELECT id_frais FROM auth_frais"},
+        {"fees of a cashier deleted", "DELETE FROM utilisateur WHERE login = 'caissier'",
+         [&] { AuthVersement::Enregistrer("caissier", {}); },
+         "Cet utilisateur n'existe plus : il a été supprimé depuis un autre poste.", "SELECT id_frais FROM auth_frais"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        TestServer::instance().emptyDatabase(YearDatabase);
+        loadSchool();
+        year(c.deletion);
+        try {
+            c.save();
+            ADD_FAILURE() << "saved";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.message(), c.message);
+        }
+        EXPECT_FALSE(dataModule->InTransaction());
+        EXPECT_EQ(year(c.written).size(), 0);
+        EXPECT_EQ(journal().size(), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TwoWorkstationsTest, TheClassesFormRefusesAClassAtALevelDeletedMeanwhile)
+{
+    TFormManageClasse form(session);
+    form.BitBtn3->click();
+    choose(form.ComboBoxNiveau, "Sixième");
+    choose(form.ComboBoxLangue, "Français");
+    form.EditCode->setText("6B");
+    form.EditLibelle->setText("Sixième B");
+    year("DELETE FROM niveau WHERE code = '6E'");  // desk B
+    form.BitBtn1->click();
+
+    EXPECT_EQ(lastMessage(), "Une erreur est survenue. Opération annulée.\r\n"
+                             "Ce niveau n'existe plus : il a été supprimé depuis un autre poste.");
+    EXPECT_EQ(year("SELECT code FROM classe WHERE code = '6B'").size(), 0);
+    EXPECT_EQ(journal().size(), 0);
 }
 
 } // namespace
