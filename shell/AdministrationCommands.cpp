@@ -76,11 +76,10 @@ void Modifierlesparamtres1Click(TAccueil& accueil)
 void ParametresGlobauxMenuItemClick(TAccueil& accueil)
 {
     TParametresEtablissementF form(&accueil);
-    const SqlResult configuration = EstablishmentSettings::Read();
     for (QPushButton* button :
          {form.ButtonEnregistrer, form.ButtonChargerLogo, form.ButtonSupprimerLogo})
         button->setEnabled(accueil.AnneeActive);
-    form.Fill(configuration, accueil.Annee);
+    form.Open(accueil.Annee);
     showForm(form, QStringLiteral(" - Modification des paramètres globaux."));
 }
 

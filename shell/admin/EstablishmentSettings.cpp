@@ -90,9 +90,24 @@ bool EstablishmentSettings::CheckSession(const QString& session)
     return firstOk && secondOk && second - first == 1;
 }
 
-void EstablishmentSettings::Save(const QHash<QString, QString>& texts, const QByteArray& logo,
-                                 const QByteArray& signature)
+std::optional<RecordAsRead> EstablishmentSettings::ReadAsStored()
 {
+    const SqlResult row = KVDataModule->Year().run(QStringLiteral("SELECT id FROM configuration ORDER BY id LIMIT 1"));
+    if (row.isEmpty())
+        return std::nullopt;
+    const RecordLock identity{QStringLiteral("configuration"), QStringLiteral("id"), row.value(QStringLiteral("id")),
+                              RecordLock::DeletedElsewhere(QStringLiteral("L'identité de l'établissement"), true)};
+    return RecordAsRead::Find(identity,
+                              SavedTextColumns() + QStringList{QStringLiteral("logo"),
+                                                               QStringLiteral("signature_responsable")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("l'identité de l'établissement")));
+}
+
+void EstablishmentSettings::Save(const QHash<QString, QString>& texts, const QByteArray& logo,
+                                 const QByteArray& signature, const std::optional<RecordAsRead>& read)
+{
+    if (read)
+        read->LockUnchanged();
     QStringList assignments;
     QVariantList values;
     for (const QString& column : SavedTextColumns()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +10,11 @@ class UserRights {
 public:
     // The user's keys in the order the table gives them, each once.
     static QStringList Load(const QString& login);
-    // Replaces the user's rows by one row per key (in the caller's transaction).
-    static void Replace(const QString& login, const QStringList& rights);
+    // The user with his keys, as the rights form read them.
+    static RecordAsRead Read(const QString& login);
+    // Replaces the user's rows by one row per key (in the caller's
+    // transaction), once the user is locked: one deleted meanwhile (AppError)
+    // or whose keys another workstation changed since `read`
+    // (RecordChangedElsewhere) gets nothing written.
+    static void Replace(const RecordAsRead& read, const QStringList& rights);
 };
