@@ -36,6 +36,19 @@ std::optional<RecordAsRead> RecordAsRead::Find(const RecordLock& record, const Q
     return RecordAsRead(record, columns, changedMessage, std::move(*values));
 }
 
+std::optional<RecordAsRead> RecordAsRead::FindOnlyRow(const QString& table, const QString& subject, bool feminine,
+                                                      const QStringList& columns)
+{
+    const SqlResult row =
+        KVDataModule->Year().run(QStringLiteral("SELECT id FROM %1 ORDER BY id LIMIT 1").arg(table));
+    if (row.isEmpty())
+        return std::nullopt;
+    const QString capitalised = subject.left(1).toUpper() + subject.mid(1);
+    return Find({table, QStringLiteral("id"), row.value(QStringLiteral("id")),
+                 RecordLock::DeletedElsewhere(capitalised, feminine)},
+                columns, ChangedElsewhere(subject));
+}
+
 RecordAsRead RecordAsRead::Read(const RecordLock& record, const QStringList& columns, const QString& changedMessage)
 {
     std::optional<RecordAsRead> read = Find(record, columns, changedMessage);

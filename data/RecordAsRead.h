@@ -19,6 +19,11 @@ public:
     // `changedMessage` is what a save refused by CheckUnchanged tells the user.
     static std::optional<RecordAsRead> Find(const RecordLock& record, const QStringList& columns,
                                             const QString& changedMessage);
+    // The row of a table that holds one (keyed by its "id"; the lowest when
+    // there are several), named for the user as `subject` ("l'identité de
+    // l'établissement"); none when the table is empty.
+    static std::optional<RecordAsRead> FindOnlyRow(const QString& table, const QString& subject, bool feminine,
+                                                   const QStringList& columns);
     // The same, raising AppError(record.goneMessage) when the record is gone.
     static RecordAsRead Read(const RecordLock& record, const QStringList& columns, const QString& changedMessage);
 

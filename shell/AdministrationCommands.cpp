@@ -6,11 +6,9 @@
 #include "platform/ui/ModalForms.h"
 #include "shell/AccueilU.h"
 #include "shell/admin/AttributionDroitsU.h"
-#include "shell/admin/EstablishmentSettings.h"
 #include "shell/admin/ListeUtilisateursU.h"
 #include "shell/admin/ModifPassUserU.h"
 #include "shell/admin/ParametresEtablissementU.h"
-#include "shell/admin/ReportParameters.h"
 #include "shell/admin/UniteParametreEtat.h"
 #include "shell/admin/UnitListeParametres.h"
 #include "shell/UserSessionOf.h"
@@ -86,7 +84,7 @@ void ParametresGlobauxMenuItemClick(TAccueil& accueil)
 void Paramtredestats1Click(TAccueil& accueil)
 {
     TFormParametreEtat form(UserSessionOf(accueil), &accueil);
-    form.Fill(ReportParameters::Read());
+    form.Open();
     showForm(form, QStringLiteral(" -- Paramètres des états"));
 }
 

@@ -92,15 +92,9 @@ bool EstablishmentSettings::CheckSession(const QString& session)
 
 std::optional<RecordAsRead> EstablishmentSettings::ReadAsStored()
 {
-    const SqlResult row = KVDataModule->Year().run(QStringLiteral("SELECT id FROM configuration ORDER BY id LIMIT 1"));
-    if (row.isEmpty())
-        return std::nullopt;
-    const RecordLock identity{QStringLiteral("configuration"), QStringLiteral("id"), row.value(QStringLiteral("id")),
-                              RecordLock::DeletedElsewhere(QStringLiteral("L'identité de l'établissement"), true)};
-    return RecordAsRead::Find(identity,
-                              SavedTextColumns() + QStringList{QStringLiteral("logo"),
-                                                               QStringLiteral("signature_responsable")},
-                              RecordAsRead::ChangedElsewhere(QStringLiteral("l'identité de l'établissement")));
+    return RecordAsRead::FindOnlyRow(
+        QStringLiteral("configuration"), QStringLiteral("l'identité de l'établissement"), true,
+        SavedTextColumns() + QStringList{QStringLiteral("logo"), QStringLiteral("signature_responsable")});
 }
 
 void EstablishmentSettings::Save(const QHash<QString, QString>& texts, const QByteArray& logo,
