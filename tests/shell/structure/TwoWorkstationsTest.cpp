@@ -1,5 +1,10 @@
+#include "data/DataTransaction.h"
+#include "data/RecordChangedElsewhere.h"
+#include "data/SetupRights.h"
 #include "data/entities/UniteCFrais.h"
+#include "expenses/CategoriesCharge.h"
 #include "expenses/Charges.h"
+#include "fees/setup/GestionMotifReduction.h"
 #include "fees/setup/AuthVersement.h"
 #include "fees/setup/ParametrageFraisParEleve.h"
 #include "fees/setup/ParametrageFraisParNiveau.h"
@@ -7,10 +12,17 @@
 #include "platform/sql/AppError.h"
 #include "forms/FeeNumberEdit.h"
 #include "platform/ui/ResultGrid.h"
+#include "shell/admin/UserAccounts.h"
+#include "shell/admin/UserRights.h"
 #include "shell/structure/FormBanque.h"
 #include "shell/structure/ManageClasse.h"
 #include "shell/structure/ManageNiveau.h"
+#include "shell/structure/ManageExamen.h"
+#include "shell/structure/ManageLangue.h"
+#include "shell/structure/ManageSalle.h"
 #include "shell/structure/ManageSection.h"
+#include "shell/structure/ManageSerie.h"
+#include "students/groups/GestionGroupeEleve.h"
 #include "shell/structure/StructureFixture.h"
 #include "shell/structure/UnitManageClasse.h"
 #include "shell/structure/UnitManageNiveau.h"
@@ -241,6 +253,144 @@ TEST_F(TwoWorkstationsTest, TheClassesFormRefusesAClassAtALevelDeletedMeanwhile)
                              "Ce niveau n'existe plus : il a été supprimé depuis un autre poste.");
     EXPECT_EQ(year("SELECT code FROM classe WHERE code = '6B'").size(), 0);
     EXPECT_EQ(journal().size(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TwoWorkstationsTest, AFormWhoseRecordWasDeletedElsewhereGoesBackToItsListAsItNowStands)
+{
+    std::unique_ptr<TFormManageClasse> classes;
+    std::unique_ptr<TFormManageNiveau> levels;
+    std::unique_ptr<TFBanque> banks;
+    addNiveau("5E", "Cinquième", 2, general);
+    const struct {
+        const char* form;
+        std::function<TListEditForm*()> openEdit;
+        const char* deletion;  // desk B's
+        std::function<void()> save;
+        std::function<QVariantList()> listed;
+        QVariant deleted;  // no longer listed
+        QString message;
+    } cases[] = {
+        {"classes",
+         [&] {
+             classes = std::make_unique<TFormManageClasse>(session);
+             classes->Rafraichirtab();
+             classes->DBGrid1->locate("code", "6A");
+             classes->BitBtn4->click();
+             return classes.get();
+         },
+         "DELETE FROM classe WHERE code = '6A'", [&] { classes->BitBtn1->click(); },
+         [&] { return classes->DBGrid1->result().column("code"); }, "6A",
+         "Cette classe n'existe plus : elle a été supprimée depuis un autre poste."},
+        {"levels",
+         [&] {
+             levels = std::make_unique<TFormManageNiveau>(session);
+             levels->DBGrid1->locate("code", "5E");
+             levels->BitBtnModifier->click();
+             return levels.get();
+         },
+         "DELETE FROM niveau WHERE code = '5E'", [&] { levels->BitBtnValider->click(); },
+         [&] { return levels->DBGrid1->result().column("code"); }, "5E",
+         "Ce niveau n'existe plus : il a été supprimé depuis un autre poste."},
+        {"banks",
+         [&] {
+             banks = std::make_unique<TFBanque>(session);
+             banks->DBGrid1->locate("id", idBanque);
+             banks->BitBtnModifier->click();
+             return banks.get();
+         },
+         "DELETE FROM banque WHERE nom = 'BICEC'", [&] { banks->BitBtnValider->click(); },
+         [&] { return banks->DBGrid1->result().column("nom"); }, "BICEC",
+         "Cette banque n'existe plus : elle a été supprimée depuis un autre poste."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        messages.clear();
+        TListEditForm* form = c.openEdit();
+        ASSERT_TRUE(form->InEditMode());
+        year(c.deletion);
+        c.save();
+        EXPECT_TRUE(lastMessage().endsWith(c.message)) << lastMessage().toStdString();
+        EXPECT_FALSE(form->InEditMode());
+        EXPECT_FALSE(c.listed().contains(c.deleted)) << "the list as it now stands";
+        EXPECT_EQ(journal().size(), 0);
+    }
+}
+
+TEST_F(TwoWorkstationsTest, EverySetUpEditRefusesToWriteOverAnotherDesksChange)
+{
+    // Each save is given the record as its form read it before desk B's change.
+    const int salle = addSalle("Salle 1", 40);
+    const int serie = addSerie("A");
+    const int examen = addExamen("BAC", {serie});
+    const int motif = year("INSERT INTO motif_reduction (motif, typeReduction, valeurReduction) "
+                           "VALUES ('Bourse', 'Montant variable', 5000)")
+                          .lastInsertId.toInt();
+    const int groupe = year("INSERT INTO groupeeleve (nom_groupeeleve) VALUES ('Famille A')").lastInsertId.toInt();
+    const int charge =
+        year("INSERT INTO charge (lib, id_categorie, reguliere) VALUES ('Balais', ?, 'O')", {category}).lastInsertId.toInt();
+    const int section = year("SELECT id FROM section WHERE code = 'GEN'").value("id").toInt();
+    UserSession expenses = session;
+    expenses.Droits << "NOTE_IMPRESSION" << "GESTION_SECTIONS";
+    const struct {
+        const char* record;
+        std::function<RecordAsRead()> read;
+        const char* otherDesk;
+        std::function<void(const RecordAsRead&)> save;
+        const char* stored;  // one column: desk B's value must stay
+        QString expected;
+    } cases[] = {
+        {"section", [&] { return ManageSection::Read(section); }, "UPDATE section SET libelle = 'B' WHERE code = 'GEN'",
+         [&](const RecordAsRead& r) { ManageSection(expenses).Modify(r, "A", francais); },
+         "SELECT libelle FROM section WHERE code = 'GEN'", "B"},
+        {"language", [&] { return ManageLangue::Read(anglais); }, "UPDATE langue SET libelle = 'B' WHERE code = 'EN'",
+         [&](const RecordAsRead& r) { ManageLangue(expenses).Modify(r, "A"); },
+         "SELECT libelle FROM langue WHERE code = 'EN'", "B"},
+        {"room", [&] { return ManageSalle::Read(salle); }, "UPDATE salle SET capacite = 50",
+         [&](const RecordAsRead& r) { ManageSalle().Modify(r, "Salle A", 40); }, "SELECT nom FROM salle", "Salle 1"},
+        {"series", [&] { return ManageSerie::Read(serie); }, "UPDATE series SET nom = 'B'",
+         [&](const RecordAsRead& r) { ManageSerie().Modify(r, "C"); }, "SELECT nom FROM series", "B"},
+        {"exam's series", [&] { return ManageExamen::Read(examen); }, "DELETE FROM examens_series",
+         [&](const RecordAsRead& r) { ManageExamen().Modify(r, "BAC 2", {"C"}); }, "SELECT nom FROM examens", "BAC"},
+        {"charge", [&] { return Charges::Lire(charge); }, "UPDATE charge SET reguliere = 'N'",
+         [&](const RecordAsRead& r) { Charges::Modifier(expenses, r, "Seaux", category, true); },
+         "SELECT CONCAT(lib, reguliere) FROM charge", "BalaisN"},
+        {"charge category", [&] { return CategoriesCharge::Lire(category); }, "UPDATE catcharge SET plafond_depense = 9",
+         [&](const RecordAsRead& r) { CategoriesCharge::Modifier(expenses, r, "Nettoyage", 0); },
+         "SELECT lib FROM catcharge", "Entretien"},
+        {"reduction reason", [&] { return GestionMotifReduction::Lire(motif); },
+         "UPDATE motif_reduction SET valeurReduction = 6000",
+         [&](const RecordAsRead& r) { GestionMotifReduction::Modifier(r, "Bourse 2", "Montant variable", 5000, session); },
+         "SELECT motif FROM motif_reduction", "Bourse"},
+        {"group", [&] { return GestionGroupeEleve::Lire(groupe); }, "UPDATE groupeeleve SET nom_groupeeleve = 'B'",
+         [&](const RecordAsRead& r) { GestionGroupeEleve::Renommer(r, "C", "admin"); },
+         "SELECT nom_groupeeleve FROM groupeeleve", "B"},
+        {"user", [&] { return UserAccounts::Read("caissier"); }, "UPDATE utilisateur SET nom = 'B'",
+         [&](const RecordAsRead& r) {
+             AccountInput input{"caissier", "C", "", "", false, true, r};
+             RunInTransaction([&] { UserAccounts::Save(input, "admin"); });
+         },
+         "SELECT nom FROM utilisateur WHERE login = 'caissier'", "B"},
+        {"user's rights", [&] { return UserRights::Read("caissier"); },
+         "INSERT INTO droits (utilisateur, droit) VALUES ('caissier', 'GESTION_CLASSES')",
+         [&](const RecordAsRead& r) { RunInTransaction([&] { UserRights::Replace(r, {"GESTION_NIVEAUX"}); }); },
+         "SELECT GROUP_CONCAT(droit) FROM droits WHERE utilisateur = 'caissier'", "GESTION_CLASSES"},
+    };
+    session.Droits << SetupRights::Reductions;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        const RecordAsRead read = c.read();
+        year(c.otherDesk);
+        EXPECT_THROW(c.save(read), RecordChangedElsewhere);
+        EXPECT_FALSE(dataModule->InTransaction());
+        EXPECT_EQ(year(c.stored).value(0, 0).toString(), c.expected);
+        // Read again, the same save goes through.
+        EXPECT_NO_THROW(c.save(c.read()));
+    }
+    EXPECT_EQ(year("SELECT nom FROM examens").value(0, 0).toString(), "BAC 2");
 }
 
 } // namespace
