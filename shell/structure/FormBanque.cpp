@@ -106,7 +106,8 @@ void TFBanque::BitBtnModifierClick()
         return;
     id_banque = DBGrid1->value("id").toInt();
     // The panel shows the bank as stored now, which its save compares with.
-    showStored();
+    if (!OpenRecordOrTell([this] { showStored(); }, [this] { Rafraichirtab(); }, this))
+        return;
     Bouton = 1;
     EnterEditMode(EditHeight);
     EditNom->setFocus();

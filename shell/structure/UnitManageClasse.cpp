@@ -216,7 +216,8 @@ void TFormManageClasse::BitBtn4Click()
         return;
     Code = DBGrid1->text("code");
     // The panel shows the class as stored now, which its save compares with.
-    m_lue = ManageClasse::Read(Code);
+    if (!OpenRecordOrTell([this] { m_lue = ManageClasse::Read(Code); }, [this] { Rafraichirtab(); }, this))
+        return;
     name = m_lue->text(QStringLiteral("lib"));
     EditCode->setText(Code);
     EditCode->setReadOnly(true);

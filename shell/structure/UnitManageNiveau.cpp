@@ -149,7 +149,8 @@ void TFormManageNiveau::BitBtnModifierClick()
     Code = DBGrid1->text("code");
     Bouton = 1;
     // The panel shows the level as stored now, which its save compares with.
-    showStored();
+    if (!OpenRecordOrTell([this] { showStored(); }, [this] { Rafraichirtab(); }, this))
+        return;
     EditCode->setText(Code);
     EditCode->setReadOnly(true);
     EnterEditMode(EditHeight);

@@ -97,7 +97,8 @@ void TFormSalle::BitBtnModifierClick()
     if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this))
         return;
     // The panel shows the room as stored now, which its save compares with.
-    showStored(DBGrid1->value("id").toInt());
+    if (!OpenRecordOrTell([this] { showStored(DBGrid1->value("id").toInt()); }, [this] { Rafraichirtab(); }, this))
+        return;
     Bouton = 1;
     EnterEditMode(EditHeight);
     EditNom->setFocus();
