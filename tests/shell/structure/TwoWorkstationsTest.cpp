@@ -179,6 +179,7 @@ TEST_F(TwoWorkstationsTest, ARowNamingARecordDeletedMeanwhileIsRefusedAndNothing
     const TCFrais pension(idFrais, "Pension", 30000, 2);
     const QString levelGone = "Ce niveau n'existe plus : il a été supprimé depuis un autre poste.";
     const QString feeGone = "Ce frais n'existe plus : il a été supprimé depuis un autre poste.";
+    std::optional<RecordAsRead> cashierAsRead;
     const struct {
         const char* write;
         const char* deletion;        // desk B's
@@ -214,13 +215,14 @@ TEST_F(TwoWorkstationsTest, ARowNamingARecordDeletedMeanwhileIsRefusedAndNothing
         {"fee a cashier may collect", "DELETE FROM frais",
          [&] { AuthVersement::Enregistrer("caissier", {idFrais}); }, feeGone, "SELECT id_frais FROM auth_frais"},
         {"fees of a cashier deleted", "DELETE FROM utilisateur WHERE login = 'caissier'",
-         [&] { AuthVersement::Enregistrer("caissier", {}); },
+         [&] { AuthVersement::Enregistrer(*cashierAsRead, {}); },
          "Cet utilisateur n'existe plus : il a été supprimé depuis un autre poste.", "SELECT id_frais FROM auth_frais"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.write);
         TestServer::instance().emptyDatabase(YearDatabase);
         loadSchool();
+        cashierAsRead = AuthVersement::Lire("caissier");  // as the grants form read him
         year(c.deletion);
         try {
             c.save();
