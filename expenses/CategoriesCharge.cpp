@@ -7,6 +7,7 @@
 #include "expenses/UniteCCategorieCharge.h"
 #include "data/ListOrder.h"
 #include "data/RecordLock.h"
+#include "data/SchoolRecord.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ SqlResult run(const QString& sql, const QVariantList& values = {})
 const QString duplicateLabel =
     QStringLiteral("Opération annulée.\rIl existe déjà une catégorie de charge avec ce libellé.");
 
-RecordLock categoryRecord(int id)
-{
-    return {QStringLiteral("catcharge"), QStringLiteral("id"), id,
-            RecordLock::DeletedElsewhere(QStringLiteral("Cette catégorie de charge"), true)};
-}
 
 } // namespace
 
@@ -66,13 +62,21 @@ int CategoriesCharge::Ajouter(const UserSession& session, const QString& lib, Ce
     return id;
 }
 
-void CategoriesCharge::Modifier(const UserSession& session, int id, const QString& lib, Cents plafond)
+RecordAsRead CategoriesCharge::Lire(int id)
+{
+    return RecordAsRead::Read(SchoolRecord::ChargeCategory(id),
+                              {QStringLiteral("lib"), QStringLiteral("plafond_depense")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("cette catégorie de charge")));
+}
+
+void CategoriesCharge::Modifier(const UserSession& session, const RecordAsRead& categorie, const QString& lib,
+                                Cents plafond)
 {
     RequireExpenseWrite(session);
     RunInTransaction([&] {
-        categoryRecord(id).Lock();
+        categorie.LockUnchanged();
         run(QStringLiteral("UPDATE catcharge SET lib = ?, plafond_depense = ? WHERE id = ?"),
-            {lib.trimmed(), FromCents(plafond), id});
+            {lib.trimmed(), FromCents(plafond), categorie.key()});
     });
 }
 
@@ -84,7 +88,7 @@ bool CategoriesCharge::EstUtilisee(int id)
 bool CategoriesCharge::Supprimer(const UserSession& session, int id)
 {
     RequireExpenseWrite(session);
-    return !categoryRecord(id).DeleteUnlessRefused<bool>(
+    return !SchoolRecord::ChargeCategory(id).DeleteUnlessRefused<bool>(
         [&] { return EstUtilisee(id); }, [&] { run(QStringLiteral("DELETE FROM catcharge WHERE id = ?"), {id}); });
 }
 

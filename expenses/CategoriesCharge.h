@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 #include "fees/accounts/MoneyCents.h"
 #include "platform/sql/SqlResult.h"
@@ -22,7 +23,12 @@ public:
     static QString Verifier(const QString& lib, Cents plafond, int idExclu);
 
     static int Ajouter(const UserSession& session, const QString& lib, Cents plafond);
-    static void Modifier(const UserSession& session, int id, const QString& lib, Cents plafond);
+    // The category as the edit panel shows it: label and ceiling.
+    static RecordAsRead Lire(int id);
+    // Refuses a category no longer as read (RecordChangedElsewhere) or gone
+    // (AppError), nothing written.
+    static void Modifier(const UserSession& session, const RecordAsRead& categorie, const QString& lib,
+                         Cents plafond);
 
     // Whether a charge belongs to the category (it cannot then be deleted).
     static bool EstUtilisee(int id);

@@ -24,6 +24,7 @@ TCharge::TCharge(const UserSession& session, QWidget* parent) : TListEditForm(pa
     Trich = QStringLiteral("C.lib");
     Trisens = QStringLiteral("asc");
     buildWidgets();
+    m_fields = EditedFields({ChargeEdit, CategorieComboBox, ReguliereCheckBox});
     LeaveEditMode(ListHeight);
 }
 
@@ -125,6 +126,7 @@ void TCharge::resetEntry()
 void TCharge::BitBtn1Click()
 {
     acte = 0;
+    m_lue.reset();
     resetEntry();
     BitBtn5->setText(QStringLiteral("&Enregistrer"));
     EnterEditMode(EditHeight);
@@ -138,7 +140,10 @@ void TCharge::BitBtn2Click()
         return;
     }
     acte = 1;
-    BitBtn6Click();
+    // The panel shows the charge as stored now, which its save compares with.
+    if (!OpenRecordOrTell([this] { showStored(DBGrid1->Value(QStringLiteral("id_charge")).toInt()); },
+                          [this] { Rafraichirtab(); }, this))
+        return;
     BitBtn5->setText(QStringLiteral("&Valider"));
     EnterEditMode(EditHeight);
 }
@@ -155,28 +160,49 @@ void TCharge::BitBtn6Click()
         Entity::SelectFirstItem(CategorieComboBox);
         return;
     }
-    ChargeEdit->setText(DBGrid1->Text(QStringLiteral("nom_charge")));
-    SelectItemByText(CategorieComboBox, DBGrid1->Text(QStringLiteral("nom_categorie")));
-    ReguliereCheckBox->setChecked(DBGrid1->Text(QStringLiteral("reguliere")) == QStringLiteral("O"));
+    if (m_lue)
+        showRead(); // back to the charge as read, which the save still compares with
+}
+
+void TCharge::showRead()
+{
+    ChargeEdit->setText(m_lue->text(QStringLiteral("lib")));
+    const int idCategorie = m_lue->value(QStringLiteral("id_categorie")).toInt();
+    Entity::SelectObject<TCCategorieCharge>(CategorieComboBox, [&](const TCCategorieCharge& category) {
+        return category.GetId() == idCategorie;
+    });
+    ReguliereCheckBox->setChecked(m_lue->text(QStringLiteral("reguliere")) == QStringLiteral("O"));
+    m_fields.Remember();
+}
+
+void TCharge::showStored(int id)
+{
+    m_lue = Charges::Lire(id);
+    showRead();
 }
 
 void TCharge::BitBtn5Click()
 {
     const QString lib = ChargeEdit->text().trimmed();
     const int idCategorie = selectedCategoryId();
-    const int idExclu = acte == 1 ? DBGrid1->Value(QStringLiteral("id_charge")).toInt() : 0;
+    const int idExclu = acte == 1 && m_lue ? m_lue->key().toInt() : 0;
     const bool reguliere = ReguliereCheckBox->isChecked();
     QString refusal;
+    bool changedElsewhere = false;
     const bool saved = RunExpenseWrite(this, [&] {
         refusal = Charges::Verifier(lib, idCategorie, idExclu);
         if (!refusal.isEmpty())
             return;
-        if (acte == 1)
-            Charges::Modifier(m_session, idExclu, lib, idCategorie, reguliere);
-        else
+        if (acte == 0)
             Charges::Ajouter(m_session, lib, idCategorie, reguliere);
+        else
+            changedElsewhere = !m_fields.SaveUnlessChangedElsewhere(
+                [&] { Charges::Modifier(m_session, *m_lue, lib, idCategorie, reguliere); },
+                [&] { showStored(idExclu); }, this);
     });
     if (!saved)
+        ShowListWhenGone(m_lue, ListHeight);
+    if (!saved || changedElsewhere)
         return;
     if (!refusal.isEmpty()) {
         RefuseExpenseInput(refusal, this);

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "data/UserSession.h"
+#include "data/RecordAsRead.h"
+#include "forms/EditedFields.h"
 #include "forms/ListEditForm.h"
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -60,6 +64,11 @@ private:
     void buildWidgets();
     void resetEntry();
     int selectedCategoryId() const;
+    // The charge as read; showStored reads it again first.
+    void showRead();
+    void showStored(int id);
 
     UserSession m_session;
+    std::optional<RecordAsRead> m_lue; // the charge being modified, as read
+    EditedFields m_fields;
 };

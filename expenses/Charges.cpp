@@ -6,6 +6,7 @@
 #include "expenses/ExpenseSearch.h"
 #include "data/ListOrder.h"
 #include "data/RecordLock.h"
+#include "data/SchoolRecord.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ SqlResult run(const QString& sql, const QVariantList& values = {})
 QString flag(bool reguliere)
 {
     return reguliere ? QStringLiteral("O") : QStringLiteral("N");
-}
-
-RecordLock chargeRecord(int id)
-{
-    return {QStringLiteral("charge"), QStringLiteral("id"), id,
-            RecordLock::DeletedElsewhere(QStringLiteral("Cette charge"), true)};
 }
 
 } // namespace
@@ -65,6 +60,7 @@ int Charges::Ajouter(const UserSession& session, const QString& lib, int idCateg
     RequireExpenseWrite(session);
     int id = 0;
     RunInTransaction([&] {
+        SchoolRecord::ChargeCategory(idCategorie).Lock();
         id = run(QStringLiteral("INSERT INTO charge (lib, id_categorie, reguliere) VALUES (?, ?, ?)"),
                  {lib.trimmed(), idCategorie, flag(reguliere)})
                  .lastInsertId.toInt();
@@ -72,13 +68,22 @@ int Charges::Ajouter(const UserSession& session, const QString& lib, int idCateg
     return id;
 }
 
-void Charges::Modifier(const UserSession& session, int id, const QString& lib, int idCategorie, bool reguliere)
+RecordAsRead Charges::Lire(int id)
+{
+    return RecordAsRead::Read(SchoolRecord::Charge(id),
+                              {QStringLiteral("lib"), QStringLiteral("id_categorie"), QStringLiteral("reguliere")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("cette charge")));
+}
+
+void Charges::Modifier(const UserSession& session, const RecordAsRead& charge, const QString& lib, int idCategorie,
+                       bool reguliere)
 {
     RequireExpenseWrite(session);
     RunInTransaction([&] {
-        chargeRecord(id).Lock();
+        charge.LockUnchanged();
+        SchoolRecord::ChargeCategory(idCategorie).Lock();
         run(QStringLiteral("UPDATE charge SET lib = ?, id_categorie = ?, reguliere = ? WHERE id = ?"),
-            {lib.trimmed(), idCategorie, flag(reguliere), id});
+            {lib.trimmed(), idCategorie, flag(reguliere), charge.key()});
     });
 }
 
@@ -90,7 +95,7 @@ bool Charges::EstUtilisee(int id)
 bool Charges::Supprimer(const UserSession& session, int id)
 {
     RequireExpenseWrite(session);
-    return !chargeRecord(id).DeleteUnlessRefused<bool>([&] { return EstUtilisee(id); },
+    return !SchoolRecord::Charge(id).DeleteUnlessRefused<bool>([&] { return EstUtilisee(id); },
                                                       [&] { run(QStringLiteral("DELETE FROM charge WHERE id = ?"), {id}); });
 }
 

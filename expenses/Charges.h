@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 #include "platform/sql/SqlResult.h"
 
@@ -19,8 +20,15 @@ public:
     // being modified (0 for a new one), which may keep its label.
     static QString Verifier(const QString& lib, int idCategorie, int idExclu);
 
+    // The charge as the edit panel shows it: label, category, regularity.
+    static RecordAsRead Lire(int id);
+
+    // Both lock the category first: one deleted meanwhile refuses the save
+    // (AppError, nothing written). A change refuses a charge no longer as read
+    // (RecordChangedElsewhere) or gone (AppError).
     static int Ajouter(const UserSession& session, const QString& lib, int idCategorie, bool reguliere);
-    static void Modifier(const UserSession& session, int id, const QString& lib, int idCategorie, bool reguliere);
+    static void Modifier(const UserSession& session, const RecordAsRead& charge, const QString& lib, int idCategorie,
+                         bool reguliere);
 
     // Whether an expense line names the charge (it cannot then be deleted).
     static bool EstUtilisee(int id);

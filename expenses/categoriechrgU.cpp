@@ -21,6 +21,7 @@ Tcategoriechrg::Tcategoriechrg(const UserSession& session, QWidget* parent)
 {
     Trisens = QStringLiteral("asc");
     buildWidgets();
+    m_fields = EditedFields({CategorieChargeEdit, JvValidateEditPlafondDepense});
     LeaveEditMode(ListHeight);
 }
 
@@ -109,6 +110,7 @@ int Tcategoriechrg::selectedId() const
 void Tcategoriechrg::BitBtn1Click()
 {
     m_modify = false;
+    m_lue.reset();
     CategorieChargeEdit->clear();
     JvValidateEditPlafondDepense->SetScaled(0);
     BitBtn5->setText(QStringLiteral("&Enregistrer"));
@@ -121,11 +123,25 @@ void Tcategoriechrg::BitBtn2Click()
         RefuseExpenseInput(QStringLiteral("Aucune catégorie de charge à modifier."), this);
         return;
     }
+    // The panel shows the category as stored now, which its save compares with.
+    if (!OpenRecordOrTell([this] { showStored(selectedId()); }, [this] { Rafraichirtab(); }, this))
+        return;
     m_modify = true;
     BitBtn5->setText(QStringLiteral("&Valider"));
-    CategorieChargeEdit->setText(DBGrid1->Text(QStringLiteral("lib")));
-    JvValidateEditPlafondDepense->SetScaled(CentsOf(DBGrid1->Value(QStringLiteral("plafond_depense"))));
     EnterEditMode(EditHeight);
+}
+
+void Tcategoriechrg::showRead()
+{
+    CategorieChargeEdit->setText(m_lue->text(QStringLiteral("lib")));
+    JvValidateEditPlafondDepense->SetScaled(CentsOf(m_lue->value(QStringLiteral("plafond_depense"))));
+    m_fields.Remember();
+}
+
+void Tcategoriechrg::showStored(int id)
+{
+    m_lue = CategoriesCharge::Lire(id);
+    showRead();
 }
 
 void Tcategoriechrg::BitBtn7Click()
@@ -135,8 +151,8 @@ void Tcategoriechrg::BitBtn7Click()
 
 void Tcategoriechrg::BitBtn6Click()
 {
-    if (m_modify)
-        CategorieChargeEdit->setText(DBGrid1->Text(QStringLiteral("lib")));
+    if (m_modify && m_lue)
+        showRead(); // back to the category as read, which the save still compares with
     else
         CategorieChargeEdit->clear();
 }
@@ -144,24 +160,29 @@ void Tcategoriechrg::BitBtn6Click()
 void Tcategoriechrg::BitBtn5Click()
 {
     const QString lib = CategorieChargeEdit->text().trimmed();
-    const int idExclu = m_modify ? selectedId() : 0;
+    const int idExclu = m_modify && m_lue ? m_lue->key().toInt() : 0;
     QString refusal;
     if (lib.isEmpty())
         refusal = QStringLiteral("Veuillez saisir un libellé pour la catégorie de charge.");
     else if (!JvValidateEditPlafondDepense->IsValid())
         refusal = QStringLiteral("Le plafond des dépenses pour cette categorie de charge n'est pas valide.");
     const Cents plafond = JvValidateEditPlafondDepense->Scaled();
+    bool changedElsewhere = false;
     const bool saved = RunExpenseWrite(this, [&] {
         if (refusal.isEmpty())
             refusal = CategoriesCharge::Verifier(lib, plafond, idExclu);
         if (!refusal.isEmpty())
             return;
-        if (m_modify)
-            CategoriesCharge::Modifier(m_session, idExclu, lib, plafond);
-        else
+        if (!m_modify)
             CategoriesCharge::Ajouter(m_session, lib, plafond);
+        else
+            changedElsewhere = !m_fields.SaveUnlessChangedElsewhere(
+                [&] { CategoriesCharge::Modifier(m_session, *m_lue, lib, plafond); },
+                [&] { showStored(idExclu); }, this);
     });
     if (!saved)
+        ShowListWhenGone(m_lue, ListHeight);
+    if (!saved || changedElsewhere)
         return;
     if (!refusal.isEmpty()) {
         RefuseExpenseInput(refusal, this);

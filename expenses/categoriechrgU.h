@@ -1,7 +1,11 @@
 #pragma once
 
 #include "data/UserSession.h"
+#include "data/RecordAsRead.h"
+#include "forms/EditedFields.h"
 #include "forms/ListEditForm.h"
+
+#include <optional>
 
 class QGroupBox;
 class QLineEdit;
@@ -55,7 +59,12 @@ public:
 private:
     void buildWidgets();
     int selectedId() const;
+    // The category as read; showStored reads it again first.
+    void showRead();
+    void showStored(int id);
 
     UserSession m_session;
     bool m_modify = false;
+    std::optional<RecordAsRead> m_lue; // the category being modified, as read
+    EditedFields m_fields;
 };

@@ -33,6 +33,30 @@ TCodeLibelleDialog::TCodeLibelleDialog(Texts texts, QWidget* parent)
     ConnectGuarded(BitBtnFermer, &QPushButton::clicked, this, [this] { BitBtnFermerClick(); });
 }
 
+void TCodeLibelleDialog::OpenRecord(int id)
+{
+    m_id = id;
+    m_lue = ReadRecord(id);
+    m_edited = EditedFields(QList<QWidget*>{EditLibelle} + ChoiceFields());
+    showRead();
+}
+
+void TCodeLibelleDialog::showRead()
+{
+    EditCode->setText(m_lue->text(QStringLiteral("code")));
+    EditLibelle->setText(m_lue->text(QStringLiteral("libelle")));
+    ShowChoices(*m_lue);
+    m_edited.Remember();
+}
+
+void TCodeLibelleDialog::write(const QString& code, const QString& libelle)
+{
+    Write(code, libelle);
+    PlaySuccessSound();
+    if (RefreshList)
+        RefreshList();
+}
+
 void TCodeLibelleDialog::refuse(const QString& message)
 {
     MessageDialogs::Error(message, this);
@@ -61,12 +85,16 @@ void TCodeLibelleDialog::BitBtnEnregistrerClick()
         return refuse(error.message());
     }
     try {
-        Write(code, libelle);
-        PlaySuccessSound();
-        if (RefreshList)
-            RefreshList();
+        if (!Edit)
+            write(code, libelle);
+        else if (!m_edited.SaveUnlessChangedElsewhere([&] { write(code, libelle); }, [this] { OpenRecord(m_id); },
+                                                      this))
+            return;
     } catch (const AppError& error) {
         ShowSaveFailure(Edit ? m_texts.modifyFailure : m_texts.createFailure, error, MessageKind::Error, this);
+        // An item deleted meanwhile leaves the list as it now stands.
+        if (Edit && RefreshList)
+            RefreshList();
     }
     if (Edit) {
         close();

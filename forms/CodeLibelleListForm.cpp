@@ -33,9 +33,11 @@ void TCodeLibelleListForm::ShowEditDialog(TCodeLibelleDialog& dialog, bool edit,
     dialog.Edit = edit;
     dialog.BitBtnEnregistrer->setEnabled(m_mayChange);
     if (edit) {
-        dialog.EditCode->setText(Grid()->text("code"));
+        // The dialog shows the item as stored now, which its save compares with.
+        if (!OpenRecordOrTell([&] { dialog.OpenRecord(Grid()->value("id").toInt()); }, [this] { RefreshGrid(); },
+                              this))
+            return;
         dialog.EditCode->setEnabled(false);
-        dialog.EditLibelle->setText(Grid()->text("libelle"));
     }
     dialog.RefreshList = [this] { RefreshGrid(); };
     dialog.setWindowTitle(ApplicationTitle() + captionSuffix);

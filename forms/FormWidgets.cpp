@@ -77,6 +77,18 @@ void ShowSaveFailure(const QString& prefix, const AppError& error, MessageKind k
     MessageDialogs::Show(kind, prefix + error.message(), MessageButtons::Ok, parent);
 }
 
+bool OpenRecordOrTell(const std::function<void()>& open, const std::function<void()>& reload, QWidget* parent)
+{
+    try {
+        open();
+        return true;
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), parent);
+        reload();
+        return false;
+    }
+}
+
 void RefuseInput(const QString& message, MessageKind kind, QWidget* parent)
 {
     PlayFailureSound();

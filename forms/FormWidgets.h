@@ -55,6 +55,11 @@ void ConnectGuarded(Sender* sender, Signal signal, QWidget* form, std::function<
                      [form, handler = std::move(handler)] { RunGuarded(form, handler); });
 }
 
+// Opens an edit on a record as stored now (`open` reads it). When another
+// workstation deleted it meanwhile, the user is told, the list reloads and
+// the result is false.
+bool OpenRecordOrTell(const std::function<void()>& open, const std::function<void()>& reload, QWidget* parent);
+
 // A refused input: the failure sound, then the message.
 void RefuseInput(const QString& message, MessageKind kind, QWidget* parent = nullptr);
 

@@ -29,20 +29,22 @@ QPushButton* TGridButtonsForm::AddButton(const QString& name, const QString& cap
 }
 
 void TGridButtonsForm::DeleteNumberedRow(const std::function<QString(int)>& check,
-                                         const std::function<void(int)>& remove,
+                                         const std::function<QString(int)>& remove,
                                          const std::function<void()>& reload)
 {
     if (RefuseWhenEmpty(m_grid, MessageKind::Plain, this))
         return;
     const int num = m_grid->value("num").toInt();
     try {
-        const QString refusal = check(num);
-        if (!refusal.isEmpty()) {
-            MessageDialogs::Plain(refusal, this);
-            KVDataModule->CloseAllDataSet();
-            return;
+        for (const auto& step : {check, remove}) {
+            const QString refusal = step(num);
+            if (!refusal.isEmpty()) {
+                MessageDialogs::Plain(refusal, this);
+                KVDataModule->CloseAllDataSet();
+                reload();
+                return;
+            }
         }
-        remove(num);
         reload();
     } catch (const AppError& error) {
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,

@@ -89,6 +89,14 @@ void TListEditForm::LeaveEditMode(int clientHeight)
     setEditMode(false, clientHeight);
 }
 
+void TListEditForm::ShowListWhenGone(const std::optional<RecordAsRead>& edited, int listHeight)
+{
+    if (!m_editMode || !edited || edited->Reread())
+        return;
+    LeaveEditMode(listHeight);
+    Rafraichirtab();
+}
+
 void TListEditForm::setEditMode(bool editing, int clientHeight)
 {
     m_editMode = editing;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "platform/ui/MessageDialogs.h"
 
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QFrame;
 class QLayout;
@@ -53,6 +55,11 @@ protected:
     // Both centre the form on the screen once the height is set.
     void EnterEditMode(int clientHeight);
     void LeaveEditMode(int clientHeight);
+
+    // After a failed save of the record the panel edits: when another
+    // workstation deleted it meanwhile, the form leaves edit mode and shows
+    // its list as it now stands.
+    void ShowListWhenGone(const std::optional<RecordAsRead>& edited, int listHeight);
 
     // What a deletion asks and says when it fails (the error's text follows the prefix).
     struct DeletionTexts {

@@ -1,6 +1,7 @@
 #include "forms/TransactionalSave.h"
 #include "data/CVFonctions.h"
 #include "data/DataTransaction.h"
+#include "data/RecordChangedElsewhere.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -20,6 +21,8 @@ bool SaveInTransaction(const std::function<void()>& save, const QString& errorPr
         const WaitCursor busy;
         RunInTransaction(save);
         return true;
+    } catch (const RecordChangedElsewhere&) {
+        throw;
     } catch (const AppError& error) {
         return fail(error.message());
     } catch (const std::exception& error) {

@@ -11,6 +11,8 @@ class QWidget;
 // Runs a save in the data module's one transaction and commits it. On any
 // error the transaction is rolled back; for an AppError (or another standard
 // exception) the failure sound plays and the message errorPrefix + the
-// error's text is shown, and the result is false.
+// error's text is shown, and the result is false. A RecordChangedElsewhere,
+// once rolled back, goes on to the caller, whose form shows the stored record
+// (see EditedFields).
 bool SaveInTransaction(const std::function<void()>& save, const QString& errorPrefix,
                        QWidget* parent, MessageKind kind = MessageKind::Error);

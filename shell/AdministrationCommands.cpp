@@ -6,11 +6,9 @@
 #include "platform/ui/ModalForms.h"
 #include "shell/AccueilU.h"
 #include "shell/admin/AttributionDroitsU.h"
-#include "shell/admin/EstablishmentSettings.h"
 #include "shell/admin/ListeUtilisateursU.h"
 #include "shell/admin/ModifPassUserU.h"
 #include "shell/admin/ParametresEtablissementU.h"
-#include "shell/admin/ReportParameters.h"
 #include "shell/admin/UniteParametreEtat.h"
 #include "shell/admin/UnitListeParametres.h"
 #include "shell/UserSessionOf.h"
@@ -76,18 +74,17 @@ void Modifierlesparamtres1Click(TAccueil& accueil)
 void ParametresGlobauxMenuItemClick(TAccueil& accueil)
 {
     TParametresEtablissementF form(&accueil);
-    const SqlResult configuration = EstablishmentSettings::Read();
     for (QPushButton* button :
          {form.ButtonEnregistrer, form.ButtonChargerLogo, form.ButtonSupprimerLogo})
         button->setEnabled(accueil.AnneeActive);
-    form.Fill(configuration, accueil.Annee);
+    form.Open(accueil.Annee);
     showForm(form, QStringLiteral(" - Modification des paramètres globaux."));
 }
 
 void Paramtredestats1Click(TAccueil& accueil)
 {
     TFormParametreEtat form(UserSessionOf(accueil), &accueil);
-    form.Fill(ReportParameters::Read());
+    form.Open();
     showForm(form, QStringLiteral(" -- Paramètres des états"));
 }
 

@@ -57,6 +57,19 @@ std::shared_ptr<T> CurrentObject(const QComboBox* comboBox)
     return comboBox ? ItemObject<T>(comboBox, comboBox->currentIndex()) : nullptr;
 }
 
+// Selects the first item whose object `accepts` takes; none when no item does.
+template <typename T, typename Predicate>
+void SelectObject(QComboBox* comboBox, Predicate accepts)
+{
+    int found = -1;
+    for (int index = 0; index < comboBox->count() && found < 0; ++index) {
+        const std::shared_ptr<T> object = ItemObject<T>(comboBox, index);
+        if (object && accepts(*object))
+            found = index;
+    }
+    comboBox->setCurrentIndex(found);
+}
+
 // Selects the first item when the box has one (a loader's "first item selected" rule).
 void SelectFirstItem(QComboBox* comboBox);
 

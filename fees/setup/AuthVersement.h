@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
+
 #include <QList>
 #include <QString>
 
@@ -8,7 +10,13 @@
 class AuthVersement {
 public:
     // Replaces the user's grants by the fees listed (none: he may collect
-    // nothing), in one transaction of the data module; AppError after the
-    // rollback leaves his former grants.
+    // nothing), in one transaction of the data module, once the user and the
+    // fees are locked; AppError after the rollback (one of them deleted
+    // meanwhile, or any failure) leaves his former grants.
     static void Enregistrer(const QString& login, const QList<int>& idsFrais);
+    // The same from what the form read: another workstation's change to his
+    // grants since (RecordChangedElsewhere) gets nothing written.
+    static void Enregistrer(const RecordAsRead& lu, const QList<int>& idsFrais);
+    // The user with his grants, as the form reads them.
+    static RecordAsRead Lire(const QString& login);
 };

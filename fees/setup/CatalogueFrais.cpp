@@ -2,6 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordLock.h"
+#include "data/SchoolRecord.h"
 #include "forms/FeeSetupTexts.h"
 #include "platform/sql/AppError.h"
 
@@ -12,12 +13,6 @@ namespace {
 SqlResult run(const QString& sql, const QVariantList& values = {})
 {
     return KVDataModule->Year().run(sql, values);
-}
-
-RecordLock feeRecord(int idFrais)
-{
-    return {QStringLiteral("frais"), QStringLiteral("id"), idFrais,
-            RecordLock::DeletedElsewhere(QStringLiteral("Ce frais"))};
 }
 
 void insertTranches(int idFrais, const QList<TrancheSaisie>& tranches)
@@ -89,12 +84,18 @@ int CatalogueFrais::Creer(const QString& libelle, Cents montant, int priorite,
     return idFrais;
 }
 
-void CatalogueFrais::Modifier(int idFrais, const QString& libelle, int priorite)
+RecordAsRead CatalogueFrais::Lire(int idFrais)
+{
+    return RecordAsRead::Read(SchoolRecord::Fee(idFrais), {QStringLiteral("libelle"), QStringLiteral("priorite")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("ce frais")));
+}
+
+void CatalogueFrais::Modifier(const RecordAsRead& frais, const QString& libelle, int priorite)
 {
     RunInTransaction([&] {
-        Verrouiller(idFrais);
+        frais.LockUnchanged();
         run(QStringLiteral("UPDATE FRAIS SET Libelle=?, Priorite=? WHERE ID=?"),
-            {libelle.trimmed(), priorite, idFrais});
+            {libelle.trimmed(), priorite, frais.key()});
     });
 }
 
@@ -109,7 +110,7 @@ bool CatalogueFrais::EstUtilise(int idFrais)
 
 bool CatalogueFrais::Supprimer(int idFrais)
 {
-    const bool utilise = feeRecord(idFrais).DeleteUnlessRefused<bool>([&] { return EstUtilise(idFrais); }, [&] {
+    const bool utilise = SchoolRecord::Fee(idFrais).DeleteUnlessRefused<bool>([&] { return EstUtilise(idFrais); }, [&] {
         run(QStringLiteral("DELETE FROM auth_frais WHERE id_frais = ?"), {idFrais});
         run(QStringLiteral("DELETE FROM tranche WHERE id_frais = ?"), {idFrais});
         run(QStringLiteral("DELETE FROM FRAIS WHERE ID = ?"), {idFrais});
@@ -119,5 +120,5 @@ bool CatalogueFrais::Supprimer(int idFrais)
 
 void CatalogueFrais::Verrouiller(int idFrais)
 {
-    feeRecord(idFrais).Lock();
+    SchoolRecord::Fee(idFrais).Lock();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "fees/accounts/MoneyCents.h"
 #include "platform/sql/SqlResult.h"
 
@@ -36,8 +37,11 @@ public:
     // instalments do not add up to its amount to the cent.
     static int Creer(const QString& libelle, Cents montant, int priorite,
                      const QList<TrancheSaisie>& tranches);
-    // A fee's label and priority: nothing else of a fee ever changes.
-    static void Modifier(int idFrais, const QString& libelle, int priorite);
+    // The fee as its edit dialog shows it: label and priority.
+    static RecordAsRead Lire(int idFrais);
+    // A fee's label and priority: nothing else of a fee ever changes. Refuses
+    // a fee no longer as read (RecordChangedElsewhere) or gone (AppError).
+    static void Modifier(const RecordAsRead& frais, const QString& libelle, int priorite);
 
     // Whether a level names the fee, by a valid or a cancelled link, or a
     // student has rows of its instalments.

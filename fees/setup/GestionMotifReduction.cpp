@@ -9,6 +9,12 @@
 
 namespace {
 
+RecordLock reasonRecord(int id)
+{
+    return {QStringLiteral("motif_reduction"), QStringLiteral("id"), id,
+            RecordLock::DeletedElsewhere(QStringLiteral("Ce motif de réduction"))};
+}
+
 const QString domaineVersements = QStringLiteral("Gestion des versements");
 
 // valeurReduction keeps four decimals.
@@ -75,11 +81,22 @@ void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeRed
     });
 }
 
-void GestionMotifReduction::Modifier(int id, const QString& ancienMotif, const QString& motif,
-                                     const QString& typeReduction, double valeur, const UserSession& session)
+RecordAsRead GestionMotifReduction::Lire(int id)
+{
+    return RecordAsRead::Read(reasonRecord(id),
+                              {QStringLiteral("motif"), QStringLiteral("typeReduction"),
+                               QStringLiteral("valeurReduction")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("ce motif de réduction")));
+}
+
+void GestionMotifReduction::Modifier(const RecordAsRead& lu, const QString& motif, const QString& typeReduction,
+                                     double valeur, const UserSession& session)
 {
     SetupRights::RequireChange(session, SetupRights::Reductions);
+    const QVariant id = lu.key();
+    const QString ancienMotif = lu.text(QStringLiteral("motif"));
     RunInTransaction([&] {
+        lu.LockUnchanged();
         run(QStringLiteral("UPDATE MOTIF_REDUCTION SET motif = ?, \ntypeReduction = ?, \n"
                            "valeurReduction = ?\nWHERE id = ?"),
             {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur), id});
@@ -98,9 +115,7 @@ bool GestionMotifReduction::EstUtilise(int id)
 bool GestionMotifReduction::Supprimer(int id, const QString& motif, const UserSession& session)
 {
     SetupRights::RequireChange(session, SetupRights::Reductions);
-    const RecordLock reason{QStringLiteral("motif_reduction"), QStringLiteral("id"), id,
-                            RecordLock::DeletedElsewhere(QStringLiteral("Ce motif de réduction"))};
-    return !reason.DeleteUnlessRefused<bool>([&] { return EstUtilise(id); }, [&] {
+    return !reasonRecord(id).DeleteUnlessRefused<bool>([&] { return EstUtilise(id); }, [&] {
         run(QStringLiteral("DELETE FROM MOTIF_REDUCTION WHERE ID = ?"), {id});
         JournalWriter::UpdateJournal(session.Login, QStringLiteral("Suppression du motif de réduction : ") + motif,
                                      QStringLiteral("Suppression"), domaineVersements);

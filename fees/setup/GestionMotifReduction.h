@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 #include "platform/sql/SqlResult.h"
 
@@ -29,8 +30,12 @@ public:
 
     static void Ajouter(const QString& motif, const QString& typeReduction, double valeur,
                         const UserSession& session);
-    static void Modifier(int id, const QString& ancienMotif, const QString& motif, const QString& typeReduction,
-                         double valeur, const UserSession& session);
+    // The reason as its editor shows it: name, type and value.
+    static RecordAsRead Lire(int id);
+    // The journal names the former name as read. Refuses a reason no longer
+    // as read (RecordChangedElsewhere) or gone (AppError), nothing written.
+    static void Modifier(const RecordAsRead& lu, const QString& motif, const QString& typeReduction, double valeur,
+                         const UserSession& session);
 
     // Whether a reduction of the year names the reason.
     static bool EstUtilise(int id);

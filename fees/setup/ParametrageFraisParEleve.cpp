@@ -8,6 +8,7 @@
 #include "fees/accounts/FeeJournalText.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/StudentRowLock.h"
+#include "fees/setup/CatalogueFrais.h"
 #include "platform/sql/AppError.h"
 
 #include <QStringList>
@@ -150,6 +151,9 @@ void ParametrageFraisParEleve::AjouterFrais(const TCFrais& frais, const Eleve& e
                                             const QString& login)
 {
     RunInTransaction([&] {
+        // The fee before the student, as a level's fees are given: whoever
+        // deletes the fee waits until we end, or we see it gone and write nothing.
+        CatalogueFrais::Verrouiller(frais.GetId());
         const QString before = lockStudent(eleve.Matricule);
         // The fee, and below its instalments, held against a deletion until
         // his rows naming them are written.

@@ -1,4 +1,5 @@
 #include "fees/setup/ParametrageFraisParNiveau.h"
+#include "data/SchoolRecord.h"
 #include "data/DataTransaction.h"
 #include "data/TableStatistics.h"
 #include "data/KVDataModuleU.h"
@@ -71,17 +72,23 @@ SqlResult ParametrageFraisParNiveau::FraisDuNiveau(const QString& codeNiveau, co
 ParametrageFraisParNiveau::Rattachement ParametrageFraisParNiveau::AttacherFrais(
     int idFrais, const QString& codeNiveau, bool optionnel, const QString& annee)
 {
-    const SqlResult cancelled = run(QStringLiteral("SELECT FN.id, FN.optionnel FROM frais_niveau FN\n"
-                                                   "WHERE FN.code_niveau = ? AND FN.etat = 'A' AND FN.id_frais = ?"),
-                                    {codeNiveau, idFrais});
-    if (cancelled.size() > 1)
-        return Rattachement::PlusieursLiensAnnules;
     const QString flag = optionnel ? QStringLiteral("1") : QStringLiteral("0");
     bool levelRowsInserted = false;
+    Rattachement outcome = Rattachement::Rattache;
     RunInTransaction([&] {
-        // The fee first: a deletion of it waits until we end, or we see it gone.
+        // The fee and the level first: a deletion of either waits until we
+        // end, or we see it gone and write nothing.
         CatalogueFrais::Verrouiller(idFrais);
+        SchoolRecord::Level(codeNiveau).Lock();
         const QStringList students = lockLevelStudents(codeNiveau);
+        // Read under the locks: the links as they stand now.
+        const SqlResult cancelled = run(QStringLiteral("SELECT FN.id, FN.optionnel FROM frais_niveau FN\n"
+                                                       "WHERE FN.code_niveau = ? AND FN.etat = 'A' AND FN.id_frais = ?"),
+                                        {codeNiveau, idFrais});
+        if (cancelled.size() > 1) {
+            outcome = Rattachement::PlusieursLiensAnnules;
+            return;
+        }
         QStringList receivers;
         bool rowsChanged = false;
         if (cancelled.isEmpty()) {
@@ -119,7 +126,7 @@ ParametrageFraisParNiveau::Rattachement ParametrageFraisParNiveau::AttacherFrais
     // A whole level's rows at once: the balance queries need fresh statistics.
     if (levelRowsInserted)
         AnalyzeYearTables({QStringLiteral("tranche_eleve"), QStringLiteral("solde_eleve_frais")});
-    return Rattachement::Rattache;
+    return outcome;
 }
 
 ParametrageFraisParNiveau::Retrait ParametrageFraisParNiveau::RetirerFrais(int idFrais, const QString& codeNiveau,

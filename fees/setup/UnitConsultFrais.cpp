@@ -7,6 +7,7 @@
 #include "forms/FeeSetupSave.h"
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
+#include "forms/FormWidgets.h"
 #include "fees/setup/UniteModifLibelleFrais.h"
 #include "fees/setup/UnitFraisScolarite.h"
 #include "platform/sql/AppError.h"
@@ -106,9 +107,9 @@ void TFormConsultFrais::BitBtn4Click()
     if (DBGrid1->IsEmpty())
         return;
     TModifLibelleFrais dialog(this);
-    dialog.ID_Frais = DBGrid1->Value(QStringLiteral("Id")).toInt();
-    dialog.EditLibelle->setText(DBGrid1->Text(QStringLiteral("Libelle")));
-    dialog.JvValidateEditPriorite->setText(DBGrid1->Text(QStringLiteral("Priorite")));
+    if (!OpenRecordOrTell([&] { dialog.Charger(DBGrid1->Value(QStringLiteral("Id")).toInt()); },
+                          [this] { reopenOrTell(); }, this))
+        return;
     dialog.setWindowTitle(FeeSetupCaption(QStringLiteral(" -- Modification du Frais")));
     ShowFeeSetupModal(dialog);
     reopenOrTell();

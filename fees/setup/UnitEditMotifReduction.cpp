@@ -50,6 +50,27 @@ TFormEditMotifReduction::TFormEditMotifReduction(const UserSession& session, QWi
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
+bool TFormEditMotifReduction::Charger(int id)
+{
+    UnMotifReduction = TCMotifReduction::FindByID(id, m_session.Annee);
+    if (!UnMotifReduction)
+        return false;
+    m_lue = GestionMotifReduction::Lire(id);
+    m_fields = EditedFields({EditMotifReduction, ComboBox1, JvValidateEdit1});
+    showRead();
+    return true;
+}
+
+void TFormEditMotifReduction::showRead()
+{
+    EditMotifReduction->setText(m_lue->text(QStringLiteral("motif")));
+    ComboBox1->setCurrentIndex(
+        m_lue->text(QStringLiteral("typeReduction")) == GestionMotifReduction::MontantVariable ? 0 : 1);
+    updateExplicationReduction();
+    JvValidateEdit1->SetScaled(qRound64(m_lue->value(QStringLiteral("valeurReduction")).toDouble() * 10000.0));
+    m_fields.Remember();
+}
+
 void TFormEditMotifReduction::updateExplicationReduction()
 {
     LabelExplicationReduction->setText(ComboBox1->currentIndex() == 0
@@ -71,13 +92,17 @@ void TFormEditMotifReduction::BitBtn1Click()
             MessageDialogs::Error(refusal, this);
             return;
         }
-        if (UnMotifReduction)
-            GestionMotifReduction::Modifier(UnMotifReduction->GetId(), UnMotifReduction->GetMotif(), motif, type,
-                                            valeur, m_session);
-        else
+        if (!UnMotifReduction)
             GestionMotifReduction::Ajouter(motif, type, valeur, m_session);
+        else if (!m_fields.SaveUnlessChangedElsewhere(
+                     [&] { GestionMotifReduction::Modifier(*m_lue, motif, type, valeur, m_session); },
+                     [this] { Charger(UnMotifReduction->GetId()); }, this))
+            return;
     } catch (const AppError& error) {
         ShowFeeSetupFailure(failurePrefix, error, this);
+        // A reason deleted meanwhile: back to the list as it now stands.
+        if (m_lue && !m_lue->Reread())
+            reject();
         return;
     }
     if (UnMotifReduction) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "data/entities/UnitCMotifReduction.h"
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
+#include "forms/EditedFields.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -34,9 +37,16 @@ public:
     // Refreshes the list that opened the editor, after a new reason is saved.
     std::function<void()> RafraichirListe;
 
+    // Opens the reason of that id for a change, as stored now; false, nothing
+    // shown, when it is gone.
+    bool Charger(int id);
     void updateExplicationReduction();
     void BitBtn1Click();
 
 private:
+    void showRead();
+
     UserSession m_session;
+    std::optional<RecordAsRead> m_lue;
+    EditedFields m_fields;
 };

@@ -95,17 +95,10 @@ void TFormGestionMotifReduction::BitBtnModifierClick()
         return;
     try {
         TFormEditMotifReduction editor(m_session, this);
-        editor.UnMotifReduction =
-            TCMotifReduction::FindByID(DBGrid1->Value(QStringLiteral("id_motifReduction")).toInt(), m_session.Annee);
-        if (!editor.UnMotifReduction) {
+        if (!editor.Charger(DBGrid1->Value(QStringLiteral("id_motifReduction")).toInt())) {
             refreshOrTell();
             return;
         }
-        editor.EditMotifReduction->setText(editor.UnMotifReduction->GetMotif());
-        editor.ComboBox1->setCurrentIndex(
-            editor.UnMotifReduction->GetTypeReduction() == GestionMotifReduction::MontantVariable ? 0 : 1);
-        editor.updateExplicationReduction();
-        editor.JvValidateEdit1->SetScaled(qRound64(editor.UnMotifReduction->GetValeurReduction() * 10000.0));
         editor.RafraichirListe = [this] { refreshOrTell(); };
         editor.setWindowTitle(FeeSetupCaption(QStringLiteral(" -- Modifier un motif de réduction")));
         ShowFeeSetupModal(editor);

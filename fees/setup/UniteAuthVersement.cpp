@@ -7,6 +7,7 @@
 #include "forms/FeeSetupSave.h"
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
+#include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 
@@ -54,6 +55,7 @@ std::unique_ptr<TFormAuthVersement> TFormAuthVersement::Prepare(const UserSessio
     auto form = std::make_unique<TFormAuthVersement>(session, parent);
     TCUtilisateur::LoadCombobox(form->ComboBoxUtilisateur, session.Annee, true, false);
     form->RefreshListBox();
+    form->bindFeeFields();
     form->setWindowTitle(FeeSetupCaption(QStringLiteral(" -- Paramétrer les Frais pour chaque utilisateur")));
     return form;
 }
@@ -61,9 +63,12 @@ std::unique_ptr<TFormAuthVersement> TFormAuthVersement::Prepare(const UserSessio
 void TFormAuthVersement::RefreshListBox()
 {
     CheckListBoxFrais->clear();
+    m_lue.reset();
     const auto utilisateur = Entity::CurrentObject<TCUtilisateur>(ComboBoxUtilisateur);
     if (!utilisateur)
         return;
+    // Read before the ticks shown: a change in between is a change since the read.
+    m_lue = AuthVersement::Lire(utilisateur->GetLogin());
     const QList<TCFrais> fees = TCFrais::FindAll(m_session.Annee);
     if (fees.isEmpty())
         return;
@@ -84,6 +89,33 @@ void TFormAuthVersement::ComboBoxUtilisateurChange()
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
     }
+    bindFeeFields();
+}
+
+void TFormAuthVersement::bindFeeFields()
+{
+    m_fields = EditedFields();
+    const auto itemOf = [this](int idFrais) -> QListWidgetItem* {
+        for (int row = 0; row < CheckListBoxFrais->count(); ++row) {
+            QListWidgetItem* item = CheckListBoxFrais->item(row);
+            if (item->data(feeRole).value<std::shared_ptr<TCFrais>>()->GetId() == idFrais)
+                return item;
+        }
+        return nullptr;
+    };
+    for (int row = 0; row < CheckListBoxFrais->count(); ++row) {
+        const int idFrais = CheckListBoxFrais->item(row)->data(feeRole).value<std::shared_ptr<TCFrais>>()->GetId();
+        m_fields.AddField(
+            [itemOf, idFrais] {
+                const QListWidgetItem* item = itemOf(idFrais);
+                return QVariant(item && item->checkState() == Qt::Checked);
+            },
+            [itemOf, idFrais](const QVariant& ticked) {
+                if (QListWidgetItem* item = itemOf(idFrais))
+                    item->setCheckState(ticked.toBool() ? Qt::Checked : Qt::Unchecked);
+            });
+    }
+    m_fields.Remember();
 }
 
 void TFormAuthVersement::ButtonEnregistrerClick()
@@ -100,10 +132,19 @@ void TFormAuthVersement::ButtonEnregistrerClick()
             granted.append(item->data(feeRole).value<std::shared_ptr<TCFrais>>()->GetId());
     }
     try {
-        AuthVersement::Enregistrer(utilisateur->GetLogin(), granted);
+        const auto save = [&] {
+            AuthVersement::Enregistrer(m_lue ? *m_lue : AuthVersement::Lire(utilisateur->GetLogin()), granted);
+        };
+        if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { RefreshListBox(); }, this))
+            return;
     } catch (const AppError& error) {
         ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error, this);
         return;
     }
     PlaySuccessSound();
+    // The form stays open: its next save compares with what was just written.
+    RunGuarded(this, [this] {
+        RefreshListBox();
+        m_fields.Remember();
+    });
 }

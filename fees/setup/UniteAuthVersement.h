@@ -1,10 +1,13 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
+#include "forms/EditedFields.h"
 
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -32,5 +35,10 @@ public:
     void ButtonEnregistrerClick();
 
 private:
+    // One field per listed fee, ticked or not, found by its id.
+    void bindFeeFields();
+
     UserSession m_session;
+    std::optional<RecordAsRead> m_lue; // the user's grants as read
+    EditedFields m_fields;
 };

@@ -27,7 +27,22 @@ TModifLibelleFrais::TModifLibelleFrais(QWidget* parent) : QDialog(parent)
     fields->addRow(NewFeeLabel(this, QStringLiteral("Priorité :")), JvValidateEditPriorite);
     LayOutFeeDialog(this, fields, BitBtn1, BitBtn2, QSize(380, 120));
 
+    m_fields = EditedFields({EditLibelle, JvValidateEditPriorite});
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TModifLibelleFrais::Charger(int idFrais)
+{
+    ID_Frais = idFrais;
+    m_lue = CatalogueFrais::Lire(idFrais);
+    showRead();
+}
+
+void TModifLibelleFrais::showRead()
+{
+    EditLibelle->setText(m_lue->text(QStringLiteral("libelle")));
+    JvValidateEditPriorite->setText(m_lue->text(QStringLiteral("priorite")));
+    m_fields.Remember();
 }
 
 void TModifLibelleFrais::BitBtn1Click()
@@ -40,9 +55,16 @@ void TModifLibelleFrais::BitBtn1Click()
             RefuseTakenFeeLabel(EditLibelle, this);
             return;
         }
-        CatalogueFrais::Modifier(ID_Frais, EditLibelle->text(), int(JvValidateEditPriorite->Scaled()));
+        const auto save = [&] {
+            CatalogueFrais::Modifier(*m_lue, EditLibelle->text(), int(JvValidateEditPriorite->Scaled()));
+        };
+        if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { Charger(ID_Frais); }, this))
+            return;
     } catch (const AppError& error) {
         ShowFeeSetupFailure(QStringLiteral("Opération annulée, une erreur s'est produite\r\n"), error, this);
+        // A fee deleted meanwhile: back to the list as it now stands.
+        if (!m_lue->Reread())
+            reject();
         return;
     }
     PlaySuccessSound();

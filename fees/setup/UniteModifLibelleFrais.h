@@ -1,6 +1,11 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
+#include "forms/EditedFields.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -20,5 +25,13 @@ public:
 
     int ID_Frais = 0;  // the fee being changed
 
+    // Shows the fee as stored now, which the save compares with.
+    void Charger(int idFrais);
     void BitBtn1Click();
+
+private:
+    void showRead();
+
+    std::optional<RecordAsRead> m_lue;
+    EditedFields m_fields;
 };

@@ -54,6 +54,7 @@ TAttributionDroitsForm::TAttributionDroitsForm(const QString& byLogin, QWidget* 
     PageContro->setObjectName(QStringLiteral("PageContro"));
     PageContro->tabBar()->setExpanding(false);
     buildPages();
+    bindRightFields();
 
     ButtonEnregistrerCalvorine = NamedButton(this, QStringLiteral("ButtonEnregistrerCalvorine"),
                                              QStringLiteral("Enregistrer"));
@@ -213,15 +214,31 @@ void TAttributionDroitsForm::showSelectAllStates()
 void TAttributionDroitsForm::UpdateRights(const QString& Login)
 {
     try {
+        m_lue = UserRights::Read(Login);
         ListeDroit = UserRights::Load(Login);
     } catch (const AppError& error) {
+        m_lue.reset();
         ListeDroit.clear();
         MessageDialogs::Error(error.message(), this);
     }
+    m_fields.Remember();
     SwitchInitializedTo(false);
     showRights();
     showSelectAllStates();
     SwitchInitializedTo(true);
+}
+
+void TAttributionDroitsForm::bindRightFields()
+{
+    for (const RightBox& box : RightBoxes()) {
+        const QString key = box.key;
+        m_fields.AddField([this, key] { return ListeDroit.contains(key); },
+                          [this, key](const QVariant& held) {
+                              ListeDroit.removeAll(key);
+                              if (held.toBool())
+                                  ListeDroit.append(key);
+                          });
+    }
 }
 
 void TAttributionDroitsForm::SwitchInitializedTo(bool Value)
@@ -267,11 +284,26 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
         UpdateRights(login);
         return;
     }
+    if (!m_lue) {
+        UpdateRights(login);
+        return;
+    }
     if (RefusedByAuthority(m_byLogin, login, ListeDroit, this))
         return;
-    if (SaveInTransaction([&] { UserRights::Replace(login, ListeDroit, m_byLogin); },
-                          QStringLiteral("Opération annulée. Une erreur s'est produite "), this))
+    bool saved = false;
+    const auto save = [&] {
+        saved = SaveInTransaction([&] { UserRights::Replace(*m_lue, ListeDroit, m_byLogin); },
+                                  QStringLiteral("Opération annulée. Une erreur s'est produite "), this);
+    };
+    if (!m_fields.SaveUnlessChangedElsewhere(save, [&] { UpdateRights(login); }, this)) {
+        showRights();
+        showSelectAllStates();
+        return;
+    }
+    if (saved) {
         PlaySuccessSound();
+        UpdateRights(login); // what the next save compares with
+    }
 }
 
 void TAttributionDroitsForm::ButtonFermerClick()

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
+#include "forms/EditedFields.h"
+
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -58,8 +63,12 @@ private:
     // Each page's select-all box: ticked, unticked or half-ticked as its boxes are.
     void showSelectAllStates();
     QString currentLogin() const;
+    // One field per key of the catalogue, ticked when ListeDroit holds it.
+    void bindRightFields();
 
     QString m_byLogin;
     QList<QCheckBox*> m_boxes;                 // in catalogue order
     QList<SelectAllCheckBox*> m_selectAll;     // per page, null where none
+    std::optional<RecordAsRead> m_lue;          // the user's keys as read
+    EditedFields m_fields;
 };

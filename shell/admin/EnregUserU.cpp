@@ -60,14 +60,19 @@ TEnregUser::TEnregUser(const QString& byLogin, QWidget* parent)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TEnregUser::ShowExistingAccount(const QString& login, const QString& nom)
+void TEnregUser::ShowExistingAccount(const QString& login)
 {
+    m_lue = UserAccounts::Read(login);
+    m_fields = EditedFields({EditNom});
     EditLogin->setText(login);
     EditLogin->setReadOnly(true);
     QPalette tooltipColour = EditLogin->palette();
     tooltipColour.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
     EditLogin->setPalette(tooltipColour);
-    EditNom->setText(nom);
+    EditNom->setText(m_lue->text(QStringLiteral("nom")));
+    m_fields.Remember();
+    if (Edit)
+        return;
     for (QWidget* passwordWidget :
          {static_cast<QWidget*>(EditPassword1), static_cast<QWidget*>(EditPassword2),
           static_cast<QWidget*>(LabelMotDePasse1), static_cast<QWidget*>(LabelMotDePasse2)}) {
@@ -82,7 +87,7 @@ void TEnregUser::ShowExistingAccount(const QString& login, const QString& nom)
 void TEnregUser::BitBtn1Click()
 {
     const AccountInput input{EditLogin->text(), EditNom->text(),  EditPassword1->text(),
-                             EditPassword2->text(), CheckBox1->isChecked(), Edit};
+                             EditPassword2->text(), CheckBox1->isChecked(), Edit, m_lue};
     try {
         if (const auto failure = UserAccounts::CheckAccount(input)) {
             MessageDialogs::Show(failure->kind, failure->message, MessageButtons::Ok, this);
@@ -92,9 +97,17 @@ void TEnregUser::BitBtn1Click()
         MessageDialogs::Error(error.message(), this);
         return;
     }
-    if (SaveInTransaction([&] { UserAccounts::Save(input, ByLogin); },
-                          QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this)) {
+    bool saved = false;
+    const auto save = [&] {
+        saved = SaveInTransaction([&] { UserAccounts::Save(input, ByLogin); },
+                                  QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this);
+    };
+    if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { ShowExistingAccount(EditLogin->text()); }, this))
+        return;
+    if (saved) {
         PlaySuccessSound();
         accept();
+    } else if (m_lue && !m_lue->Reread()) {
+        reject(); // the account was deleted meanwhile: back to the list as it now stands
     }
 }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
+#include "forms/EditedFields.h"
+
 #include <QDialog>
 #include <QString>
+
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -28,8 +33,13 @@ public:
     bool Edit = false;      // an existing account is shown
     const QString ByLogin;
 
-    // Shows an existing account for renaming: the login read-only, no password.
-    void ShowExistingAccount(const QString& login, const QString& nom);
+    // Shows an existing account for renaming, as stored now: the login
+    // read-only, no password. AppError when it is gone.
+    void ShowExistingAccount(const QString& login);
 
     void BitBtn1Click();
+
+private:
+    std::optional<RecordAsRead> m_lue;
+    EditedFields m_fields;
 };

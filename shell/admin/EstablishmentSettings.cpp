@@ -90,9 +90,18 @@ bool EstablishmentSettings::CheckSession(const QString& session)
     return firstOk && secondOk && second - first == 1;
 }
 
-void EstablishmentSettings::Save(const QHash<QString, QString>& texts, const QByteArray& logo,
-                                 const QByteArray& signature)
+std::optional<RecordAsRead> EstablishmentSettings::ReadAsStored()
 {
+    return RecordAsRead::FindOnlyRow(
+        QStringLiteral("configuration"), QStringLiteral("l'identité de l'établissement"), true,
+        SavedTextColumns() + QStringList{QStringLiteral("logo"), QStringLiteral("signature_responsable")});
+}
+
+void EstablishmentSettings::Save(const QHash<QString, QString>& texts, const QByteArray& logo,
+                                 const QByteArray& signature, const std::optional<RecordAsRead>& read)
+{
+    if (read)
+        read->LockUnchanged();
     QStringList assignments;
     QVariantList values;
     for (const QString& column : SavedTextColumns()) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The establishment's identity (table configuration, one row) as its form
 // reads, checks and writes it. Texts are keyed by column name.
@@ -22,8 +25,13 @@ public:
     // A school year code: nine characters "aaaa/bbbb" with bbbb = aaaa + 1.
     static bool CheckSession(const QString& session);
 
+    // The row's saved columns as the form read them; none when the table is empty.
+    static std::optional<RecordAsRead> ReadAsStored();
     // Updates the row: texts trimmed (the ages as numbers) and both pictures,
-    // then the identity parameters copied from it (to be run in one transaction).
-    static void Save(const QHash<QString, QString>& texts, const QByteArray& logo,
-                     const QByteArray& signature);
+    // then the identity parameters copied from it (to be run in one
+    // transaction). A row read by the form is first locked and compared:
+    // another workstation's change since (RecordChangedElsewhere) or its
+    // deletion (AppError) writes nothing.
+    static void Save(const QHash<QString, QString>& texts, const QByteArray& logo, const QByteArray& signature,
+                     const std::optional<RecordAsRead>& read = std::nullopt);
 };

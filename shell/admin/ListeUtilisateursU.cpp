@@ -194,7 +194,8 @@ void TListeUtilisateurs::ButtonModifierClick()
     if (login.isEmpty())
         return;
     TEnregUser form(m_session.Login, this);
-    form.ShowExistingAccount(login, currentText(NomColumn));
+    if (!OpenRecordOrTell([&] { form.ShowExistingAccount(login); }, [this] { RefreshDBGrid(); }, this))
+        return;
     form.setWindowTitle(ApplicationTitle() + QStringLiteral(" - Modification d'un utilisateur"));
     ShowModal(form);
     RefreshDBGrid();

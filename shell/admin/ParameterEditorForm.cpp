@@ -1,5 +1,6 @@
 #include "shell/admin/ParameterEditorForm.h"
 #include "data/CVFonctions.h"
+#include "data/RecordChangedElsewhere.h"
 #include "forms/FormWidgets.h"
 #include "forms/TransactionalSave.h"
 #include "platform/ui/MessageDialogs.h"
@@ -38,13 +39,30 @@ ParameterEditorForm::ParameterEditorForm(QWidget* parent, const TParametre& para
 
 void ParameterEditorForm::Save(const std::function<void()>& alongside)
 {
-    const bool saved = SaveInTransaction(
-        [&] {
-            TParametre::Update(Annee(), Parametre);
-            if (alongside)
-                alongside();
-        },
-        QStringLiteral("Une erreure est survenue\r\n"), this);
+    bool saved = false;
+    try {
+        saved = SaveInTransaction(
+            [&] {
+                if (Lu)
+                    Lu->LockUnchanged();
+                TParametre::Update(Annee(), Parametre);
+                if (alongside)
+                    alongside();
+            },
+            QStringLiteral("Une erreure est survenue\r\n"), this);
+    } catch (const RecordChangedElsewhere& changed) {
+        // The one value the editor changes is the user's: it stays shown,
+        // and the next save compares with the parameter as stored now.
+        PlayFailureSound();
+        Lu = Lu->Reread();
+        if (!Lu) {
+            MessageDialogs::Error(RecordLock::DeletedElsewhere(QStringLiteral("Ce paramètre")), this);
+            reject();
+            return;
+        }
+        MessageDialogs::Warning(changed.message(), this);
+        return;
+    }
     if (saved) {
         PlaySuccessSound();
         accept();

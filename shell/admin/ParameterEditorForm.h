@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UnitParametres.h"
 #include "data/UserSession.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -25,6 +27,9 @@ public:
     QPushButton* BitBtn2;   // "&Fermer"
 
     TParametre Parametre;
+    // The parameter as read when the editor opened: its save writes nothing
+    // over another workstation's change since.
+    std::optional<RecordAsRead> Lu;
 
     virtual void BitBtn1Click() = 0;
 
@@ -40,6 +45,8 @@ protected:
     QVBoxLayout* ValueArea() const { return m_valueArea; }
     // Writes Parametre (and what alongside runs with it) in one transaction;
     // success sound and close, or failure sound and the error, the editor open.
+    // When another workstation changed the parameter since it was read, the
+    // user is told and the value he chose stays shown, to be saved again.
     void Save(const std::function<void()>& alongside = {});
     QString Annee() const;
     QString Login() const;

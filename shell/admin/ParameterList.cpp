@@ -57,3 +57,24 @@ QStringList ParameterList::AllowedValues(const QString& nom)
         values.append(value.toString());
     return values;
 }
+
+RecordAsRead ParameterList::ReadOne(const QString& nom)
+{
+    const RecordLock parametre{QStringLiteral("parametres"), QStringLiteral("nom"), nom,
+                               RecordLock::DeletedElsewhere(QStringLiteral("Ce paramètre"))};
+    return RecordAsRead::Read(parametre,
+                              {QStringLiteral("valeur_text"), QStringLiteral("valeur_blob"),
+                               QStringLiteral("description"), QStringLiteral("type_param")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("ce paramètre")));
+}
+
+ParameterRow ParameterList::RowOf(const RecordAsRead& parametre)
+{
+    ParameterRow row;
+    row.nom = parametre.key().toString();
+    row.valeurText = parametre.text(QStringLiteral("valeur_text"));
+    row.valeurBlob = parametre.value(QStringLiteral("valeur_blob")).toByteArray();
+    row.typeParam = parametre.text(QStringLiteral("type_param"));
+    row.description = parametre.text(QStringLiteral("description"));
+    return row;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -31,4 +32,9 @@ public:
 
     // The allowed values of a list-of-values parameter, in the table's order.
     static QStringList AllowedValues(const QString& nom);
+    // One parameter as its editor shows it (value, description, type); AppError
+    // when it is gone.
+    static RecordAsRead ReadOne(const QString& nom);
+    // That parameter as a row of the list.
+    static ParameterRow RowOf(const RecordAsRead& parametre);
 };

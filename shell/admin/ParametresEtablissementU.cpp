@@ -105,6 +105,7 @@ TParametresEtablissementF::TParametresEtablissementF(QWidget* parent) : QDialog(
     ButtonFermer = NamedButton(this, QStringLiteral("ButtonFermer"), QStringLiteral("Fermer"));
     ChoosePictureFile = [this] { return ChooseBitmapFile(this); };
     layOut();
+    bindSavedFields();
 
     connect(ButtonEnregistrer, &QPushButton::clicked, this,
             &TParametresEtablissementF::ButtonEnregistrerClick);
@@ -213,6 +214,28 @@ void TParametresEtablissementF::Fill(const SqlResult& configuration, const QStri
     JvValidateEditAgeMax->setText(ageMax.isNull() ? QStringLiteral("30") : ageMax.toString());
 }
 
+void TParametresEtablissementF::bindSavedFields()
+{
+    QList<QWidget*> fields;
+    for (QLineEdit* edit : std::as_const(m_edits))
+        fields.append(edit);
+    for (QComboBox* combo : std::as_const(m_combos))
+        fields.append(combo);
+    m_fields = EditedFields(fields);
+    for (PictureBox* picture : {ImageLogo, ImageSignature})
+        m_fields.AddField([picture] { return QVariant(picture->Bytes()); },
+                          [picture](const QVariant& bytes) { picture->LoadBytes(bytes.toByteArray()); });
+}
+
+void TParametresEtablissementF::Open(const QString& annee)
+{
+    m_annee = annee;
+    // Read before the row shown: a change in between is a change since the read.
+    m_lue = EstablishmentSettings::ReadAsStored();
+    Fill(EstablishmentSettings::Read(), annee);
+    m_fields.Remember();
+}
+
 QHash<QString, QString> TParametresEtablissementF::texts() const
 {
     QHash<QString, QString> values;
@@ -240,9 +263,15 @@ void TParametresEtablissementF::ButtonEnregistrerClick()
     const auto bytes = [](const PictureBox* picture) {
         return picture->IsEmpty() ? PlaceholderLogoBytes() : picture->Bytes();
     };
-    if (SaveInTransaction(
-            [&] { EstablishmentSettings::Save(values, bytes(ImageLogo), bytes(ImageSignature)); },
-            QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this)) {
+    bool saved = false;
+    const auto save = [&] {
+        saved = SaveInTransaction(
+            [&] { EstablishmentSettings::Save(values, bytes(ImageLogo), bytes(ImageSignature), m_lue); },
+            QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this);
+    };
+    if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { Open(m_annee); }, this))
+        return;
+    if (saved) {
         PlaySuccessSound();
         close();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
+#include "forms/EditedFields.h"
 #include "platform/sql/SqlResult.h"
 #include "platform/ui/MessageDialogs.h"
 
@@ -8,6 +10,8 @@
 #include <QString>
 
 #include <functional>
+
+#include <optional>
 
 class PictureBox;
 class QComboBox;
@@ -61,6 +65,8 @@ public:
 
     // Shows the configuration row and the year; a missing picture shows the placeholder.
     void Fill(const SqlResult& configuration, const QString& annee);
+    // Fills the form with the row as stored now, which its save compares with.
+    void Open(const QString& annee);
 
     void ButtonEnregistrerClick();
     bool CheckSession() const;
@@ -83,7 +89,12 @@ private:
     void loadChosenPicture(PictureBox* picture, const std::function<void()>& refused,
                            MessageKind refusalKind);
     void layOut();
+    // The fields the save writes, for keeping the user's typing (see EditedFields).
+    void bindSavedFields();
 
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QComboBox*> m_combos;
+    std::optional<RecordAsRead> m_lue;
+    EditedFields m_fields;
+    QString m_annee;
 };

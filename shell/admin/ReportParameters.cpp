@@ -7,9 +7,18 @@ SqlResult ReportParameters::Read()
     return KVDataModule->Year().run(QStringLiteral("SELECT * from parametre_etat LIMIT 1"));
 }
 
-void ReportParameters::Save(const UserSession& session, const QString& titreRecu, const QString& formatBulletin)
+std::optional<RecordAsRead> ReportParameters::ReadAsStored()
+{
+    return RecordAsRead::FindOnlyRow(QStringLiteral("parametre_etat"), QStringLiteral("les paramètres des états"),
+                                     false, {QStringLiteral("format_bulletin"), QStringLiteral("titre_recu")});
+}
+
+void ReportParameters::Save(const UserSession& session, const QString& titreRecu, const QString& formatBulletin,
+                            const std::optional<RecordAsRead>& read)
 {
     SetupRights::RequireChange(session, SetupRights::Parametres);
+    if (read)
+        read->LockUnchanged();
     const SqlRunner year = KVDataModule->Year();
     const QString titre = titreRecu.trimmed();
     const QVariant format =

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
+
+#include <optional>
 
 // The report options of the year (table parametre_etat, one row): the title
 // printed on payment receipts and the report-card format.
@@ -15,5 +18,11 @@ public:
     // format chosen the stored one stays: other programs of the school set it.
     // Only a user holding "Paramètres globaux" in the active year writes
     // (AppError otherwise, nothing written).
-    static void Save(const UserSession& session, const QString& titreRecu, const QString& formatBulletin);
+    // The row as the form read it; none when the table is empty.
+    static std::optional<RecordAsRead> ReadAsStored();
+    // A row read by the form is first locked and compared: another
+    // workstation's change since (RecordChangedElsewhere) or its deletion
+    // (AppError) writes nothing.
+    static void Save(const UserSession& session, const QString& titreRecu, const QString& formatBulletin,
+                     const std::optional<RecordAsRead>& read = std::nullopt);
 };

@@ -133,9 +133,14 @@ void TFormListeParametres::BitBtn1Click()
     }
     std::unique_ptr<ParameterEditorForm> editor;
     try {
-        editor = editorFor(m_rows.at(row));
+        // The editor shows the parameter as stored now, which its save compares with.
+        const RecordAsRead lu = ParameterList::ReadOne(m_rows.at(row).nom);
+        editor = editorFor(ParameterList::RowOf(lu));
+        if (editor)
+            editor->Lu = lu;
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
+        rafraichgrid();
     }
     if (!editor)
         return;

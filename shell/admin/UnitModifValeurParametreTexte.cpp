@@ -1,4 +1,5 @@
 #include "shell/admin/UnitModifValeurParametreTexte.h"
+#include "data/SchoolRecord.h"
 #include "data/CVFonctions.h"
 #include "data/JournalWriter.h"
 #include "fees/payments/engine/DoubleAuthentication.h"
@@ -108,6 +109,11 @@ void TFormModifValeurParametreTexte::BitBtn1Click()
     Save([&] {
         if (login.isEmpty())
             return;
+        // The account named, locked and checked again: one deactivated or
+        // deleted from another workstation meanwhile is refused, nothing written.
+        SchoolRecord::User(login).Lock();
+        if (!DoubleAuthentication::IsActiveLogin(Annee(), login))
+            throw AppError(QStringLiteral("Cette utilisateur n'est pas un utilisateur actif reconnu par le systeme"));
         JournalWriter::UpdateJournal(
             Login(),
             QStringLiteral("Changement/définition d'un utilisateur responsable de l'annulation "

@@ -32,6 +32,7 @@ TFormParametreEtat::TFormParametreEtat(const UserSession& session, QWidget* pare
     fields->addRow(QStringLiteral("Titre du reçu :"), EditTitreEtat);
     LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
 
+    m_fields = EditedFields({ComboBoxFormatBulletin, EditTitreEtat});
     connect(BitBtn1, &QPushButton::clicked, this, &TFormParametreEtat::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormParametreEtat::BitBtn2Click);
 }
@@ -44,6 +45,14 @@ void TFormParametreEtat::Fill(const SqlResult& parametreEtat)
         format.isNull() ? -1 : ComboBoxFormatBulletin->findText(format.toString()));
 }
 
+void TFormParametreEtat::Open()
+{
+    // Read before the row shown: a change in between is a change since the read.
+    m_lue = ReportParameters::ReadAsStored();
+    Fill(ReportParameters::Read());
+    m_fields.Remember();
+}
+
 void TFormParametreEtat::BitBtn1Click()
 {
     if (EditTitreEtat->text().trimmed().isEmpty()) {
@@ -53,9 +62,20 @@ void TFormParametreEtat::BitBtn1Click()
     const QString format =
         ComboBoxFormatBulletin->currentIndex() < 0 ? QString() : ComboBoxFormatBulletin->currentText();
     // The form stays open and says nothing when the save succeeds.
-    if (!SaveInTransaction([&] { ReportParameters::Save(m_session, EditTitreEtat->text(), format); },
-                           QStringLiteral("Une erreur est survenue.\r\n"), this))
+    bool saved = false;
+    const auto save = [&] {
+        saved = SaveInTransaction([&] { ReportParameters::Save(m_session, EditTitreEtat->text(), format, m_lue); },
+                                  QStringLiteral("Une erreur est survenue.\r\n"), this);
+    };
+    if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { Open(); }, this))
+        return;
+    if (!saved) {
         KVDataModule->CloseAllDataSet();
+        return;
+    }
+    // The form stays open: its next save compares with what was just written.
+    m_lue = ReportParameters::ReadAsStored();
+    m_fields.Remember();
 }
 
 void TFormParametreEtat::BitBtn2Click()

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
+#include "forms/EditedFields.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -23,10 +27,14 @@ public:
 
     // Shows the row of parametre_etat (both empty without one).
     void Fill(const SqlResult& parametreEtat);
+    // Fills the form with the row as stored now, which its save compares with.
+    void Open();
 
     void BitBtn1Click();
     void BitBtn2Click();
 
 private:
     UserSession m_session;
+    std::optional<RecordAsRead> m_lue;
+    EditedFields m_fields;
 };

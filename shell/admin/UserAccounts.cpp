@@ -3,6 +3,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/PasswordDigest.h"
 #include "data/RecordLock.h"
+#include "data/SchoolRecord.h"
 #include "platform/sql/SqlRunner.h"
 #include "shell/admin/AccountAuthority.h"
 
@@ -75,12 +76,17 @@ std::optional<AccountCheckFailure> UserAccounts::CheckAccount(const AccountInput
     return std::nullopt;
 }
 
+RecordAsRead UserAccounts::Read(const QString& login)
+{
+    return RecordAsRead::Read(SchoolRecord::User(login), {QStringLiteral("nom")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("cet utilisateur")));
+}
+
 void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
 {
     if (input.existing) {
-        RecordLock{QStringLiteral("utilisateur"), QStringLiteral("login"), input.login,
-                   RecordLock::DeletedElsewhere(QStringLiteral("Cet utilisateur"))}
-            .Lock();
+        // Another desk's renaming is never written over (RecordChangedElsewhere).
+        (input.asRead ? *input.asRead : Read(input.login)).LockUnchanged();
         // Only the name changes: the teacher flag and the password stay.
         run(QStringLiteral("UPDATE utilisateur\nSET nom = ?\nWHERE login = ?"),
             {input.nom, input.login});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/JournalConstants.h"
+#include "data/RecordAsRead.h"
 #include "platform/sql/SqlResult.h"
 #include "platform/ui/MessageDialogs.h"
 
@@ -16,6 +17,7 @@ struct AccountInput {
     QString confirmation;
     bool enseignant = false;
     bool existing = false; // an account shown for renaming
+    std::optional<RecordAsRead> asRead; // that account as the form read it
 };
 
 // The first check an input failed: its dialog kind and message.
@@ -51,6 +53,8 @@ public:
     // The account form's checks in their order; nothing when all pass.
     static std::optional<AccountCheckFailure> CheckAccount(const AccountInput& input);
     // New account (active) or, for an existing one, its name only.
+    // An account as the renaming form shows it: its name.
+    static RecordAsRead Read(const QString& login);
     static void Save(const AccountInput& input, const QString& byLogin);
 
     // Suspends or reactivates an account, and sets a listed account's

@@ -1,5 +1,6 @@
 #include "shell/admin/UserRights.h"
 #include "data/KVDataModuleU.h"
+#include "data/SchoolRecord.h"
 #include "shell/admin/AccountAuthority.h"
 
 #include <QVariantList>
@@ -16,8 +17,20 @@ QStringList UserRights::Load(const QString& login)
     return rights;
 }
 
-void UserRights::Replace(const QString& login, const QStringList& rights, const QString& byLogin)
+RecordAsRead UserRights::Read(const QString& login)
 {
+    // His keys as one column, in one order: another workstation's change to
+    // them changes the user as read.
+    return RecordAsRead::Read(SchoolRecord::User(login),
+                              {QStringLiteral("(SELECT GROUP_CONCAT(D.droit ORDER BY D.droit SEPARATOR ',') "
+                                              "FROM droits D WHERE D.utilisateur = utilisateur.login)")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("les droits de cet utilisateur")));
+}
+
+void UserRights::Replace(const RecordAsRead& read, const QStringList& rights, const QString& byLogin)
+{
+    read.LockUnchanged();
+    const QString login = read.key().toString();
     AccountAuthority::Check(byLogin, login, rights);
     const SqlRunner year = KVDataModule->Year();
     year.run(QStringLiteral("DELETE FROM droits WHERE utilisateur = ?"), {login});

@@ -19,7 +19,7 @@ QString TFrmDlgLangue::CheckUnique(const QString& code, const QString& libelle) 
 void TFrmDlgLangue::Write(const QString& code, const QString& libelle)
 {
     if (Edit)
-        m_langues.Modify(code, libelle);
+        m_langues.Modify(Lue(), libelle);
     else
         m_langues.Create(code, libelle);
 }

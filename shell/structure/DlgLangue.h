@@ -12,6 +12,7 @@ public:
 protected:
     QString CheckUnique(const QString& code, const QString& libelle) const override;
     void Write(const QString& code, const QString& libelle) override;
+    RecordAsRead ReadRecord(int id) const override { return ManageLangue::Read(id); }
 
 private:
     ManageLangue m_langues;

@@ -42,9 +42,22 @@ QString TFrmDlgSection::CheckUnique(const QString& code, const QString& libelle)
 void TFrmDlgSection::Write(const QString& code, const QString& libelle)
 {
     if (Edit)
-        m_sections.Modify(code, libelle, chosenLanguage());
+        m_sections.Modify(Lue(), libelle, chosenLanguage());
     else
         m_sections.Create(code, libelle, chosenLanguage());
+}
+
+void TFrmDlgSection::ShowChoices(const RecordAsRead& section)
+{
+    const QVariant langue = section.value(QStringLiteral("id_langue"));
+    Entity::SelectObject<TCLangue>(ComboBoxLangue, [&](const TCLangue& stored) {
+        return !langue.isNull() && stored.GetId() == langue.toInt();
+    });
+}
+
+QList<QWidget*> TFrmDlgSection::ChoiceFields() const
+{
+    return {ComboBoxLangue};
 }
 
 void TFrmDlgSection::ClearChoices()

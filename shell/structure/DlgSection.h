@@ -20,6 +20,9 @@ protected:
     QString CheckUnique(const QString& code, const QString& libelle) const override;
     void Write(const QString& code, const QString& libelle) override;
     void ClearChoices() override;
+    RecordAsRead ReadRecord(int id) const override { return ManageSection::Read(id); }
+    void ShowChoices(const RecordAsRead& section) override;
+    QList<QWidget*> ChoiceFields() const override;
 
 private:
     int chosenLanguage() const;

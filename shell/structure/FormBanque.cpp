@@ -24,6 +24,7 @@ TFBanque::TFBanque(const UserSession& session, QWidget* parent)
     : TListEditButtonsForm(ListHeight, parent), m_banques(session.Login)
 {
     buildWidgets();
+    m_fields = EditedFields({EditNom, EditNumeroCompte});
     Rafraichirtab();
     openLocalCashDeskWhenNoBank();
     LeaveEditMode(ListHeight);
@@ -94,6 +95,7 @@ void TFBanque::BitBtnNouveauClick()
     nom.clear();
     numero_compte.clear();
     id_banque = -1;
+    m_lue.reset();
     EnterEditMode(EditHeight);
     EditNom->setFocus();
 }
@@ -102,11 +104,10 @@ void TFBanque::BitBtnModifierClick()
 {
     if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this))
         return;
-    nom = DBGrid1->text("nom");
-    numero_compte = DBGrid1->text("numero_compte");
     id_banque = DBGrid1->value("id").toInt();
-    EditNom->setText(nom);
-    EditNumeroCompte->setText(numero_compte);
+    // The panel shows the bank as stored now, which its save compares with.
+    if (!OpenRecordOrTell([this] { showStored(); }, [this] { Rafraichirtab(); }, this))
+        return;
     Bouton = 1;
     EnterEditMode(EditHeight);
     EditNom->setFocus();
@@ -121,6 +122,7 @@ void TFBanque::BitBtnValiderClick()
             save();
         } catch (const AppError& error) {
             ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
+            ShowListWhenGone(m_lue, ListHeight);
         }
     }
     CenterForm(this);
@@ -147,10 +149,28 @@ void TFBanque::save()
                     MessageKind::Error, this);
         return;
     }
-    m_banques.Modify(id_banque, name, account.trimmed());
+    if (!m_fields.SaveUnlessChangedElsewhere([&] { m_banques.Modify(*m_lue, name, account.trimmed()); },
+                                             [this] { showStored(); }, this))
+        return;
+    m_lue.reset();
     PlaySuccessSound();
     LeaveEditMode(ListHeight);
     Rafraichirtab();
+}
+
+void TFBanque::showRead()
+{
+    nom = m_lue->text(QStringLiteral("nom"));
+    numero_compte = m_lue->text(QStringLiteral("numero_compte"));
+    EditNom->setText(nom);
+    EditNumeroCompte->setText(numero_compte);
+    m_fields.Remember();
+}
+
+void TFBanque::showStored()
+{
+    m_lue = ManageBanque::Read(id_banque);
+    showRead();
 }
 
 void TFBanque::BitBtnSupprimerClick()
@@ -183,5 +203,8 @@ bool TFBanque::deletionAllowed(ManageBanque::DeleteRefusal refusal, const QStrin
 
 void TFBanque::BitBtnAnnulerClick()
 {
-    EditNom->setText(nom);
+    if (m_lue)
+        showRead(); // back to the bank as read, which the save still compares with
+    else
+        EditNom->setText(nom);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "data/UserSession.h"
+#include "data/RecordAsRead.h"
+#include "forms/EditedFields.h"
 #include "forms/ListEditButtonsForm.h"
 #include "shell/structure/ManageBanque.h"
 
 #include <QString>
+
+#include <optional>
 
 class QFrame;
 class QLineEdit;
@@ -45,8 +49,13 @@ private:
     void buildWidgets();
     void openLocalCashDeskWhenNoBank();
     void save();
+    // The bank as read; showStored reads it again first.
+    void showRead();
+    void showStored();
     // Says why when the bank may not be deleted.
     bool deletionAllowed(ManageBanque::DeleteRefusal refusal, const QString& name);
 
     ManageBanque m_banques;
+    std::optional<RecordAsRead> m_lue; // the bank being modified, as read
+    EditedFields m_fields;
 };

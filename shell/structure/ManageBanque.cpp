@@ -4,14 +4,9 @@
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
 #include "data/RecordLock.h"
+#include "data/SchoolRecord.h"
 
 namespace {
-
-RecordLock bankRecord(int id)
-{
-    return {QStringLiteral("banque"), QStringLiteral("id"), id,
-            RecordLock::DeletedElsewhere(QStringLiteral("Cette banque"), true)};
-}
 
 bool receiptsInState(int id, const char* etat)
 {
@@ -76,10 +71,17 @@ void ManageBanque::Add(const QString& nom, const QString& numeroCompte) const
     });
 }
 
-void ManageBanque::Modify(int id, const QString& nom, const QString& numeroCompte) const
+RecordAsRead ManageBanque::Read(int id)
 {
+    return RecordAsRead::Read(SchoolRecord::Bank(id), {QStringLiteral("nom"), QStringLiteral("numero_compte")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("cette banque")));
+}
+
+void ManageBanque::Modify(const RecordAsRead& banque, const QString& nom, const QString& numeroCompte) const
+{
+    const QVariant id = banque.key();
     RunInTransaction([&] {
-        bankRecord(id).Lock();
+        banque.LockUnchanged();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE banque SET nom = :nom, numero_compte = :numero_compte\n"
                            "WHERE id = :id_banque"),
@@ -100,7 +102,7 @@ ManageBanque::DeleteRefusal ManageBanque::CheckDelete(int id) const
 
 ManageBanque::DeleteRefusal ManageBanque::Delete(int id, const QString& nom) const
 {
-    return bankRecord(id).DeleteUnlessRefused<DeleteRefusal>([&] { return CheckDelete(id); }, [&] {
+    return SchoolRecord::Bank(id).DeleteUnlessRefused<DeleteRefusal>([&] { return CheckDelete(id); }, [&] {
         // A bank that cancelled receipts still name is archived, not deleted.
         const QString statement = receiptsInState(id, "A")
                                       ? QStringLiteral("UPDATE banque SET etat = 'A' WHERE id = :id_banque")

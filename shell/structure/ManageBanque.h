@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -28,8 +29,13 @@ public:
     // same account number, archived banks included; an empty number is a value.
     bool NameOrAccountTaken(const QString& nom, const QString& numeroCompte, int exceptId = -1) const;
 
+    // The bank as the edit panel shows it: name and account number.
+    static RecordAsRead Read(int id);
+
     void Add(const QString& nom, const QString& numeroCompte) const;
-    void Modify(int id, const QString& nom, const QString& numeroCompte) const;
+    // Refuses a bank no longer as read (RecordChangedElsewhere) or gone
+    // (AppError), nothing written.
+    void Modify(const RecordAsRead& banque, const QString& nom, const QString& numeroCompte) const;
 
     DeleteRefusal CheckDelete(int id) const;
     // A bank that only cancelled receipts name is archived, any other is

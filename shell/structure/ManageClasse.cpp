@@ -5,18 +5,13 @@
 #include "data/NameRules.h"
 #include "data/ListOrder.h"
 #include "data/RecordLock.h"
+#include "data/SchoolRecord.h"
 #include "platform/sql/SqlRunner.h"
 
 const QStringList ManageClasse::SortColumns
     = {QStringLiteral("code"), QStringLiteral("lib"), QStringLiteral("niv")};
 
 namespace {
-
-RecordLock classRecord(const QString& code)
-{
-    return {QStringLiteral("classe"), QStringLiteral("code"), code,
-            RecordLock::DeletedElsewhere(QStringLiteral("Cette classe"), true)};
-}
 
 const QString listColumns = QStringLiteral(
     "SELECT C.code, C.lib, C.niv, N.ordre, N.nom AS nom_niveau,\n"
@@ -49,6 +44,16 @@ SqlResult allClasses()
 QVariant serieValue(const QVariant& serie)
 {
     return serie.isNull() ? QVariant(QMetaType::fromType<int>()) : serie;
+}
+
+// The records a class names: whoever deletes one of them now waits until we
+// end, and one deleted before we locked it refuses the save.
+void lockNamedRecords(const QString& niv, int idLangue, const QVariant& serie)
+{
+    SchoolRecord::Level(niv).Lock();
+    SchoolRecord::Language(idLangue).Lock();
+    if (!serie.isNull())
+        SchoolRecord::Series(serie).Lock();
 }
 
 } // namespace
@@ -105,6 +110,7 @@ void ManageClasse::Add(const QString& code, const QString& lib, const QString& n
                        const QVariant& serie) const
 {
     RunInTransaction([&] {
+        lockNamedRecords(niv, idLangue, serie);
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue, serie) "
                            "VALUES(:code,:lib,:niv, :id_langue, :serie)"),
@@ -118,11 +124,21 @@ void ManageClasse::Add(const QString& code, const QString& lib, const QString& n
     });
 }
 
-void ManageClasse::Modify(const QString& code, const QString& lib, const QString& niv, int idLangue,
+RecordAsRead ManageClasse::Read(const QString& code)
+{
+    return RecordAsRead::Read(SchoolRecord::Class(code),
+                              {QStringLiteral("lib"), QStringLiteral("niv"), QStringLiteral("id_langue"),
+                               QStringLiteral("serie")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("cette classe")));
+}
+
+void ManageClasse::Modify(const RecordAsRead& classe, const QString& lib, const QString& niv, int idLangue,
                           const QVariant& serie) const
 {
+    const QString code = classe.key().toString();
     RunInTransaction([&] {
-        classRecord(code).Lock();
+        classe.LockUnchanged();
+        lockNamedRecords(niv, idLangue, serie);
         KVDataModule->Year().run(
             QStringLiteral("UPDATE classe SET lib = :lib, niv = :niv, id_langue = :id_langue, "
                            "serie = :serie\nWHERE code = :code"),
@@ -146,7 +162,7 @@ bool ManageClasse::HasStudents(const QString& code) const
 
 bool ManageClasse::Delete(const QString& code) const
 {
-    return !classRecord(code).DeleteUnlessRefused<bool>([&] { return HasStudents(code); }, [&] {
+    return !SchoolRecord::Class(code).DeleteUnlessRefused<bool>([&] { return HasStudents(code); }, [&] {
         const SqlRunner year = KVDataModule->Year();
         year.run(QStringLiteral("DELETE FROM classe WHERE code = :code"), QVariantMap{{QStringLiteral("code"), code}});
         const QVariantMap classe{{QStringLiteral("code_classe"), code}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -32,12 +33,18 @@ public:
     // A modified class may not take the label of a class of another code.
     bool LabelTakenByOther(const QString& code, const QString& lib) const;
 
+    // The class as the edit panel shows it: label, level, language, series.
+    static RecordAsRead Read(const QString& code);
+
     // serie: the series' number, or a null QVariant for none. Each in one
-    // transaction with its journal row. A new class is stored with its code
-    // and label trimmed; the journal names the code as it was typed.
+    // transaction with its journal row, once the level, language and series
+    // are locked (AppError when one of them was deleted meanwhile, nothing
+    // written). A new class is stored with its code and label trimmed; the
+    // journal names the code as it was typed. A change refuses a class no
+    // longer as read (RecordChangedElsewhere) or gone (AppError).
     void Add(const QString& code, const QString& lib, const QString& niv, int idLangue,
              const QVariant& serie) const;
-    void Modify(const QString& code, const QString& lib, const QString& niv, int idLangue,
+    void Modify(const RecordAsRead& classe, const QString& lib, const QString& niv, int idLangue,
                 const QVariant& serie) const;
 
     bool HasStudents(const QString& code) const;

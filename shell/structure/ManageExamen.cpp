@@ -2,6 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
+#include "data/SchoolRecord.h"
 #include "platform/sql/AppError.h"
 
 namespace {
@@ -20,7 +21,10 @@ void linkSeries(int num, const QStringList& series)
     QVariantList values;
     for (const QString& nom : series) {
         rows << QStringLiteral("(?, ?)");
-        values << num << seriesNumber(nom);
+        const int serie = seriesNumber(nom);
+        // Whoever deletes the series now waits until we end.
+        SchoolRecord::Series(serie).Lock();
+        values << num << serie;
     }
     KVDataModule->Year().run(QStringLiteral("INSERT INTO examens_series (num_examen, num_serie) VALUES")
                                  + rows.join(QLatin1Char(',')),
@@ -56,22 +60,38 @@ bool ManageExamen::NameTaken(const QString& nom, int exceptNum) const
     return false;
 }
 
-int ManageExamen::Save(int num, const QString& nom, const QStringList& series) const
+RecordAsRead ManageExamen::Read(int num)
 {
-    int saved = num;
+    // The series it offers, as one column: another workstation changing them
+    // changes the exam as read.
+    return RecordAsRead::Read(SchoolRecord::Exam(num),
+                              {QStringLiteral("nom"),
+                               QStringLiteral("(SELECT GROUP_CONCAT(ES.num_serie ORDER BY ES.num_serie) "
+                                              "FROM examens_series ES WHERE ES.num_examen = examens.num)")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("cet examen")));
+}
+
+int ManageExamen::Create(const QString& nom, const QStringList& series) const
+{
+    int saved = -1;
     RunInTransaction([&] {
-        if (num < 0) {
-            saved = KVDataModule->Year()
-                        .run(QStringLiteral("INSERT INTO Examens (nom) value(?)"), {nom})
-                        .lastInsertId.toInt();
-        } else {
-            KVDataModule->Year().run(QStringLiteral("UPDATE Examens SET nom = ? where num = ?"), {nom, num});
-            KVDataModule->Year().run(QStringLiteral("DELETE FROM Examens_Series WHERE num_examen= ?"), {num});
-        }
+        saved = KVDataModule->Year().run(QStringLiteral("INSERT INTO Examens (nom) value(?)"), {nom}).lastInsertId.toInt();
         if (!series.isEmpty())
             linkSeries(saved, series);
     });
     return saved;
+}
+
+void ManageExamen::Modify(const RecordAsRead& examen, const QString& nom, const QStringList& series) const
+{
+    const int num = examen.key().toInt();
+    RunInTransaction([&] {
+        examen.LockUnchanged();
+        KVDataModule->Year().run(QStringLiteral("UPDATE Examens SET nom = ? where num = ?"), {nom, num});
+        KVDataModule->Year().run(QStringLiteral("DELETE FROM Examens_Series WHERE num_examen= ?"), {num});
+        if (!series.isEmpty())
+            linkSeries(num, series);
+    });
 }
 
 QString ManageExamen::CheckDelete(int num) const
@@ -83,9 +103,9 @@ QString ManageExamen::CheckDelete(int num) const
     return QStringLiteral("Impossible de supprimer cet examen.\rIl existe des niveaux liés à cet examen");
 }
 
-void ManageExamen::Delete(int num) const
+QString ManageExamen::Delete(int num) const
 {
-    RunInTransaction([&] {
+    return SchoolRecord::Exam(num).DeleteUnlessRefused<QString>([&] { return CheckDelete(num); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM examens where num = ?"), {num});
         KVDataModule->Year().run(QStringLiteral("DELETE FROM examens_series WHERE num_examen = ?"), {num});
     });

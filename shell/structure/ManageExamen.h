@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -16,13 +17,20 @@ public:
     // Whether an exam other than exceptNum (-1: none) has the same name.
     bool NameTaken(const QString& nom, int exceptNum = -1) const;
 
+    // The exam as its dialog shows it: its name and the series it offers.
+    static RecordAsRead Read(int num);
+
     // Writes the exam and the series it offers (given by name) together, in one
-    // transaction: a new exam when num is -1, else the exam of that number,
-    // whose former series are replaced. Returns the exam's number.
-    int Save(int num, const QString& nom, const QStringList& series) const;
+    // transaction, each series locked first (AppError when one was deleted
+    // meanwhile, nothing written). Returns the new exam's number.
+    int Create(const QString& nom, const QStringList& series) const;
+    // The exam's name, and its series replacing the former ones; refuses an
+    // exam no longer as read (RecordChangedElsewhere) or gone (AppError).
+    void Modify(const RecordAsRead& examen, const QString& nom, const QStringList& series) const;
 
     // An exam that ends a level stays: the refusal's message, or empty.
     QString CheckDelete(int num) const;
-    // The exam and its links to series go together.
-    void Delete(int num) const;
+    // The exam and its links to series go together, unless CheckDelete
+    // refuses it by then, under the exam's lock: that refusal, nothing deleted.
+    QString Delete(int num) const;
 };

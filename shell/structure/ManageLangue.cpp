@@ -2,6 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordLock.h"
+#include "data/SchoolRecord.h"
 #include "data/SetupRights.h"
 #include "data/entities/UniteCLangue.h"
 
@@ -60,10 +61,18 @@ void ManageLangue::Create(const QString& code, const QString& libelle) const
     });
 }
 
-void ManageLangue::Modify(const QString& code, const QString& libelle) const
+RecordAsRead ManageLangue::Read(int id)
+{
+    return RecordAsRead::Read(SchoolRecord::Language(id), {QStringLiteral("code"), QStringLiteral("libelle")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("cette langue")));
+}
+
+void ManageLangue::Modify(const RecordAsRead& langue, const QString& libelle) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
+    const QString code = langue.text(QStringLiteral("code"));
     RunInTransaction([&] {
+        langue.LockUnchanged();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE `langue` SET libelle = :libelle\nWHERE code = :code"),
             QVariantMap{{QStringLiteral("libelle"), libelle}, {QStringLiteral("code"), code}});
@@ -73,9 +82,7 @@ void ManageLangue::Modify(const QString& code, const QString& libelle) const
 QString ManageLangue::Delete(int id) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
-    const RecordLock language{QStringLiteral("langue"), QStringLiteral("id"), id,
-                              RecordLock::DeletedElsewhere(QStringLiteral("Cette langue"), true)};
-    return language.DeleteUnlessRefused<QString>([&] { return CheckDelete(id); }, [&] {
+    return SchoolRecord::Language(id).DeleteUnlessRefused<QString>([&] { return CheckDelete(id); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM langue WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});
     });

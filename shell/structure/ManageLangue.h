@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 #include "platform/sql/SqlResult.h"
 
@@ -21,8 +22,12 @@ public:
 
     // Each in one transaction, for a user holding "Gestion des sections" in
     // the active year (AppError otherwise, nothing written).
+    // The language as its dialog shows it: code and label.
+    static RecordAsRead Read(int id);
     void Create(const QString& code, const QString& libelle) const;
-    void Modify(const QString& code, const QString& libelle) const;
+    // Refuses a language no longer as read (RecordChangedElsewhere) or gone
+    // (AppError), nothing written.
+    void Modify(const RecordAsRead& langue, const QString& libelle) const;
     // Unless CheckDelete refuses it by then, under its lock: that refusal,
     // nothing deleted.
     QString Delete(int id) const;

@@ -5,6 +5,7 @@
 #include "data/NameRules.h"
 #include "data/ListOrder.h"
 #include "data/RecordLock.h"
+#include "data/SchoolRecord.h"
 #include "platform/sql/SqlRunner.h"
 
 const QStringList ManageNiveau::SortColumns = {QStringLiteral("code"), QStringLiteral("nom")};
@@ -36,12 +37,6 @@ SqlResult highestInSection(int idSection)
         QStringLiteral("SELECT code, nom, ordre FROM niveau WHERE id_section = :id_section "
                        "ORDER BY ordre DESC LIMIT 1"),
         QVariantMap{{QStringLiteral("id_section"), idSection}});
-}
-
-RecordLock levelRecord(const QString& code)
-{
-    return {QStringLiteral("niveau"), QStringLiteral("code"), code,
-            RecordLock::DeletedElsewhere(QStringLiteral("Ce niveau"))};
 }
 
 SqlResult allLevels()
@@ -113,8 +108,11 @@ bool ManageNiveau::NameTakenByOther(const QString& code, const QString& nom) con
     return false;
 }
 
-void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, int idSection) const
+void ManageNiveau::insertRow(const QString& code, const QString& nom, int ordre, int idSection)
 {
+    // The section first: whoever deletes it now waits until we end, and one
+    // deleted before refuses the level.
+    SchoolRecord::Section(idSection).Lock();
     KVDataModule->Year().run(
         QStringLiteral("INSERT INTO niveau (code, nom, ordre, id_section) "
                        "VALUES(:code, :nom, :ordre, :id_section)"),
@@ -124,10 +122,15 @@ void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, in
                     {QStringLiteral("id_section"), idSection}});
 }
 
+void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, int idSection) const
+{
+    RunInTransaction([&] { insertRow(code, nom, ordre, idSection); });
+}
+
 void ManageNiveau::Add(const QString& code, const QString& nom, int ordre, int idSection) const
 {
     RunInTransaction([&] {
-        Insert(code, nom, ordre, idSection);
+        insertRow(code, nom, ordre, idSection);
         JournalWriter::UpdateJournal(m_login,
                                      QStringLiteral("Ajout du niveau d'étude: ") + code
                                          + QStringLiteral("--") + nom
@@ -136,10 +139,18 @@ void ManageNiveau::Add(const QString& code, const QString& nom, int ordre, int i
     });
 }
 
-void ManageNiveau::Modify(const QString& code, const QString& nom, int idSection) const
+RecordAsRead ManageNiveau::Read(const QString& code)
 {
+    return RecordAsRead::Read(SchoolRecord::Level(code), {QStringLiteral("nom"), QStringLiteral("id_section")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("ce niveau")));
+}
+
+void ManageNiveau::Modify(const RecordAsRead& niveau, const QString& nom, int idSection) const
+{
+    const QString code = niveau.key().toString();
     RunInTransaction([&] {
-        levelRecord(code).Lock();
+        niveau.LockUnchanged();
+        SchoolRecord::Section(idSection).Lock();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE niveau SET nom = :nom, id_section = :id_section\n"
                            "WHERE code = :code"),
@@ -168,7 +179,7 @@ ManageNiveau::DeleteRefusal ManageNiveau::CheckDelete(const QString& code, int i
 ManageNiveau::DeleteRefusal ManageNiveau::Delete(const QString& code, int idSection, int ordre) const
 {
     const auto check = [&] { return CheckDelete(code, idSection, ordre); };
-    return levelRecord(code).DeleteUnlessRefused<DeleteRefusal>(check, [&] {
+    return SchoolRecord::Level(code).DeleteUnlessRefused<DeleteRefusal>(check, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM niveau WHERE code = :code"),
                                  QVariantMap{{QStringLiteral("code"), code}});
         JournalWriter::UpdateJournal(m_login, QStringLiteral("Suppression du niveau d'étude: ") + code,

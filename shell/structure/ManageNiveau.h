@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -43,19 +44,28 @@ public:
     // A renamed level may not take the name of a level of another code.
     bool NameTakenByOther(const QString& code, const QString& nom) const;
 
-    // Each in one transaction with its journal row.
+    // The level as the edit panel shows it: name and section.
+    static RecordAsRead Read(const QString& code);
+
+    // Each in one transaction with its journal row, once the section is
+    // locked (AppError when it was deleted meanwhile, nothing written). A
+    // change refuses a level no longer as read (RecordChangedElsewhere) or
+    // gone (AppError).
     void Add(const QString& code, const QString& nom, int ordre, int idSection) const;
-    void Modify(const QString& code, const QString& nom, int idSection) const;
+    void Modify(const RecordAsRead& niveau, const QString& nom, int idSection) const;
     // Unless CheckDelete refuses it by then, under the level's lock: that
     // refusal, nothing deleted.
     DeleteRefusal Delete(const QString& code, int idSection, int ordre) const;
 
     DeleteRefusal CheckDelete(const QString& code, int idSection, int ordre) const;
 
-    // The add-level dialog's single insert: no transaction, no journal row.
+    // The add-level dialog's single insert, in its own transaction once the
+    // section is locked; no journal row.
     void Insert(const QString& code, const QString& nom, int ordre, int idSection) const;
 
 private:
+    static void insertRow(const QString& code, const QString& nom, int ordre, int idSection);
+
     NextLevel nextAfter(const SqlResult& highest) const;
 
     QString m_login;

@@ -1,4 +1,5 @@
 #include "shell/structure/ManageSalle.h"
+#include "data/SchoolRecord.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
@@ -41,9 +42,17 @@ void ManageSalle::Add(const QString& nom, int capacite) const
     });
 }
 
-void ManageSalle::Modify(int id, const QString& nom, int capacite) const
+RecordAsRead ManageSalle::Read(int id)
 {
+    return RecordAsRead::Read(SchoolRecord::Room(id), {QStringLiteral("nom"), QStringLiteral("capacite")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("cette salle")));
+}
+
+void ManageSalle::Modify(const RecordAsRead& salle, const QString& nom, int capacite) const
+{
+    const QVariant id = salle.key();
     RunInTransaction([&] {
+        salle.LockUnchanged();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE salle SET nom = :nom, capacite = :capacite\nWHERE id = :id"),
             QVariantMap{{QStringLiteral("nom"), nom},
@@ -52,9 +61,9 @@ void ManageSalle::Modify(int id, const QString& nom, int capacite) const
     });
 }
 
-void ManageSalle::Delete(int id) const
+ManageSalle::DeleteRefusal ManageSalle::Delete(int id) const
 {
-    RunInTransaction([&] {
+    return SchoolRecord::Room(id).DeleteUnlessRefused<DeleteRefusal>([&] { return CheckDelete(id); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM salle WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -20,8 +21,14 @@ public:
 
     // Each in one transaction.
     void Add(const QString& nom, int capacite) const;
-    void Modify(int id, const QString& nom, int capacite) const;
-    void Delete(int id) const;
+    // The room as the edit panel shows it: name and capacity.
+    static RecordAsRead Read(int id);
+    // Refuses a room no longer as read (RecordChangedElsewhere) or gone
+    // (AppError), nothing written.
+    void Modify(const RecordAsRead& salle, const QString& nom, int capacite) const;
+    // Unless CheckDelete refuses it by then, under the room's lock: that
+    // refusal, nothing deleted.
+    DeleteRefusal Delete(int id) const;
 
     // Classes come first: a room housing a class is refused for that reason.
     DeleteRefusal CheckDelete(int id) const;

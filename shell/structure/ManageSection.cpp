@@ -2,6 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordLock.h"
+#include "data/SchoolRecord.h"
 #include "data/SetupRights.h"
 #include "data/entities/UniteCSection.h"
 
@@ -49,6 +50,7 @@ void ManageSection::Create(const QString& code, const QString& libelle, int idLa
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
+        SchoolRecord::Language(idLangue).Lock();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO `section` (`code`, `libelle`, `id_langue` ) "
                            "value(:code, :libelle, :id_langue)"),
@@ -58,10 +60,20 @@ void ManageSection::Create(const QString& code, const QString& libelle, int idLa
     });
 }
 
-void ManageSection::Modify(const QString& code, const QString& libelle, int idLangue) const
+RecordAsRead ManageSection::Read(int id)
+{
+    return RecordAsRead::Read(SchoolRecord::Section(id),
+                              {QStringLiteral("code"), QStringLiteral("libelle"), QStringLiteral("id_langue")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("cette section")));
+}
+
+void ManageSection::Modify(const RecordAsRead& section, const QString& libelle, int idLangue) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
+    const QString code = section.text(QStringLiteral("code"));
     RunInTransaction([&] {
+        section.LockUnchanged();
+        SchoolRecord::Language(idLangue).Lock();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE `section` SET libelle = :libelle, id_langue = :id_langue\n"
                            "WHERE code = :code"),
@@ -74,9 +86,7 @@ void ManageSection::Modify(const QString& code, const QString& libelle, int idLa
 QString ManageSection::Delete(int id) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
-    const RecordLock section{QStringLiteral("section"), QStringLiteral("id"), id,
-                             RecordLock::DeletedElsewhere(QStringLiteral("Cette section"), true)};
-    return section.DeleteUnlessRefused<QString>([&] { return CheckDelete(id); }, [&] {
+    return SchoolRecord::Section(id).DeleteUnlessRefused<QString>([&] { return CheckDelete(id); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM section WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 #include "platform/sql/SqlResult.h"
 
@@ -20,10 +21,15 @@ public:
     // A section that levels belong to stays.
     QString CheckDelete(int id) const;
 
+    // The section as its dialog shows it: code, label and language.
+    static RecordAsRead Read(int id);
+
     // Each in one transaction, for a user holding "Gestion des sections" in
-    // the active year (AppError otherwise, nothing written).
+    // the active year (AppError otherwise, nothing written), once the language
+    // is locked (AppError when it was deleted meanwhile). A change refuses a
+    // section no longer as read (RecordChangedElsewhere) or gone (AppError).
     void Create(const QString& code, const QString& libelle, int idLangue) const;
-    void Modify(const QString& code, const QString& libelle, int idLangue) const;
+    void Modify(const RecordAsRead& section, const QString& libelle, int idLangue) const;
     // Unless CheckDelete refuses it by then, under its lock: that refusal,
     // nothing deleted.
     QString Delete(int id) const;

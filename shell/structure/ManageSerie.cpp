@@ -2,6 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
+#include "data/SchoolRecord.h"
 
 SqlResult ManageSerie::List() const
 {
@@ -23,16 +24,25 @@ void ManageSerie::Create(const QString& nom) const
     RunInTransaction([&] { KVDataModule->Year().run(QStringLiteral("INSERT INTO Series (nom) value(?)"), {nom}); });
 }
 
-void ManageSerie::Modify(int num, const QString& nom) const
+RecordAsRead ManageSerie::Read(int num)
+{
+    return RecordAsRead::Read(SchoolRecord::Series(num), {QStringLiteral("nom")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("cette série")));
+}
+
+void ManageSerie::Modify(const RecordAsRead& serie, const QString& nom) const
 {
     RunInTransaction([&] {
-        KVDataModule->Year().run(QStringLiteral("UPDATE Series SET nom = ? where num = ?"), {nom, num});
+        serie.LockUnchanged();
+        KVDataModule->Year().run(QStringLiteral("UPDATE Series SET nom = ? where num = ?"), {nom, serie.key()});
     });
 }
 
-void ManageSerie::Delete(int num) const
+QString ManageSerie::Delete(int num) const
 {
-    RunInTransaction([&] { KVDataModule->Year().run(QStringLiteral("DELETE FROM SERIES where num = ?"), {num}); });
+    return SchoolRecord::Series(num).DeleteUnlessRefused<QString>([&] { return CheckDelete(num); }, [&] {
+        KVDataModule->Year().run(QStringLiteral("DELETE FROM SERIES where num = ?"), {num});
+    });
 }
 
 QString ManageSerie::CheckDelete(int num) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -12,10 +13,16 @@ public:
     // Whether a series other than exceptNum (-1: none) has the same name.
     bool NameTaken(const QString& nom, int exceptNum = -1) const;
 
-    // Each in one transaction.
+    // The series as its dialog shows it: its name.
+    static RecordAsRead Read(int num);
+
+    // Each in one transaction. A rename refuses a series no longer as read
+    // (RecordChangedElsewhere) or gone (AppError).
     void Create(const QString& nom) const;
-    void Modify(int num, const QString& nom) const;
-    void Delete(int num) const;
+    void Modify(const RecordAsRead& serie, const QString& nom) const;
+    // Unless CheckDelete refuses it by then, under the series' lock: that
+    // refusal, nothing deleted.
+    QString Delete(int num) const;
 
     // A series that an exam offers stays: the refusal's message, or empty.
     QString CheckDelete(int num) const;

@@ -38,11 +38,6 @@ void TFormSection::BitBtnModifierClick()
         return;
     TFrmDlgSection dialog(m_session, this);
     TCLangue::LoadComboboxLangue(dialog.ComboBoxLangue, m_session.Annee);
-    const auto langue = TCLangue::FindById(m_session.Annee, DBGridSection->value("id_langue").toInt());
-    if (langue)
-        SelectItemByText(dialog.ComboBoxLangue, langue->GetLibelle());
-    else
-        dialog.ComboBoxLangue->setCurrentIndex(-1);
     ShowEditDialog(dialog, true, QStringLiteral(" - Gestion des sections - Modification"));
 }
 

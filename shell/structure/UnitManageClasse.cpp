@@ -43,6 +43,7 @@ TFormManageClasse::TFormManageClasse(const UserSession& session, QWidget* parent
     TCLangue::LoadComboboxLangue(ComboBoxLangue, session.Annee);
     ComboBoxLangue->setCurrentIndex(-1);
     LeaveEditMode(ListHeight);
+    m_fields = EditedFields({EditLibelle, ComboBoxNiveau, ComboBoxSerie, ComboBoxLangue});
     Trisens = QStringLiteral("ASC");
     Trich.clear();
     Edit1->setVisible(true);
@@ -193,20 +194,6 @@ void TFormManageClasse::LoadSerie()
     ComboBoxSerie->setCurrentIndex(-1);
 }
 
-void TFormManageClasse::chooseByText(const QString& niveau, const QString& langue, const QString& serie)
-{
-    SelectItemByText(ComboBoxLangue, langue);
-    {
-        const QSignalBlocker quiet(ComboBoxNiveau);
-        SelectItemByText(ComboBoxNiveau, niveau);
-    }
-    ComboBoxNiveauChange();
-    if (serie.isEmpty())
-        ComboBoxSerie->setCurrentIndex(-1);
-    else
-        SelectItemByText(ComboBoxSerie, serie);
-}
-
 void TFormManageClasse::BitBtn3Click()
 {
     ComboBoxLangue->setCurrentIndex(-1);
@@ -217,6 +204,7 @@ void TFormManageClasse::BitBtn3Click()
     Bouton = 0;
     name.clear();
     Code.clear();
+    m_lue.reset();
     EnterEditMode(EditHeight);
     EditCode->setFocus();
 }
@@ -226,20 +214,45 @@ void TFormManageClasse::BitBtn4Click()
     if (RefuseWhenEmpty(DBGrid1, MessageKind::Error, this,
                         QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide.")))
         return;
-    const auto classe = TCClasse::FindByCode(DBGrid1->text("code"));
-    name = DBGrid1->text("lib");
     Code = DBGrid1->text("code");
+    // The panel shows the class as stored now, which its save compares with.
+    if (!OpenRecordOrTell([this] { m_lue = ManageClasse::Read(Code); }, [this] { Rafraichirtab(); }, this))
+        return;
+    name = m_lue->text(QStringLiteral("lib"));
     EditCode->setText(Code);
     EditCode->setReadOnly(true);
-    EditLibelle->setText(name);
-    if (classe) {
-        chooseByText(classe->GetCNiveau() ? classe->GetCNiveau()->GetNom() : QString(),
-                     classe->GetLangue() ? classe->GetLangue()->GetLibelle() : QString(),
-                     classe->GetSerie() ? classe->GetSerie()->GetNom() : QString());
-    }
+    showRead();
     Bouton = 1;
     EnterEditMode(EditHeight);
     EditLibelle->setFocus();
+}
+
+void TFormManageClasse::showRead()
+{
+    EditLibelle->setText(m_lue->text(QStringLiteral("lib")));
+    const QString niv = m_lue->text(QStringLiteral("niv"));
+    {
+        const QSignalBlocker quiet(ComboBoxNiveau);
+        Entity::SelectObject<TCNiveau>(ComboBoxNiveau, [&](const TCNiveau& niveau) { return niveau.GetCode() == niv; });
+    }
+    ComboBoxNiveauChange();
+    const QVariant serie = m_lue->value(QStringLiteral("serie"));
+    if (serie.isNull())
+        ComboBoxSerie->setCurrentIndex(-1);
+    else
+        Entity::SelectObject<TCSerie>(ComboBoxSerie,
+                                      [&](const TCSerie& stored) { return stored.GetNum() == serie.toInt(); });
+    const QVariant langue = m_lue->value(QStringLiteral("id_langue"));
+    Entity::SelectObject<TCLangue>(ComboBoxLangue, [&](const TCLangue& stored) {
+        return !langue.isNull() && stored.GetId() == langue.toInt();
+    });
+    m_fields.Remember();
+}
+
+void TFormManageClasse::showStored()
+{
+    m_lue = ManageClasse::Read(Code);
+    showRead();
 }
 
 QVariant TFormManageClasse::chosenSerie() const
@@ -276,6 +289,7 @@ void TFormManageClasse::BitBtn1Click()
     } catch (const AppError& error) {
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
                         MessageKind::Error, this);
+        ShowListWhenGone(m_lue, ListHeight);
     }
 }
 
@@ -301,8 +315,12 @@ void TFormManageClasse::modifyClass()
         RefuseInput(QStringLiteral("Il existe une classe portant ce nom."), MessageKind::Error, this);
         return;
     }
-    m_classes.Modify(Code, EditLibelle->text(), Entity::CurrentObject<TCNiveau>(ComboBoxNiveau)->GetCode(),
-                     Entity::CurrentObject<TCLangue>(ComboBoxLangue)->GetId(), chosenSerie());
+    const auto save = [&] {
+        m_classes.Modify(*m_lue, EditLibelle->text(), Entity::CurrentObject<TCNiveau>(ComboBoxNiveau)->GetCode(),
+                         Entity::CurrentObject<TCLangue>(ComboBoxLangue)->GetId(), chosenSerie());
+    };
+    if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { showStored(); }, this))
+        return;
     PlaySuccessSound();
     BitBtn8Click();
 }
@@ -342,15 +360,15 @@ void TFormManageClasse::BitBtn2Click()
         EditCode->setFocus();
         return;
     }
+    // Back to the class as read, which the save still compares with.
     EditCode->setText(Code);
-    EditLibelle->setText(name);
-    chooseByText(DBGrid1->text("nom_niveau"), DBGrid1->text("libelle_langue"),
-                 DBGrid1->value("numero_serie").isNull() ? QString() : DBGrid1->text("nom_serie"));
+    showRead();
     EditLibelle->setFocus();
 }
 
 void TFormManageClasse::BitBtn8Click()
 {
+    m_lue.reset();
     EditCode->clear();
     EditLibelle->clear();
     LeaveEditMode(ListHeight);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/UserSession.h"
+#include "data/RecordAsRead.h"
+#include "forms/EditedFields.h"
 #include "forms/ListEditForm.h"
 #include "shell/structure/ManageClasse.h"
 
@@ -8,6 +10,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -73,8 +76,9 @@ public:
 private:
     void buildWidgets();
     void buildPanel();
-    // Level (then its exam and series), language and series chosen by their texts.
-    void chooseByText(const QString& niveau, const QString& langue, const QString& serie);
+    // The class as read: its label, level (then exam and series), language.
+    void showRead();
+    void showStored(); // the class read again, as stored now
     QVariant chosenSerie() const;
     void addClass();
     void modifyClass();
@@ -82,4 +86,6 @@ private:
 
     UserSession m_session;
     ManageClasse m_classes;
+    std::optional<RecordAsRead> m_lue; // the class being modified, as read
+    EditedFields m_fields;
 };

@@ -26,6 +26,7 @@ TFormManageNiveau::TFormManageNiveau(const UserSession& session, QWidget* parent
     : TListEditButtonsForm(ListHeight, parent), m_session(session), m_niveaux(session.Login)
 {
     buildWidgets();
+    m_fields = EditedFields({EditNom, ComboBoxSection});
     LeaveEditMode(ListHeight);
     Trisens = QStringLiteral("ASC");
     Trich = QStringLiteral("nom");
@@ -135,6 +136,7 @@ void TFormManageNiveau::BitBtnNouveauClick()
     Bouton = 0;
     name.clear();
     Code.clear();
+    m_lue.reset();
     EnterEditMode(EditHeight);
     EditCode->setFocus();
     LoadNiveauPrecedent();
@@ -144,11 +146,11 @@ void TFormManageNiveau::BitBtnModifierClick()
 {
     if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this))
         return;
-    name = DBGrid1->text("nom");
     Code = DBGrid1->text("code");
     Bouton = 1;
-    SelectItemByText(ComboBoxSection, DBGrid1->text("libelle_section"));
-    EditNom->setText(name);
+    // The panel shows the level as stored now, which its save compares with.
+    if (!OpenRecordOrTell([this] { showStored(); }, [this] { Rafraichirtab(); }, this))
+        return;
     EditCode->setText(Code);
     EditCode->setReadOnly(true);
     EnterEditMode(EditHeight);
@@ -166,6 +168,23 @@ void TFormManageNiveau::BitBtnSupprimerClick()
     if (!deletionAllowed(m_niveaux.CheckDelete(code, idSection, ordre)))
         return;
     DeleteAfterConfirmation({}, [&] { return deletionAllowed(m_niveaux.Delete(code, idSection, ordre)); });
+}
+
+void TFormManageNiveau::showRead()
+{
+    name = m_lue->text(QStringLiteral("nom"));
+    EditNom->setText(name);
+    const QVariant section = m_lue->value(QStringLiteral("id_section"));
+    Entity::SelectObject<TCSection>(ComboBoxSection, [&](const TCSection& stored) {
+        return !section.isNull() && stored.GetId() == section.toInt();
+    });
+    m_fields.Remember();
+}
+
+void TFormManageNiveau::showStored()
+{
+    m_lue = ManageNiveau::Read(Code);
+    showRead();
 }
 
 bool TFormManageNiveau::deletionAllowed(ManageNiveau::DeleteRefusal refusal)
@@ -208,6 +227,7 @@ void TFormManageNiveau::BitBtnValiderClick()
             modifyLevel();
     } catch (const AppError& error) {
         ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
+        ShowListWhenGone(m_lue, ListHeight);
     }
     CenterForm(this);
 }
@@ -238,7 +258,10 @@ void TFormManageNiveau::modifyLevel()
         RefuseInput(QStringLiteral("Il existe un niveau portant ce nom."), MessageKind::Error, this);
         return;
     }
-    m_niveaux.Modify(Code, nom, chosenSectionId());
+    if (!m_fields.SaveUnlessChangedElsewhere([&] { m_niveaux.Modify(*m_lue, nom, chosenSectionId()); },
+                                             [this] { showStored(); }, this))
+        return;
+    m_lue.reset();
     PlaySuccessSound();
     EditRechercheCode->clear();
     EditRechercheLibelle->clear();
@@ -250,5 +273,8 @@ void TFormManageNiveau::modifyLevel()
 void TFormManageNiveau::BitBtnAnnulerClick()
 {
     EditCode->setText(Code);
-    EditNom->setText(name);
+    if (m_lue)
+        showRead(); // back to the level as read, which the save still compares with
+    else
+        EditNom->setText(name);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "data/UserSession.h"
+#include "data/RecordAsRead.h"
+#include "forms/EditedFields.h"
 #include "forms/ListEditButtonsForm.h"
 #include "shell/structure/ManageNiveau.h"
 
 #include <QString>
+
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -53,9 +57,14 @@ private:
     int chosenSectionId() const;
     void addLevel();
     void modifyLevel();
+    // The level as read (name and section); showStored reads it again first.
+    void showRead();
+    void showStored();
     // Says why when the level may not be deleted.
     bool deletionAllowed(ManageNiveau::DeleteRefusal refusal);
 
     UserSession m_session;
     ManageNiveau m_niveaux;
+    std::optional<RecordAsRead> m_lue; // the level being modified, as read
+    EditedFields m_fields;
 };

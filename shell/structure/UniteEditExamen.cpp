@@ -46,6 +46,22 @@ TFormEditExamen::TFormEditExamen(QWidget* parent) : QDialog(parent)
     ConnectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
 }
 
+void TFormEditExamen::Charger(int num)
+{
+    Id = num;
+    Edit = true;
+    m_lue = ManageExamen::Read(num);
+    Edit1->setText(m_lue->text(QStringLiteral("nom")));
+    ListBox1->clear();
+    ListBox1->addItems(m_examens.SeriesOf(num));
+    m_fields = EditedFields({Edit1});
+    m_fields.AddField([this] { return QVariant(series()); }, [this](const QVariant& names) {
+        ListBox1->clear();
+        ListBox1->addItems(names.toStringList());
+    });
+    m_fields.Remember();
+}
+
 QStringList TFormEditExamen::series() const
 {
     QStringList names;
@@ -89,7 +105,11 @@ void TFormEditExamen::BitBtn1Click()
         return;
     }
     try {
-        m_examens.Save(Edit ? Id : -1, nom, series());
+        if (!Edit)
+            m_examens.Create(nom, series());
+        else if (!m_fields.SaveUnlessChangedElsewhere([&] { m_examens.Modify(*m_lue, nom, series()); },
+                                                      [this] { Charger(Id); }, this))
+            return;
     } catch (const AppError& error) {
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
                         MessageKind::Plain, this);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "forms/EditedFields.h"
 #include "shell/structure/ManageExamen.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -27,6 +30,8 @@ public:
     bool Edit = false; // true: modify the exam Id; false: create
     int Id = -1;
 
+    // Opens the exam of that number for a change, as stored now.
+    void Charger(int num);
     void BitBtn1Click();
     void BitBtn3Click();
     void BitBtn4Click();
@@ -40,4 +45,6 @@ private:
     QStringList series() const;
 
     ManageExamen m_examens;
+    std::optional<RecordAsRead> m_lue;
+    EditedFields m_fields;
 };

@@ -30,6 +30,16 @@ TEditSerieEditSerie::TEditSerieEditSerie(QWidget* parent) : QDialog(parent)
     ConnectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
 }
 
+void TEditSerieEditSerie::Charger(int num)
+{
+    Id = num;
+    Edit = true;
+    m_lue = ManageSerie::Read(num);
+    Edit1->setText(m_lue->text(QStringLiteral("nom")));
+    m_fields = EditedFields({Edit1});
+    m_fields.Remember();
+}
+
 void TEditSerieEditSerie::BitBtn1Click()
 {
     const QString nom = Edit1->text();
@@ -41,10 +51,11 @@ void TEditSerieEditSerie::BitBtn1Click()
         return;
     }
     try {
-        if (Edit)
-            m_series.Modify(Id, nom);
-        else
+        if (!Edit)
             m_series.Create(nom);
+        else if (!m_fields.SaveUnlessChangedElsewhere([&] { m_series.Modify(*m_lue, nom); },
+                                                      [this] { Charger(Id); }, this))
+            return;
     } catch (const AppError& error) {
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
                         MessageKind::Plain, this);

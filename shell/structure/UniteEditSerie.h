@@ -1,8 +1,11 @@
 #pragma once
 
+#include "forms/EditedFields.h"
 #include "shell/structure/ManageSerie.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -21,6 +24,8 @@ public:
     bool Edit = false; // true: rename the series Id; false: create
     int Id = -1;
 
+    // Opens the series of that number for a rename, as stored now.
+    void Charger(int num);
     void BitBtn1Click();
 
 protected:
@@ -28,4 +33,6 @@ protected:
 
 private:
     ManageSerie m_series;
+    std::optional<RecordAsRead> m_lue;
+    EditedFields m_fields;
 };

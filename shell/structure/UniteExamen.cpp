@@ -51,10 +51,8 @@ void TFormExamen::BitBtn2Click()
     if (RefuseWhenEmpty(DBGrid1, MessageKind::Plain, this))
         return;
     TFormEditExamen dialog(this);
-    dialog.Id = DBGrid1->value("num").toInt();
-    dialog.Edit = true;
-    dialog.Edit1->setText(DBGrid1->text("nom"));
-    dialog.ListBox1->addItems(m_examens.SeriesOf(dialog.Id));
+    if (!OpenRecordOrTell([&] { dialog.Charger(DBGrid1->value("num").toInt()); }, [this] { RafraichGrid(); }, this))
+        return;
     KVDataModule->CloseAllDataSet();
     dialog.setWindowTitle(ApplicationTitle() + dialogCaption);
     ShowModal(dialog);
@@ -64,6 +62,6 @@ void TFormExamen::BitBtn2Click()
 void TFormExamen::BitBtn4Click()
 {
     DeleteNumberedRow([this](int num) { return m_examens.CheckDelete(num); },
-                      [this](int num) { m_examens.Delete(num); },
+                      [this](int num) { return m_examens.Delete(num); },
                       [this] { RafraichGrid(); });
 }

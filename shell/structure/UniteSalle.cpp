@@ -24,6 +24,7 @@ const QString duplicateMessage = QStringLiteral("Il existe une salle portant ce 
 TFormSalle::TFormSalle(const UserSession& session, QWidget* parent) : TListEditButtonsForm(ListHeight, parent)
 {
     buildWidgets();
+    m_fields = EditedFields({EditNom, JvValidateEditCapacite});
     LeaveEditMode(OpeningHeight);
     Trisens = QStringLiteral("asc");
     Trich = QStringLiteral("nom");
@@ -86,6 +87,7 @@ void TFormSalle::BitBtnNouveauClick()
 {
     JvValidateEditCapacite->setText(QString::number(NewRoomCapacity));
     Bouton = 0;
+    m_lue.reset();
     EnterEditMode(EditHeight);
     EditNom->setFocus();
 }
@@ -94,8 +96,9 @@ void TFormSalle::BitBtnModifierClick()
 {
     if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this))
         return;
-    EditNom->setText(DBGrid1->text("nom"));
-    JvValidateEditCapacite->setText(DBGrid1->text("capacite"));
+    // The panel shows the room as stored now, which its save compares with.
+    if (!OpenRecordOrTell([this] { showStored(DBGrid1->value("id").toInt()); }, [this] { Rafraichirtab(); }, this))
+        return;
     Bouton = 1;
     EnterEditMode(EditHeight);
     EditNom->setFocus();
@@ -118,7 +121,21 @@ void TFormSalle::BitBtnValiderClick()
         save(EditNom->text(), capacite);
     } catch (const AppError& error) {
         ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
+        ShowListWhenGone(m_lue, ListHeight);
     }
+}
+
+void TFormSalle::showRead()
+{
+    EditNom->setText(m_lue->text(QStringLiteral("nom")));
+    JvValidateEditCapacite->setText(m_lue->text(QStringLiteral("capacite")));
+    m_fields.Remember();
+}
+
+void TFormSalle::showStored(int id)
+{
+    m_lue = ManageSalle::Read(id);
+    showRead();
 }
 
 void TFormSalle::save(const QString& nom, int capacite)
@@ -136,11 +153,15 @@ void TFormSalle::save(const QString& nom, int capacite)
         EditNom->setFocus();
         return;
     }
-    if (m_salles.NameTaken(nom, DBGrid1->value("id").toInt())) {
+    const int id = m_lue->key().toInt();
+    if (m_salles.NameTaken(nom, id)) {
         RefuseInput(duplicateMessage, MessageKind::Error, this);
         return;
     }
-    m_salles.Modify(DBGrid1->value("id").toInt(), nom, capacite);
+    if (!m_fields.SaveUnlessChangedElsewhere([&] { m_salles.Modify(*m_lue, nom, capacite); },
+                                             [&] { showStored(id); }, this))
+        return;
+    m_lue.reset();
     PlaySuccessSound();
     EditNom->clear();
     JvValidateEditCapacite->setText(QString::number(NewRoomCapacity));
@@ -153,28 +174,37 @@ void TFormSalle::BitBtnSUpprimerClick()
     if (RefuseWhenEmpty(DBGrid1, MessageKind::Warning, this))
         return;
     const int id = DBGrid1->value("id").toInt();
-    switch (m_salles.CheckDelete(id)) {
+    if (!deletionAllowed(m_salles.CheckDelete(id)))
+        return;
+    // Checked again under the room's lock: a class may have been housed in it meanwhile.
+    DeleteAfterConfirmation({}, [&] { return deletionAllowed(m_salles.Delete(id)); });
+}
+
+bool TFormSalle::deletionAllowed(ManageSalle::DeleteRefusal refusal)
+{
+    switch (refusal) {
     case ManageSalle::DeleteRefusal::HousesClasses:
         RefuseInput(QStringLiteral("Impossible d'effectuer cette opération.\r\n"
                                    "Il existe des classes logées dans cette salle."),
                     MessageKind::Error, this);
-        return;
+        return false;
     case ManageSalle::DeleteRefusal::HasLessons:
         RefuseInput(QStringLiteral("Impossible d'effectuer cette opération.\r\n"
                                    "Il existe des Lecons prévues pour être enseignées dans cette salle."),
                     MessageKind::Error, this);
-        return;
+        return false;
     case ManageSalle::DeleteRefusal::None:
         break;
     }
-    DeleteAfterConfirmation({}, [&] {
-        m_salles.Delete(id);
-        return true;
-    });
+    return true;
 }
 
 void TFormSalle::BitBtnAnnulerClick()
 {
+    if (m_lue) {
+        showRead(); // back to the room as read, which the save still compares with
+        return;
+    }
     EditNom->setText(DBGrid1->text("nom"));
     JvValidateEditCapacite->setText(DBGrid1->text("capacite"));
 }

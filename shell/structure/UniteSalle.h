@@ -1,10 +1,14 @@
 #pragma once
 
 #include "data/UserSession.h"
+#include "data/RecordAsRead.h"
+#include "forms/EditedFields.h"
 #include "forms/ListEditButtonsForm.h"
 #include "shell/structure/ManageSalle.h"
 
 #include <QString>
+
+#include <optional>
 
 class QFrame;
 class QLineEdit;
@@ -45,6 +49,13 @@ public:
 private:
     void buildWidgets();
     void save(const QString& nom, int capacite);
+    // The room as read; showStored reads it again first.
+    void showRead();
+    void showStored(int id);
+    // Says why when the room may not be deleted.
+    bool deletionAllowed(ManageSalle::DeleteRefusal refusal);
 
     ManageSalle m_salles;
+    std::optional<RecordAsRead> m_lue; // the room being modified, as read
+    EditedFields m_fields;
 };

@@ -51,9 +51,8 @@ void TFormSerie::BitBtn2Click()
     if (RefuseWhenEmpty(DBGrid1, MessageKind::Plain, this))
         return;
     TEditSerieEditSerie dialog(this);
-    dialog.Id = DBGrid1->value("num").toInt();
-    dialog.Edit = true;
-    dialog.Edit1->setText(DBGrid1->text("nom"));
+    if (!OpenRecordOrTell([&] { dialog.Charger(DBGrid1->value("num").toInt()); }, [this] { Rafraichgrid(); }, this))
+        return;
     dialog.setWindowTitle(ApplicationTitle() + dialogCaption);
     ShowModal(dialog);
     Rafraichgrid();
@@ -62,7 +61,7 @@ void TFormSerie::BitBtn2Click()
 void TFormSerie::BitBtn3Click()
 {
     DeleteNumberedRow([this](int num) { return m_series.CheckDelete(num); },
-                      [this](int num) { m_series.Delete(num); },
+                      [this](int num) { return m_series.Delete(num); },
                       [this] { Rafraichgrid(); });
 }
 

@@ -70,12 +70,21 @@ void GestionGroupeEleve::Creer(const QString& nom, const QString& login)
     });
 }
 
-void GestionGroupeEleve::Renommer(int idGroupe, const QString& ancienNom, const QString& nom, const QString& login)
+RecordAsRead GestionGroupeEleve::Lire(int idGroupe)
 {
+    return RecordAsRead::Read({QStringLiteral("groupeeleve"), QStringLiteral("id_groupeeleve"), idGroupe,
+                               RecordLock::DeletedElsewhere(QStringLiteral("Ce groupe d'élèves"))},
+                              {QStringLiteral("nom_groupeeleve")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("ce groupe d'élèves")));
+}
+
+void GestionGroupeEleve::Renommer(const RecordAsRead& groupe, const QString& nom, const QString& login)
+{
+    const QString ancienNom = groupe.text(QStringLiteral("nom_groupeeleve"));
     RunInTransaction([&] {
-        lockGroup(idGroupe);
+        groupe.LockUnchanged();
         run(QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = ?\nWHERE id_groupeeleve = ?"),
-            {nom.trimmed(), idGroupe});
+            {nom.trimmed(), groupe.key()});
         JournalWriter::UpdateJournal(login,
                                      QStringLiteral("Modification du Groupe d'élève. Ancien Nom : ") + ancienNom
                                          + QStringLiteral("-- Nouveau nom :") + nom.trimmed(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -21,7 +22,11 @@ public:
     static QString VerifierNom(const QString& nom, int idExclu);
 
     static void Creer(const QString& nom, const QString& login);
-    static void Renommer(int idGroupe, const QString& ancienNom, const QString& nom, const QString& login);
+    // The group as its dialog shows it: its name.
+    static RecordAsRead Lire(int idGroupe);
+    // The journal names the former name as read. Refuses a group no longer as
+    // read (RecordChangedElsewhere) or gone (AppError), nothing written.
+    static void Renommer(const RecordAsRead& groupe, const QString& nom, const QString& login);
 
     // Whether any student, excluded ones included, still belongs to the group.
     static bool ADesMembres(int idGroupe);

@@ -24,6 +24,15 @@ TFormEditGroupeEleve::TFormEditGroupeEleve(const UserSession& session, QWidget* 
     connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
 }
 
+void TFormEditGroupeEleve::Charger(std::unique_ptr<TCGroupeEleve> groupe)
+{
+    m_lue = GestionGroupeEleve::Lire(groupe->GetID());
+    UnGroupeEleve = std::move(groupe);
+    EditGoupeEleve->setText(m_lue->text(QStringLiteral("nom_groupeeleve")));
+    m_fields = EditedFields({EditGoupeEleve});
+    m_fields.Remember();
+}
+
 void TFormEditGroupeEleve::BitBtn1Click()
 {
     const QString nom = EditGoupeEleve->text().trimmed();
@@ -33,13 +42,18 @@ void TFormEditGroupeEleve::BitBtn1Click()
             RefuseInput(refusal, MessageKind::Error, this);
             return;
         }
-        if (UnGroupeEleve)
-            GestionGroupeEleve::Renommer(UnGroupeEleve->GetID(), UnGroupeEleve->GetNom(), nom, m_session.Login);
-        else
+        if (!UnGroupeEleve)
             GestionGroupeEleve::Creer(nom, m_session.Login);
+        else if (!m_fields.SaveUnlessChangedElsewhere(
+                     [&] { GestionGroupeEleve::Renommer(*m_lue, nom, m_session.Login); },
+                     [this] { Charger(std::move(UnGroupeEleve)); }, this))
+            return;
     } catch (const AppError& error) {
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, MessageKind::Error,
                         this);
+        // A group deleted meanwhile: back to the list as it now stands.
+        if (m_lue && !m_lue->Reread())
+            reject();
         return;
     }
     if (UnGroupeEleve) {

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "data/entities/UniteCGroupeEleve.h"
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
+#include "data/entities/UniteCGroupeEleve.h"
+#include "forms/EditedFields.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -27,8 +30,12 @@ public:
     // Refreshes the group list that opened the dialog, after a new group.
     std::function<void()> RafraichirListe;
 
+    // Opens the group for renaming, as stored now.
+    void Charger(std::unique_ptr<TCGroupeEleve> groupe);
     void BitBtn1Click();
 
 private:
     UserSession m_session;
+    std::optional<RecordAsRead> m_lue;
+    EditedFields m_fields;
 };

@@ -183,8 +183,8 @@ void TFormGestionGroupeEleve::BitBtnModifierGroupeClick()
         return;
     }
     TFormEditGroupeEleve editor(m_session, this);
-    editor.EditGoupeEleve->setText(groupe->GetNom());
-    editor.UnGroupeEleve = std::move(groupe);
+    if (!OpenRecordOrTell([&] { editor.Charger(std::move(groupe)); }, [this] { RafraichirtabGroupeEleve(); }, this))
+        return;
     editor.setWindowTitle(StudentFormCaption(QStringLiteral(" -- Modifier un groupe existant")));
     ShowModal(editor);
     RafraichirtabGroupeEleve();

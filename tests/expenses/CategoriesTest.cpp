@@ -201,7 +201,7 @@ TEST_F(CategoriesTest, AnArchivedYearOrAUserWithoutTheRightChangesNothing)
         save(*form, "Salaires", "0");
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(lastMessage().startsWith("Une erreur est survenue. Opération annulée.\r\n"));
-        EXPECT_THROW(CategoriesCharge::Modifier(session, id, "Autre", 0), AppError);
+        EXPECT_THROW(CategoriesCharge::Modifier(session, CategoriesCharge::Lire(id), "Autre", 0), AppError);
         EXPECT_THROW(CategoriesCharge::Supprimer(session, id), AppError);
         EXPECT_EQ(year("SELECT GROUP_CONCAT(lib) AS libs FROM catcharge").text("libs"), "Divers");
     }

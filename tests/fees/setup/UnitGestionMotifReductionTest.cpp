@@ -230,7 +230,7 @@ TEST_F(MotifReductionFormTest, WithoutTheRightOrOutsideTheActiveYearNoReasonChan
         EXPECT_EQ(messageTexts(), (QStringList{"Une erreur est survenue. Opération annulée.\r\n" + c.refusal,
                                                "Êtes-vous sûr de vouloir supprimer le motif de réduction \"Bourse\" ?",
                                                "Une erreur est survenue. Opération annulée.\r\n" + c.refusal}));
-        EXPECT_THROW(GestionMotifReduction::Modifier(bourse, "Bourse", "Autre", "Montant variable", 5, session),
+        EXPECT_THROW(GestionMotifReduction::Modifier(GestionMotifReduction::Lire(bourse), "Autre", "Montant variable", 5, session),
                      AppError);
     }
     EXPECT_EQ(listed(*openList()), (QStringList{"Bourse | Montant variable | 10000"}));

@@ -134,4 +134,26 @@ TEST_F(AuthVersementFormTest, NoUserNoSave)
     EXPECT_EQ(messages.last().kind, MessageKind::Warning);
 }
 
+// The fixture's own connection plays another desk changing the same cashier's
+// grants while the form is open.
+TEST_F(AuthVersementFormTest, ASaveOverAnotherDesksChangeIsRefusedThenKeepsBothChanges)
+{
+    auto form = TFormAuthVersement::Prepare(session, nullptr);
+    selectUser(*form, "Ateba");
+    tick(*form, "Tenue", true);
+    year("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (?, 'caisse1')", {cantine.id});
+    form->ButtonEnregistrer->click();
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(messages[0].text.startsWith("Un autre poste a modifié les frais de cet utilisateur"));
+    EXPECT_EQ(grants(), (QStringList{"caisse1 Cantine"}));
+    EXPECT_EQ(listed(*form), (QStringList{"Pension:0", "Tenue:1", "Cantine:1"}));
+
+    messages.clear();
+    form->ButtonEnregistrer->click();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(grants(), (QStringList{"caisse1 Cantine", "caisse1 Tenue"}));
+}
+
 } // namespace

@@ -127,8 +127,8 @@ TEST_F(AccountAuthorityTest, TheWritesThemselvesRefuseAndWriteNothing)
 {
     const QString adminPassword = passwordOf("admin");
     const QList<std::function<void()>> writes = {
-        [] { UserRights::Replace("chef", {"USR_CREATION", "JOURNAL_CONSULTATION"}, "chef"); },
-        [] { UserRights::Replace("admin", {"USR_CREATION"}, "chef"); },
+        [] { UserRights::Replace(UserRights::Read("chef"), {"USR_CREATION", "JOURNAL_CONSULTATION"}, "chef"); },
+        [] { UserRights::Replace(UserRights::Read("admin"), {"USR_CREATION"}, "chef"); },
         [] { UserAccounts::ResetPassword("admin", "nouveau1", "chef"); },
         [] { UserAccounts::SetActive("admin", false, "chef"); },
     };

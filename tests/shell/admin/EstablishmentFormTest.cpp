@@ -111,6 +111,34 @@ TEST_F(EstablishmentFormTest, FormShowsTheConfigurationAndItsDefaults)
     runCommand(identityItem);
 }
 
+// The fixture's own connection plays another desk saving the identity while
+// the form is open.
+TEST_F(EstablishmentFormTest, ASaveOverAnotherDesksChangeIsRefusedThenKeepsBothChanges)
+{
+    driver.then([this](QDialog* dialog) {
+        auto* form = static_cast<TParametresEtablissementF*>(dialog);
+        form->EditVille->setText("Yaoundé");
+        year("UPDATE configuration SET telephone = '699 00 00'");
+        form->ButtonEnregistrer->click();
+
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].kind, MessageKind::Warning);
+        EXPECT_TRUE(messages[0].text.startsWith("Un autre poste a modifié l'identité de l'établissement"));
+        EXPECT_EQ(year("SELECT ville FROM configuration").text("ville"), "Douala");
+        EXPECT_EQ(form->EditTelephone->text(), "699 00 00");
+        EXPECT_EQ(form->EditVille->text(), "Yaoundé");
+        EXPECT_FALSE(form->ImageLogo->IsEmpty());
+
+        messages.clear();
+        form->ButtonEnregistrer->click();
+        EXPECT_TRUE(messages.isEmpty());
+    });
+    runCommand(identityItem);
+    const SqlResult stored = year("SELECT telephone, ville FROM configuration");
+    EXPECT_EQ(stored.text("telephone"), "699 00 00");
+    EXPECT_EQ(stored.text("ville"), "Yaoundé");
+}
+
 TEST_F(EstablishmentFormTest, AllFailedChecksShowInOneDialogAndNothingIsSaved)
 {
     driver.then([this](QDialog* dialog) {

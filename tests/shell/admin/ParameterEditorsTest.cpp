@@ -211,6 +211,25 @@ TEST_F(ParameterEditorsTest, NumbersAreCheckedAndSavedAsTyped)
     EXPECT_TRUE(journalLines().isEmpty());
 }
 
+// The fixture's own connection plays another desk saving the same parameter
+// while its editor is open: the editor's value is the user's and stays shown.
+TEST_F(ParameterEditorsTest, ASaveOverAnotherDesksChangeIsRefusedThenSavedOnceSeen)
+{
+    addParameter("CALVORINE_TEXT", "ancien", "CH", "Un texte");
+    editParameter("Un texte", [this](QDialog* editor) {
+        year("UPDATE parametres SET valeur_text = 'autre poste' WHERE nom = 'CALVORINE_TEXT'");
+        typeValue(editor, "le mien");
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].kind, MessageKind::Warning);
+        EXPECT_TRUE(messages[0].text.startsWith("Un autre poste a modifié ce paramètre"));
+        EXPECT_EQ(parameterValue("CALVORINE_TEXT"), "autre poste");
+        EXPECT_EQ(Child<QLineEdit>(editor, "EditValeurParametre")->text(), "le mien");
+        save(editor);
+        EXPECT_FALSE(editor->isVisible());
+    });
+    EXPECT_EQ(parameterValue("CALVORINE_TEXT"), "le mien");
+}
+
 TEST_F(ParameterEditorsTest, CancellationUsersMustBeTwoDifferentActiveAccounts)
 {
     addUser("alice", "pa", "1", "0", "Alice");

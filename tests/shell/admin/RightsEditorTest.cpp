@@ -195,6 +195,35 @@ TEST_F(RightsEditorTest, ClicksApplyTheRulesAndTheSaveReplacesTheUsersRights)
     EXPECT_TRUE(journalLines().isEmpty());
 }
 
+// The fixture's own connection plays another desk changing the same user's
+// rights while the form is open.
+TEST_F(RightsEditorTest, ASaveOverAnotherDesksChangeIsRefusedThenKeepsBothChanges)
+{
+    driver.then([this](QDialog* dialog) {
+        auto* form = static_cast<TAttributionDroitsForm*>(dialog);
+        form->ComboBoxUtilisateur->setCurrentIndex(1); // caisse
+        form->ComboBoxUtilisateurChange();
+        box(form, "CheckBoxVERSEMENT_AJOUT")->click();
+        year("INSERT INTO droits (utilisateur, droit) VALUES ('caisse', 'USR_CREATION')");
+        form->ButtonEnregistrerCalvorine->click();
+
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].kind, MessageKind::Warning);
+        EXPECT_TRUE(messages[0].text.startsWith("Un autre poste a modifié les droits de cet utilisateur"));
+        EXPECT_EQ(storedRights("caisse"), QStringList({"NOTE_IMPRESSION", "PARAMETRES_COMPETENCES", "USR_CREATION"}));
+        // The other desk's right shown, his own tick kept.
+        EXPECT_TRUE(box(form, "CheckBoxUSR_CREATION")->isChecked());
+        EXPECT_TRUE(box(form, "CheckBoxVERSEMENT_AJOUT")->isChecked());
+
+        messages.clear();
+        form->ButtonEnregistrerCalvorine->click();
+        EXPECT_TRUE(messages.isEmpty());
+    });
+    runCommand(rightsItem);
+    EXPECT_EQ(storedRights("caisse"), QStringList({"NOTE_IMPRESSION", "PARAMETRES_COMPETENCES", "USR_CREATION",
+                                                   "VERSEMENT_AJOUT"}));
+}
+
 // The select-all box shows its page: ticked when every box is, unticked when
 // none is, half-ticked between.
 TEST_F(RightsEditorTest, SelectAllTicksOrUnticksEveryBoxOfItsPageAndShowsWhatThePageHolds)

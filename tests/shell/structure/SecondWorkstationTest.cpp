@@ -32,16 +32,20 @@ protected:
 
 TEST_F(SecondWorkstationTest, ASaveOfARecordDeletedElsewhereWritesNothingAndSaysSo)
 {
+    // Each form read its record; the other workstation then deleted it.
+    const RecordAsRead niveau = ManageNiveau::Read("6E");
+    const RecordAsRead classe = ManageClasse::Read("6A");
+    const RecordAsRead banque = ManageBanque::Read(idBanque);
     const struct {
         const char* deletion;
         std::function<void()> save;
         QString message;
     } cases[] = {
-        {"DELETE FROM niveau", [&] { ManageNiveau("admin").Modify("6E", "Sixième", idSection); },
+        {"DELETE FROM niveau", [&] { ManageNiveau("admin").Modify(niveau, "Sixième", idSection); },
          "Ce niveau n'existe plus : il a été supprimé depuis un autre poste."},
-        {"DELETE FROM classe", [&] { ManageClasse("admin").Modify("6A", "Sixième A", "6E", idLangue, {}); },
+        {"DELETE FROM classe", [&] { ManageClasse("admin").Modify(classe, "Sixième A", "6E", idLangue, {}); },
          "Cette classe n'existe plus : elle a été supprimée depuis un autre poste."},
-        {"DELETE FROM banque", [&] { ManageBanque("admin").Modify(idBanque, "BICEC", "0001"); },
+        {"DELETE FROM banque", [&] { ManageBanque("admin").Modify(banque, "BICEC", "0001"); },
          "Cette banque n'existe plus : elle a été supprimée depuis un autre poste."},
     };
     for (const auto& c : cases) {

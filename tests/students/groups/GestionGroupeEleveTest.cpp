@@ -96,7 +96,7 @@ TEST_F(GestionGroupeEleveTest, NamesThatDifferOnlyByBlanksOrCaseAreDuplicates)
 
     // Renaming a group to its own name spelled otherwise is no duplicate.
     TFormEditGroupeEleve rename(session);
-    rename.UnGroupeEleve = std::make_unique<TCGroupeEleve>(biya, "Famille BIYA");
+    rename.Charger(std::make_unique<TCGroupeEleve>(biya, "Famille BIYA"));
     rename.EditGoupeEleve->setText("FAMILLEBIYA");
     rename.BitBtn1->click();
     EXPECT_EQ(year("SELECT nom_groupeeleve FROM groupeeleve WHERE id_groupeeleve = ?", {biya}).text("nom_groupeeleve"),

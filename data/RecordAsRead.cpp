@@ -1,0 +1,84 @@
+#include "data/RecordAsRead.h"
+
+#include "data/KVDataModuleU.h"
+#include "data/RecordChangedElsewhere.h"
+#include "platform/sql/AppError.h"
+
+RecordAsRead::RecordAsRead(RecordLock record, QStringList columns, QString changedMessage, QVariantList values)
+    : m_record(std::move(record)),
+      m_columns(std::move(columns)),
+      m_changedMessage(std::move(changedMessage)),
+      m_values(std::move(values))
+{
+}
+
+std::optional<QVariantList> RecordAsRead::storedValues(const RecordLock& record, const QStringList& columns)
+{
+    // Table and columns are named by the program, never by input.
+    const SqlResult rows = KVDataModule->Year().run(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(QStringLiteral(", ")), record.table,
+                                                             record.keyColumn),
+        {record.key});
+    if (rows.isEmpty())
+        return std::nullopt;
+    QVariantList values;
+    for (int column = 0; column < columns.size(); ++column)
+        values.append(rows.value(0, column));
+    return values;
+}
+
+std::optional<RecordAsRead> RecordAsRead::Find(const RecordLock& record, const QStringList& columns,
+                                               const QString& changedMessage)
+{
+    std::optional<QVariantList> values = storedValues(record, columns);
+    if (!values)
+        return std::nullopt;
+    return RecordAsRead(record, columns, changedMessage, std::move(*values));
+}
+
+std::optional<RecordAsRead> RecordAsRead::FindOnlyRow(const QString& table, const QString& subject, bool feminine,
+                                                      const QStringList& columns)
+{
+    const SqlResult row =
+        KVDataModule->Year().run(QStringLiteral("SELECT id FROM %1 ORDER BY id LIMIT 1").arg(table));
+    if (row.isEmpty())
+        return std::nullopt;
+    const QString capitalised = subject.left(1).toUpper() + subject.mid(1);
+    return Find({table, QStringLiteral("id"), row.value(QStringLiteral("id")),
+                 RecordLock::DeletedElsewhere(capitalised, feminine)},
+                columns, ChangedElsewhere(subject));
+}
+
+RecordAsRead RecordAsRead::Read(const RecordLock& record, const QStringList& columns, const QString& changedMessage)
+{
+    std::optional<RecordAsRead> read = Find(record, columns, changedMessage);
+    if (!read)
+        throw AppError(record.goneMessage);
+    return std::move(*read);
+}
+
+QVariant RecordAsRead::value(const QString& column) const
+{
+    const qsizetype index = m_columns.indexOf(column);
+    return index < 0 ? QVariant() : m_values.at(index);
+}
+
+void RecordAsRead::LockUnchanged() const
+{
+    m_record.Lock();
+    // Read after the lock: what another workstation committed before we
+    // locked is what we compare with.
+    const std::optional<QVariantList> stored = storedValues(m_record, m_columns);
+    if (!stored)
+        throw AppError(m_record.goneMessage);
+    if (*stored != m_values)
+        throw RecordChangedElsewhere(m_changedMessage);
+}
+
+QString RecordAsRead::ChangedElsewhere(const QString& subject)
+{
+    return QStringLiteral("Un autre poste a modifié ") + subject
+           + QStringLiteral(" depuis l'ouverture de la fiche : rien n'a été enregistré.\r\n"
+                            "La fiche montre maintenant ses valeurs enregistrées, vos propres saisies "
+                            "conservées ; vérifiez-la puis enregistrez de nouveau.");
+}
