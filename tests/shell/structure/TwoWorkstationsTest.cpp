@@ -382,6 +382,9 @@ TEST_F(TwoWorkstationsTest, EverySetUpEditRefusesToWriteOverAnotherDesksChange)
          "SELECT GROUP_CONCAT(droit) FROM droits WHERE utilisateur = 'caissier'", "GESTION_CLASSES"},
     };
     session.Droits << SetupRights::Reductions;
+    // Whoever changes another account's rights holds every right he gives and
+    // every right the account holds.
+    grantRights("admin", everyRight());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
         const RecordAsRead read = c.read();
