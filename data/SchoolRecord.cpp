@@ -69,3 +69,24 @@ RecordLock SchoolRecord::Charge(const QVariant& id)
 {
     return record("charge", "id", id, RecordLock::DeletedElsewhere(QStringLiteral("Cette charge"), true));
 }
+
+RecordLock SchoolRecord::Student(const QString& matricule)
+{
+    return record("eleve", "mat", matricule, RecordLock::DeletedElsewhere(QStringLiteral("Cet élève")));
+}
+
+RecordLock SchoolRecord::ReductionReason(const QVariant& id)
+{
+    return record("motif_reduction", "id", id, RecordLock::DeletedElsewhere(QStringLiteral("Ce motif de réduction")));
+}
+
+RecordLock SchoolRecord::StudentGroup(const QVariant& id)
+{
+    return record("groupeeleve", "id_groupeeleve", id,
+                  RecordLock::DeletedElsewhere(QStringLiteral("Ce groupe d'élèves")));
+}
+
+RecordLock SchoolRecord::Instalment(const QVariant& id)
+{
+    return record("tranche", "id", id, RecordLock::DeletedElsewhere(QStringLiteral("Cette tranche"), true));
+}

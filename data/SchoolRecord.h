@@ -5,10 +5,12 @@
 #include <QString>
 #include <QVariant>
 
-// The records of the year's set-up that forms edit and that other rows name
-// (a class names its level, a fee's instalment its fee), each with what the
-// user is told when another workstation deleted it. A save that writes a row
-// naming one of them locks it first, as its deletion does.
+// The records that forms edit and that other rows name (a class names its
+// level, a student his class, a receipt its bank, an expense line its charge),
+// each with what the user is told when another workstation deleted it. A save
+// that writes a row naming one of them locks it first in its own transaction
+// (Lock when it also changes the record, LockShared otherwise), as its
+// deletion does, so the two cannot cross.
 class SchoolRecord {
 public:
     static RecordLock Language(const QVariant& id);
@@ -23,4 +25,8 @@ public:
     static RecordLock User(const QString& login);
     static RecordLock ChargeCategory(const QVariant& id);
     static RecordLock Charge(const QVariant& id);
+    static RecordLock Student(const QString& matricule);
+    static RecordLock ReductionReason(const QVariant& id);
+    static RecordLock StudentGroup(const QVariant& id);
+    static RecordLock Instalment(const QVariant& id);
 };

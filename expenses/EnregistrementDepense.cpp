@@ -1,7 +1,7 @@
 #include "expenses/EnregistrementDepense.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "expenses/ExpenseRights.h"
 #include "platform/sql/AppError.h"
 
@@ -39,7 +39,7 @@ int ecrire(const QString& numero, const QDate& date, const QList<LigneSaisie>& l
     // The charges listed when the form opened may have been deleted since: a
     // line naming one would be missing from every statement by charge.
     for (const LigneSaisie& ligne : lignes)
-        ReferencedRecord::Charge(ligne.idCharge).LockShared();
+        SchoolRecord::Charge(ligne.idCharge).LockShared();
     const int id = run(QStringLiteral("INSERT INTO depense (numero_depense, date_depense) VALUES (?, ?)"),
                        {numero, date})
                        .lastInsertId.toInt();

@@ -1,5 +1,5 @@
 #include "fees/setup/ApplyReduction.h"
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UnitCMotifReduction.h"
@@ -142,8 +142,8 @@ QStringList applyReduction(const TCFrais& Frais, const QString& Matricule, const
         LockStudentRow(Matricule);
         // The reason chosen when the form opened may have been deleted since.
         if (Motif.GetId() > 0)
-            ReferencedRecord::MotifReduction(Motif.GetId()).LockShared();
-        ReferencedRecord::Frais(Frais.GetId()).LockShared();
+            SchoolRecord::ReductionReason(Motif.GetId()).LockShared();
+        SchoolRecord::Fee(Frais.GetId()).LockShared();
         notes = spreadReduction(Frais, Matricule, reduction);
         recordReduction(Frais, Matricule, Motif, reduction, Login);
         updateStanding(Matricule, Login);

@@ -5,14 +5,14 @@
 #include "data/SetupRights.h"
 #include "data/NameRules.h"
 #include "data/RecordLock.h"
+#include "data/SchoolRecord.h"
 #include "platform/sql/SqlRunner.h"
 
 namespace {
 
 RecordLock reasonRecord(int id)
 {
-    return {QStringLiteral("motif_reduction"), QStringLiteral("id"), id,
-            RecordLock::DeletedElsewhere(QStringLiteral("Ce motif de réduction"))};
+    return SchoolRecord::ReductionReason(id);
 }
 
 const QString domaineVersements = QStringLiteral("Gestion des versements");

@@ -2,7 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "data/entities/UniteCEleve.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/FeeJournalText.h"
@@ -157,7 +157,7 @@ void ParametrageFraisParEleve::AjouterFrais(const TCFrais& frais, const Eleve& e
         const QString before = lockStudent(eleve.Matricule);
         // The fee, and below its instalments, held against a deletion until
         // his rows naming them are written.
-        ReferencedRecord::Frais(frais.GetId()).LockShared();
+        SchoolRecord::Fee(frais.GetId()).LockShared();
         // Two workstations adding the same fee would make him owe it twice.
         if (!FraisEleve(eleve.Matricule, {frais.GetId()}).isEmpty())
             throw AppError(QStringLiteral("Ce frais est déjà attribué à l'élève."));

@@ -1,6 +1,6 @@
 #include "students/bulk/StudentImport.h"
 
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/MatriculeBatch.h"
 #include "data/TableStatistics.h"
@@ -54,7 +54,7 @@ StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Prog
     KVDataModule->StartTransaction();
     try {
         // The class chosen on the form may have been deleted since.
-        ReferencedRecord::Classe(m_request.codeClasse).Lock();
+        SchoolRecord::Class(m_request.codeClasse).Lock();
         writeRows(count, ask, progress);
         // The head count is recounted, not incremented: it then also mends a
         // count that had drifted.

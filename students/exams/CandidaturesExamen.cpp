@@ -2,7 +2,7 @@
 
 #include "data/DataTransaction.h"
 #include "data/RecordLock.h"
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/EntitySupport.h"
@@ -44,9 +44,9 @@ void lockNamedRecords(const TCEleveExamen& c)
         RecordLock{QStringLiteral("eleve_examen"), QStringLiteral("id"), c.GetId(),
                    RecordLock::DeletedElsewhere(QStringLiteral("Cette candidature"), true)}
             .Lock();
-    ReferencedRecord::Eleve(c.GetEleve()->GetMatricule()).LockShared();
-    ReferencedRecord::Examen(c.GetExamen()->GetId()).LockShared();
-    ReferencedRecord::Serie(c.GetSerie()->GetNum()).LockShared();
+    SchoolRecord::Student(c.GetEleve()->GetMatricule()).LockShared();
+    SchoolRecord::Exam(c.GetExamen()->GetId()).LockShared();
+    SchoolRecord::Series(c.GetSerie()->GetNum()).LockShared();
 }
 
 QString studentText(const TCEleveExamen& c)

@@ -5,6 +5,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
 #include "data/RecordLock.h"
+#include "data/SchoolRecord.h"
 #include "platform/sql/AppError.h"
 
 namespace {
@@ -20,9 +21,7 @@ SqlResult run(const QString& sql, const QVariantList& values = {})
 
 void lockGroup(int idGroupe)
 {
-    RecordLock{QStringLiteral("groupeeleve"), QStringLiteral("id_groupeeleve"), idGroupe,
-               RecordLock::DeletedElsewhere(QStringLiteral("Ce groupe d'élèves"))}
-        .Lock();
+    SchoolRecord::StudentGroup(idGroupe).Lock();
 }
 
 } // namespace
@@ -72,8 +71,7 @@ void GestionGroupeEleve::Creer(const QString& nom, const QString& login)
 
 RecordAsRead GestionGroupeEleve::Lire(int idGroupe)
 {
-    return RecordAsRead::Read({QStringLiteral("groupeeleve"), QStringLiteral("id_groupeeleve"), idGroupe,
-                               RecordLock::DeletedElsewhere(QStringLiteral("Ce groupe d'élèves"))},
+    return RecordAsRead::Read(SchoolRecord::StudentGroup(idGroupe),
                               {QStringLiteral("nom_groupeeleve")},
                               RecordAsRead::ChangedElsewhere(QStringLiteral("ce groupe d'élèves")));
 }

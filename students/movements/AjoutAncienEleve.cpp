@@ -1,6 +1,6 @@
 #include "students/movements/AjoutAncienEleve.h"
 
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "data/DataTransaction.h"
 #include "data/TableStatistics.h"
 #include "data/ListOrder.h"
@@ -197,7 +197,7 @@ void AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const QString& base
         || YearDatabaseName(baseAnterieure.mid(3).replace(QLatin1Char('_'), QLatin1Char('/'))) != baseAnterieure)
         throw AppError(QStringLiteral("Année scolaire antérieure incorrecte."));
     RunInTransaction([&] {
-        ReferencedRecord::Classe(codeClasse).Lock();
+        SchoolRecord::Class(codeClasse).Lock();
         QStringList matricules;
         for (const Ancien& eleve : eleves) {
             if (DejaInscrit(eleve.mat))

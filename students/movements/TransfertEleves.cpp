@@ -1,6 +1,6 @@
 #include "students/movements/TransfertEleves.h"
 
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
@@ -153,7 +153,7 @@ TransfertEleves::Resultat TransfertEleves::Transferer(const QList<std::shared_pt
     RunInTransaction([&] {
         // The class they go to, chosen when the form opened, may have been
         // deleted since.
-        ReferencedRecord::Classe(destination.GetCode()).LockShared();
+        SchoolRecord::Class(destination.GetCode()).LockShared();
         // Whoever pays for one of them now waits until the move ends, and
         // the receipt test below sees every payment already committed.
         LockStudentRows(matriculesOf(eleves));

@@ -3,7 +3,7 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "data/entities/FreeMatriculeSave.h"
 #include "students/record/StudentEnrolmentRows.h"
 #include "fees/accounts/UnitFraisEleve.h"
@@ -32,7 +32,7 @@ void NouvelEleve::inserer(const QString& login) const
     const SqlRunner year = KVDataModule->Year();
     const QString matricule = Matricule.trimmed();
     // His class, read when the form opened, may have been deleted since.
-    ReferencedRecord::Classe(Classe).Lock();
+    SchoolRecord::Class(Classe).Lock();
     // A student always has a photo row, NULL when he has no picture.
     InsertStudentRows(*this, login);
     year.run(QStringLiteral("UPDATE classe SET effectif = effectif + 1 WHERE code = ?"), {Classe});

@@ -1,7 +1,7 @@
 #include "fees/payments/PaymentFixture.h"
 
 #include "data/DataTransaction.h"
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "data/UserSession.h"
 #include "data/entities/UnitCMotifReduction.h"
 #include "data/entities/UniteCBanque.h"
@@ -80,7 +80,7 @@ TEST_F(ReferencedRecordTest, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedAndW
     const TCBanque bicec(2, "BICEC");
 
     const QList<Case> cases{
-        {"a new student in his class", ReferencedRecord::Classe("6EB"),
+        {"a new student in his class", SchoolRecord::Class("6EB"),
          [] {
              NouvelEleve eleve;
              eleve.Matricule = "N001";
@@ -89,7 +89,7 @@ TEST_F(ReferencedRecordTest, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedAndW
              eleve.Enregistrer(Cashier);
          },
          "SELECT COUNT(*) FROM personne WHERE mat = 'N001'"},
-        {"a receipt through its bank", ReferencedRecord::Banque(2),
+        {"a receipt through its bank", SchoolRecord::Bank(2),
          [&] {
              PaymentRequest paid = request("E001", 1000, ids({pension}));
              paid.banque = &bicec;
@@ -97,24 +97,24 @@ TEST_F(ReferencedRecordTest, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedAndW
              RecordPaymentInTransaction(paid);
          },
          "SELECT COUNT(*) FROM recu"},
-        {"an expense line and its charge", ReferencedRecord::Charge(craie),
+        {"an expense line and its charge", SchoolRecord::Charge(craie),
          [&] { EnregistrementDepense::Enregistrer(econome, "BON-1", QDate(2011, 10, 3), {{craie, 1500}}); },
          "SELECT COUNT(*) FROM depense"},
-        {"a reduction and its reason", ReferencedRecord::MotifReduction(motif),
+        {"a reduction and its reason", SchoolRecord::ReductionReason(motif),
          [&] {
              const TCFrais frais(pension.id, "Pension", 60000, 1);
              const TCMotifReduction raison(motif, "Orphelin", "Montant variable", 0);
              RunInTransaction([&] { applyReduction(frais, "E001", raison, 5000, Cashier); });
          },
          "SELECT COUNT(*) FROM reduction_frais"},
-        {"a group member and the group", ReferencedRecord::GroupeEleve(groupe),
+        {"a group member and the group", SchoolRecord::StudentGroup(groupe),
          [&] {
              EleveInscrit eleve;
              eleve.mat = "E001";
              AjouterEleveAuGroupe(Cashier, eleve, TCGroupeEleve(groupe, "Fratrie"));
          },
          "SELECT COUNT(*) FROM eleve WHERE id_groupeeleve IS NOT NULL"},
-        {"a candidacy and its exam", ReferencedRecord::Examen(examen),
+        {"a candidacy and its exam", SchoolRecord::Exam(examen),
          [&] {
              TCEleveExamen candidature(0, std::make_shared<TCEleve>("E001", "ABENA", "Jean", "0", "0", "M"),
                                        std::make_shared<TCExamen>(examen, "BEPC"),

@@ -1,7 +1,7 @@
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "data/KVDataModuleU.h"
 #include "data/LockWait.h"
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "data/SessionRights.h"
 #include "data/entities/UniteCBanque.h"
 #include "fees/accounts/FeeIdList.h"
@@ -76,7 +76,7 @@ void chooseBank(const PaymentRequest& request, const StudentAccountSnapshot& sna
     // The bank chosen when the form opened may have been deleted since: the
     // receipt would name a bank that does not exist.
     if (!recu.idBanque.isNull())
-        ReferencedRecord::Banque(recu.idBanque.toInt()).LockShared();
+        SchoolRecord::Bank(recu.idBanque.toInt()).LockShared();
 }
 
 // The fees the cashier may collect as stored now, whatever the form listed

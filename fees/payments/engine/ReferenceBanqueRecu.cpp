@@ -2,7 +2,7 @@
 
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "data/entities/UniteCBanque.h"
 #include "fees/payments/engine/PaymentRecords.h"
 #include "platform/sql/AppError.h"
@@ -35,7 +35,7 @@ void Enregistrer(const ChangementReferenceBanque& changement, const QString& log
         throw AppError(ReferenceIncorrecte);
     // The bank chosen in the dialog may have been deleted since it opened.
     if (changement.Banque)
-        ReferencedRecord::Banque(changement.Banque->GetID()).LockShared();
+        SchoolRecord::Bank(changement.Banque->GetID()).LockShared();
     UpdateReferenceBanqueRecu(changement.NumeroRecu, changement.NouvelleReference, changement.Banque);
     JournalWriter::UpdateJournal(
         login,

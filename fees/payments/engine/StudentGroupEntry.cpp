@@ -3,7 +3,7 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "data/entities/UniteCGroupeEleve.h"
 #include "fees/payments/engine/ListeInscrits.h"
 
@@ -12,8 +12,8 @@ void AjouterEleveAuGroupe(const QString& login, const EleveInscrit& eleve, const
     RunInTransaction([&] {
         // The student and the group the form read may have been deleted at
         // another workstation since.
-        ReferencedRecord::Eleve(eleve.mat).Lock();
-        ReferencedRecord::GroupeEleve(groupe.GetID()).LockShared();
+        SchoolRecord::Student(eleve.mat).Lock();
+        SchoolRecord::StudentGroup(groupe.GetID()).LockShared();
         KVDataModule->Year().run(QStringLiteral("UPDATE eleve SET id_groupeeleve = :id_groupeeleve\r\n"
                                                 "WHERE mat = :mat"),
                                  QVariantMap{{QStringLiteral("id_groupeeleve"), groupe.GetID()},

@@ -1,4 +1,4 @@
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "platform/ui/WorkProgress.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "students/bulk/ImportEleveFromExcelU.h"
@@ -352,7 +352,7 @@ TEST_F(ImportEleveFromExcelTest, AClassDeletedAtAnotherDeskOnceChosenKeepsNothin
     messages.clear();
     form->BitBtn1Click();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.endsWith(ReferencedRecord::Classe("6B").goneMessage)) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.endsWith(SchoolRecord::Class("6B").goneMessage)) << messages[0].text.toStdString();
     EXPECT_EQ(writtenRows(), before);
 }
 

@@ -1,4 +1,4 @@
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/ResultGrid.h"
 #include "students/movements/AjoutAncienEleve.h"
@@ -260,7 +260,7 @@ TEST_F(AjouterAncienEleveTest, AClassDeletedAtAnotherDeskOnceChosenKeepsNothing)
     year("DELETE FROM classe WHERE code = '5A'");
     form->BitBtn1->click();
     ASSERT_FALSE(messageTexts().isEmpty());
-    EXPECT_TRUE(messageTexts().last().endsWith(ReferencedRecord::Classe("5A").goneMessage))
+    EXPECT_TRUE(messageTexts().last().endsWith(SchoolRecord::Class("5A").goneMessage))
         << messageTexts().join(" / ").toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE mat = '11A001'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);

@@ -1,4 +1,4 @@
-#include "data/ReferencedRecord.h"
+#include "data/SchoolRecord.h"
 #include "data/EntitySupport.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCEleve.h"
@@ -161,7 +161,7 @@ TEST_F(TransfertEleveTest, ADestinationDeletedMeanwhileRefusesTheTransferWhole)
     const QString testGone = "Un devoir de la classe de destination a été supprimé depuis un autre poste : "
                              "rien n'a été enregistré. Rouvrez le transfert.";
     const QList<std::pair<QString, QString>> cases{
-        {"DELETE FROM classe WHERE code = '5A'", ReferencedRecord::Classe("5A").goneMessage},
+        {"DELETE FROM classe WHERE code = '5A'", SchoolRecord::Class("5A").goneMessage},
         {"DELETE FROM proportion_devoirs WHERE id = " + QString::number(mathsTarget), testGone},
     };
     for (const auto& [deletion, message] : cases) {
