@@ -2,6 +2,7 @@
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/WorkProgress.h"
 #include "shell/tools/JpegFolderConverter.h"
 
 #include <QFileDialog>
@@ -87,8 +88,11 @@ void TConvertisseurImageForm::ConvertirButtonClick()
         return;
     }
     try {
-        const JpegConversionCount count =
-            ConvertJpegFolder(DossierSourceEdit->text(), DossierDestinationEdit->text());
+        const JpegConversionCount count = convertWithProgress();
+        if (count.cancelled) {
+            MessageDialogs::Information(QStringLiteral("Conversion annulée : aucune image n'a été écrite."), this);
+            return;
+        }
         MessageDialogs::Plain(QStringLiteral("Nombre d'mages (JPG) trouvés: ")
                                   + QString::number(count.found) + QStringLiteral("\r\n")
                                   + QStringLiteral("Nombre d'images convertis: ")
@@ -97,6 +101,13 @@ void TConvertisseurImageForm::ConvertirButtonClick()
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
     }
+}
+
+JpegConversionCount TConvertisseurImageForm::convertWithProgress()
+{
+    // The count of pictures is known once the work has listed the folder.
+    WorkProgress progress(QStringLiteral("Conversion des images..."), 0, this);
+    return ConvertJpegFolder(DossierSourceEdit->text(), DossierDestinationEdit->text(), progress.callback());
 }
 
 void TConvertisseurImageForm::FermerButtonClick()

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLineEdit;
+struct JpegConversionCount;
 class QPushButton;
 
 // Turns the JPEG pictures of a folder into the bitmaps that the photo import reads.
@@ -25,4 +26,6 @@ public:
 
 private:
     void chooseFolder(QLineEdit* edit);
+    // Converts the chosen folders under a progress dialog, closed when it returns.
+    JpegConversionCount convertWithProgress();
 };

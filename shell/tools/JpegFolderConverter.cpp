@@ -1,5 +1,5 @@
 #include "shell/tools/JpegFolderConverter.h"
-#include "platform/files/FileTarget.h"
+#include "platform/files/StagedFiles.h"
 #include "platform/files/UserFile.h"
 #include "platform/sql/AppError.h"
 
@@ -38,6 +38,26 @@ QImage readJpeg(const QFileInfo& entry)
     return picture;
 }
 
+// The JPEG files of the folder, its folders named *.jpg passed over.
+QFileInfoList jpegFiles(const QString& folder)
+{
+    QFileInfoList files = jpegEntries(folder);
+    files.removeIf([](const QFileInfo& entry) { return entry.isDir(); });
+    return files;
+}
+
+// Stages the bitmap of one JPEG file under its name in the destination.
+void stageBitmap(const QFileInfo& jpeg, const QDir& destination, StagedFiles& bitmaps)
+{
+    const QImage picture = readJpeg(jpeg);
+    const QString target = destination.filePath(jpeg.completeBaseName() + QStringLiteral(".bmp"));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!picture.save(&buffer, "BMP"))
+        throw AppError(QStringLiteral("Impossible d'enregistrer l'image \"%1\".").arg(target));
+    bitmaps.write(target, bytes);
+}
+
 } // namespace
 
 bool HasJpegEntries(const QString& sourceFolder)
@@ -45,20 +65,27 @@ bool HasJpegEntries(const QString& sourceFolder)
     return !jpegEntries(sourceFolder).isEmpty();
 }
 
-JpegConversionCount ConvertJpegFolder(const QString& sourceFolder, const QString& destinationFolder)
+JpegConversionCount ConvertJpegFolder(const QString& sourceFolder, const QString& destinationFolder,
+                                      const std::function<bool(int, int)>& step)
 {
-    JpegConversionCount count;
+    const QFileInfoList jpegs = jpegFiles(sourceFolder);
     const QDir destination(destinationFolder);
-    for (const QFileInfo& entry : jpegEntries(sourceFolder)) {
-        if (entry.isDir())
-            continue;
-        ++count.found;
-        const QImage picture = readJpeg(entry);
-        const QString target = destination.filePath(entry.completeBaseName() + QStringLiteral(".bmp"));
-        FileTarget::CheckWritable(target);
-        if (!picture.save(target, "BMP"))
-            throw AppError(QStringLiteral("Impossible d'enregistrer l'image \"%1\".").arg(target));
+    JpegConversionCount count{.found = int(jpegs.size())};
+    StagedFiles bitmaps;
+    for (const QFileInfo& jpeg : jpegs) {
+        try {
+            stageBitmap(jpeg, destination, bitmaps);
+        } catch (const AppError&) {
+            // A run that stops on a bad picture keeps what it converted before it.
+            bitmaps.publish();
+            throw;
+        }
         ++count.converted;
+        if (step && !step(count.converted, count.found)) {
+            bitmaps.discard();
+            return {.found = count.found, .converted = 0, .cancelled = true};
+        }
     }
+    bitmaps.publish();
     return count;
 }

@@ -1,15 +1,29 @@
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/WorkProgress.h"
 #include "shell/tools/ConvertisseurImagesU.h"
+#include "shell/tools/JpegFolderConverter.h"
 #include "support/HostileFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Every file of the folder, hidden ones included, with its bytes.
+QMap<QString, QByteArray> folderContents(const QDir& folder)
+{
+    QMap<QString, QByteArray> contents;
+    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QFile file(folder.filePath(name));
+        contents.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+    }
+    return contents;
+}
 
 class ImageConverterTest : public ::testing::Test {
 protected:
@@ -21,7 +35,11 @@ protected:
         });
         destination = QDir(target.path());
     }
-    void TearDown() override { MessageDialogs::SetAnswerer({}); }
+    void TearDown() override
+    {
+        MessageDialogs::SetAnswerer({});
+        WorkProgress::SetObserver({});
+    }
 
     void addPicture(const QString& name)
     {
@@ -86,7 +104,50 @@ TEST_F(ImageConverterTest, UnreadablePictureStopsTheRunAndKeepsWhatWasConverted)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_TRUE(messages[0].text.contains("b.jpg"));
-    EXPECT_TRUE(destination.exists("a.bmp"));
+    EXPECT_EQ(folderContents(destination).keys(), QStringList({"a.bmp"}));
+}
+
+TEST_F(ImageConverterTest, ACancelledRunLeavesTheDestinationAsItWasAndAFullRunWritesAll)
+{
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        addPicture(name);
+    ASSERT_TRUE(writeFile(destination.filePath("b.bmp"), "ancienne image"));
+    const QMap<QString, QByteArray> before = folderContents(destination);
+
+    QList<int> steps;
+    const JpegConversionCount cancelled =
+        ConvertJpegFolder(source.path(), target.path(), [&steps](int done, int total) {
+            steps.append(done);
+            EXPECT_EQ(total, 3);
+            return done < 2;
+        });
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(cancelled.converted, 0);
+    EXPECT_EQ(steps, QList<int>({1, 2}));
+    EXPECT_EQ(folderContents(destination), before);
+
+    const JpegConversionCount full = ConvertJpegFolder(source.path(), target.path());
+    EXPECT_FALSE(full.cancelled);
+    EXPECT_EQ(full.converted, 3);
+    EXPECT_EQ(folderContents(destination).keys(), QStringList({"a.bmp", "b.bmp", "c.bmp"}));
+    EXPECT_EQ(QImage(destination.filePath("b.bmp"), "BMP").size(), QSize(40, 30));
+}
+
+TEST_F(ImageConverterTest, CancellingTheProgressTellsTheUserAndWritesNothing)
+{
+    addPicture("a.jpg");
+    addPicture("b.jpg");
+    QStringList labels;
+    WorkProgress::SetObserver([&labels](const QString& label, int, int) {
+        labels.append(label);
+        return false;
+    });
+    convert(source.path(), target.path());
+    EXPECT_EQ(labels, QStringList({"Conversion des images..."}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Information);
+    EXPECT_EQ(messages[0].text, "Conversion annulée : aucune image n'a été écrite.");
+    EXPECT_TRUE(folderContents(destination).isEmpty());
 }
 
 TEST_F(ImageConverterTest, ADeviceAmongThePicturesOrALinkAmongTheBitmapsStopsTheRun)
