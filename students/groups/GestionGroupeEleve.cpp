@@ -4,7 +4,6 @@
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
-#include "data/RecordLock.h"
 #include "data/SchoolRecord.h"
 #include "platform/sql/AppError.h"
 
@@ -17,11 +16,6 @@ const QString memberDeleteRefusal
 SqlResult run(const QString& sql, const QVariantList& values = {})
 {
     return KVDataModule->Year().run(sql, values);
-}
-
-void lockGroup(int idGroupe)
-{
-    SchoolRecord::StudentGroup(idGroupe).Lock();
 }
 
 } // namespace
@@ -101,7 +95,7 @@ void GestionGroupeEleve::Supprimer(int idGroupe, const QString& nom, const QStri
     RunInTransaction([&] {
         // The group first: a member being added at another workstation holds
         // it until he is in, and is then seen below; one added after waits.
-        lockGroup(idGroupe);
+        SchoolRecord::StudentGroup(idGroupe).Lock();
         // Checked again inside the transaction: a member added from another
         // workstation since the list was read keeps the group.
         if (!run(QStringLiteral("SELECT id_groupeeleve FROM eleve WHERE id_groupeeleve = ? LIMIT 1 FOR UPDATE"),
