@@ -330,17 +330,13 @@ AppError notAnswering(const QSqlDatabase& db, const AppError& lost, bool mayBeDo
                                              + QStringLiteral(" L'opération a peut-être été enregistrée. ")
                                              + ServerErrorText::CheckBeforeRedoing()
                                        : ServerErrorText::NotAnswering(hostPort(db));
-    QString message = lost.message();
-    message.replace(ServerErrorText::ConnectionLost(), sentence);
-    return AppError(message, lost.serverCode());
+    return ServerErrorText::LostConnectionRestated(lost, sentence);
 }
 
 // A write whose reply was lost: the server may have done it.
 AppError replyLost(const AppError& lost)
 {
-    QString message = lost.message();
-    message.replace(ServerErrorText::ConnectionLost(), ServerErrorText::ReplyLost());
-    return AppError(message, lost.serverCode());
+    return ServerErrorText::LostConnectionRestated(lost, ServerErrorText::ReplyLost());
 }
 
 // Whether a statement only reads: sent again, it changes nothing.
