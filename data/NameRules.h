@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The school structure's duplicate rule for names and codes: two texts are the
 // same when they are equal once every blank (" ") is removed from both and
@@ -9,3 +10,8 @@
 // "6ÈME" and "6ème" are the same, so are "è1" and "é1"). The server answers,
 // so that a form refuses exactly what a unique key would, with its own message.
 bool SameName(const QString& first, const QString& second);
+
+// Whether any of the stored texts is the same as the one typed, by the same
+// rule, asked in one statement: a form checks a whole list at once rather than
+// asking the server once per row.
+bool AnySameName(const QStringList& stored, const QString& typed);

@@ -85,8 +85,3 @@ RecordLock SchoolRecord::StudentGroup(const QVariant& id)
     return record("groupeeleve", "id_groupeeleve", id,
                   RecordLock::DeletedElsewhere(QStringLiteral("Ce groupe d'élèves")));
 }
-
-RecordLock SchoolRecord::Instalment(const QVariant& id)
-{
-    return record("tranche", "id", id, RecordLock::DeletedElsewhere(QStringLiteral("Cette tranche"), true));
-}

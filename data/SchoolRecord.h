@@ -28,5 +28,4 @@ public:
     static RecordLock Student(const QString& matricule);
     static RecordLock ReductionReason(const QVariant& id);
     static RecordLock StudentGroup(const QVariant& id);
-    static RecordLock Instalment(const QVariant& id);
 };

@@ -46,13 +46,15 @@ QString Charges::Verifier(const QString& lib, int idCategorie, int idExclu)
     if (idCategorie <= 0)
         return QStringLiteral("Veuillez sélectionner la catégorie de la charge.");
     const SqlResult rows = run(QStringLiteral("SELECT id, lib FROM charge"));
+    QStringList others;
     for (int row = 0; row < rows.size(); ++row) {
-        if (rows.value(row, "id").toInt() == idExclu || !SameName(rows.text(row, "lib"), lib))
-            continue;
-        return idExclu == 0 ? QStringLiteral("Il existe une charge portant ce nom.")
-                            : QStringLiteral("Il existe une charge portant ce libellé.");
+        if (rows.value(row, "id").toInt() != idExclu)
+            others << rows.text(row, "lib");
     }
-    return QString();
+    if (!AnySameName(others, lib))
+        return QString();
+    return idExclu == 0 ? QStringLiteral("Il existe une charge portant ce nom.")
+                        : QStringLiteral("Il existe une charge portant ce libellé.");
 }
 
 int Charges::Ajouter(const UserSession& session, const QString& lib, int idCategorie, bool reguliere)
@@ -103,12 +105,12 @@ QString Charges::VerifierCategorie(const QString& lib)
 {
     if (lib.trimmed().isEmpty())
         return QStringLiteral("Veuillez saisir un libellé pour la catégorie de charge.");
-    const SqlResult rows = run(QStringLiteral("SELECT lib FROM catcharge"));
-    for (int row = 0; row < rows.size(); ++row) {
-        if (SameName(rows.text(row, "lib"), lib))
-            return QStringLiteral("Opération annulée.\r\nIl existe déjà une catégorie de charge avec ce libellé.");
-    }
-    return QString();
+    QStringList labels;
+    for (const QVariant& label : run(QStringLiteral("SELECT lib FROM catcharge")).column(QStringLiteral("lib")))
+        labels << label.toString();
+    return AnySameName(labels, lib)
+               ? QStringLiteral("Opération annulée.\r\nIl existe déjà une catégorie de charge avec ce libellé.")
+               : QString();
 }
 
 int Charges::AjouterCategorie(const UserSession& session, const QString& lib)

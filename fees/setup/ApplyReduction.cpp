@@ -129,6 +129,12 @@ void updateStanding(const QString& matricule, const QString& login)
 
 } // namespace
 
+void lockForReduction(const TCFrais& Frais, const QString& Matricule)
+{
+    SchoolRecord::Fee(Frais.GetId()).LockShared();
+    LockStudentRow(Matricule);
+}
+
 QStringList applyReduction(const TCFrais& Frais, const QString& Matricule, const TCMotifReduction& Motif,
                            double Montant, const QString& Login)
 {
@@ -139,11 +145,10 @@ QStringList applyReduction(const TCFrais& Frais, const QString& Matricule, const
         if (reduction < 0)
             throw AppError(QStringLiteral("Le montant de la réduction ne peut pas être négatif."));
         // A payment for him waits until the reduction is committed, and reads it.
-        LockStudentRow(Matricule);
+        lockForReduction(Frais, Matricule);
         // The reason chosen when the form opened may have been deleted since.
         if (Motif.GetId() > 0)
             SchoolRecord::ReductionReason(Motif.GetId()).LockShared();
-        SchoolRecord::Fee(Frais.GetId()).LockShared();
         notes = spreadReduction(Frais, Matricule, reduction);
         recordReduction(Frais, Matricule, Motif, reduction, Login);
         updateStanding(Matricule, Login);

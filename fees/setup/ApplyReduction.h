@@ -28,5 +28,11 @@ class TCMotifReduction;
 // still to take) for the caller to show once the transaction is over: a
 // message box left open inside it would keep the student's row locked and
 // make the other cashiers' payments for him wait and fail.
+// Locks the fee, then the student's row, in the order every save that gives a
+// student a fee takes them (the fee first), so that the two cannot wait on each
+// other. A caller that checks the student's amounts before applyReduction
+// locks with it first.
+void lockForReduction(const TCFrais& Frais, const QString& Matricule);
+
 QStringList applyReduction(const TCFrais& Frais, const QString& Matricule, const TCMotifReduction& Motif,
                     double Montant, const QString& Login);

@@ -4,16 +4,10 @@
 #include "data/KVDataModuleU.h"
 #include "data/SetupRights.h"
 #include "data/NameRules.h"
-#include "data/RecordLock.h"
 #include "data/SchoolRecord.h"
 #include "platform/sql/SqlRunner.h"
 
 namespace {
-
-RecordLock reasonRecord(int id)
-{
-    return SchoolRecord::ReductionReason(id);
-}
 
 const QString domaineVersements = QStringLiteral("Gestion des versements");
 
@@ -60,12 +54,12 @@ QString GestionMotifReduction::Verifier(const QString& motif, const QString& typ
     if (typeReduction.trimmed() == Pourcentage && tenThousandths(valeur) > 10000)
         return QStringLiteral("Réduction de type Pourcentage.\r\nLa valeur de la réduction doit être > 0 et <= 1");
     const SqlResult reasons = run(QStringLiteral("SELECT id, motif FROM MOTIF_REDUCTION"));
+    QStringList others;
     for (int row = 0; row < reasons.size(); ++row) {
-        if (reasons.value(row, QStringLiteral("id")).toInt() != idExclu
-            && SameName(reasons.text(row, QStringLiteral("motif")), motif))
-            return QStringLiteral("Il existe un motif portant ce Nom.");
+        if (reasons.value(row, QStringLiteral("id")).toInt() != idExclu)
+            others << reasons.text(row, QStringLiteral("motif"));
     }
-    return QString();
+    return AnySameName(others, motif) ? QStringLiteral("Il existe un motif portant ce Nom.") : QString();
 }
 
 void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeReduction, double valeur,
@@ -83,7 +77,7 @@ void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeRed
 
 RecordAsRead GestionMotifReduction::Lire(int id)
 {
-    return RecordAsRead::Read(reasonRecord(id),
+    return RecordAsRead::Read(SchoolRecord::ReductionReason(id),
                               {QStringLiteral("motif"), QStringLiteral("typeReduction"),
                                QStringLiteral("valeurReduction")},
                               RecordAsRead::ChangedElsewhere(QStringLiteral("ce motif de réduction")));
@@ -115,7 +109,7 @@ bool GestionMotifReduction::EstUtilise(int id)
 bool GestionMotifReduction::Supprimer(int id, const QString& motif, const UserSession& session)
 {
     SetupRights::RequireChange(session, SetupRights::Reductions);
-    return !reasonRecord(id).DeleteUnlessRefused<bool>([&] { return EstUtilise(id); }, [&] {
+    return !SchoolRecord::ReductionReason(id).DeleteUnlessRefused<bool>([&] { return EstUtilise(id); }, [&] {
         run(QStringLiteral("DELETE FROM MOTIF_REDUCTION WHERE ID = ?"), {id});
         JournalWriter::UpdateJournal(session.Login, QStringLiteral("Suppression du motif de réduction : ") + motif,
                                      QStringLiteral("Suppression"), domaineVersements);

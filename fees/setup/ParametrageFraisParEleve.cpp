@@ -2,7 +2,6 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-#include "data/SchoolRecord.h"
 #include "data/entities/UniteCEleve.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/FeeJournalText.h"
@@ -152,12 +151,10 @@ void ParametrageFraisParEleve::AjouterFrais(const TCFrais& frais, const Eleve& e
 {
     RunInTransaction([&] {
         // The fee before the student, as a level's fees are given: whoever
-        // deletes the fee waits until we end, or we see it gone and write nothing.
+        // deletes the fee, and with it its instalments, waits until we end, or
+        // we see it gone and write nothing.
         CatalogueFrais::Verrouiller(frais.GetId());
         const QString before = lockStudent(eleve.Matricule);
-        // The fee, and below its instalments, held against a deletion until
-        // his rows naming them are written.
-        SchoolRecord::Fee(frais.GetId()).LockShared();
         // Two workstations adding the same fee would make him owe it twice.
         if (!FraisEleve(eleve.Matricule, {frais.GetId()}).isEmpty())
             throw AppError(QStringLiteral("Ce frais est déjà attribué à l'élève."));

@@ -3,7 +3,6 @@
 #include "data/entities/UnitCMotifReduction.h"
 #include "data/entities/UniteCFrais.h"
 #include "fees/accounts/PaymentTotals.h"
-#include "fees/accounts/StudentRowLock.h"
 #include "fees/setup/ApplyReduction.h"
 #include "fees/setup/GestionMotifReduction.h"
 #include "platform/sql/AppError.h"
@@ -34,7 +33,7 @@ void Enregistrer(const TCFrais& frais, const QString& matricule, const TCMotifRe
 {
     QStringList notes;
     RunInTransaction([&] {
-        LockStudentRow(matricule);
+        lockForReduction(frais, matricule);
         if (reduction > MontantNonVerse(frais, matricule))
             throw AppError(ReductionTropGrande);
         notes = applyReduction(frais, matricule, motif, FromCents(reduction), login);

@@ -98,6 +98,13 @@ QString CheckBeforeRedoing()
     return QStringLiteral("Vérifiez-le (en rouvrant la fiche ou la liste concernée) avant de la refaire.");
 }
 
+AppError LostConnectionRestated(const AppError& lost, const QString& sentence)
+{
+    QString message = lost.message();
+    message.replace(ConnectionLost(), sentence);
+    return AppError(message, lost.serverCode());
+}
+
 QString RecordHeld()
 {
     return QStringLiteral("Un autre poste de travail est en train d'enregistrer sur cette fiche : rien n'a été "

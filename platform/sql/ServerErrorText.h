@@ -49,6 +49,11 @@ QString ForStatement(int code, const QString& serverText);
 // reached is said so; a refused login or an unknown database is a refusal.
 QString ForConnecting(int code, const QString& serverText, const QString& hostPort);
 
+// The lost connection's failure with `sentence` where it said that nothing of
+// the operation was kept (a server that stopped answering, a reply lost): the
+// server's text and code stay.
+AppError LostConnectionRestated(const AppError& lost, const QString& sentence);
+
 // The French sentence first, then the server's text on its own line.
 QString FrenchFirst(const QString& sentence, const QString& serverText);
 

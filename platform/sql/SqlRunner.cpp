@@ -330,17 +330,13 @@ AppError notAnswering(const QSqlDatabase& db, const AppError& lost, bool mayBeDo
                                              + QStringLiteral(" L'opération a peut-être été enregistrée. ")
                                              + ServerErrorText::CheckBeforeRedoing()
                                        : ServerErrorText::NotAnswering(hostPort(db));
-    QString message = lost.message();
-    message.replace(ServerErrorText::ConnectionLost(), sentence);
-    return AppError(message, lost.serverCode());
+    return ServerErrorText::LostConnectionRestated(lost, sentence);
 }
 
 // A write whose reply was lost: the server may have done it.
 AppError replyLost(const AppError& lost)
 {
-    QString message = lost.message();
-    message.replace(ServerErrorText::ConnectionLost(), ServerErrorText::ReplyLost());
-    return AppError(message, lost.serverCode());
+    return ServerErrorText::LostConnectionRestated(lost, ServerErrorText::ReplyLost());
 }
 
 // Whether a statement only reads: sent again, it changes nothing.
@@ -370,9 +366,9 @@ bool neverReached(const AppError& lost)
 // failure goes to the caller, which rolls back and tells the user. A server
 // that kept silent past the time-out is told as such, and nothing more is
 // tried. Either way a lost connection is closed, and its next use opens it
-// again.
+// again. Whether sql only reads is asked only then, not on every statement.
 template <typename Work>
-auto onLiveSession(const QString& name, bool reads, Work work)
+auto onLiveSession(const QString& name, const QString& sql, Work work)
 {
     QElapsedTimer waited;
     waited.start();
@@ -384,6 +380,7 @@ auto onLiveSession(const QString& name, bool reads, Work work)
         if (!ServerErrorText::IsConnectionLost(error))
             throw;
         closeLost(name);
+        const bool reads = onlyReads(sql);
         if (waited.hasExpired(lostAtOnceMs))
             throw notAnswering(db, error, !reads && !heldWork);
         if (heldWork)
@@ -398,6 +395,7 @@ auto onLiveSession(const QString& name, bool reads, Work work)
         if (!ServerErrorText::IsConnectionLost(error))
             throw;
         closeLost(name);
+        const bool reads = onlyReads(sql);
         if (waited.hasExpired(lostAtOnceMs))
             throw notAnswering(db, error, !reads);
         throw reads ? error : replyLost(error);
@@ -461,7 +459,7 @@ SqlResult executeOn(QSqlDatabase& db, const QString& connection, const QString& 
 SqlResult execute(const QString& connection, const QString& sql, const QVariantList& values,
                   const QVariantMap* named)
 {
-    return onLiveSession(connection, onlyReads(sql),
+    return onLiveSession(connection, sql,
                          [&](QSqlDatabase& db) { return executeOn(db, connection, sql, values, named); });
 }
 

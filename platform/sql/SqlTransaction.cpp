@@ -32,11 +32,9 @@ void SqlTransaction::Begin(const QString& connectionName)
         throw error;
     db.close();
     // Nothing was begun; but a server that kept silent is not waited for twice.
-    if (waited.hasExpired(SqlRunner::SilentServerMs)) {
-        QString message = error.message();
-        message.replace(ServerErrorText::ConnectionLost(), ServerErrorText::NotAnswering(SqlRunner::HostPort(connectionName)));
-        throw AppError(message, error.serverCode());
-    }
+    if (waited.hasExpired(SqlRunner::SilentServerMs))
+        throw ServerErrorText::LostConnectionRestated(
+            error, ServerErrorText::NotAnswering(SqlRunner::HostPort(connectionName)));
     db = openDatabase(connectionName);
     if (!db.transaction())
         throw SqlRunner::Failure(db.lastError());
@@ -54,12 +52,11 @@ void SqlTransaction::Commit(const QString& connectionName)
     if (!ServerErrorText::IsConnectionLost(error))
         throw error;
     db.close();
-    QString message = error.message();
-    message.replace(ServerErrorText::ConnectionLost(),
-                    waited.hasExpired(SqlRunner::SilentServerMs) ? ServerErrorText::Silent(SqlRunner::HostPort(connectionName)) + QLatin1Char(' ')
-                                                      + ServerErrorText::ConnectionLostWhileCommitting()
-                                                : ServerErrorText::ConnectionLostWhileCommitting());
-    throw AppError(message, error.serverCode());
+    const QString committing = ServerErrorText::ConnectionLostWhileCommitting();
+    throw ServerErrorText::LostConnectionRestated(
+        error, waited.hasExpired(SqlRunner::SilentServerMs)
+                   ? ServerErrorText::Silent(SqlRunner::HostPort(connectionName)) + QLatin1Char(' ') + committing
+                   : committing);
 }
 
 void SqlTransaction::Rollback(const QString& connectionName)

@@ -29,9 +29,12 @@ RecordAsRead UserRights::Read(const QString& login)
 
 void UserRights::Replace(const RecordAsRead& read, const QStringList& rights, const QString& byLogin)
 {
-    read.LockUnchanged();
     const QString login = read.key().toString();
+    // Both accounts locked first, in one statement and in the key's order: the
+    // target's row alone first would cross another administrator locking ours
+    // then his. His rights are then compared with those read, under that lock.
     AccountAuthority::Check(byLogin, login, rights);
+    read.LockUnchanged();
     const SqlRunner year = KVDataModule->Year();
     year.run(QStringLiteral("DELETE FROM droits WHERE utilisateur = ?"), {login});
     QStringList rows;

@@ -50,14 +50,16 @@ bool ManageBanque::CreateLocalCashDesk() const
 bool ManageBanque::NameOrAccountTaken(const QString& nom, const QString& numeroCompte, int exceptId) const
 {
     const SqlResult banks = KVDataModule->Year().run(QStringLiteral("SELECT id, nom, numero_compte FROM Banque"));
+    QStringList names;
+    QStringList accounts;
     for (int row = 0; row < banks.size(); ++row) {
         if (banks.value(row, "id").toInt() == exceptId)
             continue;
+        names << banks.text(row, "nom");
         // A NULL account number reads as an empty text, the same as an empty one.
-        if (SameName(banks.text(row, "nom"), nom) || SameName(banks.text(row, "numero_compte"), numeroCompte))
-            return true;
+        accounts << banks.text(row, "numero_compte");
     }
-    return false;
+    return AnySameName(names, nom) || AnySameName(accounts, numeroCompte);
 }
 
 void ManageBanque::Add(const QString& nom, const QString& numeroCompte) const

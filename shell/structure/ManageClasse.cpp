@@ -89,21 +89,24 @@ SqlResult ManageClasse::List(Critere critere, const QString& text, const QString
 bool ManageClasse::CodeOrLabelTaken(const QString& code, const QString& lib) const
 {
     const SqlResult classes = allClasses();
+    QStringList labels;
+    QStringList codes;
     for (int row = 0; row < classes.size(); ++row) {
-        if (SameName(classes.text(row, "lib"), lib) || SameName(classes.text(row, "code"), code))
-            return true;
+        labels << classes.text(row, "lib");
+        codes << classes.text(row, "code");
     }
-    return false;
+    return AnySameName(labels, lib) || AnySameName(codes, code);
 }
 
 bool ManageClasse::LabelTakenByOther(const QString& code, const QString& lib) const
 {
     const SqlResult classes = allClasses();
+    QStringList otherLabels;
     for (int row = 0; row < classes.size(); ++row) {
-        if (classes.text(row, "code") != code && SameName(classes.text(row, "lib"), lib))
-            return true;
+        if (classes.text(row, "code") != code)
+            otherLabels << classes.text(row, "lib");
     }
-    return false;
+    return AnySameName(otherLabels, lib);
 }
 
 void ManageClasse::Add(const QString& code, const QString& lib, const QString& niv, int idLangue,

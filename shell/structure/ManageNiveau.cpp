@@ -91,21 +91,24 @@ QString ManageNiveau::PreviousOf(int ordre, int idSection) const
 bool ManageNiveau::NameOrCodeTaken(const QString& code, const QString& nom) const
 {
     const SqlResult levels = allLevels();
+    QStringList names;
+    QStringList codes;
     for (int row = 0; row < levels.size(); ++row) {
-        if (SameName(levels.text(row, "nom"), nom) || SameName(levels.text(row, "code"), code))
-            return true;
+        names << levels.text(row, "nom");
+        codes << levels.text(row, "code");
     }
-    return false;
+    return AnySameName(names, nom) || AnySameName(codes, code);
 }
 
 bool ManageNiveau::NameTakenByOther(const QString& code, const QString& nom) const
 {
     const SqlResult levels = allLevels();
+    QStringList otherNames;
     for (int row = 0; row < levels.size(); ++row) {
-        if (levels.text(row, "code") != code && SameName(levels.text(row, "nom"), nom))
-            return true;
+        if (levels.text(row, "code") != code)
+            otherNames << levels.text(row, "nom");
     }
-    return false;
+    return AnySameName(otherNames, nom);
 }
 
 void ManageNiveau::insertRow(const QString& code, const QString& nom, int ordre, int idSection)

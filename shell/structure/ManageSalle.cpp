@@ -26,11 +26,12 @@ SqlResult ManageSalle::List(const QString& search, const QString& trich, const Q
 bool ManageSalle::NameTaken(const QString& nom, int exceptId) const
 {
     const SqlResult rooms = KVDataModule->Year().run(QStringLiteral("SELECT id, nom, capacite FROM salle"));
+    QStringList others;
     for (int row = 0; row < rooms.size(); ++row) {
-        if (rooms.value(row, "id").toInt() != exceptId && SameName(rooms.text(row, "nom"), nom))
-            return true;
+        if (rooms.value(row, "id").toInt() != exceptId)
+            others << rooms.text(row, "nom");
     }
-    return false;
+    return AnySameName(others, nom);
 }
 
 void ManageSalle::Add(const QString& nom, int capacite) const

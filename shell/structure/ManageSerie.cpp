@@ -12,11 +12,12 @@ SqlResult ManageSerie::List() const
 bool ManageSerie::NameTaken(const QString& nom, int exceptNum) const
 {
     const SqlResult series = KVDataModule->Year().run(QStringLiteral("SELECT num, nom FROM Series"));
+    QStringList others;
     for (int row = 0; row < series.size(); ++row) {
-        if (series.value(row, "num").toInt() != exceptNum && SameName(series.text(row, "nom"), nom))
-            return true;
+        if (series.value(row, "num").toInt() != exceptNum)
+            others << series.text(row, "nom");
     }
-    return false;
+    return AnySameName(others, nom);
 }
 
 void ManageSerie::Create(const QString& nom) const

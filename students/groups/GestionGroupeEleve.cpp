@@ -4,7 +4,6 @@
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
-#include "data/RecordLock.h"
 #include "data/SchoolRecord.h"
 #include "platform/sql/AppError.h"
 
@@ -17,11 +16,6 @@ const QString memberDeleteRefusal
 SqlResult run(const QString& sql, const QVariantList& values = {})
 {
     return KVDataModule->Year().run(sql, values);
-}
-
-void lockGroup(int idGroupe)
-{
-    SchoolRecord::StudentGroup(idGroupe).Lock();
 }
 
 } // namespace
@@ -52,12 +46,12 @@ QString GestionGroupeEleve::VerifierNom(const QString& nom, int idExclu)
     if (nom.trimmed().isEmpty())
         return QStringLiteral("Veuillez saisir le nom du groupe");
     const SqlResult groups = run(QStringLiteral("SELECT id_groupeeleve, nom_groupeeleve FROM groupeeleve"));
+    QStringList others;
     for (int row = 0; row < groups.size(); ++row) {
-        if (groups.value(row, QStringLiteral("id_groupeeleve")).toInt() != idExclu
-            && SameName(groups.text(row, QStringLiteral("nom_groupeeleve")), nom.trimmed()))
-            return QStringLiteral("Il existe un groupe portant ce Nom.");
+        if (groups.value(row, QStringLiteral("id_groupeeleve")).toInt() != idExclu)
+            others << groups.text(row, QStringLiteral("nom_groupeeleve"));
     }
-    return QString();
+    return AnySameName(others, nom.trimmed()) ? QStringLiteral("Il existe un groupe portant ce Nom.") : QString();
 }
 
 void GestionGroupeEleve::Creer(const QString& nom, const QString& login)
@@ -101,7 +95,7 @@ void GestionGroupeEleve::Supprimer(int idGroupe, const QString& nom, const QStri
     RunInTransaction([&] {
         // The group first: a member being added at another workstation holds
         // it until he is in, and is then seen below; one added after waits.
-        lockGroup(idGroupe);
+        SchoolRecord::StudentGroup(idGroupe).Lock();
         // Checked again inside the transaction: a member added from another
         // workstation since the list was read keeps the group.
         if (!run(QStringLiteral("SELECT id_groupeeleve FROM eleve WHERE id_groupeeleve = ? LIMIT 1 FOR UPDATE"),

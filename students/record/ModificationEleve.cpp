@@ -6,6 +6,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/RecordLock.h"
+#include "data/SchoolRecord.h"
 #include "data/SessionRights.h"
 #include "platform/sql/AppError.h"
 #include "students/record/StudentFormParts.h"
@@ -55,7 +56,7 @@ void ModificationEleve::ecrire(const QString& login, const QString& libelle) con
     const QString matricule = Matricule.trimmed();
     // His row lock first: a workstation deleting or changing him now waits
     // until we end, and what we read next is what it committed.
-    RecordLock{QStringLiteral("eleve"), QStringLiteral("mat"), matricule, EleveSupprime}.Lock();
+    SchoolRecord::Student(matricule).Lock();
     SessionRights::RequireRight(login, SessionRights::StudentEdit);
     verifierInchange(matricule);
     year.run(QStringLiteral("UPDATE personne\r\nSET nom = ?, pnom = ?, \r\nnat = ?, tel = ?, adr = ?\r\n"

@@ -31,6 +31,19 @@ TEST_F(NameRulesTest, NamesAreTheSameOnceBlanksAreRemovedAndComparedWithoutCaseN
     EXPECT_TRUE(SameName(QString(), QStringLiteral(" ")));
 }
 
+// A whole list is compared at once by the same rule: any one row the same is
+// enough, whatever its place or length beside the others, and no row, none.
+TEST_F(NameRulesTest, AListIsTheSameWhenAnyOfItsTextsIs)
+{
+    const QStringList rooms{QStringLiteral("A"), QStringLiteral("Salle des professeurs"), QString(),
+                            QStringLiteral("  Salle 1 ")};
+    EXPECT_TRUE(AnySameName(rooms, QStringLiteral("SALLE1")));
+    EXPECT_TRUE(AnySameName(rooms, QStringLiteral("salledesprofesseurs")));
+    EXPECT_TRUE(AnySameName(rooms, QStringLiteral(" "))); // the missing one is empty
+    EXPECT_FALSE(AnySameName(rooms, QStringLiteral("Salle 2")));
+    EXPECT_FALSE(AnySameName({}, QString()));
+}
+
 // The rule refuses what the server's unique keys refuse, and nothing else: two
 // level codes go in side by side exactly when the rule tells them apart.
 TEST_F(NameRulesTest, TheRuleAgreesWithTheServersUniqueKeys)
