@@ -17,6 +17,7 @@
 #include "fees/setup/ApplyReduction.h"
 #include "students/exams/CandidaturesExamen.h"
 #include "students/record/NouvelEleve.h"
+#include "support/RefusalOf.h"
 
 #include <functional>
 #include <memory>
@@ -37,17 +38,6 @@ protected:
         addStudent("E001", "ABENA");
         pension = addFee("Pension", "60000", 1, {"30000", "30000"});
         owe("E001", pension);
-    }
-
-    // The message the save raised, empty when it went through.
-    static QString refusal(const std::function<void()>& save)
-    {
-        try {
-            save();
-        } catch (const AppError& error) {
-            return error.message();
-        }
-        return {};
     }
 
     int count(const QString& sql) { return year(sql).value(0, 0).toInt(); }
@@ -127,7 +117,7 @@ TEST_F(ReferencedRecordTest, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedAndW
         SCOPED_TRACE(c.save);
         year(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(c.record.table, c.record.keyColumn), {c.record.key});
         // A reduction's failures come out behind the payments' own prefix.
-        const QString message = refusal(c.run);
+        const QString message = RefusalOf(c.run);
         EXPECT_TRUE(message.endsWith(c.record.goneMessage)) << message.toStdString();
         EXPECT_EQ(count(c.written), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);

@@ -6,6 +6,7 @@
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/engine/VersementParGroupe.h"
 #include "students/record/ModificationEleve.h"
+#include "support/RefusalOf.h"
 
 #include <functional>
 
@@ -36,16 +37,6 @@ protected:
         grantRights(Cashier, {SessionRights::Payment, SessionRights::Cancellation, SessionRights::StudentEdit,
                               SessionRights::StudentDeletion});
         year("INSERT IGNORE INTO auth_frais (id_frais, login_utilisateur) VALUES (?, ?)", {tenue.id, Cashier});
-    }
-
-    static QString refusal(const std::function<void()>& save)
-    {
-        try {
-            save();
-        } catch (const AppError& error) {
-            return error.message();
-        }
-        return {};
     }
 
     // Receipts, their states, the student's name and the journal: what any of
@@ -118,7 +109,7 @@ TEST_F(SessionRightsTest, ARightWithdrawnOrAnAccountDeactivatedSinceLoginStopsTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         year(c.sql);
-        EXPECT_EQ(refusal(c.save), c.message);
+        EXPECT_EQ(RefusalOf(c.save), c.message);
         EXPECT_EQ(stored(), before);
         EXPECT_FALSE(dataModule->InTransaction());
         restoreAccount();
