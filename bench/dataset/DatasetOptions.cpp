@@ -43,4 +43,12 @@ void DatasetOptions::check() const
         throw AppError(QStringLiteral("Année scolaire incorrecte : %1").arg(year));
     if (students < 7)
         throw AppError(QStringLiteral("Il faut au moins un élève par niveau."));
+    // One receipt each at the most: beyond, the year would hold more
+    // receipts than it can number.
+    if (students > largestRoll)
+        throw AppError(QStringLiteral("Au plus %1 élèves : une année ne tient que %2 reçus, dont %3 laissés aux "
+                                      "versements des mesures.")
+                           .arg(largestRoll)
+                           .arg(receiptsPerYear)
+                           .arg(receiptsLeftForBenchmarks));
 }

@@ -49,11 +49,12 @@ QString journalAmount(Cents cents)
 
 } // namespace
 
-void PaymentHistory::Build(const SchoolCalendar& calendar, DatasetRandom random, YearDataset& data)
+void PaymentHistory::Build(const SchoolCalendar& calendar, DatasetRandom random, int receiptsPerStudent,
+                           YearDataset& data)
 {
     QList<Action> actions;
     for (int s = 0; s < data.students.size(); ++s)
-        planStudent(s, calendar, random, data, actions);
+        planStudent(s, receiptsPerStudent, calendar, random, data, actions);
     std::stable_sort(actions.begin(), actions.end(), [](const Action& a, const Action& b) {
         if (a.moment != b.moment)
             return a.moment < b.moment;
@@ -62,15 +63,18 @@ void PaymentHistory::Build(const SchoolCalendar& calendar, DatasetRandom random,
     play(actions, data);
 }
 
-void PaymentHistory::planStudent(int student, const SchoolCalendar& calendar, DatasetRandom& random,
-                                 const YearDataset& data, QList<Action>& actions)
+void PaymentHistory::planStudent(int student, int receiptsAllowed, const SchoolCalendar& calendar,
+                                 DatasetRandom& random, const YearDataset& data, QList<Action>& actions)
 {
     Cents owed = 0;
     for (int row : data.students[student].schedule)
         owed += data.studentInstalments[row].montant;
     const int share = paidShare(random);
     const Cents target = share == 100 ? owed : owed * share / 100 / fiveHundredFrancs * fiveHundredFrancs;
-    const int count = share == 100 ? int(random.between(3, 13)) : int(random.between(1, 11));
+    const int drawn = share == 100 ? int(random.between(3, 13)) : int(random.between(1, 11));
+    const int count = std::min(drawn, receiptsAllowed);
+    // What the payments leave of his receipts goes to mistaken ones.
+    int mistakesAllowed = receiptsAllowed - count;
     const QList<Cents> parts = share == 0 ? QList<Cents>() : amounts(target, count, random);
     QList<QDateTime> moments = paymentMoments(int(parts.size()), reductionMoment(student, calendar, data),
                                               calendar, random);
@@ -88,7 +92,8 @@ void PaymentHistory::planStudent(int student, const SchoolCalendar& calendar, Da
             pay.idBanque = int(random.between(2, data.banks.size()));
             pay.reference = QString::number(random.between(100000, 999999));
         }
-        if (random.chance(16)) {
+        if (random.chance(16) && mistakesAllowed > 0) {
+            --mistakesAllowed;
             addMistake(pay, sequence, random, actions);
             // The later payments of the plan stay after the right one.
             for (int j = i + 1; j < moments.size(); ++j)

@@ -12,10 +12,13 @@
 // takes the right one. The plans of all students are then played in the order
 // of their moments through the in-memory payment engine, so that receipt
 // numbers follow the clock as they do at the desks, and each receipt and
-// cancellation leaves the journal row the program writes.
+// cancellation leaves the journal row the program writes. No student gets
+// more than receiptsPerStudent receipts, mistaken ones included: a large roll
+// pays in fewer, larger parts, and keeps within what a year can number.
 class PaymentHistory {
 public:
-    static void Build(const SchoolCalendar& calendar, DatasetRandom random, YearDataset& data);
+    static void Build(const SchoolCalendar& calendar, DatasetRandom random, int receiptsPerStudent,
+                      YearDataset& data);
 
 private:
     struct Action {
@@ -29,8 +32,8 @@ private:
         QString reference;  // empty at the cash desk
     };
 
-    static void planStudent(int student, const SchoolCalendar& calendar, DatasetRandom& random,
-                            const YearDataset& data, QList<Action>& actions);
+    static void planStudent(int student, int receiptsAllowed, const SchoolCalendar& calendar,
+                            DatasetRandom& random, const YearDataset& data, QList<Action>& actions);
     static void addMistake(Action& pay, int& sequence, DatasetRandom& random, QList<Action>& actions);
     static QDateTime reductionMoment(int student, const SchoolCalendar& calendar, const YearDataset& data);
     static QList<QDateTime> paymentMoments(int count, const QDateTime& notBefore, const SchoolCalendar& calendar,

@@ -18,7 +18,7 @@ YearDataset YearDatasetBuilder::Generate(const DatasetOptions& options)
     YearDataset data;
     SchoolCatalogue::Build(options, data);
     StudentRoll::Build(options.students, calendar, random.fork(1), data);
-    PaymentHistory::Build(calendar, random.fork(2), data);
+    PaymentHistory::Build(calendar, random.fork(2), options.receiptsPerStudent(), data);
     JournalHistory::Build(options.journalRows(), data);
     ExpenseRows::Build(calendar, random.fork(3), data);
     return data;
