@@ -4,8 +4,6 @@
 #include "platform/sql/SqlRunner.h"
 #include "platform/sql/AppError.h"
 
-#include <QSet>
-
 namespace SessionRights {
 
 namespace {
@@ -21,33 +19,45 @@ void requireTransaction()
 
 void RequireRight(const QString& login, const QString& right)
 {
+    RequireRightAndReadFees(login, right, {});
+}
+
+QSet<int> RequireRightAndReadFees(const QString& login, const QString& right, const QList<int>& idsFrais)
+{
     requireTransaction();
-    const SqlResult account = KVDataModule->Year().run(
-        QStringLiteral("SELECT U.etat, EXISTS (SELECT 1 FROM droits D WHERE D.utilisateur = U.login "
-                       "AND D.droit = ?) AS holds FROM utilisateur U WHERE U.login = ? LOCK IN SHARE MODE"),
-        {right, login});
+    const QSet<int> wanted(idsFrais.cbegin(), idsFrais.cend());
+    QVariantList values{right};
+    QString sql = QStringLiteral("SELECT U.etat, EXISTS (SELECT 1 FROM droits D WHERE D.utilisateur = U.login "
+                                 "AND D.droit = ?) AS holds");
+    if (wanted.isEmpty()) {
+        sql += QStringLiteral(", NULL AS id_frais FROM utilisateur U");
+    } else {
+        // One row per fee he may collect among those asked, or one without.
+        sql += QStringLiteral(", A.id_frais FROM utilisateur U LEFT JOIN auth_frais A "
+                              "ON (A.login_utilisateur = U.login AND A.id_frais IN (%1))")
+                   .arg(Placeholders(int(wanted.size())));
+        for (int id : wanted)
+            values.append(id);
+    }
+    values.append(login);
+    const SqlResult account =
+        KVDataModule->Year().run(sql + QStringLiteral(" WHERE U.login = ? LOCK IN SHARE MODE"), values);
     if (account.isEmpty() || account.text("etat") != QStringLiteral("1"))
         throw AppError(AccountDeactivated);
     if (account.value("holds").toInt() != 1)
         throw AppError(RightWithdrawn);
+    QSet<int> collectable;
+    for (const QVariant& id : account.column("id_frais"))
+        if (!id.isNull())
+            collectable.insert(id.toInt());
+    return collectable;
 }
 
-void RequireCollectableFees(const QString& login, const QList<int>& idsFrais)
+void RequireCollectable(const QSet<int>& collectable, const QList<int>& idsFrais)
 {
-    requireTransaction();
-    const QSet<int> wanted(idsFrais.cbegin(), idsFrais.cend());
-    if (wanted.isEmpty())
-        return;
-    QVariantList values{login};
-    for (int id : wanted)
-        values.append(id);
-    const SqlResult held = KVDataModule->Year().run(
-        QStringLiteral("SELECT id_frais FROM auth_frais WHERE login_utilisateur = ? AND id_frais IN (%1) "
-                       "LOCK IN SHARE MODE")
-            .arg(Placeholders(int(wanted.size()))),
-        values);
-    if (held.size() != wanted.size())
-        throw AppError(FeeWithdrawn);
+    for (int id : idsFrais)
+        if (!collectable.contains(id))
+            throw AppError(FeeWithdrawn);
 }
 
 } // namespace SessionRights

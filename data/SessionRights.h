@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // The user's rights as stored now, not as they were at his login. An
@@ -30,9 +31,13 @@ inline const QString FeeWithdrawn = QStringLiteral(
 // The account is still active and still holds the right.
 void RequireRight(const QString& login, const QString& right);
 
-// The cashier may still collect every one of these fees (auth_frais); the
-// rows read stay locked until the transaction ends, so that withdrawing one
-// waits for the payment.
-void RequireCollectableFees(const QString& login, const QList<int>& idsFrais);
+// RequireRight, and the fees among idsFrais that he may still collect
+// (auth_frais), read in the same statement: those fees' rows stay locked
+// until the transaction ends too, so that withdrawing one waits for the save.
+QSet<int> RequireRightAndReadFees(const QString& login, const QString& right, const QList<int>& idsFrais);
+
+// Every one of idsFrais is among the fees he may collect, as that statement
+// read them.
+void RequireCollectable(const QSet<int>& collectable, const QList<int>& idsFrais);
 
 } // namespace SessionRights

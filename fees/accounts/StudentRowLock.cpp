@@ -15,14 +15,33 @@ void requireTransaction()
 
 } // namespace
 
-QString LockStudentRow(const QString& matricule)
+namespace {
+
+SqlResult lockRow(const QString& sql, const QString& matricule)
 {
     requireTransaction();
-    const SqlResult row = KVDataModule->Year().run(
-        QStringLiteral("SELECT mat, idclasse FROM eleve WHERE mat = ? FOR UPDATE"), {matricule});
+    const SqlResult row = KVDataModule->Year().run(sql, {matricule});
     if (row.isEmpty())
         throw AppError(QStringLiteral("Impossible de trouver un élève avec ce matricule : ") + matricule);
-    return row.text("idclasse");
+    return row;
+}
+
+} // namespace
+
+QString LockStudentRow(const QString& matricule)
+{
+    return lockRow(QStringLiteral("SELECT mat, idclasse FROM eleve WHERE mat = ? FOR UPDATE"), matricule)
+        .text("idclasse");
+}
+
+LockedStudent LockStudentRowWithLevel(const QString& matricule)
+{
+    // A subquery's rows are read, not locked, by a locking read.
+    const SqlResult row = lockRow(QStringLiteral("SELECT E.mat, E.idclasse, "
+                                                 "(SELECT C.niv FROM classe C WHERE C.code = E.idclasse) AS niv "
+                                                 "FROM eleve E WHERE E.mat = ? FOR UPDATE"),
+                                  matricule);
+    return {row.text("idclasse"), row.value("niv")};
 }
 
 void LockStudentRows(const QStringList& matricules)

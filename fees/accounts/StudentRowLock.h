@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // Every change to what a student owes or has paid starts by locking his eleve
 // row (SELECT ... FOR UPDATE) inside the caller's transaction: a second
@@ -11,6 +12,14 @@
 // Locks the student's row and returns his class code; raises AppError when he
 // does not exist. Needs an open transaction on the data module.
 QString LockStudentRow(const QString& matricule);
+
+// The same, with his class's level read by the same statement (not locked:
+// the class row is not held); the level is null when his class does not exist.
+struct LockedStudent {
+    QString classe;
+    QVariant niveau;
+};
+LockedStudent LockStudentRowWithLevel(const QString& matricule);
 
 // Locks several students' rows in one fixed order (by matricule), so that two
 // transactions that each pay for several students cannot wait on each other.

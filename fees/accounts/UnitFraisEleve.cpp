@@ -133,6 +133,21 @@ void copyYearlyAverage(const QString& matricule, const QString& classe)
         run(QStringLiteral("INSERT INTO Moyenne_An(eleve, moyenne, classe) VALUES (?, -1, '0')"), {matricule});
 }
 
+// What the class has of each kind of mark, in order, until a kind it has none of.
+void copyMarks(const QString& matricule, const QString& classe)
+{
+    if (!copyTestMarks(matricule, classe) || !copySequenceMarks(matricule, classe))
+        return;
+    if (!copyAverages(QStringLiteral("moyenne_seq"), QStringLiteral("sequence"),
+                      QStringLiteral("INSERT INTO Moyenne_Seq(eleve, moyenne, classe, sequence) VALUES "),
+                      matricule, classe))
+        return;
+    copyAverages(QStringLiteral("moyenne_trim"), QStringLiteral("trimestre"),
+                 QStringLiteral("INSERT INTO Moyenne_Trim(eleve, moyenne, classe,trimestre) VALUES "),
+                 matricule, classe);
+    copyYearlyAverage(matricule, classe);
+}
+
 } // namespace
 
 void ParametrageDesFraisParEleve(const QStringList& ListeMatricules, const QString& CodeClasse)
@@ -206,16 +221,11 @@ void InitialiserNotesEleve(const QString& Matricule)
             = run(QStringLiteral("SELECT E.idclasse FROM eleve E WHERE E.mat = ?"), {Matricule});
         if (student.size() != 1)
             throw AppError(QStringLiteral("Impossible de trouver un élève avec ce matricule : ") + Matricule);
-        const QString classe = student.text(QStringLiteral("idclasse"));
-        if (!copyTestMarks(Matricule, classe) || !copySequenceMarks(Matricule, classe))
-            return;
-        if (!copyAverages(QStringLiteral("moyenne_seq"), QStringLiteral("sequence"),
-                          QStringLiteral("INSERT INTO Moyenne_Seq(eleve, moyenne, classe, sequence) VALUES "),
-                          Matricule, classe))
-            return;
-        copyAverages(QStringLiteral("moyenne_trim"), QStringLiteral("trimestre"),
-                     QStringLiteral("INSERT INTO Moyenne_Trim(eleve, moyenne, classe,trimestre) VALUES "),
-                     Matricule, classe);
-        copyYearlyAverage(Matricule, classe);
+        copyMarks(Matricule, student.text(QStringLiteral("idclasse")));
     });
+}
+
+void InitialiserNotesEleve(const QString& Matricule, const QString& CodeClasse)
+{
+    guarded(marksPrefix, [&] { copyMarks(Matricule, CodeClasse); });
 }

@@ -46,3 +46,5 @@ bool EstEnRegle(const QString& Matricule);
 // the yearly average. Reads his class from eleve.idclasse, so the caller writes
 // the student's class first. Running it again adds nothing he already has.
 void InitialiserNotesEleve(const QString& Matricule);
+// The same for a student whose class the caller has just read under his lock.
+void InitialiserNotesEleve(const QString& Matricule, const QString& CodeClasse);

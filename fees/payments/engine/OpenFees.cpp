@@ -1,153 +1,267 @@
 #include "fees/payments/engine/OpenFees.h"
 #include "data/KVDataModuleU.h"
-#include "fees/accounts/FeeIdList.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
 // The columns of the statement below, in their order.
 enum Column {
-    IdFrais,
+    IdTrancheEleve,
+    EtatTrancheEleve,
+    MontantEleve,
+    IdFraisTranche,  // NULL when his row's instalment no longer exists
+    Ordre,
+    MontantStandard,
+    IdFrais,         // NULL when the fee no longer exists
     Libelle,
     MontantFrais,
     Priorite,
-    IdFraisNiveau,
+    IdFraisNiveau,   // NULL when the fee has no valid link to his level
     NiveauConnu,
-    IdTrancheEleve,
-    Ordre,
-    MontantEleve,
-    MontantStandard,
-    VerseSurLaLigne,
-    VerseParLui,
+    IdVersement,     // NULL for a row nothing was paid on
+    MontantVersement,
+    RecuValide,
+    RecuASonNom,
+    IdReduction,     // NULL when he has no reduction on the fee
     Motif,
 };
 
-// One row per valid instalment row of the student on each valid link of a
-// listed fee to his level: a fee linked twice comes twice, its links in order.
-// What valid receipts paid on each row is read once for all his rows, both
-// over any receipt (whether the fee is still open) and over his own (what he
-// has paid, on the fee and on the instalment).
-QString openFeeRowsSql(const QList<int>& idsFrais, const QString& moreColumns, QVariantList& values)
+// One row per instalment row of the student (valid or withdrawn, of any fee),
+// times each valid link of its fee to his level, each payment row on it and
+// each reduction row of his on its fee; read in one pass over his rows,
+// every join a key lookup, and summed here.
+//
+// Why it is written so: the same reading as one row per open instalment, with
+// nine tables joined, a grouped derived table for what was paid on each row,
+// a subquery per row for the reduction's reason and his totals as subqueries
+// of their own, spent more time being planned than run (every execution is
+// planned again: the server keeps no plans), and read his payment rows three
+// times. The optimizer searched the order of the nine tables, materialized the
+// derived table, and estimated each listed fee as a range on three indexes
+// (an index dive per fee and index). Here every join is a key lookup from his
+// own rows outwards, no condition names the listed fees, his level is a value
+// rather than a subquery, and his payment rows are read once.
+//
+// The rows come in the order of his fees (the most urgent first, by the
+// server's collation of the labels); the rest of the order is not relied on.
+QString openFeeRowsSql(const QString& moreColumns, const QString& bankJoin)
 {
-    return QStringLiteral(
-               "SELECT F.id, F.libelle, F.montant, F.priorite, FN.id, N.code IS NOT NULL, "
-               "TE.id, T.ordre, TE.montant, T.montant, PV.verse, PV.verse_eleve, "
-               "(SELECT RF.motif FROM reduction_frais RF WHERE RF.id_frais = F.id AND RF.mat_eleve = E.mat "
-               " ORDER BY RF.id LIMIT 1)")
+    return QStringLiteral("SELECT TE.id, TE.etat, TE.montant, T.id_frais, T.ordre, T.montant, "
+                          "F.id, F.libelle, F.montant, F.priorite, FN.id, N.code IS NOT NULL, "
+                          "V.id, V.montant, R.numero IS NOT NULL, R.mat_eleve = TE.mat_eleve, RF.id, RF.motif")
            + moreColumns
-           + QStringLiteral(
-               " FROM eleve E INNER JOIN personne P ON P.mat = E.mat "
-               "INNER JOIN classe C ON C.code = E.idclasse "
-               "LEFT JOIN niveau N ON N.code = C.niv "
-               "INNER JOIN frais_niveau FN ON (FN.code_niveau = C.niv AND FN.etat = 'V') "
-               "INNER JOIN frais F ON F.id = FN.id_frais "
-               "INNER JOIN tranche T ON T.id_frais = F.id "
-               "INNER JOIN tranche_eleve TE ON (TE.id_tranche = T.id AND TE.mat_eleve = E.mat AND TE.etat = 'V') "
-               "LEFT JOIN (SELECT V.id_tranche_eleve, SUM(V.montant) AS verse, "
-               "  SUM(CASE WHEN R.mat_eleve = PTE.mat_eleve THEN V.montant END) AS verse_eleve "
-               "  FROM tranche_eleve PTE INNER JOIN versement V ON V.id_tranche_eleve = PTE.id "
-               "  INNER JOIN recu R ON (R.numero = V.numero_recu AND R.etat = 'V') "
-               "  WHERE PTE.mat_eleve = ? AND PTE.etat = 'V' GROUP BY V.id_tranche_eleve) PV "
-               " ON PV.id_tranche_eleve = TE.id "
-               "WHERE E.mat = ? AND ")
-           + FeeIdCondition(QStringLiteral("F.id"), idsFrais, values)
-           + QStringLiteral(" ORDER BY F.priorite ASC, F.libelle ASC, F.id ASC, FN.id ASC, T.ordre ASC, TE.id ASC");
+           + QStringLiteral(" FROM tranche_eleve TE INNER JOIN personne P ON P.mat = TE.mat_eleve "
+                            "LEFT JOIN tranche T ON T.id = TE.id_tranche "
+                            "LEFT JOIN frais F ON F.id = T.id_frais "
+                            "LEFT JOIN frais_niveau FN ON (FN.id_frais = T.id_frais AND FN.code_niveau = ? "
+                            "AND FN.etat = 'V') "
+                            "LEFT JOIN niveau N ON N.code = FN.code_niveau "
+                            "LEFT JOIN versement V ON V.id_tranche_eleve = TE.id "
+                            "LEFT JOIN recu R ON (R.numero = V.numero_recu AND R.etat = 'V') "
+                            "LEFT JOIN reduction_frais RF ON (RF.id_frais = T.id_frais AND RF.mat_eleve = TE.mat_eleve)")
+           + bankJoin
+           + QStringLiteral(" WHERE TE.mat_eleve = ? ORDER BY F.priorite, F.libelle, T.id_frais");
 }
 
-// A fee's rows summed as they are read.
-struct FeeSums {
-    OpenFee fee;
-    int links = 0;
-    bool niveauConnu = false;
-    Cents aVerser = 0;
-    Cents verse = 0;       // through any valid receipt
-    Cents standard = 0;    // the standard amounts of his rows
+// One instalment row of his, with what was paid on it.
+struct InstalmentRow {
+    bool valide = false;
     Cents montantEleve = 0;
-
-    // A fee reduced to nothing is not open: nothing is below nothing.
-    bool open() const { return verse < aVerser; }
-    // His reduction as the payment's totals count it: once per link of the fee
-    // to his level, and only when his level exists.
-    Cents reduction() const { return niveauConnu ? (standard - montantEleve) * links : 0; }
+    Cents standard = 0;
+    int ordre = 0;
+    std::optional<int> idFrais;  // of its instalment, when it exists
+    Cents verse = 0;             // through any valid receipt
+    Cents verseParLui = 0;       // through his own valid receipts
 };
 
-FeeSums startFee(const SqlResult& rows, int row)
-{
-    FeeSums sums;
-    sums.fee.idFrais = rows.value(row, IdFrais).toInt();
-    sums.fee.libelle = rows.value(row, Libelle).toString();
-    sums.fee.montant = CentsOf(rows.value(row, MontantFrais));
-    sums.fee.priorite = rows.value(row, Priorite).toInt();
-    sums.fee.idFraisNiveau = rows.value(row, IdFraisNiveau).toInt();
-    sums.fee.motifReduction = rows.value(row, Motif).toString();
-    sums.niveauConnu = rows.value(row, NiveauConnu).toInt() != 0;
-    return sums;
-}
+// A listed fee validly linked to his level that he has valid rows of.
+struct FeeRows {
+    OpenFee fee;
+    QList<int> links;            // its valid links to his level
+    bool niveauConnu = false;    // his level exists (read with its first link)
+    int idReduction = 0;         // the reduction row whose reason is kept
+    QList<int> instalments;      // his valid rows of it
+};
 
-void addInstalmentRow(FeeSums& sums, const SqlResult& rows, int row)
-{
-    OpenInstalment instalment;
-    instalment.idTrancheEleve = rows.value(row, IdTrancheEleve).toInt();
-    instalment.ordre = rows.value(row, Ordre).toInt();
-    instalment.montantEleve = CentsOf(rows.value(row, MontantEleve));
-    instalment.dejaVerse = CentsOf(rows.value(row, VerseParLui));
-    sums.aVerser += instalment.montantEleve;
-    sums.verse += CentsOf(rows.value(row, VerseSurLaLigne));
-    sums.standard += CentsOf(rows.value(row, MontantStandard));
-    sums.montantEleve += instalment.montantEleve;
-    sums.fee.dejaVerse += instalment.dejaVerse;
-    // A row reduced to 0 is never open.
-    if (instalment.montantEleve > 0 && instalment.due() > 0)
-        sums.fee.instalments.append(instalment);
-}
+class Reader {
+public:
+    Reader(const SqlResult& rows, const QList<int>& idsFrais)
+        : m_rows(rows), m_listed(idsFrais.cbegin(), idsFrais.cend())
+    {
+    }
 
-// A fee read in full: its reduction counts whether it is open or not.
-void closeFee(OpenFeesReading& reading, FeeSums& sums)
-{
-    if (sums.links == 0)
-        return;
-    reading.reduction += sums.reduction();
-    if (!sums.open())
-        return;
-    sums.fee.reduction = sums.reduction();
-    reading.fees.append(std::move(sums.fee));
-}
+    void read(OpenFeesReading& reading)
+    {
+        for (int row = 0; row < m_rows.size(); ++row) {
+            const int id = m_rows.value(row, IdTrancheEleve).toInt();
+            if (!m_instalments.contains(id))
+                addInstalment(reading, row, id);
+            addPayment(reading, row, id);
+            addToFee(row, id);
+        }
+        for (const int idFrais : std::as_const(m_feeOrder))
+            closeFee(reading, m_fees[idFrais]);
+    }
 
-} // namespace
+private:
+    QVariant value(int row, Column column) const { return m_rows.value(row, column); }
 
-OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais, const QString& moreColumns,
-                             const QVariantList& moreValues)
+    void addInstalment(OpenFeesReading& reading, int row, int id)
+    {
+        InstalmentRow& instalment = m_instalments[id];
+        instalment.valide = value(row, EtatTrancheEleve).toString() == QStringLiteral("V");
+        instalment.montantEleve = CentsOf(value(row, MontantEleve));
+        instalment.standard = CentsOf(value(row, MontantStandard));
+        instalment.ordre = value(row, Ordre).toInt();
+        if (!value(row, IdFraisTranche).isNull())
+            instalment.idFrais = value(row, IdFraisTranche).toInt();
+        if (instalment.valide)
+            reading.resteSurTousSesFrais += instalment.montantEleve;
+    }
+
+    // A payment row counts once, however many links and reductions repeat it.
+    void addPayment(OpenFeesReading& reading, int row, int id)
+    {
+        const QVariant payment = value(row, IdVersement);
+        if (payment.isNull() || m_payments.contains(payment.toInt()))
+            return;
+        m_payments.insert(payment.toInt());
+        InstalmentRow& instalment = m_instalments[id];
+        const Cents montant = CentsOf(value(row, MontantVersement));
+        const bool valide = value(row, RecuValide).toInt() != 0;
+        const bool parLui = value(row, RecuASonNom).toInt() != 0;
+        if (valide) {
+            instalment.verse += montant;
+            if (instalment.valide)
+                reading.resteSurTousSesFrais -= montant;
+        }
+        if (parLui) {
+            instalment.verseParLui += montant;
+            if (instalment.idFrais && m_listed.contains(*instalment.idFrais))
+                reading.dejaVerse += montant;
+        }
+    }
+
+    // His valid rows of a listed fee that exists and is linked to his level.
+    void addToFee(int row, int id)
+    {
+        const InstalmentRow& instalment = m_instalments[id];
+        if (!instalment.valide || value(row, IdFrais).isNull() || value(row, IdFraisNiveau).isNull()
+            || !m_listed.contains(*instalment.idFrais))
+            return;
+        const int idFrais = *instalment.idFrais;
+        auto found = m_fees.find(idFrais);
+        if (found == m_fees.end()) {
+            found = m_fees.insert(idFrais, startFee(row));
+            m_feeOrder.append(idFrais);
+        }
+        FeeRows& fee = *found;
+        // Its first link is the one its receipt lines name.
+        const int link = value(row, IdFraisNiveau).toInt();
+        if (!fee.links.contains(link))
+            fee.links.append(link);
+        if (link < fee.fee.idFraisNiveau) {
+            fee.fee.idFraisNiveau = link;
+            fee.niveauConnu = value(row, NiveauConnu).toInt() != 0;
+        }
+        if (!fee.instalments.contains(id))
+            fee.instalments.append(id);
+        const QVariant reduction = value(row, IdReduction);
+        if (!reduction.isNull() && (fee.idReduction == 0 || reduction.toInt() < fee.idReduction)) {
+            fee.idReduction = reduction.toInt();
+            fee.fee.motifReduction = value(row, Motif).toString();
+        }
+    }
+
+    // The fee as its first row read gives it.
+    FeeRows startFee(int row) const
+    {
+        FeeRows fee;
+        fee.fee.idFrais = value(row, IdFrais).toInt();
+        fee.fee.libelle = value(row, Libelle).toString();
+        fee.fee.montant = CentsOf(value(row, MontantFrais));
+        fee.fee.priorite = value(row, Priorite).toInt();
+        fee.fee.idFraisNiveau = value(row, IdFraisNiveau).toInt();
+        fee.niveauConnu = value(row, NiveauConnu).toInt() != 0;
+        return fee;
+    }
+
+    // A fee read in full: its reduction counts whether it is open or not.
+    void closeFee(OpenFeesReading& reading, FeeRows& rows) const
+    {
+        // His rows in the order of their instalments.
+        std::sort(rows.instalments.begin(), rows.instalments.end(), [this](int a, int b) {
+            const int ordreA = m_instalments.value(a).ordre;
+            const int ordreB = m_instalments.value(b).ordre;
+            return ordreA != ordreB ? ordreA < ordreB : a < b;
+        });
+        Cents aVerser = 0;
+        Cents verse = 0;
+        Cents standard = 0;
+        for (const int id : std::as_const(rows.instalments)) {
+            const InstalmentRow row = m_instalments.value(id);
+            aVerser += row.montantEleve;
+            verse += row.verse;
+            standard += row.standard;
+            rows.fee.dejaVerse += row.verseParLui;
+            OpenInstalment instalment{id, row.ordre, row.montantEleve, row.verseParLui};
+            // A row reduced to 0 is never open.
+            if (instalment.montantEleve > 0 && instalment.due() > 0)
+                rows.fee.instalments.append(instalment);
+        }
+        // His reduction as the payment's totals count it: once per link of the
+        // fee to his level, and only when his level exists.
+        const Cents reduction = rows.niveauConnu ? (standard - aVerser) * Cents(rows.links.size()) : 0;
+        reading.reduction += reduction;
+        // A fee reduced to nothing is not open: nothing is below nothing.
+        if (verse >= aVerser)
+            return;
+        rows.fee.reduction = reduction;
+        reading.fees.append(std::move(rows.fee));
+    }
+
+    const SqlResult& m_rows;
+    const QSet<int> m_listed;
+    QHash<int, InstalmentRow> m_instalments;
+    QSet<int> m_payments;
+    QHash<int, FeeRows> m_fees;
+    QList<int> m_feeOrder;
+};
+
+OpenFeesReading read(const QString& sql, const QVariantList& values, const QList<int>& idsFrais)
 {
     OpenFeesReading reading;
     if (idsFrais.isEmpty())
         return reading;
-    QVariantList values = moreValues;
-    values.append({matricule, matricule});
-    const QString sql = openFeeRowsSql(idsFrais, moreColumns, values);
     reading.rows = KVDataModule->Year().run(sql, values);
-    const SqlResult& rows = reading.rows;
-    // The rows come fee after fee, each fee's links one after the other: the
-    // first link's rows are summed, the others only counted.
-    FeeSums sums;
-    int link = 0;
-    for (int row = 0; row < rows.size(); ++row) {
-        if (rows.value(row, IdFrais).toInt() != sums.fee.idFrais || sums.links == 0) {
-            closeFee(reading, sums);
-            sums = startFee(rows, row);
-            link = 0;
-        }
-        const int rowLink = rows.value(row, IdFraisNiveau).toInt();
-        if (rowLink != link) {
-            link = rowLink;
-            ++sums.links;
-        }
-        if (link == sums.fee.idFraisNiveau)
-            addInstalmentRow(sums, rows, row);
-    }
-    closeFee(reading, sums);
+    Reader(reading.rows, idsFrais).read(reading);
     return reading;
 }
 
+} // namespace
+
 QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais)
 {
-    return ReadOpenFees(matricule, idsFrais).fees;
+    if (idsFrais.isEmpty())
+        return {};
+    const QVariant niveau = KVDataModule->Year()
+                                .run(QStringLiteral("SELECT C.niv FROM eleve E INNER JOIN classe C "
+                                                    "ON C.code = E.idclasse WHERE E.mat = ?"),
+                                     {matricule})
+                                .value("niv");
+    return read(openFeeRowsSql({}, {}), {niveau, matricule}, idsFrais).fees;
+}
+
+OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais, const PaymentRead& payment)
+{
+    QVariantList values = payment.moreValues;
+    values.append({payment.niveau, payment.idBanque, matricule});
+    const QString sql = openFeeRowsSql(payment.moreColumns, QStringLiteral(" LEFT JOIN banque B ON B.id = ?"))
+                        + QStringLiteral(" LOCK IN SHARE MODE");
+    return read(sql, values, idsFrais);
 }

@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 
 // One of the student's valid instalment rows of a fee that is not paid up.
 struct OpenInstalment {
@@ -40,19 +42,38 @@ struct OpenFee {
 // statement, read row by row of his instalments.
 QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais);
 
-// The same reading, with his reduction over every listed fee validly linked to
-// his level, open or paid up, as the payment totals count it (standard
-// instalments minus his own, once per link; 0 when his level does not exist).
-// A payment takes both from this one statement under the student's lock, and
-// may read columns of its own with them: moreColumns (our own SQL, starting
-// with a comma, over the statement's student E and person P) ends the select
-// list, and moreValues, the values of its placeholders, come first. Its rows
-// are kept, one per instalment row read (none when the student has no valid
-// instalment row of those fees).
+// What a payment reads of the student, under his lock, in that one statement:
+// his open fees, and his totals as the payment form and the good-standing
+// test count them.
 struct OpenFeesReading {
     QList<OpenFee> fees;
+    // His reduction over every listed fee validly linked to his level, open or
+    // paid up (standard instalments minus his own, once per link; 0 when his
+    // level does not exist).
     Cents reduction = 0;
+    // What his valid receipts paid on his rows, valid or withdrawn, of the
+    // listed fees.
+    Cents dejaVerse = 0;
+    // His valid instalment rows minus what valid receipts paid on them, over
+    // all his fees: he owes nothing when this is 0 or less.
+    Cents resteSurTousSesFrais = 0;
+    // The rows read, one or more per instalment row of his (none when he has
+    // none): the payment's own columns are on each.
     SqlResult rows;
 };
-OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais,
-                             const QString& moreColumns = {}, const QVariantList& moreValues = {});
+
+// What a payment adds to that statement: his level (his class's, as his lock
+// read it; null when there is none). The rows read are held (shared) until
+// the transaction ends: the fees' links to his level and their catalogue
+// rows, so that a fee withdrawn from the level at another workstation waits
+// for the payment or is no longer read, and the bank idBanque (banque B, NULL
+// when it does not exist), which the receipt will name. moreColumns (our own
+// SQL, starting with a comma, over the person P and the bank B) ends the
+// select list, and moreValues, the values of its placeholders, come first.
+struct PaymentRead {
+    QVariant niveau;
+    QVariant idBanque;
+    QString moreColumns;
+    QVariantList moreValues;
+};
+OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais, const PaymentRead& payment);

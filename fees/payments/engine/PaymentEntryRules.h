@@ -33,9 +33,6 @@ inline QString PayeAilleurs(const QString& resteTexte)
                           "formulaire : rien n'a été enregistré.\r\nLe reste à payer est maintenant de ")
            + resteTexte + QStringLiteral(" ; le formulaire le montre. Vérifiez le montant puis enregistrez de nouveau.");
 }
-inline const QString FraisRetire = QStringLiteral(
-    "Un des frais de ce versement a été retiré du niveau de l'élève depuis un autre poste : "
-    "rien n'a été enregistré.");
 inline const QString ReductionIncorrecte = QStringLiteral("Le montant de la réduction est incorrect.");
 inline const QString EchecOperation = QStringLiteral("Une erreur est survenue. Opération annulée.\r");
 inline const QString EchecImpression = QStringLiteral("Une lors de l'impression du reçu.\r");

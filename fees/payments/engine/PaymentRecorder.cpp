@@ -18,6 +18,7 @@
 #include "fees/accounts/UnitFraisEleve.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
 #include <chrono>
@@ -58,51 +59,45 @@ int retriesAllowed(const AppError& error)
     return 0;
 }
 
+// The bank the receipt names: with a reference, the one given; without, the
+// cash desk (bank 1). Read with his open fees, which hold its row.
+QVariant bankToRead(const PaymentRequest& request)
+{
+    constexpr int cashDesk = 1;
+    if (!request.referenceBanque.trimmed().isEmpty() && request.banque)
+        return request.banque->GetID();
+    return cashDesk;
+}
+
 // Bank and deposit reference: those given, else the cash desk (bank 1) with
 // the receipt's own number, or no bank when bank 1 does not exist.
 void chooseBank(const PaymentRequest& request, const StudentAccountSnapshot& snapshot, ReceiptToWrite& recu)
 {
     const QString reference = request.referenceBanque.trimmed();
-    if (!reference.isEmpty()) {
-        if (!request.banque)
-            throw AppError(PaymentErrors::Failed
-                           + QStringLiteral("Une erreur est survenue :Banque ou numéro de référence ou "
-                                            "numéro de reçu non défini"));
-        recu.idBanque = request.banque->GetID();
-        recu.referenceBanque = reference;
-    } else {
-        recu.idBanque = snapshot.idCaisse;
+    if (reference.isEmpty()) {
+        recu.idBanque = snapshot.idBanque;
+        return;
     }
+    if (!request.banque)
+        throw AppError(PaymentErrors::Failed
+                       + QStringLiteral("Une erreur est survenue :Banque ou numéro de référence ou "
+                                        "numéro de reçu non défini"));
     // The bank chosen when the form opened may have been deleted since: the
     // receipt would name a bank that does not exist.
-    if (!recu.idBanque.isNull())
-        SchoolRecord::Bank(recu.idBanque.toInt()).LockShared();
+    if (snapshot.idBanque.isNull())
+        throw AppError(SchoolRecord::Bank(request.banque->GetID()).goneMessage);
+    recu.idBanque = snapshot.idBanque;
+    recu.referenceBanque = reference;
 }
 
-// The fees the cashier may collect as stored now, whatever the form listed
-// when it opened: every open fee the amount may go to.
-void requireCollectable(const QString& login, const QList<OpenFee>& openFees)
+// The fees the amount may go to, every one of which the cashier must still
+// be allowed to collect.
+QList<int> feeIds(const QList<OpenFee>& openFees)
 {
     QList<int> ids;
     for (const OpenFee& fee : openFees)
         ids.append(fee.idFrais);
-    SessionRights::RequireCollectableFees(login, ids);
-}
-
-// The fees' links to his level that the receipt's lines name, held until the
-// commit: a fee withdrawn from the level at another workstation meanwhile
-// waits for us, or has already gone and nothing is written.
-void lockFeeLinks(const QList<OpenFee>& openFees)
-{
-    QVariantList links;
-    for (const OpenFee& fee : openFees)
-        links.append(fee.idFraisNiveau);
-    const SqlResult held = KVDataModule->Year().run(
-        QStringLiteral("SELECT id FROM frais_niveau WHERE etat = 'V' AND id IN (%1) LOCK IN SHARE MODE")
-            .arg(Placeholders(int(links.size()))),
-        links);
-    if (held.size() != links.size())
-        throw AppError(PaymentEntryRules::FraisRetire);
+    return ids;
 }
 
 // Whether a refusal comes from a payment another workstation recorded for
@@ -161,28 +156,29 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     const QList<int> idsFrais = ParseFeeIdList(request.listeIdFrais);
     // First the student: whoever else pays for him now waits until we end, and
     // everything below reads what the previous payment committed.
-    const QString codeClasse = LockStudentRow(request.matricule);
-    // His rights as they are now: an account deactivated or a right withdrawn
-    // since his login stops the payment before anything is written.
-    SessionRights::RequireRight(request.login, SessionRights::Payment);
+    const LockedStudent student = LockStudentRowWithLevel(request.matricule);
+    // His rights as they are now, with the fees he may collect among those
+    // listed: an account deactivated or a right withdrawn since his login
+    // stops the payment before anything is written.
+    const QSet<int> collectable =
+        SessionRights::RequireRightAndReadFees(request.login, SessionRights::Payment, idsFrais);
 
-    // Everything read once, under his lock only, in one statement: his open
-    // fees and their instalments, his reduction, his other totals, his
-    // standing, his name and the cash desk.
-    QVariantList snapshotValues;
-    const QString snapshotColumns =
-        StudentAccountSnapshot::Columns(request.matricule, codeClasse, idsFrais, snapshotValues);
-    const OpenFeesReading reading = ReadOpenFees(request.matricule, idsFrais, snapshotColumns, snapshotValues);
+    // Everything else read once, under his lock, in one statement: his open
+    // fees and their instalments, his reduction, his other totals, his name,
+    // and, held until we end, the fees' links to his level and the bank.
+    const OpenFeesReading reading = ReadOpenFees(
+        request.matricule, idsFrais, StudentAccountSnapshot::Read(student.niveau, idsFrais, bankToRead(request)));
     const QList<OpenFee>& openFees = reading.fees;
-    const StudentAccountSnapshot snapshot = StudentAccountSnapshot::FromRow(reading.rows, reading.reduction);
+    const StudentAccountSnapshot snapshot = StudentAccountSnapshot::From(reading, student.classe);
     const PaymentEntryRules::Totals& totals = snapshot.totals;
     if (openFees.isEmpty()) {
         receipt.outcome = paidMeanwhile(request, totals.dejaVerse) ? PaymentReceipt::Outcome::PaidMeanwhile
                                                                     : PaymentReceipt::Outcome::NothingOpen;
         return;
     }
-    requireCollectable(request.login, openFees);
-    lockFeeLinks(openFees);
+    // The fees he may collect as stored now, whatever the form listed when it
+    // opened: every open fee the amount may go to.
+    SessionRights::RequireCollectable(collectable, feeIds(openFees));
     if (request.refuserSiRecuRecent && IsSavedWithinTenSeconds(request.login)) {
         receipt.outcome = PaymentReceipt::Outcome::SavedTooRecently;
         return;
@@ -201,7 +197,7 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     // allocation puts on his rows.
     receipt.enRegle = snapshot.EnRegleApres(allocation.Alloue());
     if (receipt.enRegle)
-        InitialiserNotesEleve(request.matricule);
+        InitialiserNotesEleve(request.matricule, student.classe);
 
     // The receipt with its lines and its allocation rows, before the
     // numbering, under a number of their own...

@@ -1,6 +1,9 @@
 #include "data/entities/UniteCBanque.h"
 #include "fees/payments/PaymentFixture.h"
 #include "fees/payments/engine/PaymentRecorder.h"
+#include "platform/sql/SqlRunner.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -127,6 +130,30 @@ TEST_F(DoPaymentTest, FailureClearsTheNumberAndCarriesThePrefix)
                                    "Le montant du versement doit être inférieur ou égale au reste à payer.");
     }
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 0);
+}
+
+TEST_F(DoPaymentTest, ASaveAsksTheServerEightStatementsAtMostAndReadsNothingTwice)
+{
+    // Every statement of a save is a round trip the cashier waits for, and
+    // the checks run inside it. The heaviest save: through a bank, paying him
+    // up, so that his empty mark rows are looked for too.
+    addBank(2, "BICEC");
+    const TCBanque bicec(2, "BICEC");
+    PaymentRequest settling = request("E001", 25000, ids({a, b}));
+    settling.banque = &bicec;
+    settling.referenceBanque = "VR-1";
+    QStringList sent;
+    SqlRunner::SetStatementObserver(
+        [&](const QString& sql, const QVariantList&, const QVariantMap&) { sent.append(sql.simplified()); });
+    const PaymentReceipt receipt = RecordPaymentInTransaction(settling);
+    SqlRunner::SetStatementObserver({});
+    ASSERT_EQ(receipt.outcome, PaymentReceipt::Outcome::Recorded);
+    EXPECT_TRUE(receipt.enRegle);
+    EXPECT_LE(sent.size(), 8) << sent.join("\n").toStdString();
+    EXPECT_EQ(sent.filter(QRegularExpression("\\b(FROM|JOIN) eleve\\b", QRegularExpression::CaseInsensitiveOption))
+                  .size(),
+              1)
+        << "his row is read by its lock alone";
 }
 
 } // namespace

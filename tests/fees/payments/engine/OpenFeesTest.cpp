@@ -1,4 +1,5 @@
 #include "fees/accounts/FeeIdList.h"
+#include "data/entities/UniteCEleve.h"
 #include "fees/accounts/PaymentTotals.h"
 #include "fees/payments/engine/OpenFees.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
@@ -269,12 +270,15 @@ TEST_F(OpenFeesTest, OneReadGivesWhatTheFeeAndInstalmentStatementsGave)
                     }));
 }
 
-TEST_F(OpenFeesTest, ReductionReadWithTheOpenFeesIsTheTotalsOne)
+TEST_F(OpenFeesTest, TotalsReadWithThePaymentsOpenFeesAreTheFormsAndTheStandingTestsOnes)
 {
-    // A payment takes the student's reduction from its open-fee reading; the
-    // form shows the totals' own: they must agree on every fixture student,
-    // paid-up fees included (the canteen reduced to nothing is not open), a fee
-    // linked twice, a withdrawn link and row, another level, nobody.
+    // A payment takes the student's reduction, what he has paid and what he
+    // still owes over all his fees from its open-fee reading; the form shows
+    // the totals' own statements, and the good-standing test its own: they
+    // must agree on every fixture student, paid-up fees included (the canteen
+    // reduced to nothing is not open), a fee linked twice, a withdrawn link
+    // and a withdrawn row paid before it was withdrawn, a classmate's receipts
+    // on his rows, another level, nobody.
     const QList<QPair<QString, QList<Fee>>> cases = {
         {"E001", fees},
         {"E001", {bus, tenue, pension}},
@@ -287,9 +291,17 @@ TEST_F(OpenFeesTest, ReductionReadWithTheOpenFeesIsTheTotalsOne)
     };
     for (const auto& [mat, list] : cases) {
         SCOPED_TRACE((mat + " " + ids(list)).toStdString());
-        EXPECT_EQ(ReadOpenFees(mat, idsOf(list)).reduction, PaymentEntryRules::LoadReduction(mat, ids(list)));
+        const QVariant niveau =
+            year("SELECT C.niv FROM eleve E INNER JOIN classe C ON C.code = E.idclasse WHERE E.mat = ?", {mat})
+                .value("niv");
+        const OpenFeesReading reading = ReadOpenFees(mat, idsOf(list), {niveau, 1, {}, {}});
+        EXPECT_EQ(reading.reduction, PaymentEntryRules::LoadReduction(mat, ids(list)));
+        EXPECT_EQ(reading.dejaVerse, ToCents(TotalDejaverser(mat, ids(list))));
+        EXPECT_EQ(reading.resteSurTousSesFrais,
+                  CentsOf(year("SELECT " + TCEleve::ResteDuSql() + " AS reste", TCEleve::ResteDuValues(mat))
+                              .value("reste")));
     }
-    EXPECT_EQ(ReadOpenFees("E001", idsOf({cantine})).reduction, 2000000);
+    EXPECT_EQ(ReadOpenFees("E001", idsOf({cantine}), {"6E", 1, {}, {}}).reduction, 2000000);
 }
 
 } // namespace
