@@ -2,12 +2,12 @@
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/PasswordDigest.h"
+#include "data/RightsCatalogue.h"
 #include "data/SchoolYear.h"
 #include "data/entities/UniteCUtilisateur.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlTransaction.h"
 #include "shell/admin/EstablishmentSettings.h"
-#include "shell/admin/RightsCatalogue.h"
 #include "shell/admin/UserRights.h"
 
 namespace {

@@ -101,7 +101,7 @@ void TestServer::createYearDatabase(const QString& code)
     loadFile(name, QStringLiteral(ORVANE_SOURCE_DIR "/db/year.sql"));
 }
 
-void TestServer::loadFile(const QString& database, const QString& path)
+QString TestServer::loadFile(const QString& database, const QString& path)
 {
     claim(m_host, m_port);
     if (!QFile::exists(path))
@@ -115,6 +115,7 @@ void TestServer::loadFile(const QString& database, const QString& path)
     if (!client.waitForFinished(120000) || client.exitCode() != 0)
         throw AppError(QStringLiteral("Chargement de %1 impossible: %2")
                            .arg(path, QString::fromUtf8(client.readAllStandardError())));
+    return QString::fromUtf8(client.readAllStandardOutput());
 }
 
 void TestServer::emptyDatabase(const QString& database)
