@@ -40,13 +40,22 @@ free_port() {
   return 1
 }
 
-# Starts a private server in $work/$1 and points ORVANE_DB_* at it.
+# Starts a private server in $work/$1 and points ORVANE_DB_* at it; another
+# port is tried when one was taken meanwhile.
 start_server() {
   export ORVANE_DB_DIR=$work/$1 ORVANE_DB_PORT
-  ORVANE_DB_PORT=$(free_port)
   started+=("$ORVANE_DB_DIR")
-  "$ROOT/tools/db-server.sh" start >/dev/null
-  eval "$("$ROOT/tools/db-server.sh" env)"
+  local try
+  for try in 1 2 3; do
+    ORVANE_DB_PORT=$(free_port)
+    if "$ROOT/tools/db-server.sh" start >"$work/start-$1.log" 2>&1; then
+      eval "$("$ROOT/tools/db-server.sh" env)"
+      return 0
+    fi
+    "$ROOT/tools/db-server.sh" stop >/dev/null 2>&1 || true
+  done
+  cat "$work/start-$1.log" >&2
+  fail "le serveur privé $1 n'a pas démarré"
 }
 sql() { "$ROOT/tools/db-server.sh" sql -N -e "$1"; }
 
@@ -87,7 +96,7 @@ après : $after"
 echo "Serveur d'un établissement : ${#programs[@]} programmes de tests et 2 bancs d'essai l'ont refusé, rien n'a changé."
 
 # 2. A fresh server, then the same server again.
-"$ROOT/tools/db-server.sh" stop
+"$ROOT/tools/db-server.sh" stop >/dev/null || fail "le serveur de l'établissement ne s'est pas arrêté"
 start_server fresh
 for run in 1 2; do
   "$ONE_PROGRAM" --gtest_color=no --gtest_filter='UniteCDepartementTest.*' >"$work/run$run.log" 2>&1 \
