@@ -21,14 +21,27 @@ void requireTransaction()
 
 void RequireRight(const QString& login, const QString& right)
 {
+    RequireRights(login, {right});
+}
+
+void RequireRights(const QString& login, const QStringList& rights)
+{
     requireTransaction();
+    QStringList wanted = rights;
+    wanted.removeDuplicates();
+    QVariantList values(wanted.cbegin(), wanted.cend());
+    values.append(login);
+    const QString held = wanted.isEmpty() ? QStringLiteral("0")
+                                          : QStringLiteral("(SELECT COUNT(DISTINCT D.droit) FROM droits D "
+                                                           "WHERE D.utilisateur = U.login AND D.droit IN (%1))")
+                                                .arg(Placeholders(int(wanted.size())));
     const SqlResult account = KVDataModule->Year().run(
-        QStringLiteral("SELECT U.etat, EXISTS (SELECT 1 FROM droits D WHERE D.utilisateur = U.login "
-                       "AND D.droit = ?) AS holds FROM utilisateur U WHERE U.login = ? LOCK IN SHARE MODE"),
-        {right, login});
+        QStringLiteral("SELECT U.etat, %1 AS holds FROM utilisateur U WHERE U.login = ? LOCK IN SHARE MODE")
+            .arg(held),
+        values);
     if (account.isEmpty() || account.text("etat") != QStringLiteral("1"))
         throw AppError(AccountDeactivated);
-    if (account.value("holds").toInt() != 1)
+    if (account.value("holds").toInt() != wanted.size())
         throw AppError(RightWithdrawn);
 }
 

@@ -34,13 +34,14 @@ TFormAddFraisToNiveau::TFormAddFraisToNiveau(const QString& annee, QWidget* pare
 void TFormAddFraisToNiveau::BitBtn1Click()
 {
     const std::shared_ptr<TCFrais> frais = Entity::CurrentObject<TCFrais>(ComboBoxFrais);
-    if (!frais || !CNiveau) {
+    if (!frais || !CNiveau || !LiensLus) {
         MessageDialogs::Plain(QStringLiteral("Aucune Frais sélectionnée"), this);
         return;
     }
     try {
         const auto outcome = ParametrageFraisParNiveau::AttacherFrais(frais->GetId(), CNiveau->GetCode(),
-                                                                      CheckBoxOptionnel->isChecked(), m_annee);
+                                                                      CheckBoxOptionnel->isChecked(), m_annee,
+                                                                      Login, *LiensLus);
         if (outcome == ParametrageFraisParNiveau::Rattachement::PlusieursLiensAnnules) {
             MessageDialogs::Plain(QStringLiteral("Impossible de valider cette opération. Un problème est survenu.\r\n"
                                                  "Plusieurs lignes pour une requête qui doit retourner une seule."),

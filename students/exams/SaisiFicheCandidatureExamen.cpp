@@ -43,6 +43,7 @@ TFormSaisiFicheCandidatureExamen::TFormSaisiFicheCandidatureExamen(const Student
 void TFormSaisiFicheCandidatureExamen::Ouvrir(TCEleveExamen* candidature)
 {
     CEleveExamen = candidature;
+    m_lue = CandidaturesExamen::Lue(*candidature);
     ExamenBEPC = CandidaturesExamen::EstBEPC(candidature->GetExamen().get());
     EF2RadioGroup->setEnabled(!ExamenBEPC);
     EPSRadioGroup->SetItemIndex(CandidaturesExamen::EPSIndex(candidature->GetEPS()));
@@ -69,7 +70,7 @@ void TFormSaisiFicheCandidatureExamen::BitBtn1Click()
         return;
     try {
         CandidaturesExamen::Enregistrer(m_session.Login, *CEleveExamen,
-                                        CandidaturesExamen::LibelleEnregistrement(*CEleveExamen, choix));
+                                        CandidaturesExamen::LibelleEnregistrement(*CEleveExamen, choix), m_lue);
     } catch (const std::exception& error) {
         MessageDialogs::Error(QStringLiteral("Une erreur est survenue : \r\n") + ErrorText(error), this);
         return;

@@ -231,7 +231,7 @@ TEST_F(FraisParEleveTest, AFeePaidMeanwhileCannotBeWithdrawn)
     receipt("00002/12", "E1", pensionLink, pension, 1000, "A");
     ParametrageFraisParEleve::Retrait outcome{};
     ParametrageFraisParEleve::RetirerFrais(TCFrais(pension.id, "Pension", 20000, 1), {"E1", "Nom E1", "Jean"}, Year,
-                                           session.Login, outcome);
+                                           session.Login, *ParametrageFraisParEleve::FraisLus("E1"), outcome);
     EXPECT_EQ(outcome, ParametrageFraisParEleve::Retrait::VersementsValides);
     EXPECT_EQ(rowsOf("E1", pension), (QStringList{"10000.00 V", "10000.00 V"}));
 }

@@ -112,7 +112,8 @@ TEST_F(FraisParNiveauTest, AnOptionalFeeOrAnEmptyLevelOnlyGetsTheLink)
     EXPECT_EQ(gridLabels(*form), (QStringList{"Pension Oui"}));
 
     addLevel("4E", 3);
-    ParametrageFraisParNiveau::AttacherFrais(pension.id, "4E", false, Year);
+    ParametrageFraisParNiveau::AttacherFrais(pension.id, "4E", false, Year, session.Login,
+                                             *ParametrageFraisParNiveau::LiensDuNiveau("4E"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau WHERE code_niveau = '4E' AND optionnel = '0'"), 1);
 }
@@ -122,7 +123,8 @@ TEST_F(FraisParNiveauTest, AFeeDeletedFromAnotherDeskIsNotGivenToTheLevel)
     year("DELETE FROM tranche WHERE id_frais = ?", {pension.id});
     year("DELETE FROM frais WHERE id = ?", {pension.id});
     try {
-        ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", false, Year);
+        ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", false, Year, session.Login,
+                                             *ParametrageFraisParNiveau::LiensDuNiveau("6E"));
         ADD_FAILURE() << "attached";
     } catch (const AppError& error) {
         EXPECT_EQ(error.message(), "Ce frais n'existe plus : il a été supprimé depuis un autre poste.");
@@ -233,7 +235,8 @@ TEST_F(FraisParNiveauTest, CancelledReceiptsMakeTheRetireACancellationUndoneByAt
 TEST_F(FraisParNiveauTest, AReactivatedLinkTakesTheKindChosenNow)
 {
     const int link6 = link(pension, "6E", "A", "1");
-    ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", false, Year);
+    ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", false, Year, session.Login,
+                                             *ParametrageFraisParNiveau::LiensDuNiveau("6E"));
     EXPECT_EQ(year("SELECT optionnel, etat FROM frais_niveau WHERE id = ?", {link6}).text("optionnel"), "0");
     EXPECT_EQ(rowsOf("A1"), standard);
 }
@@ -316,9 +319,11 @@ TEST_F(FraisParNiveauTest, AttachingAMandatoryFeeToALevelRefreshesTheStatisticsA
         if (sql.startsWith("ANALYZE"))
             analysed.append(sql + (KVDataModule->InTransaction() ? " (in transaction)" : ""));
     });
-    ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", true, Year);
+    ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", true, Year, session.Login,
+                                             *ParametrageFraisParNiveau::LiensDuNiveau("6E"));
     EXPECT_TRUE(analysed.isEmpty());
-    ParametrageFraisParNiveau::AttacherFrais(pension.id, "5E", false, Year);
+    ParametrageFraisParNiveau::AttacherFrais(pension.id, "5E", false, Year, session.Login,
+                                             *ParametrageFraisParNiveau::LiensDuNiveau("5E"));
     SqlRunner::SetStatementObserver({});
     EXPECT_EQ(analysed, QStringList({"ANALYZE TABLE tranche_eleve, solde_eleve_frais"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 3);
