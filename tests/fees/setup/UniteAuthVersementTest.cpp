@@ -71,7 +71,8 @@ TEST_F(AuthVersementFormTest, WithoutAnyGrantNothingShowsTickedAndTheFormShowsWh
     // The form used to show every fee ticked here while the payment refused
     // them all: it shows what is stored, nothing.
     auto form = TFormAuthVersement::Prepare(session, nullptr);
-    EXPECT_EQ(form->ComboBoxUtilisateur->count(), 2);
+    // The two cashiers and the fixture's own account.
+    EXPECT_EQ(form->ComboBoxUtilisateur->count(), 3);
     EXPECT_EQ(form->ComboBoxUtilisateur->currentText(), "Ateba");
     EXPECT_EQ(listed(*form), (QStringList{"Pension:0", "Tenue:0", "Cantine:0"}));
     EXPECT_TRUE(TCFrais::GetFraisToPay("caisse1", "E001").isEmpty());

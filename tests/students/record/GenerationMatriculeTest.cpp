@@ -80,8 +80,8 @@ TEST_F(GenerationMatriculeTest, SavingAClassFormatTwiceKeepsOneRowForTheScope)
     EXPECT_TRUE(form->EditExemple->text().startsWith("LYC"));
 }
 
-// The network fails after the new format reached the server: the server
-// wrote it, its reply was lost. Written again, the scope would hold two
+// The network fails after the new format's commit reached the server: the
+// server wrote it, its reply was lost. Written again, the scope would hold two
 // formats, and a later edit would change only one.
 TEST_F(GenerationMatriculeTest, FormatWhoseReplyIsLostIsSavedOnceAndTheUserIsToldToCheck)
 {
@@ -89,7 +89,7 @@ TEST_F(GenerationMatriculeTest, FormatWhoseReplyIsLostIsSavedOnceAndTheUserIsTol
     chooseClass(QStringLiteral("Sixième B"));
     fixed(form->Prefixe, QStringLiteral("LYC"));
     generated(form->Suffixe, 2, 4, 4);
-    relay->cutAfterStatement("INSERT INTO generation_matricule");
+    relay->cutAfterStatement("COMMIT");
     form->ButtonEnregistrer->click();
 
     EXPECT_TRUE(relay->hasCut());
