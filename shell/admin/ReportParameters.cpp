@@ -1,4 +1,5 @@
 #include "shell/admin/ReportParameters.h"
+#include "data/DuplicateKey.h"
 #include "data/GuardedWrite.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordChangedElsewhere.h"
@@ -24,8 +25,8 @@ void ReportParameters::Save(const UserSession& session, const QString& titreRecu
         guard.Replacing(*read);
     } else {
         // The form found no row: a first save. Another desk's first save
-        // since then is not overwritten; both inserting at the same instant
-        // share the first id, which the server refuses twice.
+        // since then is not written over; one at the same instant meets the
+        // unique key below.
         guard.Checking([] {
             if (!Read().isEmpty())
                 throw RecordChangedElsewhere(RecordAsRead::ChangedElsewhere(QStringLiteral("les paramètres des états")));
@@ -36,10 +37,19 @@ void ReportParameters::Save(const UserSession& session, const QString& titreRecu
     const QString titre = titreRecu.trimmed();
     const QVariant format =
         formatBulletin.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(formatBulletin);
-    if (Read().isEmpty()) {
-        year.run(QStringLiteral("INSERT INTO parametre_etat (id, format_bulletin, titre_recu) "
-                                "VALUES(1, ?, ?)"),
-                 {format, titre});
+    if (!read) {
+        // The form read none: the first save of the year. A unique key lets
+        // one row in, so that a second desk's first save is refused rather
+        // than written over the first, or beside it.
+        try {
+            year.run(QStringLiteral("INSERT INTO parametre_etat (format_bulletin, titre_recu) "
+                                    "VALUES(?, ?)"),
+                     {format, titre});
+        } catch (const AppError& error) {
+            if (IsDuplicateKey(error))
+                throw RecordChangedElsewhere(RecordAsRead::ChangedElsewhere(QStringLiteral("les paramètres des états")));
+            throw;
+        }
     } else if (formatBulletin.isEmpty()) {
         year.run(QStringLiteral("UPDATE parametre_etat SET titre_recu = ?"), {titre});
     } else {
