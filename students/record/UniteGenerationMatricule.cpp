@@ -376,11 +376,14 @@ void TFormGenerationMatricule::ButtonEnregistrerClick()
     } catch (const AppError& error) {
         KVDataModule->CloseAllDataSet();
         ShowSaveFailure(QStringLiteral("Une erreur est survenue.\r\n"), error, MessageKind::Error, this);
-        return;
     }
-    // What is stored now is what the next save compares with.
+    // What is stored now, whatever became of the save, is what the next one
+    // compares with.
     QString level;
     QString codeEntite;
-    if (scope(level, codeEntite, false))
-        m_formatLu = GenerationMatricule::FormatLu(level, codeEntite);
+    try {
+        if (scope(level, codeEntite, false))
+            m_formatLu = GenerationMatricule::FormatLu(level, codeEntite);
+    } catch (const AppError&) {
+    }
 }
