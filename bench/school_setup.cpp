@@ -125,10 +125,15 @@ int main(int argc, char* argv[])
         const int fourth = count(db, "SELECT COUNT(*) AS n FROM eleve E INNER JOIN classe C ON C.code = E.idclasse "
                                      "WHERE C.niv = '4E'");
         const int fee = addFee(db, QStringLiteral("Frais 4E"), 1);
-        // Attaching a fee opens and commits its own transaction.
+        // Attaching a fee opens and commits its own transaction, as a user
+        // holding the right, with the level's fees as the form read them.
+        db.run("INSERT IGNORE INTO utilisateur (login, pass, nom) VALUES ('bench', SHA1('x'), 'bench')");
+        db.run("INSERT INTO droits (utilisateur, droit) VALUES ('bench', 'PARAMETRE_FRAIS_PAR_NIVEAU')");
+        const auto liens = ParametrageFraisParNiveau::LiensDuNiveau(QStringLiteral("4E"));
         QElapsedTimer attach;
         attach.start();
-        ParametrageFraisParNiveau::AttacherFrais(fee, QStringLiteral("4E"), false, dataset.year);
+        ParametrageFraisParNiveau::AttacherFrais(fee, QStringLiteral("4E"), false, dataset.year,
+                                                 QStringLiteral("bench"), *liens);
         out << "mandatory fee of 3 instalments attached to a level of " << fourth << " students: "
             << attach.elapsed() << " ms\n";
 

@@ -4,21 +4,26 @@
 #include "data/RecordChangedElsewhere.h"
 #include "platform/sql/AppError.h"
 
-RecordAsRead::RecordAsRead(RecordLock record, QStringList columns, QString changedMessage, QVariantList values)
+RecordAsRead::RecordAsRead(RecordLock record, QStringList columns, QString changedMessage,
+                           QVariantList columnValues, QVariantList values)
     : m_record(std::move(record)),
       m_columns(std::move(columns)),
       m_changedMessage(std::move(changedMessage)),
+      m_columnValues(std::move(columnValues)),
       m_values(std::move(values))
 {
 }
 
-std::optional<QVariantList> RecordAsRead::storedValues(const RecordLock& record, const QStringList& columns)
+std::optional<QVariantList> RecordAsRead::storedValues(const RecordLock& record, const QStringList& columns,
+                                                       const QVariantList& columnValues)
 {
+    QVariantList bound = columnValues;
+    bound.append(record.key);
     // Table and columns are named by the program, never by input.
     const SqlResult rows = KVDataModule->Year().run(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(QStringLiteral(", ")), record.table,
                                                              record.keyColumn),
-        {record.key});
+        bound);
     if (rows.isEmpty())
         return std::nullopt;
     QVariantList values;
@@ -30,10 +35,16 @@ std::optional<QVariantList> RecordAsRead::storedValues(const RecordLock& record,
 std::optional<RecordAsRead> RecordAsRead::Find(const RecordLock& record, const QStringList& columns,
                                                const QString& changedMessage)
 {
-    std::optional<QVariantList> values = storedValues(record, columns);
+    return Find(record, columns, changedMessage, {});
+}
+
+std::optional<RecordAsRead> RecordAsRead::Find(const RecordLock& record, const QStringList& columns,
+                                               const QString& changedMessage, const QVariantList& columnValues)
+{
+    std::optional<QVariantList> values = storedValues(record, columns, columnValues);
     if (!values)
         return std::nullopt;
-    return RecordAsRead(record, columns, changedMessage, std::move(*values));
+    return RecordAsRead(record, columns, changedMessage, columnValues, std::move(*values));
 }
 
 std::optional<RecordAsRead> RecordAsRead::FindOnlyRow(const QString& table, const QString& subject, bool feminine,
@@ -47,6 +58,12 @@ std::optional<RecordAsRead> RecordAsRead::FindOnlyRow(const QString& table, cons
     return Find({table, QStringLiteral("id"), row.value(QStringLiteral("id")),
                  RecordLock::DeletedElsewhere(capitalised, feminine)},
                 columns, ChangedElsewhere(subject));
+}
+
+RecordAsRead RecordAsRead::AsShown(const RecordLock& record, const QStringList& columns,
+                                   const QString& changedMessage, const QVariantList& values)
+{
+    return RecordAsRead(record, columns, changedMessage, {}, values);
 }
 
 RecordAsRead RecordAsRead::Read(const RecordLock& record, const QStringList& columns, const QString& changedMessage)
@@ -68,7 +85,7 @@ void RecordAsRead::LockUnchanged() const
     m_record.Lock();
     // Read after the lock: what another workstation committed before we
     // locked is what we compare with.
-    const std::optional<QVariantList> stored = storedValues(m_record, m_columns);
+    const std::optional<QVariantList> stored = storedValues(m_record, m_columns, m_columnValues);
     if (!stored)
         throw AppError(m_record.goneMessage);
     if (*stored != m_values)

@@ -19,11 +19,20 @@ public:
     // `changedMessage` is what a save refused by CheckUnchanged tells the user.
     static std::optional<RecordAsRead> Find(const RecordLock& record, const QStringList& columns,
                                             const QString& changedMessage);
+    // The same with columns that are expressions over rows naming the record
+    // (a student's rows of one fee), their placeholders bound to
+    // columnValues: what another desk changes in those rows is caught too.
+    static std::optional<RecordAsRead> Find(const RecordLock& record, const QStringList& columns,
+                                            const QString& changedMessage, const QVariantList& columnValues);
     // The row of a table that holds one (keyed by its "id"; the lowest when
     // there are several), named for the user as `subject` ("l'identité de
     // l'établissement"); none when the table is empty.
     static std::optional<RecordAsRead> FindOnlyRow(const QString& table, const QString& subject, bool feminine,
                                                    const QStringList& columns);
+    // The record as a list showed it (its values in the columns' order), for
+    // a change asked from the list itself.
+    static RecordAsRead AsShown(const RecordLock& record, const QStringList& columns, const QString& changedMessage,
+                                const QVariantList& values);
     // The same, raising AppError(record.goneMessage) when the record is gone.
     static RecordAsRead Read(const RecordLock& record, const QStringList& columns, const QString& changedMessage);
 
@@ -39,19 +48,25 @@ public:
     void LockUnchanged() const;
 
     // The same columns read again, as stored now (the record's lock not taken).
-    std::optional<RecordAsRead> Reread() const { return Find(m_record, m_columns, m_changedMessage); }
+    std::optional<RecordAsRead> Reread() const
+    {
+        return Find(m_record, m_columns, m_changedMessage, m_columnValues);
+    }
 
     // "Un autre poste a modifié cette classe depuis l'ouverture de la fiche :
     // rien n'a été enregistré." and how the form goes on, from "cette classe".
     static QString ChangedElsewhere(const QString& subject);
 
 private:
-    RecordAsRead(RecordLock record, QStringList columns, QString changedMessage, QVariantList values);
+    RecordAsRead(RecordLock record, QStringList columns, QString changedMessage, QVariantList columnValues,
+                 QVariantList values);
 
-    static std::optional<QVariantList> storedValues(const RecordLock& record, const QStringList& columns);
+    static std::optional<QVariantList> storedValues(const RecordLock& record, const QStringList& columns,
+                                                    const QVariantList& columnValues);
 
     RecordLock m_record;
     QStringList m_columns;
     QString m_changedMessage;
+    QVariantList m_columnValues;
     QVariantList m_values;
 };

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // The user's rights as stored now, not as they were at his login. An
 // administrator may deactivate an account or withdraw a right while the
@@ -18,6 +19,10 @@ inline const QString Payment = QStringLiteral("VERSEMENT_AJOUT");
 inline const QString Cancellation = QStringLiteral("VERSEMENT_ANNULE");
 inline const QString StudentEdit = QStringLiteral("ELEVE_MODIFICATION");
 inline const QString StudentDeletion = QStringLiteral("ELEVE_SUPPRESSION");
+// Sub-rights of the student edit: needed only by a save that changes their field.
+inline const QString StudentName = QStringLiteral("ELEVE_MODIFICATION_NOM");
+inline const QString StudentBirthDate = QStringLiteral("ELEVE_MODIFICATION_DATE_NAISSANCE");
+inline const QString StudentPhoto = QStringLiteral("ELEVE_MODIFICATION_PHOTO");
 
 inline const QString AccountDeactivated = QStringLiteral(
     "Vos droits ont changé depuis votre connexion : votre compte a été désactivé. Rien n'a été enregistré.");
@@ -30,6 +35,8 @@ inline const QString FeeWithdrawn = QStringLiteral(
 
 // The account is still active and still holds the right.
 void RequireRight(const QString& login, const QString& right);
+// The same for several rights at once, in one read.
+void RequireRights(const QString& login, const QStringList& rights);
 
 // RequireRight, and the fees among idsFrais that he may still collect
 // (auth_frais), read in the same statement: those fees' rows stay locked

@@ -102,7 +102,7 @@ CREATE TABLE droits (
 -- Audit journal of the users' actions.
 CREATE TABLE journal (
   numero      INT          NOT NULL AUTO_INCREMENT,
-  utilisateur VARCHAR(30)  NULL,       -- login
+  utilisateur VARCHAR(30)  NULL,       -- utilisateur.login, kept as written
   libelle     TEXT         NULL,       -- free label of the action
   poste       VARCHAR(255) NULL,       -- computer name - IP address
   operation   VARCHAR(50)  NULL,       -- "Ajout", "Modification", ...
@@ -306,7 +306,7 @@ CREATE TABLE eleve (
   dnais          DATE          NULL,       -- date of birth
   lnais          VARCHAR(100)  NULL,       -- place of birth
   idclasse       VARCHAR(15)   NOT NULL,   -- classe.code
-  enregistre_par VARCHAR(30)   NULL,       -- login of the registering user
+  enregistre_par VARCHAR(30)   NULL,       -- utilisateur.login of the registering user
   redoublant     CHAR(1)       NOT NULL DEFAULT '0',
   en_regle       CHAR(1)       NOT NULL DEFAULT '0',  -- '1' owes nothing
   montant_verse  DECIMAL(15,2) NOT NULL DEFAULT 0,    -- total of his valid receipts
@@ -319,7 +319,7 @@ CREATE TABLE eleve (
 
 -- Student photos (BMP bytes), one row per student.
 CREATE TABLE photos (
-  matricule VARCHAR(30) NOT NULL,
+  matricule VARCHAR(30) NOT NULL,  -- eleve.mat
   photo     MEDIUMBLOB  NULL,
   PRIMARY KEY (matricule)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -446,7 +446,7 @@ CREATE TABLE recu (
   mat_eleve            VARCHAR(30)   NOT NULL,             -- eleve.mat
   `date`               DATE          NULL,                 -- server date of the payment
   heure                TIME          NULL,                 -- server time, whole minutes
-  login_utilisateur    VARCHAR(30)   NULL,                 -- cashier
+  login_utilisateur    VARCHAR(30)   NULL,                 -- utilisateur.login of the cashier
   etat                 CHAR(1)       NOT NULL DEFAULT 'V', -- 'V' valid, 'A' cancelled
   numero_quitancier    VARCHAR(30)   NULL DEFAULT NULL,    -- bank deposit reference
   id_banque            INT           NULL DEFAULT NULL,    -- banque.id
@@ -638,9 +638,9 @@ CREATE TABLE notes_sequentielles (
 -- Averages per marking period (-1 when not computed).
 CREATE TABLE moyenne_seq (
   id       INT          NOT NULL AUTO_INCREMENT,
-  eleve    VARCHAR(30)  NOT NULL,
+  eleve    VARCHAR(30)  NOT NULL,  -- eleve.mat
   moyenne  DECIMAL(5,2) NULL,
-  classe   VARCHAR(15)  NULL,
+  classe   VARCHAR(15)  NULL,  -- classe.code
   sequence VARCHAR(20)  NULL,
   PRIMARY KEY (id),
   KEY moyenne_seq_eleve (eleve)
@@ -649,9 +649,9 @@ CREATE TABLE moyenne_seq (
 -- Averages per term (-1 when not computed).
 CREATE TABLE moyenne_trim (
   id        INT          NOT NULL AUTO_INCREMENT,
-  eleve     VARCHAR(30)  NOT NULL,
+  eleve     VARCHAR(30)  NOT NULL,  -- eleve.mat
   moyenne   DECIMAL(5,2) NULL,
-  classe    VARCHAR(15)  NULL,
+  classe    VARCHAR(15)  NULL,  -- classe.code
   trimestre VARCHAR(20)  NULL,
   PRIMARY KEY (id),
   KEY moyenne_trim_eleve (eleve)
@@ -660,9 +660,9 @@ CREATE TABLE moyenne_trim (
 -- Yearly averages (-1 when not computed).
 CREATE TABLE moyenne_an (
   id      INT          NOT NULL AUTO_INCREMENT,
-  eleve   VARCHAR(30)  NOT NULL,
+  eleve   VARCHAR(30)  NOT NULL,  -- eleve.mat
   moyenne DECIMAL(5,2) NULL,
-  classe  VARCHAR(15)  NULL,
+  classe  VARCHAR(15)  NULL,  -- classe.code
   PRIMARY KEY (id),
   KEY moyenne_an_eleve (eleve)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -670,7 +670,7 @@ CREATE TABLE moyenne_an (
 -- Assessment averages of the marks module.
 CREATE TABLE moyenne_evaluation (
   id              INT          NOT NULL AUTO_INCREMENT,
-  MATRICULE_ELEVE VARCHAR(30)  NOT NULL,
+  MATRICULE_ELEVE VARCHAR(30)  NOT NULL,  -- eleve.mat
   moyenne         DECIMAL(5,2) NULL,
   PRIMARY KEY (id),
   KEY moyenne_evaluation_eleve (MATRICULE_ELEVE)
@@ -709,7 +709,7 @@ CREATE TABLE classe_lecon (
 -- Sanctions of students.
 CREATE TABLE sanction (
   id    INT         NOT NULL AUTO_INCREMENT,
-  eleve VARCHAR(30) NOT NULL,
+  eleve VARCHAR(30) NOT NULL,  -- eleve.mat
   PRIMARY KEY (id),
   KEY sanction_eleve (eleve)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -717,7 +717,7 @@ CREATE TABLE sanction (
 -- Absences of students.
 CREATE TABLE absenceelv (
   id    INT         NOT NULL AUTO_INCREMENT,
-  eleve VARCHAR(30) NOT NULL,
+  eleve VARCHAR(30) NOT NULL,  -- eleve.mat
   PRIMARY KEY (id),
   KEY absenceelv_eleve (eleve)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -725,7 +725,7 @@ CREATE TABLE absenceelv (
 -- Discipline waivers of students.
 CREATE TABLE derogation (
   id    INT         NOT NULL AUTO_INCREMENT,
-  eleve VARCHAR(30) NOT NULL,
+  eleve VARCHAR(30) NOT NULL,  -- eleve.mat
   PRIMARY KEY (id),
   KEY derogation_eleve (eleve)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -733,7 +733,7 @@ CREATE TABLE derogation (
 -- Text messages sent about students.
 CREATE TABLE sms (
   id        INT         NOT NULL AUTO_INCREMENT,
-  mat_eleve VARCHAR(30) NOT NULL,
+  mat_eleve VARCHAR(30) NOT NULL,  -- eleve.mat
   PRIMARY KEY (id),
   KEY sms_eleve (mat_eleve)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

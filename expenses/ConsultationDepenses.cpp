@@ -1,5 +1,6 @@
 #include "expenses/ConsultationDepenses.h"
 #include "data/DataTransaction.h"
+#include "data/GuardedWrite.h"
 #include "data/KVDataModuleU.h"
 #include "expenses/ExpenseRights.h"
 #include "data/ListOrder.h"
@@ -25,6 +26,19 @@ QString ordre(const QString& trich, const QString& trisens)
     if (trich == QStringLiteral("date_depense"))
         return QStringLiteral("ORDER BY date_depense %1, nom_charge ASC, nom_categorie ASC, mtant ASC, id_lignedepense ASC").arg(sens);
     return QStringLiteral("ORDER BY mtant %1, nom_charge ASC, nom_categorie ASC, date_depense ASC, id_lignedepense ASC").arg(sens);
+}
+
+const QString ligneSupprimee = RecordLock::DeletedElsewhere(QStringLiteral("Cette ligne de dépense"), true);
+const QStringList ligneColonnes{QStringLiteral("mtant"), QStringLiteral("id_charge")};
+
+RecordLock ligne(const QVariant& id)
+{
+    return {QStringLiteral("lignedepense"), QStringLiteral("id"), id, ligneSupprimee};
+}
+
+QString ligneModifiee()
+{
+    return RecordAsRead::ChangedElsewhere(QStringLiteral("cette ligne de dépense"));
 }
 
 } // namespace
@@ -62,21 +76,42 @@ SqlResult ConsultationDepenses::Liste(const Filtre& filtre)
     return run(sql + ordre(filtre.trich, filtre.trisens), values);
 }
 
-void ConsultationDepenses::ModifierMontant(const UserSession& session, int idLigneDepense, Cents montant)
+std::optional<RecordAsRead> ConsultationDepenses::LigneLue(int idLigneDepense)
+{
+    return RecordAsRead::Find(ligne(idLigneDepense), ligneColonnes, ligneModifiee());
+}
+
+RecordAsRead ConsultationDepenses::LigneMontree(const SqlResult& liste, int row)
+{
+    return RecordAsRead::AsShown(ligne(liste.value(row, QStringLiteral("id_lignedepense"))), ligneColonnes,
+                                 ligneModifiee(),
+                                 {liste.value(row, QStringLiteral("mtant")), liste.value(row, QStringLiteral("id_charge"))});
+}
+
+void ConsultationDepenses::ModifierMontant(const UserSession& session, const RecordAsRead& ligneLue, Cents montant)
 {
     RequireExpenseWrite(session);
     if (montant <= 0)
         throw AppError(QStringLiteral("La valeur saisie est incorrecte."));
     RunInTransaction([&] {
-        RecordLock{QStringLiteral("lignedepense"), QStringLiteral("id"), idLigneDepense,
-                   RecordLock::DeletedElsewhere(QStringLiteral("Cette ligne de dépense"), true)}
-            .Lock();
-        run(QStringLiteral("UPDATE lignedepense SET mtant = ? WHERE id = ?"), {FromCents(montant), idLigneDepense});
+        GuardedWrite(Write::ExpenseLineAmount, session.Login).Replacing(ligneLue).Enter();
+        run(QStringLiteral("UPDATE lignedepense SET mtant = ? WHERE id = ?"), {FromCents(montant), ligneLue.key()});
     });
 }
 
-void ConsultationDepenses::AnnulerLigne(const UserSession& session, int idLigneDepense)
+void ConsultationDepenses::AnnulerLigne(const UserSession& session, const RecordAsRead& ligneLue)
 {
     RequireExpenseWrite(session);
-    RunInTransaction([&] { run(QStringLiteral("DELETE FROM lignedepense WHERE id = ?"), {idLigneDepense}); });
+    RunInTransaction([&] {
+        const GuardedWrite guard = GuardedWrite(Write::ExpenseLineCancellation, session.Login).Replacing(ligneLue);
+        try {
+            guard.Enter();
+        } catch (const AppError& error) {
+            // Gone: cancelled at another desk, and told as such.
+            if (error.message() == ligneSupprimee)
+                throw AppError(DejaAnnulee);
+            throw;
+        }
+        run(QStringLiteral("DELETE FROM lignedepense WHERE id = ?"), {ligneLue.key()});
+    });
 }

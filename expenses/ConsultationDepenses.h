@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 #include "fees/accounts/MoneyCents.h"
 #include "platform/sql/SqlResult.h"
@@ -28,8 +29,20 @@ public:
     // id_charge, id_depense, numero_depense.
     static SqlResult Liste(const Filtre& filtre);
 
-    // Writes need the session's right to write expenses; each raises AppError
-    // after the rollback.
-    static void ModifierMontant(const UserSession& session, int idLigneDepense, Cents montant);
-    static void AnnulerLigne(const UserSession& session, int idLigneDepense);
+    // The line as the consultation shows it, read when a change is asked:
+    // the change compares it under the line's lock, so that another desk's
+    // change is never overwritten unseen. None when the line is gone.
+    static std::optional<RecordAsRead> LigneLue(int idLigneDepense);
+    // The same as a row of Liste shows it.
+    static RecordAsRead LigneMontree(const SqlResult& liste, int row);
+
+    inline static const QString DejaAnnulee = QStringLiteral(
+        "Cette ligne de dépense a déjà été annulée depuis un autre poste : rien n'a été fait. "
+        "La liste montre maintenant les dépenses enregistrées.");
+
+    // Writes need the right to write expenses, in the session and as stored
+    // now; each raises AppError after the rollback.
+    static void ModifierMontant(const UserSession& session, const RecordAsRead& ligneLue, Cents montant);
+    // A line already cancelled at another desk raises DejaAnnulee.
+    static void AnnulerLigne(const UserSession& session, const RecordAsRead& ligneLue);
 };

@@ -1,5 +1,6 @@
 #include "expenses/depenseU.h"
 #include "data/KVDataModuleU.h"
+#include "data/RecordLock.h"
 #include "data/ui/EntityCombos.h"
 #include "expenses/ConsultationDepenses.h"
 #include "expenses/ExpenseRights.h"
@@ -207,8 +208,16 @@ void Tdepense::BitBtn2Click()
         return;
     }
     Tenregseps dialog(m_session, this);
-    dialog.idLigneDepense = DBGrid1->Value(QStringLiteral("id_lignedepense")).toInt();
-    dialog.JvValidateEdit1->SetScaled(CentsOf(DBGrid1->Value(QStringLiteral("mtant"))));
+    // Read now, not from the list: the change compares with the amount shown.
+    std::optional<RecordAsRead> lue;
+    RunGuarded(this, [&] { lue = ConsultationDepenses::LigneLue(DBGrid1->Value(QStringLiteral("id_lignedepense")).toInt()); });
+    if (!lue) {
+        RefuseExpenseInput(RecordLock::DeletedElsewhere(QStringLiteral("Cette ligne de dépense"), true), this);
+        RunGuarded(this, [this] { rafraichtab(); });
+        return;
+    }
+    dialog.LigneLue = lue;
+    dialog.JvValidateEdit1->SetScaled(CentsOf(lue->value(QStringLiteral("mtant"))));
     dialog.OnChanged = [this] { rafraichtab(); };
     dialog.setWindowTitle(ExpenseCaption(QStringLiteral(" -- Saisissez le nouveau montant.")));
     ShowModal(dialog);
@@ -222,9 +231,13 @@ void Tdepense::BitBtn3Click()
     }
     if (!MessageDialogs::Confirm(QStringLiteral("Voulez-vous vraiment annuler cette dépense ?"), this))
         return;
-    const int id = DBGrid1->Value(QStringLiteral("id_lignedepense")).toInt();
-    if (!RunExpenseWrite(this, [&] { ConsultationDepenses::AnnulerLigne(m_session, id); }))
+    // The line as the list shows it: a line changed or cancelled at another
+    // desk since the list was read is not cancelled unseen.
+    const RecordAsRead lue = ConsultationDepenses::LigneMontree(DBGrid1->Rows(), DBGrid1->CurrentRecord());
+    if (!RunExpenseWrite(this, [&] { ConsultationDepenses::AnnulerLigne(m_session, lue); })) {
+        RunGuarded(this, [this] { rafraichtab(); });
         return;
+    }
     RunGuarded(this, [this] { rafraichtab(); });
     // Told only once the deletion is committed.
     MessageDialogs::Plain(QStringLiteral("Suppression réalisée avec succès."), this);

@@ -32,11 +32,17 @@ void Tenregseps::BitBtn1Click()
     }
     if (!MessageDialogs::Confirm(QStringLiteral("Confirmez-vous cette modification ?"), this))
         return;
-    // A failed change leaves the dialog open with the amount typed.
-    if (!RunExpenseWrite(this, [this] {
-            ConsultationDepenses::ModifierMontant(m_session, idLigneDepense, JvValidateEdit1->Scaled());
-        }))
+    if (!LigneLue)
         return;
+    // A failed change leaves the dialog open with the amount typed; the next
+    // one compares with the line as stored now.
+    if (!RunExpenseWrite(this, [this] {
+            ConsultationDepenses::ModifierMontant(m_session, *LigneLue, JvValidateEdit1->Scaled());
+        })) {
+        if (const auto stored = LigneLue->Reread())
+            LigneLue = stored;
+        return;
+    }
     if (OnChanged)
         RunGuarded(this, OnChanged);
     accept();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QPushButton;
 class TFeeNumberEdit;
@@ -15,7 +17,7 @@ class Tenregseps : public QDialog {
 public:
     Tenregseps(const UserSession& session, QWidget* parent = nullptr);
 
-    int idLigneDepense = 0;
+    std::optional<RecordAsRead> LigneLue; // the line as read when the dialog opened
     // Run once the change is committed (the consultation reloads its list).
     std::function<void()> OnChanged;
 

@@ -1,5 +1,6 @@
 #include "fees/accounts/StudentRowLock.h"
 #include "data/KVDataModuleU.h"
+#include "data/SchoolLink.h"
 #include "platform/sql/AppError.h"
 
 #include <algorithm>
@@ -13,10 +14,6 @@ void requireTransaction()
         throw AppError(QStringLiteral("Le verrou d'un élève ne se prend que dans une transaction."));
 }
 
-} // namespace
-
-namespace {
-
 SqlResult lockRow(const QString& sql, const QString& matricule)
 {
     requireTransaction();
@@ -24,6 +21,14 @@ SqlResult lockRow(const QString& sql, const QString& matricule)
     if (row.isEmpty())
         throw AppError(QStringLiteral("Impossible de trouver un élève avec ce matricule : ") + matricule);
     return row;
+}
+
+QStringList inLockOrder(const QStringList& matricules)
+{
+    QStringList ordered = matricules;
+    std::sort(ordered.begin(), ordered.end());
+    ordered.removeDuplicates();
+    return ordered;
 }
 
 } // namespace
@@ -47,9 +52,17 @@ LockedStudent LockStudentRowWithLevel(const QString& matricule)
 void LockStudentRows(const QStringList& matricules)
 {
     requireTransaction();
-    QStringList ordered = matricules;
-    std::sort(ordered.begin(), ordered.end());
-    ordered.removeDuplicates();
-    for (const QString& matricule : ordered)
+    for (const QString& matricule : inLockOrder(matricules))
         LockStudentRow(matricule);
+}
+
+void LockGroupMemberRows(const QStringList& matricules, int idGroupe)
+{
+    requireTransaction();
+    for (const QString& matricule : inLockOrder(matricules)) {
+        const SqlResult row = lockRow(
+            QStringLiteral("SELECT mat, idclasse, id_groupeeleve FROM eleve WHERE mat = ? FOR UPDATE"), matricule);
+        if (row.value("id_groupeeleve").toInt() != idGroupe)
+            throw AppError(SchoolLink::StudentInGroup(matricule, idGroupe).brokenMessage);
+    }
 }

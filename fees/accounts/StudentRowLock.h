@@ -25,3 +25,8 @@ LockedStudent LockStudentRowWithLevel(const QString& matricule);
 // transactions that each pay for several students cannot wait on each other.
 // A payment for a group locks its students this way before its first receipt.
 void LockStudentRows(const QStringList& matricules);
+// The same for the members of a group, each read under his lock still a
+// member of it (the same statements: nothing more for the server to do);
+// raises AppError, before anything is written, for one taken out of the group
+// at another desk, or whose group was emptied and deleted.
+void LockGroupMemberRows(const QStringList& matricules, int idGroupe);

@@ -1,5 +1,9 @@
 #include "fees/setup/ParametrageFraisParEleve.h"
 #include "data/DataTransaction.h"
+#include "data/GuardedWrite.h"
+#include "data/RecordChangedElsewhere.h"
+#include "data/SchoolLink.h"
+#include "data/SchoolRecord.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCEleve.h"
@@ -146,14 +150,28 @@ QList<TCFrais> ParametrageFraisParEleve::FraisNiveau(const QString& matricule, c
                        values));
 }
 
+std::optional<RecordAsRead> ParametrageFraisParEleve::FraisLus(const QString& matricule)
+{
+    return RecordAsRead::Find(SchoolRecord::Student(matricule),
+                              {QStringLiteral("(SELECT GROUP_CONCAT(DISTINCT T.id_frais ORDER BY T.id_frais) "
+                                              "FROM tranche_eleve TE INNER JOIN tranche T ON T.id = TE.id_tranche "
+                                              "WHERE TE.mat_eleve = eleve.mat AND TE.etat = 'V')")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("les frais de cet élève")));
+}
+
 void ParametrageFraisParEleve::AjouterFrais(const TCFrais& frais, const Eleve& eleve, const QString& annee,
-                                            const QString& login)
+                                            const QString& login, const RecordAsRead& fraisLus)
 {
     RunInTransaction([&] {
         // The fee before the student, as a level's fees are given: whoever
         // deletes the fee, and with it its instalments, waits until we end, or
-        // we see it gone and write nothing.
-        CatalogueFrais::Verrouiller(frais.GetId());
+        // we see it gone and write nothing. Then his fees as the list showed
+        // them (his row locked), and the fee still on his level.
+        GuardedWrite(Write::FeeGivenToStudent, login)
+            .NamingLocked(SchoolRecord::Fee(frais.GetId()))
+            .Replacing(fraisLus)
+            .Linked(SchoolLink::FeeOnStudentLevel(frais.GetId(), eleve.Matricule))
+            .Enter();
         const QString before = lockStudent(eleve.Matricule);
         // Two workstations adding the same fee would make him owe it twice.
         if (!FraisEleve(eleve.Matricule, {frais.GetId()}).isEmpty())
@@ -174,10 +192,22 @@ void ParametrageFraisParEleve::AjouterFrais(const TCFrais& frais, const Eleve& e
 }
 
 void ParametrageFraisParEleve::RetirerFrais(const TCFrais& frais, const Eleve& eleve, const QString& annee,
-                                            const QString& login, Retrait& outcome)
+                                            const QString& login, const RecordAsRead& fraisLus, Retrait& outcome)
 {
     outcome = Retrait::Supprime;
     RunInTransaction([&] {
+        // The fee, then his fees as the list showed them, in the order giving takes them.
+        const GuardedWrite guard = GuardedWrite(Write::FeeWithdrawnFromStudent, login)
+                                       .Naming(SchoolRecord::Fee(frais.GetId()))
+                                       .Replacing(fraisLus);
+        try {
+            guard.Enter();
+        } catch (const RecordChangedElsewhere&) {
+            // Withdrawn at another desk: told as such, and journalled once, there.
+            if (FraisEleve(eleve.Matricule, {frais.GetId()}).isEmpty())
+                throw AppError(DejaRetire);
+            throw;
+        }
         // Read under his lock: no payment can slip in between the check and the change.
         const QString before = lockStudent(eleve.Matricule);
         if (!hasReceipts(frais.GetId(), eleve.Matricule, false)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/entities/UniteCFrais.h"
 
 #include <QList>
@@ -47,14 +48,25 @@ public:
     static QList<TCFrais> FraisNiveau(const QString& matricule, const QString& codeNiveau,
                                       const QList<int>& ids);
 
+    // His fees as the form's list shows them, read with the list: giving or
+    // withdrawing a fee compares them under his lock, so that what another
+    // desk gave or withdrew meanwhile is never done twice. None when he is gone.
+    static std::optional<RecordAsRead> FraisLus(const QString& matricule);
+
+    inline static const QString DejaRetire = QStringLiteral(
+        "Ce frais a déjà été retiré à cet élève depuis un autre poste : rien n'a été enregistré. "
+        "La liste montre maintenant ses frais enregistrés.");
+
     // Gives him the fee's standard instalments. Refused (AppError, nothing
-    // written) when he already holds valid rows of it, as when another
-    // workstation has just given it to him.
+    // written) when his fees changed since fraisLus was read, as when another
+    // workstation has just given it to him, or when the fee is no longer on
+    // his level.
     static void AjouterFrais(const TCFrais& frais, const Eleve& eleve, const QString& annee,
-                             const QString& login);
+                             const QString& login, const RecordAsRead& fraisLus);
 
     // Withdraws the fee from him. outcome is set as soon as the way is
-    // known, so that a failure can be told the way it failed.
+    // known, so that a failure can be told the way it failed. A fee another
+    // desk withdrew meanwhile is refused with DejaRetire.
     static void RetirerFrais(const TCFrais& frais, const Eleve& eleve, const QString& annee,
-                             const QString& login, Retrait& outcome);
+                             const QString& login, const RecordAsRead& fraisLus, Retrait& outcome);
 };

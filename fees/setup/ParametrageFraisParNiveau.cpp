@@ -1,4 +1,5 @@
 #include "fees/setup/ParametrageFraisParNiveau.h"
+#include "data/GuardedWrite.h"
 #include "data/SchoolRecord.h"
 #include "data/DataTransaction.h"
 #include "data/TableStatistics.h"
@@ -69,17 +70,31 @@ SqlResult ParametrageFraisParNiveau::FraisDuNiveau(const QString& codeNiveau, co
                {codeNiveau});
 }
 
+std::optional<RecordAsRead> ParametrageFraisParNiveau::LiensDuNiveau(const QString& codeNiveau)
+{
+    return RecordAsRead::Find(SchoolRecord::Level(codeNiveau),
+                              {QStringLiteral("(SELECT GROUP_CONCAT(FN.id_frais, FN.optionnel ORDER BY FN.id_frais) "
+                                              "FROM frais_niveau FN WHERE FN.code_niveau = niveau.code "
+                                              "AND FN.etat = 'V')")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("les frais de ce niveau")));
+}
+
 ParametrageFraisParNiveau::Rattachement ParametrageFraisParNiveau::AttacherFrais(
-    int idFrais, const QString& codeNiveau, bool optionnel, const QString& annee)
+    int idFrais, const QString& codeNiveau, bool optionnel, const QString& annee, const QString& login,
+    const RecordAsRead& liensLus)
 {
     const QString flag = optionnel ? QStringLiteral("1") : QStringLiteral("0");
     bool levelRowsInserted = false;
     Rattachement outcome = Rattachement::Rattache;
     RunInTransaction([&] {
         // The fee and the level first: a deletion of either waits until we
-        // end, or we see it gone and write nothing.
-        CatalogueFrais::Verrouiller(idFrais);
-        SchoolRecord::Level(codeNiveau).Lock();
+        // end, or we see it gone and write nothing; the level's links as the
+        // list showed them, so that a fee another desk attached meanwhile is
+        // not attached twice.
+        GuardedWrite(Write::FeeAttachedToLevel, login)
+            .NamingLocked(SchoolRecord::Fee(idFrais))
+            .Replacing(liensLus)
+            .Enter();
         const QStringList students = lockLevelStudents(codeNiveau);
         // Read under the locks: the links as they stand now.
         const SqlResult cancelled = run(QStringLiteral("SELECT FN.id, FN.optionnel FROM frais_niveau FN\n"
@@ -130,11 +145,20 @@ ParametrageFraisParNiveau::Rattachement ParametrageFraisParNiveau::AttacherFrais
 }
 
 ParametrageFraisParNiveau::Retrait ParametrageFraisParNiveau::RetirerFrais(int idFrais, const QString& codeNiveau,
-                                                                           const QString& annee)
+                                                                           const QString& annee,
+                                                                           const QString& login,
+                                                                           const RecordAsRead& liensLus)
 {
     Retrait outcome = Retrait::Supprime;
     const QVariantMap keys{{QStringLiteral("niveau"), codeNiveau}, {QStringLiteral("id_frais"), idFrais}};
     RunInTransaction([&] {
+        // The fee, then the level's links as the list showed them (a fee
+        // already withdrawn at another desk is not withdrawn again), in the
+        // order attaching takes them.
+        GuardedWrite(Write::FeeWithdrawnFromLevel, login)
+            .Naming(SchoolRecord::Fee(idFrais))
+            .Replacing(liensLus)
+            .Enter();
         // Read under the students' locks: a payment cannot slip in between the check and the change.
         const QStringList students = lockLevelStudents(codeNiveau);
         if (receiptLines(idFrais, codeNiveau, false).isEmpty()) {

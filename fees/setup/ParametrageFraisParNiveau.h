@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -33,16 +34,22 @@ public:
     // validly linked to the level; by label in the direction given when the
     // sort key is "libelle", otherwise by amount then label.
     static SqlResult FraisDuNiveau(const QString& codeNiveau, const QString& trich, const QString& trisens);
+    // The level's valid links as the list shows them, read with the list:
+    // attaching or withdrawing compares them under the level's lock, so that
+    // what another desk attached or withdrew meanwhile is never done twice.
+    // None when the level is gone.
+    static std::optional<RecordAsRead> LiensDuNiveau(const QString& codeNiveau);
 
     // Attaches a fee to a level, mandatory or optional. A mandatory fee gives
     // every student of the level who has no row of it one row per instalment
     // at the standard amount.
     static Rattachement AttacherFrais(int idFrais, const QString& codeNiveau, bool optionnel,
-                                      const QString& annee);
+                                      const QString& annee, const QString& login, const RecordAsRead& liensLus);
 
     // Retires a fee from a level. Deleting the link also deletes the level's
     // students' reductions on the fee, which no longer apply to anything.
-    static Retrait RetirerFrais(int idFrais, const QString& codeNiveau, const QString& annee);
+    static Retrait RetirerFrais(int idFrais, const QString& codeNiveau, const QString& annee, const QString& login,
+                                const RecordAsRead& liensLus);
 
 private:
     static QStringList lockLevelStudents(const QString& codeNiveau);

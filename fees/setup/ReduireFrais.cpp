@@ -1,5 +1,8 @@
 #include "fees/setup/ReduireFrais.h"
 #include "data/DataTransaction.h"
+#include "data/GuardedWrite.h"
+#include "data/SchoolLink.h"
+#include "data/SchoolRecord.h"
 #include "data/entities/UnitCMotifReduction.h"
 #include "data/entities/UniteCFrais.h"
 #include "fees/accounts/PaymentTotals.h"
@@ -28,12 +31,28 @@ Cents ReductionProposee(const TCMotifReduction& motif, const TCFrais* frais, Cen
     return std::clamp<Cents>(value, 0, std::max<Cents>(0, nonVerse));
 }
 
+std::optional<RecordAsRead> ReductionLue(int idFrais, const QString& matricule)
+{
+    return RecordAsRead::Find(SchoolRecord::Student(matricule),
+                              {QStringLiteral("(SELECT GROUP_CONCAT(R.montant, '|', IFNULL(R.id_motif, '') "
+                                              "ORDER BY R.id) FROM reduction_frais R "
+                                              "WHERE R.mat_eleve = eleve.mat AND R.id_frais = ?)")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("la réduction de cet élève sur ce frais")),
+                              {idFrais});
+}
+
 void Enregistrer(const TCFrais& frais, const QString& matricule, const TCMotifReduction& motif, Cents reduction,
-                 const QString& login)
+                 const QString& login, const RecordAsRead& reductionLue)
 {
     QStringList notes;
     RunInTransaction([&] {
-        lockForReduction(frais, matricule);
+        // The fee before the student, as every save giving him a fee takes them.
+        GuardedWrite guard(Write::Reduction, login);
+        guard.Naming(SchoolRecord::Fee(frais.GetId())).Replacing(reductionLue);
+        guard.Linked(SchoolLink::FeeOnStudentLevel(frais.GetId(), matricule));
+        if (motif.GetId() > 0)
+            guard.Naming(SchoolRecord::ReductionReason(motif.GetId()));
+        guard.Enter();
         if (reduction > MontantNonVerse(frais, matricule))
             throw AppError(ReductionTropGrande);
         notes = applyReduction(frais, matricule, motif, FromCents(reduction), login);

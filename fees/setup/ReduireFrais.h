@@ -1,8 +1,11 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "fees/accounts/MoneyCents.h"
 
 #include <QString>
+
+#include <optional>
 
 class TCFrais;
 class TCMotifReduction;
@@ -24,12 +27,19 @@ Cents MontantNonVerse(const TCFrais& frais, const QString& matricule);
 // Without a fee a rate proposes nothing.
 Cents ReductionProposee(const TCMotifReduction& motif, const TCFrais* frais, Cents nonVerse);
 
-// Grants the reduction in one transaction of the data module: his eleve row
-// locked, the unpaid part read again (a payment recorded meanwhile lowers the
-// cap), then applyReduction; once committed, one information message per
-// instalment touched. A reduction above the unpaid part, or any failure,
-// rolls back and raises AppError.
+// His reduction on the fee (amount and reason, or none yet) as the form
+// shows it, read when the fee is chosen: the save compares it under his lock,
+// so that a reduction another desk granted meanwhile is not overwritten
+// unseen. None when he is gone.
+std::optional<RecordAsRead> ReductionLue(int idFrais, const QString& matricule);
+
+// Grants the reduction in one transaction of the data module: the account's
+// right as stored, his reduction as read (his eleve row locked), the fee still
+// on his level and the reason still there, the unpaid part read again (a
+// payment recorded meanwhile lowers the cap), then applyReduction; once
+// committed, one information message per instalment touched. A reduction
+// above the unpaid part, or any failure, rolls back and raises AppError.
 void Enregistrer(const TCFrais& frais, const QString& matricule, const TCMotifReduction& motif,
-                 Cents reduction, const QString& login);
+                 Cents reduction, const QString& login, const RecordAsRead& reductionLue);
 
 } // namespace ReduireFrais

@@ -35,7 +35,7 @@ TFormAddFraisToNiveau::TFormAddFraisToNiveau(const QString& annee, QWidget* pare
 void TFormAddFraisToNiveau::BitBtn1Click()
 {
     const std::shared_ptr<TCFrais> frais = Entity::CurrentObject<TCFrais>(ComboBoxFrais);
-    if (!frais || !CNiveau) {
+    if (!frais || !CNiveau || !LiensLus) {
         MessageDialogs::Plain(QStringLiteral("Aucune Frais sélectionnée"), this);
         return;
     }
@@ -43,7 +43,8 @@ void TFormAddFraisToNiveau::BitBtn1Click()
         auto outcome = ParametrageFraisParNiveau::Rattachement::Rattache;
         const auto attach = [&] {
             outcome = ParametrageFraisParNiveau::AttacherFrais(frais->GetId(), CNiveau->GetCode(),
-                                                               CheckBoxOptionnel->isChecked(), m_annee);
+                                                               CheckBoxOptionnel->isChecked(), m_annee, Login,
+                                                               *LiensLus);
             return true;
         };
         // Another workstation attached the same fee a moment ago: the level

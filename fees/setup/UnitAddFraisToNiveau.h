@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/entities/UniteCNiveau.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -24,6 +26,8 @@ public:
     QPushButton* BitBtn2;
 
     std::shared_ptr<TCNiveau> CNiveau;  // the level the fee is attached to
+    std::optional<RecordAsRead> LiensLus; // the level's fees as the list showed them
+    QString Login;                         // who attaches it
 
     void BitBtn1Click();
 

@@ -1,4 +1,5 @@
 #include "fees/setup/UnitParametrageFraisParEleve.h"
+#include "data/RecordLock.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCFrais.h"
 #include "fees/accounts/MoneyCents.h"
@@ -94,6 +95,7 @@ QString TFormParametrageFraisParEleve::FraisAvecAucunVersement(const QString& Ma
 void TFormParametrageFraisParEleve::LoadFraisEleve()
 {
     FreeListBoxObjects(ListBoxFraisEleve);
+    m_fraisLus = ParametrageFraisParEleve::FraisLus(Matricule);
     fillList(ListBoxFraisEleve,
              ParametrageFraisParEleve::FraisEleve(Matricule, ParametrageFraisParEleve::IdsFromListe(ListeIDFrais)));
 }
@@ -122,8 +124,13 @@ void TFormParametrageFraisParEleve::BitBtn1Click()
         MessageDialogs::Error(QStringLiteral("Aucun Frais sélectionné pour être ajouté à un élève"), this);
         return;
     }
+    if (!m_fraisLus) {
+        MessageDialogs::Error(RecordLock::DeletedElsewhere(QStringLiteral("Cet élève")), this);
+        return;
+    }
     try {
-        ParametrageFraisParEleve::AjouterFrais(*frais, {Matricule, Nom, Prenom}, m_session.Annee, m_session.Login);
+        ParametrageFraisParEleve::AjouterFrais(*frais, {Matricule, Nom, Prenom}, m_session.Annee, m_session.Login,
+                                               *m_fraisLus);
     } catch (const AppError& error) {
         ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue : \r\n"), error, this);
         reloadLists();
@@ -142,9 +149,13 @@ void TFormParametrageFraisParEleve::BitBtn2Click()
     }
     using Retrait = ParametrageFraisParEleve::Retrait;
     Retrait outcome = Retrait::Supprime;
+    if (!m_fraisLus) {
+        MessageDialogs::Error(RecordLock::DeletedElsewhere(QStringLiteral("Cet élève")), this);
+        return;
+    }
     try {
         ParametrageFraisParEleve::RetirerFrais(*frais, {Matricule, Nom, Prenom}, m_session.Annee, m_session.Login,
-                                               outcome);
+                                               *m_fraisLus, outcome);
     } catch (const AppError& error) {
         if (outcome == Retrait::Annule)
             ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, this, false);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -56,4 +58,6 @@ private:
     void reloadLists();
 
     UserSession m_session;
+    // His fees as the list shows them, compared by the next add or withdrawal.
+    std::optional<RecordAsRead> m_fraisLus;
 };

@@ -82,9 +82,11 @@ void TFormParametrageFraisParNiveau::Rafraichirtab()
 {
     const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNiveau);
     if (!niveau) {
+        m_liensLus.reset();
         DBGridFrais->Close();
         return;
     }
+    m_liensLus = ParametrageFraisParNiveau::LiensDuNiveau(niveau->GetCode());
     DBGridFrais->Load(ParametrageFraisParNiveau::FraisDuNiveau(niveau->GetCode(), Trich, Trisens));
 }
 
@@ -119,6 +121,8 @@ void TFormParametrageFraisParNiveau::BitBtnAjouterClick()
     try {
         TFormAddFraisToNiveau dialog(m_session.Annee, this);
         dialog.CNiveau = niveau;
+        dialog.LiensLus = m_liensLus;
+        dialog.Login = m_session.Login;
         TCFrais::LoadComboBoxFraisNotInNiveau(dialog.ComboBoxFrais, niveau->GetCode(), m_session.Annee, false);
         if (dialog.ComboBoxFrais->count() == 0) {
             MessageDialogs::Warning(QStringLiteral("Pas de nouveau frais à ajouter a ce niveau."), this);
@@ -137,13 +141,14 @@ void TFormParametrageFraisParNiveau::BitBtnAjouterClick()
 void TFormParametrageFraisParNiveau::BitBtnRetirerClick()
 {
     const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNiveau);
-    if (DBGridFrais->IsEmpty() || !niveau) {
+    if (DBGridFrais->IsEmpty() || !niveau || !m_liensLus) {
         MessageDialogs::Plain(QStringLiteral("Pas de frais sélectionné"), this);
         return;
     }
     const int idFrais = DBGridFrais->Value(QStringLiteral("id")).toInt();
     try {
-        const auto outcome = ParametrageFraisParNiveau::RetirerFrais(idFrais, niveau->GetCode(), m_session.Annee);
+        const auto outcome = ParametrageFraisParNiveau::RetirerFrais(idFrais, niveau->GetCode(), m_session.Annee,
+                                                                     m_session.Login, *m_liensLus);
         if (outcome == ParametrageFraisParNiveau::Retrait::VersementsValides) {
             MessageDialogs::Warning(QStringLiteral("Il y a des Versements VALIDES pour ce Frais dans ce niveau. "
                                                    "Impossible de le retirer du niveau."),
@@ -152,6 +157,8 @@ void TFormParametrageFraisParNiveau::BitBtnRetirerClick()
         }
     } catch (const AppError& error) {
         ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, this, false);
+        // The list shows the level's fees as stored now, as the message says.
+        ComboBoxNiveauChange();
         return;
     }
     PlaySuccessSound();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QPushButton;
@@ -44,4 +46,6 @@ private:
     void showError(const QString& message);
 
     UserSession m_session;
+    // The level's fees as the list shows them, compared by the next attach or withdrawal.
+    std::optional<RecordAsRead> m_liensLus;
 };

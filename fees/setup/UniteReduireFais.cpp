@@ -1,4 +1,5 @@
 #include "fees/setup/UniteReduireFais.h"
+#include "data/RecordLock.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UnitCMotifReduction.h"
 #include "data/entities/UniteCFrais.h"
@@ -135,7 +136,9 @@ void TFormReduireFais::BitBtn1Click()
         return;
     }
     try {
-        ReduireFrais::Enregistrer(*frais, Matricule, *motif, reduction, m_session.Login);
+        if (!m_reductionLue)
+            throw AppError(RecordLock::DeletedElsewhere(QStringLiteral("Cet élève")));
+        ReduireFrais::Enregistrer(*frais, Matricule, *motif, reduction, m_session.Login, *m_reductionLue);
     } catch (const AppError& error) {
         MessageDialogs::Error(QStringLiteral("Une erreur est survenue. Opération annulée.\r") + error.message(), this);
         // A payment recorded meanwhile lowers the unpaid part shown.
@@ -152,8 +155,11 @@ void TFormReduireFais::BitBtn1Click()
 void TFormReduireFais::refreshMontant()
 {
     const auto frais = Entity::CurrentObject<TCFrais>(ComboBoxFrais);
-    if (frais)
-        showMontant(ReduireFrais::MontantNonVerse(*frais, Matricule));
+    m_reductionLue.reset();
+    if (!frais)
+        return;
+    m_reductionLue = ReduireFrais::ReductionLue(frais->GetId(), Matricule);
+    showMontant(ReduireFrais::MontantNonVerse(*frais, Matricule));
 }
 
 void TFormReduireFais::showMontant(Cents montant)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 #include "fees/accounts/MoneyCents.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -52,4 +55,5 @@ private:
 
     UserSession m_session;
     Cents m_nonVerse = 0;  // the unpaid part shown, cap of the reduction
+    std::optional<RecordAsRead> m_reductionLue; // his reduction on the fee chosen, as read with it
 };

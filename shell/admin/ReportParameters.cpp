@@ -1,5 +1,6 @@
 #include "shell/admin/ReportParameters.h"
 #include "data/DuplicateKey.h"
+#include "data/GuardedWrite.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/SetupRights.h"
@@ -19,8 +20,19 @@ void ReportParameters::Save(const UserSession& session, const QString& titreRecu
                             const std::optional<RecordAsRead>& read)
 {
     SetupRights::RequireChange(session, SetupRights::Parametres);
-    if (read)
-        read->LockUnchanged();
+    GuardedWrite guard(Write::ReportParameters, session.Login);
+    if (read) {
+        guard.Replacing(*read);
+    } else {
+        // The form found no row: a first save. Another desk's first save
+        // since then is not written over; one at the same instant meets the
+        // unique key below.
+        guard.Checking([] {
+            if (!Read().isEmpty())
+                throw RecordChangedElsewhere(RecordAsRead::ChangedElsewhere(QStringLiteral("les paramètres des états")));
+        });
+    }
+    guard.Enter();
     const SqlRunner year = KVDataModule->Year();
     const QString titre = titreRecu.trimmed();
     const QVariant format =

@@ -2,6 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
+#include "data/RecordReferences.h"
 #include "data/SchoolRecord.h"
 #include "platform/sql/AppError.h"
 
@@ -100,7 +101,9 @@ QString ManageExamen::CheckDelete(int num) const
     const SqlResult levels
         = KVDataModule->Year().run(QStringLiteral("SELECT code FROM niveau Where examen = ?"), {num});
     if (levels.isEmpty())
-        return {};
+        // The candidacies name it too: deleting it would leave their students
+        // candidates of nothing, and off every other exam's sheet.
+        return RecordReferences::StillNamed(QStringLiteral("examens"), num, QStringLiteral("cet examen"));
     return QStringLiteral("Impossible de supprimer cet examen.\rIl existe des niveaux liés à cet examen");
 }
 

@@ -5,6 +5,7 @@
 #include "data/NameRules.h"
 #include "data/ListOrder.h"
 #include "data/RecordLock.h"
+#include "data/RecordReferences.h"
 #include "data/SchoolRecord.h"
 #include "platform/sql/SqlRunner.h"
 
@@ -176,7 +177,16 @@ ManageNiveau::DeleteRefusal ManageNiveau::CheckDelete(const QString& code, int i
     const SqlResult classes = KVDataModule->Year().run(
         QStringLiteral("SELECT code FROM classe  WHERE niv = :niv"),
         QVariantMap{{QStringLiteral("niv"), code}});
-    return classes.isEmpty() ? DeleteRefusal::None : DeleteRefusal::UsedByClasses;
+    if (!classes.isEmpty())
+        return DeleteRefusal::UsedByClasses;
+    // Any other row naming the level keeps it: a fee link left behind would
+    // attach the fee to a level created later under the same code.
+    return NamedRefusal(code).isEmpty() ? DeleteRefusal::None : DeleteRefusal::StillNamed;
+}
+
+QString ManageNiveau::NamedRefusal(const QString& code)
+{
+    return RecordReferences::StillNamed(QStringLiteral("niveau"), code, QStringLiteral("ce niveau"));
 }
 
 ManageNiveau::DeleteRefusal ManageNiveau::Delete(const QString& code, int idSection, int ordre) const

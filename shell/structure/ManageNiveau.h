@@ -17,7 +17,8 @@ public:
         QString previous;
         int ordre = 0;
     };
-    enum class DeleteRefusal { None, NotHighestOfSection, UsedByClasses };
+    // StillNamed: other rows name the level (a fee attached to it): NamedRefusal tells which.
+    enum class DeleteRefusal { None, NotHighestOfSection, UsedByClasses, StillNamed };
 
     static inline const QString Domaine = QStringLiteral("Gestion des elements de base");
 
@@ -58,6 +59,7 @@ public:
     DeleteRefusal Delete(const QString& code, int idSection, int ordre) const;
 
     DeleteRefusal CheckDelete(const QString& code, int idSection, int ordre) const;
+    static QString NamedRefusal(const QString& code);
 
     // The add-level dialog's single insert, in its own transaction once the
     // section is locked; no journal row.

@@ -2,6 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
+#include "data/RecordReferences.h"
 #include "data/SchoolRecord.h"
 
 SqlResult ManageSerie::List() const
@@ -51,6 +52,7 @@ QString ManageSerie::CheckDelete(int num) const
     const SqlResult links = KVDataModule->Year().run(
         QStringLiteral("SELECT num_serie FROM Examens_Series Where num_serie = ?"), {num});
     if (links.isEmpty())
-        return {};
+        // Classes and candidacies name it too.
+        return RecordReferences::StillNamed(QStringLiteral("series"), num, QStringLiteral("cette série"));
     return QStringLiteral("Impossible de supprimer cette série.\rIl existe des examens liés à cette série");
 }

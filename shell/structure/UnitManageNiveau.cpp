@@ -201,6 +201,9 @@ bool TFormManageNiveau::deletionAllowed(ManageNiveau::DeleteRefusal refusal)
                                    "Il y a des classes appartenant à ce niveau d'étude."),
                     MessageKind::Warning, this);
         return false;
+    case ManageNiveau::DeleteRefusal::StillNamed:
+        RefuseInput(ManageNiveau::NamedRefusal(Code), MessageKind::Warning, this);
+        return false;
     case ManageNiveau::DeleteRefusal::None:
         break;
     }

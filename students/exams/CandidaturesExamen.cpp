@@ -1,6 +1,8 @@
 #include "students/exams/CandidaturesExamen.h"
 
 #include "data/DataTransaction.h"
+#include "data/GuardedWrite.h"
+#include "data/SchoolLink.h"
 #include "data/RecordLock.h"
 #include "data/SchoolRecord.h"
 #include "data/JournalWriter.h"
@@ -38,16 +40,15 @@ QList<CandidaturesExamen::Candidature> candidacies(const SqlResult& rows, const 
 
 // The student, the exam and the series the form read may have been deleted
 // at another workstation since, and so may the candidacy being rewritten.
-void lockNamedRecords(const TCEleveExamen& c)
+RecordLock candidacy(int id)
 {
-    if (c.GetId() != 0)
-        RecordLock{QStringLiteral("eleve_examen"), QStringLiteral("id"), c.GetId(),
-                   RecordLock::DeletedElsewhere(QStringLiteral("Cette candidature"), true)}
-            .Lock();
-    SchoolRecord::Student(c.GetEleve()->GetMatricule()).LockShared();
-    SchoolRecord::Exam(c.GetExamen()->GetId()).LockShared();
-    SchoolRecord::Series(c.GetSerie()->GetNum()).LockShared();
+    return {QStringLiteral("eleve_examen"), QStringLiteral("id"), id,
+            RecordLock::DeletedElsewhere(QStringLiteral("Cette candidature"), true)};
 }
+
+const QString candidacyColumn = QStringLiteral(
+    "CONCAT_WS('|', IFNULL(num_examen, ''), IFNULL(num_serie, ''), IFNULL(eps, ''), "
+    "IFNULL(epreuve_facultative1, ''), IFNULL(epreuve_facultative2, ''))");
 
 QString studentText(const TCEleveExamen& c)
 {
@@ -187,14 +188,35 @@ QList<CandidaturesExamen::Candidature> CandidaturesExamen::Candidats(const std::
     return candidacies(run(sql, {examen->GetId(), serie->GetNum()}), examen, serie);
 }
 
-void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, const QString& libelle)
+std::optional<RecordAsRead> CandidaturesExamen::Lue(const TCEleveExamen& c)
+{
+    if (c.GetId() == 0)
+        return std::nullopt;
+    const QStringList shown{QString::number(c.GetExamen()->GetId()), QString::number(c.GetSerie()->GetNum()),
+                            c.GetEPS(), c.GetEpreuveFacultative1(), c.GetEpreuveFacultative2()};
+    return RecordAsRead::AsShown(candidacy(c.GetId()), {candidacyColumn},
+                                 RecordAsRead::ChangedElsewhere(QStringLiteral("cette fiche de candidature")),
+                                 {shown.join(QLatin1Char('|'))});
+}
+
+void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, const QString& libelle,
+                                     const std::optional<RecordAsRead>& lue)
 {
     // A test not chosen is an empty code, never NULL: the other programs compare with ''.
     const QVariantList values{c.GetEleve()->GetMatricule(), c.GetExamen()->GetId(), c.GetSerie()->GetNum(),
                               Entity::TextValue(c.GetEPS()), Entity::TextValue(c.GetEpreuveFacultative1()),
                               Entity::TextValue(c.GetEpreuveFacultative2())};
     RunInTransaction([&] {
-        lockNamedRecords(c);
+        // The candidacy as the card showed it, then the student, the exam and
+        // the series, which must still be offered by the exam.
+        GuardedWrite guard(Write::ExamCandidacy, login);
+        if (c.GetId() != 0)
+            guard.Replacing(lue ? *lue : RecordAsRead::Read(candidacy(c.GetId()), {candidacyColumn}, QString()));
+        guard.Naming(SchoolRecord::Student(c.GetEleve()->GetMatricule()))
+            .Naming(SchoolRecord::Exam(c.GetExamen()->GetId()))
+            .Naming(SchoolRecord::Series(c.GetSerie()->GetNum()))
+            .Linked(SchoolLink::SeriesOfExam(c.GetExamen()->GetId(), c.GetSerie()->GetNum()))
+            .Enter();
         if (c.GetId() == 0) {
             const SqlResult inserted = run(
                 QStringLiteral("INSERT INTO eleve_examen(`mat_eleve`,`num_examen`,`num_serie`,`eps`,"

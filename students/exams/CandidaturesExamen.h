@@ -1,9 +1,13 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
+
 #include "data/entities/UniteCEleveExamen.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 #include <QStringList>
 
 #include <memory>
@@ -53,7 +57,12 @@ public:
     // Creates the row (id 0) or rewrites it, with its journal row, in one
     // transaction; the new id is kept on the candidacy. Raises on failure,
     // everything rolled back.
-    static void Enregistrer(const QString& login, TCEleveExamen& candidature, const QString& libelleJournal);
+    // The candidacy as the list shows it (its exam, series and tests), taken
+    // when its card opens: the save compares it under its lock, so that
+    // another desk's change is never overwritten unseen. None for a new one.
+    static std::optional<RecordAsRead> Lue(const TCEleveExamen& candidature);
+    static void Enregistrer(const QString& login, TCEleveExamen& candidature, const QString& libelleJournal,
+                            const std::optional<RecordAsRead>& lue);
     // Deletes the candidacy with its journal row, in one transaction.
     static void Retirer(const QString& login, const TCEleveExamen& candidature);
 

@@ -44,6 +44,7 @@ TFormSaisiFicheCandidatureExamen::TFormSaisiFicheCandidatureExamen(const Student
 void TFormSaisiFicheCandidatureExamen::Ouvrir(TCEleveExamen* candidature)
 {
     CEleveExamen = candidature;
+    m_lue = CandidaturesExamen::Lue(*candidature);
     ExamenBEPC = CandidaturesExamen::EstBEPC(candidature->GetExamen().get());
     EF2RadioGroup->setEnabled(!ExamenBEPC);
     EPSRadioGroup->SetItemIndex(CandidaturesExamen::EPSIndex(candidature->GetEPS()));
@@ -71,7 +72,7 @@ void TFormSaisiFicheCandidatureExamen::BitBtn1Click()
     try {
         const auto save = [&] {
             CandidaturesExamen::Enregistrer(m_session.Login, *CEleveExamen,
-                                            CandidaturesExamen::LibelleEnregistrement(*CEleveExamen, choix));
+                                            CandidaturesExamen::LibelleEnregistrement(*CEleveExamen, choix), m_lue);
             return true;
         };
         // Another workstation entered him for this exam a moment ago.

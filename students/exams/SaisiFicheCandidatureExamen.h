@@ -1,8 +1,11 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "students/record/StudentSession.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QPushButton;
 class TCEleveExamen;
@@ -33,4 +36,5 @@ public:
 
 private:
     StudentSession m_session;
+    std::optional<RecordAsRead> m_lue; // the candidacy as the list showed it
 };

@@ -1,4 +1,7 @@
 #include "students/record/GenerationMatricule.h"
+#include "data/DataTransaction.h"
+#include "data/GuardedWrite.h"
+#include "data/SchoolRecord.h"
 
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCParamMatricule.h"
@@ -61,7 +64,42 @@ int GenerationMatricule::IdDuFormat(const QString& level, const QString& codeEnt
     return rows.isEmpty() ? 0 : rows.value(QStringLiteral("id")).toInt();
 }
 
-void GenerationMatricule::Enregistrer(const TCParamMatricule& f)
+std::optional<RecordAsRead> GenerationMatricule::FormatLu(const QString& level, const QString& codeEntite)
+{
+    // The record of the scope, whose lock guards its format.
+    RecordLock anchor;
+    if (level == QLatin1String("1"))
+        anchor = {QStringLiteral("section"), QStringLiteral("code"), codeEntite,
+                  RecordLock::DeletedElsewhere(QStringLiteral("Cette section"), true)};
+    else if (level == QLatin1String("2"))
+        anchor = SchoolRecord::Level(codeEntite);
+    else if (level == QLatin1String("3"))
+        anchor = SchoolRecord::Class(codeEntite);
+    else
+        return std::nullopt;
+    return RecordAsRead::Find(
+        anchor,
+        {QStringLiteral("(SELECT CONCAT_WS('|', IFNULL(G.prefixe, ''), G.prefixe_min, G.prefixe_max, G.prefixe_char, "
+                        "IFNULL(G.infixe, ''), G.infixe_min, G.infixe_max, G.infixe_char, IFNULL(G.suffixe, ''), "
+                        "G.suffixe_min, G.suffixe_max, G.suffixe_char) FROM generation_matricule G "
+                        "WHERE G.level = ? AND G.code_entite = %1.code ORDER BY G.id LIMIT 1)")
+             .arg(anchor.table)},
+        RecordAsRead::ChangedElsewhere(QStringLiteral("le format de matricule de cette portée")), {level});
+}
+
+void GenerationMatricule::Enregistrer(const QString& login, const TCParamMatricule& f,
+                                      const std::optional<RecordAsRead>& formatLu)
+{
+    RunInTransaction([&] {
+        GuardedWrite guard(Write::MatriculeFormat, login);
+        if (formatLu)
+            guard.Replacing(*formatLu);
+        guard.Enter();
+        ecrire(f);
+    });
+}
+
+void GenerationMatricule::ecrire(const TCParamMatricule& f)
 {
     QVariantMap values{{QStringLiteral("prefixe"), f.GetPrefixe()},
                        {QStringLiteral("prefixe_min"), f.GetPrefixeMin()},

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
+
 #include <QString>
+
+#include <optional>
 
 class TCParamMatricule;
 
@@ -23,7 +27,18 @@ public:
     // when it cannot be read (a save must not then add a second row).
     static int IdDuFormat(const QString& level, const QString& codeEntite);
 
-    // Stores the format for its scope: the existing row is updated, otherwise
-    // one is inserted. One statement, outside any transaction.
-    static void Enregistrer(const TCParamMatricule& format);
+    // The scope's format as the form shows it (or its absence), read with it,
+    // with the section, level or class it belongs to; none for the whole
+    // school, which no record holds, or when that record is gone.
+    static std::optional<RecordAsRead> FormatLu(const QString& level, const QString& codeEntite);
+
+    // Stores the format for its scope in one transaction: the account's right
+    // as stored, then the format compared with formatLu under its section's,
+    // level's or class's lock (another desk's format, or the record deleted,
+    // writes nothing); the existing row is updated, otherwise one is inserted.
+    static void Enregistrer(const QString& login, const TCParamMatricule& format,
+                            const std::optional<RecordAsRead>& formatLu);
+
+private:
+    static void ecrire(const TCParamMatricule& format);
 };

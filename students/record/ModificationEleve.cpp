@@ -2,6 +2,7 @@
 
 #include "data/DataTransaction.h"
 #include "data/EntitySupport.h"
+#include "data/GuardedWrite.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordChangedElsewhere.h"
@@ -56,9 +57,17 @@ void ModificationEleve::ecrire(const QString& login, const QString& libelle) con
     const QString matricule = Matricule.trimmed();
     // His row lock first: a workstation deleting or changing him now waits
     // until we end, and what we read next is what it committed.
-    SchoolRecord::Student(matricule).Lock();
-    SessionRights::RequireRight(login, SessionRights::StudentEdit);
-    verifierInchange(matricule);
+    GuardedWrite guard(Write::StudentEdit, login);
+    // A sub-right is needed only by a save that changes its field; the
+    // comparison under the lock below makes sure the base is what is stored.
+    const std::optional<FicheEleve> base = Lue ? Lue : FicheEleve::Charger(matricule);
+    if (base && (Stored(Nom) != Stored(base->Nom) || Stored(Prenom) != Stored(base->Prenom)))
+        guard.Needing(SessionRights::StudentName);
+    if (base && ModifierDateNaissance && DateNaissance != base->DateNaissance)
+        guard.Needing(SessionRights::StudentBirthDate);
+    if (base && Photo != base->Photo)
+        guard.Needing(SessionRights::StudentPhoto);
+    guard.NamingLocked(SchoolRecord::Student(matricule)).Checking([&] { verifierInchange(matricule); }).Enter();
     year.run(QStringLiteral("UPDATE personne\r\nSET nom = ?, pnom = ?, \r\nnat = ?, tel = ?, adr = ?\r\n"
                             "WHERE mat = ?"),
              {Stored(Nom), Stored(Prenom), Stored(Nationalite), Stored(Telephone), Entity::TextValue(Adresse),

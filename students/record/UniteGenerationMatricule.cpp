@@ -287,6 +287,7 @@ void TFormGenerationMatricule::RefreshParams()
     QString codeEntite;
     if (!scope(level, codeEntite, ComboBoxPortee->currentIndex() >= 0))
         return;
+    m_formatLu = GenerationMatricule::FormatLu(level, codeEntite);
     const std::unique_ptr<TCParamMatricule> format = TCParamMatricule::FindByLevelCodeEntite(level, codeEntite);
     if (!format) {
         // Nothing stored: the narrower lists have nothing to offer here.
@@ -371,9 +372,18 @@ void TFormGenerationMatricule::ButtonEnregistrerClick()
         return;
     }
     try {
-        GenerationMatricule::Enregistrer(*format);
+        GenerationMatricule::Enregistrer(m_session.Login, *format, m_formatLu);
     } catch (const AppError& error) {
         KVDataModule->CloseAllDataSet();
         ShowSaveFailure(QStringLiteral("Une erreur est survenue.\r\n"), error, MessageKind::Error, this);
+    }
+    // What is stored now, whatever became of the save, is what the next one
+    // compares with.
+    QString level;
+    QString codeEntite;
+    try {
+        if (scope(level, codeEntite, false))
+            m_formatLu = GenerationMatricule::FormatLu(level, codeEntite);
+    } catch (const AppError&) {
     }
 }

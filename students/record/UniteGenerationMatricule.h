@@ -1,10 +1,13 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
+
 #include "data/UserSession.h"
 
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -63,4 +66,5 @@ private:
     void loadClasses();
 
     UserSession m_session;
+    std::optional<RecordAsRead> m_formatLu; // the scope's format as shown, compared by the save
 };

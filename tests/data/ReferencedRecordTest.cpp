@@ -38,6 +38,7 @@ protected:
         addStudent("E001", "ABENA");
         pension = addFee("Pension", "60000", 1, {"30000", "30000"});
         owe("E001", pension);
+        grantRights(Cashier, {"ELEVE_CONSULTATION", "SAISIS_FICHE_CANDIDATS_EXAMEN"});
     }
 
     int count(const QString& sql) { return year(sql).value(0, 0).toInt(); }
@@ -109,7 +110,7 @@ TEST_F(ReferencedRecordTest, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedAndW
              TCEleveExamen candidature(0, std::make_shared<TCEleve>("E001", "ABENA", "Jean", "0", "0", "M"),
                                        std::make_shared<TCExamen>(examen, "BEPC"),
                                        std::make_shared<TCSerie>(serie, "Générale"), "A", "", "");
-             CandidaturesExamen::Enregistrer(Cashier, candidature, "Candidature");
+             CandidaturesExamen::Enregistrer(Cashier, candidature, "Candidature", std::nullopt);
          },
          "SELECT COUNT(*) FROM eleve_examen"},
     };

@@ -73,6 +73,7 @@ TEST_F(SessionRightsTest, ARightWithdrawnOrAnAccountDeactivatedSinceLoginStopsTh
     group.annee = Year;
     group.login = Cashier;
     group.members = LoadGroupMembers(groupe, Cashier).members;
+    group.idGroupe = groupe;
     group.montant = 6000000;
     ASSERT_EQ(group.members.size(), 1);
     const auto groupPayment = [&] { RecordGroupPayment(group); };

@@ -148,7 +148,7 @@ TEST_F(ConsultationTest, ALineAmountChangesAfterConfirmationAndZeroIsRefused)
     EXPECT_EQ(year("SELECT mtant FROM lignedepense WHERE id = ?", {line}).value("mtant").toDouble(), 1250.0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lignedepense WHERE mtant = 2500"), 1);
     EXPECT_EQ(listed(*form).first(), "D-1 | Fournitures | Craie | 1 250 F CFA");
-    EXPECT_THROW(ConsultationDepenses::ModifierMontant(session, line, 0), AppError);
+    EXPECT_THROW(ConsultationDepenses::ModifierMontant(session, *ConsultationDepenses::LigneLue(line), 0), AppError);
 }
 
 TEST_F(ConsultationTest, ACancelledLineGoesButItsExpenseNumberStays)
@@ -201,7 +201,8 @@ TEST_F(ConsultationTest, AnArchivedYearRefusesChangesAndCancellations)
         EXPECT_FALSE(button->isEnabled());
     form->BitBtn3Click();
     EXPECT_TRUE(lastMessage().startsWith("Une erreur est survenue. Opération annulée.\r\n"));
-    EXPECT_THROW(ConsultationDepenses::ModifierMontant(session, first, 100), AppError);
+    const int line = year("SELECT MIN(id) AS id FROM lignedepense").value("id").toInt();
+    EXPECT_THROW(ConsultationDepenses::ModifierMontant(session, *ConsultationDepenses::LigneLue(line), 100), AppError);
     EXPECT_EQ(count("SELECT COUNT(*) FROM lignedepense"), 5);
 }
 

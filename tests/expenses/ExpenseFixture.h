@@ -43,6 +43,8 @@ protected:
         session.Droits = {QStringLiteral("NOTE_IMPRESSION")};
         session.AnneeActive = true;
         session.CanEditArchive = true;
+        // Writes check the account as stored, not only the session.
+        grantRights(session.Login, session.Droits);
     }
 
     void TearDown() override

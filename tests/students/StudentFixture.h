@@ -57,7 +57,10 @@ protected:
              {langue, langue, langue});
         session.Annee = Year;
         session.Login = QStringLiteral("secretaire");
-        grantRights(session.Login, {SessionRights::StudentEdit, SessionRights::StudentDeletion});
+        grantRights(session.Login, {SessionRights::StudentEdit, SessionRights::StudentDeletion,
+                                    SessionRights::StudentName, SessionRights::StudentBirthDate,
+                                    SessionRights::StudentPhoto, "ELEVE_CONSULTATION", "SAISIS_FICHE_CANDIDATS_EXAMEN",
+                                    "PARAMETRES_FORMAT_MATRICULE"});
         session.AnneeActive = true;
         session.CanEditArchive = true;
         session.NouveauVisible = true;

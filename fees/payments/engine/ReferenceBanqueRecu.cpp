@@ -1,5 +1,6 @@
 #include "fees/payments/engine/ReferenceBanqueRecu.h"
 
+#include "data/GuardedWrite.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolRecord.h"
@@ -22,8 +23,26 @@ bool EstAcceptee(const QString& reference, const QString& referenceStockee)
     return reference == referenceStockee || EstValide(reference);
 }
 
+std::optional<RecordAsRead> Lire(const QString& numeroRecu)
+{
+    return RecordAsRead::Find({QStringLiteral("recu"), QStringLiteral("numero"), numeroRecu,
+                               QStringLiteral("Numéro de reçu invalide.")},
+                              {QStringLiteral("numero_quitancier"), QStringLiteral("id_banque")},
+                              RecordAsRead::ChangedElsewhere(QStringLiteral("la banque ou le numéro de quittancier "
+                                                                            "de ce reçu")));
+}
+
 void Enregistrer(const ChangementReferenceBanque& changement, const QString& login)
 {
+    if (!changement.Lu)
+        throw AppError(QStringLiteral("Numéro de reçu invalide."));
+    // The receipt as the dialog read it (locked), then the bank chosen,
+    // which may have been deleted since the dialog opened.
+    GuardedWrite guard(Write::ReceiptBankReference, login);
+    guard.Replacing(*changement.Lu);
+    if (changement.Banque)
+        guard.Naming(SchoolRecord::Bank(changement.Banque->GetID()));
+    guard.Enter();
     const SqlResult recu = KVDataModule->Year().run(
         QStringLiteral("SELECT numero, numero_quitancier FROM recu WHERE numero = ? FOR UPDATE"),
         {changement.NumeroRecu});
@@ -33,14 +52,11 @@ void Enregistrer(const ChangementReferenceBanque& changement, const QString& log
     // is checked here too, against what the receipt holds under its lock.
     if (!EstAcceptee(changement.NouvelleReference, recu.text(QStringLiteral("numero_quitancier"))))
         throw AppError(ReferenceIncorrecte);
-    // The bank chosen in the dialog may have been deleted since it opened.
-    if (changement.Banque)
-        SchoolRecord::Bank(changement.Banque->GetID()).LockShared();
     UpdateReferenceBanqueRecu(changement.NumeroRecu, changement.NouvelleReference, changement.Banque);
     JournalWriter::UpdateJournal(
         login,
         QStringLiteral("Modification du numéro de quitancier du recu de versement N° : ") + changement.NumeroRecu
-            + QStringLiteral(", Ancien N° de quitancier : ") + changement.AncienneReference
+            + QStringLiteral(", Ancien N° de quitancier : ") + recu.text(QStringLiteral("numero_quitancier"))
             + QStringLiteral(", Nouveau N° de quitancier : ") + changement.NouvelleReference
             + QStringLiteral(" de l'élève [") + changement.Matricule + QStringLiteral("->")
             + changement.NomsPrenoms + QStringLiteral("] -- Montant  ") + changement.MontantDuVersement,

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
+
 #include <QString>
+
+#include <optional>
 
 class TCBanque;
 
@@ -8,8 +12,10 @@ class TCBanque;
 // journal row tells about it.
 struct ChangementReferenceBanque {
     QString NumeroRecu;
+    // The receipt's bank and reference as the dialog read them when it opened.
+    std::optional<RecordAsRead> Lu;
     QString NouvelleReference;
-    QString AncienneReference;
+    QString AncienneReference; // as shown; the journal names the one stored
     const TCBanque* Banque = nullptr;
     QString Matricule;
     QString NomsPrenoms;
@@ -31,10 +37,14 @@ bool EstValide(const QString& reference);
 // changing only the bank must keep it.
 bool EstAcceptee(const QString& reference, const QString& referenceStockee);
 
+// The receipt's bank and reference as stored now, for the dialog to show and
+// the save to compare; none when there is no such receipt.
+std::optional<RecordAsRead> Lire(const QString& numeroRecu);
+
 // Records the new bank and reference on the receipt and writes the journal
 // row, inside the caller's transaction. Refuses (AppError) a changed reference
-// that is not one to ten digits, a receipt that does not exist and a missing
-// bank.
+// that is not one to ten digits, a receipt that does not exist or changed at
+// another desk since Lu was read, and a missing bank.
 void Enregistrer(const ChangementReferenceBanque& changement, const QString& login);
 
 } // namespace ReferenceBanqueRecu

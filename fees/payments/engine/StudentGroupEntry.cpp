@@ -1,6 +1,7 @@
 #include "fees/payments/engine/StudentGroupEntry.h"
 
 #include "data/DataTransaction.h"
+#include "data/GuardedWrite.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolRecord.h"
@@ -10,10 +11,15 @@
 void AjouterEleveAuGroupe(const QString& login, const EleveInscrit& eleve, const TCGroupeEleve& groupe)
 {
     RunInTransaction([&] {
-        // The student and the group the form read may have been deleted at
-        // another workstation since.
-        SchoolRecord::Student(eleve.mat).Lock();
-        SchoolRecord::StudentGroup(groupe.GetID()).LockShared();
+        // The picker listed him in no group: another desk may have put him in
+        // one since, or deleted him or the group.
+        GuardedWrite(Write::StudentIntoGroup, login)
+            .Replacing(RecordAsRead::AsShown(SchoolRecord::Student(eleve.mat),
+                                             {QStringLiteral("CONCAT('', IFNULL(id_groupeeleve, ''))")},
+                                             RecordAsRead::ChangedElsewhere(QStringLiteral("le groupe de cet élève")),
+                                             {QString()}))
+            .Naming(SchoolRecord::StudentGroup(groupe.GetID()))
+            .Enter();
         KVDataModule->Year().run(QStringLiteral("UPDATE eleve SET id_groupeeleve = :id_groupeeleve\r\n"
                                                 "WHERE mat = :mat"),
                                  QVariantMap{{QStringLiteral("id_groupeeleve"), groupe.GetID()},

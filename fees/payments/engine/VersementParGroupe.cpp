@@ -117,8 +117,9 @@ GroupPaymentResult RecordGroupPayment(const GroupPaymentRequest& request)
         result.numeros.clear();
         result.recorded = QList<Cents>(request.members.size(), 0);
         // Every student first, in matricule order: whoever pays for one of
-        // them now waits until the whole group is recorded.
-        LockStudentRows(matricules);
+        // them now waits until the whole group is recorded. Each is still a
+        // member: one taken out of the group at another desk pays nothing here.
+        LockGroupMemberRows(matricules, request.idGroupe);
         const QList<Cents> balances = balancesUnderLock(request.members);
         if (request.montant > positiveSum(balances))
             throw AppError(PaymentEntryRules::MontantTropEleve);

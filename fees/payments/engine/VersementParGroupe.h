@@ -38,6 +38,7 @@ GroupMembers LoadGroupMembers(int idGroupeEleve, const QString& login);
 struct GroupPaymentRequest {
     QString annee;   // the school year chosen at login
     QString login;   // the cashier
+    int idGroupe = 0; // the group whose members the form read
     QList<GroupMember> members;
     Cents montant = 0;
     GroupShareMode mode = GroupShareMode::SolderParOrdreAlphabetique;

@@ -1,4 +1,5 @@
 #include "fees/payments/forms/ModiReferenceBanqueRecu.h"
+#include "data/RecordChangedElsewhere.h"
 
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCBanque.h"
@@ -82,16 +83,29 @@ void TFormModifReferenceBanque::BitBtn1Click()
     const auto banque = Entity::CurrentObject<TCBanque>(ComboBoxBanque);
     ChangementReferenceBanque changement;
     changement.NumeroRecu = EditNumeroRecu->text();
+    changement.Lu = Lu;
     changement.NouvelleReference = EditNumeroQuitancier->text();
     changement.AncienneReference = AncienNumeroDeQuitancier;
     changement.Banque = banque.get();
     changement.Matricule = EditMatricule->text();
     changement.NomsPrenoms = EditNomsPrenoms->text();
     changement.MontantDuVersement = MontantDuVersement;
-    const bool saved = SaveInTransaction([&] { ReferenceBanqueRecu::Enregistrer(changement, m_session.Login); },
-                                         QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this);
-    if (!saved)
-        return; // the dialog stays open with its values
+    bool saved = false;
+    try {
+        saved = SaveInTransaction([&] { ReferenceBanqueRecu::Enregistrer(changement, m_session.Login); },
+                                  QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this);
+    } catch (const RecordChangedElsewhere& changed) {
+        PlayFailureSound();
+        MessageDialogs::Error(changed.message(), this);
+    }
+    if (!saved) {
+        // The dialog stays open with what was typed; the next save compares
+        // with the receipt as stored now.
+        Lu = ReferenceBanqueRecu::Lire(changement.NumeroRecu);
+        if (Lu)
+            AncienNumeroDeQuitancier = Lu->text(QStringLiteral("numero_quitancier"));
+        return;
+    }
     PlaySuccessSound();
     accept();
 }

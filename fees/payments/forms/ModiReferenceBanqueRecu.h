@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -17,7 +20,8 @@ class TFormModifReferenceBanque : public QDialog {
 public:
     TFormModifReferenceBanque(const UserSession& session, QWidget* parent = nullptr);
 
-    QString AncienNumeroDeQuitancier; // for the journal label; may be saved again as it is
+    QString AncienNumeroDeQuitancier; // may be saved again as it is
+    std::optional<RecordAsRead> Lu;   // the receipt's bank and reference as read when it opened
     QString MontantDuVersement;       // for the journal label
 
     QLineEdit* EditNumeroRecu;

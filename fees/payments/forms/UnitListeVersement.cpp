@@ -3,6 +3,7 @@
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCBanque.h"
+#include "fees/payments/engine/ReferenceBanqueRecu.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCFrais.h"
 #include "data/ui/EntityCombos.h"
@@ -459,7 +460,11 @@ void TFormListeVersement::BitBtnModifRefBanqueClick()
         dialog.EditNomsPrenoms->setText(Rows().text(row, QStringLiteral("nomp")));
         dialog.EditClasse->setText(Rows().text(row, QStringLiteral("classe")));
         dialog.EditNumeroRecu->setText(Rows().text(row, QStringLiteral("NUMERO")));
-        dialog.AfficherReference(Rows().text(row, QStringLiteral("numero_quitancier")));
+        // Read now, not from the list: the save compares with what the dialog shows.
+        dialog.Lu = ReferenceBanqueRecu::Lire(Rows().text(row, QStringLiteral("NUMERO")));
+        if (!dialog.Lu)
+            throw AppError(QStringLiteral("Numéro de reçu invalide."));
+        dialog.AfficherReference(dialog.Lu->text(QStringLiteral("numero_quitancier")));
         dialog.MontantDuVersement = PaymentAmountText(CentsOf(Rows().value(row, QStringLiteral("montant_du_versement"))));
         TCBanque::LoadComboboxBanque(dialog.ComboBoxBanque, m_session.Annee, false);
         if (dialog.ComboBoxBanque->count() == 0) {

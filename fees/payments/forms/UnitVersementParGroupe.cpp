@@ -196,6 +196,7 @@ void TFormVersementParGroupe::BitBtn2Click()
     request.annee = m_session.Annee;
     request.login = m_session.Login;
     request.members = m_membres.members;
+    request.idGroupe = GroupeEleve->GetID();
     request.montant = montant;
     request.mode = RadioGroupRepartition->ItemIndex() == 1 ? GroupShareMode::Proportionnel
                                                            : GroupShareMode::SolderParOrdreAlphabetique;

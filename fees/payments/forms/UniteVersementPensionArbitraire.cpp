@@ -1,4 +1,5 @@
 #include "fees/payments/forms/UniteVersementPensionArbitraire.h"
+#include "data/RecordLock.h"
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UnitCMotifReduction.h"
@@ -111,8 +112,11 @@ void TVersementPensionArbitraire::CheckBoxNewReductionClick()
 void TVersementPensionArbitraire::ComboBoxFraisReductionChange()
 {
     const auto frais = Entity::CurrentObject<TCFrais>(ComboBoxFraisReduction);
-    if (frais)
+    m_reductionLue.reset();
+    if (frais) {
+        m_reductionLue = ReduireFrais::ReductionLue(frais->GetId(), Matricule);
         JvValidateEditMontantFraisReduction->SetValue(ReduireFrais::MontantNonVerse(*frais, Matricule));
+    }
     updateMontantReduction();
 }
 
@@ -153,12 +157,17 @@ void TVersementPensionArbitraire::BitBtnAppliquerNewReductionClick()
 void TVersementPensionArbitraire::grantReduction(const TCFrais& frais, const TCMotifReduction& motif, Cents montant)
 {
     try {
-        ReduireFrais::Enregistrer(frais, Matricule, motif, montant, m_session.Login);
+        if (!m_reductionLue)
+            throw AppError(RecordLock::DeletedElsewhere(QStringLiteral("Cet élève")));
+        ReduireFrais::Enregistrer(frais, Matricule, motif, montant, m_session.Login, *m_reductionLue);
         m_totals.reduction = LoadReduction(Matricule, ListeIdFrais);
     } catch (const AppError& error) {
         MessageDialogs::Error(EchecOperation + error.message(), this);
+        // What is stored now is what the next save compares with.
+        ComboBoxFraisReductionChange();
         return;
     }
+    m_reductionLue = ReduireFrais::ReductionLue(frais.GetId(), Matricule);
     showTotals();
     offerRemainingAmount();
     // The reduction is saved and the amount offered anew: nothing typed yet.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -99,5 +102,6 @@ private:
 
     UserSession m_session;
     PaymentEntryRules::Totals m_totals;
+    std::optional<RecordAsRead> m_reductionLue; // his reduction on the fee chosen, as read with it
     UnsavedWorkGuard* m_unsaved;  // the amount and the bank reference
 };

@@ -35,6 +35,10 @@ protected:
         session.Login = QStringLiteral("econome");
         session.AnneeActive = true;
         session.CanEditArchive = true;
+        // The saves read the account as stored: it holds the fee set-up rights.
+        grantRights(session.Login, {QStringLiteral("PARAMETRE_FRAIS_PAR_NIVEAU"),
+                                    QStringLiteral("PARAMETRE_FRAIS_PAR_ELEVE"),
+                                    QStringLiteral("REDUCTION_FRAIS_PAR_ELEVE")});
     }
 
     void TearDown() override

@@ -164,7 +164,7 @@ TEST_F(FraisParEleveTest, AFeeAddedMeanwhileByAnotherWorkstationIsNotGivenTwice)
     auto form = openForm("E1");
     owe("E1", tenue);  // the other workstation's add, committed
     add(*form, "Tenue");
-    EXPECT_EQ(lastMessage(), "Une erreur est survenue : \r\nCe frais est déjà attribué à l'élève.");
+    EXPECT_EQ(lastMessage(), "Une erreur est survenue : \r\n" + RecordAsRead::ChangedElsewhere("les frais de cet élève"));
     EXPECT_EQ(rowsOf("E1", tenue), QStringList{"5000.00 V"});
     EXPECT_TRUE(journalLabels().isEmpty());
     EXPECT_EQ(texts(form->ListBoxFraisEleve), (QStringList{"Pension -- 20000", "Tenue -- 5000"}));
@@ -231,7 +231,7 @@ TEST_F(FraisParEleveTest, AFeePaidMeanwhileCannotBeWithdrawn)
     receipt("00002/12", "E1", pensionLink, pension, 1000, "A");
     ParametrageFraisParEleve::Retrait outcome{};
     ParametrageFraisParEleve::RetirerFrais(TCFrais(pension.id, "Pension", 20000, 1), {"E1", "Nom E1", "Jean"}, Year,
-                                           session.Login, outcome);
+                                           session.Login, *ParametrageFraisParEleve::FraisLus("E1"), outcome);
     EXPECT_EQ(outcome, ParametrageFraisParEleve::Retrait::VersementsValides);
     EXPECT_EQ(rowsOf("E1", pension), (QStringList{"10000.00 V", "10000.00 V"}));
 }

@@ -113,7 +113,8 @@ TEST_F(FraisParNiveauTest, AnOptionalFeeOrAnEmptyLevelOnlyGetsTheLink)
     EXPECT_EQ(gridLabels(*form), (QStringList{"Pension Oui"}));
 
     addLevel("4E", 3);
-    ParametrageFraisParNiveau::AttacherFrais(pension.id, "4E", false, Year);
+    ParametrageFraisParNiveau::AttacherFrais(pension.id, "4E", false, Year, session.Login,
+                                             *ParametrageFraisParNiveau::LiensDuNiveau("4E"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau WHERE code_niveau = '4E' AND optionnel = '0'"), 1);
 }
@@ -123,7 +124,8 @@ TEST_F(FraisParNiveauTest, AFeeDeletedFromAnotherDeskIsNotGivenToTheLevel)
     year("DELETE FROM tranche WHERE id_frais = ?", {pension.id});
     year("DELETE FROM frais WHERE id = ?", {pension.id});
     try {
-        ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", false, Year);
+        ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", false, Year, session.Login,
+                                             *ParametrageFraisParNiveau::LiensDuNiveau("6E"));
         ADD_FAILURE() << "attached";
     } catch (const AppError& error) {
         EXPECT_EQ(error.message(), "Ce frais n'existe plus : il a été supprimé depuis un autre poste.");
@@ -156,7 +158,9 @@ TEST_F(FraisParNiveauTest, AFeeAttachedAtTwoDesksAtOnceIsLinkedOnceAndOwedOnce)
     form->BitBtnAjouter->click();
     otherDesk.reset();
 
-    EXPECT_EQ(lastMessage(), "Ce frais est déjà rattaché à ce niveau.");
+    // The level's fees, compared under the fee's lock, show the other desk's link.
+    EXPECT_EQ(lastMessage(), "Opération annulée, Une erreur est survenue : \r\n"
+                                 + RecordAsRead::ChangedElsewhere("les frais de ce niveau"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau WHERE code_niveau = '6E' AND etat = 'V'"), 1);
     for (const QString& mat : QStringList{"A1", "A2", "A3", "B1"})
         EXPECT_EQ(rowsOf(mat), standard) << mat.toStdString();
@@ -264,7 +268,8 @@ TEST_F(FraisParNiveauTest, CancelledReceiptsMakeTheRetireACancellationUndoneByAt
 TEST_F(FraisParNiveauTest, AReactivatedLinkTakesTheKindChosenNow)
 {
     const int link6 = link(pension, "6E", "A", "1");
-    ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", false, Year);
+    ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", false, Year, session.Login,
+                                             *ParametrageFraisParNiveau::LiensDuNiveau("6E"));
     EXPECT_EQ(year("SELECT optionnel, etat FROM frais_niveau WHERE id = ?", {link6}).text("optionnel"), "0");
     EXPECT_EQ(rowsOf("A1"), standard);
 }
@@ -347,9 +352,11 @@ TEST_F(FraisParNiveauTest, AttachingAMandatoryFeeToALevelRefreshesTheStatisticsA
         if (sql.startsWith("ANALYZE"))
             analysed.append(sql + (KVDataModule->InTransaction() ? " (in transaction)" : ""));
     });
-    ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", true, Year);
+    ParametrageFraisParNiveau::AttacherFrais(pension.id, "6E", true, Year, session.Login,
+                                             *ParametrageFraisParNiveau::LiensDuNiveau("6E"));
     EXPECT_TRUE(analysed.isEmpty());
-    ParametrageFraisParNiveau::AttacherFrais(pension.id, "5E", false, Year);
+    ParametrageFraisParNiveau::AttacherFrais(pension.id, "5E", false, Year, session.Login,
+                                             *ParametrageFraisParNiveau::LiensDuNiveau("5E"));
     SqlRunner::SetStatementObserver({});
     EXPECT_EQ(analysed, QStringList({"ANALYZE TABLE tranche_eleve, solde_eleve_frais"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 3);

@@ -296,6 +296,8 @@ TEST_F(EstablishmentFormTest, YearNotActiveCannotSaveNorChangeTheLogo)
 TEST_F(EstablishmentFormTest, ReceiptTitleIsSavedAndTheStoredFormatKept)
 {
     accueil->Droits = {"PARAM_GLOBAUX"};
+    accueil->Login = "admin";
+    grantRights("admin", accueil->Droits);
     driver.then([this](QDialog* dialog) {
         auto* form = static_cast<TFormParametreEtat*>(dialog);
         EXPECT_EQ(form->windowTitle(), ApplicationTitle() + " -- Paramètres des états");

@@ -256,6 +256,8 @@ TEST_F(TwoWorkstationsTest, ARowNamingARecordDeletedMeanwhileIsRefusedAndNothing
     const QString levelGone = "Ce niveau n'existe plus : il a été supprimé depuis un autre poste.";
     const QString feeGone = "Ce frais n'existe plus : il a été supprimé depuis un autre poste.";
     std::optional<RecordAsRead> cashierAsRead;
+    std::optional<RecordAsRead> levelAsRead;
+    std::optional<RecordAsRead> studentAsRead;
     const struct {
         const char* write;
         const char* deletion;        // desk B's
@@ -283,10 +285,13 @@ TEST_F(TwoWorkstationsTest, ARowNamingARecordDeletedMeanwhileIsRefusedAndNothing
          "Cette catégorie de charge n'existe plus : elle a été supprimée depuis un autre poste.",
          "SELECT id FROM charge"},
         {"fee given to a level", "DELETE FROM niveau WHERE code = '6E'",
-         [&] { ParametrageFraisParNiveau::AttacherFrais(idFrais, "6E", false, Year); }, levelGone,
+         [&] { ParametrageFraisParNiveau::AttacherFrais(idFrais, "6E", false, Year, "admin", *levelAsRead); },
+         levelGone,
          "SELECT id FROM frais_niveau"},
         {"fee given to a student", "DELETE FROM frais",
-         [&] { ParametrageFraisParEleve::AjouterFrais(pension, {"E1", "AWA", "Marie"}, Year, "admin"); },
+         [&] {
+             ParametrageFraisParEleve::AjouterFrais(pension, {"E1", "AWA", "Marie"}, Year, "admin", *studentAsRead);
+         },
          feeGone, "SELECT id FROM tranche_eleve"},
         {"fee a cashier may collect", "DELETE FROM frais",
          [&] { AuthVersement::Enregistrer("caissier", {idFrais}, "admin"); }, feeGone, "SELECT id_frais FROM auth_frais"},
@@ -299,6 +304,9 @@ TEST_F(TwoWorkstationsTest, ARowNamingARecordDeletedMeanwhileIsRefusedAndNothing
         TestServer::instance().emptyDatabase(YearDatabase);
         loadSchool();
         cashierAsRead = AuthVersement::Lire("caissier");  // as the grants form read him
+        levelAsRead = ParametrageFraisParNiveau::LiensDuNiveau("6E");
+        studentAsRead = ParametrageFraisParEleve::FraisLus("E1");
+        grantRights("admin", {"PARAMETRE_FRAIS_PAR_NIVEAU", "PARAMETRE_FRAIS_PAR_ELEVE"});
         year(c.deletion);
         try {
             c.save();

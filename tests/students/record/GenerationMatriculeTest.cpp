@@ -80,8 +80,8 @@ TEST_F(GenerationMatriculeTest, SavingAClassFormatTwiceKeepsOneRowForTheScope)
     EXPECT_TRUE(form->EditExemple->text().startsWith("LYC"));
 }
 
-// The network fails after the new format reached the server: the server
-// wrote it, its reply was lost. Written again, the scope would hold two
+// The network fails after the new format's commit reached the server: the
+// server wrote it, its reply was lost. Written again, the scope would hold two
 // formats, and a later edit would change only one.
 TEST_F(GenerationMatriculeTest, FormatWhoseReplyIsLostIsSavedOnceAndTheUserIsToldToCheck)
 {
@@ -89,13 +89,13 @@ TEST_F(GenerationMatriculeTest, FormatWhoseReplyIsLostIsSavedOnceAndTheUserIsTol
     chooseClass(QStringLiteral("Sixième B"));
     fixed(form->Prefixe, QStringLiteral("LYC"));
     generated(form->Suffixe, 2, 4, 4);
-    relay->cutAfterStatement("INSERT INTO generation_matricule");
+    relay->cutAfterStatement("COMMIT");
     form->ButtonEnregistrer->click();
 
     EXPECT_TRUE(relay->hasCut());
     EXPECT_EQ(settledCount("SELECT COUNT(*) FROM generation_matricule", 1), 1);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.contains("a peut-être été enregistrée")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("vérifiez si l'opération a été enregistrée")) << messages[0].text.toStdString();
     EXPECT_FALSE(messages[0].text.contains("rien de cette opération"));
 
     // Saved again once the user has seen it there: the same row changes.

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         PaymentFixture::SetUp();
-        grantRights(Cashier, {SessionRights::StudentDeletion});
+        grantRights(Cashier, {SessionRights::StudentDeletion, "PARAMETRE_FRAIS_PAR_NIVEAU"});
         addLevel("5E");
         addClass("5EA", "5E");
         addInscriptionPensionCanteen(inscription, pension, cantine);
@@ -133,7 +133,10 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
     } steps[] = {
         {"instalment rows written", [] {}},
         {"a fee attached to a level through its set-up",
-         [&] { ParametrageFraisParNiveau::AttacherFrais(pension.id, "5E", false, Year); }},
+         [&] {
+             ParametrageFraisParNiveau::AttacherFrais(pension.id, "5E", false, Year, Cashier,
+                                                      *ParametrageFraisParNiveau::LiensDuNiveau("5E"));
+         }},
         {"a reduction below the catalogue",
          [&] {
              year("INSERT INTO motif_reduction (id, motif, typeReduction, valeurReduction) "
@@ -224,7 +227,8 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
          [&] {
              const QString latest = year("SELECT numero FROM recu WHERE mat_eleve = 'E005'").text("numero");
              RunInTransaction([&] { CancelPayment(latest, Cashier, Year); });
-             EXPECT_EQ(ParametrageFraisParNiveau::RetirerFrais(pension.id, "5E", Year),
+             EXPECT_EQ(ParametrageFraisParNiveau::RetirerFrais(pension.id, "5E", Year, Cashier,
+                                                              *ParametrageFraisParNiveau::LiensDuNiveau("5E")),
                        ParametrageFraisParNiveau::Retrait::Annule);
          }},
     };

@@ -152,6 +152,7 @@ protected:
         request.annee = Year;
         request.login = Cashier;
         request.members = LoadGroupMembers(groupe, Cashier).members;
+        request.idGroupe = groupe;
         request.montant = amount;
         request.mode = mode;
         return request;

@@ -114,6 +114,7 @@ protected:
         r.annee = Year;
         r.login = Cashier;
         r.members = LoadGroupMembers(groupe, Cashier).members;
+        r.idGroupe = groupe;
         r.montant = montant;
         r.mode = mode;
         return r;

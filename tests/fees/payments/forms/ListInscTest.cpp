@@ -47,6 +47,7 @@ protected:
         session.Login = Cashier;
         session.AnneeActive = true;
         session.CanEditArchive = true;
+        grantRights(Cashier, {"ELEVE_CONSULTATION"});
     }
     void TearDown() override
     {

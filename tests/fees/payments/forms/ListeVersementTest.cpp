@@ -571,6 +571,7 @@ TEST_F(ListeVersementTest, BankReferenceChangeRefusalsWriteNothing)
     for (const QString reference : {"12a", "12345678901", "", "1 2"}) {
         ChangementReferenceBanque changement;
         changement.NumeroRecu = r3;
+        changement.Lu = ReferenceBanqueRecu::Lire(r3);
         changement.NouvelleReference = reference;
         changement.Banque = &caisse;
         dataModule->StartTransaction();
@@ -649,6 +650,7 @@ TEST_F(ListeVersementTest, BankChangeKeepsTheStoredReferenceAsItIsAndChecksWhatI
     changement.Banque = &caisse;
     for (const QString& numero : {r2, r3}) {
         changement.NumeroRecu = numero;
+        changement.Lu = ReferenceBanqueRecu::Lire(numero);
         dataModule->StartTransaction();
         if (numero == r2)
             EXPECT_NO_THROW(ReferenceBanqueRecu::Enregistrer(changement, Cashier));

@@ -50,6 +50,7 @@ protected:
         session.Annee = Year;
         session.Login = Cashier;
         session.Droits = QStringList{DroitReduction};
+        grantRights(Cashier, {"REDUCTION_FRAIS_PAR_ELEVE"});
         MessageDialogs::SetAnswerer([this](const MessageRequest& request) {
             messages.append(request.text);
             return request.buttons == MessageButtons::YesNo ? confirmAnswer : MessageAnswer::Ok;

@@ -93,13 +93,16 @@ TEST_F(FeeReportsTest, TheSummaryJournalOfCancelledReceiptsKeepsItsTotalsWhenThe
     const TCFrais pensionFee(pension.id, "Pension", 60000, 1);
     const ParametrageFraisParEleve::Eleve dika{"DIKA", "DIKA", "Jean"};
     auto withdrawal = ParametrageFraisParEleve::Retrait::Supprime;
-    ParametrageFraisParEleve::RetirerFrais(pensionFee, dika, Year, Cashier, withdrawal);
+    grantRights(Cashier, {"PARAMETRE_FRAIS_PAR_ELEVE"});
+    ParametrageFraisParEleve::RetirerFrais(pensionFee, dika, Year, Cashier,
+                                           *ParametrageFraisParEleve::FraisLus(dika.Matricule), withdrawal);
     ASSERT_EQ(withdrawal, ParametrageFraisParEleve::Retrait::Annule);
     for (bool pensionOnly : {false, true}) {
         SCOPED_TRACE(pensionOnly ? "Pension" : "every fee");
         EXPECT_EQ(print(pensionOnly), before);
     }
-    ParametrageFraisParEleve::AjouterFrais(pensionFee, dika, Year, Cashier);
+    ParametrageFraisParEleve::AjouterFrais(pensionFee, dika, Year, Cashier,
+                                           *ParametrageFraisParEleve::FraisLus(dika.Matricule));
     EXPECT_EQ(print(false), before);
 
     // Valid receipts still count only what sits on valid rows.

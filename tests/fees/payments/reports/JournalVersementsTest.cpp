@@ -100,8 +100,9 @@ TEST_F(JournalVersementsTest, CancelledReceiptsStayInTheJournalOfTheirFeeOnceItI
 {
     // Only DIKA's cancelled receipt paid his Pension: withdrawing it cancels his instalment rows.
     auto withdrawal = ParametrageFraisParEleve::Retrait::Supprime;
+    grantRights(Cashier, {"PARAMETRE_FRAIS_PAR_ELEVE"});
     ParametrageFraisParEleve::RetirerFrais(TCFrais(pension.id, "Pension", 60000, 1), {"DIKA", "DIKA", "Jean"}, Year,
-                                           Cashier, withdrawal);
+                                           Cashier, *ParametrageFraisParEleve::FraisLus("DIKA"), withdrawal);
     ASSERT_EQ(withdrawal, ParametrageFraisParEleve::Retrait::Annule);
     JournalCriteria c = october();
     c.annules = true;

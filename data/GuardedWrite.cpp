@@ -1,0 +1,58 @@
+#include "data/GuardedWrite.h"
+
+#include "data/SessionRights.h"
+#include "platform/sql/AppError.h"
+
+GuardedWrite::GuardedWrite(Write write, QString login)
+    : m_entry(WriteCatalogue::Of(write)), m_login(std::move(login)), m_rights(m_entry.rights)
+{
+}
+
+GuardedWrite& GuardedWrite::Needing(const QString& subRight)
+{
+    // Only what the catalogue says the write may need: the test walks that list.
+    if (!m_entry.subRights.contains(subRight))
+        throw AppError(QStringLiteral("Droit inconnu pour cette opération : ") + subRight);
+    if (!m_rights.contains(subRight))
+        m_rights.append(subRight);
+    return *this;
+}
+
+GuardedWrite& GuardedWrite::Replacing(const RecordAsRead& row)
+{
+    m_checks.emplace_back([row] { row.LockUnchanged(); });
+    return *this;
+}
+
+GuardedWrite& GuardedWrite::Naming(const RecordLock& record)
+{
+    m_checks.emplace_back([record] { record.LockShared(); });
+    return *this;
+}
+
+GuardedWrite& GuardedWrite::NamingLocked(const RecordLock& record)
+{
+    m_checks.emplace_back([record] { record.Lock(); });
+    return *this;
+}
+
+GuardedWrite& GuardedWrite::Linked(const RecordLink& link)
+{
+    m_checks.emplace_back([link] { link.LockShared(); });
+    return *this;
+}
+
+GuardedWrite& GuardedWrite::Checking(std::function<void()> check)
+{
+    m_checks.push_back(std::move(check));
+    return *this;
+}
+
+void GuardedWrite::Enter() const
+{
+    // The account first: a user whose account or right was withdrawn is told
+    // so, whatever else changed meanwhile.
+    SessionRights::RequireRights(m_login, m_rights);
+    for (const auto& check : m_checks)
+        check();
+}

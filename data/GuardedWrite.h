@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/RecordAsRead.h"
+#include "data/RecordLink.h"
+#include "data/RecordLock.h"
+#include "data/WriteCatalogue.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// The one door of every write of the catalogue. A save builds it with its
+// entry, the user who saves, the rows it replaces as its form read them and
+// the records it names, then calls Enter() at the start of its transaction,
+// before anything is written:
+//   1. the account as stored: still active, still holding the entry's rights
+//      and the sub-rights this save needs;
+//   2. in the order the save added them (which is its lock order, so that two
+//      saves cannot wait on each other), each replaced row locked and
+//      compared with what was read, each named record locked and found, each
+//      link it relies on read in share mode and found.
+// A refusal raises AppError (RecordChangedElsewhere for a changed row) with
+// its French message; the save's transaction then rolls back whole.
+class GuardedWrite {
+public:
+    GuardedWrite(Write write, QString login);
+
+    // A sub-right of the entry, needed because this save changes its field.
+    GuardedWrite& Needing(const QString& subRight);
+    GuardedWrite& Replacing(const RecordAsRead& row);
+    // Named and left as it is: a shared lock (its deletion waits for us).
+    GuardedWrite& Naming(const RecordLock& record);
+    // Named and changed by the save too: an exclusive lock.
+    GuardedWrite& NamingLocked(const RecordLock& record);
+    GuardedWrite& Linked(const RecordLink& link);
+    // A comparison of its own, for a replaced row read as a whole (a
+    // student's form), run at its place in the order.
+    GuardedWrite& Checking(std::function<void()> check);
+
+    void Enter() const;
+
+    const WriteEntry& entry() const { return m_entry; }
+
+private:
+    const WriteEntry& m_entry;
+    QString m_login;
+    QStringList m_rights;
+    std::vector<std::function<void()>> m_checks;
+};

@@ -1,0 +1,128 @@
+#include "data/RecordReferences.h"
+
+#include "data/KVDataModuleU.h"
+
+namespace RecordReferences {
+
+namespace {
+
+using On = RecordReference::OnDeletion;
+
+RecordReference ref(const char* table, const char* column, const char* record, const char* key, On on,
+                    const QString& naming = {})
+{
+    return {QLatin1String(table), QLatin1String(column), QLatin1String(record), QLatin1String(key), on, naming};
+}
+
+} // namespace
+
+const QList<RecordReference>& All()
+{
+    static const QList<RecordReference> references = {
+        ref("parametres_values", "nom_parametre", "parametres", "nom", On::TakenAlong),
+        ref("droits", "utilisateur", "utilisateur", "login", On::TakenAlong),
+        ref("auth_frais", "login_utilisateur", "utilisateur", "login", On::TakenAlong),
+        ref("journal", "utilisateur", "utilisateur", "login", On::Kept),
+        ref("recu", "login_utilisateur", "utilisateur", "login", On::Kept),
+        ref("eleve", "enregistre_par", "utilisateur", "login", On::Kept),
+        ref("section", "id_langue", "langue", "id", On::Refuses, QStringLiteral("des sections y sont enseignées")),
+        ref("classe", "id_langue", "langue", "id", On::Refuses, QStringLiteral("des classes y sont enseignées")),
+        ref("niveau", "id_section", "section", "id", On::Refuses, QStringLiteral("des niveaux en font partie")),
+        ref("classe", "niv", "niveau", "code", On::Refuses, QStringLiteral("des classes en font partie")),
+        ref("frais_niveau", "code_niveau", "niveau", "code", On::Refuses,
+            QStringLiteral("des frais y sont attachés ; retirez-les d'abord du niveau")),
+        ref("niveau", "examen", "examens", "num", On::Refuses, QStringLiteral("des niveaux y mènent")),
+        ref("examens_series", "num_examen", "examens", "num", On::TakenAlong),
+        ref("eleve_examen", "num_examen", "examens", "num", On::Refuses,
+            QStringLiteral("des élèves y sont candidats ; retirez-les d'abord de la liste des candidats")),
+        ref("classe", "serie", "series", "num", On::Refuses, QStringLiteral("des classes y sont rattachées")),
+        ref("examens_series", "num_serie", "series", "num", On::Refuses,
+            QStringLiteral("des examens la proposent")),
+        ref("eleve_examen", "num_serie", "series", "num", On::Refuses,
+            QStringLiteral("des élèves y sont candidats")),
+        ref("classe", "id_salle", "salle", "id", On::Refuses, QStringLiteral("des classes y ont cours")),
+        ref("classe_lecon", "id_salle", "salle", "id", On::Refuses, QStringLiteral("des leçons y ont lieu")),
+        ref("classe", "prof_titulaire", "personnel", "mat", On::Refuses, QStringLiteral("des classes l'ont pour titulaire")),
+        ref("classe_matiere", "enseignant", "personnel", "mat", On::Refuses, QStringLiteral("des matières lui sont confiées")),
+        ref("personnel", "id_grade", "grade", "id", On::Refuses, QStringLiteral("des membres du personnel l'ont")),
+        ref("personnel", "id_fonction", "fonction", "id", On::Refuses, QStringLiteral("des membres du personnel l'ont")),
+        ref("personnel", "dept", "departement", "num", On::Refuses, QStringLiteral("des membres du personnel en font partie")),
+        ref("eleve", "mat", "personne", "mat", On::TakenAlong),
+        ref("eleve", "idclasse", "classe", "code", On::Refuses, QStringLiteral("des élèves y sont inscrits")),
+        ref("classe_matiere", "classe", "classe", "code", On::TakenAlong),
+        ref("config_nb_devoir_seq", "classe", "classe", "code", On::Refuses, QStringLiteral("des devoirs y sont configurés")),
+        ref("classe_lecon", "code_classe", "classe", "code", On::Refuses, QStringLiteral("des leçons y sont programmées")),
+        ref("moyenne_seq", "classe", "classe", "code", On::Kept),
+        ref("moyenne_trim", "classe", "classe", "code", On::Kept),
+        ref("moyenne_an", "classe", "classe", "code", On::Kept),
+        ref("eleve", "id_groupeeleve", "groupeeleve", "id_groupeeleve", On::Refuses,
+            QStringLiteral("des élèves en sont membres")),
+        ref("tranche_eleve", "mat_eleve", "eleve", "mat", On::TakenAlong),
+        ref("eleve_examen", "mat_eleve", "eleve", "mat", On::TakenAlong),
+        ref("recu", "mat_eleve", "eleve", "mat", On::TakenAlong),
+        ref("reduction_frais", "mat_eleve", "eleve", "mat", On::TakenAlong),
+        ref("solde_eleve_frais", "mat_eleve", "eleve", "mat", On::TakenAlong),
+        ref("photos", "matricule", "eleve", "mat", On::TakenAlong),
+        ref("note", "eleve", "eleve", "mat", On::TakenAlong),
+        ref("notes_sequentielles", "eleve", "eleve", "mat", On::TakenAlong),
+        ref("decision", "mat", "eleve", "mat", On::TakenAlong),
+        ref("moyenne_seq", "eleve", "eleve", "mat", On::TakenAlong),
+        ref("moyenne_trim", "eleve", "eleve", "mat", On::TakenAlong),
+        ref("moyenne_an", "eleve", "eleve", "mat", On::TakenAlong),
+        ref("moyenne_evaluation", "MATRICULE_ELEVE", "eleve", "mat", On::TakenAlong),
+        ref("sanction", "eleve", "eleve", "mat", On::TakenAlong),
+        ref("absenceelv", "eleve", "eleve", "mat", On::TakenAlong),
+        ref("derogation", "eleve", "eleve", "mat", On::TakenAlong),
+        ref("sms", "mat_eleve", "eleve", "mat", On::TakenAlong),
+        ref("tranche", "id_frais", "frais", "id", On::TakenAlong),
+        ref("frais_niveau", "id_frais", "frais", "id", On::Refuses, QStringLiteral("des niveaux l'ont")),
+        ref("auth_frais", "id_frais", "frais", "id", On::TakenAlong),
+        ref("reduction_frais", "id_frais", "frais", "id", On::Refuses, QStringLiteral("des élèves y ont une réduction")),
+        ref("solde_eleve_frais", "id_frais", "frais", "id", On::TakenAlong),
+        ref("tranche_eleve", "id_tranche", "tranche", "id", On::Refuses, QStringLiteral("des élèves la doivent")),
+        ref("recu", "id_banque", "banque", "id", On::Refuses, QStringLiteral("des versements y ont été déposés")),
+        ref("recu_frais", "numero_recu", "recu", "numero", On::Kept),
+        ref("versement", "numero_recu", "recu", "numero", On::Kept),
+        ref("recu_frais", "id_frais_niveau", "frais_niveau", "id", On::Refuses,
+            QStringLiteral("des versements y sont rattachés")),
+        ref("versement", "id_tranche_eleve", "tranche_eleve", "id", On::Refuses,
+            QStringLiteral("des versements y sont rattachés")),
+        ref("reduction_frais", "id_motif", "motif_reduction", "id", On::Refuses,
+            QStringLiteral("des réductions le citent")),
+        ref("charge", "id_categorie", "catcharge", "id", On::Refuses, QStringLiteral("des charges en font partie")),
+        ref("lignedepense", "id_charge", "charge", "id", On::Refuses, QStringLiteral("des dépenses la citent")),
+        ref("lignedepense", "id_depense", "depense", "id", On::TakenAlong),
+        ref("proportion_devoirs", "idconfig", "config_nb_devoir_seq", "id", On::TakenAlong),
+        ref("note", "id_proportion", "proportion_devoirs", "id", On::Refuses, QStringLiteral("des notes y sont saisies")),
+        ref("modifications_notes", "id_note", "note", "id", On::Kept),
+    };
+    return references;
+}
+
+QString StillNamed(const QString& record, const QVariant& key, const QString& subject)
+{
+    for (const RecordReference& reference : All()) {
+        if (reference.record != record || reference.onDeletion != On::Refuses)
+            continue;
+        // Table and column come from the table above, never from input.
+        const SqlResult naming = KVDataModule->Year().run(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1 LOCK IN SHARE MODE")
+                .arg(reference.table, reference.column),
+            {key});
+        if (!naming.isEmpty())
+            return QStringLiteral("Impossible de supprimer ") + subject + QStringLiteral(" : ") + reference.naming
+                   + QLatin1Char('.');
+    }
+    return {};
+}
+
+void TakeAlong(const QString& record, const QVariant& key)
+{
+    for (const RecordReference& reference : All()) {
+        if (reference.record == record && reference.onDeletion == On::TakenAlong)
+            KVDataModule->Year().run(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(reference.table, reference.column), {key});
+    }
+}
+
+} // namespace RecordReferences

@@ -1,0 +1,85 @@
+#include "data/WriteCatalogue.h"
+
+#include "data/SessionRights.h"
+
+namespace WriteCatalogue {
+
+namespace {
+
+const QString feesPerLevel = QStringLiteral("PARAMETRE_FRAIS_PAR_NIVEAU");
+const QString feesPerStudent = QStringLiteral("PARAMETRE_FRAIS_PAR_ELEVE");
+const QString reductions = QStringLiteral("REDUCTION_FRAIS_PAR_ELEVE");
+// "Gestion des dépenses" is stored under this key.
+const QString expenses = QStringLiteral("NOTE_IMPRESSION");
+// The student groups are managed from the students' consultation.
+const QString studentConsultation = QStringLiteral("ELEVE_CONSULTATION");
+const QString candidacies = QStringLiteral("SAISIS_FICHE_CANDIDATS_EXAMEN");
+
+} // namespace
+
+const QList<WriteEntry>& Entries()
+{
+    static const QList<WriteEntry> entries = {
+        {Write::FeeAttachedToLevel, QStringLiteral("Frais attaché à un niveau"), {feesPerLevel}, {},
+         {QStringLiteral("les frais du niveau, tels que la liste les montrait")},
+         {QStringLiteral("le frais"), QStringLiteral("le niveau")}},
+        {Write::FeeWithdrawnFromLevel, QStringLiteral("Frais retiré d'un niveau"), {feesPerLevel}, {},
+         {QStringLiteral("les frais du niveau, tels que la liste les montrait")},
+         {QStringLiteral("le frais")}},
+        {Write::FeeGivenToStudent, QStringLiteral("Frais attribué à un élève"), {feesPerStudent}, {},
+         {QStringLiteral("les frais de l'élève, tels que la liste les montrait")},
+         {QStringLiteral("le frais, toujours attaché au niveau de l'élève")}},
+        {Write::FeeWithdrawnFromStudent, QStringLiteral("Frais retiré à un élève"), {feesPerStudent}, {},
+         {QStringLiteral("les frais de l'élève, tels que la liste les montrait")},
+         {QStringLiteral("le frais")}},
+        {Write::Reduction, QStringLiteral("Réduction d'un frais pour un élève"), {reductions}, {},
+         {QStringLiteral("la réduction de l'élève sur ce frais (ou son absence)")},
+         {QStringLiteral("le frais, toujours attaché au niveau de l'élève"),
+          QStringLiteral("le motif de réduction")}},
+        {Write::Payment, QStringLiteral("Versement (un élève, ou chaque membre d'un groupe)"),
+         {SessionRights::Payment}, {}, {},
+         {QStringLiteral("chaque frais du versement, toujours attaché au niveau de l'élève et encore "
+                         "autorisé au caissier"),
+          QStringLiteral("la banque")}},
+        {Write::ReceiptCancellation, QStringLiteral("Annulation d'un reçu"), {SessionRights::Cancellation}, {},
+         {QStringLiteral("le reçu, encore valide")}, {}},
+        {Write::ReceiptBankReference, QStringLiteral("Banque et numéro de quittancier d'un reçu"),
+         {SessionRights::Payment}, {}, {QStringLiteral("la banque et le numéro de quittancier du reçu")},
+         {QStringLiteral("la banque")}},
+        {Write::ExpenseLineAmount, QStringLiteral("Montant d'une ligne de dépense"), {expenses}, {},
+         {QStringLiteral("le montant de la ligne")}, {}},
+        {Write::ExpenseLineCancellation, QStringLiteral("Annulation d'une ligne de dépense"), {expenses}, {},
+         {QStringLiteral("la ligne, telle que la liste la montrait")}, {}},
+        {Write::StudentEdit, QStringLiteral("Modification d'un élève"), {SessionRights::StudentEdit},
+         {SessionRights::StudentName, SessionRights::StudentBirthDate, SessionRights::StudentPhoto},
+         {QStringLiteral("la fiche de l'élève")}, {}},
+        {Write::StudentIntoGroup, QStringLiteral("Elève mis dans un groupe"), {studentConsultation}, {},
+         {QStringLiteral("le groupe de l'élève (aucun, comme la liste le montrait)")},
+         {QStringLiteral("le groupe")}},
+        {Write::GroupPayment, QStringLiteral("Versement pour un groupe d'élèves"), {SessionRights::Payment}, {}, {},
+         {QStringLiteral("chaque membre, toujours dans le groupe")}},
+        {Write::ExamCandidacy, QStringLiteral("Fiche de candidature à un examen"), {candidacies}, {},
+         {QStringLiteral("la fiche de candidature, telle que la liste la montrait")},
+         {QStringLiteral("l'élève"), QStringLiteral("l'examen"),
+          QStringLiteral("la série, toujours proposée pour l'examen")}},
+        {Write::MatriculeFormat, QStringLiteral("Format des matricules d'une section, d'un niveau ou d'une classe"),
+         {QStringLiteral("PARAMETRES_FORMAT_MATRICULE")}, {},
+         {QStringLiteral("le format de la portée, tel que la fiche le montrait (ou son absence)")},
+         {QStringLiteral("la section, le niveau ou la classe de la portée")}},
+        {Write::ReportParameters, QStringLiteral("Paramètres des états"), {QStringLiteral("PARAM_GLOBAUX")}, {},
+         {QStringLiteral("les paramètres des états, ou leur absence avant la première fois")}, {}},
+    };
+    return entries;
+}
+
+const WriteEntry& Of(Write write)
+{
+    for (const WriteEntry& entry : Entries()) {
+        if (entry.write == write)
+            return entry;
+    }
+    // Every value of Write has its entry; the catalogue's test walks them.
+    Q_UNREACHABLE();
+}
+
+} // namespace WriteCatalogue

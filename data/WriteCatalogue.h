@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Every save, deletion, attachment, withdrawal and state change the program
+// makes, each with what it needs to go through: the right (and the sub-rights
+// a save needs only when it changes their field), the rows it replaces (the
+// form read them; another desk may have changed them since) and the records
+// it names (they must still be there and still linked). Each write calls
+// GuardedWrite with its entry at the start of its transaction, so that these
+// rules hold for all of them, and a test walks this list.
+enum class Write {
+    FeeAttachedToLevel,
+    FeeWithdrawnFromLevel,
+    FeeGivenToStudent,
+    FeeWithdrawnFromStudent,
+    Reduction,
+    Payment,
+    ReceiptCancellation,
+    ReceiptBankReference,
+    ExpenseLineAmount,
+    ExpenseLineCancellation,
+    StudentEdit,
+    StudentIntoGroup,
+    GroupPayment,
+    ExamCandidacy,
+    MatriculeFormat,
+    ReportParameters,
+};
+
+struct WriteEntry {
+    Write write;
+    QString name;              // the write, in the user's words
+    QStringList rights;        // held by the account as stored, always
+    QStringList subRights;     // held when the save changes the field they name
+    QStringList rowsReplaced;  // compared with what the form read
+    QStringList recordsNamed;  // locked, still there and still linked
+};
+
+namespace WriteCatalogue {
+
+const QList<WriteEntry>& Entries();
+const WriteEntry& Of(Write write);
+
+} // namespace WriteCatalogue

@@ -1,0 +1,501 @@
+#include "support/WriteFixtures.h"
+
+#include "data/DataTransaction.h"
+#include "data/UserSession.h"
+#include "data/entities/UnitCMotifReduction.h"
+#include "data/entities/UniteCBanque.h"
+#include "data/entities/UniteCFrais.h"
+#include "expenses/ConsultationDepenses.h"
+#include "fees/payments/engine/PaymentCancellation.h"
+#include "fees/payments/engine/ListeInscrits.h"
+#include "fees/payments/engine/PaymentEntryRules.h"
+#include "fees/payments/engine/PaymentRecorder.h"
+#include "fees/payments/engine/StudentGroupEntry.h"
+#include "fees/payments/engine/VersementParGroupe.h"
+#include "fees/payments/engine/ReferenceBanqueRecu.h"
+#include "fees/setup/ParametrageFraisParEleve.h"
+#include "fees/setup/ParametrageFraisParNiveau.h"
+#include "fees/setup/ReduireFrais.h"
+#include "platform/sql/AppError.h"
+#include "data/entities/UniteCExamen.h"
+#include "data/entities/UniteCGroupeEleve.h"
+#include "data/entities/UniteCSerie.h"
+#include "data/entities/UniteCParamMatricule.h"
+#include "shell/admin/ReportParameters.h"
+#include "students/exams/CandidaturesExamen.h"
+#include "students/record/GenerationMatricule.h"
+#include "students/record/FicheEleve.h"
+#include "students/record/ModificationEleve.h"
+
+#include <QDate>
+
+#include <memory>
+
+namespace WriteFixtures {
+
+namespace {
+
+const QString studentGone = QStringLiteral("Cet élève n'existe plus");
+const QString feeGone = QStringLiteral("Ce frais n'existe plus");
+const QString changed = QStringLiteral("Un autre poste a modifié");
+const QString feeOffLevel = QStringLiteral("Ce frais n'est plus attaché au niveau de l'élève");
+
+template <typename T>
+T required(const std::optional<T>& read)
+{
+    if (!read)
+        throw AppError(QStringLiteral("La fixture n'a rien pu lire."));
+    return *read;
+}
+
+Meanwhile feeDeleted(int idFrais)
+{
+    return {QStringLiteral("le frais supprimé"),
+            [idFrais](const YearSql& year) {
+                year(QStringLiteral("DELETE FROM tranche WHERE id_frais = ?"), {idFrais});
+                year(QStringLiteral("DELETE FROM frais WHERE id = ?"), {idFrais});
+            },
+            feeGone};
+}
+
+Meanwhile feeWithdrawnFromLevel(int idFrais, const QString& told)
+{
+    return {QStringLiteral("le frais retiré du niveau"),
+            [idFrais](const YearSql& year) {
+                year(QStringLiteral("UPDATE frais_niveau SET etat = 'A' WHERE id_frais = ?"), {idFrais});
+            },
+            told};
+}
+
+UserSession expenseSession()
+{
+    UserSession session;
+    session.Annee = Year;
+    session.Login = Clerk;
+    session.Droits = {QStringLiteral("NOTE_IMPRESSION")};
+    session.AnneeActive = true;
+    session.CanEditArchive = true;
+    return session;
+}
+
+const ParametrageFraisParEleve::Eleve abena{QStringLiteral("E001"), QStringLiteral("ABENA"), QStringLiteral("Jean")};
+
+WriteFixture feeAttachedToLevel()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                const RecordAsRead lus = required(ParametrageFraisParNiveau::LiensDuNiveau(QStringLiteral("6E")));
+                return [lus] {
+                    ParametrageFraisParNiveau::AttacherFrais(3, QStringLiteral("6E"), false, Year, Clerk, lus);
+                };
+            },
+            {{QStringLiteral("le même frais attaché au niveau"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("INSERT INTO frais_niveau (id_frais, code_niveau) VALUES (3, '6E')"), {});
+              },
+              changed}},
+            {feeDeleted(3),
+             {QStringLiteral("le niveau supprimé"),
+              [](const YearSql& year) { year(QStringLiteral("DELETE FROM niveau WHERE code = '6E'"), {}); },
+              QStringLiteral("Ce niveau n'existe plus")}}};
+}
+
+WriteFixture feeWithdrawnFromLevel()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                const RecordAsRead lus = required(ParametrageFraisParNiveau::LiensDuNiveau(QStringLiteral("6E")));
+                return [lus] { ParametrageFraisParNiveau::RetirerFrais(2, QStringLiteral("6E"), Year, Clerk, lus); };
+            },
+            {{QStringLiteral("le frais déjà retiré du niveau"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("DELETE FROM frais_niveau WHERE id_frais = 2"), {});
+              },
+              changed}},
+            {feeDeleted(2)}};
+}
+
+WriteFixture feeGivenToStudent()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                const RecordAsRead lus = required(ParametrageFraisParEleve::FraisLus(QStringLiteral("E001")));
+                return [lus] {
+                    ParametrageFraisParEleve::AjouterFrais(TCFrais(2, QStringLiteral("Tenue"), 10000, 2), abena, Year,
+                                                           Clerk, lus);
+                };
+            },
+            {{QStringLiteral("le même frais attribué à l'élève"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant) "
+                                      "VALUES ('E001', 12, 10000)"),
+                       {});
+              },
+              changed}},
+            {feeWithdrawnFromLevel(2, feeOffLevel)}};
+}
+
+WriteFixture feeWithdrawnFromStudent()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                const RecordAsRead lus = required(ParametrageFraisParEleve::FraisLus(QStringLiteral("E001")));
+                return [lus] {
+                    ParametrageFraisParEleve::Retrait outcome{};
+                    ParametrageFraisParEleve::RetirerFrais(TCFrais(1, QStringLiteral("Pension"), 60000, 1), abena,
+                                                           Year, Clerk, lus, outcome);
+                };
+            },
+            {{QStringLiteral("le frais déjà retiré à l'élève"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("DELETE FROM tranche_eleve WHERE mat_eleve = 'E001' AND id_tranche = 11"), {});
+              },
+              ParametrageFraisParEleve::DejaRetire}},
+            {feeDeleted(1)}};
+}
+
+WriteFixture reduction()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                const RecordAsRead lue = required(ReduireFrais::ReductionLue(1, QStringLiteral("E001")));
+                return [lue] {
+                    ReduireFrais::Enregistrer(TCFrais(1, QStringLiteral("Pension"), 60000, 1), QStringLiteral("E001"),
+                                              TCMotifReduction(1, QStringLiteral("Bourse"),
+                                                               QStringLiteral("Montant variable"), 3000),
+                                              300000, Clerk, lue);
+                };
+            },
+            {{QStringLiteral("une réduction accordée au même élève sur le même frais"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("INSERT INTO reduction_frais (id_frais, mat_eleve, montant, motif, id_motif) "
+                                      "VALUES (1, 'E001', 5000, 'Bourse', 1)"),
+                       {});
+              },
+              changed}},
+            {feeWithdrawnFromLevel(1, feeOffLevel),
+             {QStringLiteral("le motif supprimé"),
+              [](const YearSql& year) { year(QStringLiteral("DELETE FROM motif_reduction WHERE id = 1"), {}); },
+              QStringLiteral("Ce motif de réduction n'existe plus")}}};
+}
+
+WriteFixture payment()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                return [] {
+                    const TCBanque banque(2, QStringLiteral("Banque du Sud"));
+                    PaymentRequest request;
+                    request.annee = Year;
+                    request.matricule = QStringLiteral("E001");
+                    request.login = Clerk;
+                    request.listeIdFrais = QStringLiteral("1");
+                    request.montant = 5000;
+                    request.banque = &banque;
+                    request.referenceBanque = QStringLiteral("4242");
+                    // What the payment form tells of an outcome that records nothing.
+                    if (RecordPaymentInTransaction(request).outcome == PaymentReceipt::Outcome::NothingOpen)
+                        throw AppError(PaymentEntryRules::AucunFraisOuvert);
+                };
+            },
+            {},
+            // A fee withdrawn before the payment locks his row leaves nothing
+            // open to pay; one withdrawn while it runs is refused as withdrawn.
+            {feeWithdrawnFromLevel(1, PaymentEntryRules::AucunFraisOuvert),
+             {QStringLiteral("la banque supprimée"),
+              [](const YearSql& year) { year(QStringLiteral("DELETE FROM banque WHERE id = 2"), {}); },
+              QStringLiteral("Cette banque n'existe plus")}}};
+}
+
+WriteFixture receiptCancellation()
+{
+    return {[](const YearSql& year) -> std::function<void()> {
+                // Paid at another cashier's desk, through the engine.
+                year(QStringLiteral("INSERT INTO utilisateur (login, pass, nom) VALUES ('caisse2', SHA1('x'), 'c2')"),
+                     {});
+                year(QStringLiteral("INSERT INTO droits (utilisateur, droit) VALUES ('caisse2', 'VERSEMENT_AJOUT')"),
+                     {});
+                year(QStringLiteral("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (1, 'caisse2')"), {});
+                PaymentRequest request;
+                request.annee = Year;
+                request.matricule = QStringLiteral("E001");
+                request.login = QStringLiteral("caisse2");
+                request.listeIdFrais = QStringLiteral("1");
+                request.montant = 5000;
+                const QString numero = RecordPaymentInTransaction(request).numero;
+                return [numero] { CancelPaymentInTransaction(numero, Clerk, Year); };
+            },
+            {{QStringLiteral("le reçu déjà annulé"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("UPDATE recu SET etat = 'A' WHERE login_utilisateur = 'caisse2'"), {});
+              },
+              QStringLiteral("Ce versement a déjà été annulé.")}},
+            {}};
+}
+
+WriteFixture receiptBankReference()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                auto changement = std::make_shared<ChangementReferenceBanque>();
+                changement->NumeroRecu = QStringLiteral("09001/12");
+                changement->Lu = ReferenceBanqueRecu::Lire(changement->NumeroRecu);
+                changement->AncienneReference = changement->Lu->text(QStringLiteral("numero_quitancier"));
+                changement->NouvelleReference = QStringLiteral("333");
+                auto banque = std::make_shared<TCBanque>(2, QStringLiteral("Banque du Sud"));
+                changement->Banque = banque.get();
+                changement->Matricule = QStringLiteral("E001");
+                return [changement, banque] {
+                    RunInTransaction([&] { ReferenceBanqueRecu::Enregistrer(*changement, Clerk); });
+                };
+            },
+            {{QStringLiteral("un autre numéro de quittancier enregistré"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("UPDATE recu SET numero_quitancier = '222' WHERE numero = '09001/12'"), {});
+              },
+              changed}},
+            {{QStringLiteral("la banque supprimée"),
+              [](const YearSql& year) {
+                  // The receipt keeps its id: only the bank's row goes.
+                  year(QStringLiteral("DELETE FROM banque WHERE id = 2"), {});
+              },
+              QStringLiteral("Cette banque n'existe plus")}}};
+}
+
+WriteFixture expenseLineAmount()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                const RecordAsRead lue = required(ConsultationDepenses::LigneLue(1));
+                return [lue] { ConsultationDepenses::ModifierMontant(expenseSession(), lue, 700000); };
+            },
+            {{QStringLiteral("un autre montant enregistré"),
+              [](const YearSql& year) { year(QStringLiteral("UPDATE lignedepense SET mtant = 6500 WHERE id = 1"), {}); },
+              changed}},
+            {}};
+}
+
+WriteFixture expenseLineCancellation()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                const RecordAsRead lue = required(ConsultationDepenses::LigneLue(1));
+                return [lue] { ConsultationDepenses::AnnulerLigne(expenseSession(), lue); };
+            },
+            {{QStringLiteral("un autre montant enregistré"),
+              [](const YearSql& year) { year(QStringLiteral("UPDATE lignedepense SET mtant = 6500 WHERE id = 1"), {}); },
+              changed}},
+            {}};
+}
+
+WriteFixture studentEdit()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                const FicheEleve lue = required(FicheEleve::Charger(QStringLiteral("E001")));
+                auto eleve = std::make_shared<ModificationEleve>();
+                eleve->Lue = lue;
+                eleve->Matricule = lue.Matricule;
+                eleve->Nom = QStringLiteral("ABENA-MBALLA");
+                eleve->Prenom = lue.Prenom;
+                eleve->Nationalite = lue.Nationalite;
+                eleve->Telephone = lue.Telephone;
+                eleve->Adresse = lue.Adresse;
+                eleve->Sexe = lue.Sexe;
+                eleve->Pere = lue.Pere;
+                eleve->Mere = lue.Mere;
+                eleve->Tuteur = lue.Tuteur;
+                eleve->LieuNaissance = lue.LieuNaissance;
+                eleve->Classe = lue.Classe;
+                eleve->ModifierDateNaissance = true;
+                eleve->DateNaissance = QDate(2000, 2, 29);
+                eleve->Photo = QByteArray("BM-new");
+                return [eleve] { eleve->Enregistrer(Clerk, QStringLiteral("Modification d'un élève")); };
+            },
+            {{QStringLiteral("son téléphone changé"),
+              [](const YearSql& year) { year(QStringLiteral("UPDATE personne SET tel = '699' WHERE mat = 'E001'"), {}); },
+              changed}},
+            {}};
+}
+
+WriteFixture studentIntoGroup()
+{
+    return {[](const YearSql& year) -> std::function<void()> {
+                year(QStringLiteral("INSERT INTO groupeeleve (id_groupeeleve, nom_groupeeleve) VALUES (5, 'Fratrie')"),
+                     {});
+                // As the picker lists him: in no group.
+                EleveInscrit eleve;
+                eleve.mat = QStringLiteral("E001");
+                eleve.nom = QStringLiteral("ABENA");
+                eleve.pnom = QStringLiteral("Jean");
+                return [eleve] { AjouterEleveAuGroupe(Clerk, eleve, TCGroupeEleve(5, QStringLiteral("Fratrie"))); };
+            },
+            {{QStringLiteral("l'élève mis dans un autre groupe"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("INSERT INTO groupeeleve (id_groupeeleve, nom_groupeeleve) VALUES (6, 'Voisins')"),
+                       {});
+                  year(QStringLiteral("UPDATE eleve SET id_groupeeleve = 6 WHERE mat = 'E001'"), {});
+              },
+              changed}},
+            {{QStringLiteral("le groupe supprimé"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("DELETE FROM groupeeleve WHERE id_groupeeleve = 5"), {});
+              },
+              QStringLiteral("Ce groupe d'élèves n'existe plus")}}};
+}
+
+WriteFixture groupPayment()
+{
+    return {[](const YearSql& year) -> std::function<void()> {
+                year(QStringLiteral("INSERT INTO groupeeleve (id_groupeeleve, nom_groupeeleve) VALUES (5, 'Fratrie')"),
+                     {});
+                year(QStringLiteral("UPDATE eleve SET id_groupeeleve = 5 WHERE mat = 'E001'"), {});
+                GroupPaymentRequest request;
+                request.annee = Year;
+                request.login = Clerk;
+                request.members = LoadGroupMembers(5, Clerk).members;
+                request.idGroupe = 5;
+                request.montant = 500000;
+                return [request] { RecordGroupPayment(request); };
+            },
+            {},
+            {{QStringLiteral("l'élève retiré du groupe"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("UPDATE eleve SET id_groupeeleve = NULL WHERE mat = 'E001'"), {});
+              },
+              QStringLiteral("Cet élève n'est plus membre du groupe")}}};
+}
+
+WriteFixture examCandidacy()
+{
+    return {[](const YearSql& year) -> std::function<void()> {
+                year(QStringLiteral("INSERT INTO examens (num, nom) VALUES (1, 'BEPC')"), {});
+                year(QStringLiteral("INSERT INTO series (num, nom) VALUES (1, 'Générale')"), {});
+                year(QStringLiteral("INSERT INTO examens_series (num_examen, num_serie) VALUES (1, 1)"), {});
+                year(QStringLiteral("INSERT INTO eleve_examen (id, mat_eleve, num_examen, num_serie, eps, "
+                                    "epreuve_facultative1, epreuve_facultative2) VALUES (1, 'E001', 1, 1, 'A', '', '')"),
+                     {});
+                // As the list of candidates shows him, and his card opens.
+                const auto candidats = CandidaturesExamen::Candidats(
+                    std::make_shared<TCExamen>(1, QStringLiteral("BEPC")),
+                    std::make_shared<TCSerie>(1, QStringLiteral("Générale")), false);
+                if (candidats.size() != 1)
+                    throw AppError(QStringLiteral("La fixture n'a rien pu lire."));
+                const CandidaturesExamen::Candidature candidature = candidats.first();
+                const std::optional<RecordAsRead> lue = CandidaturesExamen::Lue(*candidature);
+                return [candidature, lue] {
+                    candidature->SetEPS(QStringLiteral("I"));
+                    CandidaturesExamen::Enregistrer(Clerk, *candidature, QStringLiteral("Edition"), lue);
+                };
+            },
+            {{QStringLiteral("la même fiche changée"),
+              [](const YearSql& year) { year(QStringLiteral("UPDATE eleve_examen SET epreuve_facultative1 = 'DES'"), {}); },
+              changed}},
+            {{QStringLiteral("l'élève supprimé"),
+              [](const YearSql& year) { year(QStringLiteral("DELETE FROM eleve WHERE mat = 'E001'"), {}); },
+              studentGone},
+             {QStringLiteral("l'examen supprimé"),
+              [](const YearSql& year) { year(QStringLiteral("DELETE FROM examens WHERE num = 1"), {}); },
+              QStringLiteral("Cet examen n'existe plus")},
+             {QStringLiteral("la série retirée de l'examen"),
+              [](const YearSql& year) { year(QStringLiteral("DELETE FROM examens_series"), {}); },
+              QStringLiteral("Cette série n'est plus proposée pour cet examen")}}};
+}
+
+WriteFixture matriculeFormat()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                const std::optional<RecordAsRead> lu = GenerationMatricule::FormatLu(QStringLiteral("3"),
+                                                                                     QStringLiteral("6EA"));
+                required(lu);
+                return [lu] {
+                    const TCParamMatricule format(QStringLiteral("6A"), 0, 0, QStringLiteral("0"), QStringLiteral("#"), 0, 0,
+                                                  QStringLiteral("0"), QStringLiteral("*"), 3, 3,
+                                                  QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3"),
+                                                  QStringLiteral("6EA"));
+                    GenerationMatricule::Enregistrer(Clerk, format, lu);
+                };
+            },
+            {{QStringLiteral("un format enregistré pour la classe"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("INSERT INTO generation_matricule (prefixe, level, code_entite) "
+                                      "VALUES ('B', '3', '6EA')"),
+                       {});
+              },
+              changed}},
+            {{QStringLiteral("la classe supprimée"),
+              [](const YearSql& year) { year(QStringLiteral("DELETE FROM classe WHERE code = '6EA'"), {}); },
+              QStringLiteral("Cette classe n'existe plus")}}};
+}
+
+WriteFixture reportParameters()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                // A year with no row yet: the first save.
+                const std::optional<RecordAsRead> lus = ReportParameters::ReadAsStored();
+                return [lus] {
+                    UserSession session;
+                    session.Annee = Year;
+                    session.Login = Clerk;
+                    session.Droits = {QStringLiteral("PARAM_GLOBAUX")};
+                    session.AnneeActive = true;
+                    session.CanEditArchive = true;
+                    RunInTransaction([&] { ReportParameters::Save(session, QStringLiteral("Reçu A"), QString(), lus); });
+                };
+            },
+            {{QStringLiteral("un autre titre enregistré le premier"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("INSERT INTO parametre_etat (titre_recu) VALUES ('Reçu B')"), {});
+              },
+              changed}},
+            {}};
+}
+
+} // namespace
+
+void LoadSchool(const YearSql& year)
+{
+    const QStringList rows{
+        QStringLiteral("INSERT INTO section (id, code, libelle) VALUES (1, 'FR', 'Francophone')"),
+        QStringLiteral("INSERT INTO niveau (code, nom, ordre, id_section) VALUES ('6E', 'Sixième', 1, 1)"),
+        QStringLiteral("INSERT INTO classe (code, lib, niv) VALUES ('6EA', 'Sixième A', '6E')"),
+        QStringLiteral("INSERT INTO personne (mat, nom, pnom, typ) VALUES ('E001', 'ABENA', 'Jean', 'élève')"),
+        QStringLiteral("INSERT INTO eleve (mat, idclasse, dnais) VALUES ('E001', '6EA', '2000-01-15')"),
+        QStringLiteral("INSERT INTO frais (id, libelle, montant, priorite) VALUES (1, 'Pension', 60000, 1), "
+                       "(2, 'Tenue', 10000, 2), (3, 'Cantine', 3000, 3)"),
+        QStringLiteral("INSERT INTO tranche (id, id_frais, ordre, montant, date_limite_payement) VALUES "
+                       "(11, 1, 1, 60000, '2011-10-15'), (12, 2, 1, 10000, '2011-10-15'), "
+                       "(13, 3, 1, 3000, '2011-10-15')"),
+        QStringLiteral("INSERT INTO frais_niveau (id_frais, code_niveau) VALUES (1, '6E'), (2, '6E')"),
+        QStringLiteral("INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant) VALUES ('E001', 11, 60000)"),
+        QStringLiteral("INSERT INTO motif_reduction (id, motif, typeReduction, valeurReduction) "
+                       "VALUES (1, 'Bourse', 'Montant variable', 3000)"),
+        QStringLiteral("INSERT INTO banque (id, nom) VALUES (1, 'Caisse'), (2, 'Banque du Sud')"),
+        QStringLiteral("INSERT INTO recu (numero, mat_eleve, montant_du_versement, `date`, heure, login_utilisateur, "
+                       "numero_quitancier, id_banque) VALUES ('09001/12', 'E001', 1000, '2011-09-01', '08:00:00', "
+                       "'caisse2', '111', 2)"),
+        QStringLiteral("INSERT INTO catcharge (id, lib) VALUES (1, 'Entretien')"),
+        QStringLiteral("INSERT INTO charge (id, lib, id_categorie) VALUES (1, 'Nettoyage', 1)"),
+        QStringLiteral("INSERT INTO depense (id, numero_depense, date_depense) VALUES (1, '0001', '2011-09-02')"),
+        QStringLiteral("INSERT INTO lignedepense (id, id_charge, id_depense, mtant) VALUES (1, 1, 1, 6000)"),
+        QStringLiteral("INSERT INTO utilisateur (login, pass, nom) VALUES ('poste1', SHA1('x'), 'Poste un')"),
+        QStringLiteral("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (1, 'poste1')"),
+    };
+    for (const QString& sql : rows)
+        year(sql, {});
+}
+
+const std::map<Write, WriteFixture>& All()
+{
+    static const std::map<Write, WriteFixture> fixtures = {
+        {Write::FeeAttachedToLevel, feeAttachedToLevel()},
+        {Write::FeeWithdrawnFromLevel, feeWithdrawnFromLevel()},
+        {Write::FeeGivenToStudent, feeGivenToStudent()},
+        {Write::FeeWithdrawnFromStudent, feeWithdrawnFromStudent()},
+        {Write::Reduction, reduction()},
+        {Write::Payment, payment()},
+        {Write::ReceiptCancellation, receiptCancellation()},
+        {Write::ReceiptBankReference, receiptBankReference()},
+        {Write::ExpenseLineAmount, expenseLineAmount()},
+        {Write::ExpenseLineCancellation, expenseLineCancellation()},
+        {Write::StudentEdit, studentEdit()},
+        {Write::StudentIntoGroup, studentIntoGroup()},
+        {Write::GroupPayment, groupPayment()},
+        {Write::ExamCandidacy, examCandidacy()},
+        {Write::MatriculeFormat, matriculeFormat()},
+        {Write::ReportParameters, reportParameters()},
+    };
+    return fixtures;
+}
+
+} // namespace WriteFixtures

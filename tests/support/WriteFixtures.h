@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/WriteCatalogue.h"
+#include "platform/sql/SqlResult.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <map>
+
+// How each write of the catalogue is driven without a window: the rows it
+// needs on top of a small common school, what its form reads, the save, and
+// what another desk does meanwhile to each row it replaces and each record it
+// names. Keyed by the catalogue's entries: a write added to the catalogue
+// without its fixture fails the catalogue's test.
+namespace WriteFixtures {
+
+using YearSql = std::function<SqlResult(const QString& sql, const QVariantList& values)>;
+
+// The user at whose desk the writes are made.
+inline const QString Clerk = QStringLiteral("poste1");
+inline const QString Year = QStringLiteral("2011/2012");
+
+// One section, level 6E with class 6EA and student E001 (ABENA Jean); fees
+// 1 "Pension" (on 6E, owed by E001, collectable by the clerk), 2 "Tenue" (on
+// 6E, not owed) and 3 "Cantine" (on no level), instalments 11, 12, 13; the
+// reduction reason 1; the cash desk 1 and bank 2; receipt "09001/12" of E001
+// through bank 2 with slip "111"; the expense 1 with its line 1 of 6,000 on
+// charge 1; the clerk's account, active and holding no right yet.
+void LoadSchool(const YearSql& year);
+
+// What another workstation does while the form is open, and what the refused
+// save then tells (a part of its message).
+struct Meanwhile {
+    QString what;
+    std::function<void(const YearSql&)> act;
+    QString told;
+};
+
+struct WriteFixture {
+    // Reads what the form reads, and returns the save to run later.
+    std::function<std::function<void()>(const YearSql&)> open;
+    QList<Meanwhile> rowsChanged;  // one per row the entry replaces, in its order
+    QList<Meanwhile> recordsGone;  // one per record it names, in its order
+};
+
+const std::map<Write, WriteFixture>& All();
+
+} // namespace WriteFixtures

@@ -1,0 +1,146 @@
+#include "data/RecordReferences.h"
+#include "shell/structure/ManageExamen.h"
+#include "shell/structure/ManageNiveau.h"
+#include "shell/structure/ManageSerie.h"
+#include "support/DatabaseTest.h"
+#include "support/WriteFixtures.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+QString line(const QString& table, const QString& column, const QString& record, const QString& key)
+{
+    return table + "." + column + " -> " + record + "." + key;
+}
+
+// Every column the schema comments as holding another record's key
+// ("-- niveau.code") is known to the table of references, and nothing else.
+TEST(RecordReferencesSchemaTest, TheTableOfReferencesIsTheSchemasOwn)
+{
+    QFile schema(QStringLiteral(ORVANE_SOURCE_DIR) + "/db/year.sql");
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QRegularExpression createTable(R"(^CREATE TABLE (\w+))");
+    const QRegularExpression namingColumn(R"(^\s+`?(\w+)`?\s.*--\s*([a-z_]+)\.([a-z_]+))");
+    QSet<QString> commented;
+    QString table;
+    for (const QString& text : QString::fromUtf8(schema.readAll()).split('\n')) {
+        if (const auto created = createTable.match(text); created.hasMatch())
+            table = created.captured(1);
+        else if (const auto naming = namingColumn.match(text); naming.hasMatch())
+            commented.insert(line(table, naming.captured(1), naming.captured(2), naming.captured(3)));
+    }
+    QSet<QString> known;
+    for (const RecordReference& reference : RecordReferences::All())
+        known.insert(line(reference.table, reference.column, reference.record, reference.key));
+    EXPECT_EQ(commented - known, QSet<QString>()) << "commented in the schema, unknown to the table";
+    EXPECT_EQ(known - commented, QSet<QString>()) << "in the table, not commented in the schema";
+}
+
+// The records whose deletion the program offers from a form, each deleted
+// while a row names it: nothing deleted, and the user told why.
+class DeletionWhileNamedTest : public DatabaseTest {
+protected:
+    struct Deletable {
+        QVariant key;
+        std::function<QString()> remove;  // the refusal, empty when deleted
+        QString exists;                   // a count of the record's rows
+    };
+
+    std::map<QString, Deletable> deletables()
+    {
+        return {
+            {"niveau",
+             {"3E",
+              [] {
+                  const auto refusal = ManageNiveau(WriteFixtures::Clerk).Delete("3E", 1, 9);
+                  return refusal == ManageNiveau::DeleteRefusal::StillNamed ? ManageNiveau::NamedRefusal("3E")
+                         : refusal == ManageNiveau::DeleteRefusal::None    ? QString()
+                                                                           : QString("refus du niveau");
+              },
+              "SELECT COUNT(*) FROM niveau WHERE code = '3E'"}},
+            {"examens", {7, [] { return ManageExamen().Delete(7); }, "SELECT COUNT(*) FROM examens WHERE num = 7"}},
+            {"series", {8, [] { return ManageSerie().Delete(8); }, "SELECT COUNT(*) FROM series WHERE num = 8"}},
+        };
+    }
+
+    // A row naming the record, per naming column; a reference added to the
+    // table for a deletable record without its row here fails the test.
+    const std::map<QString, QString> namingRows{
+        {"classe.niv", "INSERT INTO classe (code, lib, niv) VALUES ('3EA', '3EA', ?)"},
+        {"frais_niveau.code_niveau", "INSERT INTO frais_niveau (id_frais, code_niveau) VALUES (1, ?)"},
+        {"niveau.examen", "UPDATE niveau SET examen = ? WHERE code = '6E'"},
+        {"eleve_examen.num_examen", "INSERT INTO eleve_examen (mat_eleve, num_examen) VALUES ('E001', ?)"},
+        {"classe.serie", "UPDATE classe SET serie = ? WHERE code = '6EA'"},
+        {"examens_series.num_serie", "INSERT INTO examens_series (num_examen, num_serie) VALUES (99, ?)"},
+        {"eleve_examen.num_serie", "INSERT INTO eleve_examen (mat_eleve, num_serie) VALUES ('E001', ?)"},
+    };
+
+    void loadRecords()
+    {
+        TestServer::instance().emptyDatabase(YearDatabase);
+        WriteFixtures::LoadSchool(
+            [this](const QString& sql, const QVariantList& values) { return year(sql, values); });
+        year("INSERT INTO niveau (code, nom, ordre, id_section) VALUES ('3E', 'Troisième', 9, 1)");
+        year("INSERT INTO examens (num, nom) VALUES (7, 'BEPC')");
+        year("INSERT INTO series (num, nom) VALUES (8, 'Générale')");
+    }
+};
+
+TEST_F(DeletionWhileNamedTest, ARecordStillNamedByARowIsNotDeleted)
+{
+    for (const auto& [record, deletable] : deletables()) {
+        SCOPED_TRACE(record.toStdString());
+        loadRecords();
+        ASSERT_EQ(deletable.remove(), QString()) << "the record alone is deleted";
+        for (const RecordReference& reference : RecordReferences::All()) {
+            if (reference.record != record || reference.onDeletion != RecordReference::OnDeletion::Refuses)
+                continue;
+            const QString column = reference.table + "." + reference.column;
+            SCOPED_TRACE(column.toStdString());
+            const auto naming = namingRows.find(column);
+            ASSERT_NE(naming, namingRows.end()) << "no row of this kind to name the record";
+            loadRecords();
+            year(naming->second, {deletable.key});
+            const QString refusal = deletable.remove();
+            EXPECT_FALSE(refusal.isEmpty());
+            EXPECT_EQ(year(deletable.exists).value(0, 0).toInt(), 1);
+            EXPECT_EQ(year(QString("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(reference.table, reference.column),
+                           {deletable.key})
+                          .value(0, 0)
+                          .toInt(),
+                      1);
+        }
+    }
+}
+
+TEST_F(DeletionWhileNamedTest, TheRefusalSaysWhatStillNamesTheRecord)
+{
+    const struct {
+        const char* naming;
+        QString record;
+        QString told;
+    } cases[] = {
+        {"frais_niveau.code_niveau", "niveau",
+         "Impossible de supprimer ce niveau : des frais y sont attachés ; retirez-les d'abord du niveau."},
+        {"eleve_examen.num_examen", "examens",
+         "Impossible de supprimer cet examen : des élèves y sont candidats ; retirez-les d'abord de la liste "
+         "des candidats."},
+        {"classe.serie", "series", "Impossible de supprimer cette série : des classes y sont rattachées."},
+        {"eleve_examen.num_serie", "series", "Impossible de supprimer cette série : des élèves y sont candidats."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.naming);
+        loadRecords();
+        const Deletable deletable = deletables().at(c.record);
+        year(namingRows.at(c.naming), {deletable.key});
+        EXPECT_EQ(deletable.remove(), c.told);
+    }
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "data/GuardedWrite.h"
+#include "data/SessionRights.h"
+#include "data/WriteCatalogue.h"
+#include "expenses/ConsultationDepenses.h"
+#include "fees/setup/ParametrageFraisParEleve.h"
+#include "platform/ui/MessageDialogs.h"
+#include "support/DatabaseTest.h"
+#include "support/RefusalOf.h"
+#include "support/WriteFixtures.h"
+
+namespace {
+
+// Every write of the catalogue, made while another desk or the administrator
+// changes what it relies on: the account, the right, a row it replaces, a
+// record it names. Each is refused with its French message and writes nothing.
+class WriteCatalogueTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        // Notes shown after a save are answered, never waited for.
+        MessageDialogs::SetAnswerer([](const MessageRequest&) { return MessageAnswer::Ok; });
+    }
+    void TearDown() override
+    {
+        MessageDialogs::SetAnswerer({});
+        DatabaseTest::TearDown();
+    }
+
+    WriteFixtures::YearSql sql()
+    {
+        return [this](const QString& statement, const QVariantList& values) { return year(statement, values); };
+    }
+
+    static const WriteFixtures::WriteFixture& fixtureOf(const WriteEntry& entry)
+    {
+        return WriteFixtures::All().at(entry.write);
+    }
+
+    // The common school, the clerk holding what the entry needs, and the
+    // save as his form would make it once opened.
+    std::function<void()> opened(const WriteEntry& entry)
+    {
+        TestServer::instance().emptyDatabase(YearDatabase);
+        WriteFixtures::LoadSchool(sql());
+        grantRights(WriteFixtures::Clerk, entry.rights + entry.subRights);
+        return fixtureOf(entry).open(sql());
+    }
+
+    // Every row of every table of the year, summed up.
+    QString stored()
+    {
+        const SqlResult tables = year("SELECT table_name FROM information_schema.tables "
+                                      "WHERE table_schema = DATABASE() AND table_type = 'BASE TABLE' "
+                                      "ORDER BY table_name");
+        QStringList names;
+        for (int row = 0; row < tables.size(); ++row)
+            names.append(tables.value(row, 0).toString());
+        const SqlResult sums = year("CHECKSUM TABLE " + names.join(", "));
+        QStringList parts;
+        for (int row = 0; row < sums.size(); ++row)
+            parts.append(sums.value(row, 0).toString() + "=" + sums.value(row, 1).toString());
+        return parts.join(' ');
+    }
+
+    // Runs the save after `meanwhile`; expects a refusal telling `told` and nothing written.
+    void expectRefused(const WriteEntry& entry, const std::function<void()>& meanwhile, const QString& told)
+    {
+        const std::function<void()> save = opened(entry);
+        meanwhile();
+        const QString before = stored();
+        const QString refusal = RefusalOf(save);
+        EXPECT_TRUE(refusal.contains(told)) << refusal.toStdString();
+        EXPECT_EQ(stored(), before) << "something was written";
+        EXPECT_FALSE(dataModule->InTransaction());
+    }
+};
+
+TEST_F(WriteCatalogueTest, EveryWriteHasItsFixtureAndGoesThroughWhenNothingChangedMeanwhile)
+{
+    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        const auto found = WriteFixtures::All().find(entry.write);
+        ASSERT_NE(found, WriteFixtures::All().end()) << "a write of the catalogue has no fixture";
+        EXPECT_EQ(found->second.rowsChanged.size(), entry.rowsReplaced.size());
+        EXPECT_EQ(found->second.recordsGone.size(), entry.recordsNamed.size());
+        const std::function<void()> save = opened(entry);
+        const QString before = stored();
+        EXPECT_EQ(RefusalOf(save), QString());
+        EXPECT_NE(stored(), before) << "the save wrote nothing";
+    }
+}
+
+TEST_F(WriteCatalogueTest, AnAccountSuspendedMeanwhileSavesNothing)
+{
+    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        expectRefused(
+            entry, [&] { year("UPDATE utilisateur SET etat = '0' WHERE login = ?", {WriteFixtures::Clerk}); },
+            SessionRights::AccountDeactivated);
+    }
+}
+
+TEST_F(WriteCatalogueTest, ARightOrSubRightWithdrawnMeanwhileSavesNothing)
+{
+    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
+        for (const QString& right : entry.rights + entry.subRights) {
+            SCOPED_TRACE((entry.name + " / " + right).toStdString());
+            expectRefused(
+                entry,
+                [&] {
+                    year("DELETE FROM droits WHERE utilisateur = ? AND droit = ?", {WriteFixtures::Clerk, right});
+                },
+                SessionRights::RightWithdrawn);
+        }
+    }
+}
+
+TEST_F(WriteCatalogueTest, ARowChangedMeanwhileIsNotSavedOver)
+{
+    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
+        for (const WriteFixtures::Meanwhile& change : fixtureOf(entry).rowsChanged) {
+            SCOPED_TRACE((entry.name + " / " + change.what).toStdString());
+            expectRefused(entry, [&] { change.act(sql()); }, change.told);
+        }
+    }
+}
+
+TEST_F(WriteCatalogueTest, ARecordDeletedOrUnlinkedMeanwhileIsNotNamed)
+{
+    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
+        for (const WriteFixtures::Meanwhile& gone : fixtureOf(entry).recordsGone) {
+            SCOPED_TRACE((entry.name + " / " + gone.what).toStdString());
+            expectRefused(entry, [&] { gone.act(sql()); }, gone.told);
+        }
+    }
+}
+
+// Two desks doing the same thing: the second is told it was already done
+// elsewhere, and the journal holds the one change that happened.
+TEST_F(WriteCatalogueTest, AnActionAlreadyDoneAtAnotherDeskIsToldAsSuchAndJournalledOnce)
+{
+    const struct {
+        Write write;
+        QString told;
+        const char* journalled;  // the change's journal rows
+    } cases[] = {
+        {Write::FeeWithdrawnFromStudent, ParametrageFraisParEleve::DejaRetire,
+         "SELECT COUNT(*) FROM journal WHERE libelle LIKE 'Annulation du Frais%'"},
+        {Write::ExpenseLineCancellation, ConsultationDepenses::DejaAnnulee, "SELECT 1 - COUNT(*) FROM lignedepense"},
+    };
+    for (const auto& c : cases) {
+        const WriteEntry& entry = WriteCatalogue::Of(c.write);
+        SCOPED_TRACE(entry.name.toStdString());
+        const std::function<void()> deskA = opened(entry);
+        const std::function<void()> deskB = fixtureOf(entry).open(sql());
+        EXPECT_EQ(RefusalOf(deskB), QString());
+        EXPECT_EQ(RefusalOf(deskA), c.told);
+        EXPECT_EQ(year(c.journalled).value(0, 0).toInt(), 1);
+    }
+}
+
+} // namespace
