@@ -13,6 +13,7 @@
 #include "forms/FormWidgets.h"
 #include "forms/MarkedSaveTold.h"
 #include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
 #include "platform/ui/TypedDateEdit.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 
@@ -113,7 +114,7 @@ void Tenregdepense::buildWidgets()
             [this](int row, int column, int, int) { cellSelected(row, column); });
 }
 
-void Tenregdepense::Prepare(int appel)
+bool Tenregdepense::Prepare(int appel)
 {
     call = appel;
     ncol = 1;
@@ -123,6 +124,12 @@ void Tenregdepense::Prepare(int appel)
     {
         QSignalBlocker blocker(ComboBoxCategories);
         TCCategorieCharge::LoadComboBox(ComboBoxCategories, m_session.Annee, false);
+    }
+    // No expense can be entered before its categories exist: the user learns
+    // where they are made, before the form.
+    if (ComboBoxCategories->count() == 0) {
+        MessageDialogs::Warning(AucuneCategorie, parentWidget());
+        return false;
     }
     {
         QSignalBlocker blocker(ChargeReguliereCheckBox);
@@ -134,6 +141,7 @@ void Tenregdepense::Prepare(int appel)
     const bool mayWrite = MayWriteExpenses(m_session);
     BitBtn1->setEnabled(mayWrite);
     setWindowTitle(ExpenseCaption(QStringLiteral(" -- Enregistrement des Dépenses")));
+    return true;
 }
 
 void Tenregdepense::refreshListCharge()

@@ -33,6 +33,9 @@ struct StudentImportCount {
     // Stored now, or found stored after its reply was lost, or stored by a
     // try before this one (then only `importes` is known).
     MarkedSaveOutcome::How how = MarkedSaveOutcome::How::Saved;
+    // The rows written whose birth date was empty and took the default one:
+    // "ligne 4 (ONANA Paul)", in row order.
+    QStringList dateParDefaut;
 };
 
 // Raised when the user stops an import that was writing: nothing was kept.
@@ -69,7 +72,8 @@ public:
 
     const QList<StudentImportRow>& rows() const { return m_rows; }
 
-    // "Total: n\r\nImportés: i\r\nIgnoré: s", the summary shown at the end.
+    // "Total: n\r\nImportés: i\r\nIgnoré: s", the summary shown at the end,
+    // then the rows written with the default birth date, when there are any.
     static QString Summary(const StudentImportCount& count);
     // What the user is told of an import found stored after its reply was lost.
     static QString Importee(const StudentImportCount& count);
