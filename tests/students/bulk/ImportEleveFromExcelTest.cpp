@@ -467,10 +467,11 @@ TEST_F(ImportEleveFromExcelTest, AListWhoseCommitReplyIsLostIsStoredOnceAndToldS
     relay->cutAfterCommit();
     import(workbook({{"ABENA", "Marie"}, {"BELLO", "Ali"}}), withoutMatricule);
     EXPECT_TRUE(relay->hasCut());
-    StudentImportCount found;
-    found.importes = 2;
-    found.how = MarkedSaveOutcome::How::FoundAfterLostReply;
-    EXPECT_EQ(messageTexts(), QStringList{LostReplyOutcome::RecordedDespiteLostReply(StudentImport::Importee(found))});
+    // The summary follows, the rows that took the default birth date after it.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.startsWith(LostReplyOutcome::RecordedDespiteLostReply(
+        "la liste a bien été importée.\r\nTotal: 2\r\nImportés: 2\r\nIgnoré: 0")))
+        << messages[0].text.toStdString();
     EXPECT_EQ(effectif("6A"), 2);
 
     const QString list = workbook({{"CHOUA", "Paul"}, {"DIKA", "Anne"}, {"EYENGA", "Luc"}});
