@@ -2,7 +2,9 @@
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/SessionRights.h"
+#include "data/LostReplyOutcome.h"
 #include "platform/sql/AppError.h"
+#include "platform/sql/ServerErrorText.h"
 
 namespace {
 
@@ -51,25 +53,35 @@ void keepReceiptNumbersTaken()
 
 } // namespace
 
-void DeleteStudents(const QString& Login, const QStringList& Matricules)
+MarkedSaveOutcome DeleteStudents(const QString& Login, const QStringList& Matricules, const QString& mark)
 {
-    KVDataModule->StartTransaction();
+    const MarkedSaveRequest request{
+        mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("suppression_eleves"),
+        QStringLiteral("Avant de la refaire, cherchez ces élèves dans Scolarité > Elève > Consulter.")};
     try {
-        SessionRights::RequireRight(Login, SessionRights::StudentDeletion);
-        keepReceiptNumbersTaken();
-        for (const QString& matricule : Matricules)
-            deleteStudent(matricule);
-        JournalWriter::UpdateJournal(
-            Login,
-            QStringLiteral("Suppression des élèves : [") + Matricules.join(QStringLiteral(", ")) +
-                QLatin1Char(']'),
-            QStringLiteral("Suppression"), QStringLiteral("Gestion des eleves"));
-        KVDataModule->CommitTransaction();
+        return RunMarkedSave(request, [&] {
+            SessionRights::RequireRight(Login, SessionRights::StudentDeletion);
+            keepReceiptNumbersTaken();
+            for (const QString& matricule : Matricules)
+                deleteStudent(matricule);
+            JournalWriter::UpdateJournal(
+                Login,
+                QStringLiteral("Suppression des élèves : [") + Matricules.join(QStringLiteral(", ")) +
+                    QLatin1Char(']'),
+                QStringLiteral("Suppression"), QStringLiteral("Gestion des eleves"));
+            return QString::number(Matricules.size());
+        });
     } catch (const std::exception& error) {
-        KVDataModule->RollbackTransaction();
         KVDataModule->CloseAllDataSet();
         const auto* appError = dynamic_cast<const AppError*>(&error);
-        throw AppError(QStringLiteral("Une erreur est survenue. Opération annulée.") +
-                       (appError ? appError->message() : QString::fromLocal8Bit(error.what())));
+        throw AppError(ServerErrorText::WithoutCancellationClaim(
+                           QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")
+                           + (appError ? appError->message() : QString::fromLocal8Bit(error.what()))),
+                       appError ? appError->serverCode() : std::nullopt);
     }
+}
+
+QString StudentsDeleted(int count)
+{
+    return QStringLiteral("la suppression de %1 élève(s) a bien été enregistrée.").arg(count);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/MarkedSave.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,14 @@
 // transaction of the data module, and journals the deletion under login.
 // The head counts of the classes are left as they are; the numbers of the
 // deleted receipts are never given again.
-// Any failure rolls everything back and raises "Une erreur est survenue.
-// Opération annulée." followed by the cause.
-void DeleteStudents(const QString& Login, const QStringList& Matricules);
+// The deletion writes `mark` (a new one when empty, see RunMarkedSave): a
+// deletion whose reply was lost is found out before anything is said, and a
+// second try of one the server holds deletes nothing again. Any failure
+// rolls everything back and raises "Une erreur est survenue. Opération
+// annulée." followed by the cause (without "Opération annulée" when the
+// server may have done it).
+MarkedSaveOutcome DeleteStudents(const QString& Login, const QStringList& Matricules, const QString& mark = {});
+
+// What the user is told of a deletion of `count` students found stored after
+// its reply was lost.
+QString StudentsDeleted(int count);

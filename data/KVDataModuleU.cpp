@@ -21,6 +21,11 @@ const QString driverName = QStringLiteral("QMYSQL");
 const QString connectOptions = QStringLiteral(
     "MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=30;MYSQL_OPT_WRITE_TIMEOUT=30");
 
+// A transaction left silent this long is ended by the server: whichever
+// lock it holds (a locking read counts, which the server's write-only limit
+// would not see).
+constexpr int IdleTransactionSeconds = 60;
+
 // Every connection works at READ COMMITTED, whatever the server's default is.
 // Derived tables are never split per row of the outer query ("lateral"): the
 // server (seen on 10.11) may drop a split derived table's own conditions when
@@ -28,14 +33,20 @@ const QString connectOptions = QStringLiteral(
 // statements are prepared once and run many times. A balance list then summed
 // every fee's payments under one fee. A row another workstation holds is
 // waited for a few seconds, not the server's default of nearly a minute, while
-// the cashier looks at a frozen window. Reopening a connection runs them all
-// again.
+// the cashier looks at a frozen window. A transaction whose workstation
+// stops talking in the middle (cable pulled, machine frozen or switched off)
+// is ended by the server after a minute of silence, with its locks: left to
+// wait_timeout (hours), it would keep the student's record from every other
+// cashier all that time. No save of ours idles inside its transaction: what
+// it asks the user, it asks before beginning, and a long save sends its
+// statements one after the other. Reopening a connection runs them all again.
 QStringList sessionStatements()
 {
     return {
         QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"),
         QStringLiteral("SET SESSION optimizer_switch = 'split_materialized=off'"),
         QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(LockWaitSeconds()),
+        QStringLiteral("SET SESSION idle_transaction_timeout = %1").arg(IdleTransactionSeconds),
     };
 }
 

@@ -114,6 +114,19 @@ CREATE TABLE journal (
   KEY journal_utilisateur (utilisateur)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
+-- Marks of saves: a workstation draws a mark for a save (a new student, an
+-- expense, a student import, a deletion...) and writes it here in the save's
+-- own transaction. When the reply of the commit is lost, it looks for its
+-- mark to tell the user whether the server holds the save, and under what
+-- key; a save done again under a mark already here is not stored twice.
+-- Payments keep theirs on the receipt (recu.marque).
+CREATE TABLE marque_enregistrement (
+  marque VARCHAR(20) NOT NULL,                 -- drawn by the workstation
+  objet  VARCHAR(30) NOT NULL,                 -- what was saved: 'eleve', 'depense', ...
+  cle    VARCHAR(64) NOT NULL DEFAULT '',      -- its key: matricule, expense number, count
+  PRIMARY KEY (marque)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
 -- ---------------------------------------------------------------------------
 -- School structure
 -- ---------------------------------------------------------------------------

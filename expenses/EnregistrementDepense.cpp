@@ -1,6 +1,6 @@
 #include "expenses/EnregistrementDepense.h"
-#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
 #include "expenses/ExpenseRights.h"
 #include "platform/sql/AppError.h"
@@ -53,14 +53,34 @@ int ecrire(const QString& numero, const QDate& date, const QList<LigneSaisie>& l
     return id;
 }
 
-// Saves the expense under resultat.numero in one transaction; false, with
-// nothing kept, when another workstation saved that number between our check
-// and our insert.
+int idOf(const QString& numero)
+{
+    return run(QStringLiteral("SELECT id FROM depense WHERE numero_depense = ?"), {numero}).value(0, 0).toInt();
+}
+
+// What the server holds of a save it had stored before.
+EnregistrementDepense::Resultat storedBefore(const MarkedSaveOutcome& outcome)
+{
+    EnregistrementDepense::Resultat resultat;
+    resultat.how = outcome.how;
+    resultat.numero = outcome.key;
+    resultat.idDepense = idOf(outcome.key);
+    return resultat;
+}
+
+// Saves the expense under resultat.numero in one transaction with its mark;
+// false, with nothing kept, when another workstation saved that number
+// between our check and our insert.
 bool saveUnlessNumberTaken(EnregistrementDepense::Resultat& resultat, const QDate& date,
-                           const QList<LigneSaisie>& lignes)
+                           const QList<LigneSaisie>& lignes, const MarkedSaveRequest& request)
 {
     try {
-        RunInTransaction([&] { resultat.idDepense = ecrire(resultat.numero, date, lignes); });
+        const MarkedSaveOutcome outcome = RunMarkedSave(request, [&] {
+            resultat.idDepense = ecrire(resultat.numero, date, lignes);
+            return resultat.numero;
+        });
+        if (outcome.how != MarkedSaveOutcome::How::Saved)
+            resultat = storedBefore(outcome);
         return true;
     } catch (const AppError& error) {
         if (error.serverCode() != duplicateKey)
@@ -75,9 +95,16 @@ bool saveUnlessNumberTaken(EnregistrementDepense::Resultat& resultat, const QDat
 EnregistrementDepense::Resultat EnregistrementDepense::Enregistrer(const UserSession& session, const QString& numero,
                                                                    const QDate& date,
                                                                    const QList<LigneSaisie>& lignes,
-                                                                   const std::function<QString()>& drawAnother)
+                                                                   const std::function<QString()>& drawAnother,
+                                                                   const QString& mark)
 {
     RequireExpenseWrite(session);
+    const MarkedSaveRequest request{
+        mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("depense"),
+        QStringLiteral("Avant de l'enregistrer à nouveau, cherchez-la dans Dépenses > Consulter.")};
+    // A second try of an expense stored before is no number taken.
+    if (const std::optional<MarkedSaveOutcome> before = FindSavedBefore(request.mark))
+        return storedBefore(*before);
     Resultat resultat;
     resultat.numero = numero.trimmed();
     const QList<LigneSaisie> aEcrire = lignesNonNulles(lignes);
@@ -94,11 +121,16 @@ EnregistrementDepense::Resultat EnregistrementDepense::Enregistrer(const UserSes
         // is drawn again; one the user typed is his to change.
         if (drawAnother && numeroExiste(resultat.numero))
             resultat.numero = drawAnother();
-        if (saveUnlessNumberTaken(resultat, date, aEcrire))
+        if (saveUnlessNumberTaken(resultat, date, aEcrire, request))
             return resultat;
         if (!drawAnother || attempt == numberAttempts) {
             resultat.refus = numeroPris;
             return resultat;
         }
     }
+}
+
+QString EnregistrementDepense::Enregistree(const QString& numero)
+{
+    return QStringLiteral("la dépense a bien été enregistrée sous le numéro %1.").arg(numero);
 }

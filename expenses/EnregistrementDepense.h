@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/MarkedSave.h"
 #include "data/UserSession.h"
 #include "fees/accounts/MoneyCents.h"
 
@@ -21,17 +22,24 @@ struct LigneSaisie {
 // user typed that is taken is refused, nothing of this expense kept. A number
 // the form proposed (drawAnother given) that another workstation took
 // meanwhile is replaced by the next free one, drawn then, and the expense is
-// saved once under it with every line; Resultat::numero tells which.
+// saved once under it with every line; Resultat::numero tells which. The
+// save writes its mark (see RunMarkedSave): an expense whose reply was lost
+// is found out, and a second try of one the server holds is not stored
+// again (Resultat::how says so, with the number it is stored under).
 class EnregistrementDepense {
 public:
     struct Resultat {
         int idDepense = 0;  // 0 when refused
         QString refus;      // why it was refused, for the user
         QString numero;     // the number it was saved under (or refused for)
+        MarkedSaveOutcome::How how = MarkedSaveOutcome::How::Saved;
     };
 
     // Raises AppError (after the rollback) when the server fails otherwise.
     static Resultat Enregistrer(const UserSession& session, const QString& numero, const QDate& date,
                                 const QList<LigneSaisie>& lignes,
-                                const std::function<QString()>& drawAnother = {});
+                                const std::function<QString()>& drawAnother = {}, const QString& mark = {});
+
+    // What the user is told of an expense stored under this number.
+    static QString Enregistree(const QString& numero);
 };

@@ -11,6 +11,7 @@
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
 #include "forms/FormWidgets.h"
+#include "forms/MarkedSaveTold.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/TypedDateEdit.h"
@@ -281,7 +282,8 @@ void Tenregdepense::BitBtn1Click()
     // A failure keeps the typed lines and the number, so that the user can try again.
     if (!RunExpenseWrite(this, [&] {
             resultat = EnregistrementDepense::Enregistrer(m_session, EditNumeroDepense->text(),
-                                                         DateTimePicker1->date(), *typed, drawAnother);
+                                                         DateTimePicker1->date(), *typed, drawAnother,
+                                                         m_mark.For());
         }))
         return;
     if (!resultat.refus.isEmpty()) {
@@ -289,7 +291,10 @@ void Tenregdepense::BitBtn1Click()
         return;
     }
     PlaySuccessSound();
-    if (resultat.numero != EditNumeroDepense->text().trimmed())
+    m_mark.Saved();
+    if (!TellStoredDespiteLostReply({resultat.how, resultat.numero},
+                                    EnregistrementDepense::Enregistree(resultat.numero), this)
+        && resultat.numero != EditNumeroDepense->text().trimmed())
         tellNumberTaken(resultat.numero);
     RunGuarded(this, [this] {
         proposeNumber();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PendingSaveMark.h"
 #include "data/UserSession.h"
 #include "expenses/EnregistrementDepense.h"
 
@@ -83,5 +84,6 @@ private:
     UserSession m_session;
     bool m_formatting = false;
     UnsavedWorkGuard* m_unsaved;  // the typed lines
+    PendingSaveMark m_mark;       // the expense typed, until it is stored
     QString m_numeroPropose; // the number the form drew, redrawn when taken meanwhile
 };

@@ -2,6 +2,8 @@
 
 #include "platform/sql/AppError.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -83,7 +85,8 @@ QString ConnectionLost()
 QString ConnectionLostWhileCommitting()
 {
     return QStringLiteral("La connexion au serveur de base de données a été perdue pendant la validation : "
-                          "vérifiez si l'opération a été enregistrée avant de la refaire.");
+                          "l'opération a peut-être été enregistrée. ")
+           + CheckBeforeRedoing();
 }
 
 QString ReplyLost()
@@ -96,6 +99,27 @@ QString ReplyLost()
 QString CheckBeforeRedoing()
 {
     return QStringLiteral("Vérifiez-le (en rouvrant la fiche ou la liste concernée) avant de la refaire.");
+}
+
+bool SaysMaybeRecorded(const QString& text)
+{
+    return text.contains(QStringLiteral("a peut-être été enregistré"));
+}
+
+QString WithoutCancellationClaim(const QString& text)
+{
+    if (!SaysMaybeRecorded(text))
+        return text;
+    // "Opération annulée" with the punctuation that joined it to the next
+    // words, wherever a form's heading put it.
+    static const QRegularExpression claim(QStringLiteral("Opération annulée *[.,:]? *"));
+    static const QRegularExpression blanksBeforeBreak(QStringLiteral(" +(?=[\\r\\n])"));
+    QString told = text;
+    told.remove(claim);
+    told.remove(blanksBeforeBreak);
+    if (!told.isEmpty())
+        told[0] = told[0].toUpper();
+    return told;
 }
 
 AppError LostConnectionRestated(const AppError& lost, const QString& sentence)

@@ -38,6 +38,13 @@ QString ConnectionLostWhileCommitting();
 // A write sent outside a transaction whose reply never came back: the server
 // may have done it. It is not sent again; the user checks first.
 QString ReplyLost();
+// Whether a message says the work may have been recorded (its outcome unknown).
+bool SaysMaybeRecorded(const QString& text);
+// The message as the user reads it: one that says the work may have been
+// recorded never also says it was cancelled, whatever heading a form put
+// before the server's failure ("Une erreur est survenue. Opération
+// annulée."); any other message is left as it is.
+QString WithoutCancellationClaim(const QString& text);
 // The sentence that ends a message about work the server may have done.
 QString CheckBeforeRedoing();
 // Another workstation holds the record.

@@ -1,5 +1,7 @@
 #include "platform/ui/MessageDialogs.h"
 
+#include "platform/sql/ServerErrorText.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -56,14 +58,28 @@ MessageAnswer answerOf(int button)
     }
 }
 
+// The messages break their lines as the school's former workstations did,
+// with "\r\n" or a lone "\r"; a label here shows a lone "\r" as a blank, so
+// the sentences it separates would run on one line.
+QString onScreen(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 } // namespace
 
-MessageAnswer MessageDialogs::Show(MessageKind kind, const QString& text, MessageButtons buttons,
+MessageAnswer MessageDialogs::Show(MessageKind kind, const QString& shown, MessageButtons buttons,
                                    QWidget* parent)
 {
+    // Every form heads a failed save's message with its own words, most with
+    // "Opération annulée": not what happened when the server may have kept
+    // the work. Said once here, for every form.
+    const QString text = ServerErrorText::WithoutCancellationClaim(shown);
     if (answerer())
         return answerer()({kind, text, buttons});
-    QMessageBox box(iconOf(kind), titleOf(kind), text, buttonsOf(buttons), parent);
+    QMessageBox box(iconOf(kind), titleOf(kind), onScreen(text), buttonsOf(buttons), parent);
     const std::pair<QMessageBox::StandardButton, QString> frenchTexts[] = {
         {QMessageBox::Yes, QStringLiteral("Oui")},
         {QMessageBox::No, QStringLiteral("Non")},

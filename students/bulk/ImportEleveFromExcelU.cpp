@@ -5,6 +5,7 @@
 #include "data/entities/UniteCClasse.h"
 #include "data/ui/EntityCombos.h"
 #include "forms/FormWidgets.h"
+#include "forms/MarkedSaveTold.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/WaitCursor.h"
@@ -109,6 +110,11 @@ void TImportEleveFromExcel::BitBtn1Click()
     StudentImport import({EditNomDuFichierAImporter->text(), ComboBoxMatriculePresent->currentIndex() == 0,
                           ComboBoxIgnoreBouble->currentIndex() == 0, classe->GetCode(), m_session.Annee,
                           m_session.Login});
+    // A second import of this list into this class, after its reply was
+    // lost, is the same work.
+    const QString work = QStringList{EditNomDuFichierAImporter->text(), classe->GetCode(),
+                                     ComboBoxMatriculePresent->currentText(), ComboBoxIgnoreBouble->currentText()}
+                             .join(QLatin1Char('|'));
     try {
         std::optional<StudentImportFinding> finding = [&import] {
             // A long list is read and checked whole before anything shows.
@@ -128,10 +134,12 @@ void TImportEleveFromExcel::BitBtn1Click()
             // The progress closes as the work ends, however it ends: the
             // message that follows must not show over a dialog still open.
             WorkProgress progress(QStringLiteral("Importation des élèves..."), int(import.rows().size()), this);
-            return import.Write(ask, progress.callback());
+            return import.Write(ask, progress.callback(), m_mark.For(work));
         }();
+        m_mark.Saved();
         PlaySuccessSound();
-        MessageDialogs::Information(StudentImport::Summary(count), this);
+        if (!TellStoredDespiteLostReply({count.how, {}}, StudentImport::Importee(count), this))
+            MessageDialogs::Information(StudentImport::Summary(count), this);
     } catch (const StudentImportCancelled&) {
         MessageDialogs::Information(QStringLiteral("Importation annulée : aucun élève n'a été enregistré."), this);
     } catch (const std::exception& error) {

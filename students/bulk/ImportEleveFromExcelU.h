@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PendingSaveMark.h"
 #include "students/record/StudentSession.h"
 
 #include <QDialog>
@@ -49,4 +50,5 @@ private:
     void buildForm();
 
     StudentSession m_session;
+    PendingSaveMark m_mark;  // the list being imported, until it is stored
 };

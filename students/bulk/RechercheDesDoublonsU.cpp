@@ -2,6 +2,7 @@
 
 #include "data/CVFonctions.h"
 #include "data/DeleteStudents.h"
+#include "forms/MarkedSaveTold.h"
 #include "data/KVDataModuleU.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/sql/AppError.h"
@@ -188,8 +189,11 @@ void TRechercheDesDoublons::SupprimerMenuItemClick()
         return;
     }
     try {
-        DeleteStudents(m_session.Login, selectedMatricules());
+        const QStringList matricules = selectedMatricules();
+        const MarkedSaveOutcome outcome = DeleteStudents(m_session.Login, matricules, m_mark.For(matricules.join(',')));
+        m_mark.Saved();
         PlaySuccessSound();
+        TellStoredDespiteLostReply(outcome, StudentsDeleted(int(matricules.size())), this);
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "students/bulk/DoublonsEleves.h"
+#include "data/PendingSaveMark.h"
 #include "students/record/StudentSession.h"
 
 #include <QDialog>
@@ -62,6 +63,7 @@ private:
     QStringList selectedMatricules() const;
 
     StudentSession m_session;
+    PendingSaveMark m_mark;  // the deletion asked, until it is stored
     QList<DoublonsEleves::Ligne> m_lignes;
 };
 

@@ -2,6 +2,8 @@
 
 #include "data/SchoolRecord.h"
 #include "data/KVDataModuleU.h"
+#include "data/LostReplyOutcome.h"
+#include "data/NameRules.h"
 #include "data/entities/MatriculeBatch.h"
 #include "data/TableStatistics.h"
 #include "platform/sql/AppError.h"
@@ -64,24 +66,37 @@ std::optional<StudentImportFinding> StudentImport::Validate() const
     return StudentImportCheck(m_layout, m_request.codeClasse).firstFinding(m_rows);
 }
 
-StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Progress& progress)
+StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Progress& progress, const QString& mark)
 {
+    const MarkedSaveRequest request{
+        mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("import_eleves"),
+        QStringLiteral("Avant de l'importer à nouveau, vérifiez la liste de la classe dans Scolarité > Elève > "
+                       "Consulter.")};
     StudentImportCount count;
-    KVDataModule->StartTransaction();
+    // A second try of a list stored before: nobody is asked about, or
+    // written, again.
+    if (const std::optional<MarkedSaveOutcome> before = FindSavedBefore(request.mark)) {
+        count.how = before->how;
+        count.importes = before->key.toInt();
+        return count;
+    }
+    const QList<const StudentImportRow*> accepted = acceptedRows(ask, count);
     try {
-        // The class chosen on the form may have been deleted since.
-        SchoolRecord::Class(m_request.codeClasse).Lock();
-        writeRows(count, ask, progress);
-        // The head count is recounted, not incremented: it then also mends a
-        // count that had drifted.
-        KVDataModule->Year().run(
-            QStringLiteral("UPDATE classe SET effectif = (SELECT COUNT(*) FROM eleve WHERE idclasse = ?) "
-                           "WHERE code = ?"),
-            {m_request.codeClasse, m_request.codeClasse});
-        ParametrageDesFraisParEleve(count.matricules, m_request.codeClasse);
-        KVDataModule->CommitTransaction();
+        const MarkedSaveOutcome outcome = RunMarkedSave(request, [&] {
+            // The class chosen on the form may have been deleted since.
+            SchoolRecord::Class(m_request.codeClasse).Lock();
+            writeRows(accepted, count, progress);
+            // The head count is recounted, not incremented: it then also
+            // mends a count that had drifted.
+            KVDataModule->Year().run(
+                QStringLiteral("UPDATE classe SET effectif = (SELECT COUNT(*) FROM eleve WHERE idclasse = ?) "
+                               "WHERE code = ?"),
+                {m_request.codeClasse, m_request.codeClasse});
+            ParametrageDesFraisParEleve(count.matricules, m_request.codeClasse);
+            return QString::number(count.importes);
+        });
+        count.how = outcome.how;
     } catch (...) {
-        KVDataModule->RollbackTransaction();
         KVDataModule->CloseAllDataSet();
         throw;
     }
@@ -91,9 +106,27 @@ StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Prog
     return count;
 }
 
-void StudentImport::writeRows(StudentImportCount& count, const DuplicateQuestion& ask, const Progress& progress)
+QList<const StudentImportRow*> StudentImport::acceptedRows(const DuplicateQuestion& ask,
+                                                           StudentImportCount& count) const
 {
-    const int total = int(m_rows.size());
+    QList<const StudentImportRow*> accepted;
+    QStringList acceptedNames;
+    for (const StudentImportRow& row : m_rows) {
+        if (!acceptRow(row, acceptedNames, ask)) {
+            ++count.ignores;
+            continue;
+        }
+        accepted.append(&row);
+        if (!m_request.ignorerDoublons)
+            acceptedNames.append(ElevesHomonymes::Cle(row.nom, row.prenom));
+    }
+    return accepted;
+}
+
+void StudentImport::writeRows(const QList<const StudentImportRow*>& rows, StudentImportCount& count,
+                              const Progress& progress)
+{
+    const int total = int(rows.size());
     // One class, one format: it is looked up once for the whole list, and
     // its matricules are then taken for many rows at a time.
     std::optional<MatriculeBatch> matricules;
@@ -103,15 +136,7 @@ void StudentImport::writeRows(StudentImportCount& count, const DuplicateQuestion
     for (int done = 0; done < total; ++done) {
         if (progress && !progress(done, total))
             throw StudentImportCancelled();
-        // The namesakes looked up must include the rows accepted before.
-        if (!m_request.ignorerDoublons)
-            writeAccepted(accepted, matricules, count);
-        const StudentImportRow& row = m_rows.at(done);
-        if (!acceptRow(row, ask)) {
-            ++count.ignores;
-            continue;
-        }
-        accepted.append(&row);
+        accepted.append(rows.at(done));
         if (accepted.size() == rowsPerWrite)
             writeAccepted(accepted, matricules, count);
     }
@@ -145,9 +170,12 @@ void StudentImport::writeAccepted(QList<const StudentImportRow*>& accepted, std:
     accepted.clear();
 }
 
-bool StudentImport::acceptRow(const StudentImportRow& row, const DuplicateQuestion& ask) const
+bool StudentImport::acceptRow(const StudentImportRow& row, const QStringList& acceptedNames,
+                              const DuplicateQuestion& ask) const
 {
-    if (m_request.ignorerDoublons || !ElevesHomonymes::Existe(row.nom, row.prenom))
+    if (m_request.ignorerDoublons
+        || (!ElevesHomonymes::Existe(row.nom, row.prenom)
+            && !AnySameName(acceptedNames, ElevesHomonymes::Cle(row.nom, row.prenom))))
         return true;
     return ask(QStringLiteral("L'élève ayant pour nom et prénom ") + row.nomComplet()
                + QStringLiteral(" existe déjà, voulez-vous quand-même ajouter?"));
@@ -181,4 +209,12 @@ QString StudentImport::Summary(const StudentImportCount& count)
     return QStringLiteral("Total: ") + QString::number(count.importes + count.ignores)
            + QStringLiteral("\r\nImportés: ") + QString::number(count.importes) + QStringLiteral("\r\nIgnoré: ")
            + QString::number(count.ignores) + defaultDateRows(count.dateParDefaut);
+}
+
+QString StudentImport::Importee(const StudentImportCount& count)
+{
+    // Stored by an earlier try, only the rows written are known.
+    if (count.how == MarkedSaveOutcome::How::SavedBefore)
+        return QStringLiteral("la liste a bien été importée (%1 élève(s) enregistré(s)).").arg(count.importes);
+    return QStringLiteral("la liste a bien été importée.\r\n") + Summary(count);
 }

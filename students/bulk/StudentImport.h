@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/MarkedSave.h"
 #include "data/entities/MatriculeBatch.h"
 #include "students/record/StudentDetails.h"
 #include "students/bulk/StudentImportCheck.h"
@@ -29,6 +30,9 @@ struct StudentImportCount {
     int importes = 0;
     int ignores = 0;
     QStringList matricules; // written, in row order
+    // Stored now, or found stored after its reply was lost, or stored by a
+    // try before this one (then only `importes` is known).
+    MarkedSaveOutcome::How how = MarkedSaveOutcome::How::Saved;
     // The rows written whose birth date was empty and took the default one:
     // "ligne 4 (ONANA Paul)", in row order.
     QStringList dateParDefaut;
@@ -42,8 +46,11 @@ public:
 
 // A class list received as a workbook, registered into one class: the rows
 // are read and checked first (nothing is written while a row is refused),
-// then written in one transaction that leaves nothing behind if any row, the
-// head count or the fee schedule fails, or the user cancels.
+// the questions about namesakes asked, then the rows written in one
+// transaction that leaves nothing behind if any row, the head count or the
+// fee schedule fails, or the user cancels. The whole list is one save with
+// its mark (see RunMarkedSave): an import whose reply was lost is found out,
+// and a second try of a list the server holds imports nothing again.
 class StudentImport {
 public:
     // The question about a student already on file; true adds him anyway.
@@ -58,24 +65,33 @@ public:
     std::optional<StudentImportFinding> Load();
     // The first refused row, nothing when every row may be written.
     std::optional<StudentImportFinding> Validate() const;
-    // Writes the rows read (Load, then Validate first). Raises AppError on a
-    // failure and StudentImportCancelled on a stop, after the rollback.
-    StudentImportCount Write(const DuplicateQuestion& ask, const Progress& progress = {});
+    // Writes the rows read (Load, then Validate first) under `mark` (a new
+    // one when empty). Raises AppError on a failure and
+    // StudentImportCancelled on a stop, after the rollback.
+    StudentImportCount Write(const DuplicateQuestion& ask, const Progress& progress = {}, const QString& mark = {});
 
     const QList<StudentImportRow>& rows() const { return m_rows; }
 
     // "Total: n\r\nImportés: i\r\nIgnoré: s", the summary shown at the end,
     // then the rows written with the default birth date, when there are any.
     static QString Summary(const StudentImportCount& count);
+    // What the user is told of an import found stored after its reply was lost.
+    static QString Importee(const StudentImportCount& count);
 
 private:
-    void writeRows(StudentImportCount& count, const DuplicateQuestion& ask, const Progress& progress);
+    // The rows to write: every row, less the namesakes the user declined
+    // (counted in `count`). Asked before the transaction begins: a question
+    // waits for the user, and a transaction left idle would hold the class.
+    QList<const StudentImportRow*> acceptedRows(const DuplicateQuestion& ask, StudentImportCount& count) const;
+    void writeRows(const QList<const StudentImportRow*>& rows, StudentImportCount& count, const Progress& progress);
     // Writes the rows accepted and not yet written, with their matricules
     // (from the batch when the list has none), and empties the list.
     void writeAccepted(QList<const StudentImportRow*>& accepted, std::optional<MatriculeBatch>& matricules,
                        StudentImportCount& count) const;
-    // False when the user declined to add a namesake of a student on file.
-    bool acceptRow(const StudentImportRow& row, const DuplicateQuestion& ask) const;
+    // False when the user declined to add a namesake of a student on file,
+    // or of one accepted earlier in the list (their names given).
+    bool acceptRow(const StudentImportRow& row, const QStringList& acceptedNames,
+                   const DuplicateQuestion& ask) const;
     StudentDetails details(const StudentImportRow& row, const QString& matricule) const;
 
     StudentImportRequest m_request;

@@ -2,6 +2,7 @@
 
 #include "data/CVFonctions.h"
 #include "data/DeleteStudents.h"
+#include "forms/MarkedSaveTold.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCNiveau.h"
 #include "data/entities/UniteCSection.h"
@@ -212,8 +213,10 @@ void TFormSupprimerListeEleves::ButtonImprimerClick()
         return;
     }
     try {
-        DeleteStudents(m_session.Login, matricules);
+        const MarkedSaveOutcome outcome = DeleteStudents(m_session.Login, matricules, m_mark.For(matricules.join(',')));
+        m_mark.Saved();
         PlaySuccessSound();
+        TellStoredDespiteLostReply(outcome, StudentsDeleted(int(matricules.size())), this);
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PendingSaveMark.h"
 #include "students/record/StudentSession.h"
 
 #include <QDialog>
@@ -51,4 +52,5 @@ private:
     void resetGrid();
 
     StudentSession m_session;
+    PendingSaveMark m_mark;  // the deletion asked, until it is stored
 };

@@ -1,10 +1,12 @@
 #include "students/record/ConsultElvU.h"
 
 #include "data/CVFonctions.h"
+#include "data/DeleteStudents.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCNiveau.h"
 #include "data/ui/EntityCombos.h"
+#include "forms/MarkedSaveTold.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
@@ -418,14 +420,18 @@ void TConsultElv::BitBtnSupprimerClick()
         EditMatricule->setFocus();
         return;
     }
+    const QString matricule = currentText("mat");
+    MarkedSaveOutcome outcome;
     try {
-        ConsultationEleves::Supprimer(m_session.Login, currentText("mat"), currentText("nom"), currentText("pnom"),
-                                      currentText("classe"));
+        outcome = ConsultationEleves::Supprimer(m_session.Login, matricule, currentText("nom"), currentText("pnom"),
+                                                currentText("classe"), m_mark.For(matricule));
     } catch (const std::exception& error) {
         failed(ErrorText(error));
         return;
     }
+    m_mark.Saved();
     PlaySuccessSound();
+    TellStoredDespiteLostReply(outcome, StudentsDeleted(1), this);
     RafraichirTab();
     EditMatricule->setFocus();
 }

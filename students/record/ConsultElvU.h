@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PendingSaveMark.h"
 #include "platform/sql/SqlResult.h"
 #include "students/record/StudentSession.h"
 
@@ -93,6 +94,7 @@ private:
     void failed(const QString& cause);
 
     StudentSession m_session;
+    PendingSaveMark m_mark;  // the deletion asked, until it is stored
     QStandardItemModel* m_model;
     SqlResult m_rows;
     bool m_ready = false; // the opener has finished filling the lists

@@ -3,6 +3,7 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/LostReplyOutcome.h"
 #include "platform/report/ReportMask.h"
 
 namespace {
@@ -181,15 +182,19 @@ void ConsultationEleves::Reactiver(const QString& matricule, const QString& code
     });
 }
 
-void ConsultationEleves::Supprimer(const QString& login, const QString& matricule, const QString& nom,
-                                   const QString& prenom, const QString& codeClasse)
+MarkedSaveOutcome ConsultationEleves::Supprimer(const QString& login, const QString& matricule, const QString& nom,
+                                                const QString& prenom, const QString& codeClasse, const QString& mark)
 {
-    RunInTransaction([&] {
+    const MarkedSaveRequest request{
+        mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("suppression_eleves"),
+        QStringLiteral("Avant de la refaire, cherchez l'élève %1 dans la liste.").arg(matricule)};
+    return RunMarkedSave(request, [&] {
         for (const QString& statement : deletion)
             run(statement, {matricule});
         JournalWriter::UpdateJournal(login,
                                      QStringLiteral("Suppression de l'élève : ") + matricule + QStringLiteral(" - ")
                                          + nom + QLatin1Char(' ') + prenom + QStringLiteral(" - ") + codeClasse,
                                      QStringLiteral("Suppression"), QStringLiteral("Gestion des eleves"));
+        return QStringLiteral("1");
     });
 }

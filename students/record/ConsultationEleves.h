@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/MarkedSave.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -42,7 +43,8 @@ public:
     // Deletes the student with every row that refers to him (discipline, marks
     // and averages, payments, schedule, exam candidacies, photo, person), lowers
     // his class's head count when he was active, and journals it under login,
-    // in one transaction. Failures roll back and raise the cause.
-    static void Supprimer(const QString& login, const QString& matricule, const QString& nom,
-                          const QString& prenom, const QString& codeClasse);
+    // in one transaction with `mark` (a new one when empty, see
+    // RunMarkedSave). Failures roll back and raise the cause.
+    static MarkedSaveOutcome Supprimer(const QString& login, const QString& matricule, const QString& nom,
+                                       const QString& prenom, const QString& codeClasse, const QString& mark = {});
 };

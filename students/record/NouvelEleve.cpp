@@ -1,23 +1,38 @@
 #include "students/record/NouvelEleve.h"
 
-#include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
 #include "data/entities/FreeMatriculeSave.h"
 #include "students/record/StudentEnrolmentRows.h"
 #include "fees/accounts/UnitFraisEleve.h"
 
-void NouvelEleve::Enregistrer(const QString& login, const std::function<QString()>& drawAnother)
+MarkedSaveOutcome NouvelEleve::Enregistrer(const QString& login, const std::function<QString()>& drawAnother,
+                                           const QString& mark)
 {
+    const MarkedSaveRequest request{
+        mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("eleve"),
+        QStringLiteral("Avant de l'enregistrer à nouveau, cherchez-le dans Scolarité > Elève > Consulter.")};
+    MarkedSaveOutcome outcome;
     const auto save = [&](const QString& matricule) {
         Matricule = matricule;
-        RunInTransaction([&] { inserer(login); });
+        outcome = RunMarkedSave(request, [&] {
+            inserer(login);
+            return Matricule.trimmed();
+        });
+        Matricule = outcome.key;
     };
     if (drawAnother)
         SaveUnderFreeMatricule(Matricule, drawAnother, save);
     else
         save(Matricule);
+    return outcome;
+}
+
+QString NouvelEleve::Enregistre(const QString& matricule)
+{
+    return QStringLiteral("l'élève a bien été enregistré sous le matricule %1.").arg(matricule);
 }
 
 QString NouvelEleve::LibelleJournal() const

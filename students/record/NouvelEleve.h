@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/MarkedSave.h"
 #include "students/record/StudentDetails.h"
 
 #include <QString>
@@ -16,8 +17,15 @@ public:
     // failure everything is rolled back and the cause raised as AppError.
     // When another workstation saved a student under Matricule since it was
     // drawn, drawAnother (when given) draws the next free one and the
-    // enrolment is made again under it: Matricule then holds it.
-    void Enregistrer(const QString& login, const std::function<QString()>& drawAnother = {});
+    // enrolment is made again under it. The enrolment writes `mark` (a new
+    // one when empty): a reply lost is found out, and a form's second try
+    // of an enrolment the server holds enrols nobody (see RunMarkedSave).
+    // Matricule then holds the matricule he is stored under.
+    MarkedSaveOutcome Enregistrer(const QString& login, const std::function<QString()>& drawAnother = {},
+                                  const QString& mark = {});
+
+    // What the user is told of an enrolment found stored after its reply was lost.
+    static QString Enregistre(const QString& matricule);
 
     // The journal's label of the enrolment.
     QString LibelleJournal() const;

@@ -11,6 +11,7 @@
 #include "platform/ui/MessageDialogs.h"
 #include "students/record/ConsultElvU.h"
 #include "students/record/ElevesHomonymes.h"
+#include "forms/MarkedSaveTold.h"
 #include "students/record/NouvelEleve.h"
 #include "students/record/StudentFormParts.h"
 
@@ -224,8 +225,9 @@ void TEnregElv::BitBtn3Click()
         // Drawn when the class was chosen: another workstation may have
         // saved a student under it since.
         const auto drawAnother = [&] { return TCParamMatricule::Generate(eleve.Classe, m_session.Annee, false); };
-        eleve.Enregistrer(m_session.Login, drawAnother);
-        if (eleve.Matricule != EditMatricule->text())
+        const MarkedSaveOutcome outcome = eleve.Enregistrer(m_session.Login, drawAnother, m_mark.For());
+        if (!TellStoredDespiteLostReply(outcome, NouvelEleve::Enregistre(eleve.Matricule), this)
+            && eleve.Matricule != EditMatricule->text())
             tellMatriculeTaken(eleve.Matricule);
     } catch (const std::exception& error) {
         KVDataModule->RollbackTransaction();
@@ -236,6 +238,7 @@ void TEnregElv::BitBtn3Click()
     }
     PlaySuccessSound();
     KVDataModule->CloseAllDataSet();
+    m_mark.Saved();
     resetForNextStudent();
     m_unsaved->MarkSaved();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PendingSaveMark.h"
 #include "students/record/StudentDataFields.h"
 #include "students/record/StudentSession.h"
 
@@ -76,6 +77,7 @@ private:
 
     StudentSession m_session;
     UnsavedWorkGuard* m_unsaved;  // the student's fields
+    PendingSaveMark m_mark;       // the student typed, until he is stored
 };
 
 extern QPointer<TEnregElv> EnregElv;

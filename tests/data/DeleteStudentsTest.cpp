@@ -1,5 +1,6 @@
 #include "data/SessionRights.h"
 #include "data/DeleteStudents.h"
+#include "data/LostReplyOutcome.h"
 #include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 
@@ -130,7 +131,7 @@ TEST_F(DeleteStudentsTest, AFailureOnTheSecondStudentLeavesBothInPlace)
         DeleteStudents("admin", {"E001", "E002"});
         FAIL() << "the deletion should fail";
     } catch (const AppError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Une erreur est survenue. Opération annulée.suppression refusee"))
+        EXPECT_EQ(e.message(), QStringLiteral("Une erreur est survenue. Opération annulée.\r\nsuppression refusee"))
             << e.message().toStdString();
     }
     EXPECT_FALSE(dataModule->InTransaction());
@@ -138,6 +139,29 @@ TEST_F(DeleteStudentsTest, AFailureOnTheSecondStudentLeavesBothInPlace)
     EXPECT_EQ(rowsOf("E002"), rowsPerStudent);
     EXPECT_EQ(journal().size(), 0);
     year("DROP TRIGGER refuse_deletion");
+}
+
+// The COMMIT's reply lost and the server out of reach: the students may be
+// gone, which the message says, where to look, and never "annulée". Tried
+// again once the server answers, the deletion is recognised as done.
+TEST_F(DeleteStudentsTest, ADeletionTheServerMayHaveDoneIsNotToldCancelled)
+{
+    addStudent("E001");
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    relay->cutAfterCommit(MariaDbRelay::AfterCut::RefuseConnections);
+    const QString mark = LostReplyOutcome::NewMark();
+    try {
+        DeleteStudents("admin", {"E001"}, mark);
+        FAIL() << "the outcome cannot be known";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains("a peut-être été enregistrée")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("Scolarité > Elève > Consulter")) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains("annulée")) << e.message().toStdString();
+    }
+    relay->acceptConnections();
+    EXPECT_EQ(DeleteStudents("admin", {"E001"}, mark).how, MarkedSaveOutcome::How::SavedBefore);
+    EXPECT_EQ(rowsOf("E001"), 0);
+    EXPECT_EQ(journal().size(), 1);
 }
 
 } // namespace

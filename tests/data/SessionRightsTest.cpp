@@ -77,7 +77,7 @@ TEST_F(SessionRightsTest, ARightWithdrawnOrAnAccountDeactivatedSinceLoginStopsTh
     group.montant = 6000000;
     ASSERT_EQ(group.members.size(), 1);
     const auto groupPayment = [&] { RecordGroupPayment(group); };
-    const QString deletionPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.");
+    const QString deletionPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
     struct Case {
         const char* change;
         QString sql;  // the administrator's change

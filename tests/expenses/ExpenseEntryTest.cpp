@@ -1,6 +1,7 @@
 #include "expenses/ExpenseFixture.h"
 
 #include "data/KVDataModuleU.h"
+#include "data/LostReplyOutcome.h"
 #include "expenses/EnregistrementDepense.h"
 #include "expenses/NumeroDepense.h"
 #include "expenses/enregdepenseU.h"
@@ -374,6 +375,33 @@ TEST_F(ExpenseEntryTest, AnArchivedYearRefusesTheSave)
     EXPECT_TRUE(lastMessage().startsWith("Une erreur est survenue. Opération annulée.\r\n"));
     EXPECT_THROW(EnregistrementDepense::Enregistrer(session, "X", QDate(2011, 10, 1), {{craie, 100}}), AppError);
     EXPECT_EQ(count("SELECT COUNT(*) FROM depense"), 0);
+}
+
+// The COMMIT reached the server and its reply was lost, and the server could
+// not be asked then: the expense may be stored, and the user keeps his
+// lines. Saved again, it is recognised: one expense, told stored under its
+// number, never a second under the next number.
+TEST_F(ExpenseEntryTest, AnExpenseSavedAgainAfterItsReplyWasLostIsStoredOnce)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    auto form = openForm();
+    addLine(*form, "Craie", "1200");
+    const QString numero = form->EditNumeroDepense->text();
+    relay->cutAfterCommit(MariaDbRelay::AfterCut::RefuseConnections);
+    form->BitBtn1->click();
+    EXPECT_TRUE(relay->hasCut());
+    EXPECT_TRUE(lastMessage().contains("a peut-être été enregistrée")) << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains("Dépenses > Consulter")) << lastMessage().toStdString();
+    EXPECT_FALSE(lastMessage().contains("annulée")) << lastMessage().toStdString();
+    EXPECT_EQ(form->LineCount(), 1);
+
+    relay->acceptConnections();
+    form->BitBtn1->click();
+    EXPECT_EQ(lastMessage(), LostReplyOutcome::RecordedBefore(EnregistrementDepense::Enregistree(numero)));
+    const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+    EXPECT_EQ(savedLines(), QStringList{numero + " " + today + " Craie 1200.00"});
+    EXPECT_EQ(form->LineCount(), 0);
+    EXPECT_NE(form->EditNumeroDepense->text(), numero);
 }
 
 } // namespace

@@ -100,17 +100,36 @@ MariaDbRelay::~MariaDbRelay()
     ::close(m_listener);
 }
 
-void MariaDbRelay::cutAfterStatement(const QByteArray& text)
+void MariaDbRelay::cutAfterStatement(const QByteArray& text, AfterCut then)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_cutText = text;
+    m_wholeStatement = false;
+    m_watched = then == AfterCut::RefuseConnections ? Watched::CutThenRefuse : Watched::Cut;
     m_cut = false;
 }
 
-bool MariaDbRelay::watches(const QByteArray& packet)
+void MariaDbRelay::cutAfterCommit(AfterCut then)
+{
+    cutAfterStatement("COMMIT", then);
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_wholeStatement = true;
+}
+
+void MariaDbRelay::stallAfterStatement(const QByteArray& text)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    return !m_cut && !m_cutText.isEmpty() && packet.contains(m_cutText);
+    m_cutText = text;
+    m_wholeStatement = false;
+    m_watched = Watched::Stall;
+    m_cut = false;
+}
+
+bool MariaDbRelay::watches(const QByteArray& statement)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_cut && !m_cutText.isEmpty()
+           && (m_wholeStatement ? statement == m_cutText : statement.contains(m_cutText));
 }
 
 void MariaDbRelay::run()
@@ -141,7 +160,7 @@ void MariaDbRelay::run()
         links.remove_if([](const Link& link) { return link.closed; });
         if (watched[0].revents & POLLIN) {
             const int client = ::accept(m_listener, nullptr, nullptr);
-            const int server = connectTo(m_serverHost, m_serverPort);
+            const int server = m_refusing ? -1 : connectTo(m_serverHost, m_serverPort);
             if (server < 0) {
                 ::close(client);
             } else {
@@ -187,13 +206,23 @@ void MariaDbRelay::forward(Link& link, bool fromClient)
         sendAll(link.server, packet);
         bool cut = false;
         if (command && kind == comQuery)
-            cut = watches(packet);
+            cut = watches(packet.mid(5));
         else if (command && kind == comStmtPrepare)
             link.preparing = packet.mid(5);
         else if (command && kind == comStmtExecute && packet.size() >= 9)
             cut = watches(link.statements[littleEndian(packet, 5, 4)]);
         if (cut) {
             m_cut = true;
+            Watched watched;
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                watched = m_watched;
+            }
+            if (watched == Watched::Stall) {
+                m_stalled = true;
+                return;
+            }
+            m_refusing = watched == Watched::CutThenRefuse;
             link.close();
             return;
         }

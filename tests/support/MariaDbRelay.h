@@ -26,12 +26,25 @@ public:
     // The port it listens on, on 127.0.0.1.
     int port() const { return m_port; }
 
+    // What follows the cut: new connections taken as before, or refused
+    // (closed at once) until acceptConnections, a server the workstation
+    // cannot reach to ask what became of its work.
+    enum class AfterCut { AcceptConnections, RefuseConnections };
     // Cuts, once, the connection of the first statement whose text holds text.
-    void cutAfterStatement(const QByteArray& text);
-    // Whether that cut was made.
+    void cutAfterStatement(const QByteArray& text, AfterCut then = AfterCut::AcceptConnections);
+    // The same for the statement COMMIT itself (whatever else holds the word,
+    // "READ COMMITTED" of the session settings included).
+    void cutAfterCommit(AfterCut then = AfterCut::AcceptConnections);
+    // Whether that cut (or stall) was made.
     bool hasCut() const { return m_cut; }
+    // Takes new connections again.
+    void acceptConnections() { m_refusing = false; }
     // Stops passing bytes from now on.
     void stall() { m_stalled = true; }
+    // Stops passing bytes right after forwarding the first statement whose
+    // text holds text: a workstation that vanished in the middle of its work,
+    // its connection left open on the server.
+    void stallAfterStatement(const QByteArray& text);
 
 private:
     struct Link;
@@ -45,7 +58,11 @@ private:
     int m_serverPort = 0;
     std::mutex m_mutex;
     QByteArray m_cutText;
+    bool m_wholeStatement = false;  // m_cutText is the whole statement, not a part
+    enum class Watched { Cut, CutThenRefuse, Stall };
+    Watched m_watched = Watched::Cut;
     std::atomic<bool> m_cut{false};
+    std::atomic<bool> m_refusing{false};
     std::atomic<bool> m_stalled{false};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

@@ -7,7 +7,7 @@
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/StudentRowLock.h"
 #include "fees/accounts/StudentStanding.h"
-#include "fees/payments/engine/LostReplyOutcome.h"
+#include "fees/payments/engine/ReceiptMarks.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/sql/AppError.h"
 

@@ -248,10 +248,10 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
 
 QString RecordedDespiteLostReply(const QStringList& numeros)
 {
-    return QStringLiteral("La connexion au serveur de base de données a été perdue pendant l'enregistrement, "
-                          "mais le serveur l'a vérifié : le versement a bien été enregistré sous %1 N° %2.")
-        .arg(numeros.size() > 1 ? QStringLiteral("les reçus") : QStringLiteral("le reçu"),
-             numeros.join(QStringLiteral(", ")));
+    return LostReplyOutcome::RecordedDespiteLostReply(
+        QStringLiteral("le versement a bien été enregistré sous %1 N° %2.")
+            .arg(numeros.size() > 1 ? QStringLiteral("les reçus") : QStringLiteral("le reçu"),
+                 numeros.join(QStringLiteral(", "))));
 }
 
 namespace {

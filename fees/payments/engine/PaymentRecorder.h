@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fees/accounts/MoneyCents.h"
-#include "fees/payments/engine/LostReplyOutcome.h"
+#include "fees/payments/engine/ReceiptMarks.h"
 #include "fees/payments/engine/ReceiptEnd.h"
 
 #include <QString>

@@ -1,7 +1,9 @@
+#include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
 #include "platform/ui/WorkProgress.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "students/bulk/ImportEleveFromExcelU.h"
+#include "students/bulk/StudentImport.h"
 #include "students/StudentFixture.h"
 
 #include <QComboBox>
@@ -453,6 +455,42 @@ TEST_F(ImportEleveFromExcelTest, TheProgressIsClosedBeforeTheClosingMessage)
         EXPECT_EQ(messages[0].kind, c.kind);
         EXPECT_EQ(progressShown, QList<bool>{false});
     }
+}
+
+// The whole list is one save. Its COMMIT's reply lost, it is told stored
+// with its count; lost when the server cannot be asked, the user is told it
+// may be stored and where to look, and importing the same list again
+// writes no second copy of it.
+TEST_F(ImportEleveFromExcelTest, AListWhoseCommitReplyIsLostIsStoredOnceAndToldSo)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    relay->cutAfterCommit();
+    import(workbook({{"ABENA", "Marie"}, {"BELLO", "Ali"}}), withoutMatricule);
+    EXPECT_TRUE(relay->hasCut());
+    // The summary follows, the rows that took the default birth date after it.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.startsWith(LostReplyOutcome::RecordedDespiteLostReply(
+        "la liste a bien été importée.\r\nTotal: 2\r\nImportés: 2\r\nIgnoré: 0")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(effectif("6A"), 2);
+
+    const QString list = workbook({{"CHOUA", "Paul"}, {"DIKA", "Anne"}, {"EYENGA", "Luc"}});
+    relay->cutAfterCommit(MariaDbRelay::AfterCut::RefuseConnections);
+    import(list, withoutMatricule);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains("a peut-être été enregistrée")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("Scolarité > Elève > Consulter")) << messages[0].text.toStdString();
+    EXPECT_FALSE(messages[0].text.contains("annulée")) << messages[0].text.toStdString();
+
+    relay->acceptConnections();
+    import(list, withoutMatricule);
+    StudentImportCount before;
+    before.importes = 3;
+    before.how = MarkedSaveOutcome::How::SavedBefore;
+    EXPECT_EQ(messageTexts(), QStringList{LostReplyOutcome::RecordedBefore(StudentImport::Importee(before))});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 5);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'CHOUA'"), 1);
+    EXPECT_EQ(effectif("6A"), 5);
 }
 
 } // namespace

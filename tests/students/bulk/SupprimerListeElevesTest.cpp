@@ -1,3 +1,5 @@
+#include "data/DeleteStudents.h"
+#include "data/LostReplyOutcome.h"
 #include "fees/payments/engine/PaymentRecords.h"
 #include "platform/report/ReportMask.h"
 #include "students/StudentFixture.h"
@@ -165,7 +167,7 @@ TEST_F(SupprimerListeElevesTest, AFailedDeletionKeepsTheWholeSelection)
     form->ButtonImprimerClick();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1].kind, MessageKind::Error);
-    EXPECT_EQ(messages[1].text, "Une erreur est survenue. Opération annulée.refus");
+    EXPECT_EQ(messages[1].text, "Une erreur est survenue. Opération annulée.\r\nrefus");
     EXPECT_EQ(column(0).size(), 8);
     EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
 }
@@ -180,6 +182,24 @@ TEST_F(SupprimerListeElevesTest, ASectionWithoutLevelsEmptiesTheCascade)
     EXPECT_EQ(form->ComboBoxNiveau->count(), 0);
     EXPECT_EQ(form->ComboBoxClasse->count(), 0);
     EXPECT_EQ(column(0), QStringList{""});
+}
+
+// The COMMIT reached the server, its reply lost: the students are gone, and
+// the user reads so, not that the deletion was cancelled.
+TEST_F(SupprimerListeElevesTest, ADeletionWhoseCommitReplyIsLostIsToldDone)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    open();
+    selectRows(0, 1);
+    messages.clear();
+    relay->cutAfterCommit();
+    form->ButtonImprimerClick();
+    EXPECT_TRUE(relay->hasCut());
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1].text, LostReplyOutcome::RecordedDespiteLostReply(StudentsDeleted(2)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE mat IN ('12A00A', '12A00B')"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve WHERE mat_eleve IN ('12A00A', '12A00B')"), 0);
+    EXPECT_EQ(column(0).size(), 6);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "data/entities/UniteCClasse.h"
 #include "data/ui/EntityCombos.h"
+#include "data/LostReplyOutcome.h"
+#include "students/record/NouvelEleve.h"
 #include "students/record/enregelvU.h"
 #include "students/StudentFixture.h"
 #include "students/record/StudentPhotoFile.h"
@@ -480,3 +482,57 @@ TEST_F(EnregElvTest, AMatriculeTakenByAnotherDeskSinceTheFormOpenedIsReplacedByT
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve WHERE mat_eleve = ?", {drawn}), 0);
     EXPECT_FALSE(dataModule->InTransaction());
 }
+
+namespace {
+
+// The connection cut right after the COMMIT reached the server: he is
+// stored, and the form says so under his matricule and is ready for the next
+// student, as after any save.
+TEST_F(EnregElvTest, AStudentWhoseCommitReplyIsLostIsToldSavedUnderHisMatricule)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    const QString mat = form->EditMatricule->text();
+    typeStudent("MBALLA", "Jean");
+    relay->cutAfterCommit();
+    form->BitBtn3Click();
+
+    EXPECT_TRUE(relay->hasCut());
+    EXPECT_EQ(messageTexts(),
+              QStringList{LostReplyOutcome::RecordedDespiteLostReply(NouvelEleve::Enregistre(mat))});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'MBALLA'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve WHERE mat_eleve = ?", {mat}), 5);
+    EXPECT_TRUE(form->EditNom->text().isEmpty());
+    EXPECT_NE(form->EditMatricule->text(), mat);
+    EXPECT_FALSE(dataModule->InTransaction());
+}
+
+// The server could not be asked after the lost reply: the user is told the
+// student may be stored and where to look, and keeps his typing. Saved
+// again, he is recognised: no second student, no other desk blamed.
+TEST_F(EnregElvTest, ASecondTryOfAStudentTheServerHeldStoresNoSecondOne)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    const QString mat = form->EditMatricule->text();
+    typeStudent("MBALLA", "Jean");
+    relay->cutAfterCommit(MariaDbRelay::AfterCut::RefuseConnections);
+    form->BitBtn3Click();
+
+    ASSERT_EQ(messages.size(), 1);
+    const QString told = messages[0].text;
+    EXPECT_TRUE(told.contains("a peut-être été enregistrée")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Scolarité > Elève > Consulter")) << told.toStdString();
+    EXPECT_FALSE(told.contains("annulée")) << told.toStdString();
+    EXPECT_EQ(form->EditNom->text(), "MBALLA");
+    EXPECT_EQ(form->EditMatricule->text(), mat);
+
+    relay->acceptConnections();
+    messages.clear();
+    form->BitBtn3Click();  // "Oui" to the namesake now on file
+    EXPECT_EQ(messageTexts().last(), LostReplyOutcome::RecordedBefore(NouvelEleve::Enregistre(mat)));
+    EXPECT_FALSE(messageTexts().join(" ").contains("autre poste"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'MBALLA'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 1);
+    EXPECT_TRUE(form->EditNom->text().isEmpty());
+}
+
+} // namespace

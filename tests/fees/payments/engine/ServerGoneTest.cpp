@@ -6,8 +6,10 @@
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/sql/ServerErrorText.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 
+#include <optional>
 #include <thread>
 
 namespace {
@@ -193,6 +195,38 @@ TEST_F(ServerGoneTest, PaymentWaitingForAnotherWorkstationEndsInTheFrenchMessage
         EXPECT_EQ(counts(), before);
         EXPECT_EQ(standing("E001"), "0|1000");
     }
+}
+
+// A workstation that vanishes in the middle of a payment, its connection
+// left open (the relay passes the receipt's INSERT, then nothing): its
+// cashier is told after the silent server's wait, and the server ends the
+// transaction after a minute of silence, so that another desk can pay for
+// the student then, not hours later.
+TEST_F(ServerGoneTest, ATransactionWhoseWorkstationFellSilentIsEndedByTheServerWithinAMinute)
+{
+    SetLockWaitSeconds(2);
+    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    relay->stallAfterStatement("INSERT INTO RECU (");
+    QElapsedTimer sinceSilence;
+    sinceSilence.start();
+    EXPECT_THROW(RecordPaymentInTransaction(request("E001", 1000, ids({fee}))), AppError);
+    EXPECT_TRUE(relay->hasCut());
+
+    // Another desk, straight to the server, tries until the record is free.
+    Connect(*dataModule);
+    std::optional<PaymentReceipt> paid;
+    while (!paid && !sinceSilence.hasExpired(120'000)) {
+        try {
+            paid = RecordPaymentInTransaction(request("E001", 1000, ids({fee})));
+        } catch (const AppError& error) {
+            ASSERT_EQ(error.serverCode(), 1205) << error.message().toStdString();
+        }
+    }
+    ASSERT_TRUE(paid) << "the record was still held after " << sinceSilence.elapsed() / 1000 << " s";
+    EXPECT_EQ(paid->numero, "00001/12");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 1);
+    EXPECT_EQ(standing("E001"), "0|1000");
 }
 
 } // namespace

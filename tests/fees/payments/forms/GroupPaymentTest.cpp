@@ -169,7 +169,7 @@ TEST_F(GroupPaymentTest, GroupPaymentWhoseCommitReplyIsLostIsFoundOnTheServer)
 {
     const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
     const GroupPaymentRequest group = request(7000000, GroupShareMode::SolderParOrdreAlphabetique);
-    relay->cutAfterStatement("COMMIT");
+    relay->cutAfterCommit();
     const GroupPaymentResult result = RecordGroupPayment(group);
     EXPECT_TRUE(relay->hasCut());
     EXPECT_TRUE(result.foundAfterLostReply);

@@ -1,4 +1,4 @@
-#include "fees/payments/engine/LostReplyOutcome.h"
+#include "data/LostReplyOutcome.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
 

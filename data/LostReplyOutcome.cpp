@@ -1,33 +1,11 @@
-#include "fees/payments/engine/LostReplyOutcome.h"
+#include "data/LostReplyOutcome.h"
 
-#include "data/KVDataModuleU.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
 
 #include <QRandomGenerator>
 
 namespace LostReplyOutcome {
-
-QHash<QString, QString> ReceiptsMarked(const QStringList& marks)
-{
-    QHash<QString, QString> numbers;
-    if (marks.isEmpty())
-        return numbers;
-    const SqlResult rows = KVDataModule->Year().run(
-        QStringLiteral("SELECT marque, numero FROM recu WHERE marque IN (%1) LOCK IN SHARE MODE")
-            .arg(Placeholders(int(marks.size()))),
-        QVariantList(marks.begin(), marks.end()));
-    for (int row = 0; row < rows.size(); ++row)
-        numbers.insert(rows.text(row, QStringLiteral("marque")), rows.text(row, QStringLiteral("numero")));
-    return numbers;
-}
-
-bool CancellationMarked(const QString& numeroRecu, const QString& mark)
-{
-    const SqlResult row = KVDataModule->Year().run(
-        QStringLiteral("SELECT marque_annulation FROM recu WHERE numero = ? LOCK IN SHARE MODE"), {numeroRecu});
-    return !row.isEmpty() && row.text(QStringLiteral("marque_annulation")) == mark;
-}
 
 QString NewMark()
 {
@@ -53,7 +31,8 @@ AppError nothingRecorded(const AppError& lost)
 AppError cannotTell(const AppError& lost, const QString& howToCheck)
 {
     return AppError(QStringLiteral("La connexion au serveur de base de données a été perdue avant sa réponse, et "
-                                   "le serveur n'a pas pu dire ensuite si l'opération a été enregistrée. ")
+                                   "le serveur n'a pas pu dire ensuite ce qu'il en a gardé : l'opération a "
+                                   "peut-être été enregistrée.\r\n")
                         + howToCheck,
                     lost.serverCode());
 }
@@ -73,6 +52,19 @@ void RequireRecorded(const AppError& lost, const Check& check)
     }
     if (!recorded)
         throw nothingRecorded(lost);
+}
+
+QString RecordedDespiteLostReply(const QString& recorded)
+{
+    return QStringLiteral("La connexion au serveur de base de données a été perdue pendant l'enregistrement, "
+                          "mais le serveur l'a vérifié : ")
+           + recorded;
+}
+
+QString RecordedBefore(const QString& recorded)
+{
+    return QStringLiteral("Cet enregistrement avait déjà été fait, sa réponse s'étant perdue : ") + recorded
+           + QStringLiteral("\r\nIl n'a pas été refait.");
 }
 
 } // namespace LostReplyOutcome
