@@ -8,8 +8,8 @@
 // exemptions, exam candidacies, photo, receipts with their fee lines and
 // payments, reductions, instalments, the student and the person), in one
 // transaction of the data module, and journals the deletion under login.
-// The head counts of the classes are left as they are; the numbers of the
-// deleted receipts are never given again.
+// The head counts of their classes drop with them (year database triggers);
+// the numbers of the deleted receipts are never given again.
 // Any failure rolls everything back and raises "Une erreur est survenue.
 // Opération annulée." followed by the cause.
 void DeleteStudents(const QString& Login, const QStringList& Matricules);

@@ -39,8 +39,8 @@ public:
 
 // A class list received as a workbook, registered into one class: the rows
 // are read and checked first (nothing is written while a row is refused),
-// then written in one transaction that leaves nothing behind if any row, the
-// head count or the fee schedule fails, or the user cancels.
+// then written in one transaction that leaves nothing behind if any row or the
+// fee schedule fails, or the user cancels.
 class StudentImport {
 public:
     // The question about a student already on file; true adds him anyway.
