@@ -193,14 +193,16 @@ void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, con
     const QVariantList values{c.GetEleve()->GetMatricule(), c.GetExamen()->GetId(), c.GetSerie()->GetNum(),
                               Entity::TextValue(c.GetEPS()), Entity::TextValue(c.GetEpreuveFacultative1()),
                               Entity::TextValue(c.GetEpreuveFacultative2())};
+    // The new row's id is the card's only once committed: a card whose save
+    // failed stays a new candidacy, and its next Valider inserts it again.
+    int inserted = 0;
     RunInTransaction([&] {
         lockNamedRecords(c);
         if (c.GetId() == 0) {
-            const SqlResult inserted = run(
-                QStringLiteral("INSERT INTO eleve_examen(`mat_eleve`,`num_examen`,`num_serie`,`eps`,"
-                               "`epreuve_facultative1`,`epreuve_facultative2`)\r\nVALUES(?, ?, ?, ?, ?, ?)"),
-                values);
-            c.SetId(inserted.lastInsertId.toInt());
+            inserted = run(QStringLiteral("INSERT INTO eleve_examen(`mat_eleve`,`num_examen`,`num_serie`,`eps`,"
+                                          "`epreuve_facultative1`,`epreuve_facultative2`)\r\nVALUES(?, ?, ?, ?, ?, ?)"),
+                           values)
+                           .lastInsertId.toInt();
         } else {
             run(QStringLiteral("UPDATE eleve_examen SET `mat_eleve` = ?, `num_examen` = ?, `num_serie` = ?,\r\n"
                                "`eps` = ?, `epreuve_facultative1` = ?, `epreuve_facultative2` = ?\r\nWHERE id = ?"),
@@ -209,6 +211,8 @@ void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, con
         JournalWriter::UpdateJournal(login, libelle, QStringLiteral("Modification"),
                                      QStringLiteral("Gestion des eleves"));
     });
+    if (inserted != 0)
+        c.SetId(inserted);
 }
 
 void CandidaturesExamen::Retirer(const QString& login, const TCEleveExamen& c)
