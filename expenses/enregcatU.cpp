@@ -1,4 +1,5 @@
 #include "expenses/enregcatU.h"
+#include "forms/DuplicateRefusal.h"
 #include "data/EntitySupport.h"
 #include "expenses/Charges.h"
 #include "expenses/ExpenseWidgets.h"
@@ -33,7 +34,8 @@ void Tenregcat::BitBtn1Click()
     const bool saved = RunExpenseWrite(this, [&] {
         refusal = Charges::VerifierCategorie(lib);
         if (refusal.isEmpty())
-            id = Charges::AjouterCategorie(m_session, lib);
+            SaveUnlessDuplicate([&] { return (id = Charges::AjouterCategorie(m_session, lib)) > 0; },
+                                [&] { return Charges::VerifierCategorie(lib); }, MessageKind::Plain, this);
     });
     if (!saved)
         return;
@@ -41,6 +43,8 @@ void Tenregcat::BitBtn1Click()
         RefuseExpenseInput(refusal, this);
         return;
     }
+    if (id == 0)
+        return;
     addToList(id, lib);
     CategorieEdit->clear();
     accept();

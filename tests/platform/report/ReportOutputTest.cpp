@@ -344,8 +344,7 @@ TEST(ReportOutputTest, PrintingGoesToTheChosenPrinterAndRemembersIt)
 TEST(ReportOutputTest, APrintThatCannotStartSaysWhichPrinterRefusedIt)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName("/dossier/absent/imprime.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat); // no printer, and no file named either
     try {
         ReportRenderer::PrintDocument(receipt("00003/12")->prepare(), printer);
         ADD_FAILURE() << "printed";
