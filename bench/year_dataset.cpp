@@ -70,12 +70,13 @@ void printCounts()
         std::printf("  %-16s %8lld\n", qPrintable(table), static_cast<long long>(count));
 }
 
-// Head counts are written by the generator, not counted by the server: they must agree.
+// Head counts are kept by the server as students are written: each class's must be its active students.
 QStringList checkHeadCounts()
 {
     QStringList problems;
     const SqlResult wrong = KVDataModule->Year().run(QStringLiteral(
-        "SELECT C.code, C.effectif, COUNT(E.mat) AS n FROM classe C LEFT JOIN eleve E ON E.idclasse = C.code "
+        "SELECT C.code, C.effectif, COUNT(E.mat) AS n FROM classe C "
+        "LEFT JOIN eleve E ON E.idclasse = C.code AND E.exclu = '0' "
         "GROUP BY C.code, C.effectif HAVING C.effectif <> COUNT(E.mat)"));
     for (int row = 0; row < wrong.size(); ++row)
         problems.append(QStringLiteral("Classe %1 : effectif %2 pour %3 élèves")

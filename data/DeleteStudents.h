@@ -10,8 +10,8 @@
 // exemptions, exam candidacies, photo, receipts with their fee lines and
 // payments, reductions, instalments, the student and the person), in one
 // transaction of the data module, and journals the deletion under login.
-// The head counts of the classes are left as they are; the numbers of the
-// deleted receipts are never given again.
+// The head counts of their classes drop with them (year database triggers);
+// the numbers of the deleted receipts are never given again.
 // The deletion writes `mark` (a new one when empty, see RunMarkedSave): a
 // deletion whose reply was lost is found out before anything is said, and a
 // second try of one the server holds deletes nothing again. Any failure

@@ -11,6 +11,14 @@ const QString comparedText =
 
 } // namespace
 
+bool NameMissing(const QString& typed)
+{
+    for (QChar c : typed)
+        if (c.unicode() > 32 && !c.isSpace())
+            return false;
+    return true;
+}
+
 bool SameName(const QString& first, const QString& second)
 {
     return AnySameName({first}, second);

@@ -11,6 +11,11 @@
 // so that a form refuses exactly what a unique key would, with its own message.
 bool SameName(const QString& first, const QString& second);
 
+// A name or code is missing when nothing but blanks was typed (spaces, tabs,
+// line ends, non-breaking spaces, control characters): stored, it would show
+// as an empty row. Every named record of the school is refused without one.
+bool NameMissing(const QString& typed);
+
 // Whether any of the stored texts is the same as the one typed, by the same
 // rule, asked in one statement: a form checks a whole list at once rather than
 // asking the server once per row.

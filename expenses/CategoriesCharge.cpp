@@ -37,7 +37,7 @@ SqlResult CategoriesCharge::Liste(const QString& recherche, const QString& trise
 
 QString CategoriesCharge::Verifier(const QString& lib, Cents plafond, int idExclu)
 {
-    if (lib.trimmed().isEmpty())
+    if (NameMissing(lib))
         return QStringLiteral("Veuillez saisir un libellé pour la catégorie de charge.");
     // 0 is "no ceiling"; otherwise the ceiling may not fall below what was spent.
     if (plafond < 0 || (plafond != 0 && idExclu != 0 && plafond < Depense(idExclu)))

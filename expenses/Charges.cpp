@@ -41,7 +41,7 @@ SqlResult Charges::Liste(const QString& recherche, const QString& trich, const Q
 
 QString Charges::Verifier(const QString& lib, int idCategorie, int idExclu)
 {
-    if (lib.trimmed().isEmpty())
+    if (NameMissing(lib))
         return QStringLiteral("Veuillez saisir l'intitulé de la charge.");
     if (idCategorie <= 0)
         return QStringLiteral("Veuillez sélectionner la catégorie de la charge.");
@@ -103,7 +103,7 @@ bool Charges::Supprimer(const UserSession& session, int id)
 
 QString Charges::VerifierCategorie(const QString& lib)
 {
-    if (lib.trimmed().isEmpty())
+    if (NameMissing(lib))
         return QStringLiteral("Veuillez saisir un libellé pour la catégorie de charge.");
     QStringList labels;
     for (const QVariant& label : run(QStringLiteral("SELECT lib FROM catcharge")).column(QStringLiteral("lib")))

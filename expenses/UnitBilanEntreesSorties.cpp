@@ -5,6 +5,8 @@
 #include "fees/payments/engine/DailyTotals.h"
 #include "platform/report/ReportContext.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString currency = QStringLiteral(" F CFA");
@@ -59,9 +61,15 @@ int TFormBilanEntreesSorties::ChargerPeriode(const QDate& debut, const QDate& fi
     ListeDate.clear();
     ListeEntrees.clear();
     ListeSorties.clear();
-    for (QDate day = debut; day <= fin; day = day.addDays(1)) {
-        const Cents entrees = ToCents(TotalEntreesParDate(ignorer_eleve_suspendu_exclu, day));
-        const Cents sorties = ToCents(TotalSortiesParDate(day));
+    // Two reads for the whole period; only the days holding money are visited.
+    const QMap<QDate, double> received = TotalEntreesParJour(ignorer_eleve_suspendu_exclu, debut, fin);
+    const QMap<QDate, double> spent = TotalSortiesParJour(debut, fin);
+    QList<QDate> days = received.keys() + spent.keys();
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    for (const QDate& day : std::as_const(days)) {
+        const Cents entrees = ToCents(received.value(day));
+        const Cents sorties = ToCents(spent.value(day));
         if (entrees <= 0 && sorties <= 0)
             continue;
         const QString text = day.toString(QStringLiteral("dd/MM/yyyy"));

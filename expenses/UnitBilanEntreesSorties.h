@@ -26,8 +26,9 @@ public:
     QHash<QString, Cents> ListeEntrees; // the day's receipts, by that text
     QHash<QString, Cents> ListeSorties; // the day's expenses
 
-    // Reads the daily totals of every day from debut to fin (both included)
-    // and keeps the days with a movement; returns how many.
+    // Reads the daily totals of the period from debut to fin (both included),
+    // once for the whole period, and keeps the days with a movement; returns
+    // how many.
     int ChargerPeriode(const QDate& debut, const QDate& fin);
 
     Report QuickRep1;

@@ -1,4 +1,5 @@
 #include "expenses/categoriechrgU.h"
+#include "data/NameRules.h"
 #include "forms/DuplicateRefusal.h"
 #include "data/ui/DataSetExport.h"
 #include "expenses/CategoriesCharge.h"
@@ -163,7 +164,7 @@ void Tcategoriechrg::BitBtn5Click()
     const QString lib = CategorieChargeEdit->text().trimmed();
     const int idExclu = m_modify && m_lue ? m_lue->key().toInt() : 0;
     QString refusal;
-    if (lib.isEmpty())
+    if (NameMissing(lib))
         refusal = QStringLiteral("Veuillez saisir un libellé pour la catégorie de charge.");
     else if (!JvValidateEditPlafondDepense->IsValid())
         refusal = QStringLiteral("Le plafond des dépenses pour cette categorie de charge n'est pas valide.");

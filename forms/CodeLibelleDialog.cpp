@@ -2,6 +2,7 @@
 #include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
@@ -67,10 +68,10 @@ void TCodeLibelleDialog::refuse(const QString& message)
 void TCodeLibelleDialog::BitBtnEnregistrerClick()
 {
     const QString code = EditCode->text().trimmed();
-    if (code.isEmpty())
+    if (NameMissing(code))
         return refuse(m_texts.codeMissing);
     const QString libelle = EditLibelle->text().trimmed();
-    if (libelle.isEmpty())
+    if (NameMissing(libelle))
         return refuse(m_texts.libelleMissing);
     const QString choice = CheckChoices();
     if (!choice.isEmpty())

@@ -1,6 +1,7 @@
 #include "forms/FormWidgets.h"
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/ResultGrid.h"
 
@@ -93,6 +94,14 @@ void RefuseInput(const QString& message, MessageKind kind, QWidget* parent)
 {
     PlayFailureSound();
     MessageDialogs::Show(kind, message, MessageButtons::Ok, parent);
+}
+
+bool RefuseMissingName(const QString& typed, const QString& message, MessageKind kind, QWidget* parent)
+{
+    if (!NameMissing(typed))
+        return false;
+    RefuseInput(message, kind, parent);
+    return true;
 }
 
 bool RefuseWhenEmpty(const TResultGrid* grid, MessageKind kind, QWidget* parent, const QString& message)

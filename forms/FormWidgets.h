@@ -63,6 +63,10 @@ bool OpenRecordOrTell(const std::function<void()>& open, const std::function<voi
 // A refused input: the failure sound, then the message.
 void RefuseInput(const QString& message, MessageKind kind, QWidget* parent = nullptr);
 
+// True, once the input is refused with the message, when the typed name (or
+// code) is missing: nothing but blanks (see NameMissing).
+bool RefuseMissingName(const QString& typed, const QString& message, MessageKind kind, QWidget* parent = nullptr);
+
 // True, once the input is refused with the message, when the list has no row
 // for a row command to act on.
 bool RefuseWhenEmpty(const TResultGrid* grid, MessageKind kind, QWidget* parent,

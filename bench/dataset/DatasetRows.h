@@ -22,7 +22,6 @@ struct ClassRow {
     QString lib;
     QString niveau;
     int idLangue = 1;
-    int effectif = 0;
 };
 
 struct FeeRow {

@@ -70,9 +70,10 @@ void DatasetWriter::writeFrame(const YearDataset& data)
     for (const LevelRow& level : data.levels)
         levels.add({level.code, level.nom, level.ordre, 1});
     levels.finish();
-    BatchInsert classes(year(), "INSERT INTO classe (code, lib, niv, id_langue, effectif) VALUES ", 5);
+    // Their head counts come from the server, as each student is written.
+    BatchInsert classes(year(), "INSERT INTO classe (code, lib, niv, id_langue) VALUES ", 4);
     for (const ClassRow& classe : data.classes)
-        classes.add({classe.code, classe.lib, classe.niveau, classe.idLangue, classe.effectif});
+        classes.add({classe.code, classe.lib, classe.niveau, classe.idLangue});
     classes.finish();
     BatchInsert banks(year(), "INSERT INTO banque (id, nom, numero_compte) VALUES ", 3);
     for (const BankRow& bank : data.banks)

@@ -98,7 +98,6 @@ void StudentRoll::addStudent(int classe, DatasetRandom& random, YearDataset& dat
     student.classe = classe;
     student.redoublant = random.chance(120);
     student.enregistrePar = QStringLiteral("admin");
-    ++data.classes[classe].effectif;
     data.students.append(student);
 }
 

@@ -1,4 +1,5 @@
 #include "fees/setup/FeeSetupChecks.h"
+#include "data/NameRules.h"
 #include "forms/DuplicateRefusal.h"
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupTexts.h"
@@ -19,7 +20,7 @@ bool CheckFeeNumber(TFeeNumberEdit* edit, const QString& message, QWidget* paren
 
 bool CheckFeeLabelAndPriority(QLineEdit* libelle, TFeeNumberEdit* priorite, QWidget* parent)
 {
-    if (libelle->text().trimmed().isEmpty()) {
+    if (NameMissing(libelle->text())) {
         MessageDialogs::Error(QStringLiteral("Veuillez indiquer le libéllé de ce frais"), parent);
         return false;
     }

@@ -44,7 +44,7 @@ SqlResult GestionMotifReduction::Liste(const QString& recherche)
 QString GestionMotifReduction::Verifier(const QString& motif, const QString& typeReduction, double valeur,
                                         int idExclu)
 {
-    if (motif.trimmed().isEmpty())
+    if (NameMissing(motif))
         return QStringLiteral("Veuillez saisir un motif pour la réduction");
     if (typeReduction.trimmed().isEmpty())
         return QStringLiteral("Le typde de motif sélectionné n'est pas correct");

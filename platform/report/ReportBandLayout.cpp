@@ -2,6 +2,7 @@
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportContext.h"
 #include "platform/report/ReportMask.h"
+#include "platform/report/ReportTextLayout.h"
 
 #include <utility>
 
@@ -69,6 +70,42 @@ ReportPrintedItem ReportBandLayout::printed(const ReportItem& item, const QStrin
     return out;
 }
 
+bool ReportBandLayout::fits(const QString& text, const ReportItemStyle& style, const QRectF& rect) const
+{
+    constexpr double tolerance = 1e-6;
+    if (!style.wordWrap)
+        return ReportTextLayout::WidthMm(text, style) <= rect.width() + tolerance;
+    // Wrapped, a word wider than the box would still run over its edge.
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+        if (ReportTextLayout::WidthMm(word, style) > rect.width() + tolerance)
+            return false;
+    return m_measure.heightMm(text, style, rect.width()) <= rect.height() + tolerance;
+}
+
+void ReportBandLayout::shrinkToFit(ReportPrintedItem& out, double smallestPointSize) const
+{
+    // The largest size, from the item's own down to the smallest, at which the
+    // text fits: on one line, or wrapped when the box is tall enough for more.
+    constexpr double step = 0.5;
+    const ReportFont own = out.style.font;
+    ReportItemStyle tried = out.style;
+    for (double size = own.pointSize(); size >= smallestPointSize - 1e-9; size -= step) {
+        tried.font = own.sized(size);
+        tried.wordWrap = out.style.wordWrap;
+        if (fits(out.text, tried, out.rect)) {
+            out.style = tried;
+            return;
+        }
+        tried.wordWrap = true;
+        if (fits(out.text, tried, out.rect)) {
+            out.style = tried;
+            return;
+        }
+    }
+    // Too long even so: the smallest size, as the item wraps it or not.
+    out.style.font = tried.font;
+}
+
 ReportBandLayout::LaidOutBand ReportBandLayout::layOut(ReportBand& band, ReportContext& context) const
 {
     LaidOutBand laid;
@@ -83,6 +120,8 @@ ReportBandLayout::LaidOutBand ReportBandLayout::layOut(ReportBand& band, ReportC
         if (!item->isVisible())
             continue;
         ReportPrintedItem out = printed(*item, band.name());
+        if (item->shrinkToFit() > 0 && !out.text.isEmpty())
+            shrinkToFit(out, item->shrinkToFit());
         if (item->autoStretch()) {
             const double needed = m_measure.heightMm(out.text, out.style, out.rect.width());
             if (needed > out.rect.height()) {

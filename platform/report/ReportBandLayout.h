@@ -33,6 +33,8 @@ private:
     QString textOf(const ReportItem& item, const ReportContext& context) const;
     QString systemText(const ReportItem& item, const ReportContext& context) const;
     ReportPrintedItem printed(const ReportItem& item, const QString& band) const;
+    bool fits(const QString& text, const ReportItemStyle& style, const QRectF& rect) const;
+    void shrinkToFit(ReportPrintedItem& out, double smallestPointSize) const;
 
     ReportFont m_defaultFont;
     mutable ReportTextMeasure m_measure;   // the fonts of one preparation, measured once

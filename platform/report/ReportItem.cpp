@@ -102,6 +102,12 @@ ReportItem& ReportItem::setAutoStretch(bool stretch)
     return *this;
 }
 
+ReportItem& ReportItem::setShrinkToFit(double smallestPointSize)
+{
+    m_shrinkToFit = smallestPointSize;
+    return *this;
+}
+
 ReportItem& ReportItem::setFrame(ReportFrames sides, double widthMm)
 {
     m_style.frame = sides;

@@ -87,6 +87,12 @@ public:
     // The height follows the text (wrapped to the width); the band grows with it.
     bool autoStretch() const { return m_autoStretch; }
     ReportItem& setAutoStretch(bool stretch = true);
+    // A text its box cannot hold (one line wider than the box, or wrapped
+    // taller) is set smaller, half a point at a time, down to that size, and
+    // wrapped where the box is tall enough for more than one line; 0 (the
+    // default) keeps the font whatever the text.
+    double shrinkToFit() const { return m_shrinkToFit; }
+    ReportItem& setShrinkToFit(double smallestPointSize);
     ReportItem& setFrame(ReportFrames sides, double widthMm = 0.2);
     ReportItem& setColor(const QColor& color);
     ReportItem& setBackground(const QColor& color);
@@ -120,6 +126,7 @@ private:
     ReportItemStyle m_style;
     std::optional<ReportFont> m_font;
     bool m_autoStretch = false;
+    double m_shrinkToFit = 0.0;
     bool m_visible = true;
     Hook m_beforePrint;
 };

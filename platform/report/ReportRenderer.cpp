@@ -84,7 +84,9 @@ void ReportRenderer::PrintDocument(const ReportDocument& document, QPrinter& pri
     const auto print = [&] {
         QPainter painter;
         if (!painter.begin(&printer))
-            throw AppError(QStringLiteral("Impossible d'imprimer sur %1.").arg(printer.printerName()));
+            throw AppError(printer.printerName().isEmpty()
+                               ? QStringLiteral("Impossible d'imprimer : aucune imprimante n'est installée sur ce poste.")
+                               : QStringLiteral("Impossible d'imprimer sur %1.").arg(printer.printerName()));
         paintPages(painter, printer, document);
         painter.end();
     };

@@ -116,9 +116,8 @@ void TFBanque::BitBtnModifierClick()
 
 void TFBanque::BitBtnValiderClick()
 {
-    if (EditNom->text().isEmpty()) {
-        RefuseInput(QStringLiteral("Veuillez saisir le nom de la banque"), MessageKind::Error, this);
-    } else {
+    if (!RefuseMissingName(EditNom->text(), QStringLiteral("Veuillez saisir le nom de la banque"),
+                           MessageKind::Error, this)) {
         try {
             save();
         } catch (const AppError& error) {

@@ -1,4 +1,5 @@
 #include "shell/structure/UnitCreateNewNiveau.h"
+#include "data/NameRules.h"
 #include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCNiveau.h"
@@ -56,9 +57,9 @@ void TFormCreateNewNiveau::BitBtn1Click()
     const QString code = EditCode->text();
     const QString nom = EditNom->text();
     const auto section = Entity::CurrentObject<TCSection>(ComboBoxSection);
-    if (code.isEmpty())
+    if (NameMissing(code))
         return refuse(QStringLiteral("Veuillez saisir le code du niveau"));
-    if (nom.isEmpty())
+    if (NameMissing(nom))
         return refuse(QStringLiteral("Veuillez saisir le libellé du niveau"));
     if (!section)
         return refuse(QStringLiteral("Veuillez sélectionner une section"));

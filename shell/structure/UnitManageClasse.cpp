@@ -266,14 +266,11 @@ QVariant TFormManageClasse::chosenSerie() const
 
 void TFormManageClasse::BitBtn1Click()
 {
-    if (Entity::IsBlank(EditCode->text())) {
-        RefuseInput(QStringLiteral("Veuillez saisir le code de la classe."), MessageKind::Error, this);
+    if (RefuseMissingName(EditCode->text(), QStringLiteral("Veuillez saisir le code de la classe."),
+                          MessageKind::Error, this)
+        || RefuseMissingName(EditLibelle->text(), QStringLiteral("Veuillez saisir le nom de la classe."),
+                             MessageKind::Error, this))
         return;
-    }
-    if (Entity::IsBlank(EditLibelle->text())) {
-        RefuseInput(QStringLiteral("Veuillez saisir le nom de la classe."), MessageKind::Error, this);
-        return;
-    }
     if (!Entity::CurrentObject<TCLangue>(ComboBoxLangue)) {
         MessageDialogs::Error(QStringLiteral("Veuillez indiquer la langue."), this);
         return;

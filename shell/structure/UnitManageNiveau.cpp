@@ -212,14 +212,11 @@ bool TFormManageNiveau::deletionAllowed(ManageNiveau::DeleteRefusal refusal)
 
 void TFormManageNiveau::BitBtnValiderClick()
 {
-    if (EditCode->text().isEmpty()) {
-        RefuseInput(QStringLiteral("Veuillez saisir le code du niveau"), MessageKind::Error, this);
+    if (RefuseMissingName(EditCode->text(), QStringLiteral("Veuillez saisir le code du niveau"),
+                          MessageKind::Error, this)
+        || RefuseMissingName(EditNom->text(), QStringLiteral("Veuillez saisir le libellé du niveau"),
+                             MessageKind::Error, this))
         return;
-    }
-    if (EditNom->text().isEmpty()) {
-        RefuseInput(QStringLiteral("Veuillez saisir le libellé du niveau"), MessageKind::Error, this);
-        return;
-    }
     if (chosenSectionId() < 0) {
         RefuseInput(QStringLiteral("Veuillez sélectionner une section"), MessageKind::Error, this);
         return;

@@ -93,6 +93,9 @@ void TFormEditExamen::BitBtn4Click()
 
 void TFormEditExamen::BitBtn1Click()
 {
+    if (RefuseMissingName(Edit1->text(), QStringLiteral("Veuillez saisir le nom de l'examen."), MessageKind::Error,
+                          this))
+        return;
     if (ListBox1->count() == 0) {
         MessageDialogs::Plain(QStringLiteral("Aucune série sélectionnée."), this);
         return;

@@ -44,6 +44,8 @@ void TEditSerieEditSerie::Charger(int num)
 void TEditSerieEditSerie::BitBtn1Click()
 {
     const QString nom = Edit1->text();
+    if (RefuseMissingName(nom, QStringLiteral("Veuillez saisir le nom de la série."), MessageKind::Error, this))
+        return;
     const QString taken = Edit ? QStringLiteral("Il existe une autre série avec ce nom.")
                                : QStringLiteral("Il existe une série avec ce nom.");
     if (m_series.NameTaken(nom, Edit ? Id : -1)) {

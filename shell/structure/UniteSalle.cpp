@@ -107,10 +107,9 @@ void TFormSalle::BitBtnModifierClick()
 
 void TFormSalle::BitBtnValiderClick()
 {
-    if (EditNom->text().isEmpty()) {
-        RefuseInput(QStringLiteral("Veuillez saisir le nom de la salle."), MessageKind::Warning, this);
+    if (RefuseMissingName(EditNom->text(), QStringLiteral("Veuillez saisir le nom de la salle."),
+                          MessageKind::Warning, this))
         return;
-    }
     bool whole = false;
     const int capacite = JvValidateEditCapacite->text().trimmed().toInt(&whole);
     if (!whole) {

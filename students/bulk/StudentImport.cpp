@@ -85,13 +85,8 @@ StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Prog
         const MarkedSaveOutcome outcome = RunMarkedSave(request, [&] {
             // The class chosen on the form may have been deleted since.
             SchoolRecord::Class(m_request.codeClasse).Lock();
+            // The class's head count follows each row written (year database triggers).
             writeRows(accepted, count, progress);
-            // The head count is recounted, not incremented: it then also
-            // mends a count that had drifted.
-            KVDataModule->Year().run(
-                QStringLiteral("UPDATE classe SET effectif = (SELECT COUNT(*) FROM eleve WHERE idclasse = ?) "
-                               "WHERE code = ?"),
-                {m_request.codeClasse, m_request.codeClasse});
             ParametrageDesFraisParEleve(count.matricules, m_request.codeClasse);
             return QString::number(count.importes);
         });

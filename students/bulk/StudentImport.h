@@ -47,8 +47,8 @@ public:
 // A class list received as a workbook, registered into one class: the rows
 // are read and checked first (nothing is written while a row is refused),
 // the questions about namesakes asked, then the rows written in one
-// transaction that leaves nothing behind if any row, the head count or the
-// fee schedule fails, or the user cancels. The whole list is one save with
+// transaction that leaves nothing behind if any row or the fee
+// schedule fails, or the user cancels. The whole list is one save with
 // its mark (see RunMarkedSave): an import whose reply was lost is found out,
 // and a second try of a list the server holds imports nothing again.
 class StudentImport {

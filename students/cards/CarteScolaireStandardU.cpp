@@ -37,6 +37,9 @@ QImage nationalFlag()
     return flag;
 }
 
+// The card's texts are never set smaller than this, however long.
+constexpr double smallestCardFont = 4.5;
+
 struct CardText {
     const char* name;
     QRectF rect;
@@ -105,8 +108,13 @@ void TCarteScolaireStandard::buildCard()
         {"QRLabelLeResponsable", {2.1, 40.0, 23.5, 4.0}, value, left},
         {"QRLabelNomResponsable", {2.1, 50.3, 36.2, 4.0}, value, left},
     };
+    // A long name or place of birth is set smaller rather than cut at the box's edge.
     for (const CardText& text : texts)
-        card.addLabel(text.rect, QString()).setName(QLatin1String(text.name)).setFont(text.font).setAlignment(text.alignment);
+        card.addLabel(text.rect, QString())
+            .setName(QLatin1String(text.name))
+            .setFont(text.font)
+            .setAlignment(text.alignment)
+            .setShrinkToFit(smallestCardFont);
     item("QRLabelSchoolName").setBackground(skyBlue).setWordWrap(false);
     item("QRLabelParentAndContact").setWordWrap(true);
 

@@ -33,8 +33,9 @@ void TFormCarteAcce::buildCard()
     const Qt::Alignment centre = Qt::AlignCenter;
 
     card.addImage({3, 3, 20, 20}).setName(QStringLiteral("QRImageLogo"));
+    // A long text is set smaller, down to 4.5 pt, rather than cut at the box's edge.
     const auto line = [&](const QString& name, const QRectF& rect, const ReportFont& font, Qt::Alignment alignment) {
-        card.addLabel(rect, QString()).setName(name).setFont(font).setAlignment(alignment);
+        card.addLabel(rect, QString()).setName(name).setFont(font).setAlignment(alignment).setShrinkToFit(4.5);
     };
     line("QRLabelSchoolNameFR", {25, 3, 67, 5}, ReportFont(arial, 8).bold(), centre);
     line("QRLabelSchoolNameEN", {25, 8, 67, 5}, ReportFont(arial, 8).bold(), centre);

@@ -206,6 +206,9 @@ void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, con
     const QVariantList values{c.GetEleve()->GetMatricule(), c.GetExamen()->GetId(), c.GetSerie()->GetNum(),
                               Entity::TextValue(c.GetEPS()), Entity::TextValue(c.GetEpreuveFacultative1()),
                               Entity::TextValue(c.GetEpreuveFacultative2())};
+    // The new row's id is the card's only once committed: a card whose save
+    // failed stays a new candidacy, and its next Valider inserts it again.
+    int inserted = 0;
     RunInTransaction([&] {
         // The candidacy as the card showed it, then the student, the exam and
         // the series, which must still be offered by the exam.
@@ -218,11 +221,10 @@ void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, con
             .Linked(SchoolLink::SeriesOfExam(c.GetExamen()->GetId(), c.GetSerie()->GetNum()))
             .Enter();
         if (c.GetId() == 0) {
-            const SqlResult inserted = run(
-                QStringLiteral("INSERT INTO eleve_examen(`mat_eleve`,`num_examen`,`num_serie`,`eps`,"
-                               "`epreuve_facultative1`,`epreuve_facultative2`)\r\nVALUES(?, ?, ?, ?, ?, ?)"),
-                values);
-            c.SetId(inserted.lastInsertId.toInt());
+            inserted = run(QStringLiteral("INSERT INTO eleve_examen(`mat_eleve`,`num_examen`,`num_serie`,`eps`,"
+                                          "`epreuve_facultative1`,`epreuve_facultative2`)\r\nVALUES(?, ?, ?, ?, ?, ?)"),
+                           values)
+                           .lastInsertId.toInt();
         } else {
             run(QStringLiteral("UPDATE eleve_examen SET `mat_eleve` = ?, `num_examen` = ?, `num_serie` = ?,\r\n"
                                "`eps` = ?, `epreuve_facultative1` = ?, `epreuve_facultative2` = ?\r\nWHERE id = ?"),
@@ -231,6 +233,8 @@ void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, con
         JournalWriter::UpdateJournal(login, libelle, QStringLiteral("Modification"),
                                      QStringLiteral("Gestion des eleves"));
     });
+    if (inserted != 0)
+        c.SetId(inserted);
 }
 
 void CandidaturesExamen::Retirer(const QString& login, const TCEleveExamen& c)

@@ -43,7 +43,7 @@ SqlResult GestionGroupeEleve::Membres(int idGroupe)
 
 QString GestionGroupeEleve::VerifierNom(const QString& nom, int idExclu)
 {
-    if (nom.trimmed().isEmpty())
+    if (NameMissing(nom))
         return QStringLiteral("Veuillez saisir le nom du groupe");
     const SqlResult groups = run(QStringLiteral("SELECT id_groupeeleve, nom_groupeeleve FROM groupeeleve"));
     QStringList others;

@@ -217,7 +217,6 @@ void AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const QString& base
                 {eleve.mat, eleve.sexe, eleve.pere, eleve.mere, eleve.tuteur,
                  eleve.dnais.isValid() ? QVariant(eleve.dnais) : QVariant(QMetaType(QMetaType::QDate)), eleve.lnais,
                  codeClasse, login, ordreNouveau == ancien ? QStringLiteral("1") : QStringLiteral("0")});
-            run(QStringLiteral("UPDATE classe SET effectif = effectif + 1 WHERE code = ?"), {codeClasse});
             matricules.append(eleve.mat);
             JournalWriter::UpdateJournal(login,
                                          QStringLiteral("Ajout de l'élève (Ancien Elève) : ") + eleve.mat

@@ -64,7 +64,7 @@ public:
     static QStringList Homonymes(const Ancien& eleve);
 
     // Enrols the students in the class, all or none: identity, photo and
-    // enrolment row copied, head count raised, fees of the class's level given,
+    // enrolment row copied (the class head count follows), fees of the class's level given,
     // the standing from the good-standing test and one journal row each.
     // ordreNouveau: the new level's rank; ordreAncien: the former level's (0:
     // each student's own). Raises AppError after rolling back.

@@ -15,7 +15,8 @@ class TCEleve;
 // follow the new level (a student who changes level after a valid payment is
 // refused), their test marks are re-pointed to the destination's tests of the
 // same subject, sequence and title, and the marks without such a test are
-// deleted. The head counts of the classes do not change.
+// deleted. Each student's move counts in both classes' head counts (year
+// database triggers).
 class TransfertEleves {
 public:
     // Test ids of the source class mapped to the destination's, and those

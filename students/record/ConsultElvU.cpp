@@ -384,9 +384,9 @@ void TConsultElv::BitBtnReactiverSuspendreClick()
         return;
     try {
         if (reactivate)
-            ConsultationEleves::Reactiver(currentText("mat"), currentText("classe"));
+            ConsultationEleves::Reactiver(currentText("mat"));
         else
-            ConsultationEleves::Suspendre(currentText("mat"), currentText("classe"));
+            ConsultationEleves::Suspendre(currentText("mat"));
     } catch (const std::exception& error) {
         failed(ErrorText(error));
         return;

@@ -41,9 +41,7 @@ SqlResult run(const QString& sql, const QVariantList& values = {})
     return KVDataModule->Year().run(sql, values);
 }
 
-// A student's rows, in an order where what refers to a row goes before it. His
-// class's head count drops before his enrolment row goes, and only when he was
-// active: suspension (or exclusion) lowered it already.
+// A student's rows, in an order where what refers to a row goes before it.
 const QStringList deletion = {
     QStringLiteral("DELETE FROM sanction WHERE eleve = ?"),
     QStringLiteral("DELETE FROM absenceelv WHERE eleve = ?"),
@@ -63,8 +61,6 @@ const QStringList deletion = {
     QStringLiteral("DELETE FROM derogation WHERE eleve = ?"),
     QStringLiteral("DELETE FROM sms WHERE mat_eleve = ?"),
     QStringLiteral("DELETE FROM eleve_examen WHERE mat_eleve = ?"),
-    QStringLiteral("UPDATE classe C INNER JOIN eleve E ON E.idclasse = C.code "
-                   "SET C.effectif = C.effectif - 1 WHERE E.mat = ? AND E.exclu = '0'"),
     QStringLiteral("DELETE FROM eleve WHERE mat = ?"),
     QStringLiteral("DELETE FROM photos WHERE matricule = ?"),
     QStringLiteral("DELETE FROM personne WHERE mat = ?"),
@@ -162,24 +158,14 @@ QStringList ConsultationEleves::Statistiques(int regularite, const QString& code
                 .arg(count("tGEnRegle"))};
 }
 
-void ConsultationEleves::Suspendre(const QString& matricule, const QString& codeClasse)
+void ConsultationEleves::Suspendre(const QString& matricule)
 {
-    RunInTransaction([&] {
-        if (run(QStringLiteral("UPDATE eleve SET exclu = '2' WHERE mat = ? AND exclu = '0'"), {matricule})
-                .rowsAffected
-            > 0)
-            run(QStringLiteral("UPDATE classe SET effectif = (effectif - 1) WHERE code = ?"), {codeClasse});
-    });
+    RunInTransaction([&] { run(QStringLiteral("UPDATE eleve SET exclu = '2' WHERE mat = ? AND exclu = '0'"), {matricule}); });
 }
 
-void ConsultationEleves::Reactiver(const QString& matricule, const QString& codeClasse)
+void ConsultationEleves::Reactiver(const QString& matricule)
 {
-    RunInTransaction([&] {
-        if (run(QStringLiteral("UPDATE eleve SET exclu = '0' WHERE mat = ? AND exclu <> '0'"), {matricule})
-                .rowsAffected
-            > 0)
-            run(QStringLiteral("UPDATE classe SET effectif = (effectif + 1) WHERE code = ?"), {codeClasse});
-    });
+    RunInTransaction([&] { run(QStringLiteral("UPDATE eleve SET exclu = '0' WHERE mat = ? AND exclu <> '0'"), {matricule}); });
 }
 
 MarkedSaveOutcome ConsultationEleves::Supprimer(const QString& login, const QString& matricule, const QString& nom,

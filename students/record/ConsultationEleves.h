@@ -35,14 +35,14 @@ public:
     // standing) of the students of a status and, when given, of a class.
     static QStringList Statistiques(int regularite, const QString& codeClasse);
 
-    // Suspension lowers the class head count, reactivation raises it, each
-    // only when the student's status really changes. One transaction each.
-    static void Suspendre(const QString& matricule, const QString& codeClasse);
-    static void Reactiver(const QString& matricule, const QString& codeClasse);
+    // One transaction each; the class head count follows the status (year
+    // database triggers).
+    static void Suspendre(const QString& matricule);
+    static void Reactiver(const QString& matricule);
 
     // Deletes the student with every row that refers to him (discipline, marks
-    // and averages, payments, schedule, exam candidacies, photo, person), lowers
-    // his class's head count when he was active, and journals it under login,
+    // and averages, payments, schedule, exam candidacies, photo, person) and
+    // journals it under login,
     // in one transaction with `mark` (a new one when empty, see
     // RunMarkedSave). Failures roll back and raise the cause.
     static MarkedSaveOutcome Supprimer(const QString& login, const QString& matricule, const QString& nom,

@@ -50,7 +50,6 @@ void NouvelEleve::inserer(const QString& login) const
     SchoolRecord::Class(Classe).Lock();
     // A student always has a photo row, NULL when he has no picture.
     InsertStudentRows(*this, login);
-    year.run(QStringLiteral("UPDATE classe SET effectif = effectif + 1 WHERE code = ?"), {Classe});
     ParametrageDesFraisParEleve({matricule}, Classe);
     InitialiserNotesEleve(matricule);
     JournalWriter::UpdateJournal(login, LibelleJournal(), QStringLiteral("Ajout"),

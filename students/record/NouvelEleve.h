@@ -8,7 +8,7 @@
 #include <functional>
 
 // A new student as the enrolment form gathers him, and his enrolment: the
-// person, his photo row, his enrolment in the class, the class head count, his
+// person, his photo row, his enrolment in the class (the class head count follows), his
 // fee schedule, his mark placeholders and the journal row, all in one
 // transaction of the data module that leaves nothing behind when a step fails.
 class NouvelEleve : public StudentDetails {

@@ -10,7 +10,8 @@ struct StudentDetails;
 // in good standing and with nothing paid yet. Texts are stored trimmed, an
 // empty one as an empty text (never NULL). Runs
 // inside the caller's transaction; the caller adds what else an enrolment
-// brings (head count, fee schedule, marks, journal).
+// brings (fee schedule, marks, journal); the class head count follows the
+// enrolment rows (year database triggers).
 void InsertStudentRows(const StudentDetails& eleve, const QString& login);
 // The same for many students: each table gets its rows in multi-row
 // statements, not one statement per student.

@@ -41,7 +41,7 @@ inline QString PayeAilleurs(const QString& resteTexte)
 }
 inline const QString ReductionIncorrecte = QStringLiteral("Le montant de la réduction est incorrect.");
 inline const QString EchecOperation = QStringLiteral("Une erreur est survenue. Opération annulée.\r");
-inline const QString EchecImpression = QStringLiteral("Une lors de l'impression du reçu.\r");
+inline const QString EchecImpression = QStringLiteral("Une erreur est survenue lors de l'impression du reçu.\r");
 
 inline const QString ParamReductionApresVersement =
     QStringLiteral("CALVORINE_AUTHORIZED_SCHOOL_FEES_DISCOUNT_ADD_REMOUVE_AFTER_PAYMENT");

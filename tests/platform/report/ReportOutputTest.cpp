@@ -339,6 +339,20 @@ TEST(ReportOutputTest, PrintingGoesToTheChosenPrinterAndRemembersIt)
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
 }
 
+// A printer that refuses the document is named; with none installed, the
+// message says so rather than naming nobody.
+TEST(ReportOutputTest, APrintThatCannotStartSaysWhichPrinterRefusedIt)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat); // no printer, and no file named either
+    try {
+        ReportRenderer::PrintDocument(receipt("00003/12")->prepare(), printer);
+        ADD_FAILURE() << "printed";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), "Impossible d'imprimer : aucune imprimante n'est installée sur ce poste.");
+    }
+}
+
 } // namespace
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/workbook/WorkbookWriter.h"
 #include "students/bulk/ImportEleveFromExcelU.h"
 #include "students/bulk/StudentImport.h"
+#include "students/record/ConsultationEleves.h"
 #include "students/StudentFixture.h"
 
 #include <QComboBox>
@@ -399,13 +400,28 @@ TEST_F(ImportEleveFromExcelTest, TheDuplicateQuestionAnsweredBothWays)
     EXPECT_EQ(effectif("6A"), 3);
 }
 
-TEST_F(ImportEleveFromExcelTest, EveryRowSkippedStillRecountsTheClass)
+TEST_F(ImportEleveFromExcelTest, EveryRowSkippedLeavesTheHeadCountAsItWas)
 {
     addStudent({"12A900", "ABENA", "Marie", "6A"});
     answers = {MessageAnswer::No};
     import(workbook({{"12A001", "ABENA", "Marie"}}), withMatricule, "6A", "Non");
     EXPECT_EQ(messageTexts().last(), "Total: 1\r\nImportés: 0\r\nIgnoré: 1");
     EXPECT_EQ(effectif("6A"), 1);
+}
+
+// A suspended student is out of his class's head count before, during and
+// after an import into it, until he is reactivated.
+TEST_F(ImportEleveFromExcelTest, ASuspendedStudentStaysOutOfTheHeadCountThroughAnImport)
+{
+    addStudent({"12A900", "ANCIEN", "Paul", "6A"});
+    addStudent({"12A901", "AUTRE", "Luc", "6A"});
+    year("UPDATE classe SET effectif = 2 WHERE code = '6A'");
+    ConsultationEleves::Suspendre("12A900");
+    EXPECT_EQ(effectif("6A"), 1);
+    import(workbook({{"12A001", "ABENA", "Marie"}, {"12A002", "NKOULOU", "Jean"}}));
+    EXPECT_EQ(effectif("6A"), 3);
+    ConsultationEleves::Reactiver("12A900");
+    EXPECT_EQ(effectif("6A"), 4);
 }
 
 TEST_F(ImportEleveFromExcelTest, ACancelledImportKeepsNothing)

@@ -123,7 +123,7 @@ TEST_F(SupprimerListeElevesTest, DeletesTheSelectedRangeWithEverythingThatHangsO
     EXPECT_EQ(count("SELECT COUNT(*) FROM versement"), 1);
     EXPECT_EQ(year("SELECT libelle FROM journal").text("libelle"),
               "Suppression des élèves : [12A00C, 12A00D, 12A00E, 12A00F, 12A00G]");
-    EXPECT_EQ(effectif("6A"), 8);
+    EXPECT_EQ(effectif("6A"), 3);
     // The deleted receipt 00041/12 was the highest: its number is not given again.
     EXPECT_EQ(NumPens(Year), "00042/12");
 }

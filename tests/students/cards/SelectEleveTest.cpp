@@ -211,23 +211,40 @@ TEST_F(SelectEleveTest, IdentityCardsCarryTheSchoolAndTheHeadOfEstablishment)
 }
 
 // "Prénoms/G. Name", "Né(e) Le/Born On" and the ministry's name were cut at
-// their box's edge: each text of the card fits its box (the report layer
-// draws it at that width on screen as on paper).
+// their box's edge, and so were long names and places of birth: each text of
+// either card fits its box (the report layer draws it at that width on screen
+// as on paper), a long one set smaller, a short one in the card's own font.
 TEST_F(SelectEleveTest, IdentityCardTextsFitTheirBoxes)
 {
-    open(false);
-    chooseAll();
-    picker->ButtonTransferer->click();
-    ASSERT_EQ(previews, 1);
-    QStringList texts;
-    for (const ReportPrintedItem& item : document.pages[0].items) {
-        if (!item.isText() || item.text.isEmpty() || item.style.wordWrap)
-            continue;
-        texts.append(item.text);
-        EXPECT_LE(ReportTextLayout::WidthMm(item.text, item.style), item.rect.width()) << item.text.toStdString();
+    year("UPDATE personne SET nom = 'NKOULOU MBARGA ESSOMBA ATANGANA' WHERE mat = '12A001'");
+    year("UPDATE eleve SET lnais = 'Sangmélima (Département du Dja-et-Lobo)' WHERE mat = '12A001'");
+    for (const bool accessCards : {false, true}) {
+        SCOPED_TRACE(accessCards ? "access cards" : "identity cards");
+        previews = 0;
+        open(accessCards);
+        chooseAll();
+        picker->ButtonTransferer->click();
+        ASSERT_EQ(previews, 1);
+        QStringList texts;
+        for (const ReportPrintedItem& item : document.pages[0].items) {
+            if (!item.isText() || item.text.isEmpty())
+                continue;
+            texts.append(item.text);
+            if (item.style.wordWrap)
+                EXPECT_LE(ReportTextLayout::HeightMm(item.text, item.style, item.rect.width()), item.rect.height() + 0.05)
+                    << item.text.toStdString();
+            else
+                EXPECT_LE(ReportTextLayout::WidthMm(item.text, item.style), item.rect.width()) << item.text.toStdString();
+        }
+        EXPECT_TRUE(texts.contains("NKOULOU MBARGA ESSOMBA ATANGANA"));
+        EXPECT_TRUE(texts.contains("Sangmélima (Département du Dja-et-Lobo)"));
+        const QList<ReportPrintedItem> names = document.pages[0].itemsNamed("QRLabelNom");
+        ASSERT_GE(names.size(), 2);
+        EXPECT_LT(names[0].style.font.pointSize(), names[1].style.font.pointSize()) << "NKOULOU's name set smaller";
+        if (!accessCards)
+            for (const char* text : {"Prénoms/G. Name", "Né(e) Le/Born On", "MINISTERE DES ENSEIGNEMENTS SECONDAIRES"})
+                EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     }
-    for (const char* text : {"Prénoms/G. Name", "Né(e) Le/Born On", "MINISTERE DES ENSEIGNEMENTS SECONDAIRES"})
-        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
 }
 
 TEST_F(SelectEleveTest, BothCardsShowTheSchoolsOwnLogoAndSignatureNeverTheProducts)

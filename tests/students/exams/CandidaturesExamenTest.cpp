@@ -241,6 +241,31 @@ TEST_F(CandidaturesExamenTest, CardSavesTheCodesOfTheChoicesAndWithdrawalDeletes
     EXPECT_EQ(form->LabelNbCandidat->text(), "0 Candidat");
 }
 
+// The card stays open after a failed save, as a new candidacy still: its next
+// Valider saves it.
+TEST_F(CandidaturesExamenTest, ACardWhoseSaveFailedSavesOnTheNextValider)
+{
+    addStudent({"12A001", "AWA", "Marie", "6A", "F", "1"});
+    form = TParamCandidatExamenForm::Create(nullptr, session);
+    ASSERT_TRUE(form);
+    SetModalFormHandler([&](QDialog& shown) {
+        auto& card = dynamic_cast<TFormSaisiFicheCandidatureExamen&>(shown);
+        refuseInserts("journal");
+        card.BitBtn1->click();
+        EXPECT_TRUE(messageTexts().last().startsWith("Une erreur est survenue : \r\n"));
+        EXPECT_TRUE(rowsOf("12A001").isEmpty());
+        year("DROP TRIGGER refuse_journal");
+        messages.clear();
+        card.BitBtn1->click();
+        EXPECT_EQ(messages.size(), 1) << messageTexts().join("|").toStdString(); // the question alone
+        return 0;
+    });
+    highlight("12A001");
+    form->BitBtnEditeFiche->click();
+    EXPECT_EQ(rowsOf("12A001").size(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 1);
+}
+
 TEST_F(CandidaturesExamenTest, BepcCardStoresItsOwnCodesAndKeepsTheSecondTest)
 {
     addStudent({"12A001", "AWA", "Marie", "6A", "F", "1"});

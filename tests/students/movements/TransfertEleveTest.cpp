@@ -124,7 +124,8 @@ TEST_F(TransfertEleveTest, AStudentWhoPaidStaysAndTheOtherMovesWithHisFeesAndMar
     EXPECT_EQ(year("SELECT GROUP_CONCAT(matiere) AS m FROM notes_sequentielles").text("m"), "MATHS");
     EXPECT_EQ(year("SELECT libelle FROM journal").text("libelle"),
               "Transfert des élèves ('12A002') de la classe de 6A vers la classe de 5A");
-    EXPECT_EQ(effectif("5A"), 0);
+    EXPECT_EQ(effectif("6A"), 1);
+    EXPECT_EQ(effectif("5A"), 1);
     EXPECT_EQ(form->CheckListBoxEleves->count(), 1);
 }
 

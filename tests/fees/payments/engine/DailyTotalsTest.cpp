@@ -34,6 +34,13 @@ TEST_F(DailyTotalsTest, DayTotalsCountAllottedMoneyOfValidReceiptsAndExpenseLine
     year("INSERT INTO lignedepense (id_charge, id_depense, mtant) VALUES (1, 1, 2500), (2, 1, 100.25), (1, 2, 9)");
     EXPECT_DOUBLE_EQ(TotalSortiesParDate(day), 2600.25);
     EXPECT_DOUBLE_EQ(TotalSortiesParDate(day.addDays(2)), 0);
+
+    // A period of twenty years gives the days holding money, the same sums.
+    const QDate start(1995, 1, 1), end(2015, 12, 31);
+    EXPECT_EQ(TotalEntreesParJour(false, start, end), (QMap<QDate, double>{{day, 13000.5}, {day.addDays(1), 500}}));
+    EXPECT_EQ(TotalEntreesParJour(true, start, end), (QMap<QDate, double>{{day, 10000.5}, {day.addDays(1), 500}}));
+    EXPECT_EQ(TotalSortiesParJour(start, end), (QMap<QDate, double>{{day, 2600.25}, {day.addDays(1), 9}}));
+    EXPECT_TRUE(TotalSortiesParJour(day.addDays(2), end).isEmpty());
 }
 
 } // namespace

@@ -293,7 +293,7 @@ TEST_F(PaymentEntryFormTest, PrinterFailureIsToldAndThePaymentStaysRecorded)
     const auto form = openForm();
     form->CheckBoxAPpercuAvantImpression->setChecked(false);
     save(*form, "1000");
-    EXPECT_EQ(messages.last(), EchecImpression + "Imprimante hors ligne");
+    EXPECT_EQ(messages.last(), "Une erreur est survenue lors de l'impression du reçu.\rImprimante hors ligne");
     EXPECT_EQ(count("recu"), 1);
     EXPECT_EQ(standing("E001"), "0|1000");
     EXPECT_FALSE(form->isVisible());
