@@ -1,4 +1,5 @@
 #include "expenses/enregcatU.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/EntitySupport.h"
 #include "expenses/Charges.h"
 #include "expenses/ExpenseWidgets.h"
@@ -22,7 +23,10 @@ Tenregcat::Tenregcat(const UserSession& session, QComboBox* categories, QWidget*
     LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
     resize(420, 120);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        if (UnsavedWorkGuard::UserAgreesToClose(this))
+            reject();
+    });
 }
 
 void Tenregcat::BitBtn1Click()

@@ -1,4 +1,5 @@
 #include "forms/CodeLibelleDialog.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "forms/FormWidgets.h"
@@ -107,7 +108,8 @@ void TCodeLibelleDialog::BitBtnEnregistrerClick()
 
 void TCodeLibelleDialog::BitBtnFermerClick()
 {
-    close();
+    if (UnsavedWorkGuard::UserAgreesToClose(this))
+        close();
 }
 
 void TCodeLibelleDialog::done(int result)

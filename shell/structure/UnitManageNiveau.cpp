@@ -1,4 +1,5 @@
 #include "shell/structure/UnitManageNiveau.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCSection.h"
 #include "data/ui/EntityCombos.h"
@@ -47,7 +48,9 @@ void TFormManageNiveau::buildWidgets()
     auto* search = new QGroupBox(QStringLiteral("Recherche"), this);
     auto* searchRow = new QHBoxLayout(search);
     EditRechercheCode = NamedEdit(search, QStringLiteral("EditRechercheCode"));
+    UnsavedWorkGuard::NotWork(EditRechercheCode);  // a search: no work to keep
     EditRechercheLibelle = NamedEdit(search, QStringLiteral("EditRechercheLibelle"));
+    UnsavedWorkGuard::NotWork(EditRechercheLibelle);  // a search: no work to keep
     SetUpperCaseTyping(EditRechercheCode);
     SetUpperCaseTyping(EditRechercheLibelle);
     searchRow->addWidget(new QLabel(QStringLiteral("Code"), search));

@@ -1,4 +1,5 @@
 #include "students/groups/NewEditGroupeEleve.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
 #include "forms/FormWidgets.h"
@@ -21,7 +22,7 @@ TFormEditGroupeEleve::TFormEditGroupeEleve(const UserSession& session, QWidget* 
     LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
     resize(420, 110);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+    UnsavedWorkGuard::CloseOnClick(BitBtn2, this);
 }
 
 void TFormEditGroupeEleve::Charger(std::unique_ptr<TCGroupeEleve> groupe)
