@@ -59,9 +59,14 @@ CNF
 is_up() { mariadb-admin --no-defaults --socket="$SOCKET" -u root ping >/dev/null 2>&1; }
 
 # The accounts as they must be, on a new data folder as on one an earlier
-# version of this script left with a program account holding everything.
+# version of this script left with a program account holding everything. The
+# server's sample database test and its grants to every account (test and
+# test_* open to anyone) are removed: no account holds more than is granted here.
 set_accounts() {
   admin_client <<SQL
+DELETE FROM mysql.db WHERE Db IN ('test', 'test\\\\_%');
+FLUSH PRIVILEGES;
+DROP DATABASE IF EXISTS test;
 CREATE USER IF NOT EXISTS '$ADMIN_USER'@'127.0.0.1' IDENTIFIED BY '$ADMIN_PASSWORD';
 CREATE USER IF NOT EXISTS '$ADMIN_USER'@'localhost' IDENTIFIED BY '$ADMIN_PASSWORD';
 GRANT ALL PRIVILEGES ON *.* TO '$ADMIN_USER'@'127.0.0.1' WITH GRANT OPTION;
@@ -88,7 +93,7 @@ start() {
   fi
   write_config
   if [ ! -d "$DIR/data/mysql" ]; then
-    mariadb-install-db --defaults-file="$CNF" --user="$(id -un)" \
+    mariadb-install-db --defaults-file="$CNF" --user="$(id -un)" --skip-test-db \
       --auth-root-authentication-method=socket >"$DIR/install.log" 2>&1 \
       || { cat "$DIR/install.log"; exit 1; }
   fi

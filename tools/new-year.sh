@@ -36,10 +36,11 @@ fi
 NEW_CODE=$1
 FROM_CODE=$2
 shift 2
-# The codes become database names and SQL literals: only this shape is taken.
+# The codes become database names and SQL literals: only this shape is taken,
+# and a school year ends the year after it starts.
 for code in "$NEW_CODE" "$FROM_CODE"; do
-  if ! [[ $code =~ $CODE_SHAPE ]]; then
-    echo "Code d'année scolaire incorrect : '$code' (attendu : 2012/2013)." >&2
+  if ! [[ $code =~ $CODE_SHAPE ]] || (( 10#${code:5:4} != 10#${code:0:4} + 1 )); then
+    echo "Code d'année scolaire incorrect : '$code' (attendu : deux années qui se suivent, comme 2012/2013)." >&2
     exit 2
   fi
 done

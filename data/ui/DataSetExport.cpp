@@ -1,5 +1,5 @@
 #include "data/ui/DataSetExport.h"
-#include "platform/files/FileTarget.h"
+#include "platform/files/StagedFiles.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/workbook/SpreadsheetDisplayText.h"
@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -147,11 +146,7 @@ void DataSetToJSONArray(const SqlResult& dataSet, QString& text)
 void DataSetToJSONFile(const SqlResult& dataSet, const QString& fileName)
 {
     const QString text = u'[' + CrLf + recordObjects(dataSet).join(u',' + CrLf) + CrLf + u']' + CrLf;
-    // A saved file replaces what a link names: no file is written through one.
-    FileTarget::CheckWritable(fileName);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw AppError(QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(fileName, file.errorString()));
+    StagedFiles::Save(fileName, text.toUtf8());
 }
 
 void DataSetToJSONFile(SqlDataSet& dataSet, const QString& fileName)

@@ -1,4 +1,5 @@
 #include "platform/report/ReportRenderer.h"
+#include "platform/files/StagedFiles.h"
 #include "platform/report/ReportPagePainter.h"
 #include "platform/report/ReportUnits.h"
 #include "platform/sql/AppError.h"
@@ -57,17 +58,20 @@ QPageLayout ReportRenderer::PageLayoutOf(const ReportPage& page)
 
 void ReportRenderer::WritePdf(const ReportDocument& document, const QString& path)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setTitle(document.caption);
-    writer.setCreator(QCoreApplication::applicationName());
-    if (!document.isEmpty())
-        writer.setPageLayout(PageLayoutOf(document.pages.first()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw AppError(QStringLiteral("Impossible d'écrire le fichier PDF %1.").arg(path));
-    paintPages(painter, writer, document);
-    painter.end();
+    StagedFiles::SaveBy(path, [&](const QString& name) {
+        QPdfWriter writer(name);
+        writer.setResolution(1200);
+        writer.setTitle(document.caption);
+        writer.setCreator(QCoreApplication::applicationName());
+        if (!document.isEmpty())
+            writer.setPageLayout(PageLayoutOf(document.pages.first()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw AppError(QStringLiteral("Impossible d'écrire le fichier PDF %1.").arg(path));
+        paintPages(painter, writer, document);
+        if (!painter.end())
+            throw AppError(QStringLiteral("Impossible d'écrire le fichier PDF %1.").arg(path));
+    });
 }
 
 void ReportRenderer::PrintDocument(const ReportDocument& document, QPrinter& printer)
@@ -77,9 +81,23 @@ void ReportRenderer::PrintDocument(const ReportDocument& document, QPrinter& pri
     printer.setFullPage(true);
     printer.setDocName(document.caption);
     printer.setPageLayout(PageLayoutOf(document.pages.first()));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw AppError(QStringLiteral("Impossible d'imprimer sur %1.").arg(printer.printerName()));
-    paintPages(painter, printer, document);
-    painter.end();
+    const auto print = [&] {
+        QPainter painter;
+        if (!painter.begin(&printer))
+            throw AppError(QStringLiteral("Impossible d'imprimer sur %1.").arg(printer.printerName()));
+        paintPages(painter, printer, document);
+        painter.end();
+    };
+    // Printed into a file (the print dialog offers it), the pages are a file
+    // written like every other one.
+    const QString file = printer.outputFileName();
+    if (printer.outputFormat() != QPrinter::PdfFormat || file.isEmpty()) {
+        print();
+        return;
+    }
+    StagedFiles::SaveBy(file, [&](const QString& name) {
+        printer.setOutputFileName(name);
+        print();
+    });
+    printer.setOutputFileName(file);
 }

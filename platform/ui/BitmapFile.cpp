@@ -27,7 +27,7 @@ QString pictureRefusal(const QByteArray& bytes)
     const BitmapHeader header = BitmapHeader::Of(bytes);
     if (!header.valid)
         return NotABitmap;
-    if (header.width * header.height > MaxBitmapPixels)
+    if (header.width > MaxBitmapSide || header.height > MaxBitmapSide)
         return QStringLiteral("L'image fait %1 × %2 pixels : elle est trop grande pour être chargée "
                               "(au plus 4096 × 4096 pixels).")
             .arg(header.width)

@@ -12,9 +12,10 @@ class QWidget;
 enum class BitmapFileProblem { None, WrongFormat, TooLarge, Unreadable };
 
 constexpr qint64 MaxBitmapFileSize = 524288;
-// A larger picture (in pixels) is refused rather than decoded: its decoding
-// would take hundreds of megabytes for a logo or a photo.
-constexpr qint64 MaxBitmapPixels = 4096 * 4096;
+// A wider or taller picture is refused rather than decoded: its decoding
+// would take hundreds of megabytes for a logo or a photo, and no logo or
+// photo is a strip of pixels.
+constexpr qint64 MaxBitmapSide = 4096;
 
 struct BitmapFileContent {
     BitmapFileProblem problem = BitmapFileProblem::None;

@@ -53,7 +53,7 @@ QString relationshipsPartOf(const QString& part)
 QString resolveTarget(const QString& sourcePart, const QString& target)
 {
     if (target.startsWith(u'/'))
-        return target.mid(1);
+        return QDir::cleanPath(target.mid(1));
     const QString folder = sourcePart.left(sourcePart.lastIndexOf(u'/') + 1);
     return QDir::cleanPath(folder + target);
 }
@@ -339,11 +339,21 @@ QList<WorkbookSheetContent> SpreadsheetXlsxLoader::Load(const QString& path, con
         context.cellFormats = readCellFormats(archive.read(styles));
 
     QList<WorkbookSheetContent> sheets;
+    QHash<QString, QString> sheetOfPart;
     for (const auto& [name, id] : workbook.sheets) {
         // Chart sheets and the like are not worksheets.
         const Relationship relationship = relationships.value(id);
-        if (relationship.type.endsWith(u"/worksheet"))
-            sheets.append(readSheet(name, archive.read(relationship.target), context));
+        if (!relationship.type.endsWith(u"/worksheet"))
+            continue;
+        // A workbook gives each sheet a part of its own: one named again would
+        // be inflated again for every sheet that names it.
+        const QString part = relationship.target.toLower();
+        if (sheetOfPart.contains(part))
+            throw AppError(QStringLiteral("Le classeur %1 est refusé : ses feuilles « %2 » et « %3 » désignent la "
+                                          "même partie %4.")
+                               .arg(path, sheetOfPart.value(part), name, relationship.target));
+        sheetOfPart.insert(part, name);
+        sheets.append(readSheet(name, archive.read(relationship.target), context));
     }
     return sheets;
 }

@@ -1,6 +1,5 @@
 #include "platform/workbook/SpreadsheetZipArchive.h"
 #include "platform/sql/AppError.h"
-#include "platform/workbook/WorkbookLimits.h"
 
 #include <QFile>
 
@@ -13,10 +12,17 @@ constexpr int IgnoreCase = 2;
 
 constexpr ZPOS64_T MaximumPartSize = ZPOS64_T(MaximumWorkbookPartSize);
 
+QString megabytes(qint64 bytes)
+{
+    return QString::number(bytes / (1024 * 1024));
+}
+
 } // namespace
 
-SpreadsheetZipArchive::SpreadsheetZipArchive(const QString& path, const QString& openedName)
-    : m_path(path), m_archive(unzOpen64(QFile::encodeName(openedName.isEmpty() ? path : openedName).constData()))
+SpreadsheetZipArchive::SpreadsheetZipArchive(const QString& path, const QString& openedName, qint64 unpackedLimit)
+    : m_path(path),
+      m_archive(unzOpen64(QFile::encodeName(openedName.isEmpty() ? path : openedName).constData())),
+      m_unpackedLimit(unpackedLimit)
 {
     if (!m_archive)
         throw AppError(QStringLiteral("Le fichier %1 n'est pas une archive zip lisible.").arg(path));
@@ -32,6 +38,15 @@ bool SpreadsheetZipArchive::contains(const QString& partName) const
     return unzLocateFile(m_archive, partName.toUtf8().constData(), IgnoreCase) == UNZ_OK;
 }
 
+void SpreadsheetZipArchive::count(qint64 bytes) const
+{
+    m_unpacked += bytes;
+    if (m_unpacked > m_unpackedLimit)
+        throw AppError(QStringLiteral("Le classeur %1 est refusé : ses parties dépassent %2 Mo en tout une fois "
+                                      "décompressées, bien plus que toute liste d'élèves.")
+                           .arg(m_path, megabytes(m_unpackedLimit)));
+}
+
 QByteArray SpreadsheetZipArchive::read(const QString& partName) const
 {
     const QString damaged = QStringLiteral("Le classeur %1 est endommagé (partie %2).").arg(m_path, partName);
@@ -45,23 +60,31 @@ QByteArray SpreadsheetZipArchive::read(const QString& partName) const
         throw AppError(damaged);
     if (info.uncompressed_size > MaximumPartSize)
         throw AppError(tooLarge);
+    // What the part announces is refused before it is inflated; what it
+    // holds beyond that is counted as it comes.
+    count(qint64(info.uncompressed_size));
     if (unzOpenCurrentFile(m_archive) != UNZ_OK)
         throw AppError(damaged);
     QByteArray bytes;
     bytes.reserve(qsizetype(info.uncompressed_size));
     char buffer[65536];
-    int count = 0;
-    while ((count = unzReadCurrentFile(m_archive, buffer, sizeof buffer)) > 0) {
-        bytes.append(buffer, count);
+    int got = 0;
+    qint64 counted = qint64(info.uncompressed_size);
+    while ((got = unzReadCurrentFile(m_archive, buffer, sizeof buffer)) > 0) {
+        bytes.append(buffer, got);
         if (ZPOS64_T(bytes.size()) > MaximumPartSize)
             break;
+        if (bytes.size() > counted) {
+            count(bytes.size() - counted);
+            counted = bytes.size();
+        }
     }
     // unzCloseCurrentFile checks the part's CRC once all of it has been read.
     const int closed = unzCloseCurrentFile(m_archive);
     // A part announcing less than it holds is stopped at the limit all the same.
     if (ZPOS64_T(bytes.size()) > MaximumPartSize)
         throw AppError(tooLarge);
-    if (count < 0 || closed != UNZ_OK)
+    if (got < 0 || closed != UNZ_OK)
         throw AppError(damaged);
     return bytes;
 }

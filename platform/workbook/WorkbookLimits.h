@@ -7,3 +7,8 @@
 // megabytes, and a sheet of hundreds would hold the program for a minute and
 // gigabytes of memory before it could be refused.
 constexpr qint64 MaximumWorkbookPartSize = 32 * 1024 * 1024;
+
+// The most all the parts read from one workbook may hold unpacked together:
+// a file whose parts each stay under their own limit, or that names one part
+// many times, still cannot make the reader inflate more than this.
+constexpr qint64 MaximumWorkbookUnpackedSize = 64 * 1024 * 1024;

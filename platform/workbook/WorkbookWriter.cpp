@@ -1,5 +1,5 @@
 #include "platform/workbook/WorkbookWriter.h"
-#include "platform/files/FileTarget.h"
+#include "platform/files/StagedFiles.h"
 #include "platform/sql/AppError.h"
 #include "platform/workbook/SpreadsheetCellReference.h"
 #include "platform/workbook/SpreadsheetDateSerial.h"
@@ -256,11 +256,22 @@ QStringList WorkbookWriter::sheetNames() const
 
 void WorkbookWriter::save(const QString& path) const
 {
+    StagedFiles file;
+    stage(file, path);
+    file.publish();
+}
+
+void WorkbookWriter::stage(StagedFiles& files, const QString& path) const
+{
     const QString failure = QStringLiteral("Impossible d'enregistrer le classeur %1").arg(path);
     if (m_sheets.empty())
         throw AppError(failure + QStringLiteral(" : il ne contient aucune feuille."));
-    FileTarget::CheckWritable(path);
-    lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+    files.writeBy(path, [&](const QString& name) { writeFile(name, failure); });
+}
+
+void WorkbookWriter::writeFile(const QString& name, const QString& failure) const
+{
+    lxw_workbook* workbook = workbook_new(QFile::encodeName(name).constData());
     if (!workbook)
         throw AppError(failure + QStringLiteral(" : mémoire insuffisante."));
     try {

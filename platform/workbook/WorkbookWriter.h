@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class StagedFiles;
+
 // A workbook built in memory and saved as an .xlsx file.
 //   WorkbookWriter workbook;
 //   WorkbookSheet& sheet = workbook.addSheet("6e A");
@@ -27,10 +29,16 @@ public:
     WorkbookSheet& sheet(int index);
     QStringList sheetNames() const;
 
-    // Writes the .xlsx file (created or replaced). Raises AppError with a French
-    // message when it cannot; nothing is written for a workbook it refuses.
+    // Writes the .xlsx file (created or replaced, through StagedFiles).
+    // Raises AppError with a French message when it cannot; nothing is
+    // written for a workbook it refuses.
     void save(const QString& path) const;
+    // Writes it as one of files, put in place when they are published.
+    void stage(StagedFiles& files, const QString& path) const;
 
 private:
+    // Writes the package under name; messages start with failure.
+    void writeFile(const QString& name, const QString& failure) const;
+
     std::vector<std::unique_ptr<WorkbookSheet>> m_sheets;
 };

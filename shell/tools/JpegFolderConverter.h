@@ -13,8 +13,9 @@ struct JpegConversionCount {
 
 // Saves every JPEG picture (name matching *.jpg in any letter case) of the
 // source folder as a bitmap of the destination folder, under the same name
-// with ".bmp" for the extension; existing files are overwritten and folders
-// are passed over. The bitmaps take their names only when the run ends, so a
+// with ".bmp" for the extension; existing files are replaced (a read-only
+// one or a link stops the run, as with every file written through
+// StagedFiles) and folders are passed over. The bitmaps take their names only when the run ends, so a
 // run cancelled by step (which sees pictures converted and found after each
 // picture, and returns false to stop) leaves the destination as it was. A
 // picture that cannot be read or written stops the run with an AppError naming

@@ -1,10 +1,13 @@
 #include "students/bulk/ExportEleve.h"
 
 #include "data/KVDataModuleU.h"
+#include "platform/files/StagedFiles.h"
+#include "platform/sql/AppError.h"
+#include "platform/workbook/SpreadsheetSheetName.h"
 #include "platform/workbook/WorkbookWriter.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -99,8 +102,8 @@ QStringList ExportEleve::CodesNiveau()
     return codes;
 }
 
-QString ExportEleve::EcrireClasse(const QString& dossier, const QString& codeClasse, const Filtre& filtre,
-                                  bool classesChoisies)
+void ExportEleve::EcrireClasse(StagedFiles& listes, const QString& chemin, const QString& codeClasse,
+                               const Filtre& filtre, bool classesChoisies)
 {
     const SqlResult rows = students(codeClasse, filtre);
     WorkbookWriter workbook;
@@ -129,28 +132,65 @@ QString ExportEleve::EcrireClasse(const QString& dossier, const QString& codeCla
         for (const char* column : tail)
             sheet.setValue(r, c++, rows.text(i, QLatin1String(column)));
     }
-    // Named by the sheet, whose name is the code cleaned of what a sheet
-    // name (and so a file name) may not hold.
-    const QString path = QDir(dossier).filePath(sheet.name() + QStringLiteral(".xlsx"));
-    workbook.save(path);
-    return path;
+    workbook.stage(listes, chemin);
+}
+
+QStringList ExportEleve::NomsDesListes(const QStringList& codesClasses)
+{
+    QStringList noms(codesClasses.size());
+    QStringList pris;
+    // A class whose code is a file name as it stands keeps it; a code that
+    // loses characters to the cleaning comes after, so that its file never
+    // takes the name of another class's code.
+    for (const bool codeIntact : {true, false}) {
+        for (qsizetype i = 0; i < codesClasses.size(); ++i) {
+            const QString& code = codesClasses.at(i);
+            if ((SpreadsheetSheetName::Clean(code) == code) != codeIntact)
+                continue;
+            pris.append(SpreadsheetSheetName::Unique(code, pris));
+            noms[i] = pris.last() + QStringLiteral(".xlsx");
+        }
+    }
+    return noms;
+}
+
+QString ExportEleve::ListesRenommees(const QStringList& codesClasses, const QStringList& paths)
+{
+    QStringList lignes;
+    for (qsizetype i = 0; i < qMin(codesClasses.size(), paths.size()); ++i) {
+        const QString fichier = QFileInfo(paths.at(i)).fileName();
+        if (fichier != codesClasses.at(i) + QStringLiteral(".xlsx"))
+            lignes.append(QStringLiteral("%1 : %2").arg(codesClasses.at(i), fichier));
+    }
+    if (lignes.isEmpty())
+        return {};
+    return QStringLiteral("Ces classes ont leur liste sous un autre nom que leur code :\n") + lignes.join(u'\n');
 }
 
 QStringList ExportEleve::Exporter(const QString& dossier, const QStringList& codesClasses, const Filtre& filtre,
                                   bool classesChoisies, const std::function<bool(int, int)>& progress)
 {
+    const QStringList noms = NomsDesListes(codesClasses);
+    // The lists take their names together at the end: a stopped export
+    // replaces none of the lists already in the folder.
+    StagedFiles listes;
     QStringList paths;
     const int total = int(codesClasses.size());
     for (int done = 0; done < total; ++done) {
-        if (progress && !progress(done, total)) {
-            // A stopped export leaves no part of its lists behind.
-            for (const QString& path : std::as_const(paths))
-                QFile::remove(path);
+        if (progress && !progress(done, total))
             return {};
+        const QString path = QDir(dossier).filePath(noms.at(done));
+        try {
+            EcrireClasse(listes, path, codesClasses.at(done), filtre, classesChoisies);
+        } catch (const AppError&) {
+            // The lists written before a failure are kept.
+            listes.publish();
+            throw;
         }
-        paths.append(EcrireClasse(dossier, codesClasses.at(done), filtre, classesChoisies));
+        paths.append(path);
     }
     if (progress)
         progress(total, total);
+    listes.publish();
     return paths;
 }

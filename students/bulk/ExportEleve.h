@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class StagedFiles;
+
 // The classes offered to the backup export, and the backup workbooks
 // themselves: one workbook per class, a single sheet named by the class code,
 // one student a row from row 1 without header.
@@ -34,17 +36,29 @@ public:
     // Level codes, in order, for the level criterion.
     static QStringList CodesNiveau();
 
-    // Writes the class's backup into folder and returns its path. The first
+    // Writes the class's backup as one of listes, under chemin. The first
     // mode (a class taken by default) writes the birth date as a date and the
     // flags as stored ("1"/"0"); the second (classes chosen by the user) the
     // date as dd/MM/yyyy text and the flags as "O"/"N". Raises AppError.
-    static QString EcrireClasse(const QString& dossier, const QString& codeClasse, const Filtre& filtre,
-                                bool classesChoisies);
+    static void EcrireClasse(StagedFiles& listes, const QString& chemin, const QString& codeClasse,
+                             const Filtre& filtre, bool classesChoisies);
+
+    // The file name of each class's backup, in the same order: its code
+    // cleaned of what a sheet name (and so a file name) may not hold, then
+    // " (2)", " (3)"... when another class of the export has taken that name
+    // (letter case aside), a class whose code needed no cleaning first.
+    static QStringList NomsDesListes(const QStringList& codesClasses);
+
+    // What the user is told of the lists written (paths, the path of each
+    // class at its place in codesClasses) whose file is not named by its
+    // class's code: each such class and its file. Empty when there is none.
+    static QString ListesRenommees(const QStringList& codesClasses, const QStringList& paths);
 
     // Every class in turn; progress sees (classes written, total) before each
-    // and after the last, and stops the export when it returns false: the
-    // workbooks this export wrote are then removed. Returns the paths written.
-    // A failure raises AppError; the workbooks written before it stay.
+    // and after the last, and stops the export when it returns false: no
+    // list is then written. Returns the paths written, the path of each class
+    // at its place in codesClasses. The lists appear together at the end; a
+    // failure raises AppError, the lists written before it kept.
     static QStringList Exporter(const QString& dossier, const QStringList& codesClasses, const Filtre& filtre,
                                 bool classesChoisies, const std::function<bool(int, int)>& progress = {});
 };

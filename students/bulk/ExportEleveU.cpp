@@ -184,9 +184,12 @@ void TExportEleve::ButtonExporterClick()
         static_cast<ExportEleve::Comparaison>(qMax(0, ComboBoxFiltre->currentIndex())), EditFiltre->text()};
     try {
         WorkProgress progress(QStringLiteral("Exportation des listes de sauvegarde..."), int(codes.size()), this);
-        ExportEleve::Exporter(dossier, codes, filtre, classesChoisies, progress.callback());
+        const QStringList paths = ExportEleve::Exporter(dossier, codes, filtre, classesChoisies, progress.callback());
+        const QString renamed = ExportEleve::ListesRenommees(codes, paths);
         if (progress.cancelled())
             MessageDialogs::Information(QStringLiteral("Exportation annulée : aucune liste n'a été gardée."), this);
+        else if (!renamed.isEmpty())
+            MessageDialogs::Information(renamed, this);
     } catch (const AppError& error) {
         // Workbooks written before the failure are whole; the failing one is not saved.
         PlayFailureSound();

@@ -71,6 +71,12 @@ TEST(BitmapFileTest, OnlyAWholeBitmapOfAFileIsTakenAndEachRefusalSaysWhy)
          "L'image est incomplète : le fichier s'arrête avant la fin de l'image (fichier tronqué ou endommagé)."},
         {"immense.bmp", runLengthBitmap(7000, 7000), BitmapFileProblem::Unreadable,
          "L'image fait 7000 × 7000 pixels : elle est trop grande pour être chargée (au plus 4096 × 4096 pixels)."},
+        // Fewer pixels than the largest square allowed, far wider than it.
+        {"bande.bmp", runLengthBitmap(60000, 60), BitmapFileProblem::Unreadable,
+         "L'image fait 60000 × 60 pixels : elle est trop grande pour être chargée (au plus 4096 × 4096 pixels)."},
+        {"colonne.bmp", runLengthBitmap(60, 4097), BitmapFileProblem::Unreadable,
+         "L'image fait 60 × 4097 pixels : elle est trop grande pour être chargée (au plus 4096 × 4096 pixels)."},
+        {"carre.bmp", runLengthBitmap(4096, 4096), BitmapFileProblem::None, {}},
         {"25E00157.bmp", {}, BitmapFileProblem::Unreadable,
          notRegularRefusal(devZero)},
         {"tube.bmp", {}, BitmapFileProblem::Unreadable,

@@ -1,5 +1,7 @@
 #include "platform/sql/AppError.h"
+#include "platform/workbook/SpreadsheetZipArchive.h"
 #include "platform/workbook/WorkbookReader.h"
+#include "support/RefusalOf.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -228,6 +230,83 @@ TEST(WorkbookReader, ASheetFarLargerThanAnyListOrAFileThatIsNoRegularOneIsRefuse
     ASSERT_TRUE(namedPipe(pipe));
     EXPECT_EQ(errorOf(zero), notRegularRefusal(zero));
     EXPECT_EQ(errorOf(pipe), notRegularRefusal(pipe));
+}
+
+// The workbook part of a package whose sheets are named by the relationships
+// rId1, rId2...
+QByteArray bookOfSheets(int count)
+{
+    QByteArray sheets;
+    for (int i = 1; i <= count; ++i)
+        sheets += "<sheet name=\"F" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i) + "\" r:id=\"rId"
+                  + QByteArray::number(i) + "\"/>";
+    return "<workbook " + main + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+           + "<sheets>" + sheets + "</sheets></workbook>";
+}
+
+// Relationships of the workbook part: rId1... to the worksheet parts given,
+// then the shared strings and the styles.
+QByteArray relationshipsTo(const QList<QByteArray>& sheetParts)
+{
+    QByteArray relationships;
+    int id = 0;
+    for (const QByteArray& part : sheetParts)
+        relationships += "<Relationship Id=\"rId" + QByteArray::number(++id) + "\" Type=\"" + type
+                         + "worksheet\" Target=\"" + part + "\"/>";
+    relationships += "<Relationship Id=\"rIdS\" Type=\"" + type + "sharedStrings\" Target=\"strings.xml\"/>";
+    relationships += "<Relationship Id=\"rIdT\" Type=\"" + type + "styles\" Target=\"styles.xml\"/>";
+    return "<Relationships " + rels + ">" + relationships + "</Relationships>";
+}
+
+// An XML part of the given element holding blanks: it packs to almost nothing.
+QByteArray blankPart(const QByteArray& element, qsizetype blanks)
+{
+    return "<" + element + " " + main + ">" + QByteArray(blanks, ' ') + "</" + element + ">";
+}
+
+// Each part was under its own limit, so a file naming one part for every sheet
+// had it inflated again and again: 200 sheets ran the program out of memory.
+TEST(WorkbookReader, AWorkbookIsRefusedOnceItsPartsTogetherPassTheirBound)
+{
+    QTemporaryDir folder;
+    const QString repeated = folder.filePath("repetee.xlsx");
+    writeZip(repeated, {
+        {"_rels/.rels", packageRelationships()},
+        {"xl/book.xml", bookOfSheets(200)},
+        {"xl/_rels/book.xml.rels", relationshipsTo(QList<QByteArray>{"sheet.xml", "/xl/./Sheet.xml"} + QList<QByteArray>(198, "sheet.xml"))},
+        {"xl/sheet.xml", "<worksheet " + main + R"(><sheetData><row r="1"><c r="A1"><v>1</v></c></row>)"
+                             "</sheetData></worksheet>"},
+    });
+    EXPECT_EQ(errorOf(repeated), QStringLiteral("Le classeur %1 est refusé : ses feuilles « F1 » et « F2 » désignent "
+                                                "la même partie xl/Sheet.xml.")
+                                     .arg(repeated));
+
+    // Parts of their own, each under 32 Mo, more than 64 Mo together.
+    const QString large = folder.filePath("volumineux.xlsx");
+    writeZip(large, {
+        {"_rels/.rels", packageRelationships()},
+        {"xl/book.xml", bookOfSheets(1)},
+        {"xl/_rels/book.xml.rels", relationshipsTo({"sheet.xml"})},
+        {"xl/strings.xml", blankPart("sst", 30 * 1024 * 1024)},
+        {"xl/styles.xml", blankPart("styleSheet", 30 * 1024 * 1024)},
+        {"xl/sheet.xml", blankPart("worksheet", 5 * 1024 * 1024)},
+    });
+    EXPECT_EQ(errorOf(large), QStringLiteral("Le classeur %1 est refusé : ses parties dépassent 64 Mo en tout une "
+                                             "fois décompressées, bien plus que toute liste d'élèves.")
+                                  .arg(large));
+
+    // A part read twice counts twice.
+    const QString parts = folder.filePath("parties.zip");
+    writeZip(parts, {{"a.xml", QByteArray(600 * 1024, ' ')}, {"b.xml", QByteArray(600 * 1024, ' ')}});
+    const QString overOneMegabyte = QStringLiteral("Le classeur %1 est refusé : ses parties dépassent 1 Mo en tout "
+                                                   "une fois décompressées, bien plus que toute liste d'élèves.")
+                                        .arg(parts);
+    const SpreadsheetZipArchive again(parts, {}, 1024 * 1024);
+    EXPECT_EQ(again.read("a.xml").size(), 600 * 1024);
+    EXPECT_EQ(RefusalOf([&] { again.read("a.xml"); }), overOneMegabyte);
+    const SpreadsheetZipArchive both(parts, {}, 1024 * 1024);
+    EXPECT_EQ(both.read("a.xml").size(), 600 * 1024);
+    EXPECT_EQ(RefusalOf([&] { both.read("b.xml"); }), overOneMegabyte);
 }
 
 } // namespace

@@ -175,7 +175,7 @@ TEST(WorkbookWriter, RefusesWhatASpreadsheetCannotHold)
         workbook.save(unreachable);
         FAIL() << "saved into a missing folder";
     } catch (const AppError& error) {
-        EXPECT_EQ(error.message(), "Impossible d'enregistrer le classeur " + unreachable
+        EXPECT_EQ(error.message(), "Impossible d'écrire le fichier " + unreachable
                                        + " : le dossier n'existe pas ou n'accepte pas l'écriture.");
     }
     EXPECT_THROW(WorkbookWriter().save(folder.filePath("vide.xlsx")), AppError);

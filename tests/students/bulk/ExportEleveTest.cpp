@@ -1,6 +1,7 @@
 #include "platform/ui/WorkProgress.h"
 #include "platform/workbook/WorkbookFolderDialog.h"
 #include "platform/workbook/WorkbookReader.h"
+#include "students/bulk/ExportEleve.h"
 #include "students/bulk/ExportEleveU.h"
 #include "students/StudentFixture.h"
 #include "support/HostileFiles.h"
@@ -179,15 +180,47 @@ TEST_F(ExportEleveTest, AnEmptyListOrNoFolderWritesNothing)
     EXPECT_TRUE(written().isEmpty());
 }
 
-TEST_F(ExportEleveTest, ACancelledExportLeavesNoList)
+// Stopped after its first list, an export removed the list it had just
+// written over the one the folder held.
+TEST_F(ExportEleveTest, ACancelledExportLeavesTheFolderAsItWas)
 {
+    ASSERT_TRUE(writeFile(folder.filePath("6A.xlsx"), "liste précédente"));
     listClasses();
     selectRow(0);
     selectRow(1);
     WorkProgress::SetObserver([](const QString&, int done, int) { return done < 1; });
     exportNow();
     EXPECT_EQ(messageTexts(), QStringList{"Exportation annulée : aucune liste n'a été gardée."});
-    EXPECT_TRUE(written().isEmpty());
+    EXPECT_EQ(written(), QStringList{"6A.xlsx"});
+    QFile kept(folder.filePath("6A.xlsx"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "liste précédente");
+}
+
+// Both codes give the file name ZZ9.xlsx: the second list was written over
+// the first, without a word.
+TEST_F(ExportEleveTest, TwoClassesWhoseCodesGiveOneFileNameAreBothBackedUp)
+{
+    year("INSERT INTO classe (code, lib, niv) VALUES ('ZZ/9', 'Zoologie 1', '6E'), ('ZZ9', 'Zoologie 2', '6E')");
+    addStudent({"12Z001", "ZOBO", "Luc", "ZZ/9"});
+    addStudent({"12Z002", "ZANGA", "Eve", "ZZ9"});
+    listClasses("Zoologie");
+    ASSERT_EQ(gridCodes(), (QStringList{"ZZ/9", "ZZ9"}));
+    selectRow(0);
+    selectRow(1);
+    exportNow();
+
+    // The class whose code is a file name keeps it; the other is told.
+    ASSERT_EQ(written(), (QStringList{"ZZ9 (2).xlsx", "ZZ9.xlsx"}));
+    EXPECT_EQ(WorkbookReader::Open(folder.filePath("ZZ9.xlsx")).cellText(0, 1, 1), "12Z002");
+    EXPECT_EQ(WorkbookReader::Open(folder.filePath("ZZ9 (2).xlsx")).cellText(0, 1, 1), "12Z001");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Information);
+    EXPECT_EQ(messages[0].text, "Ces classes ont leur liste sous un autre nom que leur code :\nZZ/9 : ZZ9 (2).xlsx");
+
+    // Letter case aside, as a USB key's folder compares names.
+    EXPECT_EQ(ExportEleve::NomsDesListes({"zz9", "ZZ/9", "ZZ9", "6A"}),
+              (QStringList{"zz9.xlsx", "ZZ9 (3).xlsx", "ZZ9 (2).xlsx", "6A.xlsx"}));
 }
 
 TEST_F(ExportEleveTest, AListNamedByALinkIsNotWrittenThroughIt)

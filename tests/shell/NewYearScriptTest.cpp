@@ -1,0 +1,81 @@
+#include "support/DatabaseTest.h"
+
+#include <QProcess>
+
+namespace {
+
+// tools/new-year.sh, run on the test server with the administration account.
+class NewYearScriptTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        central("INSERT INTO annee_scolaire (code, active, date_debut) VALUES ('2011/2012', '1', CURDATE())");
+    }
+
+    void TearDown() override
+    {
+        // Left only when a code is taken.
+        TestServer::instance().dropDatabase(QStringLiteral("bd_2013_2012"));
+        TestServer::instance().dropDatabase(QStringLiteral("bd_2012_2012"));
+        DatabaseTest::TearDown();
+    }
+
+    struct Run {
+        int exitCode = -1;
+        QString errors;
+    };
+
+    static Run newYear(const QString& code, const QString& from)
+    {
+        const ConnectionSettings admin = TestServer::instance().adminSettings(QStringLiteral("orvane"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ORVANE_DB_HOST"), admin.server);
+        environment.insert(QStringLiteral("ORVANE_DB_PORT"), admin.port);
+        environment.insert(QStringLiteral("ORVANE_DB_ADMIN_USER"), admin.user);
+        environment.insert(QStringLiteral("ORVANE_DB_ADMIN_PASSWORD"), admin.password);
+        QProcess script;
+        script.setProcessEnvironment(environment);
+        script.setStandardInputFile(QProcess::nullDevice());
+        script.start(QStringLiteral("bash"), {QStringLiteral(ORVANE_SOURCE_DIR "/tools/new-year.sh"), code, from});
+        script.waitForFinished(60000);
+        return {script.exitCode(), QString::fromUtf8(script.readAllStandardError())};
+    }
+
+    QStringList years()
+    {
+        const SqlResult rows = central("SELECT CONCAT(code, ':', active) AS y FROM annee_scolaire ORDER BY code");
+        QStringList listed;
+        for (int i = 0; i < rows.size(); ++i)
+            listed.append(rows.text(i, "y"));
+        return listed;
+    }
+};
+
+// 2013/2012 was taken: its database was created and it became the active year.
+TEST_F(NewYearScriptTest, AYearCodeWhoseSecondYearDoesNotFollowTheFirstChangesNothing)
+{
+    const struct {
+        const char* code;
+        const char* from;
+        const char* refused;
+    } cases[] = {
+        {"2013/2012", "2011/2012", "2013/2012"},
+        {"2012/2012", "2011/2012", "2012/2012"},
+        {"2012/2013", "2012/2011", "2012/2011"},
+    };
+    for (const auto& c : cases) {
+        const Run run = newYear(c.code, c.from);
+        EXPECT_NE(run.exitCode, 0) << c.code;
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("Code d'année scolaire incorrect : '%1'").arg(c.refused)))
+            << run.errors.toStdString();
+        EXPECT_EQ(years(), QStringList{"2011/2012:1"}) << c.code;
+        EXPECT_TRUE(TestServer::instance()
+                        .exec("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE 'bd\\_2013%' "
+                              "OR SCHEMA_NAME = 'bd_2012_2012'")
+                        .isEmpty())
+            << c.code;
+    }
+}
+
+} // namespace
