@@ -73,7 +73,11 @@ CREATE TABLE parametre_etat (
   id              INT          NOT NULL AUTO_INCREMENT,
   format_bulletin VARCHAR(100) NULL,
   titre_recu      VARCHAR(255) NULL,
-  PRIMARY KEY (id)
+  -- The same for every row: its unique key lets one row in, so that two
+  -- desks saving the options of a year without them cannot both insert.
+  une_ligne       CHAR(1)      AS ('1') VIRTUAL INVISIBLE,
+  PRIMARY KEY (id),
+  UNIQUE KEY parametre_etat_une_ligne (une_ligne)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- User accounts. pass is the lower-case hex SHA-1 of the password.
@@ -120,7 +124,8 @@ CREATE TABLE langue (
   code    VARCHAR(10)  NOT NULL,
   libelle VARCHAR(100) NULL,
   PRIMARY KEY (id),
-  KEY langue_code (code)
+  UNIQUE KEY langue_code (code),
+  UNIQUE KEY langue_libelle (libelle)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Sections of the school, each taught in one language.
@@ -130,7 +135,8 @@ CREATE TABLE section (
   libelle   VARCHAR(100) NULL,
   id_langue INT          NULL,   -- langue.id
   PRIMARY KEY (id),
-  KEY section_code (code),
+  UNIQUE KEY section_code (code),
+  UNIQUE KEY section_libelle (libelle),
   KEY section_langue (id_langue)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -142,7 +148,14 @@ CREATE TABLE niveau (
   id_section INT         NULL,            -- section.id
   examen     INT         NULL DEFAULT NULL, -- examens.num of the exam ending the level
   ex_req_pro CHAR(1)     NULL DEFAULT NULL, -- '0': that exam is not required to move up
+  -- The code and the name without their blanks: the forms take "6 eme" and
+  -- "6EME" for the same level, and so do these unique keys (the collation
+  -- ignores case and accents), so that two desks cannot both create it.
+  code_cle   VARCHAR(10) AS (REPLACE(code, ' ', '')) PERSISTENT INVISIBLE,
+  nom_cle    VARCHAR(40) AS (REPLACE(nom, ' ', '')) PERSISTENT INVISIBLE,
   PRIMARY KEY (code),
+  UNIQUE KEY niveau_code_cle (code_cle),
+  UNIQUE KEY niveau_nom_cle (nom_cle),
   KEY niveau_section (id_section, ordre),
   KEY niveau_examen (examen)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -158,7 +171,12 @@ CREATE TABLE classe (
   min_coefficient DECIMAL(6,2) NULL,
   prof_titulaire  VARCHAR(30)  NULL DEFAULT NULL, -- personnel.mat of the form teacher
   id_salle        INT          NULL DEFAULT NULL, -- salle.id
+  -- Code and label without blanks, unique as the forms keep them.
+  code_cle        VARCHAR(15)  AS (REPLACE(code, ' ', '')) PERSISTENT INVISIBLE,
+  lib_cle         VARCHAR(40)  AS (REPLACE(lib, ' ', '')) PERSISTENT INVISIBLE,
   PRIMARY KEY (code),
+  UNIQUE KEY classe_code_cle (code_cle),
+  UNIQUE KEY classe_lib_cle (lib_cle),
   KEY classe_niv (niv),
   KEY classe_salle (id_salle),
   KEY classe_prof (prof_titulaire)
@@ -170,21 +188,27 @@ CREATE TABLE salle (
   nom         VARCHAR(40)  NULL,
   capacite    INT          NULL,   -- number of seats
   description VARCHAR(255) NULL,
-  PRIMARY KEY (id)
+  nom_cle     VARCHAR(40)  AS (REPLACE(nom, ' ', '')) PERSISTENT INVISIBLE, -- unique as the form keeps it
+  PRIMARY KEY (id),
+  UNIQUE KEY salle_nom_cle (nom_cle)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Official exams.
 CREATE TABLE examens (
-  num INT          NOT NULL AUTO_INCREMENT,
-  nom VARCHAR(100) NULL,
-  PRIMARY KEY (num)
+  num     INT          NOT NULL AUTO_INCREMENT,
+  nom     VARCHAR(100) NULL,
+  nom_cle VARCHAR(100) AS (REPLACE(nom, ' ', '')) PERSISTENT INVISIBLE, -- unique as the form keeps it
+  PRIMARY KEY (num),
+  UNIQUE KEY examens_nom_cle (nom_cle)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Exam series or specialities.
 CREATE TABLE series (
-  num INT          NOT NULL AUTO_INCREMENT,
-  nom VARCHAR(100) NULL,
-  PRIMARY KEY (num)
+  num     INT          NOT NULL AUTO_INCREMENT,
+  nom     VARCHAR(100) NULL,
+  nom_cle VARCHAR(100) AS (REPLACE(nom, ' ', '')) PERSISTENT INVISIBLE, -- unique as the form keeps it
+  PRIMARY KEY (num),
+  UNIQUE KEY series_nom_cle (nom_cle)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Series allowed for each exam.
@@ -203,7 +227,13 @@ CREATE TABLE banque (
   nom           VARCHAR(40) NULL,
   numero_compte VARCHAR(40) NULL DEFAULT NULL,
   etat          CHAR(1)     NOT NULL DEFAULT 'V',  -- 'V' in use, 'A' archived
-  PRIMARY KEY (id)
+  -- Name and account number without blanks, unique as the form keeps them
+  -- (the local cash desk's missing account number is no value).
+  nom_cle       VARCHAR(40) AS (REPLACE(nom, ' ', '')) PERSISTENT INVISIBLE,
+  compte_cle    VARCHAR(40) AS (REPLACE(numero_compte, ' ', '')) PERSISTENT INVISIBLE,
+  PRIMARY KEY (id),
+  UNIQUE KEY banque_nom_cle (nom_cle),
+  UNIQUE KEY banque_compte_cle (compte_cle)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- ---------------------------------------------------------------------------
@@ -329,7 +359,7 @@ CREATE TABLE generation_matricule (
   level         CHAR(1)     NOT NULL,
   code_entite   VARCHAR(15) NOT NULL,
   PRIMARY KEY (id),
-  KEY generation_matricule_scope (level, code_entite)
+  UNIQUE KEY generation_matricule_scope (level, code_entite)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Exam candidacies of students.
@@ -342,7 +372,7 @@ CREATE TABLE eleve_examen (
   epreuve_facultative1 VARCHAR(5)  NULL,
   epreuve_facultative2 VARCHAR(5)  NULL,
   PRIMARY KEY (id),
-  KEY eleve_examen_eleve (mat_eleve),
+  UNIQUE KEY eleve_examen_eleve (mat_eleve, num_examen), -- one candidacy per student and exam
   KEY eleve_examen_examen (num_examen, num_serie)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
@@ -350,7 +380,9 @@ CREATE TABLE eleve_examen (
 CREATE TABLE groupeeleve (
   id_groupeeleve  INT          NOT NULL AUTO_INCREMENT,
   nom_groupeeleve VARCHAR(100) NULL,
-  PRIMARY KEY (id_groupeeleve)
+  nom_cle         VARCHAR(100) AS (REPLACE(nom_groupeeleve, ' ', '')) PERSISTENT INVISIBLE, -- unique as the form keeps it
+  PRIMARY KEY (id_groupeeleve),
+  UNIQUE KEY groupeeleve_nom_cle (nom_cle)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- ---------------------------------------------------------------------------
@@ -363,7 +395,8 @@ CREATE TABLE frais (
   libelle  VARCHAR(100)  NULL,
   montant  DECIMAL(15,2) NOT NULL DEFAULT 0,   -- standard total of the fee
   priorite INT           NULL,
-  PRIMARY KEY (id)
+  PRIMARY KEY (id),
+  UNIQUE KEY frais_libelle (libelle)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Standard instalments of a fee, ordered 1..n.
@@ -384,7 +417,12 @@ CREATE TABLE frais_niveau (
   code_niveau VARCHAR(10) NOT NULL,             -- niveau.code
   optionnel   CHAR(1)     NOT NULL DEFAULT '0', -- '1' optional, '0' mandatory
   etat        CHAR(1)     NOT NULL DEFAULT 'V', -- 'V' linked, 'A' withdrawn
+  -- 'V' for a valid link, NULL for a withdrawn one: the unique key below lets
+  -- a fee be validly linked once per level, two desks attaching it at once
+  -- included, while any number of withdrawn links stay beside it.
+  lien_valide CHAR(1)     AS (IF(etat = 'V', 'V', NULL)) VIRTUAL INVISIBLE,
   PRIMARY KEY (id),
+  UNIQUE KEY frais_niveau_valide (code_niveau, id_frais, lien_valide),
   KEY frais_niveau_niveau (code_niveau, etat),
   KEY frais_niveau_frais (id_frais)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -486,7 +524,9 @@ CREATE TABLE motif_reduction (
   motif           VARCHAR(100)  NULL,
   typeReduction   VARCHAR(20)   NULL,
   valeurReduction DECIMAL(15,4) NULL,
-  PRIMARY KEY (id)
+  motif_cle       VARCHAR(100)  AS (REPLACE(motif, ' ', '')) PERSISTENT INVISIBLE, -- unique as the form keeps it
+  PRIMARY KEY (id),
+  UNIQUE KEY motif_reduction_motif_cle (motif_cle)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- ---------------------------------------------------------------------------
@@ -498,7 +538,9 @@ CREATE TABLE catcharge (
   id              INT           NOT NULL AUTO_INCREMENT,
   lib             VARCHAR(100)  NULL,
   plafond_depense DECIMAL(15,2) NOT NULL DEFAULT 0,
-  PRIMARY KEY (id)
+  lib_cle         VARCHAR(100)  AS (REPLACE(lib, ' ', '')) PERSISTENT INVISIBLE, -- unique as the form keeps it
+  PRIMARY KEY (id),
+  UNIQUE KEY catcharge_lib_cle (lib_cle)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Charges of the categories.
@@ -507,7 +549,9 @@ CREATE TABLE charge (
   lib          VARCHAR(100) NULL,
   id_categorie INT          NOT NULL,              -- catcharge.id
   reguliere    CHAR(1)      NOT NULL DEFAULT 'N',  -- 'O' regular, 'N' occasional
+  lib_cle      VARCHAR(100) AS (REPLACE(lib, ' ', '')) PERSISTENT INVISIBLE, -- unique among all charges, as the form keeps it
   PRIMARY KEY (id),
+  UNIQUE KEY charge_lib_cle (lib_cle),
   KEY charge_categorie (id_categorie)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 

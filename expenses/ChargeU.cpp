@@ -1,4 +1,5 @@
 #include "expenses/ChargeU.h"
+#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/ui/EntityCombos.h"
 #include "expenses/Charges.h"
@@ -193,26 +194,33 @@ void TCharge::BitBtn5Click()
     const int idExclu = acte == 1 && m_lue ? m_lue->key().toInt() : 0;
     const bool reguliere = ReguliereCheckBox->isChecked();
     QString refusal;
-    bool changedElsewhere = false;
+    bool stored = false;
     const bool saved = RunExpenseWrite(this, [&] {
         refusal = Charges::Verifier(lib, idCategorie, idExclu);
         if (!refusal.isEmpty())
             return;
-        if (acte == 0)
-            Charges::Ajouter(m_session, lib, idCategorie, reguliere);
-        else
-            changedElsewhere = !m_fields.SaveUnlessChangedElsewhere(
+        const auto save = [&] {
+            if (acte == 0) {
+                Charges::Ajouter(m_session, lib, idCategorie, reguliere);
+                return true;
+            }
+            return m_fields.SaveUnlessChangedElsewhere(
                 [&] { Charges::Modifier(m_session, *m_lue, lib, idCategorie, reguliere); },
                 [&] { showStored(idExclu); }, this);
+        };
+        stored = SaveUnlessDuplicate(save, [&] { return Charges::Verifier(lib, idCategorie, idExclu); },
+                                     MessageKind::Plain, this);
     });
     if (!saved)
         ShowListWhenGone(m_lue, ListHeight);
-    if (!saved || changedElsewhere)
+    if (!saved)
         return;
     if (!refusal.isEmpty()) {
         RefuseExpenseInput(refusal, this);
         return;
     }
+    if (!stored)
+        return;
     RunGuarded(this, [this] { Rafraichirtab(); });
     resetEntry();
     ChargeEdit->setFocus();

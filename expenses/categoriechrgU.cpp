@@ -1,4 +1,5 @@
 #include "expenses/categoriechrgU.h"
+#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/ui/DataSetExport.h"
 #include "expenses/CategoriesCharge.h"
@@ -172,27 +173,34 @@ void Tcategoriechrg::BitBtn5Click()
     else if (!JvValidateEditPlafondDepense->IsValid())
         refusal = QStringLiteral("Le plafond des dépenses pour cette categorie de charge n'est pas valide.");
     const Cents plafond = JvValidateEditPlafondDepense->Scaled();
-    bool changedElsewhere = false;
+    bool stored = false;
     const bool saved = RunExpenseWrite(this, [&] {
         if (refusal.isEmpty())
             refusal = CategoriesCharge::Verifier(lib, plafond, idExclu);
         if (!refusal.isEmpty())
             return;
-        if (!m_modify)
-            CategoriesCharge::Ajouter(m_session, lib, plafond);
-        else
-            changedElsewhere = !m_fields.SaveUnlessChangedElsewhere(
+        const auto save = [&] {
+            if (!m_modify) {
+                CategoriesCharge::Ajouter(m_session, lib, plafond);
+                return true;
+            }
+            return m_fields.SaveUnlessChangedElsewhere(
                 [&] { CategoriesCharge::Modifier(m_session, *m_lue, lib, plafond); },
                 [&] { showStored(idExclu); }, this);
+        };
+        stored = SaveUnlessDuplicate(save, [&] { return CategoriesCharge::Verifier(lib, plafond, idExclu); },
+                                     MessageKind::Plain, this);
     });
     if (!saved)
         ShowListWhenGone(m_lue, ListHeight);
-    if (!saved || changedElsewhere)
+    if (!saved)
         return;
     if (!refusal.isEmpty()) {
         RefuseExpenseInput(refusal, this);
         return;
     }
+    if (!stored)
+        return;
     CategorieChargeEdit->clear();
     RunGuarded(this, [this] { Rafraichirtab(); });
     if (m_modify)

@@ -1,4 +1,5 @@
 #include "expenses/enregcatU.h"
+#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/EntitySupport.h"
 #include "expenses/Charges.h"
@@ -37,7 +38,8 @@ void Tenregcat::BitBtn1Click()
     const bool saved = RunExpenseWrite(this, [&] {
         refusal = Charges::VerifierCategorie(lib);
         if (refusal.isEmpty())
-            id = Charges::AjouterCategorie(m_session, lib);
+            SaveUnlessDuplicate([&] { return (id = Charges::AjouterCategorie(m_session, lib)) > 0; },
+                                [&] { return Charges::VerifierCategorie(lib); }, MessageKind::Plain, this);
     });
     if (!saved)
         return;
@@ -45,6 +47,8 @@ void Tenregcat::BitBtn1Click()
         RefuseExpenseInput(refusal, this);
         return;
     }
+    if (id == 0)
+        return;
     addToList(id, lib);
     CategorieEdit->clear();
     accept();

@@ -1,4 +1,5 @@
 #include "forms/CodeLibelleDialog.h"
+#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
@@ -86,10 +87,17 @@ void TCodeLibelleDialog::BitBtnEnregistrerClick()
         return refuse(error.message());
     }
     try {
-        if (!Edit)
-            write(code, libelle);
-        else if (!m_edited.SaveUnlessChangedElsewhere([&] { write(code, libelle); }, [this] { OpenRecord(m_id); },
-                                                      this))
+        const auto save = [&] {
+            if (!Edit) {
+                write(code, libelle);
+                return true;
+            }
+            return m_edited.SaveUnlessChangedElsewhere([&] { write(code, libelle); }, [this] { OpenRecord(m_id); },
+                                                       this);
+        };
+        // Another workstation's item of the same code or label, saved at the
+        // same instant, is refused by the database as the check refuses it.
+        if (!SaveUnlessDuplicate(save, [&] { return CheckUnique(code, libelle); }, MessageKind::Error, this))
             return;
     } catch (const AppError& error) {
         ShowSaveFailure(Edit ? m_texts.modifyFailure : m_texts.createFailure, error, MessageKind::Error, this);

@@ -6,7 +6,7 @@
 #include "data/entities/UniteCUtilisateur.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlTransaction.h"
-#include "shell/admin/RightsCatalogue.h"
+#include "data/RightsCatalogue.h"
 #include "shell/admin/UserRights.h"
 
 namespace {

@@ -143,10 +143,14 @@ void DataSetToJSONArray(const SqlResult& dataSet, QString& text)
     text = u'[' + recordObjects(dataSet).join(QStringLiteral(", ")) + u']';
 }
 
+QByteArray DataSetToJSONLines(const SqlResult& dataSet)
+{
+    return (u'[' + CrLf + recordObjects(dataSet).join(u',' + CrLf) + CrLf + u']' + CrLf).toUtf8();
+}
+
 void DataSetToJSONFile(const SqlResult& dataSet, const QString& fileName)
 {
-    const QString text = u'[' + CrLf + recordObjects(dataSet).join(u',' + CrLf) + CrLf + u']' + CrLf;
-    StagedFiles::Save(fileName, text.toUtf8());
+    StagedFiles::Save(fileName, DataSetToJSONLines(dataSet));
 }
 
 void DataSetToJSONFile(SqlDataSet& dataSet, const QString& fileName)

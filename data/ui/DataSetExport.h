@@ -3,6 +3,7 @@
 #include "platform/sql/SqlDataSet.h"
 #include "platform/sql/SqlResult.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -21,8 +22,10 @@ void FieldToJSONPair(const QSqlField& field, QString& text);
 void DataSetRecordToJSON(const QSqlRecord& record, QString& text);
 // [object, object] on one line; [] for no row.
 void DataSetToJSONArray(const SqlResult& dataSet, QString& text);
-// The array written one record per line (CR LF line breaks) to a UTF-8 file,
-// created or replaced. Raises AppError when the file cannot be written.
+// The array one record per line (CR LF line breaks), in UTF-8.
+QByteArray DataSetToJSONLines(const SqlResult& dataSet);
+// The same written to a file, created or replaced (StagedFiles). Raises
+// AppError when the file cannot be written.
 void DataSetToJSONFile(const SqlResult& dataSet, const QString& fileName);
 // The same for a held dataset, which is closed afterwards.
 void DataSetToJSONFile(SqlDataSet& dataSet, const QString& fileName);

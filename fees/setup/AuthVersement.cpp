@@ -1,4 +1,5 @@
 #include "fees/setup/AuthVersement.h"
+#include "data/AccountAuthority.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolRecord.h"
@@ -15,20 +16,22 @@ RecordAsRead AuthVersement::Lire(const QString& login)
                               RecordAsRead::ChangedElsewhere(QStringLiteral("les frais de cet utilisateur")));
 }
 
-void AuthVersement::Enregistrer(const QString& login, const QList<int>& idsFrais)
+void AuthVersement::Enregistrer(const QString& login, const QList<int>& idsFrais, const QString& byLogin)
 {
-    Enregistrer(Lire(login), idsFrais);
+    Enregistrer(Lire(login), idsFrais, byLogin);
 }
 
-void AuthVersement::Enregistrer(const RecordAsRead& lu, const QList<int>& idsFrais)
+void AuthVersement::Enregistrer(const RecordAsRead& lu, const QList<int>& idsFrais, const QString& byLogin)
 {
     const QString login = lu.key().toString();
     // In one order at every desk, so that two saves never wait for each other.
     QList<int> fees = idsFrais;
     std::sort(fees.begin(), fees.end());
     RunInTransaction([&] {
-        // The user and the fees first: whoever deletes one of them waits until
-        // we end, and one deleted before refuses the save.
+        // Both accounts first, in one statement and in the key's order, as
+        // the rights form locks them; then the fees: whoever deletes one of
+        // them waits until we end, and one deleted before refuses the save.
+        AccountAuthority::Check(byLogin, login);
         lu.LockUnchanged();
         for (int idFrais : fees)
             SchoolRecord::Fee(idFrais).Lock();

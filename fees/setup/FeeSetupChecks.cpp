@@ -1,4 +1,5 @@
 #include "fees/setup/FeeSetupChecks.h"
+#include "forms/DuplicateRefusal.h"
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupTexts.h"
 #include "platform/ui/MessageDialogs.h"
@@ -41,8 +42,14 @@ bool CheckFeeDueDate(const QDateEdit* field, const QDate& earliest, QWidget* par
 
 void RefuseTakenFeeLabel(QLineEdit* libelle, QWidget* parent)
 {
-    MessageDialogs::Plain(QStringLiteral("Il existe déjà un frais avec ce libellé. \r\n"
-                                         "Bien vouloir modifier le libellé saisie."),
-                          parent);
+    MessageDialogs::Plain(TakenFeeLabelMessage, parent);
     libelle->setFocus();
+}
+
+bool SaveUnlessFeeLabelTaken(const std::function<bool()>& save, QLineEdit* libelle, QWidget* parent)
+{
+    if (SaveUnlessDuplicate(save, TakenFeeLabelMessage, MessageKind::Plain, parent))
+        return true;
+    libelle->setFocus();
+    return false;
 }

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class QDateEdit;
 class QLineEdit;
 class QWidget;
@@ -21,5 +23,11 @@ bool CheckFeeLabelAndPriority(QLineEdit* libelle, TFeeNumberEdit* priorite, QWid
 // The field holds a due date, on or after the earliest allowed (days are compared).
 bool CheckFeeDueDate(const QDateEdit* field, const QDate& earliest, QWidget* parent);
 
+inline const QString TakenFeeLabelMessage =
+    QStringLiteral("Il existe déjà un frais avec ce libellé. \r\nBien vouloir modifier le libellé saisie.");
+
 // Tells that another fee carries the label already, and puts the focus on it.
 void RefuseTakenFeeLabel(QLineEdit* libelle, QWidget* parent);
+// Runs a save of the label; when another workstation saved the same label
+// first, tells it as the check does (the database's unique key refused it).
+bool SaveUnlessFeeLabelTaken(const std::function<bool()>& save, QLineEdit* libelle, QWidget* parent);

@@ -1,4 +1,5 @@
 #include "fees/setup/UnitAddFraisToNiveau.h"
+#include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCFrais.h"
 #include "data/ui/EntityCombos.h"
@@ -39,8 +40,17 @@ void TFormAddFraisToNiveau::BitBtn1Click()
         return;
     }
     try {
-        const auto outcome = ParametrageFraisParNiveau::AttacherFrais(frais->GetId(), CNiveau->GetCode(),
-                                                                      CheckBoxOptionnel->isChecked(), m_annee);
+        auto outcome = ParametrageFraisParNiveau::Rattachement::Rattache;
+        const auto attach = [&] {
+            outcome = ParametrageFraisParNiveau::AttacherFrais(frais->GetId(), CNiveau->GetCode(),
+                                                               CheckBoxOptionnel->isChecked(), m_annee);
+            return true;
+        };
+        // Another workstation attached the same fee a moment ago: the level
+        // holds it once, and its students owe it once.
+        if (!SaveUnlessDuplicate(attach, QStringLiteral("Ce frais est déjà rattaché à ce niveau."), MessageKind::Plain,
+                                 this))
+            return;
         if (outcome == ParametrageFraisParNiveau::Rattachement::PlusieursLiensAnnules) {
             MessageDialogs::Plain(QStringLiteral("Impossible de valider cette opération. Un problème est survenu.\r\n"
                                                  "Plusieurs lignes pour une requête qui doit retourner une seule."),

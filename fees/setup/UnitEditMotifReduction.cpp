@@ -1,4 +1,5 @@
 #include "fees/setup/UnitEditMotifReduction.h"
+#include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "data/SetupRights.h"
 #include "forms/FeeNumberEdit.h"
@@ -92,11 +93,19 @@ void TFormEditMotifReduction::BitBtn1Click()
             MessageDialogs::Error(refusal, this);
             return;
         }
-        if (!UnMotifReduction)
-            GestionMotifReduction::Ajouter(motif, type, valeur, m_session);
-        else if (!m_fields.SaveUnlessChangedElsewhere(
-                     [&] { GestionMotifReduction::Modifier(*m_lue, motif, type, valeur, m_session); },
-                     [this] { Charger(UnMotifReduction->GetId()); }, this))
+        const auto save = [&] {
+            if (!UnMotifReduction) {
+                GestionMotifReduction::Ajouter(motif, type, valeur, m_session);
+                return true;
+            }
+            return m_fields.SaveUnlessChangedElsewhere(
+                [&] { GestionMotifReduction::Modifier(*m_lue, motif, type, valeur, m_session); },
+                [this] { Charger(UnMotifReduction->GetId()); }, this);
+        };
+        const auto taken = [&] {
+            return GestionMotifReduction::Verifier(motif, type, valeur, UnMotifReduction ? UnMotifReduction->GetId() : 0);
+        };
+        if (!SaveUnlessDuplicate(save, taken, MessageKind::Error, this))
             return;
     } catch (const AppError& error) {
         ShowFeeSetupFailure(failurePrefix, error, this);

@@ -235,8 +235,13 @@ void TFormFraisScolarite::BitBtnEnregistrerClick()
             RefuseTakenFeeLabel(EditLibelle, this);
             return;
         }
-        CatalogueFrais::Creer(EditLibelle->text(), JvValidateEditMontant->Scaled(),
-                              int(JvValidateEditPriorite->Scaled()), tranches);
+        const auto create = [&] {
+            CatalogueFrais::Creer(EditLibelle->text(), JvValidateEditMontant->Scaled(),
+                                  int(JvValidateEditPriorite->Scaled()), tranches);
+            return true;
+        };
+        if (!SaveUnlessFeeLabelTaken(create, EditLibelle, this))
+            return;
     } catch (const AppError& error) {
         ShowFeeSetupFailure(saveFailedPrefix, error, this);
         return;

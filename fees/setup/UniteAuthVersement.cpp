@@ -133,7 +133,8 @@ void TFormAuthVersement::ButtonEnregistrerClick()
     }
     try {
         const auto save = [&] {
-            AuthVersement::Enregistrer(m_lue ? *m_lue : AuthVersement::Lire(utilisateur->GetLogin()), granted);
+            AuthVersement::Enregistrer(m_lue ? *m_lue : AuthVersement::Lire(utilisateur->GetLogin()), granted,
+                                       m_session.Login);
         };
         if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { RefreshListBox(); }, this))
             return;

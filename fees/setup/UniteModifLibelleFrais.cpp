@@ -58,7 +58,9 @@ void TModifLibelleFrais::BitBtn1Click()
         const auto save = [&] {
             CatalogueFrais::Modifier(*m_lue, EditLibelle->text(), int(JvValidateEditPriorite->Scaled()));
         };
-        if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { Charger(ID_Frais); }, this))
+        if (!SaveUnlessFeeLabelTaken(
+                [&] { return m_fields.SaveUnlessChangedElsewhere(save, [this] { Charger(ID_Frais); }, this); },
+                EditLibelle, this))
             return;
     } catch (const AppError& error) {
         ShowFeeSetupFailure(QStringLiteral("Opération annulée, une erreur s'est produite\r\n"), error, this);

@@ -2,7 +2,7 @@
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
-#include "shell/admin/AccountAuthority.h"
+#include "data/AccountAuthority.h"
 
 bool RefusedByAuthority(const QString& actor, const QString& target, const QStringList& given,
                         QWidget* parent)

@@ -9,7 +9,7 @@
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/SelectAllCheckBox.h"
 #include "shell/admin/AccountRefusal.h"
-#include "shell/admin/RightsCatalogue.h"
+#include "data/RightsCatalogue.h"
 #include "shell/admin/RightsRules.h"
 #include "shell/admin/UserRights.h"
 

@@ -1,5 +1,7 @@
 #include "shell/admin/ReportParameters.h"
+#include "data/DuplicateKey.h"
 #include "data/KVDataModuleU.h"
+#include "data/RecordChangedElsewhere.h"
 #include "data/SetupRights.h"
 
 SqlResult ReportParameters::Read()
@@ -23,10 +25,19 @@ void ReportParameters::Save(const UserSession& session, const QString& titreRecu
     const QString titre = titreRecu.trimmed();
     const QVariant format =
         formatBulletin.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(formatBulletin);
-    if (Read().isEmpty()) {
-        year.run(QStringLiteral("INSERT INTO parametre_etat (format_bulletin, titre_recu) "
-                                "VALUES(?, ?)"),
-                 {format, titre});
+    if (!read) {
+        // The form read none: the first save of the year. A unique key lets
+        // one row in, so that a second desk's first save is refused rather
+        // than written over the first, or beside it.
+        try {
+            year.run(QStringLiteral("INSERT INTO parametre_etat (format_bulletin, titre_recu) "
+                                    "VALUES(?, ?)"),
+                     {format, titre});
+        } catch (const AppError& error) {
+            if (IsDuplicateKey(error))
+                throw RecordChangedElsewhere(RecordAsRead::ChangedElsewhere(QStringLiteral("les paramètres des états")));
+            throw;
+        }
     } else if (formatBulletin.isEmpty()) {
         year.run(QStringLiteral("UPDATE parametre_etat SET titre_recu = ?"), {titre});
     } else {

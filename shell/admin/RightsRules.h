@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/admin/RightsCatalogue.h"
+#include "data/RightsCatalogue.h"
 
 #include <QStringList>
 

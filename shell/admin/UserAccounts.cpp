@@ -5,7 +5,9 @@
 #include "data/RecordLock.h"
 #include "data/SchoolRecord.h"
 #include "platform/sql/SqlRunner.h"
-#include "shell/admin/AccountAuthority.h"
+#include "data/AccountAuthority.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +24,34 @@ void journal(const QString& byLogin, const QString& label, const QString& operat
 QString flag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// One spelling for texts that look the same: "é" typed as one letter or as
+// "e" and a combining accent.
+QString composed(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+// A character that shows nothing, or moves the text about, in a list: a
+// control character, a zero-width space or joiner, a direction mark, a line
+// or paragraph separator, or a blank other than the plain space.
+bool isInvisible(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    case QChar::Separator_Space:
+        return c != QLatin1Char(' ');
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -54,6 +84,8 @@ std::optional<AccountCheckFailure> UserAccounts::CheckAccount(const AccountInput
         return AccountCheckFailure{MessageKind::Warning, message};
     };
     const QString login = LoginOf(input);
+    if (!input.existing && std::any_of(login.cbegin(), login.cend(), isInvisible))
+        return warning(InvisibleLoginMessage);
     if (login.size() < MinimumLoginLength)
         return warning(QStringLiteral("Veuillez entrer un login d'au moins quatre caractères."));
     if (input.nom.trimmed().isEmpty())
@@ -85,19 +117,23 @@ RecordAsRead UserAccounts::Read(const QString& login)
 void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
 {
     if (input.existing) {
+        // Both accounts locked and read as stored: the saver still active and
+        // holding the right, the account holding no right he lacks.
+        AccountAuthority::Check(byLogin, input.login);
         // Another desk's renaming is never written over (RecordChangedElsewhere).
         (input.asRead ? *input.asRead : Read(input.login)).LockUnchanged();
         // Only the name changes: the teacher flag and the password stay.
         run(QStringLiteral("UPDATE utilisateur\nSET nom = ?\nWHERE login = ?"),
-            {input.nom, input.login});
+            {composed(input.nom), input.login});
         journal(byLogin, QStringLiteral("Modification de l'utilisateur: ") + input.login,
                 QStringLiteral("Modification"));
         return;
     }
+    AccountAuthority::CheckCreation(byLogin);
     const QString login = LoginOf(input);
     run(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom, IS_ENSEIGNANT)\n"
                        "VALUES(?, ?, '1', ?, ?)"),
-        {login, UserPasswordDigest(input.password), input.nom, flag(input.enseignant)});
+        {login, UserPasswordDigest(input.password), composed(input.nom), flag(input.enseignant)});
     journal(byLogin, QStringLiteral("Ajout de l'utilisateur: ") + login, QStringLiteral("Ajout"));
 }
 
@@ -105,12 +141,14 @@ QString UserAccounts::LoginOf(const AccountInput& input)
 {
     // An account shown for renaming keeps its login exactly as stored, the key
     // of its row.
-    return input.existing ? input.login : input.login.trimmed();
+    return input.existing ? input.login : composed(input.login.trimmed());
 }
 
 void UserAccounts::SetActive(const QString& login, bool active, const QString& byLogin)
 {
     AccountAuthority::Check(byLogin, login);
+    if (!active)
+        AccountAuthority::KeepAnotherManager(login);
     run(QStringLiteral("UPDATE utilisateur SET etat = ? WHERE login = ?"), {flag(active), login});
     journal(byLogin,
             (active ? QStringLiteral("Activation de l'utilisateur ")
@@ -148,7 +186,7 @@ bool UserAccounts::LoginExists(const QString& login)
 {
     // The column's collation already takes "Caisse1" and "caïsse1" for
     // "caisse1"; an account created with blanks around its login is found too.
-    return !run(QStringLiteral("SELECT login FROM utilisateur WHERE TRIM(login) = ?"), {login.trimmed()})
+    return !run(QStringLiteral("SELECT login FROM utilisateur WHERE TRIM(login) = ?"), {composed(login.trimmed())})
                 .isEmpty();
 }
 

@@ -38,6 +38,9 @@ public:
         QStringLiteral("La confirmation du mot de passe est incorrecte.");
     static constexpr int MinimumPasswordLength = 6;
     static constexpr int MinimumLoginLength = 4;
+    static inline const QString InvisibleLoginMessage = QStringLiteral(
+        "Le login ne doit contenir aucun caractère invisible ni caractère de contrôle (espace de largeur nulle, "
+        "tabulation...).");
 
     // The accounts whose login (byLogin) or name begins with the text, active
     // or suspended ones, with "Oui"/"Non" for their state and teacher flag.

@@ -1,20 +1,13 @@
 #include "shell/admin/UserRights.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolRecord.h"
-#include "shell/admin/AccountAuthority.h"
+#include "data/AccountAuthority.h"
 
 #include <QVariantList>
 
 QStringList UserRights::Load(const QString& login)
 {
-    const SqlResult rows = KVDataModule->Year().run(
-        QStringLiteral("SELECT droit FROM droits WHERE utilisateur = ? ORDER BY id"), {login});
-    QStringList rights;
-    for (const QVariant& droit : rows.column(QStringLiteral("droit"))) {
-        if (!rights.contains(droit.toString()))
-            rights.append(droit.toString());
-    }
-    return rights;
+    return AccountAuthority::StoredRights(login);
 }
 
 RecordAsRead UserRights::Read(const QString& login)
@@ -34,6 +27,8 @@ void UserRights::Replace(const RecordAsRead& read, const QStringList& rights, co
     // target's row alone first would cross another administrator locking ours
     // then his. His rights are then compared with those read, under that lock.
     AccountAuthority::Check(byLogin, login, rights);
+    if (!rights.contains(AccountAuthority::ManagingRight))
+        AccountAuthority::KeepAnotherManager(login);
     read.LockUnchanged();
     const SqlRunner year = KVDataModule->Year();
     year.run(QStringLiteral("DELETE FROM droits WHERE utilisateur = ?"), {login});

@@ -1,4 +1,5 @@
 #include "shell/structure/FormBanque.h"
+#include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
@@ -133,24 +134,28 @@ void TFBanque::save()
     const QString name = EditNom->text();
     const QString account = EditNumeroCompte->text();
     if (Bouton == 0) {
+        const QString taken = QStringLiteral("Il existe une banque portant ce Nom ou ayant ce numéro de compte.");
         if (m_banques.NameOrAccountTaken(name, account)) {
-            RefuseInput(QStringLiteral("Il existe une banque portant ce Nom ou ayant ce numéro de compte."),
-                        MessageKind::Error, this);
+            RefuseInput(taken, MessageKind::Error, this);
             return;
         }
-        m_banques.Add(name, account);
+        if (!SaveUnlessDuplicate([&] { m_banques.Add(name, account); return true; }, taken, MessageKind::Error, this))
+            return;
         Rafraichirtab();
         // The panel stays open for the next bank.
         EditNom->clear();
         return;
     }
+    const QString taken = QStringLiteral("Il existe une banque portant ce nom ou ayant ce numéro de compte.");
     if (m_banques.NameOrAccountTaken(name, account, id_banque)) {
-        RefuseInput(QStringLiteral("Il existe une banque portant ce nom ou ayant ce numéro de compte."),
-                    MessageKind::Error, this);
+        RefuseInput(taken, MessageKind::Error, this);
         return;
     }
-    if (!m_fields.SaveUnlessChangedElsewhere([&] { m_banques.Modify(*m_lue, name, account.trimmed()); },
-                                             [this] { showStored(); }, this))
+    const auto save = [&] {
+        return m_fields.SaveUnlessChangedElsewhere([&] { m_banques.Modify(*m_lue, name, account.trimmed()); },
+                                                   [this] { showStored(); }, this);
+    };
+    if (!SaveUnlessDuplicate(save, taken, MessageKind::Error, this))
         return;
     m_lue.reset();
     PlaySuccessSound();

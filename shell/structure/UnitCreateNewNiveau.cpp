@@ -1,4 +1,5 @@
 #include "shell/structure/UnitCreateNewNiveau.h"
+#include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCNiveau.h"
 #include "data/entities/UniteCSection.h"
@@ -62,11 +63,17 @@ void TFormCreateNewNiveau::BitBtn1Click()
     if (!section)
         return refuse(QStringLiteral("Veuillez sélectionner une section"));
     try {
+        const QString taken = QStringLiteral("Il existe un niveau portant ce Nom ou ce Code.");
         if (m_niveaux.NameOrCodeTaken(code, nom)) {
-            RefuseInput(QStringLiteral("Il existe un niveau portant ce Nom ou ce Code."), MessageKind::Error, this);
+            RefuseInput(taken, MessageKind::Error, this);
             return;
         }
-        m_niveaux.Insert(code, nom, OrdreCourant, section->GetId());
+        const auto insert = [&] {
+            m_niveaux.Insert(code, nom, OrdreCourant, section->GetId());
+            return true;
+        };
+        if (!SaveUnlessDuplicate(insert, taken, MessageKind::Error, this))
+            return;
     } catch (const AppError& error) {
         // Nothing was written: the dialog stays open.
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,

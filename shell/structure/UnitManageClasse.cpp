@@ -1,4 +1,5 @@
 #include "shell/structure/UnitManageClasse.h"
+#include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCLangue.h"
@@ -298,12 +299,19 @@ void TFormManageClasse::BitBtn1Click()
 
 void TFormManageClasse::addClass()
 {
+    const QString taken = QStringLiteral("Il existe une classe portant ce Nom ou ce Code.");
     if (m_classes.CodeOrLabelTaken(EditCode->text(), EditLibelle->text())) {
-        RefuseInput(QStringLiteral("Il existe une classe portant ce Nom ou ce Code."), MessageKind::Error, this);
+        RefuseInput(taken, MessageKind::Error, this);
         return;
     }
-    m_classes.Add(EditCode->text(), EditLibelle->text(), Entity::CurrentObject<TCNiveau>(ComboBoxNiveau)->GetCode(),
-                  Entity::CurrentObject<TCLangue>(ComboBoxLangue)->GetId(), chosenSerie());
+    const auto add = [&] {
+        m_classes.Add(EditCode->text(), EditLibelle->text(),
+                      Entity::CurrentObject<TCNiveau>(ComboBoxNiveau)->GetCode(),
+                      Entity::CurrentObject<TCLangue>(ComboBoxLangue)->GetId(), chosenSerie());
+        return true;
+    };
+    if (!SaveUnlessDuplicate(add, taken, MessageKind::Error, this))
+        return;
     PlaySuccessSound();
     Rafraichirtab();
     // The panel stays open with the level, series and language still chosen.
@@ -314,15 +322,17 @@ void TFormManageClasse::addClass()
 
 void TFormManageClasse::modifyClass()
 {
+    const QString taken = QStringLiteral("Il existe une classe portant ce nom.");
     if (m_classes.LabelTakenByOther(Code, EditLibelle->text())) {
-        RefuseInput(QStringLiteral("Il existe une classe portant ce nom."), MessageKind::Error, this);
+        RefuseInput(taken, MessageKind::Error, this);
         return;
     }
     const auto save = [&] {
         m_classes.Modify(*m_lue, EditLibelle->text(), Entity::CurrentObject<TCNiveau>(ComboBoxNiveau)->GetCode(),
                          Entity::CurrentObject<TCLangue>(ComboBoxLangue)->GetId(), chosenSerie());
     };
-    if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { showStored(); }, this))
+    if (!SaveUnlessDuplicate([&] { return m_fields.SaveUnlessChangedElsewhere(save, [this] { showStored(); }, this); },
+                             taken, MessageKind::Error, this))
         return;
     PlaySuccessSound();
     BitBtn8Click();

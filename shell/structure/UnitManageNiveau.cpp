@@ -1,4 +1,5 @@
 #include "shell/structure/UnitManageNiveau.h"
+#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCSection.h"
@@ -239,11 +240,17 @@ void TFormManageNiveau::addLevel()
 {
     const QString code = EditCode->text();
     const QString nom = EditNom->text();
+    const QString taken = QStringLiteral("Il existe un niveau portant ce Nom ou ce Code.");
     if (m_niveaux.NameOrCodeTaken(code, nom)) {
-        RefuseInput(QStringLiteral("Il existe un niveau portant ce Nom ou ce Code."), MessageKind::Error, this);
+        RefuseInput(taken, MessageKind::Error, this);
         return;
     }
-    m_niveaux.Add(code, nom, ordreCourant, chosenSectionId());
+    const auto add = [&] {
+        m_niveaux.Add(code, nom, ordreCourant, chosenSectionId());
+        return true;
+    };
+    if (!SaveUnlessDuplicate(add, taken, MessageKind::Error, this))
+        return;
     Rafraichirtab();
     // The panel stays open for the next level of the same section.
     EditNiveauPrecedent->setText(nom);
@@ -257,12 +264,16 @@ void TFormManageNiveau::addLevel()
 void TFormManageNiveau::modifyLevel()
 {
     const QString nom = EditNom->text();
+    const QString taken = QStringLiteral("Il existe un niveau portant ce nom.");
     if (m_niveaux.NameTakenByOther(Code, nom)) {
-        RefuseInput(QStringLiteral("Il existe un niveau portant ce nom."), MessageKind::Error, this);
+        RefuseInput(taken, MessageKind::Error, this);
         return;
     }
-    if (!m_fields.SaveUnlessChangedElsewhere([&] { m_niveaux.Modify(*m_lue, nom, chosenSectionId()); },
-                                             [this] { showStored(); }, this))
+    const auto save = [&] {
+        return m_fields.SaveUnlessChangedElsewhere([&] { m_niveaux.Modify(*m_lue, nom, chosenSectionId()); },
+                                                   [this] { showStored(); }, this);
+    };
+    if (!SaveUnlessDuplicate(save, taken, MessageKind::Error, this))
         return;
     m_lue.reset();
     PlaySuccessSound();

@@ -1,4 +1,5 @@
 #include "shell/structure/UniteEditExamen.h"
+#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/KVDataModuleU.h"
 #include "forms/ApplicationTitle.h"
@@ -98,18 +99,23 @@ void TFormEditExamen::BitBtn1Click()
         return;
     }
     const QString nom = Edit1->text();
+    const QString taken = Edit ? QStringLiteral("Il existe un autre examen avec ce nom.")
+                               : QStringLiteral("Il existe un examen avec ce nom.");
     if (m_examens.NameTaken(nom, Edit ? Id : -1)) {
-        RefuseInput(Edit ? QStringLiteral("Il existe un autre examen avec ce nom.")
-                         : QStringLiteral("Il existe un examen avec ce nom."),
-                    MessageKind::Error, this);
+        RefuseInput(taken, MessageKind::Error, this);
         KVDataModule->CloseAllDataSet();
         return;
     }
     try {
-        if (!Edit)
-            m_examens.Create(nom, series());
-        else if (!m_fields.SaveUnlessChangedElsewhere([&] { m_examens.Modify(*m_lue, nom, series()); },
-                                                      [this] { Charger(Id); }, this))
+        const auto save = [&] {
+            if (!Edit) {
+                m_examens.Create(nom, series());
+                return true;
+            }
+            return m_fields.SaveUnlessChangedElsewhere([&] { m_examens.Modify(*m_lue, nom, series()); },
+                                                       [this] { Charger(Id); }, this);
+        };
+        if (!SaveUnlessDuplicate(save, taken, MessageKind::Error, this))
             return;
     } catch (const AppError& error) {
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,

@@ -1,4 +1,5 @@
 #include "shell/structure/UniteEditSerie.h"
+#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/KVDataModuleU.h"
 #include "forms/FormWidgets.h"
@@ -44,18 +45,23 @@ void TEditSerieEditSerie::Charger(int num)
 void TEditSerieEditSerie::BitBtn1Click()
 {
     const QString nom = Edit1->text();
+    const QString taken = Edit ? QStringLiteral("Il existe une autre série avec ce nom.")
+                               : QStringLiteral("Il existe une série avec ce nom.");
     if (m_series.NameTaken(nom, Edit ? Id : -1)) {
-        RefuseInput(Edit ? QStringLiteral("Il existe une autre série avec ce nom.")
-                         : QStringLiteral("Il existe une série avec ce nom."),
-                    MessageKind::Error, this);
+        RefuseInput(taken, MessageKind::Error, this);
         KVDataModule->CloseAllDataSet();
         return;
     }
     try {
-        if (!Edit)
-            m_series.Create(nom);
-        else if (!m_fields.SaveUnlessChangedElsewhere([&] { m_series.Modify(*m_lue, nom); },
-                                                      [this] { Charger(Id); }, this))
+        const auto save = [&] {
+            if (!Edit) {
+                m_series.Create(nom);
+                return true;
+            }
+            return m_fields.SaveUnlessChangedElsewhere([&] { m_series.Modify(*m_lue, nom); },
+                                                       [this] { Charger(Id); }, this);
+        };
+        if (!SaveUnlessDuplicate(save, taken, MessageKind::Error, this))
             return;
     } catch (const AppError& error) {
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,

@@ -1,4 +1,5 @@
 #include "shell/structure/UniteSalle.h"
+#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "forms/FormWidgets.h"
@@ -147,7 +148,9 @@ void TFormSalle::save(const QString& nom, int capacite)
             RefuseInput(duplicateMessage, MessageKind::Warning, this);
             return;
         }
-        m_salles.Add(nom.trimmed(), capacite);
+        if (!SaveUnlessDuplicate([&] { m_salles.Add(nom.trimmed(), capacite); return true; }, duplicateMessage,
+                                 MessageKind::Warning, this))
+            return;
         PlaySuccessSound();
         Rafraichirtab();
         // The panel stays open for the next room.
@@ -160,8 +163,11 @@ void TFormSalle::save(const QString& nom, int capacite)
         RefuseInput(duplicateMessage, MessageKind::Error, this);
         return;
     }
-    if (!m_fields.SaveUnlessChangedElsewhere([&] { m_salles.Modify(*m_lue, nom, capacite); },
-                                             [&] { showStored(id); }, this))
+    const auto save = [&] {
+        return m_fields.SaveUnlessChangedElsewhere([&] { m_salles.Modify(*m_lue, nom, capacite); },
+                                                   [&] { showStored(id); }, this);
+    };
+    if (!SaveUnlessDuplicate(save, duplicateMessage, MessageKind::Error, this))
         return;
     m_lue.reset();
     PlaySuccessSound();

@@ -1,6 +1,7 @@
 #include "shell/tools/PhotoServiceData.h"
 #include "data/ui/DataSetExport.h"
 #include "data/KVDataModuleU.h"
+#include "platform/files/StagedFiles.h"
 #include "platform/sql/SqlRunner.h"
 
 #include <QDir>
@@ -44,8 +45,11 @@ SqlResult PhotoServiceData::Students() const
 void PhotoServiceData::WriteFiles(const QString& folder) const
 {
     const QDir dir(folder);
-    DataSetToJSONFile(Classes(), dir.filePath(QStringLiteral("classes.json")));
-    DataSetToJSONFile(Students(), dir.filePath(QStringLiteral("students.json")));
+    // The service reads the two lists together: both are replaced, or neither.
+    StagedFiles lists;
+    lists.write(dir.filePath(QStringLiteral("classes.json")), DataSetToJSONLines(Classes()));
+    lists.write(dir.filePath(QStringLiteral("students.json")), DataSetToJSONLines(Students()));
+    lists.publish();
 }
 
 QByteArray PhotoServiceData::RequestBody() const

@@ -17,7 +17,8 @@ public:
     SqlResult Students() const;
 
     // "classes.json" and "students.json" in the folder, one record per line,
-    // existing files replaced. Raises AppError when a file cannot be written.
+    // existing files replaced, both or neither. Raises AppError when a file
+    // cannot be written.
     void WriteFiles(const QString& folder) const;
 
     // The body sent to the service: {"classes": [...], "students": [...]}, UTF-8.

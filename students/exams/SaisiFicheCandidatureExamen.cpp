@@ -1,4 +1,5 @@
 #include "students/exams/SaisiFicheCandidatureExamen.h"
+#include "forms/DuplicateRefusal.h"
 
 #include "data/CVFonctions.h"
 #include "platform/ui/MessageDialogs.h"
@@ -68,8 +69,15 @@ void TFormSaisiFicheCandidatureExamen::BitBtn1Click()
     if (!MessageDialogs::Confirm(CandidaturesExamen::QuestionEnregistrement(*CEleveExamen, choix), this))
         return;
     try {
-        CandidaturesExamen::Enregistrer(m_session.Login, *CEleveExamen,
-                                        CandidaturesExamen::LibelleEnregistrement(*CEleveExamen, choix));
+        const auto save = [&] {
+            CandidaturesExamen::Enregistrer(m_session.Login, *CEleveExamen,
+                                            CandidaturesExamen::LibelleEnregistrement(*CEleveExamen, choix));
+            return true;
+        };
+        // Another workstation entered him for this exam a moment ago.
+        if (!SaveUnlessDuplicate(save, QStringLiteral("Cet élève est déjà candidat à cet examen."),
+                                 MessageKind::Error, this))
+            return;
     } catch (const std::exception& error) {
         MessageDialogs::Error(QStringLiteral("Une erreur est survenue : \r\n") + ErrorText(error), this);
         return;

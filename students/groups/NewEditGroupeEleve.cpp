@@ -1,4 +1,5 @@
 #include "students/groups/NewEditGroupeEleve.h"
+#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
@@ -43,11 +44,19 @@ void TFormEditGroupeEleve::BitBtn1Click()
             RefuseInput(refusal, MessageKind::Error, this);
             return;
         }
-        if (!UnGroupeEleve)
-            GestionGroupeEleve::Creer(nom, m_session.Login);
-        else if (!m_fields.SaveUnlessChangedElsewhere(
-                     [&] { GestionGroupeEleve::Renommer(*m_lue, nom, m_session.Login); },
-                     [this] { Charger(std::move(UnGroupeEleve)); }, this))
+        const auto save = [&] {
+            if (!UnGroupeEleve) {
+                GestionGroupeEleve::Creer(nom, m_session.Login);
+                return true;
+            }
+            return m_fields.SaveUnlessChangedElsewhere(
+                [&] { GestionGroupeEleve::Renommer(*m_lue, nom, m_session.Login); },
+                [this] { Charger(std::move(UnGroupeEleve)); }, this);
+        };
+        const auto taken = [&] {
+            return GestionGroupeEleve::VerifierNom(nom, UnGroupeEleve ? UnGroupeEleve->GetID() : 0);
+        };
+        if (!SaveUnlessDuplicate(save, taken, MessageKind::Error, this))
             return;
     } catch (const AppError& error) {
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, MessageKind::Error,

@@ -3,7 +3,7 @@
 #include "shell/ShellFixture.h"
 #include "shell/Upassword.h"
 #include "shell/admin/AttributionDroitsU.h"
-#include "shell/admin/RightsCatalogue.h"
+#include "data/RightsCatalogue.h"
 #include "support/ModalDriver.h"
 
 #include <QAction>

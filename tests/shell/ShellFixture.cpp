@@ -6,7 +6,7 @@
 #include "shell/AssistantConfigU.h"
 #include "shell/ProgramExit.h"
 #include "shell/Upassword.h"
-#include "shell/admin/RightsCatalogue.h"
+#include "data/RightsCatalogue.h"
 
 #include <QComboBox>
 #include <QFile>

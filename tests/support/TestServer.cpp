@@ -72,7 +72,7 @@ void TestServer::createYearDatabase(const QString& code)
     loadFile(name, QStringLiteral(ORVANE_SOURCE_DIR "/db/year.sql"));
 }
 
-void TestServer::loadFile(const QString& database, const QString& path)
+QString TestServer::loadFile(const QString& database, const QString& path)
 {
     if (!QFile::exists(path))
         throw AppError(QStringLiteral("Schéma introuvable: %1").arg(path));
@@ -85,6 +85,7 @@ void TestServer::loadFile(const QString& database, const QString& path)
     if (!client.waitForFinished(120000) || client.exitCode() != 0)
         throw AppError(QStringLiteral("Chargement de %1 impossible: %2")
                            .arg(path, QString::fromUtf8(client.readAllStandardError())));
+    return QString::fromUtf8(client.readAllStandardOutput());
 }
 
 void TestServer::emptyDatabase(const QString& database)

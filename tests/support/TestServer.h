@@ -32,8 +32,9 @@ public:
     // Runs a statement on the administration connection (no database selected).
     SqlResult exec(const QString& sql, const QVariantList& values = {});
 
-    // Loads a file of statements into a database with the server's client.
-    void loadFile(const QString& database, const QString& path);
+    // Loads a file of statements into a database with the server's client;
+    // gives what the client printed (the results of its queries).
+    QString loadFile(const QString& database, const QString& path);
 
 private:
     TestServer();

@@ -1,4 +1,5 @@
 #include "data/DataTestSupport.h"
+#include "support/YearBeforeItsKey.h"
 #include "data/entities/UniteCLangue.h"
 #include "data/ui/EntityCombos.h"
 #include "platform/sql/AppError.h"
@@ -24,6 +25,7 @@ TEST_F(UniteCLangueTest, FindByCodeIgnoresCaseAndRefusesTwoMatches)
     EXPECT_EQ(found->GetLibelle(), "Anglais");
     EXPECT_EQ(TCLangue::FindByCode("FR", Year), nullptr);
 
+    const YearBeforeItsKey upgradeNotLoaded("langue", "langue_code", "code");
     addLanguage("En", "English");
     try {
         TCLangue::FindByCode("EN", Year);

@@ -1,4 +1,5 @@
 #include "data/SchoolStructureTest.h"
+#include "support/YearBeforeItsKey.h"
 #include "data/entities/UniteCSection.h"
 #include "data/ui/EntityCombos.h"
 
@@ -56,6 +57,7 @@ TEST_F(UniteCSectionTest, LookupsIgnoreCaseAndRefuseTwoMatches)
     // A section whose language row is missing is found by no lookup.
     EXPECT_EQ(TCSection::FindByCode("ORP", Year), nullptr);
 
+    const YearBeforeItsKey upgradeNotLoaded("section", "section_code", "code");
     addSection("Fra", "Bilingue", french);
     expectRefusals({
         {[] { TCSection::FindByCode("FRA", Year); }, "Impossible de renvoyer un résultat unique."},

@@ -1,4 +1,5 @@
 #include "fees/setup/FeeSetupFixture.h"
+#include "support/RowHolder.h"
 
 #include "data/entities/UniteCFrais.h"
 #include "platform/sql/AppError.h"
@@ -129,6 +130,36 @@ TEST_F(FraisParNiveauTest, AFeeDeletedFromAnotherDeskIsNotGivenToTheLevel)
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 0);
+}
+
+// Two desks attach the same fee to a level at the same instant: the other
+// desk's transaction holds its link and its students' rows when ours is
+// validated, and commits while ours waits for the fee.
+TEST_F(FraisParNiveauTest, AFeeAttachedAtTwoDesksAtOnceIsLinkedOnceAndOwedOnce)
+{
+    auto form = openForm();
+    std::unique_ptr<RowHolder> otherDesk;
+    whenDialogOpens([&](QDialog& shown) {
+        auto& dialog = static_cast<TFormAddFraisToNiveau&>(shown);
+        dialog.ComboBoxFrais->setCurrentIndex(dialog.ComboBoxFrais->findText("Pension"));
+        otherDesk = std::make_unique<RowHolder>(
+            QList<RowHolder::Statement>{
+                {"SELECT id FROM frais WHERE id = ? FOR UPDATE", {pension.id}},
+                {"INSERT INTO frais_niveau (id_frais, code_niveau, optionnel) VALUES (?, '6E', '0')", {pension.id}},
+                {"INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant) SELECT E.mat, T.id, T.montant "
+                 "FROM eleve E INNER JOIN classe C ON C.code = E.idclasse INNER JOIN tranche T ON T.id_frais = ? "
+                 "WHERE C.niv = '6E'",
+                 {pension.id}}},
+            std::chrono::milliseconds(1500), RowHolder::Ending::Commit);
+        dialog.BitBtn1->click();
+    });
+    form->BitBtnAjouter->click();
+    otherDesk.reset();
+
+    EXPECT_EQ(lastMessage(), "Ce frais est déjà rattaché à ce niveau.");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau WHERE code_niveau = '6E' AND etat = 'V'"), 1);
+    for (const QString& mat : QStringList{"A1", "A2", "A3", "B1"})
+        EXPECT_EQ(rowsOf(mat), standard) << mat.toStdString();
 }
 
 TEST_F(FraisParNiveauTest, TheAddDialogOffersOnlyFeesWithoutAValidLink)

@@ -19,6 +19,8 @@ protected:
         addUser("caisse1", "Ateba");
         addUser("caisse2", "Bella");
         addUser("ancien", "Abega", "0");  // suspended: not listed
+        // The saver: active, holding "Création des utilisateurs".
+        grantRights(session.Login, {"USR_CREATION"});
         pension = addFee("Pension", {30000});
         tenue = addFee("Tenue", {8000});
         cantine = addFee("Cantine", {5000});
@@ -71,7 +73,7 @@ TEST_F(AuthVersementFormTest, WithoutAnyGrantNothingShowsTickedAndTheFormShowsWh
     // The form used to show every fee ticked here while the payment refused
     // them all: it shows what is stored, nothing.
     auto form = TFormAuthVersement::Prepare(session, nullptr);
-    EXPECT_EQ(form->ComboBoxUtilisateur->count(), 2);
+    EXPECT_EQ(form->ComboBoxUtilisateur->count(), 3); // the two cashiers and the saver
     EXPECT_EQ(form->ComboBoxUtilisateur->currentText(), "Ateba");
     EXPECT_EQ(listed(*form), (QStringList{"Pension:0", "Tenue:0", "Cantine:0"}));
     EXPECT_TRUE(TCFrais::GetFraisToPay("caisse1", "E001").isEmpty());
@@ -97,8 +99,8 @@ TEST_F(AuthVersementFormTest, WithoutAnyGrantNothingShowsTickedAndTheFormShowsWh
 
 TEST_F(AuthVersementFormTest, SavingReplacesOnlyTheSelectedUsersGrants)
 {
-    AuthVersement::Enregistrer("caisse1", {pension.id, tenue.id});
-    AuthVersement::Enregistrer("caisse2", {cantine.id});
+    AuthVersement::Enregistrer("caisse1", {pension.id, tenue.id}, session.Login);
+    AuthVersement::Enregistrer("caisse2", {cantine.id}, session.Login);
     auto form = TFormAuthVersement::Prepare(session, nullptr);
     EXPECT_EQ(listed(*form), (QStringList{"Pension:1", "Tenue:1", "Cantine:0"}));
 
@@ -115,11 +117,35 @@ TEST_F(AuthVersementFormTest, SavingReplacesOnlyTheSelectedUsersGrants)
     EXPECT_EQ(grants(), (QStringList{"caisse2 Cantine"}));
 }
 
+// Holding "Création des utilisateurs" alone, nobody takes the fees of a
+// cashier holding a right he lacks (the cashier could collect nothing
+// afterwards), nor sets anyone's once his own account is suspended.
+TEST_F(AuthVersementFormTest, FeesAreSetOnlyOnAccountsHoldingNoRightTheSaverLacks)
+{
+    AuthVersement::Enregistrer("caisse1", {pension.id, tenue.id}, session.Login);
+    grantRights("caisse1", {"VERSEMENT_AJOUT"});
+    auto form = TFormAuthVersement::Prepare(session, nullptr);
+    tick(*form, "Pension", false);
+    tick(*form, "Tenue", false);
+    form->ButtonEnregistrer->click();
+    EXPECT_TRUE(lastMessage().contains("L'utilisateur caisse1 détient des droits que vous n'avez pas ("))
+        << lastMessage().toStdString();
+
+    year("UPDATE utilisateur SET etat = '0' WHERE login = ?", {session.Login});
+    selectUser(*form, "Bella");
+    tick(*form, "Cantine", true);
+    form->ButtonEnregistrer->click();
+    EXPECT_TRUE(lastMessage().endsWith("Votre compte n'est plus actif : l'opération est refusée."))
+        << lastMessage().toStdString();
+    EXPECT_EQ(grants(), (QStringList{"caisse1 Pension", "caisse1 Tenue"}));
+    EXPECT_FALSE(dataModule->InTransaction());
+}
+
 TEST_F(AuthVersementFormTest, AFailedSaveKeepsTheFormerGrants)
 {
-    AuthVersement::Enregistrer("caisse1", {pension.id});
+    AuthVersement::Enregistrer("caisse1", {pension.id}, session.Login);
     // The grants of a fee are unique: the second insert fails after the delete.
-    EXPECT_THROW(AuthVersement::Enregistrer("caisse1", {tenue.id, tenue.id}), AppError);
+    EXPECT_THROW(AuthVersement::Enregistrer("caisse1", {tenue.id, tenue.id}, session.Login), AppError);
     EXPECT_EQ(grants(), (QStringList{"caisse1 Pension"}));
     EXPECT_FALSE(dataModule->InTransaction());
 }

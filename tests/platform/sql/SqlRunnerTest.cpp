@@ -48,7 +48,7 @@ TEST_F(SqlRunnerTest, ManyRowsGoInStatementsOfAtMostTheBatchSize)
     EXPECT_EQ(statements, 0);
     runner.insertRows(head, "(?, ?)", {{"FR", "a"}, {"EN", "b"}, {"DE", "c"}, {"ES", "d"}, {"IT", "e"}}, 2);
     EXPECT_EQ(statements, 3);
-    runner.insertRows(head, "(?, 'f')", {{"PT"}, {"NL"}});
+    runner.insertRows(head, "(?, UUID())", {{"PT"}, {"NL"}}); // the label unique, as its key wants
     EXPECT_EQ(statements, 4);
     SqlRunner::SetStatementObserver({});
     EXPECT_EQ(runner.run("SELECT code FROM langue ORDER BY id").column("code"),

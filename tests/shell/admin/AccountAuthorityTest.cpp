@@ -1,6 +1,6 @@
 #include "data/DataTransaction.h"
 #include "platform/sql/AppError.h"
-#include "shell/admin/AccountAuthority.h"
+#include "data/AccountAuthority.h"
 #include "shell/admin/AdministrationFixture.h"
 #include "shell/admin/AttributionDroitsU.h"
 #include "shell/admin/UserAccounts.h"
@@ -131,6 +131,7 @@ TEST_F(AccountAuthorityTest, TheWritesThemselvesRefuseAndWriteNothing)
         [] { UserRights::Replace(UserRights::Read("admin"), {"USR_CREATION"}, "chef"); },
         [] { UserAccounts::ResetPassword("admin", "nouveau1", "chef"); },
         [] { UserAccounts::SetActive("admin", false, "chef"); },
+        [] { UserAccounts::Save(AccountInput{"admin", "Pirate", "", "", false, true, {}}, "chef"); },
     };
     for (int index = 0; index < writes.size(); ++index) {
         EXPECT_THROW(RunInTransaction(writes.at(index)), AppError) << index;
@@ -140,6 +141,7 @@ TEST_F(AccountAuthorityTest, TheWritesThemselvesRefuseAndWriteNothing)
     EXPECT_EQ(storedRights("admin").size(), everyRight().size());
     EXPECT_EQ(passwordOf("admin"), adminPassword);
     EXPECT_EQ(stateOf("admin"), "1");
+    EXPECT_EQ(year("SELECT nom FROM utilisateur WHERE login = 'admin'").text("nom"), "Administrateur");
     EXPECT_TRUE(journalLines().isEmpty());
 
     // The administrator holding every right is not affected.
@@ -187,6 +189,98 @@ TEST_F(AccountAuthorityTest, RightsAreReadAsStoredWhenTheChangeIsMade)
         if (c.before.startsWith("DELETE FROM utilisateur"))
             addUser("commis", "commis1", "1", "0", "Commis Stagiaire");
     }
+}
+
+// A users list left open after the account was suspended, or its right
+// withdrawn, creates and renames nothing; the account is read as stored.
+TEST_F(AccountAuthorityTest, AccountsAreCreatedAndRenamedOnlyByAnActiveHolderOfTheRight)
+{
+    const AccountInput created{"caisse2", "Caissier Deux", "caisse22", "caisse22", false, false, {}};
+    const AccountInput renamed{"commis", "Commis Titulaire", "", "", false, true, {}};
+    const struct {
+        const char* what;
+        QString before;
+        QString refusal;
+    } cases[] = {
+        {"suspended", "UPDATE utilisateur SET etat = '0' WHERE login = 'chef'",
+         "Votre compte n'est plus actif : l'opération est refusée."},
+        {"right withdrawn", "DELETE FROM droits WHERE utilisateur = 'chef'",
+         "Vous n'avez plus le droit de gérer les utilisateurs : l'opération est refusée."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        year(c.before);
+        for (const AccountInput& input : {created, renamed}) {
+            try {
+                RunInTransaction([&] { UserAccounts::Save(input, "chef"); });
+                ADD_FAILURE() << "saved " << input.login.toStdString();
+            } catch (const AppError& error) {
+                EXPECT_EQ(error.message(), c.refusal);
+            }
+        }
+        EXPECT_EQ(year("SELECT COUNT(*) AS n FROM utilisateur WHERE login = 'caisse2'").value("n").toInt(), 0);
+        EXPECT_EQ(year("SELECT nom FROM utilisateur WHERE login = 'commis'").text("nom"), "Commis Stagiaire");
+        EXPECT_TRUE(journalLines().isEmpty());
+        year("UPDATE utilisateur SET etat = '1'");
+        year("INSERT INTO droits (utilisateur, droit) SELECT 'chef', 'USR_CREATION' FROM DUAL WHERE NOT EXISTS "
+             "(SELECT 1 FROM droits WHERE utilisateur = 'chef')");
+    }
+    RunInTransaction([&] {
+        UserAccounts::Save(created, "chef");
+        UserAccounts::Save(renamed, "chef");
+    });
+    EXPECT_EQ(journalLines(), QStringList({"chef | Ajout de l'utilisateur: caisse2 | Ajout",
+                                           "chef | Modification de l'utilisateur: commis | Modification"}));
+}
+
+// Without an active account holding "Création des utilisateurs", nobody could
+// manage users or rights from the program again.
+TEST_F(AccountAuthorityTest, TheLastActiveManagerKeepsHisRightAndStaysActive)
+{
+    year("DELETE FROM droits WHERE utilisateur = 'chef'");
+    QStringList allButManaging = everyRight();
+    allButManaging.removeAll("USR_CREATION");
+    const QList<std::function<void()>> writes = {
+        [&] { UserRights::Replace(UserRights::Read("admin"), allButManaging, "admin"); },
+        [] { UserAccounts::SetActive("admin", false, "admin"); },
+    };
+    for (const auto& write : writes) {
+        try {
+            RunInTransaction(write);
+            ADD_FAILURE() << "written";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.message(), AccountAuthority::LastManagerRefusal);
+        }
+    }
+    EXPECT_EQ(storedRights("admin").size(), everyRight().size());
+    EXPECT_EQ(stateOf("admin"), "1");
+
+    // Another active holder, and the right may go; a suspended one does not count.
+    year("INSERT INTO droits (utilisateur, droit) VALUES ('chef', 'USR_CREATION')");
+    year("UPDATE utilisateur SET etat = '0' WHERE login = 'chef'");
+    EXPECT_THROW(RunInTransaction(writes[1]), AppError);
+    year("UPDATE utilisateur SET etat = '1' WHERE login = 'chef'");
+    RunInTransaction(writes[0]);
+    EXPECT_FALSE(storedRights("admin").contains("USR_CREATION"));
+}
+
+// A name typed with a combining accent is stored as the same name typed
+// with the accented letter.
+TEST_F(AccountAuthorityTest, LoginsAndNamesAreStoredComposed)
+{
+    RunInTransaction([] {
+        UserAccounts::Save(AccountInput{QString::fromUtf8("jose\u0301"), QString::fromUtf8("Jose\u0301 Ngono"),
+                                        "secret1", "secret1", false, false, {}},
+                           "admin");
+    });
+    const SqlResult stored = year("SELECT login, nom FROM utilisateur WHERE nom LIKE 'Jos%'");
+    EXPECT_EQ(stored.text("login"), QString::fromUtf8("jos\u00e9"));
+    EXPECT_EQ(stored.text("nom"), QString::fromUtf8("Jos\u00e9 Ngono"));
+    RunInTransaction([] {
+        UserAccounts::Save(AccountInput{"commis", QString::fromUtf8("Ze\u0301phirin"), "", "", false, true, {}},
+                           "admin");
+    });
+    EXPECT_EQ(year("SELECT nom FROM utilisateur WHERE login = 'commis'").text("nom"), QString::fromUtf8("Z\u00e9phirin"));
 }
 
 // A year made when the first-run wizard gave its administrator eight rights:

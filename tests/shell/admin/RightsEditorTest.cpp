@@ -1,7 +1,7 @@
 #include "forms/ApplicationTitle.h"
 #include "shell/admin/AdministrationFixture.h"
 #include "shell/admin/AttributionDroitsU.h"
-#include "shell/admin/RightsCatalogue.h"
+#include "data/RightsCatalogue.h"
 #include "shell/admin/RightsRules.h"
 
 #include <QAction>

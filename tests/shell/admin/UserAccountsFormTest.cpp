@@ -5,6 +5,7 @@
 #include "shell/admin/AdministrationFixture.h"
 #include "shell/admin/EnregUserU.h"
 #include "shell/admin/ListeUtilisateursU.h"
+#include "shell/admin/UserAccounts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -246,6 +247,15 @@ TEST_F(UserAccountsFormTest, NewAccountIsCheckedThenSavedWithItsDigest)
                  "Il existe déjà un utilisateur ayant ce login. Veuillez le modifier."},
                 {" abc  ", "Nom", "secret", "secret", false, MessageKind::Warning,
                  "Veuillez entrer un login d'au moins quatre caractères."},
+                // Shown as "admin" in every list, or as another's login.
+                {QString::fromUtf8("admin\u200b"), "Nom", "secret", "secret", false, MessageKind::Warning,
+                 UserAccounts::InvisibleLoginMessage},
+                {QString::fromUtf8("ad\u00a0min"), "Nom", "secret", "secret", false, MessageKind::Warning,
+                 UserAccounts::InvisibleLoginMessage},
+                {QString::fromUtf8("\u202eadmin"), "Nom", "secret", "secret", false, MessageKind::Warning,
+                 UserAccounts::InvisibleLoginMessage},
+                {"cai\u0308sse1", "Nom", "secret", "secret", false, MessageKind::Error,
+                 "Il existe déjà un utilisateur ayant ce login. Veuillez le modifier."},
             };
             for (const Refusal& refusal : refusals) {
                 enterAccount(form, refusal.login, refusal.nom, refusal.password,
@@ -267,7 +277,7 @@ TEST_F(UserAccountsFormTest, NewAccountIsCheckedThenSavedWithItsDigest)
     });
     runCommand(listItem);
 
-    EXPECT_EQ(messages.size(), 10);
+    EXPECT_EQ(messages.size(), 14);
     const SqlResult rows = year("SELECT login, pass, etat, nom, is_enseignant FROM utilisateur "
                                 "WHERE login IN ('abcd', 'MAT001') ORDER BY login");
     ASSERT_EQ(rows.size(), 2);

@@ -26,6 +26,8 @@
 #include "shell/structure/StructureFixture.h"
 #include "shell/structure/UnitManageClasse.h"
 #include "shell/structure/UnitManageNiveau.h"
+#include "shell/structure/UniteSalle.h"
+#include "support/RowHolder.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,6 +65,7 @@ protected:
              {idFrais});
         addEleve("E1", "6A", "M", true);
         addUser("caissier", "secret");
+        grantRights("admin", {"USR_CREATION"});
         category = year("INSERT INTO catcharge (lib) VALUES ('Entretien')").lastInsertId.toInt();
     }
 
@@ -170,6 +173,79 @@ TEST_F(TwoWorkstationsTest, AnEditSavedOverAnotherDesksChangeIsRefusedThenSavesB
     }
 }
 
+// Desk B saves a name the form keeps unique while desk A's save of the same
+// name (blanks, case and accents aside) is under way: B's transaction holds
+// its row when A's check reads, and commits while A's insert waits on it.
+// The database refuses A's row, and A reads the form's own refusal.
+TEST_F(TwoWorkstationsTest, ANameSavedAtAnotherDeskAtTheSameInstantIsRefusedWithTheFormsMessage)
+{
+    std::unique_ptr<TFormSalle> rooms;
+    std::unique_ptr<TFormManageClasse> classes;
+    std::unique_ptr<TFBanque> banks;
+    std::unique_ptr<TFormManageNiveau> levels;
+    const struct {
+        const char* record;
+        std::function<void()> type;  // desk A opens the form and types
+        const char* otherDesk;       // desk B's row of the same name
+        std::function<void()> save;
+        QString refusal;
+        const char* stored;          // rows of that name once both saved
+    } cases[] = {
+        {"new room",
+         [&] {
+             rooms = std::make_unique<TFormSalle>(session);
+             rooms->BitBtnNouveau->click();
+             rooms->EditNom->setText("Salle 1");
+             rooms->JvValidateEditCapacite->setText("40");
+         },
+         "INSERT INTO salle (nom, capacite) VALUES ('SALLE1', 30)", [&] { rooms->BitBtnValider->click(); },
+         "Il existe une salle portant ce nom.", "SELECT COUNT(*) FROM salle"},
+        {"new class",
+         [&] {
+             classes = std::make_unique<TFormManageClasse>(session);
+             classes->BitBtn3->click();
+             classes->EditCode->setText("6B");
+             classes->EditLibelle->setText("Sixième B");
+             choose(classes->ComboBoxNiveau, "Sixième");
+             choose(classes->ComboBoxLangue, "Français");
+         },
+         "INSERT INTO classe (code, lib, niv) VALUES ('6C', 'SIXIEME B', '6E')", [&] { classes->BitBtn1->click(); },
+         "Il existe une classe portant ce Nom ou ce Code.",
+         "SELECT COUNT(*) FROM classe WHERE code IN ('6B', '6C')"},
+        {"new bank",
+         [&] {
+             banks = std::make_unique<TFBanque>(session);
+             banks->BitBtnNouveau->click();
+             banks->EditNom->setText("AFRI LAND");
+             banks->EditNumeroCompte->setText("0010");
+         },
+         "INSERT INTO banque (nom, numero_compte) VALUES ('Afriland', '0009')", [&] { banks->BitBtnValider->click(); },
+         "Il existe une banque portant ce Nom ou ayant ce numéro de compte.",
+         "SELECT COUNT(*) FROM banque WHERE nom LIKE 'AFRI%'"},
+        {"renamed level",
+         [&] {
+             levels = std::make_unique<TFormManageNiveau>(session);
+             levels->DBGrid1->locate("code", "6E");
+             levels->BitBtnModifier->click();
+             levels->EditNom->setText("Cinquième");
+         },
+         "INSERT INTO niveau (code, nom, ordre, id_section) VALUES ('5E', 'cinquieme', 2, NULL)",
+         [&] { levels->BitBtnValider->click(); }, "Il existe un niveau portant ce nom.",
+         "SELECT COUNT(*) FROM niveau WHERE nom LIKE 'cinqui%'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        messages.clear();
+        c.type();
+        {
+            RowHolder otherDesk({{c.otherDesk, {}}}, std::chrono::milliseconds(1000), RowHolder::Ending::Commit);
+            c.save();
+        }
+        EXPECT_EQ(messageTexts(), QStringList{c.refusal});
+        EXPECT_EQ(year(c.stored).value(0, 0).toInt(), 1) << "B's row alone";
+    }
+}
+
 TEST_F(TwoWorkstationsTest, ARowNamingARecordDeletedMeanwhileIsRefusedAndNothingIsWritten)
 {
     // Desk B deletes the named record after desk A's form listed it; A's save
@@ -213,9 +289,9 @@ TEST_F(TwoWorkstationsTest, ARowNamingARecordDeletedMeanwhileIsRefusedAndNothing
          [&] { ParametrageFraisParEleve::AjouterFrais(pension, {"E1", "AWA", "Marie"}, Year, "admin"); },
          feeGone, "SELECT id FROM tranche_eleve"},
         {"fee a cashier may collect", "DELETE FROM frais",
-         [&] { AuthVersement::Enregistrer("caissier", {idFrais}); }, feeGone, "SELECT id_frais FROM auth_frais"},
+         [&] { AuthVersement::Enregistrer("caissier", {idFrais}, "admin"); }, feeGone, "SELECT id_frais FROM auth_frais"},
         {"fees of a cashier deleted", "DELETE FROM utilisateur WHERE login = 'caissier'",
-         [&] { AuthVersement::Enregistrer(*cashierAsRead, {}); },
+         [&] { AuthVersement::Enregistrer(*cashierAsRead, {}, "admin"); },
          "Cet utilisateur n'existe plus : il a été supprimé depuis un autre poste.", "SELECT id_frais FROM auth_frais"},
     };
     for (const auto& c : cases) {

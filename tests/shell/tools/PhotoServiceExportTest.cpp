@@ -147,7 +147,8 @@ TEST_F(PhotoServiceExportTest, SavedFilesHoldTheClassesAndStudentsAsValidJson)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(PhotoServiceExportTest, AListNamedByALinkIsNotWrittenThroughIt)
+// The lists are written both or neither: the service reads them together.
+TEST_F(PhotoServiceExportTest, AListNamedByALinkIsNotWrittenThroughItAndTheOtherIsNotWrittenAlone)
 {
     addSchool();
     QTemporaryDir elsewhere;
@@ -156,7 +157,7 @@ TEST_F(PhotoServiceExportTest, AListNamedByALinkIsNotWrittenThroughIt)
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
     kept.write("garde");
     kept.close();
-    const QString link = QDir(target.path()).filePath("classes.json");
+    const QString link = QDir(target.path()).filePath("students.json");
     ASSERT_TRUE(QFile::link(other, link));
 
     TFormGenerateDataForORVANEPhotoFrame form;
@@ -164,6 +165,7 @@ TEST_F(PhotoServiceExportTest, AListNamedByALinkIsNotWrittenThroughIt)
     form.BitBtn1->click();
     EXPECT_EQ(messageTexts(), QStringList{"Le fichier " + link + " est un lien symbolique : rien n'est écrit à travers lui."});
     EXPECT_EQ(fileBytes(other), "garde");
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"students.json"});
 }
 
 TEST_F(PhotoServiceExportTest, TheBodyIsBuiltWithoutAWindowAndParsesWhole)

@@ -1,4 +1,5 @@
 #include "fees/accounts/FeeIdList.h"
+#include "support/YearBeforeItsKey.h"
 #include "fees/accounts/PaymentTotals.h"
 #include "fees/payments/engine/OpenFees.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
@@ -7,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+
+#include <memory>
 
 namespace {
 
@@ -167,7 +170,10 @@ protected:
         owe("E002", pension);
         owe("E004", autre);
 
-        // Tenue linked twice to 6E; the canteen optional; the last fee's link withdrawn.
+        // Tenue linked twice to 6E, as in a year made before the key that
+        // refuses it; the canteen optional; the last fee's link withdrawn.
+        beforeTheKey = std::make_unique<YearBeforeItsKey>("frais_niveau", "frais_niveau_valide",
+                                                          "code_niveau, id_frais, lien_valide");
         year("INSERT INTO frais_niveau (id_frais, code_niveau) VALUES (?, '6E')", {tenue.id});
         year("UPDATE frais_niveau SET optionnel = '1' WHERE id = ?", {cantine.link});
         year("UPDATE frais_niveau SET etat = 'A' WHERE id = ?", {retire.link});
@@ -192,6 +198,8 @@ protected:
         receipt("00004/12", "E002", "V", {{rowsTenue[0], "5000"}, {rowsBus[0], "5000"}});
         receipt("00005/12", "E002", "A", {{rowsTenue[1], "2000"}});
     }
+
+    std::unique_ptr<YearBeforeItsKey> beforeTheKey;
 
     void reduce(const Fee& fee, const QString& motif)
     {

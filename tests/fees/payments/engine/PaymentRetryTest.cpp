@@ -1,7 +1,7 @@
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
 #include "fees/payments/OneFeeOwedFixture.h"
-#include "fees/payments/RowHolder.h"
+#include "support/RowHolder.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "fees/payments/engine/PaymentRecords.h"
 

@@ -1,7 +1,7 @@
 #include "data/LockWait.h"
 #include "fees/accounts/PaymentErrors.h"
 #include "fees/payments/OneFeeOwedFixture.h"
-#include "fees/payments/RowHolder.h"
+#include "support/RowHolder.h"
 #include "fees/payments/engine/ListeVersements.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/sql/ServerErrorText.h"

@@ -14,14 +14,29 @@
 
 // Another workstation holding a row locked: its own connection in its own
 // thread (a connection belongs to the thread that opened it), which locks the
-// row, then lets it go after a while, or when the case ends.
+// row, then lets it go after a while, or when the case ends. Or the same
+// workstation's write, committed at that moment.
 class RowHolder {
 public:
+    // A bound statement the other workstation runs.
+    struct Statement {
+        QString sql;
+        QVariantList values;
+    };
+    // How its transaction ends, once held.
+    enum class Ending { RollBack, Commit };
+
     RowHolder(const QString& lockSql, const QVariantList& values, std::chrono::milliseconds holdFor)
+        : RowHolder({{lockSql, values}}, holdFor, Ending::RollBack)
+    {
+    }
+    // Another workstation's whole write: its statements in one transaction,
+    // held open for a while (the case meanwhile runs its own save), then ended.
+    RowHolder(const QList<Statement>& statements, std::chrono::milliseconds holdFor, Ending ending)
     {
         std::promise<void> locked;
         std::future<void> ready = locked.get_future();
-        m_thread = std::thread([this, lockSql, values, holdFor, &locked] {
+        m_thread = std::thread([this, statements, holdFor, ending, &locked] {
             const QString name = QStringLiteral("RowHolder-") + QUuid::createUuid().toString();
             {
                 // Plain Qt here: the program's own statement helpers serve the main thread.
@@ -34,16 +49,21 @@ public:
                 db.setPassword(settings.password);
                 db.open();
                 db.transaction();
-                QSqlQuery query(db);
-                query.prepare(lockSql);
-                for (const QVariant& value : values)
-                    query.addBindValue(value);
-                query.exec();
-                query.finish();
+                for (const Statement& statement : statements) {
+                    QSqlQuery query(db);
+                    query.prepare(statement.sql);
+                    for (const QVariant& value : statement.values)
+                        query.addBindValue(value);
+                    query.exec();
+                    query.finish();
+                }
                 locked.set_value();
                 std::unique_lock<std::mutex> lock(m_mutex);
                 m_release.wait_for(lock, holdFor, [this] { return m_stop; });
-                db.rollback();
+                if (ending == Ending::Commit)
+                    db.commit();
+                else
+                    db.rollback();
                 db.close();
             }
             QSqlDatabase::removeDatabase(name);

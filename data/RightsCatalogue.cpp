@@ -1,4 +1,4 @@
-#include "shell/admin/RightsCatalogue.h"
+#include "data/RightsCatalogue.h"
 
 namespace {
 

@@ -1,10 +1,8 @@
-#include "shell/admin/AccountAuthority.h"
+#include "data/AccountAuthority.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordLock.h"
-#include "data/entities/UniteCUtilisateur.h"
+#include "data/RightsCatalogue.h"
 #include "platform/sql/AppError.h"
-#include "shell/admin/RightsCatalogue.h"
-#include "shell/admin/UserRights.h"
 
 namespace {
 
@@ -31,6 +29,18 @@ QString captionsOf(const QStringList& keys)
 
 } // namespace
 
+QStringList AccountAuthority::StoredRights(const QString& login)
+{
+    const SqlResult rows = KVDataModule->Year().run(
+        QStringLiteral("SELECT droit FROM droits WHERE utilisateur = ? ORDER BY id"), {login});
+    QStringList rights;
+    for (const QVariant& droit : rows.column(QStringLiteral("droit"))) {
+        if (!rights.contains(droit.toString()))
+            rights.append(droit.toString());
+    }
+    return rights;
+}
+
 QStringList AccountAuthority::Missing(const QStringList& held, const QStringList& wanted)
 {
     QStringList missing;
@@ -53,6 +63,27 @@ void AccountAuthority::Check(const QString& actor, const QString& target, const 
         throw AppError(*refused);
 }
 
+void AccountAuthority::CheckCreation(const QString& actor)
+{
+    // No account is named: only the actor's own standing counts.
+    Check(actor, QString());
+}
+
+void AccountAuthority::KeepAnotherManager(const QString& target)
+{
+    const SqlResult holders = KVDataModule->Year().run(
+        QStringLiteral("SELECT U.login = ? AS is_target FROM utilisateur U\n"
+                       "INNER JOIN droits D ON D.utilisateur = U.login AND D.droit = ?\n"
+                       "WHERE U.etat = ? ORDER BY U.login FOR UPDATE"),
+        {target, ManagingRight, ActiveState});
+    bool targetHolds = false;
+    bool anotherHolds = false;
+    for (int row = 0; row < holders.size(); ++row)
+        (holders.value(row, "is_target").toInt() == 1 ? targetHolds : anotherHolds) = true;
+    if (targetHolds && !anotherHolds)
+        throw AppError(LastManagerRefusal);
+}
+
 std::optional<QString> AccountAuthority::refusal(const QString& actor, const QString& target,
                                                  const QStringList& given, bool lock)
 {
@@ -68,19 +99,22 @@ std::optional<QString> AccountAuthority::refusal(const QString& actor, const QSt
     bool targetFound = false;
     for (int row = 0; row < accounts.size(); ++row) {
         if (accounts.value(row, "is_actor").toInt() == 1)
-            actorActive = TCUtilisateur::IsActiveState(accounts.text(row, "etat"));
+            actorActive = accounts.text(row, "etat") == ActiveState;
         if (accounts.value(row, "is_target").toInt() == 1)
             targetFound = true;
     }
     if (!actorActive)
         return QStringLiteral("Votre compte n'est plus actif : l'opération est refusée.");
-    if (!targetFound)
+    const bool creation = target.isEmpty();
+    if (!creation && !targetFound)
         return RecordLock::DeletedElsewhere(QStringLiteral("Cet utilisateur"));
 
-    const QStringList held = UserRights::Load(actor);
+    const QStringList held = StoredRights(actor);
     if (!held.contains(ManagingRight))
         return QStringLiteral("Vous n'avez plus le droit de gérer les utilisateurs : l'opération est refusée.");
-    if (const QStringList lacked = Missing(held, UserRights::Load(target)); !lacked.isEmpty())
+    if (creation)
+        return std::nullopt;
+    if (const QStringList lacked = Missing(held, StoredRights(target)); !lacked.isEmpty())
         return QStringLiteral("L'utilisateur ") + target
                + QStringLiteral(" détient des droits que vous n'avez pas (") + captionsOf(lacked)
                + QStringLiteral(") : vous ne pouvez pas modifier son compte.");

@@ -1,0 +1,13 @@
+#include "data/DuplicateKey.h"
+
+namespace {
+
+// The server's "Duplicate entry ... for key ...".
+constexpr int duplicateEntry = 1062;
+
+} // namespace
+
+bool IsDuplicateKey(const AppError& error)
+{
+    return error.serverCode() == duplicateEntry;
+}
