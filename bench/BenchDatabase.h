@@ -15,6 +15,7 @@
 #include "data/SessionRights.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlRunner.h"
+#include "support/TestServerMark.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -61,12 +62,17 @@ inline SqlRunner Admin()
     return SqlRunner(admin);
 }
 
-// Drops and creates the year's database, then loads the schema with the client.
+// Drops and creates the year's database, then loads the schema with the
+// client; on a server that may be a school's (TestServerMark), refuses first.
 inline void RebuildYearDatabase(const QString& year, const QString& schema,
                                 const QString& client = QStringLiteral("mariadb"))
 {
     const QString database = YearDatabaseName(year);
     const SqlRunner admin = Admin();
+    const ConnectionSettings server = AdminSettings(QString());
+    const QString refusal = TestServerMark::Claim(admin, server.server + QLatin1Char(':') + server.port);
+    if (!refusal.isEmpty())
+        throw AppError(refusal);
     admin.run(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database));
     admin.run(QStringLiteral("CREATE DATABASE `%1`").arg(database));
     const ConnectionSettings s = AdminSettings(database);

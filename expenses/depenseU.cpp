@@ -192,7 +192,8 @@ void Tdepense::BitBtn1Click()
 {
     Tenregdepense entry(m_session, this);
     RunGuarded(this, [&] {
-        entry.Prepare(1);
+        if (!entry.Prepare(1))
+            return;
         ShowModal(entry);
         // The expenses just entered join the list.
         rafraichtab();

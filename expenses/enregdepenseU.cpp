@@ -12,6 +12,7 @@
 #include "forms/FeeSetupWidgets.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
 #include "platform/ui/TypedDateEdit.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 
@@ -112,7 +113,7 @@ void Tenregdepense::buildWidgets()
             [this](int row, int column, int, int) { cellSelected(row, column); });
 }
 
-void Tenregdepense::Prepare(int appel)
+bool Tenregdepense::Prepare(int appel)
 {
     call = appel;
     ncol = 1;
@@ -122,6 +123,12 @@ void Tenregdepense::Prepare(int appel)
     {
         QSignalBlocker blocker(ComboBoxCategories);
         TCCategorieCharge::LoadComboBox(ComboBoxCategories, m_session.Annee, false);
+    }
+    // No expense can be entered before its categories exist: the user learns
+    // where they are made, before the form.
+    if (ComboBoxCategories->count() == 0) {
+        MessageDialogs::Warning(AucuneCategorie, parentWidget());
+        return false;
     }
     {
         QSignalBlocker blocker(ChargeReguliereCheckBox);
@@ -133,6 +140,7 @@ void Tenregdepense::Prepare(int appel)
     const bool mayWrite = MayWriteExpenses(m_session);
     BitBtn1->setEnabled(mayWrite);
     setWindowTitle(ExpenseCaption(QStringLiteral(" -- Enregistrement des Dépenses")));
+    return true;
 }
 
 void Tenregdepense::refreshListCharge()

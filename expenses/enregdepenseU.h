@@ -33,7 +33,12 @@ public:
 
     // The form as its openers show it; call: 0 from the main menu, 1 from
     // the consultation (which reloads its list once this form is closed).
-    void Prepare(int appel);
+    // False, the user told where to create them, when the year has no
+    // expense category: the form is then not to be shown.
+    bool Prepare(int appel);
+    static inline const QString AucuneCategorie = QStringLiteral(
+        "Aucune catégorie de charge n'est enregistrée.\r\nCréez d'abord les catégories de charge (Dépenses > "
+        "Paramétrer > Catégories de charge), puis leurs charges (Dépenses > Paramétrer > Charges).");
 
     int call = 0;
     int ncol = 1;  // column of the last editable cell selected

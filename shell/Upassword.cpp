@@ -125,7 +125,29 @@ void TPassword::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     PeutFermer = false;
     NbTentativesConnexion = 0;
+    // After a logout: start-up has just listed them at the first showing.
+    if (Deconnexion)
+        refreshYears();
     CenterForm(this);
+}
+
+void TPassword::refreshYears()
+{
+    try {
+        const QList<SchoolYearRow> years = StartUp::ListYears();
+        KVDataModule->CloseKorvalinConnection();
+        const QSignalBlocker blocker(ComboBoxAnnees);
+        ComboBoxAnnees->clear();
+        for (const SchoolYearRow& year : years) {
+            ComboBoxAnnees->addItem(year.code);
+            // Opening the next year makes this one a former year.
+            if (year.code == m_shownYear)
+                Accueil->SetYear(year.code, year.active);
+        }
+        ComboBoxAnnees->setCurrentIndex(ComboBoxAnnees->findText(m_shownYear));
+    } catch (const AppError& error) {
+        MessageDialogs::Error(QStringLiteral("Une erreur est survenue : \r\n") + error.message(), this);
+    }
 }
 
 void TPassword::closeEvent(QCloseEvent* event)

@@ -50,6 +50,10 @@ protected:
 private:
     bool runWizard();
     void selectYear(const QString& code);
+    // Lists the years as the central database holds them now (a year opened
+    // by tools/new-year.sh since the last showing included); the year shown
+    // stays selected, with its state as it stands.
+    void refreshYears();
 
     QString m_shownYear; // the year whose database the year connection names
 };

@@ -2,11 +2,12 @@
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/PasswordDigest.h"
+#include "data/RightsCatalogue.h"
 #include "data/SchoolYear.h"
 #include "data/entities/UniteCUtilisateur.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlTransaction.h"
-#include "data/RightsCatalogue.h"
+#include "shell/admin/EstablishmentSettings.h"
 #include "shell/admin/UserRights.h"
 
 namespace {
@@ -105,11 +106,14 @@ void WizardSetup::saveYearRows(const QString& yearCode, const std::optional<Wiza
         const bool configurationIsEmpty =
             year.run(QStringLiteral("SELECT nom_fr FROM configuration FOR UPDATE")).isEmpty();
         if (establishment && configurationIsEmpty) {
+            // With the age limits "Paramètres globaux" shows from the start:
+            // left empty, they would be shown and not applied.
             year.run(QStringLiteral("INSERT INTO CONFIGURATION(nom_fr, devise_fr, localisation, "
-                                    "telephone, fax, adresse) VALUES(?, ?, ?, ?, ?, ?)"),
+                                    "telephone, fax, adresse, age_min, age_max) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
                      {establishment->nom.trimmed(), establishment->devise,
                       establishment->localisation, establishment->telephone, establishment->fax,
-                      establishment->adresse});
+                      establishment->adresse, EstablishmentSettings::DefaultAgeMin,
+                      EstablishmentSettings::DefaultAgeMax});
         }
         if (administrator)
             saveAdministrator(yearCode, *administrator);

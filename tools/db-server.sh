@@ -9,6 +9,9 @@
 #   tools/db-server.sh create-central   (re)create the central database from db/
 #   tools/db-server.sh create-year CODE (re)create the year database of CODE (2011/2012)
 #   tools/db-server.sh sql              open a client on it
+#   tools/db-server.sh mark-test        mark it as a server of the tests (they
+#                                       refuse one holding orvane or a year
+#                                       database without that mark)
 #
 # Two accounts: the program's (ORVANE_DB_USER), holding only what the program
 # needs on orvane and the year databases, as db/README.md grants it on a
@@ -136,7 +139,11 @@ case "${1:-}" in
     [ -f "$ROOT/db/year-data.sql" ] && files+=("$ROOT/db/year-data.sql")
     recreate "$name" "${files[@]}" ;;
   sql) shift; admin_client "$@" ;;
+  mark-test)
+    is_up || { echo "Le serveur privé ($DIR, port $PORT) ne répond pas : démarrez-le d'abord." >&2; exit 1; }
+    admin_client -e "CREATE DATABASE IF NOT EXISTS orvane_test_server"
+    echo "Serveur $DIR (port $PORT) marqué comme serveur de tests : les tests y suppriment et recréent orvane et les bases d'années." ;;
   env)
     echo "export ORVANE_DB_HOST=127.0.0.1 ORVANE_DB_PORT=$PORT ORVANE_DB_USER=$APP_USER ORVANE_DB_PASSWORD=$APP_PASSWORD ORVANE_DB_SOCKET=$SOCKET ORVANE_DB_ADMIN_USER=$ADMIN_USER ORVANE_DB_ADMIN_PASSWORD=$ADMIN_PASSWORD" ;;
-  *) echo "usage: $0 start|stop|status|create-central|create-year CODE|sql|env" >&2; exit 2 ;;
+  *) echo "usage: $0 start|stop|status|create-central|create-year CODE|sql|env|mark-test" >&2; exit 2 ;;
 esac

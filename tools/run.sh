@@ -20,6 +20,11 @@ eval "$("$ROOT/tools/db-server.sh" env)"
 exists() {
   [ -n "$("$ROOT/tools/db-server.sh" sql -N -e "SHOW DATABASES LIKE '$1'")" ]
 }
+# A server the tests have marked is theirs: they drop its databases.
+if exists orvane_test_server; then
+  echo "Attention : ce serveur ($ORVANE_DB_PORT) porte la marque des tests, qui suppriment ses bases à chaque" \
+       "passage ; pour garder des données, choisissez un autre ORVANE_DB_DIR et ORVANE_DB_PORT." >&2
+fi
 year=$(date +%Y)
 code="$year/$((year + 1))"
 if [ "${1:-}" = "--fresh" ] || ! exists orvane; then

@@ -12,6 +12,9 @@ class SqlResult;
 // A bank, or the local cash desk (id 1), that a receipt's money went to (table banque).
 class TCBanque {
 public:
+    // The school's own cash desk: money taken there has no bank slip.
+    static constexpr int CaisseLocaleId = 1;
+
     explicit TCBanque(const QString& nom);
     TCBanque(int id, const QString& nom);
     TCBanque(const TCBanque& banque) = default;

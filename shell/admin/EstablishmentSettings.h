@@ -14,6 +14,11 @@
 // reads, checks and writes it. Texts are keyed by column name.
 class EstablishmentSettings {
 public:
+    // The age limits of a new student the form shows while none is stored;
+    // the first-run wizard stores them, so that those shown are those applied.
+    static constexpr int DefaultAgeMin = 8;
+    static constexpr int DefaultAgeMax = 30;
+
     // The text columns the form writes, in the order of the statement.
     static const QStringList& SavedTextColumns();
 

@@ -223,8 +223,10 @@ void TParametresEtablissementF::Fill(const SqlResult& configuration, const QStri
     showPicture(ImageSignature, configuration.value(QStringLiteral("signature_responsable")));
     const QVariant ageMin = configuration.value(QStringLiteral("age_min"));
     const QVariant ageMax = configuration.value(QStringLiteral("age_max"));
-    JvValidateEditAgeMin->setText(ageMin.isNull() ? QStringLiteral("8") : ageMin.toString());
-    JvValidateEditAgeMax->setText(ageMax.isNull() ? QStringLiteral("30") : ageMax.toString());
+    JvValidateEditAgeMin->setText(
+        ageMin.isNull() ? QString::number(EstablishmentSettings::DefaultAgeMin) : ageMin.toString());
+    JvValidateEditAgeMax->setText(
+        ageMax.isNull() ? QString::number(EstablishmentSettings::DefaultAgeMax) : ageMax.toString());
 }
 
 void TParametresEtablissementF::bindSavedFields()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RecordAsRead.h"
+#include "data/entities/UniteCBanque.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -12,7 +13,7 @@ public:
     enum class Statut { Actif = 0, Inactif = 1, Tout = 2 };
     enum class DeleteRefusal { None, LocalCashDesk, ValidReceipts };
 
-    static constexpr int LocalCashDeskId = 1;
+    static constexpr int LocalCashDeskId = TCBanque::CaisseLocaleId;
     static inline const QString Domaine = QStringLiteral("Gestion des elements de base");
 
     explicit ManageBanque(QString login = {});

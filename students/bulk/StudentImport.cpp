@@ -18,6 +18,22 @@ namespace {
 // Rows written together: a few statements per this many students instead of
 // a few per student, while the progress still moves.
 constexpr int rowsPerWrite = 250;
+// The rows named at the end of the summary, the others counted: a message
+// box stays readable for a whole class without dates.
+constexpr int rowsNamed = 30;
+
+// The rows that took the default birth date, which no cell of the workbook
+// shows: the user learns which students to correct.
+QString defaultDateRows(const QStringList& rows)
+{
+    if (rows.isEmpty())
+        return {};
+    QStringList named = rows.mid(0, rowsNamed);
+    if (rows.size() > rowsNamed)
+        named.append(QStringLiteral("et %1 autres").arg(rows.size() - rowsNamed));
+    return QStringLiteral("\r\nDate de naissance vide, enregistrée au ") + StudentImportCheck::DateParDefaut
+           + QStringLiteral(" : ") + named.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
 
 } // namespace
 
@@ -121,6 +137,10 @@ void StudentImport::writeAccepted(QList<const StudentImportRow*>& accepted, std:
     InsertStudentRows(students, m_request.login);
     for (const StudentDetails& student : std::as_const(students))
         count.matricules.append(student.Matricule);
+    for (const StudentImportRow* row : std::as_const(accepted)) {
+        if (row->dateNaissance.isEmpty())
+            count.dateParDefaut.append(QStringLiteral("ligne %1 (%2)").arg(row->ligne).arg(row->nomComplet().trimmed()));
+    }
     count.importes += int(accepted.size());
     accepted.clear();
 }
@@ -160,5 +180,5 @@ QString StudentImport::Summary(const StudentImportCount& count)
 {
     return QStringLiteral("Total: ") + QString::number(count.importes + count.ignores)
            + QStringLiteral("\r\nImportés: ") + QString::number(count.importes) + QStringLiteral("\r\nIgnoré: ")
-           + QString::number(count.ignores);
+           + QString::number(count.ignores) + defaultDateRows(count.dateParDefaut);
 }

@@ -29,6 +29,9 @@ struct StudentImportCount {
     int importes = 0;
     int ignores = 0;
     QStringList matricules; // written, in row order
+    // The rows written whose birth date was empty and took the default one:
+    // "ligne 4 (ONANA Paul)", in row order.
+    QStringList dateParDefaut;
 };
 
 // Raised when the user stops an import that was writing: nothing was kept.
@@ -61,7 +64,8 @@ public:
 
     const QList<StudentImportRow>& rows() const { return m_rows; }
 
-    // "Total: n\r\nImportés: i\r\nIgnoré: s", the summary shown at the end.
+    // "Total: n\r\nImportés: i\r\nIgnoré: s", the summary shown at the end,
+    // then the rows written with the default birth date, when there are any.
     static QString Summary(const StudentImportCount& count);
 
 private:

@@ -332,6 +332,31 @@ TEST_F(LoginTest, LoggingOutAndInWorksAfterTheServerEndedTheSessions)
     EXPECT_EQ(messages.size(), 1); // the logout's question only
 }
 
+// A year opened while the program runs (tools/new-year.sh) is offered at the
+// next login; the year the user left is then a former year.
+TEST_F(LoginTest, AYearOpenedMeanwhileIsListedAfterLogout)
+{
+    addUser("admin", "a");
+    login("admin", "a");
+    createOtherYear("2012/2013");
+    central("UPDATE annee_scolaire SET active = '0'");
+    addYear("2012/2013", true);
+    accueil->FichierDeconnexionMenuItemClick();
+    ASSERT_TRUE(password->isVisible());
+    QStringList listed;
+    for (int i = 0; i < password->ComboBoxAnnees->count(); ++i)
+        listed.append(password->ComboBoxAnnees->itemText(i));
+    EXPECT_EQ(listed, QStringList({Year, "2012/2013"}));
+    EXPECT_EQ(password->ComboBoxAnnees->currentText(), Year);
+    EXPECT_EQ(accueil->Annee, Year);
+    EXPECT_FALSE(accueil->AnneeActive);
+
+    password->ComboBoxAnnees->setCurrentText("2012/2013");
+    EXPECT_EQ(accueil->Annee, "2012/2013");
+    EXPECT_TRUE(accueil->AnneeActive);
+    EXPECT_EQ(messages.size(), 1); // the logout's question only
+}
+
 TEST_F(LoginTest, RefusedLogoutChangesNothing)
 {
     addUser("admin", "a");

@@ -47,7 +47,9 @@ TEST_F(RecordCommandsTest, EachMenuItemOpensItsFormOrSaysWhatIsMissing)
         {"Rpartitiondesfraisparniveau1", "TSelectNiv", ""},
         {"Catgoriesdecharge1", "Tcategoriechrg", ""},
         {"Charge1", "TCharge", ""},
-        {"MenuDepenseEnregistrer", "Tenregdepense", ""},
+        // No expense before its categories: where to make them, before any form.
+        {"MenuDepenseEnregistrer", "", "Aucune catégorie de charge n'est enregistrée.\r\nCréez d'abord les "
+                                       "catégories de charge (Dépenses > Paramétrer > Catégories de charge)"},
         {"MenuDepenseConsulter", "Tdepense", ""},
         {"Dpenses2", "Tidepense", ""},
         {"Bilan1", "TFormParamImpressionBIlanEntreesSorties", ""},
@@ -62,6 +64,7 @@ TEST_F(RecordCommandsTest, EachMenuItemOpensItsFormOrSaysWhatIsMissing)
         if (*command.message) {
             EXPECT_TRUE(lastMessage().startsWith(QString::fromUtf8(command.message)))
                 << command.item << " " << lastMessage().toStdString();
+            EXPECT_EQ(messages.size(), 1) << command.item;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "shell/ShellFixture.h"
 #include "shell/Upassword.h"
 #include "shell/WizardSetup.h"
+#include "shell/admin/ParametresEtablissementU.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -145,6 +146,29 @@ TEST_F(WizardTest, FullRunInstallsTheYearTheSchoolAndTheAdministrator)
     EXPECT_EQ(accueil->Login, "admin");
     EXPECT_EQ(accueil->Pass, UserPasswordDigest("secret"));
     EXPECT_TRUE(journal().isEmpty());
+}
+
+// The age limits "Paramètres globaux" shows from the start are the ones the
+// checks apply: a student older than the limit shown is refused.
+TEST_F(WizardTest, AgeLimitsTheSettingsFormShowsAreStoredAndApplied)
+{
+    walkToLastPage();
+    next();
+    ASSERT_TRUE(wizard->OK);
+    TParametresEtablissementF form;
+    form.Open(Year);
+    const SqlResult limits = year("SELECT age_min, age_max FROM configuration");
+    EXPECT_EQ(limits.text("age_min"), form.JvValidateEditAgeMin->text());
+    EXPECT_EQ(limits.text("age_max"), form.JvValidateEditAgeMax->text());
+    const int thisYear = GetServerDateTime().date().year();
+    const int oldest = form.JvValidateEditAgeMax->text().toInt();
+    const int youngest = form.JvValidateEditAgeMin->text().toInt();
+    QString message;
+    EXPECT_FALSE(CheckStudentAge(message, QDate(thisYear - oldest - 1, 6, 1)));
+    EXPECT_EQ(message, "Elève trop vieux");
+    EXPECT_FALSE(CheckStudentAge(message, QDate(thisYear - youngest + 1, 6, 1)));
+    EXPECT_EQ(message, "Elève trop jeune");
+    EXPECT_TRUE(CheckStudentAge(message, QDate(thisYear - oldest, 6, 1)));
 }
 
 TEST_F(WizardTest, YearWhoseDatabaseIsMissingKeepsTheYearPage)

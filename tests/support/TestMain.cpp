@@ -1,5 +1,6 @@
 // Test entry: a QApplication (offscreen in CI) around GoogleTest.
 #include "shell/FormOpeners.h"
+#include "support/TestServer.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,5 +12,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     InstallFormOpeners();
     ::testing::InitGoogleTest(&argc, argv);
+    // A server that may be a school's is refused before any case runs.
+    TestServer::instance();
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #include "support/TestServer.h"
+#include "support/TestServerMark.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
 #include "platform/sql/AppError.h"
@@ -8,9 +9,30 @@
 #include <QProcess>
 #include <QSqlDatabase>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 const QString adminConnection = QStringLiteral("TestServerAdmin");
+
+// Ends the program with a clear refusal unless the server is the tests' own
+// (TestServerMark); every change made here claims it first. Raises AppError
+// when the server cannot be reached.
+void claim(const QString& host, const QString& port)
+{
+    static bool claimed = false;
+    if (claimed)
+        return;
+    const QString refusal = TestServerMark::Claim(SqlRunner(adminConnection), host + QLatin1Char(':') + port);
+    if (!refusal.isEmpty()) {
+        // Every case would meet the same server: one clear word, then stop.
+        std::fprintf(stderr, "\n%s\n", refusal.toLocal8Bit().constData());
+        std::fflush(stderr);
+        std::_Exit(2);
+    }
+    claimed = true;
+}
 
 QString setting(const char* name, const QString& fallback)
 {
@@ -35,6 +57,12 @@ TestServer::TestServer()
       m_adminPassword(setting("ORVANE_DB_ADMIN_PASSWORD", QStringLiteral("orvane_admin")))
 {
     ApplyConnectionSettings(adminConnection, adminSettings(QString()));
+    // A server that may be a school's is refused before anything runs on it.
+    try {
+        claim(m_host, m_port);
+    } catch (const AppError&) {
+        // Not reachable: the cases that need it say so.
+    }
 }
 
 ConnectionSettings TestServer::settings(const QString& database) const
@@ -49,6 +77,7 @@ ConnectionSettings TestServer::adminSettings(const QString& database) const
 
 SqlResult TestServer::exec(const QString& sql, const QVariantList& values)
 {
+    claim(m_host, m_port);
     return SqlRunner(adminConnection).run(sql, values);
 }
 
@@ -74,6 +103,7 @@ void TestServer::createYearDatabase(const QString& code)
 
 QString TestServer::loadFile(const QString& database, const QString& path)
 {
+    claim(m_host, m_port);
     if (!QFile::exists(path))
         throw AppError(QStringLiteral("Schéma introuvable: %1").arg(path));
     QProcess client;
@@ -90,6 +120,7 @@ QString TestServer::loadFile(const QString& database, const QString& path)
 
 void TestServer::emptyDatabase(const QString& database)
 {
+    claim(m_host, m_port);
     SqlRunner admin(adminConnection);
     const SqlResult tables = admin.run(
         QStringLiteral("SELECT table_name AS name, auto_increment AS next_id "

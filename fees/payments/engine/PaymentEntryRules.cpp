@@ -34,12 +34,21 @@ Cents LoadReduction(const QString& matricule, const QString& listeIdFrais)
     return ToCents(ReductionListeFrais(matricule, listeIdFrais));
 }
 
+QString BankRefusal(const BankEntry& banque)
+{
+    if (!banque.active)
+        return {};
+    if (!banque.banqueChoisie || (banque.reference.trimmed().isEmpty() && !banque.caisse))
+        return BanqueManquante;
+    return {};
+}
+
 QString SaveRefusal(Cents montant, Cents resteAVerser, const BankEntry& banque)
 {
     if (montant > resteAVerser)
         return MontantTropEleve;
-    if (banque.active && (banque.reference.trimmed().isEmpty() || !banque.banqueChoisie))
-        return BanqueManquante;
+    if (const QString refusal = BankRefusal(banque); !refusal.isEmpty())
+        return refusal;
     if (montant == 0)
         return VersementNul;
     return {};
@@ -55,6 +64,25 @@ bool ReductionAllowed(bool hasRight, const QString& reductionApresVersement, Cen
 bool AsksFirstPaymentConfirmation(const QString& reductionApresVersement, Cents dejaVerse)
 {
     return reductionApresVersement == QLatin1String("0") && dejaVerse == 0;
+}
+
+bool OwesOnlyFeesNotCollectable(const QString& matricule, const QString& listeIdFrais)
+{
+    const QList<int> collectable = ParseFeeIdList(listeIdFrais);
+    if (collectable.isEmpty())
+        return true;
+    if (!LoadOpenFees(matricule, collectable).isEmpty())
+        return false;
+    // Every fee of his, collectable or not: one of them open is one he may not collect.
+    QList<int> his;
+    const SqlResult fees = KVDataModule->Year().run(
+        QStringLiteral("SELECT DISTINCT T.id_frais FROM tranche T "
+                       "INNER JOIN tranche_eleve TE ON TE.id_tranche = T.id AND TE.etat = 'V' "
+                       "WHERE TE.mat_eleve = ?"),
+        {matricule});
+    for (int row = 0; row < fees.size(); ++row)
+        his.append(fees.value(row, "id_frais").toInt());
+    return !LoadOpenFees(matricule, his).isEmpty();
 }
 
 QString NothingToRecord(const QString& matricule, const QString& listeIdFrais)

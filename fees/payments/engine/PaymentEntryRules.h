@@ -16,7 +16,13 @@ namespace PaymentEntryRules {
 inline const QString MontantTropEleve =
     QStringLiteral("Le montant du versement doit être inférieur ou égale au reste à payer.");
 inline const QString BanqueManquante = QStringLiteral(
-    "Vous n'avez sélectionné une banque ou saisi le numéro de référence du reçu de la banque.");
+    "Vous n'avez pas sélectionné une banque ou saisi le numéro de référence du reçu de la banque.");
+inline const QString FraisNonAutorises = QStringLiteral(
+    "Vous n'êtes pas autorisé à percevoir les frais restants pour cet élève.\r\nContactez votre administrateur "
+    "pour qu'il vérifie qu'il a paramétré les frais que vous avez le droit de percevoir avec votre compte");
+inline const QString AucunMotifReduction = QStringLiteral(
+    "Aucun motif de réduction n'est enregistré.\r\nCréez d'abord les motifs de réduction : Paramètres > "
+    "Paramétrer les motifs de réduction.");
 inline const QString VersementNul =
     QStringLiteral("Operation annullée.\r\nImpossible d'enregistrer un versement nul.");
 inline const QString ConfirmationPremierVersement =
@@ -61,12 +67,25 @@ Cents LoadReduction(const QString& matricule, const QString& listeIdFrais);
 struct BankEntry {
     bool active = false;
     bool banqueChoisie = false;
+    bool caisse = false;  // the one chosen is the school's own cash desk
     QString reference;
 };
+
+// The bank group's refusal (BanqueManquante), empty when it passes: a bank
+// must be chosen, and a deposit reference given for a bank. Money taken at the
+// school's own cash desk has no bank slip: its receipt's number stands for it,
+// as when payments do not go to several banks.
+QString BankRefusal(const BankEntry& banque);
 
 // The first of the save's own checks that refuses (amount above what remains,
 // bank or reference missing, nothing paid), empty when they all pass.
 QString SaveRefusal(Cents montant, Cents resteAVerser, const BankEntry& banque);
+
+// Whether the cashier may take nothing from him: none of the fees he may
+// collect (listeIdFrais, possibly empty) is open, while he still owes on
+// another; he is then told FraisNonAutorises rather than shown a form where
+// nothing remains.
+bool OwesOnlyFeesNotCollectable(const QString& matricule, const QString& listeIdFrais);
 
 // Whether a reduction may still be applied: the user holds the right, and
 // reductions may change after a payment or nothing has been paid yet.

@@ -97,12 +97,10 @@ bool Versement(QWidget* owner, const StudentSession& session, const EleveInscrit
     if (session.HasRight(QStringLiteral("PARAMETRE_FRAIS_PAR_ELEVE")))
         ouvrirFraisParEleve(owner, session, eleve, QStringLiteral(" -- Paramétrage des frais par élève"), true);
     const QString ids = FraisAPercevoir(session, eleve);
-    if (ids.isEmpty()) {
-        MessageDialogs::Warning(
-            QStringLiteral("Vous n'êtes pas autorisé à percevoir les frais restants pour cet élève.\r\nContactez "
-                           "votre administrateur pour qu'il vérifie qu'il a paramétré les frais que vous avez le "
-                           "droit de percevoir avec votre compte"),
-            owner);
+    // The fees he may collect from him are paid up, and others remain: the
+    // same word as when he may collect none of them.
+    if (PaymentEntryRules::OwesOnlyFeesNotCollectable(eleve.mat, ids)) {
+        MessageDialogs::Warning(PaymentEntryRules::FraisNonAutorises, owner);
         return false;
     }
     auto form = std::make_unique<TVersementPensionArbitraire>(session, owner);

@@ -3,6 +3,7 @@
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCBanque.h"
 #include "data/UnitParametres.h"
+#include "data/ui/EntityCombos.h"
 #include "fees/payments/forms/PaymentAmountEdit.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
 #include "forms/FeeSetupWidgets.h"
@@ -64,6 +65,17 @@ void LoadBankChoice(const QString& annee, QGroupBox* box, QComboBox* banques, QL
         DisableBankChoice(box, banques, reference);
     else
         banques->setCurrentIndex(0);
+}
+
+PaymentEntryRules::BankEntry ChosenBank(QGroupBox* box, QComboBox* banques, QLineEdit* reference)
+{
+    PaymentEntryRules::BankEntry banque;
+    banque.active = box->isEnabled();
+    const auto chosen = Entity::CurrentObject<TCBanque>(banques);
+    banque.banqueChoisie = chosen != nullptr;
+    banque.caisse = chosen && chosen->GetID() == TCBanque::CaisseLocaleId;
+    banque.reference = reference->text();
+    return banque;
 }
 
 void DisableBankChoice(QGroupBox* box, QComboBox* banques, QLineEdit* reference)

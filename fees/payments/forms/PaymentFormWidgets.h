@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fees/payments/engine/PaymentEntryRules.h"
+
 #include <QColor>
 #include <QString>
 
@@ -21,6 +23,9 @@ QGroupBox* NamedGroup(QWidget* parent, const QString& title, const QString& name
 // exists; otherwise cleared and disabled, the cash desk taking the money.
 void LoadBankChoice(const QString& annee, QGroupBox* box, QComboBox* banques, QLineEdit* reference);
 void DisableBankChoice(QGroupBox* box, QComboBox* banques, QLineEdit* reference);
+
+// What the box holds, as the bank check reads it (PaymentEntryRules::BankRefusal).
+PaymentEntryRules::BankEntry ChosenBank(QGroupBox* box, QComboBox* banques, QLineEdit* reference);
 
 // That box built, "Banque :" and "N° Ref. :" over the bank list and the deposit
 // reference, disabled until LoadBankChoice decides; returns the box.

@@ -38,8 +38,6 @@ namespace {
 const QString ConfirmationGroupe =
     QStringLiteral("Une fois ce versement validé, il ne sera plus possible de réduire les frais pour un elève de "
                    "ce groupe\r\nConfirmez-vous ce versement?");
-const QString BanqueOuReference = QStringLiteral(
-    "Vous n'avez pas sélectionné une banque ou saisi le numéro de référence du reçu de la banque.");
 const QString EchecGroupe = QStringLiteral("Opération annulée, Une erreur est survenue :\r\n");
 const QString AucunEleve = QStringLiteral("Aucun élève dans ce groupe");
 
@@ -180,9 +178,10 @@ bool TFormVersementParGroupe::passesChecks(Cents montant, Cents reste)
     if (JvValidateEditMontantDejaVerser->Value() == 0
         && !MessageDialogs::Confirm(ConfirmationGroupe, this))
         return false;
-    if (GroupBoxBanque->isEnabled()
-        && (EditReferenceBanque->text().trimmed().isEmpty() || ComboBoxBanque->currentIndex() < 0)) {
-        MessageDialogs::Warning(BanqueOuReference, this);
+    const QString bankRefusal =
+        BankRefusal(ChosenBank(GroupBoxBanque, ComboBoxBanque, EditReferenceBanque));
+    if (!bankRefusal.isEmpty()) {
+        MessageDialogs::Warning(bankRefusal, this);
         return false;
     }
     return true;

@@ -167,11 +167,7 @@ void TVersementPensionArbitraire::grantReduction(const TCFrais& frais, const TCM
 
 BankEntry TVersementPensionArbitraire::bankEntry() const
 {
-    BankEntry banque;
-    banque.active = GroupBoxBanque->isEnabled();
-    banque.banqueChoisie = Entity::CurrentObject<TCBanque>(ComboBoxBanque) != nullptr;
-    banque.reference = EditReferenceBanque->text();
-    return banque;
+    return ChosenBank(GroupBoxBanque, ComboBoxBanque, EditReferenceBanque);
 }
 
 bool TVersementPensionArbitraire::passesSaveChecks(Cents montant)
@@ -299,7 +295,15 @@ void TVersementPensionArbitraire::BitBtn3Click()
 
 void TVersementPensionArbitraire::connectEvents()
 {
-    connect(CheckBoxNewReduction, &QCheckBox::toggled, this, [this] { CheckBoxNewReductionClick(); });
+    connect(CheckBoxNewReduction, &QCheckBox::toggled, this, [this](bool ticked) {
+        // Without a reason there is nothing to apply: the cashier learns where they are made.
+        if (ticked && ComboBoxMotifReduction->count() == 0) {
+            MessageDialogs::Warning(AucunMotifReduction, this);
+            CheckBoxNewReduction->setChecked(false);
+            return;
+        }
+        CheckBoxNewReductionClick();
+    });
     // The cashier's choices only: filling a list is no change.
     connect(ComboBoxFraisReduction, &QComboBox::activated, this, [this] { ComboBoxFraisReductionChange(); });
     connect(ComboBoxMotifReduction, &QComboBox::activated, this, [this] { ComboBoxMotifReductionChange(); });

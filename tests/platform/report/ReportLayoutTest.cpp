@@ -70,7 +70,9 @@ TEST(ReportLayoutTest, NestedGroupsPrintTheirHeadersFootersAndSums)
 
     // Printing order: a level's footer closes before its section's footer.
     QStringList order;
-    for (const ReportPrintedBand& band : report.prepare().pages[0].bands)
+    // Kept whole: a loop over a part of the temporary would read freed pages.
+    const ReportDocument printed = report.prepare();
+    for (const ReportPrintedBand& band : printed.pages[0].bands)
         order.append(band.name);
     EXPECT_EQ(order.mid(0, 6), QStringList({section.name(), level.name(), detail.name(), detail.name(),
                                             levelFooter.name(), level.name()}));

@@ -184,7 +184,7 @@ TEST_F(ImportEleveFromExcelTest, ALongListTakesConsecutiveMatriculesBesideOneAlr
     QList<QStringList> list;
     QStringList expected;
     for (int r = 1; r <= rows; ++r) {
-        list.append({QStringLiteral("NOM%1").arg(r), QStringLiteral("Jean")});
+        list.append({QStringLiteral("NOM%1").arg(r), QStringLiteral("Jean"), "m", "05/03/2008"});
         expected.append(QStringLiteral("C%1 NOM%2").arg(r < 3 ? r : r + 1, 4, 10, QLatin1Char('0')).arg(r));
     }
     import(workbook(list), withoutMatricule, "6B");
@@ -202,10 +202,19 @@ TEST_F(ImportEleveFromExcelTest, ALongListTakesConsecutiveMatriculesBesideOneAlr
     EXPECT_EQ(effectif("6B"), rows);
 }
 
-TEST_F(ImportEleveFromExcelTest, AnEmptyBirthDateIsStoredAsTheDateItWasCheckedAs)
+TEST_F(ImportEleveFromExcelTest, AnEmptyBirthDateIsStoredAsTheDateItWasCheckedAsAndItsRowsAreNamed)
 {
-    import(workbook({{"12A010", "ONANA", "Paul", "", ""}}));
-    import(workbook({{"MBIA", "Rose", "f", ""}}), withoutMatricule);
+    import(workbook({{"12A009", "ABENA", "Luc", "M", "05/03/2008"}, {"12A010", "ONANA", "Paul", "", ""}}));
+    EXPECT_EQ(messageTexts(), QStringList{"Total: 2\r\nImportés: 2\r\nIgnoré: 0\r\nDate de naissance vide, "
+                                          "enregistrée au 28/02/1990 : ligne 2 (ONANA Paul)."});
+    QList<QStringList> undated;
+    for (int row = 1; row <= 32; ++row)
+        undated.append({QStringLiteral("NOM%1").arg(row), "Rose", "f", ""});
+    import(workbook(undated), withoutMatricule);
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts()[0].endsWith("ligne 29 (NOM29 Rose), ligne 30 (NOM30 Rose), et 2 autres."))
+        << messageTexts()[0].toStdString();
+    EXPECT_TRUE(messageTexts()[0].contains(" : ligne 1 (NOM1 Rose), ligne 2 (NOM2 Rose),"));
     EXPECT_EQ(student("12A010")["dnais"].toDate(), QDate(1990, 2, 28));
     EXPECT_EQ(student("IMP0001")["dnais"].toDate(), QDate(1990, 2, 28));
     EXPECT_EQ(student("IMP0001")["sexe"].toString(), "F");
@@ -214,7 +223,8 @@ TEST_F(ImportEleveFromExcelTest, AnEmptyBirthDateIsStoredAsTheDateItWasCheckedAs
 TEST_F(ImportEleveFromExcelTest, EmptyOptionalCellsAreStoredAsEmptyTextsNotNull)
 {
     import(workbook({{"12A010", "ONANA"}, {"12A011", "MBIA", "  ", " ", "", "  "}}));
-    ASSERT_EQ(messageTexts(), QStringList{"Total: 2\r\nImportés: 2\r\nIgnoré: 0"});
+    ASSERT_EQ(messageTexts(), QStringList{"Total: 2\r\nImportés: 2\r\nIgnoré: 0\r\nDate de naissance vide, "
+                                          "enregistrée au 28/02/1990 : ligne 1 (ONANA), ligne 2 (MBIA)."});
     EXPECT_EQ(textsNotEmpty("12A010"), QStringList());
     EXPECT_EQ(textsNotEmpty("12A011"), QStringList());
     import(workbook({{"BELLO"}}), withoutMatricule);
@@ -359,7 +369,10 @@ TEST_F(ImportEleveFromExcelTest, AClassDeletedAtAnotherDeskOnceChosenKeepsNothin
 TEST_F(ImportEleveFromExcelTest, TheDuplicateQuestionAnsweredBothWays)
 {
     addStudent({"12A900", "NKOU LOU", "Jean", "5A"});
-    const QList<QStringList> rows{{"ABENA", "Marie"}, {"nkoulou", "Jean"}, {"AB ENA", "Marie"}, {"BELLO", "Ali"}};
+    const QList<QStringList> rows{{"ABENA", "Marie", "f", "05/03/2008"},
+                                  {"nkoulou", "Jean", "m", "05/03/2008"},
+                                  {"AB ENA", "Marie", "f", "05/03/2008"},
+                                  {"BELLO", "Ali", "m", "05/03/2008"}};
 
     // Ignoring duplicates asks nothing.
     import(workbook(rows), withoutMatricule, "6A", "Oui");

@@ -3,6 +3,7 @@
 
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCGroupeEleve.h"
+#include "fees/payments/engine/PaymentEntryRules.h"
 #include "fees/payments/forms/ListInscActions.h"
 #include "fees/payments/forms/listinscU.h"
 #include "fees/payments/forms/UniteVersementPensionArbitraire.h"
@@ -223,6 +224,27 @@ TEST_F(ListInscTest, PaymentIsRefusedWhenTheUserMayCollectNoneOfTheFees)
     EXPECT_EQ(messages, (QStringList{"Vous n'êtes pas autorisé à percevoir les frais restants pour cet élève.\r\n"
                                      "Contactez votre administrateur pour qu'il vérifie qu'il a paramétré les frais "
                                      "que vous avez le droit de percevoir avec votre compte"}));
+    EXPECT_TRUE(driver.opened.isEmpty());
+}
+
+// He may collect only a fee the student has paid up, and another remains: the
+// same word as when he may collect none, not a form where nothing remains.
+TEST_F(ListInscTest, PaymentIsRefusedWhenTheFeesTheUserMayCollectArePaidUp)
+{
+    student("A001", "MBALLA", "Paul", "6EA");
+    const Fee tenue = addFee("Tenue", "5000", 1, {"5000"});
+    owe("A001", tenue);
+    owe("A001", addFee("Pension", "20000", 2, {"20000"}));
+    pay(request("A001", 5000, ids({tenue})));
+    year("INSERT INTO utilisateur (login, pass, nom) VALUES ('caisse2', SHA1('x'), 'Caissier Deux')");
+    year("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (?, 'caisse2')", {tenue.id});
+    grantRights("caisse2", {SessionRights::Payment});
+    session.Login = "caisse2";
+    ModalDriver driver;
+    auto form = picker(4);
+    ASSERT_EQ(listed(*form), QStringList{"A001"});
+    form->DBGrid1DblClick();
+    EXPECT_EQ(messages, QStringList{PaymentEntryRules::FraisNonAutorises});
     EXPECT_TRUE(driver.opened.isEmpty());
 }
 

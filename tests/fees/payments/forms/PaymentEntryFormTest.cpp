@@ -206,6 +206,23 @@ TEST_F(PaymentEntryFormTest, SaveChecksRefuseInTheirOrderAndWriteNothing)
     EXPECT_EQ(recu.text("montant_du_versement"), "70000");
 }
 
+// Money taken at the school's own cash desk has no bank slip: its receipt's
+// number stands for the reference, as without several banks.
+TEST_F(PaymentEntryFormTest, CashAtTheSchoolsDeskNeedsNoBankSlip)
+{
+    setParameter(ParamPlusieursBanques, "1");
+    const auto form = openForm();
+    form->ComboBoxBanque->setCurrentIndex(form->ComboBoxBanque->findText("Caisse"));
+    form->EditReferenceBanque->clear();
+    save(*form, "20000");
+    EXPECT_EQ(messages, QStringList{ConfirmationPremierVersement});
+    EXPECT_FALSE(form->isVisible());
+    const SqlResult recu = year("SELECT numero, id_banque, numero_quitancier FROM recu");
+    ASSERT_EQ(recu.size(), 1);
+    EXPECT_EQ(recu.text("id_banque"), "1");
+    EXPECT_EQ(recu.text("numero_quitancier"), recu.text("numero"));
+}
+
 TEST_F(PaymentEntryFormTest, GoodSaveRecordsThePaymentPlaysAndPreviewsOneReceipt)
 {
     const auto form = openForm();
@@ -528,6 +545,19 @@ TEST_F(PaymentEntryFormTest, ReductionBoxIsOfferedByRightParameterAndWhatWasPaid
                                  static_cast<QWidget*>(form->BitBtnAppliquerNewReduction)})
             EXPECT_EQ(control->isEnabled(), c.controlsOnTick) << trace << control->objectName().toStdString();
     }
+}
+
+// Without any reason the box has nothing to apply: the cashier is told where
+// reasons are made, and the box stays unticked.
+TEST_F(PaymentEntryFormTest, TickingTheReductionBoxBeforeAnyReasonExistsSaysWhereToCreateThem)
+{
+    const auto form = openForm();
+    ASSERT_TRUE(form->CheckBoxNewReduction->isEnabled());
+    form->CheckBoxNewReduction->click();
+    EXPECT_EQ(messages, QStringList{AucunMotifReduction});
+    EXPECT_TRUE(AucunMotifReduction.contains("Paramètres > Paramétrer les motifs de réduction"));
+    EXPECT_FALSE(form->CheckBoxNewReduction->isChecked());
+    EXPECT_FALSE(form->ComboBoxMotifReduction->isEnabled());
 }
 
 } // namespace

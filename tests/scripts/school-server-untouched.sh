@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The test command must never touch a school's server. On private servers of
+# its own (tools/db-server.sh in temporary folders):
+#  1. a server set up as tools/run.sh leaves a school (orvane listing the
+#     current year, its year database with the establishment row): every test
+#     program and benchmark of the suite, pointed at it, stops with the
+#     refusal, and the server holds exactly what it held;
+#  2. a fresh server is marked and taken by a test program, then taken again
+#     by a second run of it (what a developer's own test server meets).
+#
+#   school-server-untouched.sh ROOT ONE_PROGRAM PROGRAM... --bench YEAR_DATASET PAYMENT_SOAK
+set -euo pipefail
+ROOT=$1
+ONE_PROGRAM=$2
+shift 2
+programs=()
+while [ "$1" != --bench ]; do programs+=("$1"); shift; done
+YEAR_DATASET=$2
+PAYMENT_SOAK=$3
+
+work=$(mktemp -d)
+started=()
+cleanup() {
+  local dir
+  for dir in "${started[@]}"; do ORVANE_DB_DIR=$dir "$ROOT/tools/db-server.sh" stop || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "ECHEC : $*" >&2; exit 1; }
+
+# A port nobody listens on, from a random start: other developers run this
+# beside their own servers.
+free_port() {
+  local port=$((20000 + RANDOM % 20000)) tries
+  for tries in $(seq 1 200); do
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then echo "$port"; return 0; fi
+    port=$((port + 1))
+  done
+  return 1
+}
+
+# Starts a private server in $work/$1 and points ORVANE_DB_* at it; another
+# port is tried when one was taken meanwhile.
+start_server() {
+  export ORVANE_DB_DIR=$work/$1 ORVANE_DB_PORT
+  started+=("$ORVANE_DB_DIR")
+  local try
+  for try in 1 2 3; do
+    ORVANE_DB_PORT=$(free_port)
+    if "$ROOT/tools/db-server.sh" start >"$work/start-$1.log" 2>&1; then
+      eval "$("$ROOT/tools/db-server.sh" env)"
+      return 0
+    fi
+    "$ROOT/tools/db-server.sh" stop >/dev/null 2>&1 || true
+  done
+  cat "$work/start-$1.log" >&2
+  fail "le serveur privé $1 n'a pas démarré"
+}
+sql() { "$ROOT/tools/db-server.sh" sql -N -e "$1"; }
+
+# 1. A school's server.
+start_server school
+year=$(date +%Y)
+code="$year/$((year + 1))"
+db="bd_${year}_$((year + 1))"
+"$ROOT/tools/db-server.sh" create-central
+"$ROOT/tools/db-server.sh" create-year "$code"
+sql "INSERT INTO orvane.annee_scolaire (code, active, date_debut, nom_etablissement)
+     VALUES ('$code', '1', CURDATE(), 'Lycée de Nordville');
+     INSERT INTO \`$db\`.configuration (nom_fr, ville) VALUES ('Lycée de Nordville', 'Nordville');"
+state() {
+  sql "SELECT GROUP_CONCAT(SCHEMA_NAME ORDER BY SCHEMA_NAME) FROM information_schema.SCHEMATA;
+       SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA IN ('orvane', '$db');
+       SELECT code, active, nom_etablissement FROM orvane.annee_scolaire;
+       SELECT nom_fr, ville, age_min, age_max FROM \`$db\`.configuration;"
+}
+before=$(state)
+refusal="Serveur 127.0.0.1:$ORVANE_DB_PORT refusé pour les tests"
+
+run_refused() {
+  local output status=0
+  output=$("$@" 2>&1) || status=$?
+  [ "$status" != 0 ] || fail "$* a réussi sur le serveur d'un établissement"
+  grep -q "$refusal" <<<"$output" || { echo "$output" | tail -20 >&2; fail "$* ne dit pas qu'il refuse le serveur"; }
+}
+for program in "${programs[@]}"; do
+  run_refused "$program" --gtest_color=no
+done
+run_refused "$YEAR_DATASET" --check --students 20 --year 2002/2003
+run_refused "$PAYMENT_SOAK" --cashiers 2 --payments 2 --students 4
+after=$(state)
+[ "$before" = "$after" ] || fail "le serveur de l'établissement a changé :
+avant : $before
+après : $after"
+echo "Serveur d'un établissement : ${#programs[@]} programmes de tests et 2 bancs d'essai l'ont refusé, rien n'a changé."
+
+# 2. A fresh server, then the same server again.
+"$ROOT/tools/db-server.sh" stop >/dev/null || fail "le serveur de l'établissement ne s'est pas arrêté"
+start_server fresh
+for run in 1 2; do
+  "$ONE_PROGRAM" --gtest_color=no --gtest_filter='UniteCDepartementTest.*' >"$work/run$run.log" 2>&1 \
+    || { tail -30 "$work/run$run.log" >&2; fail "passage $run des tests refusé ou en échec sur un serveur de tests"; }
+done
+[ -n "$(sql "SHOW DATABASES LIKE 'orvane\\_test\\_server'")" ] || fail "le serveur de tests n'a pas reçu sa marque"
+echo "Serveur neuf : marqué au premier passage, repris au second."
