@@ -1,5 +1,6 @@
 #include "expenses/ChargeU.h"
 #include "forms/DuplicateRefusal.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/ui/EntityCombos.h"
 #include "expenses/Charges.h"
 #include "expenses/ExpenseRights.h"
@@ -37,6 +38,7 @@ void TCharge::buildWidgets()
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     RechercheEdit = NamedEdit(Panel1, QStringLiteral("RechercheEdit"));
+    UnsavedWorkGuard::NotWork(RechercheEdit);  // a search: no work to keep
     auto* searchRow = new QHBoxLayout(Panel1);
     searchRow->setContentsMargins(0, 0, 0, 0);
     searchRow->addWidget(new QLabel(QStringLiteral("Rechercher :"), Panel1));
@@ -89,7 +91,10 @@ void TCharge::buildWidgets()
     connect(BitBtn4, &QPushButton::clicked, this, [this] { close(); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     connect(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
-    connect(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
+    connect(BitBtn7, &QPushButton::clicked, this, [this] {
+        if (UserAgreesToLeavePanel())
+            BitBtn7Click();
+    });
     connect(BitBtn8, &QPushButton::clicked, this, [this] { BitBtn8Click(); });
 }
 

@@ -1,6 +1,7 @@
 #include "expenses/categoriechrgU.h"
 #include "data/NameRules.h"
 #include "forms/DuplicateRefusal.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/ui/DataSetExport.h"
 #include "expenses/CategoriesCharge.h"
 #include "expenses/ExpenseRights.h"
@@ -35,6 +36,7 @@ void Tcategoriechrg::buildWidgets()
     GroupBox1 = new QGroupBox(QStringLiteral("Rechercher"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     RechercheEdit = NamedEdit(GroupBox1, QStringLiteral("RechercheEdit"));
+    UnsavedWorkGuard::NotWork(RechercheEdit);  // a search: no work to keep
     auto* searchRow = new QHBoxLayout(GroupBox1);
     searchRow->addWidget(RechercheEdit);
 
@@ -85,7 +87,10 @@ void Tcategoriechrg::buildWidgets()
     connect(BitBtn4, &QPushButton::clicked, this, [this] { close(); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     connect(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
-    connect(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
+    connect(BitBtn7, &QPushButton::clicked, this, [this] {
+        if (UserAgreesToLeavePanel())
+            BitBtn7Click();
+    });
 }
 
 void Tcategoriechrg::Prepare()

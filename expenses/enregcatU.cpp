@@ -1,5 +1,6 @@
 #include "expenses/enregcatU.h"
 #include "forms/DuplicateRefusal.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/EntitySupport.h"
 #include "expenses/Charges.h"
 #include "expenses/ExpenseWidgets.h"
@@ -23,7 +24,10 @@ Tenregcat::Tenregcat(const UserSession& session, QComboBox* categories, QWidget*
     LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
     resize(420, 120);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        if (UnsavedWorkGuard::UserAgreesToClose(this))
+            reject();
+    });
 }
 
 void Tenregcat::BitBtn1Click()

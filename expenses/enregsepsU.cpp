@@ -1,4 +1,5 @@
 #include "expenses/enregsepsU.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "expenses/ConsultationDepenses.h"
 #include "expenses/ExpenseWidgets.h"
 #include "forms/FeeNumberEdit.h"
@@ -21,7 +22,11 @@ Tenregseps::Tenregseps(const UserSession& session, QWidget* parent) : QDialog(pa
     LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
     resize(360, 130);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        if (UnsavedWorkGuard::UserAgreesToClose(this))
+            reject();
+    });
+    UnsavedWorkGuard::Watch(this);
 }
 
 void Tenregseps::BitBtn1Click()

@@ -1,5 +1,6 @@
 #include "forms/CodeLibelleDialog.h"
 #include "forms/DuplicateRefusal.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
@@ -116,7 +117,8 @@ void TCodeLibelleDialog::BitBtnEnregistrerClick()
 
 void TCodeLibelleDialog::BitBtnFermerClick()
 {
-    close();
+    if (UnsavedWorkGuard::UserAgreesToClose(this))
+        close();
 }
 
 void TCodeLibelleDialog::done(int result)

@@ -1,4 +1,5 @@
 #include "forms/FeeSetupWidgets.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "platform/ui/TypedDateEdit.h"
 
 #include <QCheckBox>
@@ -85,5 +86,5 @@ void LayOutFeeDialog(QDialog* dialog, QFormLayout* fields, QPushButton* confirm,
     layout->addLayout(fields);
     layout->addLayout(NewFeeButtonRow({confirm, closer}));
     dialog->resize(size);
-    QObject::connect(closer, &QPushButton::clicked, dialog, [dialog] { dialog->close(); });
+    UnsavedWorkGuard::CloseOnClick(closer, dialog);
 }

@@ -50,7 +50,10 @@ void TListEditButtonsForm::AddPanelButtons(Handler valider, Handler annuler)
     BitBtnAnnuler = addButton(panel, QStringLiteral("BitBtnAnnuler"), QStringLiteral("&Annuler"),
                               std::move(annuler));
     BitBtnFermerBas = addButton(panel, QStringLiteral("BitBtnFermerBas"), QStringLiteral("Fe&rmer"),
-                                [this] { BitBtnFermerBasClick(); });
+                                [this] {
+                                    if (UserAgreesToLeavePanel())
+                                        BitBtnFermerBasClick();
+                                });
 }
 
 void TListEditButtonsForm::LayOutEditPanel(QLayout* fields)

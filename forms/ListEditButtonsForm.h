@@ -13,8 +13,9 @@ class QPushButton;
 // A list form with the usual buttons: "&Nouveau", "&Modifier", "&Supprimer"
 // and "&Fermer" under the list, "&Valider", "&Annuler" and "Fe&rmer" in the
 // edit panel. The form creates each row where it stands in its tab order.
-// The upper "&Fermer" closes the form; the panel's "Fe&rmer" empties the
-// panel's edits, goes back to list mode and reloads the list.
+// The upper "&Fermer" closes the form; the panel's "Fe&rmer", once the user
+// agrees to drop what he typed there, empties the panel's edits, goes back to
+// list mode and reloads the list.
 class TListEditButtonsForm : public TListEditForm {
     Q_OBJECT
 public:

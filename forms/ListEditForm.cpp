@@ -5,12 +5,24 @@
 #include "data/ListOrder.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/ResultGrid.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include <QBoxLayout>
 #include <QFrame>
 #include <QPushButton>
 
-TListEditForm::TListEditForm(QWidget* parent) : QDialog(parent) {}
+TListEditForm::TListEditForm(QWidget* parent) : QDialog(parent)
+{
+    // Only the panel holds work: the list and its search lose nothing.
+    m_unsaved = new UnsavedWorkGuard(this, [this] {
+        return m_editMode && m_panel ? UnsavedWorkGuard::OfEntriesIn(m_panel)() : QStringList();
+    });
+}
+
+bool TListEditForm::UserAgreesToLeavePanel()
+{
+    return m_unsaved->UserAgreesToClose();
+}
 
 void TListEditForm::SetClientHeight(int height)
 {
@@ -106,6 +118,7 @@ void TListEditForm::setEditMode(bool editing, int clientHeight)
         m_panel->setVisible(editing);
     SetClientHeight(clientHeight);
     CenterForm(this);
+    m_unsaved->MarkSaved();
 }
 
 void TListEditForm::done(int result)

@@ -15,11 +15,13 @@ class QLayout;
 class QPushButton;
 class QVBoxLayout;
 class TResultGrid;
+class UnsavedWorkGuard;
 
 // A list form with an edit panel below its list: in list mode the panel is out
 // of view and the list controls work; in edit mode the panel shows and the
 // list controls (grid, search, list buttons) are disabled until the panel is
-// left. A form may sort its list by clicks on the column titles: the clicked
+// left. Escape, the window's close button and the panel's Fermer ask before
+// they drop what was typed in the panel. A form may sort its list by clicks on the column titles: the clicked
 // column becomes the order, and each click turns the direction over. Closing
 // the form closes the data module's shared datasets.
 class TListEditForm : public QDialog {
@@ -52,9 +54,13 @@ protected:
     // puts its search above them in the layout returned.
     QVBoxLayout* LayOutList(TResultGrid* grid, const QList<QPushButton*>& buttons);
 
-    // Both centre the form on the screen once the height is set.
+    // Both centre the form on the screen once the height is set. The panel
+    // is filled before it is entered: what it shows then is its untouched
+    // state, which leaving it without a question keeps from being lost.
     void EnterEditMode(int clientHeight);
     void LeaveEditMode(int clientHeight);
+    // What the panel's own Fermer asks before it drops what was typed.
+    bool UserAgreesToLeavePanel();
 
     // After a failed save of the record the panel edits: when another
     // workstation deleted it meanwhile, the form leaves edit mode and shows
@@ -84,5 +90,6 @@ private:
 
     QWidget* m_panel = nullptr;
     QList<QWidget*> m_listControls;
+    UnsavedWorkGuard* m_unsaved;  // what is typed in the edit panel
     bool m_editMode = false;
 };

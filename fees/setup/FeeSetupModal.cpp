@@ -1,4 +1,5 @@
 #include "fees/setup/FeeSetupModal.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include <QDialog>
 
@@ -16,6 +17,7 @@ int ShowFeeSetupModal(QDialog& dialog)
 {
     // A copy: the handler may open further dialogs, which call back in here.
     const FeeSetupModalHandler handler = currentHandler();
+    UnsavedWorkGuard::Watch(&dialog);
     return handler ? handler(dialog) : dialog.exec();
 }
 

@@ -65,16 +65,15 @@ TFormFraisScolarite::TFormFraisScolarite(QWidget* parent) : QDialog(parent)
     place(BitBtnFermer, 296, 180, 110, 30);
     buildTrancheList();
     resize(formWidth, heightOneInstalment);
-    m_unsaved = new UnsavedWorkGuard(this, UnsavedWorkGuard::OfWidgets({StringGridTranches}));
+    m_unsaved = new UnsavedWorkGuard(
+        this, UnsavedWorkGuard::OfWidgets({EditLibelle, JvValidateEditPriorite, JvValidateEditMontant,
+                                           DateTimePickerDelaispayement, StringGridTranches}));
 
     connect(CheckBoxPlusieursTranche, &QCheckBox::clicked, this, [this] { CheckBoxPlusieursTrancheClick(); });
     connect(BitBtnAjouterTranche, &QPushButton::clicked, this, [this] { BitBtnAjouterTrancheClick(); });
     connect(BitBtnRetirerTranche, &QPushButton::clicked, this, [this] { BitBtnRetirerTrancheClick(); });
     connect(BitBtnEnregistrer, &QPushButton::clicked, this, [this] { BitBtnEnregistrerClick(); });
-    connect(BitBtnFermer, &QPushButton::clicked, this, [this] {
-        if (m_unsaved->UserAgreesToClose())
-            close();
-    });
+    UnsavedWorkGuard::CloseOnClick(BitBtnFermer, this);
 }
 
 void TFormFraisScolarite::buildTrancheList()

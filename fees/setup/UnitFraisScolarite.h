@@ -58,5 +58,5 @@ private:
     bool collectTranches(QList<TrancheSaisie>& tranches);
     void prepareNextFee();
 
-    UnsavedWorkGuard* m_unsaved;  // the listed instalments
+    UnsavedWorkGuard* m_unsaved;  // the fee's fields and its listed instalments
 };

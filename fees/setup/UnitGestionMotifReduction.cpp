@@ -1,4 +1,5 @@
 #include "fees/setup/UnitGestionMotifReduction.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "data/SetupRights.h"
 #include "data/entities/UnitCMotifReduction.h"
@@ -25,6 +26,7 @@ TFormGestionMotifReduction::TFormGestionMotifReduction(const UserSession& sessio
 {
     setObjectName(QStringLiteral("FormGestionMotifReduction"));
     EditRecherche = NewFeeEdit(this, QStringLiteral("EditRecherche"), 100);
+    UnsavedWorkGuard::NotWork(EditRecherche);  // a search: no work to keep
     DBGrid1 = new TFeeSetupGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->SetColumns({{QStringLiteral("motif"), QStringLiteral("Motif Réduction"), 220},
                          {QStringLiteral("typeReduction"), QStringLiteral("Type réduction"), 130},

@@ -10,6 +10,7 @@
 #include "fees/setup/ReduireFrais.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -71,7 +72,11 @@ TFormReduireFais::TFormReduireFais(const UserSession& session, QWidget* parent)
     connect(ComboBoxFrais, &QComboBox::activated, this, [this] { ComboBoxFraisChange(); });
     connect(ComboBoxMotifReduction, &QComboBox::activated, this, [this] { ComboBoxMotifReductionChange(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+    // The fee, the reason and the amount chosen are the work Escape, the
+    // close button and Fermer ask before they drop.
+    new UnsavedWorkGuard(this,
+                         UnsavedWorkGuard::OfWidgets({ComboBoxFrais, ComboBoxMotifReduction, JvValidateEditReduction}));
+    UnsavedWorkGuard::CloseOnClick(BitBtn2, this);
 }
 
 bool TFormReduireFais::LoadMotifsReduction()

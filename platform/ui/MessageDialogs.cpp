@@ -48,6 +48,17 @@ QMessageBox::StandardButtons buttonsOf(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton buttonOf(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Yes: return QMessageBox::Yes;
+    case MessageAnswer::No: return QMessageBox::No;
+    case MessageAnswer::Cancel: return QMessageBox::Cancel;
+    case MessageAnswer::Ok: return QMessageBox::Ok;
+    }
+    return QMessageBox::Ok;
+}
+
 MessageAnswer answerOf(int button)
 {
     switch (button) {
@@ -77,9 +88,14 @@ MessageAnswer MessageDialogs::Show(MessageKind kind, const QString& shown, Messa
     // "Opération annulée": not what happened when the server may have kept
     // the work. Said once here, for every form.
     const QString text = ServerErrorText::WithoutCancellationClaim(shown);
+    const MessageAnswer safe = DefaultAnswer(buttons);
     if (answerer())
-        return answerer()({kind, text, buttons});
+        return answerer()({kind, text, buttons, safe});
     QMessageBox box(iconOf(kind), titleOf(kind), onScreen(text), buttonsOf(buttons), parent);
+    // Every question's Yes or OK goes ahead with something (a deletion, a
+    // close that drops typed work, a save over what is stored): Return must
+    // not be that answer.
+    box.setDefaultButton(buttonOf(safe));
     const std::pair<QMessageBox::StandardButton, QString> frenchTexts[] = {
         {QMessageBox::Yes, QStringLiteral("Oui")},
         {QMessageBox::No, QStringLiteral("Non")},
@@ -115,6 +131,16 @@ void MessageDialogs::Plain(const QString& text, QWidget* parent)
 bool MessageDialogs::Confirm(const QString& text, QWidget* parent)
 {
     return Show(MessageKind::Confirmation, text, MessageButtons::YesNo, parent) == MessageAnswer::Yes;
+}
+
+MessageAnswer MessageDialogs::DefaultAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok: return MessageAnswer::Ok;
+    case MessageButtons::YesNo: return MessageAnswer::No;
+    case MessageButtons::OkCancel: return MessageAnswer::Cancel;
+    }
+    return MessageAnswer::Ok;
 }
 
 void MessageDialogs::SetAnswerer(Answerer newAnswerer)

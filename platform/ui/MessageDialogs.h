@@ -16,6 +16,10 @@ struct MessageRequest {
     MessageKind kind;
     QString text;
     MessageButtons buttons;
+    // What Return answers: for a question, the answer that does nothing (No,
+    // Cancel), so that a key pressed by habit never deletes, closes or loses
+    // anything.
+    MessageAnswer defaultAnswer = MessageAnswer::Ok;
 };
 
 class MessageDialogs {
@@ -33,6 +37,9 @@ public:
     static void Plain(const QString& text, QWidget* parent = nullptr);
     // Yes/No question; true for Yes.
     static bool Confirm(const QString& text, QWidget* parent = nullptr);
+
+    // The answer a box offering these buttons gives on Return.
+    static MessageAnswer DefaultAnswer(MessageButtons buttons);
 
     // Replaces the real boxes (tests); an empty answerer restores them.
     static void SetAnswerer(Answerer answerer);

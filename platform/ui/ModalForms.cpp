@@ -1,4 +1,5 @@
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include <QDialog>
 
@@ -16,6 +17,7 @@ int ShowModal(QDialog& form)
 {
     // A copy: the handler may show a nested form, which calls here again.
     const ModalFormHandler handler = formHandler();
+    UnsavedWorkGuard::Watch(&form);
     return handler ? handler(form) : form.exec();
 }
 

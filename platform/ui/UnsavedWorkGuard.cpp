@@ -48,6 +48,35 @@ void appendState(const QWidget* widget, QStringList& state)
     }
 }
 
+const char* const notWorkProperty = "orvaneNotWork";
+
+// The text field a user types in, for the widgets that hold one; none for
+// the line edit inside a spin box or a date (they count as choices).
+bool isTypedText(const QWidget* widget)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        if (qobject_cast<const QAbstractSpinBox*>(edit->parentWidget()))
+            return false;
+        return !edit->isReadOnly() && edit->echoMode() == QLineEdit::Normal;
+    }
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(widget))
+        return !rich->isReadOnly();
+    return false;
+}
+
+QString typedText(const QWidget* widget)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit->text();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return text->toPlainText();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(widget))
+        return rich->toPlainText();
+    return {};
+}
+
 } // namespace
 
 const QString UnsavedWorkGuard::Question =
@@ -56,6 +85,8 @@ const QString UnsavedWorkGuard::Question =
 UnsavedWorkGuard::UnsavedWorkGuard(QDialog* form, Work work) : QObject(form), m_form(form), m_work(std::move(work))
 {
     form->installEventFilter(this);
+    if (form->isVisible())
+        MarkSaved();
 }
 
 UnsavedWorkGuard::Work UnsavedWorkGuard::OfWidgets(const QList<const QWidget*>& widgets)
@@ -66,6 +97,91 @@ UnsavedWorkGuard::Work UnsavedWorkGuard::OfWidgets(const QList<const QWidget*>& 
             appendState(widget, state);
         return state;
     };
+}
+
+UnsavedWorkGuard::Work UnsavedWorkGuard::OfEntriesIn(const QWidget* area)
+{
+    return [area] {
+        QStringList state;
+        for (const QWidget* field : TypedFields(area))
+            state << field->objectName() + QLatin1Char('=') + typedText(field);
+        for (const QWidget* widget : area->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(area) || !widget->isEnabled() || !IsWork(widget))
+                continue;
+            if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+                state << combo->objectName() + QLatin1Char('=') + combo->currentText();
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->isCheckable())
+                state << button->objectName() + QLatin1Char('=') + QString::number(button->isChecked());
+        }
+        return state;
+    };
+}
+
+void UnsavedWorkGuard::Watch(QDialog* form)
+{
+    if (Of(form))
+        return;
+    new UnsavedWorkGuard(form, [form] {
+        // Each field by its name: a field coming into view (a panel shown)
+        // counts as changed only when it holds something.
+        QStringList state;
+        for (const QWidget* field : TypedFields(form))
+            if (!typedText(field).isEmpty())
+                state << field->objectName() + QLatin1Char('=') + typedText(field);
+        return state;
+    });
+}
+
+UnsavedWorkGuard* UnsavedWorkGuard::Of(const QDialog* form)
+{
+    return form->findChild<UnsavedWorkGuard*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool UnsavedWorkGuard::UserAgreesToClose(QDialog* form)
+{
+    UnsavedWorkGuard* guard = Of(form);
+    return !guard || guard->UserAgreesToClose();
+}
+
+void UnsavedWorkGuard::MarkFormSaved(QDialog* form)
+{
+    if (UnsavedWorkGuard* guard = Of(form))
+        guard->MarkSaved();
+}
+
+void UnsavedWorkGuard::CloseOnClick(QAbstractButton* button, QDialog* form)
+{
+    QObject::connect(button, &QAbstractButton::clicked, form, [form] {
+        if (UserAgreesToClose(form))
+            form->close();
+    });
+}
+
+QList<QWidget*> UnsavedWorkGuard::TypedFields(const QWidget* window)
+{
+    QList<QWidget*> fields;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        // The fields of the window itself, not of a window it opened.
+        if (widget->window() != window->window() || !widget->isVisibleTo(window))
+            continue;
+        if (!isTypedText(widget) || !IsWork(widget))
+            continue;
+        // An editable list's text is work as its list is.
+        if (!IsWork(widget->parentWidget()))
+            continue;
+        fields.append(widget);
+    }
+    return fields;
+}
+
+void UnsavedWorkGuard::NotWork(QWidget* field)
+{
+    field->setProperty(notWorkProperty, true);
+}
+
+bool UnsavedWorkGuard::IsWork(const QWidget* field)
+{
+    return !field || !field->property(notWorkProperty).toBool();
 }
 
 void UnsavedWorkGuard::MarkSaved()

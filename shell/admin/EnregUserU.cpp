@@ -1,4 +1,5 @@
 #include "shell/admin/EnregUserU.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "forms/FormWidgets.h"
 #include "forms/TransactionalSave.h"
@@ -57,7 +58,11 @@ TEnregUser::TEnregUser(const QString& byLogin, QWidget* parent)
     LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
 
     connect(BitBtn1, &QPushButton::clicked, this, &TEnregUser::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        if (UnsavedWorkGuard::UserAgreesToClose(this))
+            reject();
+    });
+    UnsavedWorkGuard::Watch(this);
 }
 
 void TEnregUser::ShowExistingAccount(const QString& login)

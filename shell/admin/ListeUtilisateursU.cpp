@@ -1,4 +1,5 @@
 #include "shell/admin/ListeUtilisateursU.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/FormWidgets.h"
@@ -44,6 +45,7 @@ TListeUtilisateurs::TListeUtilisateurs(const UserSession& session, QWidget* pare
     RadioGroupRecherche->setObjectName(QStringLiteral("RadioGroupRecherche"));
     RadioGroupRecherche->SetItemIndex(0);
     EditRecherche = new QLineEdit(this);
+    UnsavedWorkGuard::NotWork(EditRecherche);  // a search: no work to keep
     EditRecherche->setObjectName(QStringLiteral("EditRecherche"));
     CheckBoxActifInactif = new QCheckBox(QStringLiteral("Afficher les utilisateurs actif"), this);
     CheckBoxActifInactif->setObjectName(QStringLiteral("CheckBoxActifInactif"));

@@ -1,4 +1,5 @@
 #include "shell/admin/ModifPassUserU.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/PasswordDigest.h"
 #include "forms/TransactionalSave.h"
 #include "platform/sql/AppError.h"
@@ -24,7 +25,10 @@ TModifPassUser::TModifPassUser(const QString& login, QWidget* parent)
     BitBtn1->setDefault(true);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TModifPassUser::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        if (UnsavedWorkGuard::UserAgreesToClose(this))
+            reject();
+    });
 }
 
 void TModifPassUser::BitBtn1Click()

@@ -1,4 +1,5 @@
 #include "shell/admin/ParameterEditorForm.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "data/RecordChangedElsewhere.h"
 #include "forms/FormWidgets.h"
@@ -34,7 +35,10 @@ ParameterEditorForm::ParameterEditorForm(QWidget* parent, const TParametre& para
     layout->addLayout(RightButtonRow({BitBtn1, BitBtn2}));
 
     connect(BitBtn1, &QPushButton::clicked, this, &ParameterEditorForm::saveClicked);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        if (UnsavedWorkGuard::UserAgreesToClose(this))
+            reject();
+    });
 }
 
 void ParameterEditorForm::Save(const std::function<void()>& alongside)

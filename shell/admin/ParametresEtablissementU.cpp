@@ -1,11 +1,13 @@
 #include "shell/admin/ParametresEtablissementU.h"
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
+#include "forms/ColumnLimits.h"
 #include "forms/FormWidgets.h"
 #include "forms/TransactionalSave.h"
 #include "platform/ui/BitmapFile.h"
 #include "platform/ui/FormBackground.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "shell/admin/EstablishmentSettings.h"
 
 #include <QCloseEvent>
@@ -71,12 +73,8 @@ TParametresEtablissementF::TParametresEtablissementF(QWidget* parent) : QDialog(
                                           "prefixe_departement");
     EditDepartementFr = textEdit("EditDepartementFr", 100, "departement");
     EditDepartementEn = textEdit("EditDepartementEn", 100, "departement_en");
-    JvValidateEditAgeMin = textEdit("JvValidateEditAgeMin", 3, "age_min");
-    JvValidateEditAgeMax = textEdit("JvValidateEditAgeMax", 3, "age_max");
-    for (QLineEdit* age : {JvValidateEditAgeMin, JvValidateEditAgeMax}) {
-        age->setValidator(new QIntValidator(0, 999, age));
-        age->setMaximumWidth(60);
-    }
+    JvValidateEditAgeMin = numberEdit("JvValidateEditAgeMin", 3, "age_min");
+    JvValidateEditAgeMax = numberEdit("JvValidateEditAgeMax", 3, "age_max");
     for (QComboBox* prefix : {ComboBoxCiviliteResponsableEtablissement,
                               ComboBoxPrefixeQualiteResponsableEtablissement,
                               ComboBoxPrefixeRegion, ComboBoxPrefixeDepartement})
@@ -110,6 +108,9 @@ TParametresEtablissementF::TParametresEtablissementF(QWidget* parent) : QDialog(
     connect(ButtonEnregistrer, &QPushButton::clicked, this,
             &TParametresEtablissementF::ButtonEnregistrerClick);
     connect(ButtonFermer, &QPushButton::clicked, this, &TParametresEtablissementF::ButtonFermerClick);
+    // The identity typed is the work Escape, the close button and Fermer ask
+    // before they drop.
+    UnsavedWorkGuard::Watch(this);
     connect(ButtonChargerLogo, &QPushButton::clicked, this,
             &TParametresEtablissementF::ButtonChargerLogoClick);
     connect(ButtonSupprimerLogo, &QPushButton::clicked, this,
@@ -122,8 +123,19 @@ QLineEdit* TParametresEtablissementF::textEdit(const char* name, int maxLength,
                                                const QString& column)
 {
     QLineEdit* edit = NamedEdit(this, QLatin1String(name), maxLength);
-    if (!column.isEmpty())
+    if (!column.isEmpty()) {
         m_edits.insert(column, edit);
+        LimitToColumn(edit, QStringLiteral("configuration.") + column);
+    }
+    return edit;
+}
+
+QLineEdit* TParametresEtablissementF::numberEdit(const char* name, int maxLength, const QString& column)
+{
+    QLineEdit* edit = NamedEdit(this, QLatin1String(name), maxLength);
+    m_edits.insert(column, edit);
+    edit->setValidator(new QIntValidator(0, 999, edit));
+    edit->setMaximumWidth(60);
     return edit;
 }
 
@@ -138,6 +150,7 @@ QComboBox* TParametresEtablissementF::comboBox(const char* name, const QStringLi
     combo->addItems(items);
     combo->setCurrentIndex(-1);
     m_combos.insert(column, combo);
+    LimitToColumn(combo, QStringLiteral("configuration.") + column);
     return combo;
 }
 
@@ -336,7 +349,8 @@ void TParametresEtablissementF::Button2Click()
 
 void TParametresEtablissementF::ButtonFermerClick()
 {
-    close();
+    if (UnsavedWorkGuard::UserAgreesToClose(this))
+        close();
 }
 
 void TParametresEtablissementF::closeEvent(QCloseEvent* event)

@@ -80,7 +80,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A field of the configuration row, limited to its column's length (and
+    // to maxLength when shorter); with no column, a field shown only.
     QLineEdit* textEdit(const char* name, int maxLength, const QString& column = QString());
+    // A whole number of the configuration row, of at most maxLength digits.
+    QLineEdit* numberEdit(const char* name, int maxLength, const QString& column);
     QComboBox* comboBox(const char* name, const QStringList& items, const QString& column);
     // The texts of the controls, keyed by their column.
     QHash<QString, QString> texts() const;

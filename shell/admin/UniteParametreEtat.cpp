@@ -1,4 +1,5 @@
 #include "shell/admin/UniteParametreEtat.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/KVDataModuleU.h"
 #include "data/SetupRights.h"
 #include "forms/FormWidgets.h"
@@ -35,6 +36,7 @@ TFormParametreEtat::TFormParametreEtat(const UserSession& session, QWidget* pare
     m_fields = EditedFields({ComboBoxFormatBulletin, EditTitreEtat});
     connect(BitBtn1, &QPushButton::clicked, this, &TFormParametreEtat::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormParametreEtat::BitBtn2Click);
+    new UnsavedWorkGuard(this, UnsavedWorkGuard::OfWidgets({ComboBoxFormatBulletin, EditTitreEtat}));
 }
 
 void TFormParametreEtat::Fill(const SqlResult& parametreEtat)
@@ -76,9 +78,11 @@ void TFormParametreEtat::BitBtn1Click()
     // The form stays open: its next save compares with what was just written.
     m_lue = ReportParameters::ReadAsStored();
     m_fields.Remember();
+    UnsavedWorkGuard::MarkFormSaved(this);
 }
 
 void TFormParametreEtat::BitBtn2Click()
 {
-    close();
+    if (UnsavedWorkGuard::UserAgreesToClose(this))
+        close();
 }

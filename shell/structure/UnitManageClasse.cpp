@@ -144,7 +144,10 @@ void TFormManageClasse::buildPanel()
     ConnectGuarded(BitBtn7, &QPushButton::clicked, this, [this] { BitBtn7Click(); });
     ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     ConnectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    ConnectGuarded(BitBtn8, &QPushButton::clicked, this, [this] { BitBtn8Click(); });
+    ConnectGuarded(BitBtn8, &QPushButton::clicked, this, [this] {
+        if (UserAgreesToLeavePanel())
+            BitBtn8Click();
+    });
 }
 
 void TFormManageClasse::Rafraichirtab()

@@ -1,5 +1,6 @@
 #include "shell/structure/UnitManageNiveau.h"
 #include "forms/DuplicateRefusal.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCSection.h"
 #include "data/ui/EntityCombos.h"
@@ -48,7 +49,9 @@ void TFormManageNiveau::buildWidgets()
     auto* search = new QGroupBox(QStringLiteral("Recherche"), this);
     auto* searchRow = new QHBoxLayout(search);
     EditRechercheCode = NamedEdit(search, QStringLiteral("EditRechercheCode"));
+    UnsavedWorkGuard::NotWork(EditRechercheCode);  // a search: no work to keep
     EditRechercheLibelle = NamedEdit(search, QStringLiteral("EditRechercheLibelle"));
+    UnsavedWorkGuard::NotWork(EditRechercheLibelle);  // a search: no work to keep
     SetUpperCaseTyping(EditRechercheCode);
     SetUpperCaseTyping(EditRechercheLibelle);
     searchRow->addWidget(new QLabel(QStringLiteral("Code"), search));

@@ -1,5 +1,6 @@
 #include "shell/structure/UniteEditExamen.h"
 #include "forms/DuplicateRefusal.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/KVDataModuleU.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/FormWidgets.h"
@@ -42,7 +43,7 @@ TFormEditExamen::TFormEditExamen(QWidget* parent) : QDialog(parent)
     resize(380, 260);
 
     ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    ConnectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+    UnsavedWorkGuard::CloseOnClick(BitBtn2, this);
     ConnectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     ConnectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
 }

@@ -1,5 +1,6 @@
 #include "shell/structure/UniteEditSerie.h"
 #include "forms/DuplicateRefusal.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/KVDataModuleU.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
@@ -28,7 +29,7 @@ TEditSerieEditSerie::TEditSerieEditSerie(QWidget* parent) : QDialog(parent)
     resize(340, 100);
 
     ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    ConnectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+    UnsavedWorkGuard::CloseOnClick(BitBtn2, this);
 }
 
 void TEditSerieEditSerie::Charger(int num)

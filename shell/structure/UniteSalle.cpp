@@ -1,5 +1,6 @@
 #include "shell/structure/UniteSalle.h"
 #include "forms/DuplicateRefusal.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
@@ -43,6 +44,7 @@ void TFormSalle::buildWidgets()
     auto* search = new QGroupBox(QStringLiteral("Recherche"), this);
     auto* searchRow = new QHBoxLayout(search);
     EditRecherche = NamedEdit(search, QStringLiteral("EditRecherche"), 40);
+    UnsavedWorkGuard::NotWork(EditRecherche);  // a search: no work to keep
     searchRow->addWidget(EditRecherche);
 
     DBGrid1 = new TResultGrid(this);

@@ -1,4 +1,5 @@
 #include "students/bulk/ExportEleveU.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
@@ -75,6 +76,7 @@ void TExportEleve::buildForm()
     ComboBoxFiltre->addItems({QStringLiteral("Contient"), QStringLiteral("Commence par"), QStringLiteral("Se termine par")});
     ComboBoxFiltre->setCurrentIndex(0);
     EditFiltre = NamedEdit(this, QStringLiteral("EditFiltre"));
+    UnsavedWorkGuard::NotWork(EditFiltre);  // a search: no work to keep
     ButtonExporter = NamedButton(this, QStringLiteral("ButtonExporter"), QStringLiteral("Exporter"));
     ButtonExporter->setDefault(true);
     Button2 = NamedButton(this, QStringLiteral("Button2"), QStringLiteral("Fermer"));

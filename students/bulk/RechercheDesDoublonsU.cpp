@@ -1,4 +1,5 @@
 #include "students/bulk/RechercheDesDoublonsU.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
 #include "data/DeleteStudents.h"
@@ -54,6 +55,7 @@ void TRechercheDesDoublons::buildForm()
     ComboBoxRecherche->addItems({QStringLiteral("Matricule"), QStringLiteral("Noms et prénoms")});
     ComboBoxRecherche->setCurrentIndex(DoublonsEleves::ParNomPrenom);
     EditRecherche = NewLineEdit(this, "EditRecherche");
+    UnsavedWorkGuard::NotWork(EditRecherche);  // a search: no work to keep
     ForceUpperCase(EditRecherche);
     StringGridDoublons = new QTableWidget(0, DoublonsEleves::Colonnes, this);
     StringGridDoublons->setObjectName(QStringLiteral("StringGridDoublons"));

@@ -1,4 +1,5 @@
 #include "students/bulk/SupprimerListeElevesU.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
 #include "data/DeleteStudents.h"
@@ -68,6 +69,7 @@ void TFormSupprimerListeEleves::buildForm()
     ComboBoxRecherche->addItems({QStringLiteral("Matricule"), QStringLiteral("Noms et prénoms")});
     ComboBoxRecherche->setCurrentIndex(1);
     EditRecherche = NamedEdit(this, QStringLiteral("EditRecherche"));
+    UnsavedWorkGuard::NotWork(EditRecherche);  // a search: no work to keep
     SetUpperCaseTyping(EditRecherche);
     StringGridDoublons = new QTableWidget(this);
     StringGridDoublons->setObjectName(QStringLiteral("StringGridDoublons"));

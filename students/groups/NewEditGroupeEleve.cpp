@@ -1,5 +1,6 @@
 #include "students/groups/NewEditGroupeEleve.h"
 #include "forms/DuplicateRefusal.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
 #include "forms/FormWidgets.h"
@@ -22,7 +23,7 @@ TFormEditGroupeEleve::TFormEditGroupeEleve(const UserSession& session, QWidget* 
     LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
     resize(420, 110);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+    UnsavedWorkGuard::CloseOnClick(BitBtn2, this);
 }
 
 void TFormEditGroupeEleve::Charger(std::unique_ptr<TCGroupeEleve> groupe)

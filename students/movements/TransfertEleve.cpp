@@ -1,4 +1,5 @@
 #include "students/movements/TransfertEleve.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
@@ -30,6 +31,7 @@ TFormTransfertEleve::TFormTransfertEleve(const UserSession& session, QWidget* pa
     ComboBoxClasseDepart = NamedDropDownList(this, QStringLiteral("ComboBoxClasseDepart"));
     ComboBoxClasseDestination = NamedDropDownList(this, QStringLiteral("ComboBoxClasseDestination"));
     EditRecherche = NamedEdit(this, QStringLiteral("EditRecherche"), 60);
+    UnsavedWorkGuard::NotWork(EditRecherche);  // a search: no work to keep
     CheckBoxElevesSelectionner = new SelectAllCheckBox(this);
     CheckBoxElevesSelectionner->setObjectName(QStringLiteral("CheckBoxElevesSelectionner"));
     CheckBoxElevesEnRegleUniquement = new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this);

@@ -1,4 +1,5 @@
 #include "students/record/UniteGenerationMatricule.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCNiveau.h"
@@ -104,7 +105,7 @@ TFormGenerationMatricule::TFormGenerationMatricule(const UserSession& session, Q
     ConnectGuarded(ComboBoxNiveau, &QComboBox::activated, this, [this] { ComboBoxNiveauChange(); });
     ConnectGuarded(ComboBoxClasse, &QComboBox::activated, this, [this] { RefreshParams(); });
     connect(ButtonEnregistrer, &QPushButton::clicked, this, [this] { ButtonEnregistrerClick(); });
-    connect(ButtonFermer, &QPushButton::clicked, this, [this] { close(); });
+    UnsavedWorkGuard::CloseOnClick(ButtonFermer, this);
 }
 
 TFormGenerationMatricule::PartWidgets TFormGenerationMatricule::buildPart(const QString& prefix)
@@ -373,6 +374,7 @@ void TFormGenerationMatricule::ButtonEnregistrerClick()
     }
     try {
         GenerationMatricule::Enregistrer(m_session.Login, *format, m_formatLu);
+        UnsavedWorkGuard::MarkFormSaved(this);  // the form stays open on what it saved
     } catch (const AppError& error) {
         KVDataModule->CloseAllDataSet();
         ShowSaveFailure(QStringLiteral("Une erreur est survenue.\r\n"), error, MessageKind::Error, this);

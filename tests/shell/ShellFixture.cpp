@@ -15,6 +15,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <tuple>
+
 ShellFixture::ShellFixture() = default;
 ShellFixture::~ShellFixture() = default;
 
@@ -136,6 +138,43 @@ void ShellFixture::addWhatTheWholeMenuNeeds()
     addSchoolStructure();
     createOtherYear(QStringLiteral("2010/2011"));
     addYear(QStringLiteral("2010/2011"), false);
+}
+
+void ShellFixture::addSmallYear(const QString& collector)
+{
+    const int groupe =
+        year("INSERT INTO groupeeleve (nom_groupeeleve) VALUES ('Famille AWA')").lastInsertId.toInt();
+    for (const auto& [mat, nom, prenom] : {std::tuple{"11A001", "AWA", "Marie"},
+                                           std::tuple{"11A002", "AWA", "Marie"},
+                                           std::tuple{"11A003", "BELLA", "Anne"}}) {
+        year("INSERT INTO personne (mat, nom, pnom, nat, typ) VALUES (?, ?, ?, 'Camerounaise', 'élève')",
+             {mat, nom, prenom});
+        year("INSERT INTO eleve (mat, sexe, dnais, lnais, idclasse, id_groupeeleve) "
+             "VALUES (?, 'F', '2000-05-06', 'Douala', '6A', ?)",
+             {mat, groupe});
+        year("INSERT INTO photos (matricule) VALUES (?)", {mat});
+    }
+    year("INSERT INTO eleve_examen (mat_eleve, num_examen, num_serie, eps) VALUES ('11A003', 1, 1, 'A')");
+    const int frais = year("INSERT INTO frais (libelle, montant, priorite) VALUES ('Scolarité', 50000, 1)")
+                          .lastInsertId.toInt();
+    year("INSERT INTO frais_niveau (id_frais, code_niveau) VALUES (?, '6E')", {frais});
+    const int tranche =
+        year("INSERT INTO tranche (id_frais, ordre, montant) VALUES (?, 1, 50000)", {frais}).lastInsertId.toInt();
+    year("INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant) "
+         "SELECT mat, ?, 50000 FROM eleve",
+         {tranche});
+    year("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (?, ?)", {frais, collector});
+    year("INSERT INTO banque (nom) VALUES ('Caisse')");
+    for (const auto& [numero, mat, montant] : {std::tuple{"00001/12", "11A001", 10000},
+                                               std::tuple{"00002/12", "11A003", 50000}}) {
+        year("INSERT INTO recu (numero, mat_eleve, montant_du_versement, net_a_payer, solde, `date`, heure, "
+             "login_utilisateur) VALUES (?, ?, ?, 50000, 50000 - ?, CURDATE(), '08:00', ?)",
+             {numero, mat, montant, montant, collector});
+        year("INSERT INTO versement (numero_recu, id_tranche_eleve, montant) "
+             "VALUES (?, (SELECT MIN(id) FROM tranche_eleve WHERE mat_eleve = ?), ?)",
+             {numero, mat, montant});
+        year("UPDATE eleve SET montant_verse = ?, en_regle = ? WHERE mat = ?", {montant, montant == 50000, mat});
+    }
 }
 
 void ShellFixture::login(const QString& user, const QString& typedPassword)

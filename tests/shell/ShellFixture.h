@@ -48,6 +48,13 @@ protected:
     // window: fees paid into several banks (the bank items), the school's
     // structure, and an earlier year 2010/2011.
     void addWhatTheWholeMenuNeeds();
+    // Beside the whole menu's needs, what each command needs to show its
+    // window: students with their photo rows (two of them namesakes), a
+    // group, a fee of the level with the students' instalments, which the
+    // collector may collect, a bank, and receipts: one student has paid part
+    // of the fee, another all of it, and he is a candidate of the exam's
+    // series (the candidates' lists start with the students in good standing).
+    void addSmallYear(const QString& collector);
 
     // What a new school types in the first-run wizard.
     struct FirstRunAnswers {

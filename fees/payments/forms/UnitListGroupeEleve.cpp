@@ -1,4 +1,5 @@
 #include "fees/payments/forms/UnitListGroupeEleve.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/entities/UniteCGroupeEleve.h"
 #include "fees/accounts/FeeIdList.h"
@@ -25,6 +26,7 @@ TFormListGroupeEleve::TFormListGroupeEleve(const UserSession& session, QWidget* 
 {
     setObjectName(QStringLiteral("FormListGroupeEleve"));
     EditRecherche = NamedEdit(this, QStringLiteral("EditRecherche"));
+    UnsavedWorkGuard::NotWork(EditRecherche);  // a search: no work to keep
     SetUpperCaseTyping(EditRecherche);
     DBGrid1 = new TResultGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

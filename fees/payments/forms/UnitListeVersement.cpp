@@ -1,4 +1,5 @@
 #include "fees/payments/forms/UnitListeVersement.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
@@ -78,6 +79,7 @@ void TFormListeVersement::buildForm()
                                   2, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     EditRecherche = NewFeeEdit(this, QStringLiteral("EditRecherche"), 40);
+    UnsavedWorkGuard::NotWork(EditRecherche);  // a search: no work to keep
     ForceUpperCase(EditRecherche);
     auto* recherche = titledBox(this, "GroupBoxRecherche", QStringLiteral("Recherche"));
     (new QHBoxLayout(recherche))->addWidget(EditRecherche);

@@ -1,4 +1,5 @@
 #include "fees/payments/forms/listinscU.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCClasse.h"
@@ -73,6 +74,7 @@ void TListInsc::buildForm()
     RadioGroup1Items->button(0)->setChecked(true);
 
     EditRecherche = NewFeeEdit(this, QStringLiteral("EditRecherche"), 40);
+    UnsavedWorkGuard::NotWork(EditRecherche);  // a search: no work to keep
     ForceUpperCase(EditRecherche);
     ComboBoxClasse = NewFeeComboBox(this, QStringLiteral("ComboBoxClasse"));
     ComboBoxClasse->setMinimumWidth(200);

@@ -2,10 +2,13 @@
 
 #include "forms/FeeNumberEdit.h"
 #include "fees/setup/UniteReduireFais.h"
+#include "platform/ui/UnsavedWorkGuard.h"
+#include "support/UserClosing.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -117,6 +120,32 @@ TEST_F(ReduireFraisTest, TheProposalFollowsTheReasonAndTheFeeAndNeverExceedsTheU
             << c.frais.toStdString() << " " << c.motif.toStdString();
     }
     EXPECT_TRUE(messages.isEmpty()) << lastMessage().toStdString();
+}
+
+// A reduction typed but not saved: every way out of the form asks first, and
+// "Non" or Return at the question keeps it; an untouched form closes at once.
+TEST_F(ReduireFraisTest, ATypedReductionIsKeptUntilTheUserAgreesToLoseIt)
+{
+    const auto form = openForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    UserClosing::PressEscape(*form);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+
+    form->show();
+    form->JvValidateEditReduction->setText("2 500");
+    UserClosing::CloseEveryWayAnsweringToKeep(*form, form->BitBtn2, [&](const std::string& how,
+                                                                        const QStringList& asked) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(asked, QStringList{UnsavedWorkGuard::Question});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->JvValidateEditReduction->text(), "2 500");
+    });
+    MessageDialogs::SetAnswerer([](const MessageRequest&) { return MessageAnswer::Yes; });
+    UserClosing::Ways(form->BitBtn2).back().close(*form);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(reductions(), QStringList());
 }
 
 TEST_F(ReduireFraisTest, AfterPartialPaymentsTheCapIsWhatRemainsOfTheFee)

@@ -5,6 +5,7 @@
 #include "fees/setup/UnitInsereTranche.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "support/TypedDate.h"
+#include "support/UserClosing.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -143,6 +144,30 @@ TEST_F(FraisScolariteFormTest, EscapeAsksBeforeThrowingListedInstalmentsAwayButN
     pressEscape();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// A label and an amount typed, no instalment added yet: every way out of the
+// form asks first, and "Non" or Return at the question keeps them.
+TEST_F(FraisScolariteFormTest, ATypedLabelAndAmountAreKeptUntilTheUserAgreesToLoseThem)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    typeFee("Pension", "60000", "2");
+    const QStringList typed = {form->EditLibelle->text(), form->JvValidateEditMontant->text(),
+                               form->JvValidateEditPriorite->text()};
+    UserClosing::CloseEveryWayAnsweringToKeep(*form, form->BitBtnFermer, [&](const std::string& how,
+                                                                             const QStringList& asked) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(asked, QStringList{UnsavedWorkGuard::Question});
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(QStringList({form->EditLibelle->text(), form->JvValidateEditMontant->text(),
+                               form->JvValidateEditPriorite->text()}),
+                  typed);
+    });
+    MessageDialogs::SetAnswerer([](const MessageRequest&) { return MessageAnswer::Yes; });
+    UserClosing::PressEscape(*form);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM frais"), 0);
 }
 
 TEST_F(FraisScolariteFormTest, SumsAreComparedInCents)

@@ -132,4 +132,46 @@ TEST_F(UnsavedWorkGuardTest, NothingIsAskedOnceSavedNorWhenTheProgramClosesTheFo
     EXPECT_TRUE(questions.isEmpty());
 }
 
+// A form that names no work of its own is guarded over the texts typed in
+// it when it is shown: a search or a password typed there is no work.
+TEST(UnsavedWorkGuardWatchTest, TheTextsTypedInAFormAreItsWorkButNotASearchNorAPassword)
+{
+    QStringList questions;
+    MessageDialogs::SetAnswerer([&questions](const MessageRequest& request) {
+        questions.append(request.text);
+        return MessageAnswer::No;
+    });
+    QDialog form;
+    auto* name = new QLineEdit(&form);
+    auto* search = new QLineEdit(&form);
+    auto* password = new QLineEdit(&form);
+    auto* shown = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    for (QLineEdit* edit : {name, search, password, shown})
+        layout->addWidget(edit);
+    UnsavedWorkGuard::NotWork(search);
+    password->setEchoMode(QLineEdit::Password);
+    shown->setReadOnly(true);
+    name->setText(QStringLiteral("Salle 1"));  // filled before it is shown
+    UnsavedWorkGuard::Watch(&form);
+    UnsavedWorkGuard::Watch(&form);  // once is enough: a second watch changes nothing
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(UnsavedWorkGuard::TypedFields(&form), QList<QWidget*>{name});
+
+    const struct {
+        const char* name;
+        QLineEdit* edit;
+        bool asked;
+    } cases[] = {{"search", search, false}, {"password", password, false}, {"name", name, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        questions.clear();
+        c.edit->setText(c.edit->text() + QStringLiteral("7"));
+        EXPECT_EQ(UnsavedWorkGuard::UserAgreesToClose(&form), !c.asked);
+        EXPECT_EQ(questions.size(), c.asked ? 1 : 0);
+    }
+    MessageDialogs::SetAnswerer({});
+}
+
 } // namespace

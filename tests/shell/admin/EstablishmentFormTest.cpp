@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -137,6 +138,26 @@ TEST_F(EstablishmentFormTest, ASaveOverAnotherDesksChangeIsRefusedThenKeepsBothC
     const SqlResult stored = year("SELECT telephone, ville FROM configuration");
     EXPECT_EQ(stored.text("telephone"), "699 00 00");
     EXPECT_EQ(stored.text("ville"), "Yaoundé");
+}
+
+// The civility holds 20 characters: typing stops there, and the save stores
+// what the field shows instead of the server refusing a longer value.
+TEST_F(EstablishmentFormTest, ALongCivilityIsStoppedWhileTypingNotByTheServer)
+{
+    const QString typed = QStringLiteral("Monsieur le Reverend Pere Jean");
+    ASSERT_EQ(typed.size(), 30);
+    driver.then([&](QDialog* dialog) {
+        auto* form = static_cast<TParametresEtablissementF*>(dialog);
+        QLineEdit* civility = form->ComboBoxCiviliteResponsableEtablissement->lineEdit();
+        civility->clear();
+        QTest::keyClicks(civility, typed);
+        EXPECT_EQ(form->ComboBoxCiviliteResponsableEtablissement->currentText(), typed.left(20));
+        form->ButtonEnregistrer->click();
+        EXPECT_FALSE(form->isVisible());
+    });
+    runCommand(identityItem);
+    EXPECT_EQ(messageTexts(), QStringList());
+    EXPECT_EQ(configuration().text("civilite_responsable"), typed.left(20));
 }
 
 TEST_F(EstablishmentFormTest, AllFailedChecksShowInOneDialogAndNothingIsSaved)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+// A field where a user types a text the program stores is limited to its
+// column's length ("configuration.civilite_responsable"), read from the year
+// database's schema: typing stops at the last character the column holds. A
+// shorter limit the form set first is kept.
+void LimitToColumn(QLineEdit* field, const QString& tableColumn);
+// An editable list: its typed text.
+void LimitToColumn(QComboBox* field, const QString& tableColumn);
+// Several lines: what is typed or pasted past the limit is cut off.
+void LimitToColumn(QPlainTextEdit* field, const QString& tableColumn);
+
+// The column a field was limited to ("table.column"); empty for none.
+QString LimitingColumn(const QWidget* field);
+// The limit set on a field of several lines; 0 for none.
+int PlainTextLimit(const QPlainTextEdit* field);
