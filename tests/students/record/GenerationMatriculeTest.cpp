@@ -95,7 +95,7 @@ TEST_F(GenerationMatriculeTest, FormatWhoseReplyIsLostIsSavedOnceAndTheUserIsTol
     EXPECT_TRUE(relay->hasCut());
     EXPECT_EQ(settledCount("SELECT COUNT(*) FROM generation_matricule", 1), 1);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].text.contains("vérifiez si l'opération a été enregistrée")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("l'opération a peut-être été enregistrée")) << messages[0].text.toStdString();
     EXPECT_FALSE(messages[0].text.contains("rien de cette opération"));
 
     // Saved again once the user has seen it there: the same row changes.
