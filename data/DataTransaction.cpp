@@ -1,14 +1,15 @@
 #include "data/DataTransaction.h"
-#include "data/KVDataModuleU.h"
+
+#include "data/LostReplyOutcome.h"
+#include "data/MarkedSave.h"
+#include "platform/sql/ServerErrorText.h"
 
 void RunInTransaction(const std::function<void()>& work)
 {
-    KVDataModule->StartTransaction();
-    try {
+    const MarkedSaveRequest request{LostReplyOutcome::NewMark(), QStringLiteral("enregistrement"),
+                                    ServerErrorText::CheckBeforeRedoing()};
+    RunMarkedTransaction(request, [&] {
         work();
-        KVDataModule->CommitTransaction();
-    } catch (...) {
-        KVDataModule->RollbackTransaction();
-        throw;
-    }
+        return QString();
+    });
 }

@@ -5,4 +5,11 @@
 // Runs work inside the data module's one write transaction: committed when it
 // ends normally, rolled back when it raises (the error then goes on to the
 // caller, which tells the user).
+//
+// The transaction writes a mark of its own (see SaveMark): when the
+// connection is lost after its COMMIT was sent, the mark is looked for on a
+// new session before anything is said. Found, the work is stored and this
+// returns as after any commit; otherwise the failure raised says that nothing
+// was recorded, or that the work may have been and that the user checks
+// before doing it again.
 void RunInTransaction(const std::function<void()>& work);

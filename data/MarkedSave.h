@@ -33,6 +33,16 @@ struct MarkedSaveRequest {
 // where to look. Any other failure rolls back and goes on to the caller.
 MarkedSaveOutcome RunMarkedSave(const MarkedSaveRequest& request, const std::function<QString()>& save);
 
+// The same without looking for the mark first: for a mark drawn for this one
+// try (every RunInTransaction), which the server cannot hold yet.
+MarkedSaveOutcome RunMarkedTransaction(const MarkedSaveRequest& request, const std::function<QString()>& save);
+
+// A save refused because its record changed since the form read it
+// (RecordChangedElsewhere) is told so in these words, instead of blaming
+// another workstation, when the change was this workstation's own save whose
+// outcome the server could not tell then and now says it holds.
+QString OwnLostSaveChangedTheRecord();
+
 // The save the server already holds under this mark (How::SavedBefore, with
 // its key): for a save that checks what the user typed before it runs, so
 // that a second try is recognised before it could be refused.

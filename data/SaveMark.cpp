@@ -10,7 +10,7 @@ void Write(const QString& mark, const QString& what, const QString& key)
     TransactionGuard::RequireWritten(KVDataModule->Year().run(
         QStringLiteral("INSERT INTO marque_enregistrement (marque, objet, cle) SELECT ?, ?, ? FROM DUAL WHERE ")
             + TransactionGuard::Condition,
-        {mark, what, key}));
+        {mark, what, key.isNull() ? QStringLiteral("") : key}));
 }
 
 std::optional<QString> Find(const QString& mark)

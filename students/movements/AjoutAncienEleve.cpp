@@ -1,11 +1,11 @@
 #include "students/movements/AjoutAncienEleve.h"
 
 #include "data/SchoolRecord.h"
-#include "data/DataTransaction.h"
 #include "data/TableStatistics.h"
 #include "data/ListOrder.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/LostReplyOutcome.h"
 #include "data/SchoolYear.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlRunner.h"
@@ -188,15 +188,26 @@ QStringList AjoutAncienEleve::Homonymes(const Ancien& eleve)
     return lines;
 }
 
-void AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const QString& baseAnterieure,
-                                const QString& codeClasse, int ordreNouveau, int ordreAncien, const QString& login)
+QString AjoutAncienEleve::Inscrits(const QString& nombre, const QString& codeClasse)
+{
+    return nombre + QStringLiteral(" élève(s) ont bien été inscrits en classe de ") + codeClasse
+           + QLatin1Char('.');
+}
+
+MarkedSaveOutcome AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const QString& baseAnterieure,
+                                             const QString& codeClasse, int ordreNouveau, int ordreAncien,
+                                             const QString& login, const QString& mark)
 {
     // The name is only ever one the central list gave; checked again as it becomes SQL.
     const QString base = QStringLiteral("`") + baseAnterieure + QStringLiteral("`");
     if (!baseAnterieure.startsWith(QStringLiteral("bd_"))
         || YearDatabaseName(baseAnterieure.mid(3).replace(QLatin1Char('_'), QLatin1Char('/'))) != baseAnterieure)
         throw AppError(QStringLiteral("Année scolaire antérieure incorrecte."));
-    RunInTransaction([&] {
+    const MarkedSaveRequest request{
+        mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("inscription ancien eleve"),
+        QStringLiteral("Avant de les inscrire à nouveau, cherchez-les dans la liste de la classe ") + codeClasse
+            + QLatin1Char('.')};
+    const MarkedSaveOutcome outcome = RunMarkedSave(request, [&] {
         SchoolRecord::Class(codeClasse).Lock();
         QStringList matricules;
         for (const Ancien& eleve : eleves) {
@@ -229,7 +240,10 @@ void AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const QString& base
         for (const QString& matricule : std::as_const(matricules))
             if (EstEnRegle(matricule))
                 run(QStringLiteral("UPDATE eleve SET en_regle = '1' WHERE mat = ?"), {matricule});
+        return QString::number(matricules.size());
     });
-    AnalyzeYearTables({QStringLiteral("personne"), QStringLiteral("photos"), QStringLiteral("eleve"),
-                       QStringLiteral("tranche_eleve"), QStringLiteral("solde_eleve_frais")});
+    if (outcome.how != MarkedSaveOutcome::How::SavedBefore)
+        AnalyzeYearTables({QStringLiteral("personne"), QStringLiteral("photos"), QStringLiteral("eleve"),
+                           QStringLiteral("tranche_eleve"), QStringLiteral("solde_eleve_frais")});
+    return outcome;
 }

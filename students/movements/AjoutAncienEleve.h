@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ConnectionSettings.h"
+#include "data/MarkedSave.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QDate>
@@ -67,7 +68,14 @@ public:
     // enrolment row copied (the class head count follows), fees of the class's level given,
     // the standing from the good-standing test and one journal row each.
     // ordreNouveau: the new level's rank; ordreAncien: the former level's (0:
-    // each student's own). Raises AppError after rolling back.
-    static void Inscrire(const QList<Ancien>& eleves, const QString& baseAnterieure, const QString& codeClasse,
-                         int ordreNouveau, int ordreAncien, const QString& login);
+    // each student's own). The enrolment writes `mark` (a new one when
+    // empty, see RunMarkedSave): one whose reply was lost is found out, and a
+    // second try of one the server holds enrols nobody again; the outcome's
+    // key is the number enrolled. Raises AppError after rolling back.
+    static MarkedSaveOutcome Inscrire(const QList<Ancien>& eleves, const QString& baseAnterieure,
+                                      const QString& codeClasse, int ordreNouveau, int ordreAncien,
+                                      const QString& login, const QString& mark = {});
+    // What the user reads of an enrolment the server holds ("3 élève(s) ont
+    // bien été inscrits en classe de 6E1.").
+    static QString Inscrits(const QString& nombre, const QString& codeClasse);
 };

@@ -7,6 +7,7 @@
 #include "data/entities/UniteCSection.h"
 #include "data/ui/EntityCombos.h"
 #include "forms/FormWidgets.h"
+#include "forms/MarkedSaveTold.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ResultGrid.h"
@@ -309,7 +310,18 @@ void TFormAjouterAncienEleve::BitBtn1Click()
                                         this))
             return;
     }
+    QStringList selected;
+    for (int row : rows)
+        selected.append(AjoutAncienEleve::FromRow(DBGrid1->result(), row).mat);
+    selected.sort();
+    const QString& mark = m_mark.For(classe->GetCode() + QLatin1Char(':') + selected.join(QLatin1Char(',')));
     try {
+        // A second try of an enrolment whose reply was lost: recognised
+        // before its students could be refused as enrolled elsewhere.
+        if (const std::optional<MarkedSaveOutcome> before = FindSavedBefore(mark)) {
+            told(*before, classe->GetCode());
+            return;
+        }
         QList<AjoutAncienEleve::Ancien> eleves;
         for (int row : rows) {
             const AjoutAncienEleve::Ancien eleve = AjoutAncienEleve::FromRow(DBGrid1->result(), row);
@@ -331,13 +343,20 @@ void TFormAjouterAncienEleve::BitBtn1Click()
         }
         if (eleves.isEmpty())
             return;
-        AjoutAncienEleve::Inscrire(eleves, Anciene_BD, classe->GetCode(), ordreNouveau, ordreAncien, m_session.Login);
+        told(AjoutAncienEleve::Inscrire(eleves, Anciene_BD, classe->GetCode(), ordreNouveau, ordreAncien,
+                                        m_session.Login, mark),
+             classe->GetCode());
     } catch (const AppError& error) {
         KVDataModule->CloseAllDataSet();
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, MessageKind::Error,
                         this);
-        return;
     }
+}
+
+void TFormAjouterAncienEleve::told(const MarkedSaveOutcome& outcome, const QString& codeClasse)
+{
+    m_mark.Saved();
+    TellStoredDespiteLostReply(outcome, AjoutAncienEleve::Inscrits(outcome.key, codeClasse), this);
     PlaySuccessSound();
     RefreshGrid();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/ConnectionSettings.h"
+#include "data/MarkedSave.h"
+#include "data/PendingSaveMark.h"
 #include "data/UserSession.h"
 #include "platform/sql/SqlResult.h"
 
@@ -60,10 +62,14 @@ public:
 private:
     QString formerYear() const;
     void clearFormerLists();
+    // The enrolment the server holds: told when its reply was lost or it was
+    // a second try, and the list shown without its students.
+    void told(const MarkedSaveOutcome& outcome, const QString& codeClasse);
 
     UserSession m_session;
     ConnectionSettings m_serveur;
     QString m_connexion;  // the read-only connection to the former year
     bool m_connected = false;
     bool m_preparing = false;
+    PendingSaveMark m_mark;  // the enrolment asked, until it is stored
 };

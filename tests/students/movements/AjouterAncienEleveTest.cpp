@@ -1,3 +1,4 @@
+#include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/ResultGrid.h"
@@ -248,6 +249,52 @@ TEST_F(AjouterAncienEleveTest, AFormerStudentEnrolledFromAnotherDeskMeanwhileIsS
     EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '11A001'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 0);
+}
+
+// The COMMIT reached the server and its reply was lost: the enrolment is
+// stored, and the user is told so and sees the list without the student.
+TEST_F(AjouterAncienEleveTest, AnEnrolmentWhoseCommitReplyIsLostIsToldDone)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    open();
+    select({"11A001"});
+    newClass("Cinquième", "Cinquième A");
+    relay->cutAfterCommit();
+    form->BitBtn1->click();
+    EXPECT_TRUE(relay->hasCut());
+    EXPECT_EQ(messageTexts(),
+              QStringList{LostReplyOutcome::RecordedDespiteLostReply(AjoutAncienEleve::Inscrits("1", "5A"))});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '11A001'"), 1);
+    EXPECT_EQ(listed(), QStringList{"11A003"});
+}
+
+// The server out of reach after the lost reply: the user is told the
+// enrolment may be stored and where to look, never "annulée". Enrolled again,
+// the same students are recognised: each enrolled once, his fees given once,
+// no other desk blamed.
+TEST_F(AjouterAncienEleveTest, AnEnrolmentTriedAgainAfterItsReplyWasLostEnrolsNobodyTwice)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    open();
+    select({"11A001"});
+    newClass("Cinquième", "Cinquième A");
+    relay->cutAfterCommit(MariaDbRelay::AfterCut::RefuseConnections);
+    form->BitBtn1->click();
+    ASSERT_EQ(messages.size(), 1);
+    const QString told = messages[0].text;
+    EXPECT_TRUE(told.contains("a peut-être été enregistrée")) << told.toStdString();
+    EXPECT_TRUE(told.contains("la liste de la classe 5A")) << told.toStdString();
+    EXPECT_FALSE(told.contains("annulée")) << told.toStdString();
+
+    relay->acceptConnections();
+    messages.clear();
+    form->BitBtn1->click();
+    EXPECT_EQ(messageTexts(), QStringList{LostReplyOutcome::RecordedBefore(AjoutAncienEleve::Inscrits("1", "5A"))});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '11A001'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve WHERE mat_eleve = '11A001'"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 1);
+    EXPECT_EQ(effectif("5A"), 1);
+    EXPECT_EQ(listed(), QStringList{"11A003"});
 }
 
 TEST_F(AjouterAncienEleveTest, AClassDeletedAtAnotherDeskOnceChosenKeepsNothing)

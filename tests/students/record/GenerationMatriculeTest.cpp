@@ -1,3 +1,4 @@
+#include "data/MarkedSave.h"
 #include "data/entities/UniteCParamMatricule.h"
 #include "students/record/GenerationMatricule.h"
 #include "students/StudentFixture.h"
@@ -81,25 +82,52 @@ TEST_F(GenerationMatriculeTest, SavingAClassFormatTwiceKeepsOneRowForTheScope)
 }
 
 // The network fails after the new format's commit reached the server: the
-// server wrote it, its reply was lost. Written again, the scope would hold two
-// formats, and a later edit would change only one.
+// server wrote it, its reply was lost. Asked at once, the server says it
+// holds it: the save is told as any other.
+TEST_F(GenerationMatriculeTest, FormatWhoseReplyIsLostIsFoundSavedOnce)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    chooseClass(QStringLiteral("Sixième B"));
+    fixed(form->Prefixe, QStringLiteral("LYC"));
+    generated(form->Suffixe, 2, 4, 4);
+    relay->cutAfterCommit();
+    form->ButtonEnregistrer->click();
+
+    EXPECT_TRUE(relay->hasCut());
+    EXPECT_EQ(messageTexts(), QStringList()) << messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(formats(), 1);
+}
+
+// The same when the server cannot be asked then: the user is told to check.
+// Written again, the scope would hold two formats, and a later edit would
+// change only one.
 TEST_F(GenerationMatriculeTest, FormatWhoseReplyIsLostIsSavedOnceAndTheUserIsToldToCheck)
 {
     const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
     chooseClass(QStringLiteral("Sixième B"));
     fixed(form->Prefixe, QStringLiteral("LYC"));
     generated(form->Suffixe, 2, 4, 4);
-    relay->cutAfterStatement("COMMIT");
+    relay->cutAfterCommit(MariaDbRelay::AfterCut::RefuseConnections);
     form->ButtonEnregistrer->click();
 
     EXPECT_TRUE(relay->hasCut());
+    relay->acceptConnections();
     EXPECT_EQ(settledCount("SELECT COUNT(*) FROM generation_matricule", 1), 1);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].text.contains("l'opération a peut-être été enregistrée")) << messages[0].text.toStdString();
     EXPECT_FALSE(messages[0].text.contains("rien de cette opération"));
+    EXPECT_FALSE(messages[0].text.contains("annulée"));
 
-    // Saved again once the user has seen it there: the same row changes.
+    // Saved again before he could look: the format is his own save, found
+    // stored, not another desk's; the form then holds it, and the next save
+    // changes the same row.
     generated(form->Suffixe, 2, 3, 5);
+    messages.clear();
+    form->ButtonEnregistrer->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains(OwnLostSaveChangedTheRecord())) << messages[0].text.toStdString();
+    EXPECT_FALSE(messages[0].text.contains("autre poste")) << messages[0].text.toStdString();
+    EXPECT_EQ(formats(), 1);
     form->ButtonEnregistrer->click();
     EXPECT_EQ(formats(), 1);
     EXPECT_EQ(year("SELECT suffixe_min FROM generation_matricule").value(0, 0).toInt(), 3);
