@@ -1,4 +1,5 @@
 #include "shell/structure/UnitManageClasse.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCClasse.h"
@@ -73,6 +74,7 @@ void TFormManageClasse::buildWidgets()
     GroupBox1 = new QGroupBox(QStringLiteral("Recherche"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     Edit1 = NamedEdit(GroupBox1, QStringLiteral("Edit1"));
+    UnsavedWorkGuard::NotWork(Edit1);  // a search: no work to keep
     ComboBoxNiveauRecherche = NamedDropDownList(GroupBox1, QStringLiteral("ComboBoxNiveauRecherche"));
     auto* searchRow = new QHBoxLayout(GroupBox1);
     searchRow->addWidget(Edit1);
