@@ -1,6 +1,6 @@
 #include "expenses/ConsultationDepenses.h"
 #include "data/DataTransaction.h"
-#include "data/GuardedWrite.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/KVDataModuleU.h"
 #include "expenses/ExpenseRights.h"
 #include "data/ListOrder.h"

@@ -1,5 +1,5 @@
 #include "forms/DuplicateRefusal.h"
-#include "data/DuplicateKey.h"
+#include "data/writes/DuplicateKey.h"
 #include "data/KVDataModuleU.h"
 #include "forms/FormWidgets.h"
 

@@ -1,6 +1,6 @@
 #include "fees/accounts/StudentRowLock.h"
 #include "data/KVDataModuleU.h"
-#include "data/SchoolLink.h"
+#include "data/writes/SchoolLink.h"
 #include "platform/sql/AppError.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "fees/setup/ParametrageFraisParNiveau.h"
-#include "data/GuardedWrite.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/SchoolRecord.h"
 #include "data/DataTransaction.h"
 #include "data/TableStatistics.h"

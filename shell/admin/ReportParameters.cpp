@@ -1,6 +1,6 @@
 #include "shell/admin/ReportParameters.h"
-#include "data/DuplicateKey.h"
-#include "data/GuardedWrite.h"
+#include "data/writes/DuplicateKey.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/SetupRights.h"

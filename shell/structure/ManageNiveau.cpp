@@ -5,7 +5,7 @@
 #include "data/NameRules.h"
 #include "data/ListOrder.h"
 #include "data/RecordLock.h"
-#include "data/RecordReferences.h"
+#include "data/writes/RecordReferences.h"
 #include "data/SchoolRecord.h"
 #include "platform/sql/SqlRunner.h"
 

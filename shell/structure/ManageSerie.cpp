@@ -2,7 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
-#include "data/RecordReferences.h"
+#include "data/writes/RecordReferences.h"
 #include "data/SchoolRecord.h"
 
 SqlResult ManageSerie::List() const

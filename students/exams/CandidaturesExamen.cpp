@@ -1,8 +1,8 @@
 #include "students/exams/CandidaturesExamen.h"
 
 #include "data/DataTransaction.h"
-#include "data/GuardedWrite.h"
-#include "data/SchoolLink.h"
+#include "data/writes/GuardedWrite.h"
+#include "data/writes/SchoolLink.h"
 #include "data/RecordLock.h"
 #include "data/SchoolRecord.h"
 #include "data/JournalWriter.h"

@@ -1,6 +1,6 @@
 #include "students/record/GenerationMatricule.h"
 #include "data/DataTransaction.h"
-#include "data/GuardedWrite.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/SchoolRecord.h"
 
 #include "data/KVDataModuleU.h"

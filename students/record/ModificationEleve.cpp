@@ -2,7 +2,7 @@
 
 #include "data/DataTransaction.h"
 #include "data/EntitySupport.h"
-#include "data/GuardedWrite.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordChangedElsewhere.h"

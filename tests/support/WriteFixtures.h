@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/WriteCatalogue.h"
+#include "data/writes/WriteCatalogue.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "data/RecordReferences.h"
+#include "data/writes/RecordReferences.h"
 #include "shell/structure/ManageExamen.h"
 #include "shell/structure/ManageNiveau.h"
 #include "shell/structure/ManageSerie.h"

@@ -1,6 +1,6 @@
-#include "data/GuardedWrite.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/SessionRights.h"
-#include "data/WriteCatalogue.h"
+#include "data/writes/WriteCatalogue.h"
 #include "expenses/ConsultationDepenses.h"
 #include "fees/setup/ParametrageFraisParEleve.h"
 #include "platform/ui/MessageDialogs.h"

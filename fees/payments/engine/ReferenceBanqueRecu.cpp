@@ -1,6 +1,6 @@
 #include "fees/payments/engine/ReferenceBanqueRecu.h"
 
-#include "data/GuardedWrite.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolRecord.h"

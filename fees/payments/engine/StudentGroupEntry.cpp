@@ -1,7 +1,7 @@
 #include "fees/payments/engine/StudentGroupEntry.h"
 
 #include "data/DataTransaction.h"
-#include "data/GuardedWrite.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolRecord.h"

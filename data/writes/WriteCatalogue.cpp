@@ -1,4 +1,4 @@
-#include "data/WriteCatalogue.h"
+#include "data/writes/WriteCatalogue.h"
 
 #include "data/SessionRights.h"
 

@@ -1,4 +1,4 @@
-#include "data/GuardedWrite.h"
+#include "data/writes/GuardedWrite.h"
 
 #include "data/SessionRights.h"
 #include "platform/sql/AppError.h"

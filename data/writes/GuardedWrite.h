@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/RecordAsRead.h"
-#include "data/RecordLink.h"
+#include "data/writes/RecordLink.h"
 #include "data/RecordLock.h"
-#include "data/WriteCatalogue.h"
+#include "data/writes/WriteCatalogue.h"
 
 #include <QString>
 #include <QStringList>

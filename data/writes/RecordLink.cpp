@@ -1,4 +1,4 @@
-#include "data/RecordLink.h"
+#include "data/writes/RecordLink.h"
 
 #include "data/KVDataModuleU.h"
 #include "platform/sql/AppError.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/RecordLink.h"
+#include "data/writes/RecordLink.h"
 
 #include <QString>
 #include <QVariant>

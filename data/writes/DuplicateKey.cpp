@@ -1,4 +1,4 @@
-#include "data/DuplicateKey.h"
+#include "data/writes/DuplicateKey.h"
 
 namespace {
 

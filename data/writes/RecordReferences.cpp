@@ -1,4 +1,4 @@
-#include "data/RecordReferences.h"
+#include "data/writes/RecordReferences.h"
 
 #include "data/KVDataModuleU.h"
 

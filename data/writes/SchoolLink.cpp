@@ -1,4 +1,4 @@
-#include "data/SchoolLink.h"
+#include "data/writes/SchoolLink.h"
 
 namespace SchoolLink {
 
