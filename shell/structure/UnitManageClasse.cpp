@@ -1,4 +1,5 @@
 #include "shell/structure/UnitManageClasse.h"
+#include "forms/ColumnLimits.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
@@ -113,8 +114,10 @@ void TFormManageClasse::buildPanel()
 {
     Panel1 = NewEditPanel(QStringLiteral("Panel1"));
     EditCode = NamedEdit(Panel1, QStringLiteral("EditCode"), 15);
+    LimitToColumn(EditCode, QStringLiteral("classe.code"));
     SetUpperCaseTyping(EditCode);
     EditLibelle = NamedEdit(Panel1, QStringLiteral("EditLibelle"), 40);
+    LimitToColumn(EditLibelle, QStringLiteral("classe.lib"));
     ComboBoxNiveau = NamedDropDownList(Panel1, QStringLiteral("ComboBoxNiveau"));
     BitBtn7 = NamedButton(Panel1, QStringLiteral("BitBtn7"), QStringLiteral("+"));
     BitBtn7->setToolTip(QStringLiteral("Enregistrer un niveau d'étude"));

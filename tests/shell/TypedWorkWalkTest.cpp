@@ -1,5 +1,6 @@
 #include "data/ColumnLengths.h"
 #include "fees/setup/FeeSetupModal.h"
+#include "forms/FeeNumberEdit.h"
 #include "forms/ColumnLimits.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/ui/ModalForms.h"
@@ -34,7 +35,8 @@
 // each field that takes typed work, then Escape, the window's close button
 // and each of its Fermer buttons are pressed in turn. Each must ask before it
 // drops the typing, and keep it on "Non". Each of those fields must stop a
-// user at its column's length. A window reached here that takes typed input
+// user at its column's length (a number at its column's range), or at a limit
+// the form states for a text it keeps in no column. A window reached here that takes typed input
 // without the guard, or a field without its limit, fails the walk.
 
 namespace {
@@ -278,8 +280,19 @@ protected:
             limit = PlainTextLimit(plain);
         if (limit == 0)
             lengthFaults.append(name + QStringLiteral(" has no limit"));
-        if (column.isEmpty())
+        if (column.isEmpty()) {
+            if (!LimitStated(field))
+                lengthFaults.append(name + QStringLiteral(" names neither its column nor a stated limit"));
             return;
+        }
+        if (const auto* number = qobject_cast<const TFeeNumberEdit*>(field)) {
+            const qint64 largest = ColumnLengths::LargestScaled(column, number->Decimals());
+            if (largest <= 0)
+                lengthFaults.append(name + QStringLiteral(" names ") + column + QStringLiteral(", no number column"));
+            else if (number->LargestScaled() > largest)
+                lengthFaults.append(name + QStringLiteral(" takes more than ") + column + QStringLiteral(" holds"));
+            return;
+        }
         const int length = ColumnLengths::Of(column);
         if (length <= 0)
             lengthFaults.append(name + QStringLiteral(" names ") + column + QStringLiteral(", no text column"));
