@@ -279,7 +279,7 @@ TEST_F(UserAccountsFormTest, NewAccountIsCheckedThenSavedWithItsDigest)
     });
     runCommand(listItem);
 
-    EXPECT_EQ(messages.size(), 14);
+    EXPECT_EQ(messages.size(), 15);
     const SqlResult rows = year("SELECT login, pass, etat, nom, is_enseignant FROM utilisateur "
                                 "WHERE login IN ('abcd', 'MAT001') ORDER BY login");
     ASSERT_EQ(rows.size(), 2);
