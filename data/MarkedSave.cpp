@@ -76,7 +76,9 @@ MarkedSaveOutcome RunMarkedTransaction(const MarkedSaveRequest& request, const s
     } catch (const RecordChangedElsewhere& refusal) {
         throw restated(refusal);
     } catch (const AppError& error) {
-        if (!ServerErrorText::IsConnectionLost(error))
+        // Lost before its COMMIT was sent, the server rolled the save back:
+        // the failure says so already, and needs no question to the server.
+        if (!ServerErrorText::IsConnectionLost(error) || !ServerErrorText::SaysMaybeRecorded(error.message()))
             throw;
         std::optional<QString> stored;
         try {
