@@ -91,6 +91,27 @@ TEST_F(WriteCatalogueTest, EveryWriteHasItsFixtureAndGoesThroughWhenNothingChang
     }
 }
 
+// Every write whose COMMIT reached the server, its reply lost, is found
+// stored before anything is said: it goes through as when the reply comes.
+TEST_F(WriteCatalogueTest, EveryWriteWhoseCommitReplyIsLostIsFoundStored)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        const std::function<void()> save = opened(entry);
+        const QString before = stored();
+        // A payment is committed by the server's call that numbers it.
+        if (entry.write == Write::Payment)
+            relay->cutAfterStatement("CALL enregistrer_versement");
+        else
+            relay->cutAfterCommit();
+        EXPECT_EQ(RefusalOf(save), QString());
+        EXPECT_TRUE(relay->hasCut()) << "the save sent no COMMIT";
+        EXPECT_NE(stored(), before) << "the save wrote nothing";
+        EXPECT_FALSE(dataModule->InTransaction());
+    }
+}
+
 TEST_F(WriteCatalogueTest, AnAccountSuspendedMeanwhileSavesNothing)
 {
     for (const WriteEntry& entry : WriteCatalogue::Entries()) {
