@@ -14,12 +14,73 @@ const QString expenses = QStringLiteral("NOTE_IMPRESSION");
 // The student groups are managed from the students' consultation.
 const QString studentConsultation = QStringLiteral("ELEVE_CONSULTATION");
 const QString candidacies = QStringLiteral("SAISIS_FICHE_CANDIDATS_EXAMEN");
+// "Gestion des sections" covers the languages the sections are taught in too.
+const QString sections = QStringLiteral("GESTION_SECTIONS");
+const QString levels = QStringLiteral("GESTION_NIVEAUX");
+// The classes form adds a level of its own too.
+const QString classes = QStringLiteral("GESTION_CLASSES");
+const QString rooms = QStringLiteral("GESTION_SALLE_DE_CLASSE");
+const QString examsAndSeries = QStringLiteral("PARAM_EXAMENS_SERIES");
+// "Création des frais exigibles": the fees and the banks they are paid into.
+const QString feeCatalogue = QStringLiteral("CREATION_DES_FRAIS_EXIGIBLES");
+
+QString t(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A record's three writes from its form: created (naming `named`), changed
+// (replacing the record as the form read it, naming `named`), deleted (the
+// record itself named: still there, and refused while another row names it).
+QList<WriteEntry> createChangeDelete(Write create, Write change, Write remove, const char* record,
+                                     const QString& right, const QStringList& named)
+{
+    const QString what = t(record);
+    return {
+        {create, what + t(" : création"), {right}, {}, {}, named},
+        {change, what + t(" : modification"), {right}, {}, {what + t(" : ce que la fiche en a lu")}, named},
+        {remove, what + t(" : suppression"), {right}, {}, {}, {what + t(" : encore là, et qu'aucune autre ligne ne nomme")}},
+    };
+}
+
+QList<WriteEntry> structureEntries()
+{
+    QList<WriteEntry> entries;
+    entries += createChangeDelete(Write::LanguageCreation, Write::LanguageEdit, Write::LanguageDeletion, "Langue",
+                                  sections, {});
+    entries += createChangeDelete(Write::SectionCreation, Write::SectionEdit, Write::SectionDeletion, "Section",
+                                  sections, {t("la langue")});
+    entries += createChangeDelete(Write::LevelCreation, Write::LevelEdit, Write::LevelDeletion,
+                                  "Niveau d'étude", levels, {t("la section")});
+    entries.append({Write::LevelAddedFromClasses, t("Niveau d'étude : ajout depuis la gestion des classes"),
+                    {classes}, {}, {}, {t("la section")}});
+    entries += createChangeDelete(Write::ClassCreation, Write::ClassEdit, Write::ClassDeletion, "Classe", classes,
+                                  {t("le niveau"), t("la langue"), t("la série")});
+    entries += createChangeDelete(Write::RoomCreation, Write::RoomEdit, Write::RoomDeletion, "Salle de classe",
+                                  rooms, {});
+    entries += createChangeDelete(Write::ExamCreation, Write::ExamEdit, Write::ExamDeletion,
+                                  "Examen (avec les séries qu'il propose)", examsAndSeries,
+                                  {t("chaque série proposée")});
+    entries += createChangeDelete(Write::SeriesCreation, Write::SeriesEdit, Write::SeriesDeletion, "Série",
+                                  examsAndSeries, {});
+    entries += createChangeDelete(Write::BankCreation, Write::BankEdit, Write::BankDeletion, "Banque ou caisse",
+                                  feeCatalogue, {});
+    entries += createChangeDelete(Write::FeeCreation, Write::FeeLabelChange, Write::FeeDeletion,
+                                  "Frais exigible (avec ses tranches)", feeCatalogue, {});
+    entries += createChangeDelete(Write::ReductionReasonCreation, Write::ReductionReasonEdit,
+                                  Write::ReductionReasonDeletion, "Motif de réduction", reductions, {});
+    entries += createChangeDelete(Write::ChargeCategoryCreation, Write::ChargeCategoryEdit,
+                                  Write::ChargeCategoryDeletion, "Catégorie de charge", expenses, {});
+    entries += createChangeDelete(Write::ChargeCreation, Write::ChargeEdit, Write::ChargeDeletion, "Charge",
+                                  expenses, {t("la catégorie")});
+    return entries;
+}
 
 } // namespace
 
 const QList<WriteEntry>& Entries()
 {
-    static const QList<WriteEntry> entries = {
+    static const QList<WriteEntry> entries = QList<WriteEntry>{
         {Write::FeeAttachedToLevel, QStringLiteral("Frais attaché à un niveau"), {feesPerLevel}, {},
          {QStringLiteral("les frais du niveau, tels que la liste les montrait")},
          {QStringLiteral("le frais"), QStringLiteral("le niveau")}},
@@ -68,7 +129,7 @@ const QList<WriteEntry>& Entries()
          {QStringLiteral("la section, le niveau ou la classe de la portée")}},
         {Write::ReportParameters, QStringLiteral("Paramètres des états"), {QStringLiteral("PARAM_GLOBAUX")}, {},
          {QStringLiteral("les paramètres des états, ou leur absence avant la première fois")}, {}},
-    };
+    } + structureEntries();
     return entries;
 }
 

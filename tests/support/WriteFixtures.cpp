@@ -1,4 +1,5 @@
 #include "support/WriteFixtures.h"
+#include "support/StructureWriteFixtures.h"
 
 #include "data/DataTransaction.h"
 #include "data/UserSession.h"
@@ -477,7 +478,8 @@ void LoadSchool(const YearSql& year)
 
 const std::map<Write, WriteFixture>& All()
 {
-    static const std::map<Write, WriteFixture> fixtures = {
+    static const std::map<Write, WriteFixture> fixtures = [] {
+        std::map<Write, WriteFixture> all{
         {Write::FeeAttachedToLevel, feeAttachedToLevel()},
         {Write::FeeWithdrawnFromLevel, feeWithdrawnFromLevel()},
         {Write::FeeGivenToStudent, feeGivenToStudent()},
@@ -494,7 +496,10 @@ const std::map<Write, WriteFixture>& All()
         {Write::ExamCandidacy, examCandidacy()},
         {Write::MatriculeFormat, matriculeFormat()},
         {Write::ReportParameters, reportParameters()},
-    };
+        };
+        all.merge(StructureFixtures());
+        return all;
+    }();
     return fixtures;
 }
 
