@@ -3,11 +3,13 @@
 // students and their receipts, with the year's expenses), the periodic
 // financial balance (every fee and category) and the in/out statement, each
 // prepared into pages as its preview would show them, from the first working
-// day of September to the last of June. Each is prepared several times; the
-// first (cold caches) is printed apart.
+// day of September to the last of June; then the in/out statement over a long
+// period holding no data (the years after the school year), whose time should
+// follow its rows, not its days. Each is prepared several times; the first
+// (cold caches) is printed apart.
 //
 //   bench_expense_statements [--seed 1] [--year 2007/2008] [--students 3000]
-//                            [--runs 5] [--schema PATH/db/year.sql]
+//                            [--runs 5] [--empty-years 20] [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
 #include "BenchMain.h"
@@ -31,9 +33,22 @@ namespace {
 
 using Options = Bench::Options;
 
-Options parseOptions(const QStringList& arguments)
+struct StatementOptions {
+    Options bench;
+    int emptyYears = 20;
+};
+
+StatementOptions parseOptions(const QStringList& arguments)
 {
-    return Bench::ParseOptions(arguments, QStringLiteral("2007/2008"), 5);
+    StatementOptions options;
+    options.bench = Bench::ParseOptions(arguments, QStringLiteral("2007/2008"), 5,
+                                        [&options](const QString& name, const QString& value) {
+                                            if (name != QLatin1String("--empty-years"))
+                                                return false;
+                                            options.emptyYears = std::max(1, value.toInt());
+                                            return true;
+                                        });
+    return options;
 }
 
 using Bench::Timings;
@@ -44,12 +59,31 @@ void print(QTextStream& out, const char* what, const Timings& timings, int rows,
         << " ms, then median " << timings.median() << " ms\n";
 }
 
+// The in/out statement of that period loaded and prepared, runs times.
+void measureInOut(QTextStream& out, const char* what, const QString& year, const QDate& debut, const QDate& fin,
+                  int runs)
+{
+    Timings timings;
+    int rows = 0, pages = 0;
+    QElapsedTimer timer;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        TFormBilanEntreesSorties report(year);
+        rows = report.ChargerPeriode(debut, fin);
+        const ReportDocument document = report.QuickRep1.prepare();
+        timings.add(timer.elapsed());
+        pages = document.pageCount();
+    }
+    print(out, what, timings, rows, pages);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
-        const Options options = parseOptions(arguments);
+        const StatementOptions statementOptions = parseOptions(arguments);
+        const Options& options = statementOptions.bench;
         const QString& year = options.dataset.year;
         TKVDataModule module;
         const qint64 loading = Bench::OpenGeneratedYear(module, options, out);
@@ -80,17 +114,15 @@ int main(int argc, char* argv[])
         }
         print(out, "periodic financial balance", balance, balanceRows, balancePages);
 
-        Timings inOut;
-        int inOutRows = 0, inOutPages = 0;
-        for (int run = 0; run < options.runs; ++run) {
-            timer.start();
-            TFormBilanEntreesSorties report(year);
-            inOutRows = report.ChargerPeriode(debut, fin);
-            const ReportDocument document = report.QuickRep1.prepare();
-            inOut.add(timer.elapsed());
-            inOutPages = document.pageCount();
-        }
-        print(out, "in/out statement", inOut, inOutRows, inOutPages);
+        measureInOut(out, "in/out statement", year, debut, fin, options.runs);
+
+        // The years after the school year hold neither receipts nor expenses.
+        const QDate emptyStart = fin.addDays(1);
+        const QDate emptyEnd = emptyStart.addYears(statementOptions.emptyYears).addDays(-1);
+        out << "empty period " << emptyStart.toString(QStringLiteral("dd/MM/yyyy")) << " - "
+            << emptyEnd.toString(QStringLiteral("dd/MM/yyyy")) << " (" << statementOptions.emptyYears
+            << " years)\n";
+        measureInOut(out, "in/out statement, empty period", year, emptyStart, emptyEnd, options.runs);
         KVDataModule = nullptr;
         return 0;
     });

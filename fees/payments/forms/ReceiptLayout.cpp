@@ -4,6 +4,7 @@
 #include "platform/report/ReportTextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ReceiptLayout {
 
@@ -37,8 +38,10 @@ constexpr double secondCaptionWidth = 24.0;
 // Fee columns, in their order on the page.
 constexpr double headerHeight = 6.0;
 constexpr double lineHeight = 5.0;
-// A line's text is never set smaller than this, however many the lines.
-constexpr double smallestLineFont = 5.0;
+// A line's font is looked for in steps this fine, down to the smallest size
+// a font can be given: however many the lines, their text stays in its box.
+constexpr double lineFontStep = 0.1;
+constexpr double smallestLineFont = 0.5;
 struct Column {
     const QString& header;
     const QString& cell;
@@ -185,15 +188,21 @@ void buildSummary(Report& report)
         .setFont(small.italic());
 }
 
+// Height a text takes in its box once wrapped.
+double textHeight(const Report& report, const ReportItem& item)
+{
+    ReportItemStyle style = item.style();
+    style.font = item.font().value_or(report.font());
+    return ReportTextLayout::HeightMm(item.text(), style, item.rect().width());
+}
+
 // Height a note takes once filled: nothing when empty, its wrapped text but at
 // least one line otherwise.
 double noteHeight(const Report& report, const ReportItem& note)
 {
     if (note.text().trimmed().isEmpty())
         return 0.0;
-    ReportItemStyle style = note.style();
-    style.font = note.font().value_or(report.font());
-    return std::max(totalsLine, ReportTextLayout::HeightMm(note.text(), style, note.rect().width()));
+    return std::max(totalsLine, textHeight(report, note));
 }
 
 // The balance details and the parents' message one under the other from top,
@@ -208,18 +217,27 @@ void placeNotes(Report& report, double top, double detailsHeight, double message
     report.summary()->setHeight(summaryBottom);
 }
 
-// The fee lines at that height, in the largest font up to the usual one whose
-// text fits it.
+// The largest font, up to the usual one, in which a line's text fits that
+// height.
+ReportFont lineFont(const Report& report, double height)
+{
+    ReportItemStyle style = Find(report, Item::FeeCell).style();
+    const auto heightAt = [&style](double pointSize) {
+        style.font = plain.sized(pointSize);
+        return ReportTextLayout::HeightMm(QStringLiteral("ÉÀgj"), style, bodyWidth);
+    };
+    // A text's height grows with its size: start from the size in proportion
+    // and step down to the first that fits.
+    double size = std::min(plain.pointSize(), std::floor(plain.pointSize() * height / heightAt(plain.pointSize())
+                                                         / lineFontStep) * lineFontStep);
+    while (size > smallestLineFont && heightAt(size) > height)
+        size -= lineFontStep;
+    return plain.sized(std::max(size, smallestLineFont));
+}
+
 void setLineHeight(Report& report, double height)
 {
-    ReportFont font = plain;
-    ReportItemStyle style = Find(report, Item::FeeCell).style();
-    style.font = font;
-    while (font.pointSize() > smallestLineFont
-           && ReportTextLayout::HeightMm(QStringLiteral("ÉÀgj"), style, bodyWidth) > height) {
-        font = font.sized(font.pointSize() - 0.5);
-        style.font = font;
-    }
+    const ReportFont font = lineFont(report, height);
     report.detail()->setHeight(height);
     for (const Column& column : columns)
         Find(report, column.cell).setHeight(height).setFont(font);
@@ -280,6 +298,8 @@ void PlaceColumnsAndTotals(Report& report, bool showReduction)
 
 void FitLines(Report& report, int lineCount)
 {
+    ReportItem& words = Find(report, Item::PaymentWords);
+    words.setHeight(wordsHeight);
     placeNotes(report, summaryNotesTop, totalsLine, totalsLine, summaryHeight);
     setLineHeight(report, lineHeight);
     const double fixed = titleHeight + headerHeight + childHeight;
@@ -289,11 +309,12 @@ void FitLines(Report& report, int lineCount)
     if (lineCount * lineHeight <= bodyHeight - fixed - (summaryNotesTop + usualNotes) + 1e-6)
         return;
 
-    // Too many lines for the usual layout: the notes close up under the totals
-    // and the amount in words, an empty one takes no room, and the lines share
-    // what is left, down to the smallest font.
-    const double notesTop = std::max(Find(report, Item::Balance).rect().bottom(),
-                                     Find(report, Item::PaymentWords).rect().bottom());
+    // Too many lines for the usual layout: the amount in words keeps only the
+    // height of its text, the notes close up under it and the totals (an
+    // empty one takes no room), and the lines share all the rest of the page
+    // down to its bottom margin, in the largest font that fits them.
+    words.setHeight(std::min(wordsHeight, textHeight(report, words)));
+    const double notesTop = std::max(Find(report, Item::Balance).rect().bottom(), words.rect().bottom());
     const double summaryBottom = notesTop + details + message;
     placeNotes(report, notesTop, details, message, summaryBottom);
     setLineHeight(report, std::min(lineHeight, (bodyHeight - fixed - summaryBottom) / lineCount));

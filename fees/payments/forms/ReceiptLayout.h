@@ -98,10 +98,12 @@ void Build(Report& report);
 void PlaceColumnsAndTotals(Report& report, bool showReduction);
 
 // Makes room for that many fee lines on the one page: the usual layout while
-// they fit; beyond, the balance details and the parents' message close up
-// under the totals (an empty one takes no room) and the lines share the rest
-// of the page, their font made smaller as they need. Call it once the texts
-// of the notes are set; it can be called again for another receipt.
+// they fit; beyond, the amount in words keeps only its text's height, the
+// balance details and the parents' message close up under it and the totals
+// (an empty one takes no room), and the lines share all the rest of the page
+// down to its bottom margin, in the largest font in which they fit. Call it
+// once the texts of the amount and the notes are set; it can be called again
+// for another receipt.
 void FitLines(Report& report, int lineCount);
 
 // The item of that name (the layout always has it).

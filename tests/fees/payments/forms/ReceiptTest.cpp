@@ -315,6 +315,61 @@ TEST_F(ReceiptTest, TwelveFeeLinesPrintOnOnePageAloneAndTwoPerSheetInBothLanguag
     }
 }
 
+// A receipt of many fee lines left the foot of its page unused below the
+// summary's empty boxes and set the lines in 5 pt however many they were:
+// 21 lines were smaller than the page allowed, 60 overflowed their boxes.
+TEST_F(ReceiptTest, FeeLinesTakeTheWholePageBeforeTheyShrinkAndAlwaysFitIt)
+{
+    const double usableBottom = 148.0 - 6.0;
+    int added = 0;
+    for (const int lineCount : {2, 21, 60}) {
+        SCOPED_TRACE(lineCount);
+        QString numero = second;
+        if (lineCount > 2) {
+            // Fees of their own, paid whole on one receipt.
+            QList<Fee> fees;
+            for (int fee = 0; fee < lineCount; ++fee) {
+                ++added;
+                fees.append(addFee(QStringLiteral("Frais annexe %1").arg(added), "1000", added + 2, {"1000"}));
+                owe("E001", fees.last());
+            }
+            numero = pay(request("E001", lineCount * 1000.0, ids(fees))).numero;
+        }
+        const ReportPage receipt = page(numero);
+        const QList<ReportPrintedItem> cells = receipt.itemsNamed(Item::FeeCell);
+        ASSERT_EQ(cells.size(), lineCount);
+        EXPECT_EQ(layoutFaults(receipt), QStringList());
+        const ReportPrintedItem* printedOn = receipt.item(Item::PrintedOn);
+        ASSERT_NE(printedOn, nullptr);
+        EXPECT_LE(printedOn->rect.bottom(), usableBottom + 0.01);
+        const double lineHeight = cells.last().rect.height();
+        const double pointSize = cells.last().style.font.pointSize();
+        if (lineCount == 2) {
+            EXPECT_DOUBLE_EQ(pointSize, 8.0);
+            EXPECT_DOUBLE_EQ(lineHeight, 5.0);
+            continue;
+        }
+        // The lines end where the summary's texts begin, the summary where
+        // its lowest text ends (the amount in words counted by its text), the
+        // printing date right under it on the page's last millimetres.
+        const ReportPrintedItem* words = receipt.item(Item::PaymentWords);
+        ASSERT_NE(words, nullptr);
+        const double wordsBottom =
+            words->rect.top() + ReportTextLayout::HeightMm(words->text, words->style, words->rect.width());
+        const double summaryBottom = std::max(receipt.item(Item::Balance)->rect.bottom(), wordsBottom);
+        EXPECT_NEAR(receipt.item(Item::Net)->rect.top() - cells.last().rect.bottom(), 2.0, 0.01);
+        EXPECT_NEAR(printedOn->rect.top(), summaryBottom, 0.05);
+        EXPECT_NEAR(printedOn->rect.bottom(), usableBottom, 0.05);
+        // Their font is the largest in which a line fits its box.
+        EXPECT_LT(pointSize, 8.0);
+        ReportItemStyle larger = cells.last().style;
+        larger.font = larger.font.sized(pointSize + 0.1);
+        EXPECT_GT(ReportTextLayout::HeightMm("ÉÀgj", larger, 100), lineHeight);
+        if (lineCount == 21)
+            EXPECT_GT(pointSize, 5.0);
+    }
+}
+
 TEST_F(ReceiptTest, WithoutDetailsOnlyThePaymentItsWordsAndItsMomentRemain)
 {
     parameter("CALVORINE_DISPLAY_DETAILS_ON_RECEIPT", "0");
@@ -467,3 +522,4 @@ TEST_F(ReceiptTest, TwoCopiesShareOneA4SheetAndSaveAsPdf)
 }
 
 } // namespace
+
