@@ -1,4 +1,5 @@
 #include "expenses/ChargeU.h"
+#include "forms/ColumnLimits.h"
 #include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/ui/EntityCombos.h"
@@ -60,6 +61,7 @@ void TCharge::buildWidgets()
 
     Panel3 = NewEditPanel(QStringLiteral("Panel3"));
     ChargeEdit = NamedEdit(Panel3, QStringLiteral("ChargeEdit"), 100);
+    LimitToColumn(ChargeEdit, QStringLiteral("charge.lib"));
     CategorieComboBox = NamedDropDownList(Panel3, QStringLiteral("CategorieComboBox"));
     BitBtn8 = NamedButton(Panel3, QStringLiteral("BitBtn8"), QStringLiteral("...."));
     ReguliereCheckBox = new QCheckBox(QStringLiteral("Régulière"), Panel3);

@@ -1,4 +1,5 @@
 #include "expenses/categoriechrgU.h"
+#include "forms/ColumnLimits.h"
 #include "data/NameRules.h"
 #include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
@@ -60,7 +61,9 @@ void Tcategoriechrg::buildWidgets()
 
     Panel3 = NewEditPanel(QStringLiteral("Panel3"));
     CategorieChargeEdit = NamedEdit(Panel3, QStringLiteral("CategorieChargeEdit"), 100);
+    LimitToColumn(CategorieChargeEdit, QStringLiteral("catcharge.lib"));
     JvValidateEditPlafondDepense = new TFeeNumberEdit(Panel3, QStringLiteral("JvValidateEditPlafondDepense"), 2, true);
+    LimitToColumn(JvValidateEditPlafondDepense, QStringLiteral("catcharge.plafond_depense"));
     BitBtn5 = NamedButton(Panel3, QStringLiteral("BitBtn5"), QStringLiteral("&Enregistrer"));
     BitBtn6 = NamedButton(Panel3, QStringLiteral("BitBtn6"), QStringLiteral("&Annuler"));
     BitBtn7 = NamedButton(Panel3, QStringLiteral("BitBtn7"), QStringLiteral("&Fermer"));

@@ -1,4 +1,5 @@
 #include "expenses/depenseU.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordLock.h"
 #include "data/ui/EntityCombos.h"
@@ -50,7 +51,9 @@ void Tdepense::buildWidgets()
     CheckBoxCategorie = NewFeeCheckBox(this, QStringLiteral("CheckBoxCategorie"), QStringLiteral("Catégorie"));
     ComboBoxCategorie = NewFeeComboBox(this, QStringLiteral("ComboBoxCategorie"));
     EditNumeroRecu = NamedEdit(this, QStringLiteral("EditNumeroRecu"), 20);
+    UnsavedWorkGuard::NotWork(EditNumeroRecu);  // a search: no work to keep
     EditNomCharge = NamedEdit(this, QStringLiteral("EditNomCharge"), 200);
+    UnsavedWorkGuard::NotWork(EditNomCharge);  // a search: no work to keep
     DBGrid1 = new TFeeSetupGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->SetColumns({{QStringLiteral("date_depense"), QStringLiteral("Date"), 100, TFeeSetupGrid::Format::Date},
                          {QStringLiteral("numero_depense"), QStringLiteral("Numéro"), 100},

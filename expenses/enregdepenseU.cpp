@@ -1,4 +1,5 @@
 #include "expenses/enregdepenseU.h"
+#include "forms/ColumnLimits.h"
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "data/ui/EntityCombos.h"
@@ -38,7 +39,7 @@ const QString notANumber = QStringLiteral("Erreur: Vous devez entrer un réel \r
 Tenregdepense::Tenregdepense(const UserSession& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     buildWidgets();
-    m_unsaved = new UnsavedWorkGuard(this, UnsavedWorkGuard::OfWidgets({sg1}));
+    m_unsaved = new UnsavedWorkGuard(this, UnsavedWorkGuard::OfWidgets({sg1, EditNumeroDepense, DateTimePicker1}));
 }
 
 void Tenregdepense::buildWidgets()
@@ -73,6 +74,7 @@ void Tenregdepense::buildWidgets()
 
     DateTimePicker1 = NewFeeDatePicker(this, QStringLiteral("DateTimePicker1"));
     EditNumeroDepense = NamedEdit(this, QStringLiteral("EditNumeroDepense"), 20);
+    LimitToColumn(EditNumeroDepense, QStringLiteral("depense.numero_depense"));
     BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Enregistrer"));
     BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));
 

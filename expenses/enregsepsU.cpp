@@ -1,4 +1,5 @@
 #include "expenses/enregsepsU.h"
+#include "forms/ColumnLimits.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "expenses/ConsultationDepenses.h"
 #include "expenses/ExpenseWidgets.h"
@@ -13,6 +14,7 @@ Tenregseps::Tenregseps(const UserSession& session, QWidget* parent) : QDialog(pa
 {
     setObjectName(QStringLiteral("enregseps"));
     JvValidateEdit1 = new TFeeNumberEdit(this, QStringLiteral("JvValidateEdit1"), 2, false);
+    LimitToColumn(JvValidateEdit1, QStringLiteral("lignedepense.mtant"));
     BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Valider"));
     BitBtn1->setDefault(true);
     BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));

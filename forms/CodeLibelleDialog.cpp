@@ -1,4 +1,5 @@
 #include "forms/CodeLibelleDialog.h"
+#include "forms/ColumnLimits.h"
 #include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
@@ -24,6 +25,8 @@ TCodeLibelleDialog::TCodeLibelleDialog(Texts texts, QWidget* parent)
     SetUpperCaseTyping(EditCode);
     LabelLibelle = NamedLabel(this, QStringLiteral("LabelLibelle"), QStringLiteral("Libellé : "));
     EditLibelle = NamedEdit(this, QStringLiteral("EditLibelle"));
+    LimitToColumn(EditCode, m_texts.table + QStringLiteral(".code"));
+    LimitToColumn(EditLibelle, m_texts.table + QStringLiteral(".libelle"));
     m_fields->addRow(LabelCode, EditCode);
     m_fields->addRow(LabelLibelle, EditLibelle);
 

@@ -31,6 +31,7 @@ public:
         QString libelleMissing;
         QString modifyFailure; // followed by the error's text
         QString createFailure;
+        QString table; // where the items are stored ("langue"): its columns limit the fields
     };
 
     TCodeLibelleDialog(Texts texts, QWidget* parent = nullptr);

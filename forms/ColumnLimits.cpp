@@ -1,5 +1,6 @@
 #include "forms/ColumnLimits.h"
 #include "data/ColumnLengths.h"
+#include "forms/FeeNumberEdit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,6 +11,7 @@ namespace {
 
 const char* const columnProperty = "orvaneColumn";
 const char* const limitProperty = "orvaneMaxLength";
+const char* const statedProperty = "orvaneStatedLimit";
 // What QLineEdit allows when nobody limits it.
 constexpr int unlimited = 32767;
 
@@ -44,6 +46,25 @@ void LimitToColumn(QPlainTextEdit* field, const QString& tableColumn)
         field->setPlainText(text.left(length));
         field->moveCursor(QTextCursor::End);
     });
+}
+
+void LimitToColumn(TFeeNumberEdit* field, const QString& tableColumn)
+{
+    field->setProperty(columnProperty, tableColumn);
+    const qint64 largest = ColumnLengths::LargestScaled(tableColumn, field->Decimals());
+    if (largest > 0 && largest < field->LargestScaled())
+        field->SetLargestScaled(largest);
+}
+
+void LimitToLength(QLineEdit* field, int length)
+{
+    field->setProperty(statedProperty, true);
+    field->setMaxLength(length);
+}
+
+bool LimitStated(const QWidget* field)
+{
+    return field->property(statedProperty).toBool();
 }
 
 QString LimitingColumn(const QWidget* field)

@@ -7,6 +7,18 @@ TFeeNumberEdit::TFeeNumberEdit(QWidget* parent, const QString& name, int decimal
 {
     setObjectName(name);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetLargestScaled(largestScaled);
+}
+
+void TFeeNumberEdit::SetLargestScaled(qint64 largestScaled)
+{
+    m_largest = largestScaled;
+    qint64 scale = 1;
+    for (int i = 0; i < m_decimals; ++i)
+        scale *= 10;
+    // "1 234 567,89": the whole digits, a blank between thousands, the decimals.
+    const int wholeDigits = int(QString::number(qMax<qint64>(largestScaled / scale, 1)).size());
+    setMaxLength(wholeDigits + (wholeDigits - 1) / 3 + (m_decimals > 0 ? 1 + m_decimals : 0));
 }
 
 bool TFeeNumberEdit::IsValid() const

@@ -8,7 +8,8 @@
 // entry is invalid when its text is anything else, when the number is 0 and
 // zero is not allowed, or when it is above the largest value given (in the
 // entry's scaled units). Signs are never accepted: no amount, rate or
-// priority of the fee set-up is negative.
+// priority of the fee set-up is negative. Typing stops at the length of the
+// largest value written with its thousands separators and decimals.
 class TFeeNumberEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -20,6 +21,11 @@ public:
     qint64 Scaled() const;
     double Value() const;
     void SetScaled(qint64 scaled);
+
+    int Decimals() const { return m_decimals; }
+    qint64 LargestScaled() const { return m_largest; }
+    // A smaller largest value (its column's range): the typing limit follows.
+    void SetLargestScaled(qint64 largestScaled);
 
 private:
     int m_decimals;

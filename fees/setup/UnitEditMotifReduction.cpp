@@ -1,4 +1,5 @@
 #include "fees/setup/UnitEditMotifReduction.h"
+#include "forms/ColumnLimits.h"
 #include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "data/SetupRights.h"
@@ -26,11 +27,13 @@ TFormEditMotifReduction::TFormEditMotifReduction(const UserSession& session, QWi
 {
     setObjectName(QStringLiteral("FormEditMotifReduction"));
     EditMotifReduction = NewFeeEdit(this, QStringLiteral("EditMotifReduction"), 100);
+    LimitToColumn(EditMotifReduction, QStringLiteral("motif_reduction.motif"));
     ComboBox1 = NewFeeComboBox(this, QStringLiteral("ComboBox1"));
     ComboBox1->addItems({GestionMotifReduction::MontantVariable, GestionMotifReduction::Pourcentage});
     ComboBox1->setCurrentIndex(0);
     // Rates keep four decimals (0.125); amounts need no more.
     JvValidateEdit1 = new TFeeNumberEdit(this, QStringLiteral("JvValidateEdit1"), 4, true);
+    LimitToColumn(JvValidateEdit1, QStringLiteral("motif_reduction.valeurreduction"));
     JvValidateEdit1->setText(QStringLiteral("0"));
     JvValidateEdit1->setMaximumWidth(160);
     LabelExplicationReduction = NewFeeLabel(this, QStringLiteral("Cette valeur doit être  > 0 et <= 1"),

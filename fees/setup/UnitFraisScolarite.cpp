@@ -1,4 +1,5 @@
 #include "fees/setup/UnitFraisScolarite.h"
+#include "forms/ColumnLimits.h"
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "forms/FeeNumberEdit.h"
@@ -43,14 +44,17 @@ TFormFraisScolarite::TFormFraisScolarite(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormFraisScolarite"));
     place(NewFeeLabel(this, QStringLiteral("Libellé :")), 12, 14, 160);
     EditLibelle = NewFeeEdit(this, QStringLiteral("EditLibelle"), 100);
+    LimitToColumn(EditLibelle, QStringLiteral("frais.libelle"));
     place(EditLibelle, 176, 12, 230);
     place(NewFeeLabel(this, QStringLiteral("Priorité :")), 12, 44, 160);
     JvValidateEditPriorite =
         new TFeeNumberEdit(this, QStringLiteral("JvValidateEditPriorite"), 0, true, 2147483647LL);
+    LimitToColumn(JvValidateEditPriorite, QStringLiteral("frais.priorite"));
     JvValidateEditPriorite->setText(QStringLiteral("1"));
     place(JvValidateEditPriorite, 176, 42, 80);
     place(NewFeeLabel(this, QStringLiteral("Montant :")), 12, 74, 160);
     JvValidateEditMontant = new TFeeNumberEdit(this, QStringLiteral("JvValidateEditMontant"), 2, false);
+    LimitToColumn(JvValidateEditMontant, QStringLiteral("frais.montant"));
     JvValidateEditMontant->setText(QStringLiteral("10000"));
     place(JvValidateEditMontant, 176, 72, 130);
     place(NewFeeLabel(this, QStringLiteral("Date limite de Payement :")), 12, 104, 160);

@@ -1,4 +1,5 @@
 #include "fees/setup/UnitInsereTranche.h"
+#include "forms/ColumnLimits.h"
 #include "forms/FeeNumberEdit.h"
 #include "fees/setup/FeeSetupChecks.h"
 #include "forms/FeeSetupWidgets.h"
@@ -16,6 +17,7 @@ TFormInsereTranche::TFormInsereTranche(QWidget* parent) : QDialog(parent)
     EditOrdre = NewFeeEdit(this, QStringLiteral("EditOrdre"));
     EditOrdre->setReadOnly(true);
     JvValidateEditMontant = new TFeeNumberEdit(this, QStringLiteral("JvValidateEditMontant"), 2, false);
+    LimitToColumn(JvValidateEditMontant, QStringLiteral("tranche.montant"));
     JvValidateEditMontant->setMaximumWidth(160);
     DateTimePickerDelaispayement = NewFeeDatePicker(this, QStringLiteral("DateTimePickerDelaispayement"));
     BitBtn1 = NewFeeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Ajouter"));

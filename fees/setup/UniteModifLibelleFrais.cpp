@@ -1,4 +1,5 @@
 #include "fees/setup/UniteModifLibelleFrais.h"
+#include "forms/ColumnLimits.h"
 #include "data/CVFonctions.h"
 #include "fees/setup/CatalogueFrais.h"
 #include "forms/FeeNumberEdit.h"
@@ -16,8 +17,10 @@ TModifLibelleFrais::TModifLibelleFrais(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ModifLibelleFrais"));
     EditLibelle = NewFeeEdit(this, QStringLiteral("EditLibelle"), 100);
+    LimitToColumn(EditLibelle, QStringLiteral("frais.libelle"));
     JvValidateEditPriorite =
         new TFeeNumberEdit(this, QStringLiteral("JvValidateEditPriorite"), 0, true, 2147483647LL);
+    LimitToColumn(JvValidateEditPriorite, QStringLiteral("frais.priorite"));
     JvValidateEditPriorite->setMaximumWidth(100);
     BitBtn1 = NewFeeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Enregistrer"));
     BitBtn2 = NewFeeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));

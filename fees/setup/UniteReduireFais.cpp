@@ -1,4 +1,5 @@
 #include "fees/setup/UniteReduireFais.h"
+#include "forms/ColumnLimits.h"
 #include "data/RecordLock.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UnitCMotifReduction.h"
@@ -25,6 +26,7 @@ namespace {
 TFeeNumberEdit* newAmountEdit(QWidget* parent, const QString& name)
 {
     auto* edit = new TFeeNumberEdit(parent, name, 2, true);
+    LimitToColumn(edit, QStringLiteral("reduction_frais.montant"));
     // Digits, blanks between thousands, and at most two decimals: no sign.
     edit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[0-9 ]{0,18}([.,][0-9]{0,2})?$")), edit));

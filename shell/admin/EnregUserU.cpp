@@ -1,4 +1,5 @@
 #include "shell/admin/EnregUserU.h"
+#include "forms/ColumnLimits.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "forms/FormWidgets.h"
@@ -38,6 +39,8 @@ TEnregUser::TEnregUser(const QString& byLogin, QWidget* parent)
 
     EditLogin = textEdit(this, "EditLogin", false);
     EditNom = textEdit(this, "EditNom", false);
+    LimitToColumn(EditLogin, QStringLiteral("utilisateur.login"));
+    LimitToColumn(EditNom, QStringLiteral("utilisateur.nom"));
     EditPassword1 = textEdit(this, "EditPassword1", true);
     EditPassword2 = textEdit(this, "EditPassword2", true);
     LabelMotDePasse1 = NamedLabel(this, QStringLiteral("LabelMotDePasse1"), QStringLiteral("Mot de passe :"));

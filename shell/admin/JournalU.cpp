@@ -1,4 +1,5 @@
 #include "shell/admin/JournalU.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "data/JournalConstants.h"
 #include "data/entities/UniteCUtilisateur.h"
@@ -120,6 +121,7 @@ void TJournal::buildWidgets()
     timesLayout->addWidget(DateTimePicker4);
 
     EditContenant = NamedEdit(this, QStringLiteral("EditContenant"));
+    UnsavedWorkGuard::NotWork(EditContenant);  // a search: no work to keep
     EditContenant->setValidator(new UpperCaseValidator(EditContenant));
 
     DBGrid1 = new QTableWidget(0, int(std::size(gridColumns)), this);

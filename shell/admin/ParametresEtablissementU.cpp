@@ -2,6 +2,7 @@
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "forms/ColumnLimits.h"
+#include "forms/FeeNumberEdit.h"
 #include "forms/FormWidgets.h"
 #include "forms/TransactionalSave.h"
 #include "platform/ui/BitmapFile.h"
@@ -132,7 +133,11 @@ QLineEdit* TParametresEtablissementF::textEdit(const char* name, int maxLength,
 
 QLineEdit* TParametresEtablissementF::numberEdit(const char* name, int maxLength, const QString& column)
 {
-    QLineEdit* edit = NamedEdit(this, QLatin1String(name), maxLength);
+    // An age: no more than its few digits, whatever the column's range.
+    auto* edit = new TFeeNumberEdit(this, QLatin1String(name), 0, true, 999);
+    edit->setMaxLength(maxLength);
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LimitToColumn(edit, QStringLiteral("configuration.") + column);
     m_edits.insert(column, edit);
     edit->setValidator(new QIntValidator(0, 999, edit));
     edit->setMaximumWidth(60);

@@ -1,4 +1,5 @@
 #include "shell/admin/UnitListeParametres.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
@@ -32,6 +33,7 @@ TFormListeParametres::TFormListeParametres(const UserSession& session, QWidget* 
         ComboBoxTypeParametre->addItem(caption, code);
     ComboBoxTypeParametre->setCurrentIndex(0);
     Edit1 = new QLineEdit(this);
+    UnsavedWorkGuard::NotWork(Edit1);  // a search: no work to keep
     Edit1->setObjectName(QStringLiteral("Edit1"));
 
     DBGrid1 = new QTableWidget(0, 2, this);

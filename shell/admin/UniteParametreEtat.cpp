@@ -1,4 +1,5 @@
 #include "shell/admin/UniteParametreEtat.h"
+#include "forms/ColumnLimits.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/KVDataModuleU.h"
 #include "data/SetupRights.h"
@@ -22,6 +23,7 @@ TFormParametreEtat::TFormParametreEtat(const UserSession& session, QWidget* pare
 
     ComboBoxFormatBulletin = NamedDropDownList(this, QStringLiteral("ComboBoxFormatBulletin"));
     EditTitreEtat = NamedEdit(this, QStringLiteral("EditTitreEtat"));
+    LimitToColumn(EditTitreEtat, QStringLiteral("parametre_etat.titre_recu"));
     BitBtn1 = new QPushButton(QStringLiteral("Enregistrer"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setEnabled(SetupRights::MayChange(session, SetupRights::Parametres));

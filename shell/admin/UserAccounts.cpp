@@ -1,4 +1,5 @@
 #include "shell/admin/UserAccounts.h"
+#include "data/NameRules.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/PasswordDigest.h"
@@ -91,7 +92,7 @@ std::optional<AccountCheckFailure> UserAccounts::CheckAccount(const AccountInput
         return warning(InvisibleLoginMessage);
     if (login.size() < MinimumLoginLength)
         return warning(QStringLiteral("Veuillez entrer un login d'au moins quatre caractères."));
-    if (input.nom.trimmed().isEmpty())
+    if (NameMissing(input.nom))
         return warning(QStringLiteral("Veuillez saisir le nom de l'utilisateur"));
     if (!input.existing) {
         if (const auto problem = NewPasswordProblem(input.password))

@@ -4,7 +4,8 @@ TFrmDlgLangue::TFrmDlgLangue(const UserSession& session, QWidget* parent)
     : TCodeLibelleDialog({QStringLiteral("Vous devez indiquer le code de la langue."),
                           QStringLiteral("Vous devez indiquer le libellé de la langue."),
                           QStringLiteral("Une erreur est survenue lors de la modification d'une langue.\r\n"),
-                          QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une langue.\r\n")},
+                          QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une langue.\r\n"),
+                          QStringLiteral("langue")},
                          parent),
       m_langues(session)
 {

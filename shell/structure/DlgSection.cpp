@@ -11,7 +11,8 @@ TFrmDlgSection::TFrmDlgSection(const UserSession& session, QWidget* parent)
     : TCodeLibelleDialog({QStringLiteral("Vous devez indiquer le code de la section."),
                           QStringLiteral("Vous devez indiquer le libellé de la section."),
                           QStringLiteral("Une erreur est survenue lors de la modification d'une section.\r\n"),
-                          QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une section.\r\n")},
+                          QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une section.\r\n"),
+                          QStringLiteral("section")},
                          parent),
       m_sections(session)
 {

@@ -1,4 +1,5 @@
 #include "shell/structure/FormBanque.h"
+#include "forms/ColumnLimits.h"
 #include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "forms/FormWidgets.h"
@@ -56,6 +57,8 @@ void TFBanque::buildWidgets()
     auto* fields = new QFormLayout;
     EditNom = NamedEdit(Panel1, QStringLiteral("EditNom"), 40);
     EditNumeroCompte = NamedEdit(Panel1, QStringLiteral("EditNumeroCompte"), 40);
+    LimitToColumn(EditNom, QStringLiteral("banque.nom"));
+    LimitToColumn(EditNumeroCompte, QStringLiteral("banque.numero_compte"));
     fields->addRow(QStringLiteral("Nom :"), EditNom);
     fields->addRow(QStringLiteral("Numéro de compte :"), EditNumeroCompte);
     AddPanelButtons([this] { BitBtnValiderClick(); }, [this] { BitBtnAnnulerClick(); });

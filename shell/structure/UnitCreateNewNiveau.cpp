@@ -1,4 +1,5 @@
 #include "shell/structure/UnitCreateNewNiveau.h"
+#include "forms/ColumnLimits.h"
 #include "data/NameRules.h"
 #include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
@@ -21,6 +22,8 @@ TFormCreateNewNiveau::TFormCreateNewNiveau(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormCreateNewNiveau"));
     EditCode = NamedEdit(this, QStringLiteral("EditCode"), 10);
     EditNom = NamedEdit(this, QStringLiteral("EditNom"), 40);
+    LimitToColumn(EditCode, QStringLiteral("niveau.code"));
+    LimitToColumn(EditNom, QStringLiteral("niveau.nom"));
     EditNiveauPrecedent = NamedEdit(this, QStringLiteral("EditNiveauPrecedent"));
     EditNiveauPrecedent->setReadOnly(true);
     EditNiveauPrecedent->setEnabled(false);

@@ -1,4 +1,6 @@
 #include "shell/structure/UnitManageClasse.h"
+#include "forms/ColumnLimits.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCClasse.h"
@@ -73,6 +75,7 @@ void TFormManageClasse::buildWidgets()
     GroupBox1 = new QGroupBox(QStringLiteral("Recherche"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     Edit1 = NamedEdit(GroupBox1, QStringLiteral("Edit1"));
+    UnsavedWorkGuard::NotWork(Edit1);  // a search: no work to keep
     ComboBoxNiveauRecherche = NamedDropDownList(GroupBox1, QStringLiteral("ComboBoxNiveauRecherche"));
     auto* searchRow = new QHBoxLayout(GroupBox1);
     searchRow->addWidget(Edit1);
@@ -111,8 +114,10 @@ void TFormManageClasse::buildPanel()
 {
     Panel1 = NewEditPanel(QStringLiteral("Panel1"));
     EditCode = NamedEdit(Panel1, QStringLiteral("EditCode"), 15);
+    LimitToColumn(EditCode, QStringLiteral("classe.code"));
     SetUpperCaseTyping(EditCode);
     EditLibelle = NamedEdit(Panel1, QStringLiteral("EditLibelle"), 40);
+    LimitToColumn(EditLibelle, QStringLiteral("classe.lib"));
     ComboBoxNiveau = NamedDropDownList(Panel1, QStringLiteral("ComboBoxNiveau"));
     BitBtn7 = NamedButton(Panel1, QStringLiteral("BitBtn7"), QStringLiteral("+"));
     BitBtn7->setToolTip(QStringLiteral("Enregistrer un niveau d'étude"));

@@ -1,4 +1,5 @@
 #include "shell/structure/UnitManageNiveau.h"
+#include "forms/ColumnLimits.h"
 #include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
@@ -71,6 +72,8 @@ void TFormManageNiveau::buildWidgets()
     auto* fields = new QFormLayout;
     EditCode = NamedEdit(PanelEdition, QStringLiteral("EditCode"), 10);
     EditNom = NamedEdit(PanelEdition, QStringLiteral("EditNom"), 40);
+    LimitToColumn(EditCode, QStringLiteral("niveau.code"));
+    LimitToColumn(EditNom, QStringLiteral("niveau.nom"));
     ComboBoxSection = NamedDropDownList(PanelEdition, QStringLiteral("ComboBoxSection"));
     EditNiveauPrecedent = NamedEdit(PanelEdition, QStringLiteral("EditNiveauPrecedent"));
     EditNiveauPrecedent->setReadOnly(true);

@@ -1,4 +1,5 @@
 #include "shell/structure/UniteEditExamen.h"
+#include "forms/ColumnLimits.h"
 #include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/KVDataModuleU.h"
@@ -22,6 +23,7 @@ TFormEditExamen::TFormEditExamen(QWidget* parent) : QDialog(parent)
     BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));
     BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Enregistrer"));
     Edit1 = NamedEdit(this, QStringLiteral("Edit1"), 100);
+    LimitToColumn(Edit1, QStringLiteral("examens.nom"));
     SetUpperCaseTyping(Edit1);
     Label1 = NamedLabel(this, QStringLiteral("Label1"), QStringLiteral("Nom :"));
     Label2 = NamedLabel(this, QStringLiteral("Label2"), QStringLiteral("Séries :"));

@@ -1,4 +1,5 @@
 #include "shell/structure/UniteEditSerie.h"
+#include "forms/ColumnLimits.h"
 #include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/KVDataModuleU.h"
@@ -18,6 +19,7 @@ TEditSerieEditSerie::TEditSerieEditSerie(QWidget* parent) : QDialog(parent)
     BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));
     Label1 = NamedLabel(this, QStringLiteral("Label1"), QStringLiteral("Nom :"));
     Edit1 = NamedEdit(this, QStringLiteral("Edit1"), 100);
+    LimitToColumn(Edit1, QStringLiteral("series.nom"));
     SetUpperCaseTyping(Edit1);
 
     auto* nameRow = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "shell/structure/UniteSalle.h"
+#include "forms/ColumnLimits.h"
 #include "forms/DuplicateRefusal.h"
+#include "forms/FeeNumberEdit.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "forms/FormWidgets.h"
@@ -60,8 +62,12 @@ void TFormSalle::buildWidgets()
     SetPanelBackground(Panel1);
     auto* fields = new QFormLayout;
     EditNom = NamedEdit(Panel1, QStringLiteral("EditNom"), 40);
-    JvValidateEditCapacite = NamedEdit(Panel1, QStringLiteral("JvValidateEditCapacite"));
-    JvValidateEditCapacite->setValidator(new QIntValidator(0, 1000000, JvValidateEditCapacite));
+    LimitToColumn(EditNom, QStringLiteral("salle.nom"));
+    auto* capacite = new TFeeNumberEdit(Panel1, QStringLiteral("JvValidateEditCapacite"), 0, true, 1000000);
+    capacite->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    capacite->setValidator(new QIntValidator(0, 1000000, capacite));
+    LimitToColumn(capacite, QStringLiteral("salle.capacite"));
+    JvValidateEditCapacite = capacite;
     fields->addRow(QStringLiteral("Nom :"), EditNom);
     fields->addRow(QStringLiteral("Capacité :"), JvValidateEditCapacite);
     AddPanelButtons([this] { BitBtnValiderClick(); }, [this] { BitBtnAnnulerClick(); });

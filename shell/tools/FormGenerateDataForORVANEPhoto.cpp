@@ -1,4 +1,6 @@
 #include "shell/tools/FormGenerateDataForORVANEPhoto.h"
+#include "platform/ui/UnsavedWorkGuard.h"
+#include "forms/ColumnLimits.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
@@ -40,6 +42,10 @@ TFormGenerateDataForORVANEPhotoFrame::TFormGenerateDataForORVANEPhotoFrame(QWidg
     EditURL = NamedEdit(this, QStringLiteral("EditURL"));
     EditURL->setText(PhotoServiceUpload::DefaultAddress());
     EditLogin = NamedEdit(this, QStringLiteral("EditLogin"));
+    // Neither is kept by the school: the longest address a browser takes,
+    // and a login longer than any the photo service gives.
+    LimitToLength(EditURL, 2048);
+    LimitToLength(EditLogin, 100);
     EditPassword = NamedEdit(this, QStringLiteral("EditPassword"));
     EditPassword->setEchoMode(QLineEdit::Password);
     BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Envoyer"));
@@ -86,7 +92,8 @@ void TFormGenerateDataForORVANEPhotoFrame::BitBtn1Click()
 
 void TFormGenerateDataForORVANEPhotoFrame::BitBtn2Click()
 {
-    close();
+    if (UnsavedWorkGuard::UserAgreesToClose(this))
+        close();
 }
 
 void TFormGenerateDataForORVANEPhotoFrame::saveToFolder()

@@ -59,6 +59,7 @@ void TExportEleve::buildForm()
     ComboBoxCritereDeRecherche = NamedDropDownList(this, QStringLiteral("ComboBoxCritereDeRecherche"));
     ComboBoxCritereDeRecherche->addItems({QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Niveau")});
     Edit1 = NamedEdit(this, QStringLiteral("Edit1"));
+    UnsavedWorkGuard::NotWork(Edit1);  // a search: no work to keep
     ComboBox1 = NamedDropDownList(this, QStringLiteral("ComboBox1"));
     DBGridgClasses = new QTableWidget(0, 2, this);
     DBGridgClasses->setObjectName(QStringLiteral("DBGridgClasses"));

@@ -1,4 +1,5 @@
 #include "students/cards/SelectEleve.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/EntitySupport.h"
 #include "data/EstablishmentRecord.h"
@@ -62,8 +63,10 @@ TSelectEleveForm::TSelectEleveForm(const StudentSession& session, QWidget* paren
     ComboBoxNiveau = NamedDropDownList(this, QStringLiteral("ComboBoxNiveau"));
     ComboBoxClasse = NamedDropDownList(this, QStringLiteral("ComboBoxClasse"));
     EditMatricule = NamedEdit(this, QStringLiteral("EditMatricule"), 30);
+    UnsavedWorkGuard::NotWork(EditMatricule);  // a search: no work to keep
     SetUpperCaseTyping(EditMatricule);
     EditNom = NamedEdit(this, QStringLiteral("EditNom"), 60);
+    UnsavedWorkGuard::NotWork(EditNom);  // a search: no work to keep
     CheckBoxElevesEnRegleUniquement = new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this);
     CheckBoxElevesEnRegleUniquement->setObjectName(QStringLiteral("CheckBoxElevesEnRegleUniquement"));
     CheckBoxElevesEnRegleUniquement->setChecked(true);

@@ -1,4 +1,5 @@
 #include "students/exams/ParamCandidatExamenU.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
@@ -61,8 +62,10 @@ void TParamCandidatExamenForm::buildForm()
     CheckBoxElevesEnRegleUniquement->setObjectName(QStringLiteral("CheckBoxElevesEnRegleUniquement"));
     CheckBoxElevesEnRegleUniquement->setChecked(true);
     EditMatricule = NewLineEdit(this, "EditMatricule");
+    UnsavedWorkGuard::NotWork(EditMatricule);  // a search: no work to keep
     ForceUpperCase(EditMatricule);
     EditNom = NewLineEdit(this, "EditNom");
+    UnsavedWorkGuard::NotWork(EditNom);  // a search: no work to keep
     BitBtnEditeFiche = NewButton(this, "BitBtnEditeFiche", QStringLiteral("&Editer la fiche"));
     BitBtn1 = NewButton(this, "BitBtn1", QStringLiteral("Retirer des candidats"));
     BitBtnFermer = NewButton(this, "BitBtnFermer", QStringLiteral("&Fermer"));

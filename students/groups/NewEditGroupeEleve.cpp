@@ -1,4 +1,5 @@
 #include "students/groups/NewEditGroupeEleve.h"
+#include "forms/ColumnLimits.h"
 #include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 
@@ -16,6 +17,7 @@ TFormEditGroupeEleve::TFormEditGroupeEleve(const UserSession& session, QWidget* 
 {
     setObjectName(QStringLiteral("FormEditGroupeEleve"));
     EditGoupeEleve = NamedEdit(this, QStringLiteral("EditGoupeEleve"), 100);
+    LimitToColumn(EditGoupeEleve, QStringLiteral("groupeeleve.nom_groupeeleve"));
     BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Enregistrer"));
     BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Annuler"));
     auto* fields = new QFormLayout;

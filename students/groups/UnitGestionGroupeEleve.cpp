@@ -1,4 +1,5 @@
 #include "students/groups/UnitGestionGroupeEleve.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
@@ -37,6 +38,7 @@ TFormGestionGroupeEleve::TFormGestionGroupeEleve(const StudentSession& session, 
 {
     setObjectName(QStringLiteral("FormGestionGroupeEleve"));
     Edit1 = NamedEdit(this, QStringLiteral("Edit1"), 100);
+    UnsavedWorkGuard::NotWork(Edit1);  // a search: no work to keep
     DBGrid1 = new TResultGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns({{QStringLiteral("nom_groupeeleve"), QStringLiteral("Groupe"), 300}});

@@ -1,4 +1,5 @@
 #include "students/movements/UAjouterAncienEleve.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
@@ -43,6 +44,7 @@ TFormAjouterAncienEleve::TFormAjouterAncienEleve(const UserSession& session, con
     ComboBoxCritereDeRecherche = NamedDropDownList(this, QStringLiteral("ComboBoxCritereDeRecherche"));
     ComboBoxCritereDeRecherche->addItems({QStringLiteral("Noms"), QStringLiteral("Matricule")});
     EditNomOuMatricule = NamedEdit(this, QStringLiteral("EditNomOuMatricule"), 40);
+    UnsavedWorkGuard::NotWork(EditNomOuMatricule);  // a search: no work to keep
     SetUpperCaseTyping(EditNomOuMatricule);
     ComboBoxOperateurMoyenne = NamedDropDownList(this, QStringLiteral("ComboBoxOperateurMoyenne"));
     ComboBoxOperateurMoyenne->addItems(AjoutAncienEleve::Operateurs);

@@ -1,4 +1,5 @@
 #include "students/record/ConsultElvU.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
 #include "data/DeleteStudents.h"
@@ -84,8 +85,10 @@ void TConsultElv::buildForm()
     ComboBoxClasse->setObjectName(QStringLiteral("ComboBoxClasse"));
     ComboBoxClasse->setMinimumWidth(180);
     EditMatricule = NewLineEdit(this, "EditMatricule");
+    UnsavedWorkGuard::NotWork(EditMatricule);  // a search: no work to keep
     ForceUpperCase(EditMatricule);
     EditNomPrenom = NewLineEdit(this, "EditNomPrenom");
+    UnsavedWorkGuard::NotWork(EditNomPrenom);  // a search: no work to keep
     LabelEffectif = new QLabel(this);
     LabelEffectif->setObjectName(QStringLiteral("LabelEffectif"));
     LabelEnRegle = new QLabel(this);

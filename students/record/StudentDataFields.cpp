@@ -1,6 +1,7 @@
 #include "students/record/StudentDataFields.h"
 
 #include "data/CVFonctions.h"
+#include "forms/ColumnLimits.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "students/record/StudentDetails.h"
@@ -67,6 +68,15 @@ void StudentDataFields::buildStudentFields(QWidget* form, const ObjectNames& nam
     EditTelephone = NewLineEdit(form, "EditTelephone", 30);
     Address = NewMemo(form, names.address);
     Address->setFixedHeight(60);
+    LimitToColumn(EditNom, QStringLiteral("personne.nom"));
+    LimitToColumn(EditPrenom, QStringLiteral("personne.pnom"));
+    LimitToColumn(BirthPlace, QStringLiteral("eleve.lnais"));
+    LimitToColumn(Nationality, QStringLiteral("personne.nat"));
+    LimitToColumn(EditPere, QStringLiteral("eleve.pere"));
+    LimitToColumn(EditMere, QStringLiteral("eleve.mere"));
+    LimitToColumn(EditTuteur, QStringLiteral("eleve.tuteur"));
+    LimitToColumn(EditTelephone, QStringLiteral("personne.tel"));
+    LimitToColumn(Address, QStringLiteral("personne.adr"));
     CheckBoxRedoublant = new QCheckBox(QStringLiteral("Redoublant"), form);
     CheckBoxRedoublant->setObjectName(QStringLiteral("CheckBoxRedoublant"));
     Image1 = NewPhotoPanel(form, "Panel1", QStringLiteral("( Photo )"), 160, &Panel1);

@@ -1,4 +1,5 @@
 #include "fees/payments/forms/ModiReferenceBanqueRecu.h"
+#include "forms/ColumnLimits.h"
 #include "data/RecordChangedElsewhere.h"
 
 #include "data/CVFonctions.h"
@@ -34,6 +35,7 @@ TFormModifReferenceBanque::TFormModifReferenceBanque(const UserSession& session,
     setObjectName(QStringLiteral("FormModifReferenceBanque"));
     EditNumeroRecu = readOnlyEdit(this, QStringLiteral("EditNumeroRecu"));
     EditNumeroQuitancier = NewFeeEdit(this, QStringLiteral("EditNumeroQuitancier"), ReferenceBanqueRecu::LongueurMax);
+    LimitToColumn(EditNumeroQuitancier, QStringLiteral("recu.numero_quitancier"));
     // Only digits can be typed, ten at most.
     EditNumeroQuitancier->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), EditNumeroQuitancier));

@@ -1,4 +1,5 @@
 #include "fees/payments/forms/PaymentFormWidgets.h"
+#include "forms/ColumnLimits.h"
 
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCBanque.h"
@@ -91,6 +92,7 @@ QGroupBox* NewBankChoiceBox(QWidget* parent, QComboBox*& banques, QLineEdit*& re
     QGroupBox* box = NamedGroup(parent, QStringLiteral("Banque"), QStringLiteral("GroupBoxBanque"));
     banques = NewFeeComboBox(box, QStringLiteral("ComboBoxBanque"));
     reference = NewFeeEdit(box, QStringLiteral("EditReferenceBanque"), 100);
+    LimitToColumn(reference, QStringLiteral("recu.numero_quitancier"));
     auto* grid = new QGridLayout(box);
     grid->addWidget(NewFeeLabel(box, QStringLiteral("Banque :")), 0, 0);
     grid->addWidget(banques, 0, 1);

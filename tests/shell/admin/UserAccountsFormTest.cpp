@@ -227,6 +227,8 @@ TEST_F(UserAccountsFormTest, NewAccountIsCheckedThenSavedWithItsDigest)
                  "Veuillez entrer un login d'au moins quatre caractères."},
                 {"abcd", "   ", "secret", "secret", false, MessageKind::Warning,
                  "Veuillez saisir le nom de l'utilisateur"},
+                {"abcd", QString::fromUtf8("\t\u00a0\r\n"), "secret", "secret", false, MessageKind::Warning,
+                 "Veuillez saisir le nom de l'utilisateur"},
                 {"abcd", "Nom", "court", "court", false, MessageKind::Warning,
                  "Le mot de passe doit contenir au moin six (06) caractères."},
                 {"abcd", "Nom", "Пароль1", "Пароль1", false, MessageKind::Warning,
@@ -277,7 +279,7 @@ TEST_F(UserAccountsFormTest, NewAccountIsCheckedThenSavedWithItsDigest)
     });
     runCommand(listItem);
 
-    EXPECT_EQ(messages.size(), 14);
+    EXPECT_EQ(messages.size(), 15);
     const SqlResult rows = year("SELECT login, pass, etat, nom, is_enseignant FROM utilisateur "
                                 "WHERE login IN ('abcd', 'MAT001') ORDER BY login");
     ASSERT_EQ(rows.size(), 2);
