@@ -1,4 +1,5 @@
 #include "expenses/CategoriesCharge.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
@@ -56,6 +57,7 @@ int CategoriesCharge::Ajouter(const UserSession& session, const QString& lib, Ce
     RequireExpenseWrite(session);
     int id = 0;
     RunInTransaction([&] {
+        GuardedWrite(Write::ChargeCategoryCreation, session.Login).Enter();
         id = run(QStringLiteral("INSERT INTO catcharge (lib, plafond_depense) VALUES (?, ?)"),
                  {lib.trimmed(), FromCents(plafond)})
                  .lastInsertId.toInt();
@@ -75,7 +77,7 @@ void CategoriesCharge::Modifier(const UserSession& session, const RecordAsRead& 
 {
     RequireExpenseWrite(session);
     RunInTransaction([&] {
-        categorie.LockUnchanged();
+        GuardedWrite(Write::ChargeCategoryEdit, session.Login).Replacing(categorie).Enter();
         run(QStringLiteral("UPDATE catcharge SET lib = ?, plafond_depense = ? WHERE id = ?"),
             {lib.trimmed(), FromCents(plafond), categorie.key()});
     });
@@ -89,7 +91,9 @@ bool CategoriesCharge::EstUtilisee(int id)
 bool CategoriesCharge::Supprimer(const UserSession& session, int id)
 {
     RequireExpenseWrite(session);
-    return !SchoolRecord::ChargeCategory(id).DeleteUnlessRefused<bool>(
+    return !GuardedWrite(Write::ChargeCategoryDeletion, session.Login)
+                .NamingLocked(SchoolRecord::ChargeCategory(id))
+                .DeleteUnlessRefused<bool>(
         [&] { return EstUtilisee(id); }, [&] { run(QStringLiteral("DELETE FROM catcharge WHERE id = ?"), {id}); });
 }
 

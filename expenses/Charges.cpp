@@ -1,4 +1,5 @@
 #include "expenses/Charges.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
@@ -62,7 +63,7 @@ int Charges::Ajouter(const UserSession& session, const QString& lib, int idCateg
     RequireExpenseWrite(session);
     int id = 0;
     RunInTransaction([&] {
-        SchoolRecord::ChargeCategory(idCategorie).Lock();
+        GuardedWrite(Write::ChargeCreation, session.Login).Naming(SchoolRecord::ChargeCategory(idCategorie)).Enter();
         id = run(QStringLiteral("INSERT INTO charge (lib, id_categorie, reguliere) VALUES (?, ?, ?)"),
                  {lib.trimmed(), idCategorie, flag(reguliere)})
                  .lastInsertId.toInt();
@@ -82,8 +83,10 @@ void Charges::Modifier(const UserSession& session, const RecordAsRead& charge, c
 {
     RequireExpenseWrite(session);
     RunInTransaction([&] {
-        charge.LockUnchanged();
-        SchoolRecord::ChargeCategory(idCategorie).Lock();
+        GuardedWrite(Write::ChargeEdit, session.Login)
+            .Replacing(charge)
+            .Naming(SchoolRecord::ChargeCategory(idCategorie))
+            .Enter();
         run(QStringLiteral("UPDATE charge SET lib = ?, id_categorie = ?, reguliere = ? WHERE id = ?"),
             {lib.trimmed(), idCategorie, flag(reguliere), charge.key()});
     });
@@ -97,7 +100,9 @@ bool Charges::EstUtilisee(int id)
 bool Charges::Supprimer(const UserSession& session, int id)
 {
     RequireExpenseWrite(session);
-    return !SchoolRecord::Charge(id).DeleteUnlessRefused<bool>([&] { return EstUtilisee(id); },
+    return !GuardedWrite(Write::ChargeDeletion, session.Login)
+                .NamingLocked(SchoolRecord::Charge(id))
+                .DeleteUnlessRefused<bool>([&] { return EstUtilisee(id); },
                                                       [&] { run(QStringLiteral("DELETE FROM charge WHERE id = ?"), {id}); });
 }
 
@@ -119,6 +124,7 @@ int Charges::AjouterCategorie(const UserSession& session, const QString& lib)
     int id = 0;
     // The ceiling takes the column's default, 0: no ceiling.
     RunInTransaction([&] {
+        GuardedWrite(Write::ChargeCategoryCreation, session.Login).Enter();
         id = run(QStringLiteral("INSERT INTO catcharge (lib) VALUES (?)"), {lib.trimmed()}).lastInsertId.toInt();
     });
     return id;

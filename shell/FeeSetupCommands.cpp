@@ -15,7 +15,7 @@ namespace {
 
 std::unique_ptr<QDialog> consultFrais(TAccueil& accueil)
 {
-    auto form = std::make_unique<TFormConsultFrais>(&accueil);
+    auto form = std::make_unique<TFormConsultFrais>(UserSessionOf(accueil).Login, &accueil);
     form->OuvrirListeFrais();
     form->setWindowTitle(FeeSetupCaption(QStringLiteral(" - Consultation des frais")));
     return form;

@@ -45,7 +45,7 @@ void openForm(TAccueil& accueil, const QString& suffix)
 void openSeries(TAccueil& accueil)
 {
     guarded([&] {
-        TFormSerie form(0, accueil.CanEditArchive, &accueil);
+        TFormSerie form(0, accueil.CanEditArchive, UserSessionOf(accueil).Login, &accueil);
         form.setWindowTitle(ApplicationTitle() + QStringLiteral(" -- Serie d'examens"));
         ShowModal(form);
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataTransaction.h"
 #include "data/RecordAsRead.h"
 #include "data/writes/RecordLink.h"
 #include "data/RecordLock.h"
@@ -49,6 +50,25 @@ public:
     GuardedWrite& Checking(std::function<void()> check);
 
     void Enter() const;
+
+    // A deletion, in one transaction: Enter() (the record deleted named by
+    // NamingLocked, so that a save naming it waits for us or is seen), then
+    // the form's check run again under those locks, then `remove` unless the
+    // check refuses. The check's "none" (an empty text, false, the first enum
+    // value) lets the deletion go on; any other answer deletes nothing and is
+    // returned for the form to show as it showed the first one.
+    template <typename Refusal>
+    Refusal DeleteUnlessRefused(const std::function<Refusal()>& check, const std::function<void()>& remove) const
+    {
+        Refusal refusal{};
+        RunInTransaction([&] {
+            Enter();
+            refusal = check();
+            if (refusal == Refusal{})
+                remove();
+        });
+        return refusal;
+    }
 
     const WriteEntry& entry() const { return m_entry; }
 

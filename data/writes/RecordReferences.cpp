@@ -50,8 +50,9 @@ const QList<RecordReference>& All()
         ref("eleve", "mat", "personne", "mat", On::TakenAlong),
         ref("eleve", "idclasse", "classe", "code", On::Refuses, QStringLiteral("des élèves y sont inscrits")),
         ref("classe_matiere", "classe", "classe", "code", On::TakenAlong),
-        ref("config_nb_devoir_seq", "classe", "classe", "code", On::Refuses, QStringLiteral("des devoirs y sont configurés")),
-        ref("classe_lecon", "code_classe", "classe", "code", On::Refuses, QStringLiteral("des leçons y sont programmées")),
+        // A class goes with its lessons, subjects and homework settings.
+        ref("config_nb_devoir_seq", "classe", "classe", "code", On::TakenAlong),
+        ref("classe_lecon", "code_classe", "classe", "code", On::TakenAlong),
         ref("moyenne_seq", "classe", "classe", "code", On::Kept),
         ref("moyenne_trim", "classe", "classe", "code", On::Kept),
         ref("moyenne_an", "classe", "classe", "code", On::Kept),

@@ -23,12 +23,73 @@ const QString studentTransfer = QStringLiteral("ELEVE_TRANSFERT");
 // touches the account of someone holding a right he lacks.
 const QString account = QStringLiteral("le compte");
 const QString accountWithinReach = QStringLiteral("le compte, sans aucun droit que l'auteur n'a pas");
+// "Gestion des sections" covers the languages the sections are taught in too.
+const QString sections = QStringLiteral("GESTION_SECTIONS");
+const QString levels = QStringLiteral("GESTION_NIVEAUX");
+// The classes form adds a level of its own too.
+const QString classes = QStringLiteral("GESTION_CLASSES");
+const QString rooms = QStringLiteral("GESTION_SALLE_DE_CLASSE");
+const QString examsAndSeries = QStringLiteral("PARAM_EXAMENS_SERIES");
+// "Création des frais exigibles": the fees and the banks they are paid into.
+const QString feeCatalogue = QStringLiteral("CREATION_DES_FRAIS_EXIGIBLES");
+
+QString t(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A record's three writes from its form: created (naming `named`), changed
+// (replacing the record as the form read it, naming `named`), deleted (the
+// record itself named: still there, and refused while another row names it).
+QList<WriteEntry> createChangeDelete(Write create, Write change, Write remove, const char* record,
+                                     const QString& right, const QStringList& named)
+{
+    const QString what = t(record);
+    return {
+        {create, what + t(" : création"), {right}, {}, {}, named},
+        {change, what + t(" : modification"), {right}, {}, {what + t(" : ce que la fiche en a lu")}, named},
+        {remove, what + t(" : suppression"), {right}, {}, {}, {what + t(" : encore là, et qu'aucune autre ligne ne nomme")}},
+    };
+}
+
+QList<WriteEntry> structureEntries()
+{
+    QList<WriteEntry> entries;
+    entries += createChangeDelete(Write::LanguageCreation, Write::LanguageEdit, Write::LanguageDeletion, "Langue",
+                                  sections, {});
+    entries += createChangeDelete(Write::SectionCreation, Write::SectionEdit, Write::SectionDeletion, "Section",
+                                  sections, {t("la langue")});
+    entries += createChangeDelete(Write::LevelCreation, Write::LevelEdit, Write::LevelDeletion,
+                                  "Niveau d'étude", levels, {t("la section")});
+    entries.append({Write::LevelAddedFromClasses, t("Niveau d'étude : ajout depuis la gestion des classes"),
+                    {classes}, {}, {}, {t("la section")}});
+    entries += createChangeDelete(Write::ClassCreation, Write::ClassEdit, Write::ClassDeletion, "Classe", classes,
+                                  {t("le niveau"), t("la langue"), t("la série")});
+    entries += createChangeDelete(Write::RoomCreation, Write::RoomEdit, Write::RoomDeletion, "Salle de classe",
+                                  rooms, {});
+    entries += createChangeDelete(Write::ExamCreation, Write::ExamEdit, Write::ExamDeletion,
+                                  "Examen (avec les séries qu'il propose)", examsAndSeries,
+                                  {t("chaque série proposée")});
+    entries += createChangeDelete(Write::SeriesCreation, Write::SeriesEdit, Write::SeriesDeletion, "Série",
+                                  examsAndSeries, {});
+    entries += createChangeDelete(Write::BankCreation, Write::BankEdit, Write::BankDeletion, "Banque ou caisse",
+                                  feeCatalogue, {});
+    entries += createChangeDelete(Write::FeeCreation, Write::FeeLabelChange, Write::FeeDeletion,
+                                  "Frais exigible (avec ses tranches)", feeCatalogue, {});
+    entries += createChangeDelete(Write::ReductionReasonCreation, Write::ReductionReasonEdit,
+                                  Write::ReductionReasonDeletion, "Motif de réduction", reductions, {});
+    entries += createChangeDelete(Write::ChargeCategoryCreation, Write::ChargeCategoryEdit,
+                                  Write::ChargeCategoryDeletion, "Catégorie de charge", expenses, {});
+    entries += createChangeDelete(Write::ChargeCreation, Write::ChargeEdit, Write::ChargeDeletion, "Charge",
+                                  expenses, {t("la catégorie")});
+    return entries;
+}
 
 } // namespace
 
 const QList<WriteEntry>& Entries()
 {
-    static const QList<WriteEntry> entries = {
+    static const QList<WriteEntry> entries = QList<WriteEntry>{
         {Write::FeeAttachedToLevel, QStringLiteral("Frais attaché à un niveau"), {feesPerLevel}, {},
          {QStringLiteral("les frais du niveau, tels que la liste les montrait")},
          {QStringLiteral("le frais"), QStringLiteral("le niveau")}},
@@ -109,7 +170,7 @@ const QList<WriteEntry>& Entries()
         {Write::StudentTransfer, QStringLiteral("Transfert d'élèves vers une autre classe"), {studentTransfer}, {},
          {QStringLiteral("la classe de chaque élève, telle que la liste la montrait")},
          {QStringLiteral("la classe de destination"), QStringLiteral("chaque élève transféré")}},
-    };
+    } + structureEntries();
     return entries;
 }
 

@@ -1,4 +1,6 @@
 #include "fees/setup/CatalogueFrais.h"
+#include "data/writes/GuardedWrite.h"
+#include "data/writes/RecordReferences.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordLock.h"
@@ -64,13 +66,14 @@ Cents CatalogueFrais::SommeTranches(const QList<TrancheSaisie>& tranches)
     return somme;
 }
 
-int CatalogueFrais::Creer(const QString& libelle, Cents montant, int priorite,
+int CatalogueFrais::Creer(const QString& login, const QString& libelle, Cents montant, int priorite,
                           const QList<TrancheSaisie>& tranches)
 {
     if (tranches.isEmpty() || SommeTranches(tranches) != montant)
         throw AppError(QStringLiteral("La somme des tranches est différentes de ") + FeeAmountText(montant));
     int idFrais = 0;
     RunInTransaction([&] {
+        GuardedWrite(Write::FeeCreation, login).Enter();
         // The id is the one the server gave this insert: another workstation
         // creating a fee at the same moment cannot hand us its own.
         const SqlResult inserted =
@@ -90,10 +93,10 @@ RecordAsRead CatalogueFrais::Lire(int idFrais)
                               RecordAsRead::ChangedElsewhere(QStringLiteral("ce frais")));
 }
 
-void CatalogueFrais::Modifier(const RecordAsRead& frais, const QString& libelle, int priorite)
+void CatalogueFrais::Modifier(const QString& login, const RecordAsRead& frais, const QString& libelle, int priorite)
 {
     RunInTransaction([&] {
-        frais.LockUnchanged();
+        GuardedWrite(Write::FeeLabelChange, login).Replacing(frais).Enter();
         run(QStringLiteral("UPDATE FRAIS SET Libelle=?, Priorite=? WHERE ID=?"),
             {libelle.trimmed(), priorite, frais.key()});
     });
@@ -105,16 +108,19 @@ bool CatalogueFrais::EstUtilise(int idFrais)
            || !run(QStringLiteral("SELECT TE.id FROM tranche_eleve TE INNER JOIN tranche T ON T.id = TE.id_tranche\n"
                                   "WHERE T.id_frais = ? LIMIT 1"),
                    {idFrais})
-                   .isEmpty();
+                   .isEmpty()
+           || !RecordReferences::StillNamed(QStringLiteral("frais"), idFrais, QStringLiteral("ce frais")).isEmpty();
 }
 
-bool CatalogueFrais::Supprimer(int idFrais)
+bool CatalogueFrais::Supprimer(const QString& login, int idFrais)
 {
-    const bool utilise = SchoolRecord::Fee(idFrais).DeleteUnlessRefused<bool>([&] { return EstUtilise(idFrais); }, [&] {
-        run(QStringLiteral("DELETE FROM auth_frais WHERE id_frais = ?"), {idFrais});
-        run(QStringLiteral("DELETE FROM tranche WHERE id_frais = ?"), {idFrais});
-        run(QStringLiteral("DELETE FROM FRAIS WHERE ID = ?"), {idFrais});
-    });
+    const bool utilise = GuardedWrite(Write::FeeDeletion, login)
+                             .NamingLocked(SchoolRecord::Fee(idFrais))
+                             .DeleteUnlessRefused<bool>([&] { return EstUtilise(idFrais); }, [&] {
+                                 // Its instalments, grants and balances go with it.
+                                 RecordReferences::TakeAlong(QStringLiteral("frais"), idFrais);
+                                 run(QStringLiteral("DELETE FROM FRAIS WHERE ID = ?"), {idFrais});
+                             });
     return !utilise;
 }
 

@@ -32,23 +32,26 @@ public:
 
     static Cents SommeTranches(const QList<TrancheSaisie>& tranches);
 
+    // Each write is made at login's desk: his account as stored must still
+    // hold "Création des frais exigibles".
     // Creates the fee and its instalments (orders 1 to n) and returns the id
     // the server gave it. Refuses a fee without instalment or whose
     // instalments do not add up to its amount to the cent.
-    static int Creer(const QString& libelle, Cents montant, int priorite,
+    static int Creer(const QString& login, const QString& libelle, Cents montant, int priorite,
                      const QList<TrancheSaisie>& tranches);
     // The fee as its edit dialog shows it: label and priority.
     static RecordAsRead Lire(int idFrais);
     // A fee's label and priority: nothing else of a fee ever changes. Refuses
     // a fee no longer as read (RecordChangedElsewhere) or gone (AppError).
-    static void Modifier(const RecordAsRead& frais, const QString& libelle, int priorite);
+    static void Modifier(const QString& login, const RecordAsRead& frais, const QString& libelle, int priorite);
 
-    // Whether a level names the fee, by a valid or a cancelled link, or a
-    // student has rows of its instalments.
+    // Whether a level names the fee, by a valid or a cancelled link, a
+    // student has rows of its instalments or a reduction on it.
     static bool EstUtilise(int idFrais);
-    // Deletes the fee with its instalments and its grants, unless it is used
-    // by then (checked again under the fee's lock): false, nothing deleted.
-    static bool Supprimer(int idFrais);
+    // Deletes the fee with its instalments, its grants and its balances,
+    // unless it is used by then (checked again under the fee's lock): false,
+    // nothing deleted.
+    static bool Supprimer(const QString& login, int idFrais);
     // Locks the fee's row inside the caller's transaction; raises AppError
     // when another workstation deleted it. Whoever gives the fee to a level
     // takes it first, so that a deletion waits for him or he for it.

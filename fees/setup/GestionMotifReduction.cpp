@@ -1,4 +1,5 @@
 #include "fees/setup/GestionMotifReduction.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
@@ -67,6 +68,7 @@ void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeRed
 {
     SetupRights::RequireChange(session, SetupRights::Reductions);
     RunInTransaction([&] {
+        GuardedWrite(Write::ReductionReasonCreation, session.Login).Enter();
         run(QStringLiteral("INSERT INTO MOTIF_REDUCTION (motif, typeReduction, valeurReduction)\n"
                            "VALUES(?, ?, ?)"),
             {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur)});
@@ -90,7 +92,7 @@ void GestionMotifReduction::Modifier(const RecordAsRead& lu, const QString& moti
     const QVariant id = lu.key();
     const QString ancienMotif = lu.text(QStringLiteral("motif"));
     RunInTransaction([&] {
-        lu.LockUnchanged();
+        GuardedWrite(Write::ReductionReasonEdit, session.Login).Replacing(lu).Enter();
         run(QStringLiteral("UPDATE MOTIF_REDUCTION SET motif = ?, \ntypeReduction = ?, \n"
                            "valeurReduction = ?\nWHERE id = ?"),
             {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur), id});
@@ -109,7 +111,9 @@ bool GestionMotifReduction::EstUtilise(int id)
 bool GestionMotifReduction::Supprimer(int id, const QString& motif, const UserSession& session)
 {
     SetupRights::RequireChange(session, SetupRights::Reductions);
-    return !SchoolRecord::ReductionReason(id).DeleteUnlessRefused<bool>([&] { return EstUtilise(id); }, [&] {
+    return !GuardedWrite(Write::ReductionReasonDeletion, session.Login)
+                .NamingLocked(SchoolRecord::ReductionReason(id))
+                .DeleteUnlessRefused<bool>([&] { return EstUtilise(id); }, [&] {
         run(QStringLiteral("DELETE FROM MOTIF_REDUCTION WHERE ID = ?"), {id});
         JournalWriter::UpdateJournal(session.Login, QStringLiteral("Suppression du motif de réduction : ") + motif,
                                      QStringLiteral("Suppression"), domaineVersements);

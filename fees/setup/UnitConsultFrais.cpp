@@ -34,7 +34,7 @@ QGroupBox* groupAround(QWidget* parent, const QString& name, const QString& titl
 
 } // namespace
 
-TFormConsultFrais::TFormConsultFrais(QWidget* parent) : QDialog(parent)
+TFormConsultFrais::TFormConsultFrais(QString login, QWidget* parent) : QDialog(parent), m_login(std::move(login))
 {
     setObjectName(QStringLiteral("FormConsultFrais"));
     DBGrid1 = new TFeeSetupGrid(this, QStringLiteral("DBGrid1"));
@@ -93,7 +93,7 @@ void TFormConsultFrais::ClientDataSet1AfterScroll()
 void TFormConsultFrais::BitBtn1Click()
 {
     try {
-        TFormFraisScolarite form(this);
+        TFormFraisScolarite form(m_login, this);
         form.Prepare();
         ShowFeeSetupModal(form);
         OuvrirListeFrais();
@@ -106,7 +106,7 @@ void TFormConsultFrais::BitBtn4Click()
 {
     if (DBGrid1->IsEmpty())
         return;
-    TModifLibelleFrais dialog(this);
+    TModifLibelleFrais dialog(m_login, this);
     if (!OpenRecordOrTell([&] { dialog.Charger(DBGrid1->Value(QStringLiteral("Id")).toInt()); },
                           [this] { reopenOrTell(); }, this))
         return;
@@ -130,7 +130,7 @@ void TFormConsultFrais::BitBtn2Click()
         }
         if (!MessageDialogs::Confirm(QStringLiteral("Etes-vous certain de vouloir supprimer ce frais?"), this))
             return;
-        if (!CatalogueFrais::Supprimer(idFrais)) {
+        if (!CatalogueFrais::Supprimer(m_login, idFrais)) {
             refuseUsedFee();
             reopenOrTell();
             return;

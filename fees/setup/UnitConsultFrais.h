@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QGroupBox;
 class QPushButton;
@@ -11,7 +12,8 @@ class TFeeSetupGrid;
 class TFormConsultFrais : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormConsultFrais(QWidget* parent = nullptr);
+    // login: whose desk creates, renames and deletes the fees.
+    explicit TFormConsultFrais(QString login, QWidget* parent = nullptr);
 
     QGroupBox* GroupBoxFrais;
     TFeeSetupGrid* DBGrid1;
@@ -31,6 +33,7 @@ public:
     void BitBtn2Click();
 
 private:
+    QString m_login;
     // Reopens the fee list after a change; a failure is shown, not raised.
     void reopenOrTell();
     // The fee is given to a level or to students: it stays.

@@ -39,7 +39,7 @@ void place(QWidget* widget, int x, int y, int width, int height = 24)
 
 } // namespace
 
-TFormFraisScolarite::TFormFraisScolarite(QWidget* parent) : QDialog(parent)
+TFormFraisScolarite::TFormFraisScolarite(QString login, QWidget* parent) : QDialog(parent), m_login(std::move(login))
 {
     setObjectName(QStringLiteral("FormFraisScolarite"));
     place(NewFeeLabel(this, QStringLiteral("Libellé :")), 12, 14, 160);
@@ -240,7 +240,7 @@ void TFormFraisScolarite::BitBtnEnregistrerClick()
             return;
         }
         const auto create = [&] {
-            CatalogueFrais::Creer(EditLibelle->text(), JvValidateEditMontant->Scaled(),
+            CatalogueFrais::Creer(m_login, EditLibelle->text(), JvValidateEditMontant->Scaled(),
                                   int(JvValidateEditPriorite->Scaled()), tranches);
             return true;
         };

@@ -20,7 +20,7 @@ class UnsavedWorkGuard;
 class TFormFraisScolarite : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormFraisScolarite(QWidget* parent = nullptr);
+    explicit TFormFraisScolarite(QString login, QWidget* parent = nullptr);
 
     // The form as the catalogue opens it: one instalment, due on the
     // server's date, an empty instalment list.
@@ -48,6 +48,7 @@ public:
     void BitBtnEnregistrerClick();
 
 private:
+    QString m_login;
     void buildTrancheList();
     void resetTrancheList();
     void appendTranche(const QString& ordre, Cents montant, const QDate& dateLimite);

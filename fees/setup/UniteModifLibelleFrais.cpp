@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TModifLibelleFrais::TModifLibelleFrais(QWidget* parent) : QDialog(parent)
+TModifLibelleFrais::TModifLibelleFrais(QString login, QWidget* parent) : QDialog(parent), m_login(std::move(login))
 {
     setObjectName(QStringLiteral("ModifLibelleFrais"));
     EditLibelle = NewFeeEdit(this, QStringLiteral("EditLibelle"), 100);
@@ -59,7 +59,7 @@ void TModifLibelleFrais::BitBtn1Click()
             return;
         }
         const auto save = [&] {
-            CatalogueFrais::Modifier(*m_lue, EditLibelle->text(), int(JvValidateEditPriorite->Scaled()));
+            CatalogueFrais::Modifier(m_login, *m_lue, EditLibelle->text(), int(JvValidateEditPriorite->Scaled()));
         };
         if (!SaveUnlessFeeLabelTaken(
                 [&] { return m_fields.SaveUnlessChangedElsewhere(save, [this] { Charger(ID_Frais); }, this); },

@@ -16,7 +16,7 @@ class TFeeNumberEdit;
 class TModifLibelleFrais : public QDialog {
     Q_OBJECT
 public:
-    explicit TModifLibelleFrais(QWidget* parent = nullptr);
+    explicit TModifLibelleFrais(QString login, QWidget* parent = nullptr);
 
     QLineEdit* EditLibelle;
     TFeeNumberEdit* JvValidateEditPriorite;
@@ -30,6 +30,7 @@ public:
     void BitBtn1Click();
 
 private:
+    QString m_login;
     void showRead();
 
     std::optional<RecordAsRead> m_lue;

@@ -1,4 +1,5 @@
 #include "shell/structure/ManageBanque.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
@@ -39,6 +40,7 @@ bool ManageBanque::CreateLocalCashDesk() const
     if (exists)
         return false;
     RunInTransaction([&] {
+        GuardedWrite(Write::BankCreation, m_login).Enter();
         KVDataModule->Year().run(QStringLiteral("INSERT INTO banque (`id`, `nom`) VALUES (?, ?)"),
                                  {LocalCashDeskId, QStringLiteral("CAISSE LOCALE")});
         JournalWriter::UpdateJournal(m_login, QStringLiteral("Insertion de la caisse locale"),
@@ -65,6 +67,7 @@ bool ManageBanque::NameOrAccountTaken(const QString& nom, const QString& numeroC
 void ManageBanque::Add(const QString& nom, const QString& numeroCompte) const
 {
     RunInTransaction([&] {
+        GuardedWrite(Write::BankCreation, m_login).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO banque (nom, numero_compte) VALUES(:nom, :numero_compte)"),
             QVariantMap{{QStringLiteral("nom"), nom}, {QStringLiteral("numero_compte"), numeroCompte}});
@@ -83,7 +86,7 @@ void ManageBanque::Modify(const RecordAsRead& banque, const QString& nom, const 
 {
     const QVariant id = banque.key();
     RunInTransaction([&] {
-        banque.LockUnchanged();
+        GuardedWrite(Write::BankEdit, m_login).Replacing(banque).Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE banque SET nom = :nom, numero_compte = :numero_compte\n"
                            "WHERE id = :id_banque"),
@@ -104,7 +107,9 @@ ManageBanque::DeleteRefusal ManageBanque::CheckDelete(int id) const
 
 ManageBanque::DeleteRefusal ManageBanque::Delete(int id, const QString& nom) const
 {
-    return SchoolRecord::Bank(id).DeleteUnlessRefused<DeleteRefusal>([&] { return CheckDelete(id); }, [&] {
+    return GuardedWrite(Write::BankDeletion, m_login)
+        .NamingLocked(SchoolRecord::Bank(id))
+        .DeleteUnlessRefused<DeleteRefusal>([&] { return CheckDelete(id); }, [&] {
         // A bank that cancelled receipts still name is archived, not deleted.
         const QString statement = receiptsInState(id, "A")
                                       ? QStringLiteral("UPDATE banque SET etat = 'A' WHERE id = :id_banque")

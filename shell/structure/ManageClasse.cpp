@@ -1,4 +1,5 @@
 #include "shell/structure/ManageClasse.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
@@ -48,12 +49,12 @@ QVariant serieValue(const QVariant& serie)
 
 // The records a class names: whoever deletes one of them now waits until we
 // end, and one deleted before we locked it refuses the save.
-void lockNamedRecords(const QString& niv, int idLangue, const QVariant& serie)
+GuardedWrite& namingRecords(GuardedWrite& guard, const QString& niv, int idLangue, const QVariant& serie)
 {
-    SchoolRecord::Level(niv).Lock();
-    SchoolRecord::Language(idLangue).Lock();
+    guard.Naming(SchoolRecord::Level(niv)).Naming(SchoolRecord::Language(idLangue));
     if (!serie.isNull())
-        SchoolRecord::Series(serie).Lock();
+        guard.Naming(SchoolRecord::Series(serie));
+    return guard;
 }
 
 } // namespace
@@ -113,7 +114,8 @@ void ManageClasse::Add(const QString& code, const QString& lib, const QString& n
                        const QVariant& serie) const
 {
     RunInTransaction([&] {
-        lockNamedRecords(niv, idLangue, serie);
+        GuardedWrite guard(Write::ClassCreation, m_login);
+        namingRecords(guard, niv, idLangue, serie).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue, serie) "
                            "VALUES(:code,:lib,:niv, :id_langue, :serie)"),
@@ -140,8 +142,8 @@ void ManageClasse::Modify(const RecordAsRead& classe, const QString& lib, const 
 {
     const QString code = classe.key().toString();
     RunInTransaction([&] {
-        classe.LockUnchanged();
-        lockNamedRecords(niv, idLangue, serie);
+        GuardedWrite guard(Write::ClassEdit, m_login);
+        namingRecords(guard.Replacing(classe), niv, idLangue, serie).Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE classe SET lib = :lib, niv = :niv, id_langue = :id_langue, "
                            "serie = :serie\nWHERE code = :code"),
@@ -165,7 +167,12 @@ bool ManageClasse::HasStudents(const QString& code) const
 
 bool ManageClasse::Delete(const QString& code) const
 {
-    return !SchoolRecord::Class(code).DeleteUnlessRefused<bool>([&] { return HasStudents(code); }, [&] {
+    // Rows naming the class other than its students go with it (its lessons,
+    // subjects, homework settings, matricule format) or keep its code (marks
+    // of past terms).
+    return !GuardedWrite(Write::ClassDeletion, m_login)
+                .NamingLocked(SchoolRecord::Class(code))
+                .DeleteUnlessRefused<bool>([&] { return HasStudents(code); }, [&] {
         const SqlRunner year = KVDataModule->Year();
         year.run(QStringLiteral("DELETE FROM classe WHERE code = :code"), QVariantMap{{QStringLiteral("code"), code}});
         const QVariantMap classe{{QStringLiteral("code_classe"), code}};

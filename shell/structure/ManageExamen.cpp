@@ -1,4 +1,5 @@
 #include "shell/structure/ManageExamen.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
@@ -12,19 +13,31 @@ int seriesNumber(const QString& nom)
 {
     const SqlResult rows = KVDataModule->Year().run(QStringLiteral("SELECT num FROM Series WHERE nom = ?"), {nom});
     if (rows.isEmpty())
-        throw AppError(QStringLiteral("Série introuvable : ") + nom);
+        // Deleted (or renamed) since the list showed it.
+        throw AppError(SchoolRecord::Series(QVariant()).goneMessage);
     return rows.value("num").toInt();
 }
 
-void linkSeries(int num, const QStringList& series)
+// The series the exam will offer, named by its save: whoever deletes one of
+// them now waits until we end, and one deleted before refuses the save.
+QList<int> namingSeries(GuardedWrite& guard, const QStringList& series)
 {
+    QList<int> numbers;
+    for (const QString& nom : series) {
+        numbers << seriesNumber(nom);
+        guard.Naming(SchoolRecord::Series(numbers.last()));
+    }
+    return numbers;
+}
+
+void linkSeries(int num, const QList<int>& series)
+{
+    if (series.isEmpty())
+        return;
     QStringList rows;
     QVariantList values;
-    for (const QString& nom : series) {
+    for (int serie : series) {
         rows << QStringLiteral("(?, ?)");
-        const int serie = seriesNumber(nom);
-        // Whoever deletes the series now waits until we end.
-        SchoolRecord::Series(serie).Lock();
         values << num << serie;
     }
     KVDataModule->Year().run(QStringLiteral("INSERT INTO examens_series (num_examen, num_serie) VALUES")
@@ -77,9 +90,11 @@ int ManageExamen::Create(const QString& nom, const QStringList& series) const
 {
     int saved = -1;
     RunInTransaction([&] {
+        GuardedWrite guard(Write::ExamCreation, m_login);
+        const QList<int> numbers = namingSeries(guard, series);
+        guard.Enter();
         saved = KVDataModule->Year().run(QStringLiteral("INSERT INTO Examens (nom) value(?)"), {nom}).lastInsertId.toInt();
-        if (!series.isEmpty())
-            linkSeries(saved, series);
+        linkSeries(saved, numbers);
     });
     return saved;
 }
@@ -88,11 +103,13 @@ void ManageExamen::Modify(const RecordAsRead& examen, const QString& nom, const 
 {
     const int num = examen.key().toInt();
     RunInTransaction([&] {
-        examen.LockUnchanged();
+        GuardedWrite guard(Write::ExamEdit, m_login);
+        guard.Replacing(examen);
+        const QList<int> numbers = namingSeries(guard, series);
+        guard.Enter();
         KVDataModule->Year().run(QStringLiteral("UPDATE Examens SET nom = ? where num = ?"), {nom, num});
         KVDataModule->Year().run(QStringLiteral("DELETE FROM Examens_Series WHERE num_examen= ?"), {num});
-        if (!series.isEmpty())
-            linkSeries(num, series);
+        linkSeries(num, numbers);
     });
 }
 
@@ -109,7 +126,9 @@ QString ManageExamen::CheckDelete(int num) const
 
 QString ManageExamen::Delete(int num) const
 {
-    return SchoolRecord::Exam(num).DeleteUnlessRefused<QString>([&] { return CheckDelete(num); }, [&] {
+    return GuardedWrite(Write::ExamDeletion, m_login)
+        .NamingLocked(SchoolRecord::Exam(num))
+        .DeleteUnlessRefused<QString>([&] { return CheckDelete(num); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM examens where num = ?"), {num});
         KVDataModule->Year().run(QStringLiteral("DELETE FROM examens_series WHERE num_examen = ?"), {num});
     });

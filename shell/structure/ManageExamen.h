@@ -10,6 +10,9 @@
 // the exam list and its dialog change them. No journal row.
 class ManageExamen {
 public:
+    // login: whose desk writes; every write checks his account as stored.
+    explicit ManageExamen(QString login = {}) : m_login(std::move(login)) {}
+
     SqlResult List() const;
     // Names of the series the exam offers.
     QStringList SeriesOf(int num) const;
@@ -33,4 +36,7 @@ public:
     // The exam and its links to series go together, unless CheckDelete
     // refuses it by then, under the exam's lock: that refusal, nothing deleted.
     QString Delete(int num) const;
+
+private:
+    QString m_login;
 };

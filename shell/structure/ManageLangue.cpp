@@ -1,4 +1,5 @@
 #include "shell/structure/ManageLangue.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordLock.h"
@@ -55,6 +56,7 @@ void ManageLangue::Create(const QString& code, const QString& libelle) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
+        GuardedWrite(Write::LanguageCreation, m_session.Login).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO `langue` (`code`, `libelle`) value(:code, :libelle)"),
             QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("libelle"), libelle}});
@@ -72,7 +74,7 @@ void ManageLangue::Modify(const RecordAsRead& langue, const QString& libelle) co
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     const QString code = langue.text(QStringLiteral("code"));
     RunInTransaction([&] {
-        langue.LockUnchanged();
+        GuardedWrite(Write::LanguageEdit, m_session.Login).Replacing(langue).Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE `langue` SET libelle = :libelle\nWHERE code = :code"),
             QVariantMap{{QStringLiteral("libelle"), libelle}, {QStringLiteral("code"), code}});
@@ -82,7 +84,9 @@ void ManageLangue::Modify(const RecordAsRead& langue, const QString& libelle) co
 QString ManageLangue::Delete(int id) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
-    return SchoolRecord::Language(id).DeleteUnlessRefused<QString>([&] { return CheckDelete(id); }, [&] {
+    return GuardedWrite(Write::LanguageDeletion, m_session.Login)
+        .NamingLocked(SchoolRecord::Language(id))
+        .DeleteUnlessRefused<QString>([&] { return CheckDelete(id); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM langue WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});
     });

@@ -1,4 +1,5 @@
 #include "shell/structure/ManageNiveau.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
@@ -114,9 +115,6 @@ bool ManageNiveau::NameTakenByOther(const QString& code, const QString& nom) con
 
 void ManageNiveau::insertRow(const QString& code, const QString& nom, int ordre, int idSection)
 {
-    // The section first: whoever deletes it now waits until we end, and one
-    // deleted before refuses the level.
-    SchoolRecord::Section(idSection).Lock();
     KVDataModule->Year().run(
         QStringLiteral("INSERT INTO niveau (code, nom, ordre, id_section) "
                        "VALUES(:code, :nom, :ordre, :id_section)"),
@@ -128,12 +126,18 @@ void ManageNiveau::insertRow(const QString& code, const QString& nom, int ordre,
 
 void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, int idSection) const
 {
-    RunInTransaction([&] { insertRow(code, nom, ordre, idSection); });
+    RunInTransaction([&] {
+        // The section first: whoever deletes it now waits until we end, and
+        // one deleted before refuses the level.
+        GuardedWrite(Write::LevelAddedFromClasses, m_login).Naming(SchoolRecord::Section(idSection)).Enter();
+        insertRow(code, nom, ordre, idSection);
+    });
 }
 
 void ManageNiveau::Add(const QString& code, const QString& nom, int ordre, int idSection) const
 {
     RunInTransaction([&] {
+        GuardedWrite(Write::LevelCreation, m_login).Naming(SchoolRecord::Section(idSection)).Enter();
         insertRow(code, nom, ordre, idSection);
         JournalWriter::UpdateJournal(m_login,
                                      QStringLiteral("Ajout du niveau d'étude: ") + code
@@ -153,8 +157,7 @@ void ManageNiveau::Modify(const RecordAsRead& niveau, const QString& nom, int id
 {
     const QString code = niveau.key().toString();
     RunInTransaction([&] {
-        niveau.LockUnchanged();
-        SchoolRecord::Section(idSection).Lock();
+        GuardedWrite(Write::LevelEdit, m_login).Replacing(niveau).Naming(SchoolRecord::Section(idSection)).Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE niveau SET nom = :nom, id_section = :id_section\n"
                            "WHERE code = :code"),
@@ -192,7 +195,9 @@ QString ManageNiveau::NamedRefusal(const QString& code)
 ManageNiveau::DeleteRefusal ManageNiveau::Delete(const QString& code, int idSection, int ordre) const
 {
     const auto check = [&] { return CheckDelete(code, idSection, ordre); };
-    return SchoolRecord::Level(code).DeleteUnlessRefused<DeleteRefusal>(check, [&] {
+    return GuardedWrite(Write::LevelDeletion, m_login)
+        .NamingLocked(SchoolRecord::Level(code))
+        .DeleteUnlessRefused<DeleteRefusal>(check, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM niveau WHERE code = :code"),
                                  QVariantMap{{QStringLiteral("code"), code}});
         JournalWriter::UpdateJournal(m_login, QStringLiteral("Suppression du niveau d'étude: ") + code,

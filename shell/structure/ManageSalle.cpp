@@ -1,4 +1,5 @@
 #include "shell/structure/ManageSalle.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/SchoolRecord.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
@@ -37,6 +38,7 @@ bool ManageSalle::NameTaken(const QString& nom, int exceptId) const
 void ManageSalle::Add(const QString& nom, int capacite) const
 {
     RunInTransaction([&] {
+        GuardedWrite(Write::RoomCreation, m_login).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO salle (nom, capacite) VALUES(:nom, :capacite)"),
             QVariantMap{{QStringLiteral("nom"), nom}, {QStringLiteral("capacite"), capacite}});
@@ -53,7 +55,7 @@ void ManageSalle::Modify(const RecordAsRead& salle, const QString& nom, int capa
 {
     const QVariant id = salle.key();
     RunInTransaction([&] {
-        salle.LockUnchanged();
+        GuardedWrite(Write::RoomEdit, m_login).Replacing(salle).Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE salle SET nom = :nom, capacite = :capacite\nWHERE id = :id"),
             QVariantMap{{QStringLiteral("nom"), nom},
@@ -64,7 +66,9 @@ void ManageSalle::Modify(const RecordAsRead& salle, const QString& nom, int capa
 
 ManageSalle::DeleteRefusal ManageSalle::Delete(int id) const
 {
-    return SchoolRecord::Room(id).DeleteUnlessRefused<DeleteRefusal>([&] { return CheckDelete(id); }, [&] {
+    return GuardedWrite(Write::RoomDeletion, m_login)
+        .NamingLocked(SchoolRecord::Room(id))
+        .DeleteUnlessRefused<DeleteRefusal>([&] { return CheckDelete(id); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM salle WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});
     });

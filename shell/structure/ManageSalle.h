@@ -9,6 +9,9 @@
 // The classrooms as the rooms form changes them. No journal row is written.
 class ManageSalle {
 public:
+    // login: whose desk writes; every write checks his account as stored.
+    explicit ManageSalle(QString login = {}) : m_login(std::move(login)) {}
+
     enum class DeleteRefusal { None, HousesClasses, HasLessons };
 
     static const QStringList SortColumns;
@@ -32,4 +35,7 @@ public:
 
     // Classes come first: a room housing a class is refused for that reason.
     DeleteRefusal CheckDelete(int id) const;
+
+private:
+    QString m_login;
 };

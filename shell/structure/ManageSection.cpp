@@ -1,4 +1,5 @@
 #include "shell/structure/ManageSection.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordLock.h"
@@ -50,7 +51,7 @@ void ManageSection::Create(const QString& code, const QString& libelle, int idLa
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
-        SchoolRecord::Language(idLangue).Lock();
+        GuardedWrite(Write::SectionCreation, m_session.Login).Naming(SchoolRecord::Language(idLangue)).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO `section` (`code`, `libelle`, `id_langue` ) "
                            "value(:code, :libelle, :id_langue)"),
@@ -72,8 +73,10 @@ void ManageSection::Modify(const RecordAsRead& section, const QString& libelle, 
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     const QString code = section.text(QStringLiteral("code"));
     RunInTransaction([&] {
-        section.LockUnchanged();
-        SchoolRecord::Language(idLangue).Lock();
+        GuardedWrite(Write::SectionEdit, m_session.Login)
+            .Replacing(section)
+            .Naming(SchoolRecord::Language(idLangue))
+            .Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE `section` SET libelle = :libelle, id_langue = :id_langue\n"
                            "WHERE code = :code"),
@@ -86,7 +89,9 @@ void ManageSection::Modify(const RecordAsRead& section, const QString& libelle, 
 QString ManageSection::Delete(int id) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
-    return SchoolRecord::Section(id).DeleteUnlessRefused<QString>([&] { return CheckDelete(id); }, [&] {
+    return GuardedWrite(Write::SectionDeletion, m_session.Login)
+        .NamingLocked(SchoolRecord::Section(id))
+        .DeleteUnlessRefused<QString>([&] { return CheckDelete(id); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM section WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});
     });

@@ -1,4 +1,5 @@
 #include "shell/structure/ManageSerie.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
@@ -23,7 +24,10 @@ bool ManageSerie::NameTaken(const QString& nom, int exceptNum) const
 
 void ManageSerie::Create(const QString& nom) const
 {
-    RunInTransaction([&] { KVDataModule->Year().run(QStringLiteral("INSERT INTO Series (nom) value(?)"), {nom}); });
+    RunInTransaction([&] {
+        GuardedWrite(Write::SeriesCreation, m_login).Enter();
+        KVDataModule->Year().run(QStringLiteral("INSERT INTO Series (nom) value(?)"), {nom});
+    });
 }
 
 RecordAsRead ManageSerie::Read(int num)
@@ -35,14 +39,16 @@ RecordAsRead ManageSerie::Read(int num)
 void ManageSerie::Modify(const RecordAsRead& serie, const QString& nom) const
 {
     RunInTransaction([&] {
-        serie.LockUnchanged();
+        GuardedWrite(Write::SeriesEdit, m_login).Replacing(serie).Enter();
         KVDataModule->Year().run(QStringLiteral("UPDATE Series SET nom = ? where num = ?"), {nom, serie.key()});
     });
 }
 
 QString ManageSerie::Delete(int num) const
 {
-    return SchoolRecord::Series(num).DeleteUnlessRefused<QString>([&] { return CheckDelete(num); }, [&] {
+    return GuardedWrite(Write::SeriesDeletion, m_login)
+        .NamingLocked(SchoolRecord::Series(num))
+        .DeleteUnlessRefused<QString>([&] { return CheckDelete(num); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM SERIES where num = ?"), {num});
     });
 }

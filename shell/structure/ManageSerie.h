@@ -8,6 +8,9 @@
 // The exam series as their list and dialog change them. No journal row.
 class ManageSerie {
 public:
+    // login: whose desk writes; every write checks his account as stored.
+    explicit ManageSerie(QString login = {}) : m_login(std::move(login)) {}
+
     SqlResult List() const;
 
     // Whether a series other than exceptNum (-1: none) has the same name.
@@ -26,4 +29,7 @@ public:
 
     // A series that an exam offers stays: the refusal's message, or empty.
     QString CheckDelete(int num) const;
+
+private:
+    QString m_login;
 };

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormCreateNewNiveau::TFormCreateNewNiveau(QWidget* parent) : QDialog(parent)
+TFormCreateNewNiveau::TFormCreateNewNiveau(const QString& login, QWidget* parent) : QDialog(parent), m_niveaux(login)
 {
     setObjectName(QStringLiteral("FormCreateNewNiveau"));
     EditCode = NamedEdit(this, QStringLiteral("EditCode"), 10);

@@ -17,7 +17,7 @@ class TCNiveau;
 class TFormCreateNewNiveau : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormCreateNewNiveau(QWidget* parent = nullptr);
+    explicit TFormCreateNewNiveau(const QString& login, QWidget* parent = nullptr);
 
     int OrdreCourant = 0; // the order the new level takes, set by the opener
 

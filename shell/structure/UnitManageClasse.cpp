@@ -400,7 +400,7 @@ void TFormManageClasse::addLevelToLists(const std::shared_ptr<TCNiveau>& niveau)
 
 void TFormManageClasse::BitBtn7Click()
 {
-    TFormCreateNewNiveau dialog(this);
+    TFormCreateNewNiveau dialog(m_session.Login, this);
     const ManageNiveau::NextLevel next = ManageNiveau().NextOverall();
     dialog.EditNiveauPrecedent->setText(next.previous);
     dialog.OrdreCourant = next.ordre;

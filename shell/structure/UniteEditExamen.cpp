@@ -17,7 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormEditExamen::TFormEditExamen(QWidget* parent) : QDialog(parent)
+TFormEditExamen::TFormEditExamen(const QString& login, QWidget* parent)
+    : QDialog(parent), m_login(login), m_examens(login)
 {
     setObjectName(QStringLiteral("FormEditExamen"));
     BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));
@@ -82,7 +83,7 @@ void TFormEditExamen::AddSerie(const QString& nom)
 
 void TFormEditExamen::BitBtn3Click()
 {
-    TFormSerie list(1, true, this);
+    TFormSerie list(1, true, m_login, this);
     list.FormEditExamen = this;
     list.setWindowTitle(ApplicationTitle() + QStringLiteral(" -- Serie d'examens"));
     ShowModal(list);

@@ -17,7 +17,7 @@ class QPushButton;
 class TFormEditExamen : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormEditExamen(QWidget* parent = nullptr);
+    explicit TFormEditExamen(const QString& login, QWidget* parent = nullptr);
 
     QPushButton* BitBtn2; // "&Fermer"
     QPushButton* BitBtn1; // "&Enregistrer"
@@ -44,6 +44,7 @@ protected:
 private:
     QStringList series() const;
 
+    QString m_login;
     ManageExamen m_examens;
     std::optional<RecordAsRead> m_lue;
     EditedFields m_fields;

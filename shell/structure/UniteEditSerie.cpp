@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TEditSerieEditSerie::TEditSerieEditSerie(QWidget* parent) : QDialog(parent)
+TEditSerieEditSerie::TEditSerieEditSerie(const QString& login, QWidget* parent) : QDialog(parent), m_series(login)
 {
     setObjectName(QStringLiteral("EditSerieEditSerie"));
     BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Enregistrer"));

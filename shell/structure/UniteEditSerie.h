@@ -15,7 +15,7 @@ class QPushButton;
 class TEditSerieEditSerie : public QDialog {
     Q_OBJECT
 public:
-    explicit TEditSerieEditSerie(QWidget* parent = nullptr);
+    explicit TEditSerieEditSerie(const QString& login, QWidget* parent = nullptr);
 
     QPushButton* BitBtn1; // "&Enregistrer"
     QPushButton* BitBtn2; // "&Fermer"

@@ -17,7 +17,7 @@ const QString dialogCaption = QStringLiteral(" -- Enregistrer des examens");
 } // namespace
 
 TFormExamen::TFormExamen(const UserSession& session, QWidget* parent)
-    : TGridButtonsForm(QStringLiteral("DBGrid1"), parent)
+    : TGridButtonsForm(QStringLiteral("DBGrid1"), parent), m_examens(session.Login), m_login(session.Login)
 {
     setObjectName(QStringLiteral("FormExamen"));
     resize(400, 320);
@@ -39,7 +39,7 @@ void TFormExamen::RafraichGrid()
 
 void TFormExamen::BitBtn1Click()
 {
-    TFormEditExamen dialog(this);
+    TFormEditExamen dialog(m_login, this);
     dialog.Edit = false;
     dialog.setWindowTitle(ApplicationTitle() + dialogCaption);
     ShowModal(dialog);
@@ -50,7 +50,7 @@ void TFormExamen::BitBtn2Click()
 {
     if (RefuseWhenEmpty(DBGrid1, MessageKind::Plain, this))
         return;
-    TFormEditExamen dialog(this);
+    TFormEditExamen dialog(m_login, this);
     if (!OpenRecordOrTell([&] { dialog.Charger(DBGrid1->value("num").toInt()); }, [this] { RafraichGrid(); }, this))
         return;
     KVDataModule->CloseAllDataSet();

@@ -27,4 +27,5 @@ public:
 
 private:
     ManageExamen m_examens;
+    QString m_login;
 };

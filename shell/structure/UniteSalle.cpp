@@ -25,7 +25,8 @@ const QString duplicateMessage = QStringLiteral("Il existe une salle portant ce 
 
 } // namespace
 
-TFormSalle::TFormSalle(const UserSession& session, QWidget* parent) : TListEditButtonsForm(ListHeight, parent)
+TFormSalle::TFormSalle(const UserSession& session, QWidget* parent)
+    : TListEditButtonsForm(ListHeight, parent), m_salles(session.Login)
 {
     buildWidgets();
     m_fields = EditedFields({EditNom, JvValidateEditCapacite});

@@ -15,8 +15,8 @@ const QString dialogCaption = QStringLiteral(" -- Enregistrer des séries");
 
 } // namespace
 
-TFormSerie::TFormSerie(int origine, bool writable, QWidget* parent)
-    : TGridButtonsForm(QStringLiteral("DBGrid1"), parent), Origine(origine)
+TFormSerie::TFormSerie(int origine, bool writable, const QString& login, QWidget* parent)
+    : TGridButtonsForm(QStringLiteral("DBGrid1"), parent), Origine(origine), m_login(login), m_series(login)
 {
     setObjectName(QStringLiteral("FormSerie"));
     resize(360, 320);
@@ -39,7 +39,7 @@ void TFormSerie::Rafraichgrid()
 
 void TFormSerie::BitBtn1Click()
 {
-    TEditSerieEditSerie dialog(this);
+    TEditSerieEditSerie dialog(m_login, this);
     dialog.Edit = false;
     dialog.setWindowTitle(ApplicationTitle() + dialogCaption);
     ShowModal(dialog);
@@ -50,7 +50,7 @@ void TFormSerie::BitBtn2Click()
 {
     if (RefuseWhenEmpty(DBGrid1, MessageKind::Plain, this))
         return;
-    TEditSerieEditSerie dialog(this);
+    TEditSerieEditSerie dialog(m_login, this);
     if (!OpenRecordOrTell([&] { dialog.Charger(DBGrid1->value("num").toInt()); }, [this] { Rafraichgrid(); }, this))
         return;
     dialog.setWindowTitle(ApplicationTitle() + dialogCaption);

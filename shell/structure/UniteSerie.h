@@ -13,7 +13,8 @@ class TFormSerie : public TGridButtonsForm {
     Q_OBJECT
 public:
     // Opens listed; writable tells whether Créer, Modifier and Supprimer work.
-    TFormSerie(int origine, bool writable, QWidget* parent = nullptr);
+    // login: whose desk creates, changes and deletes the series.
+    TFormSerie(int origine, bool writable, const QString& login, QWidget* parent = nullptr);
 
     TResultGrid* DBGrid1;
     QPushButton* BitBtn1; // "Créer"
@@ -31,5 +32,6 @@ public:
     void DBGrid1DblClick();
 
 private:
+    QString m_login;
     ManageSerie m_series;
 };

@@ -1,5 +1,6 @@
 #include "support/WriteFixtures.h"
 #include "support/AdminWriteFixtures.h"
+#include "support/StructureWriteFixtures.h"
 
 #include "data/DataTransaction.h"
 #include "data/UserSession.h"
@@ -468,7 +469,7 @@ void LoadSchool(const YearSql& year)
 const std::map<Write, WriteFixture>& All()
 {
     static const std::map<Write, WriteFixture> fixtures = [] {
-        std::map<Write, WriteFixture> all = {
+        std::map<Write, WriteFixture> all{
         {Write::FeeAttachedToLevel, feeAttachedToLevel()},
         {Write::FeeWithdrawnFromLevel, feeWithdrawnFromLevel()},
         {Write::FeeGivenToStudent, feeGivenToStudent()},
@@ -488,6 +489,7 @@ const std::map<Write, WriteFixture>& All()
         };
         all.merge(AdminWriteFixtures());
         all.merge(StudentWriteFixtures());
+        all.merge(StructureFixtures());
         return all;
     }();
     return fixtures;

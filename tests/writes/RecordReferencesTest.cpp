@@ -1,6 +1,17 @@
+#include "data/UserSession.h"
 #include "data/writes/RecordReferences.h"
+#include "data/writes/WriteCatalogue.h"
+#include "expenses/CategoriesCharge.h"
+#include "expenses/Charges.h"
+#include "fees/setup/CatalogueFrais.h"
+#include "fees/setup/GestionMotifReduction.h"
+#include "shell/structure/ManageBanque.h"
+#include "shell/structure/ManageClasse.h"
 #include "shell/structure/ManageExamen.h"
+#include "shell/structure/ManageLangue.h"
 #include "shell/structure/ManageNiveau.h"
+#include "shell/structure/ManageSalle.h"
+#include "shell/structure/ManageSection.h"
 #include "shell/structure/ManageSerie.h"
 #include "support/DatabaseTest.h"
 #include "support/WriteFixtures.h"
@@ -52,8 +63,25 @@ protected:
         QString exists;                   // a count of the record's rows
     };
 
+    static UserSession desk()
+    {
+        UserSession session;
+        session.Annee = WriteFixtures::Year;
+        session.Login = WriteFixtures::Clerk;
+        for (const WriteEntry& entry : WriteCatalogue::Entries())
+            session.Droits += entry.rights;
+        session.Droits.removeDuplicates();
+        session.AnneeActive = true;
+        session.CanEditArchive = true;
+        return session;
+    }
+
+    // A form's refusal that says no more than "refused".
+    static QString refusedUnless(bool deleted) { return deleted ? QString() : QString("refusé"); }
+
     std::map<QString, Deletable> deletables()
     {
+        const QString clerk = WriteFixtures::Clerk;
         return {
             {"niveau",
              {"3E",
@@ -64,8 +92,37 @@ protected:
                                                                            : QString("refus du niveau");
               },
               "SELECT COUNT(*) FROM niveau WHERE code = '3E'"}},
-            {"examens", {7, [] { return ManageExamen().Delete(7); }, "SELECT COUNT(*) FROM examens WHERE num = 7"}},
-            {"series", {8, [] { return ManageSerie().Delete(8); }, "SELECT COUNT(*) FROM series WHERE num = 8"}},
+            {"examens",
+             {7, [clerk] { return ManageExamen(clerk).Delete(7); }, "SELECT COUNT(*) FROM examens WHERE num = 7"}},
+            {"series",
+             {8, [clerk] { return ManageSerie(clerk).Delete(8); }, "SELECT COUNT(*) FROM series WHERE num = 8"}},
+            {"langue", {5, [] { return ManageLangue(desk()).Delete(5); }, "SELECT COUNT(*) FROM langue WHERE id = 5"}},
+            {"section",
+             {5, [] { return ManageSection(desk()).Delete(5); }, "SELECT COUNT(*) FROM section WHERE id = 5"}},
+            {"classe",
+             {"6EZ", [clerk] { return refusedUnless(ManageClasse(clerk).Delete("6EZ")); },
+              "SELECT COUNT(*) FROM classe WHERE code = '6EZ'"}},
+            {"salle",
+             {5, [clerk] { return refusedUnless(ManageSalle(clerk).Delete(5) == ManageSalle::DeleteRefusal::None); },
+              "SELECT COUNT(*) FROM salle WHERE id = 5"}},
+            {"frais",
+             {5, [clerk] { return refusedUnless(CatalogueFrais::Supprimer(clerk, 5)); },
+              "SELECT COUNT(*) FROM frais WHERE id = 5"}},
+            {"banque",
+             {5,
+              [clerk] {
+                  return refusedUnless(ManageBanque(clerk).Delete(5, "B5") == ManageBanque::DeleteRefusal::None);
+              },
+              "SELECT COUNT(*) FROM banque WHERE id = 5"}},
+            {"motif_reduction",
+             {5, [] { return refusedUnless(GestionMotifReduction::Supprimer(5, "M5", desk())); },
+              "SELECT COUNT(*) FROM motif_reduction WHERE id = 5"}},
+            {"catcharge",
+             {5, [] { return refusedUnless(CategoriesCharge::Supprimer(desk(), 5)); },
+              "SELECT COUNT(*) FROM catcharge WHERE id = 5"}},
+            {"charge",
+             {5, [] { return refusedUnless(Charges::Supprimer(desk(), 5)); },
+              "SELECT COUNT(*) FROM charge WHERE id = 5"}},
         };
     }
 
@@ -79,6 +136,21 @@ protected:
         {"classe.serie", "UPDATE classe SET serie = ? WHERE code = '6EA'"},
         {"examens_series.num_serie", "INSERT INTO examens_series (num_examen, num_serie) VALUES (99, ?)"},
         {"eleve_examen.num_serie", "INSERT INTO eleve_examen (mat_eleve, num_serie) VALUES ('E001', ?)"},
+        {"section.id_langue", "INSERT INTO section (code, libelle, id_langue) VALUES ('EN', 'Anglophone', ?)"},
+        {"classe.id_langue", "UPDATE classe SET id_langue = ? WHERE code = '6EA'"},
+        {"niveau.id_section", "INSERT INTO niveau (code, nom, ordre, id_section) VALUES ('4E', 'Quatrième', 3, ?)"},
+        {"eleve.idclasse", "INSERT INTO eleve (mat, idclasse) VALUES ('E009', ?)"},
+        {"classe.id_salle", "UPDATE classe SET id_salle = ? WHERE code = '6EA'"},
+        {"classe_lecon.id_salle", "INSERT INTO classe_lecon (code_classe, id_salle) VALUES ('6EA', ?)"},
+        {"frais_niveau.id_frais", "INSERT INTO frais_niveau (id_frais, code_niveau) VALUES (?, '6E')"},
+        {"reduction_frais.id_frais", "INSERT INTO reduction_frais (id_frais, mat_eleve, montant) VALUES (?, 'E001', 100)"},
+        {"recu.id_banque", "INSERT INTO recu (numero, mat_eleve, montant_du_versement, `date`, heure, "
+                           "login_utilisateur, id_banque) VALUES ('09002/12', 'E001', 100, '2011-09-03', '08:00:00', "
+                           "'caisse2', ?)"},
+        {"reduction_frais.id_motif",
+         "INSERT INTO reduction_frais (id_frais, mat_eleve, montant, id_motif) VALUES (1, 'E001', 100, ?)"},
+        {"charge.id_categorie", "INSERT INTO charge (lib, id_categorie) VALUES ('Balais', ?)"},
+        {"lignedepense.id_charge", "INSERT INTO lignedepense (id_charge, id_depense, mtant) VALUES (?, 1, 100)"},
     };
 
     void loadRecords()
@@ -89,6 +161,18 @@ protected:
         year("INSERT INTO niveau (code, nom, ordre, id_section) VALUES ('3E', 'Troisième', 9, 1)");
         year("INSERT INTO examens (num, nom) VALUES (7, 'BEPC')");
         year("INSERT INTO series (num, nom) VALUES (8, 'Générale')");
+        year("INSERT INTO langue (id, code, libelle) VALUES (5, 'XX', 'Langue 5')");
+        year("INSERT INTO section (id, code, libelle) VALUES (5, 'S5', 'Section 5')");
+        year("INSERT INTO classe (code, lib, niv) VALUES ('6EZ', 'Sixième Z', '6E')");
+        year("INSERT INTO salle (id, nom, capacite) VALUES (5, 'Salle 5', 30)");
+        year("INSERT INTO frais (id, libelle, montant, priorite) VALUES (5, 'Frais 5', 100, 5)");
+        year("INSERT INTO banque (id, nom, numero_compte) VALUES (5, 'B5', '555')");
+        year("INSERT INTO motif_reduction (id, motif, typeReduction, valeurReduction) "
+             "VALUES (5, 'M5', 'Montant variable', 100)");
+        year("INSERT INTO catcharge (id, lib) VALUES (5, 'Catégorie 5')");
+        year("INSERT INTO charge (id, lib, id_categorie) VALUES (5, 'Charge 5', 1)");
+        // The clerk deletes them: his account holds every right of the catalogue.
+        grantRights(WriteFixtures::Clerk, desk().Droits);
     }
 };
 

@@ -38,7 +38,8 @@ protected:
         // The saves read the account as stored: it holds the fee set-up rights.
         grantRights(session.Login, {QStringLiteral("PARAMETRE_FRAIS_PAR_NIVEAU"),
                                     QStringLiteral("PARAMETRE_FRAIS_PAR_ELEVE"),
-                                    QStringLiteral("REDUCTION_FRAIS_PAR_ELEVE")});
+                                    QStringLiteral("REDUCTION_FRAIS_PAR_ELEVE"),
+                                    QStringLiteral("CREATION_DES_FRAIS_EXIGIBLES")});
     }
 
     void TearDown() override

@@ -29,7 +29,7 @@ TEST_F(ConsultFraisFormTest, ListsFeesByPriorityWithTheSelectedFeesInstalments)
     addFee("Pension", {30000, 20000, 10000}, 2);
     addFee("Inscription", {10000}, 1);
     addFee("APEE", {5000}, 2);
-    TFormConsultFrais form;
+    TFormConsultFrais form(session.Login);
     form.OuvrirListeFrais();
 
     EXPECT_EQ(column(form.DBGrid1, 0), (QStringList{"Inscription", "APEE", "Pension"}));
@@ -45,7 +45,7 @@ TEST_F(ConsultFraisFormTest, ListsFeesByPriorityWithTheSelectedFeesInstalments)
 TEST_F(ConsultFraisFormTest, NewFeesAreListedWhenTheCreationFormCloses)
 {
     QCoreApplication::setApplicationName("ORVANE");
-    TFormConsultFrais form;
+    TFormConsultFrais form(session.Login);
     form.OuvrirListeFrais();
     EXPECT_EQ(form.DBGrid2->rowCount(), 0);
     whenDialogOpens([](QDialog& shown) {
@@ -67,7 +67,7 @@ TEST_F(ConsultFraisFormTest, LabelAndPriorityChangeButNeverToAnotherFeesLabel)
 {
     const Fee pension = addFee("Pension", {30000}, 2);
     addFee("Inscription", {10000}, 1);
-    TFormConsultFrais form;
+    TFormConsultFrais form(session.Login);
     form.OuvrirListeFrais();
     form.DBGrid1->SelectRecord(1);
 
@@ -99,7 +99,7 @@ TEST_F(ConsultFraisFormTest, AFeeNamedByAnyLevelLinkCannotBeDeleted)
     addLevel("6E");
     const Fee pension = addFee("Pension", {30000});
     link(pension, "6E", "A");
-    TFormConsultFrais form;
+    TFormConsultFrais form(session.Login);
     form.OuvrirListeFrais();
     form.BitBtn2->click();
 
@@ -143,7 +143,7 @@ TEST_F(ConsultFraisFormTest, AFeeGivenAwayFromAnotherDeskWhileConfirmingItsDelet
             giveAway();
             return MessageAnswer::Yes;
         });
-        TFormConsultFrais form;
+        TFormConsultFrais form(session.Login);
         form.OuvrirListeFrais();
         form.BitBtn2->click();
 
@@ -169,7 +169,7 @@ TEST_F(ConsultFraisFormTest, DeletingAFeeDeletesItsInstalmentsAndGrants)
     addUser("caisse", "Caisse");
     year("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (?, 'caisse'), (?, 'caisse')",
          {pension.id, tenue.id});
-    TFormConsultFrais form;
+    TFormConsultFrais form(session.Login);
     form.OuvrirListeFrais();
     form.BitBtn2->click();
 
@@ -184,7 +184,7 @@ TEST_F(ConsultFraisFormTest, DeletingAFeeDeletesItsInstalmentsAndGrants)
 
 TEST_F(ConsultFraisFormTest, AnEmptyCatalogueIgnoresModifyAndDelete)
 {
-    TFormConsultFrais form;
+    TFormConsultFrais form(session.Login);
     form.OuvrirListeFrais();
     form.BitBtn4->click();
     form.BitBtn2->click();

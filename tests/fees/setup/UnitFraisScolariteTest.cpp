@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         FeeSetupFixture::SetUp();
-        form = std::make_unique<TFormFraisScolarite>();
+        form = std::make_unique<TFormFraisScolarite>(session.Login);
         form->Prepare();
     }
     void TearDown() override

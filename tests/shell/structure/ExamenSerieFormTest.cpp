@@ -130,7 +130,7 @@ TEST_F(ExamenSerieFormTest, SeriesAreNamedOnceAndStayWhileAnExamOffersThem)
 {
     const int offered = addSerie("A");
     addExamen("BAC", {offered});
-    TFormSerie list(0, true, nullptr);
+    TFormSerie list(0, true, session.Login, nullptr);
     onNextForm([](QDialog& form) {
         auto& dialog = dynamic_cast<TEditSerieEditSerie&>(form);
         for (const char* nom : {"C", "a", "D"}) {

@@ -70,16 +70,16 @@ TEST_F(NamedRecordsTest, ANameOfBlanksIsRefusedForEveryNamedRecord)
          },
          "Veuillez saisir le nom de la salle."},
         {"exam", "examens",
-         [] {
-             TFormEditExamen dialog;
+         [&] {
+             TFormEditExamen dialog(session.Login);
              dialog.Edit1->setText(Blanks);
              dialog.ListBox1->addItem("A");
              dialog.BitBtn1Click();
          },
          "Veuillez saisir le nom de l'examen."},
         {"series", "series",
-         [] {
-             TEditSerieEditSerie dialog;
+         [&] {
+             TEditSerieEditSerie dialog(session.Login);
              dialog.Edit1->setText(Blanks);
              dialog.BitBtn1Click();
          },

@@ -12,6 +12,10 @@ void StructureFixture::SetUp()
     session.AnneeActive = true;
     session.Droits = {QStringLiteral("GESTION_NIVEAUX"), QStringLiteral("GESTION_CLASSES"),
                       QStringLiteral("GESTION_SECTIONS")};
+    // The saves read the account as stored: it holds every structure right.
+    grantRights(session.Login, {QStringLiteral("GESTION_NIVEAUX"), QStringLiteral("GESTION_CLASSES"),
+                                QStringLiteral("GESTION_SECTIONS"), QStringLiteral("GESTION_SALLE_DE_CLASSE"),
+                                QStringLiteral("PARAM_EXAMENS_SERIES"), QStringLiteral("CREATION_DES_FRAIS_EXIGIBLES")});
     accueil->Annee = session.Annee;
     accueil->Login = session.Login;
     accueil->CanEditArchive = session.CanEditArchive;

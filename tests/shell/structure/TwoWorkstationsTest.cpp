@@ -128,7 +128,7 @@ TEST_F(TwoWorkstationsTest, AnEditSavedOverAnotherDesksChangeIsRefusedThenSavesB
          {"Sixième", "Général"}, {"Sixième année", "Bilingue"}, 1},
         {"fee",
          [&] {
-             fee = std::make_unique<TModifLibelleFrais>();
+             fee = std::make_unique<TModifLibelleFrais>(session.Login);
              fee->Charger(idFrais);
          },
          "UPDATE frais SET priorite = 5",
@@ -306,7 +306,8 @@ TEST_F(TwoWorkstationsTest, ARowNamingARecordDeletedMeanwhileIsRefusedAndNothing
         cashierAsRead = AuthVersement::Lire("caissier");  // as the grants form read him
         levelAsRead = ParametrageFraisParNiveau::LiensDuNiveau("6E");
         studentAsRead = ParametrageFraisParEleve::FraisLus("E1");
-        grantRights("admin", {"PARAMETRE_FRAIS_PAR_NIVEAU", "PARAMETRE_FRAIS_PAR_ELEVE"});
+        grantRights("admin", {"PARAMETRE_FRAIS_PAR_NIVEAU", "PARAMETRE_FRAIS_PAR_ELEVE", "GESTION_CLASSES",
+                              "GESTION_NIVEAUX", "GESTION_SECTIONS", "NOTE_IMPRESSION"});
         year(c.deletion);
         try {
             c.save();
@@ -436,11 +437,11 @@ TEST_F(TwoWorkstationsTest, EverySetUpEditRefusesToWriteOverAnotherDesksChange)
          [&](const RecordAsRead& r) { ManageLangue(expenses).Modify(r, "A"); },
          "SELECT libelle FROM langue WHERE code = 'EN'", "B"},
         {"room", [&] { return ManageSalle::Read(salle); }, "UPDATE salle SET capacite = 50",
-         [&](const RecordAsRead& r) { ManageSalle().Modify(r, "Salle A", 40); }, "SELECT nom FROM salle", "Salle 1"},
+         [&](const RecordAsRead& r) { ManageSalle("admin").Modify(r, "Salle A", 40); }, "SELECT nom FROM salle", "Salle 1"},
         {"series", [&] { return ManageSerie::Read(serie); }, "UPDATE series SET nom = 'B'",
-         [&](const RecordAsRead& r) { ManageSerie().Modify(r, "C"); }, "SELECT nom FROM series", "B"},
+         [&](const RecordAsRead& r) { ManageSerie("admin").Modify(r, "C"); }, "SELECT nom FROM series", "B"},
         {"exam's series", [&] { return ManageExamen::Read(examen); }, "DELETE FROM examens_series",
-         [&](const RecordAsRead& r) { ManageExamen().Modify(r, "BAC 2", {"C"}); }, "SELECT nom FROM examens", "BAC"},
+         [&](const RecordAsRead& r) { ManageExamen("admin").Modify(r, "BAC 2", {"C"}); }, "SELECT nom FROM examens", "BAC"},
         {"charge", [&] { return Charges::Lire(charge); }, "UPDATE charge SET reguliere = 'N'",
          [&](const RecordAsRead& r) { Charges::Modifier(expenses, r, "Seaux", category, true); },
          "SELECT CONCAT(lib, reguliere) FROM charge", "BalaisN"},

@@ -1,0 +1,354 @@
+#include "support/StructureWriteFixtures.h"
+
+#include "data/RecordAsRead.h"
+#include "data/SchoolRecord.h"
+#include "data/UserSession.h"
+#include "expenses/CategoriesCharge.h"
+#include "expenses/Charges.h"
+#include "fees/setup/CatalogueFrais.h"
+#include "fees/setup/GestionMotifReduction.h"
+#include "platform/sql/AppError.h"
+#include "shell/structure/ManageBanque.h"
+#include "shell/structure/ManageClasse.h"
+#include "shell/structure/ManageExamen.h"
+#include "shell/structure/ManageLangue.h"
+#include "shell/structure/ManageNiveau.h"
+#include "shell/structure/ManageSalle.h"
+#include "shell/structure/ManageSection.h"
+#include "shell/structure/ManageSerie.h"
+
+#include <QDate>
+
+namespace WriteFixtures {
+
+namespace {
+
+const QString changed = QStringLiteral("Un autre poste a modifié");
+
+using Save = std::function<void()>;
+
+// The structure the common school lacks: three languages (the sections and
+// classes taught in the first two), a room, two series (the first offered by
+// the exam BEPC), and a record of each kind that nothing names, to delete.
+void loadStructure(const YearSql& year)
+{
+    const QStringList rows{
+        QStringLiteral("INSERT INTO langue (id, code, libelle) VALUES (1, 'FR', 'Français'), (2, 'EN', 'Anglais'), "
+                       "(3, 'DE', 'Allemand')"),
+        QStringLiteral("UPDATE section SET id_langue = 1"),
+        QStringLiteral("UPDATE classe SET id_langue = 1"),
+        QStringLiteral("INSERT INTO section (id, code, libelle, id_langue) VALUES (2, 'EN', 'Anglophone', 2)"),
+        QStringLiteral("INSERT INTO niveau (code, nom, ordre, id_section) VALUES ('5E', 'Cinquième', 2, 1)"),
+        QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue) VALUES ('6EB', 'Sixième B', '6E', 1)"),
+        QStringLiteral("INSERT INTO salle (id, nom, capacite) VALUES (1, 'Salle 1', 40)"),
+        QStringLiteral("INSERT INTO series (num, nom) VALUES (1, 'Générale'), (2, 'Littéraire')"),
+        QStringLiteral("INSERT INTO examens (num, nom) VALUES (1, 'BEPC')"),
+        QStringLiteral("INSERT INTO examens_series (num_examen, num_serie) VALUES (1, 1)"),
+        QStringLiteral("INSERT INTO banque (id, nom, numero_compte) VALUES (3, 'Banque du Nord', '333')"),
+        QStringLiteral("INSERT INTO catcharge (id, lib) VALUES (2, 'Divers')"),
+        QStringLiteral("INSERT INTO charge (id, lib, id_categorie) VALUES (2, 'Balais', 1)"),
+    };
+    for (const QString& sql : rows)
+        year(sql, {});
+}
+
+UserSession desk(const QString& right)
+{
+    UserSession session;
+    session.Annee = Year;
+    session.Login = Clerk;
+    session.Droits = {right};
+    session.AnneeActive = true;
+    session.CanEditArchive = true;
+    return session;
+}
+
+// A form's write, once the structure is loaded: `read` reads what the form
+// reads and returns the save.
+WriteFixture write(std::function<Save()> read, QList<Meanwhile> rowsChanged = {},
+                   QList<Meanwhile> recordsGone = {})
+{
+    return {[read](const YearSql& year) {
+                loadStructure(year);
+                return read();
+            },
+            std::move(rowsChanged), std::move(recordsGone)};
+}
+
+Meanwhile meanwhile(const QString& what, const QString& sql, const QString& told)
+{
+    return {what, [sql](const YearSql& year) { year(sql, {}); }, told};
+}
+
+Meanwhile rowChanged(const QString& sql)
+{
+    return meanwhile(QStringLiteral("la fiche changée"), sql, changed);
+}
+
+Meanwhile gone(const QString& sql, const RecordLock& record)
+{
+    return meanwhile(QStringLiteral("supprimé par un autre poste : ") + record.table, sql, record.goneMessage);
+}
+
+// A deletion that returned its refusal (nothing deleted) raises it, as the
+// form would show it.
+void refusedUnless(bool deleted)
+{
+    if (!deleted)
+        throw AppError(QStringLiteral("La suppression a été refusée."));
+}
+
+void refusedUnless(const QString& refusal)
+{
+    if (!refusal.isEmpty())
+        throw AppError(refusal);
+}
+
+const QString sections = QStringLiteral("GESTION_SECTIONS");
+const QString reductions = QStringLiteral("REDUCTION_FRAIS_PAR_ELEVE");
+const QString expenses = QStringLiteral("NOTE_IMPRESSION");
+
+void addLanguages(std::map<Write, WriteFixture>& fixtures)
+{
+    fixtures[Write::LanguageCreation] = write([] {
+        return [] { ManageLangue(desk(sections)).Create(QStringLiteral("ES"), QStringLiteral("Espagnol")); };
+    });
+    fixtures[Write::LanguageEdit] = write(
+        [] {
+            const RecordAsRead lue = ManageLangue::Read(2);
+            return [lue] { ManageLangue(desk(sections)).Modify(lue, QStringLiteral("English")); };
+        },
+        {rowChanged(QStringLiteral("UPDATE langue SET libelle = 'Inglés' WHERE id = 2"))});
+    fixtures[Write::LanguageDeletion] = write(
+        [] { return [] { refusedUnless(ManageLangue(desk(sections)).Delete(3)); }; }, {},
+        {gone(QStringLiteral("DELETE FROM langue WHERE id = 3"), SchoolRecord::Language(3))});
+}
+
+void addSections(std::map<Write, WriteFixture>& fixtures)
+{
+    const Meanwhile languageGone = gone(QStringLiteral("DELETE FROM langue WHERE id = 2"), SchoolRecord::Language(2));
+    fixtures[Write::SectionCreation] = write(
+        [] {
+            return [] {
+                ManageSection(desk(sections)).Create(QStringLiteral("BIL"), QStringLiteral("Bilingue"), 2);
+            };
+        },
+        {}, {languageGone});
+    fixtures[Write::SectionEdit] = write(
+        [] {
+            const RecordAsRead lue = ManageSection::Read(1);
+            return [lue] { ManageSection(desk(sections)).Modify(lue, QStringLiteral("Francophone B"), 2); };
+        },
+        {rowChanged(QStringLiteral("UPDATE section SET libelle = 'Franco' WHERE id = 1"))}, {languageGone});
+    fixtures[Write::SectionDeletion] = write(
+        [] { return [] { refusedUnless(ManageSection(desk(sections)).Delete(2)); }; }, {},
+        {gone(QStringLiteral("DELETE FROM section WHERE id = 2"), SchoolRecord::Section(2))});
+}
+
+void addLevels(std::map<Write, WriteFixture>& fixtures)
+{
+    const Meanwhile sectionGone = gone(QStringLiteral("DELETE FROM section WHERE id = 1"), SchoolRecord::Section(1));
+    fixtures[Write::LevelCreation] = write(
+        [] { return [] { ManageNiveau(Clerk).Add(QStringLiteral("4E"), QStringLiteral("Quatrième"), 3, 1); }; }, {},
+        {sectionGone});
+    fixtures[Write::LevelAddedFromClasses] = write(
+        [] { return [] { ManageNiveau(Clerk).Insert(QStringLiteral("4E"), QStringLiteral("Quatrième"), 3, 1); }; },
+        {}, {sectionGone});
+    fixtures[Write::LevelEdit] = write(
+        [] {
+            const RecordAsRead lu = ManageNiveau::Read(QStringLiteral("6E"));
+            return [lu] { ManageNiveau(Clerk).Modify(lu, QStringLiteral("Sixième année"), 1); };
+        },
+        {rowChanged(QStringLiteral("UPDATE niveau SET nom = '6e' WHERE code = '6E'"))}, {sectionGone});
+    fixtures[Write::LevelDeletion] = write(
+        [] {
+            return [] {
+                refusedUnless(ManageNiveau(Clerk).Delete(QStringLiteral("5E"), 1, 2)
+                              == ManageNiveau::DeleteRefusal::None);
+            };
+        },
+        {}, {gone(QStringLiteral("DELETE FROM niveau WHERE code = '5E'"), SchoolRecord::Level(QStringLiteral("5E")))});
+}
+
+void addClasses(std::map<Write, WriteFixture>& fixtures)
+{
+    const QList<Meanwhile> namedGone{
+        gone(QStringLiteral("DELETE FROM niveau WHERE code = '6E'"), SchoolRecord::Level(QStringLiteral("6E"))),
+        gone(QStringLiteral("DELETE FROM langue WHERE id = 1"), SchoolRecord::Language(1)),
+        gone(QStringLiteral("DELETE FROM series WHERE num = 1"), SchoolRecord::Series(1)),
+    };
+    fixtures[Write::ClassCreation] = write(
+        [] {
+            return [] {
+                ManageClasse(Clerk).Add(QStringLiteral("6EC"), QStringLiteral("Sixième C"), QStringLiteral("6E"), 1, 1);
+            };
+        },
+        {}, namedGone);
+    fixtures[Write::ClassEdit] = write(
+        [] {
+            const RecordAsRead lue = ManageClasse::Read(QStringLiteral("6EA"));
+            return [lue] {
+                ManageClasse(Clerk).Modify(lue, QStringLiteral("Sixième A1"), QStringLiteral("6E"), 1, 1);
+            };
+        },
+        {rowChanged(QStringLiteral("UPDATE classe SET lib = '6e A' WHERE code = '6EA'"))}, namedGone);
+    fixtures[Write::ClassDeletion] = write(
+        [] { return [] { refusedUnless(ManageClasse(Clerk).Delete(QStringLiteral("6EB"))); }; }, {},
+        {gone(QStringLiteral("DELETE FROM classe WHERE code = '6EB'"), SchoolRecord::Class(QStringLiteral("6EB")))});
+}
+
+void addRoomsExamsAndSeries(std::map<Write, WriteFixture>& fixtures)
+{
+    fixtures[Write::RoomCreation] =
+        write([] { return [] { ManageSalle(Clerk).Add(QStringLiteral("Salle 2"), 30); }; });
+    fixtures[Write::RoomEdit] = write(
+        [] {
+            const RecordAsRead lue = ManageSalle::Read(1);
+            return [lue] { ManageSalle(Clerk).Modify(lue, QStringLiteral("Salle A"), 40); };
+        },
+        {rowChanged(QStringLiteral("UPDATE salle SET capacite = 50 WHERE id = 1"))});
+    fixtures[Write::RoomDeletion] = write(
+        [] {
+            return [] { refusedUnless(ManageSalle(Clerk).Delete(1) == ManageSalle::DeleteRefusal::None); };
+        },
+        {}, {gone(QStringLiteral("DELETE FROM salle WHERE id = 1"), SchoolRecord::Room(1))});
+
+    const Meanwhile seriesGone = gone(QStringLiteral("DELETE FROM series WHERE num = 1"), SchoolRecord::Series(1));
+    fixtures[Write::ExamCreation] = write(
+        [] {
+            return [] { ManageExamen(Clerk).Create(QStringLiteral("Probatoire"), {QStringLiteral("Générale")}); };
+        },
+        {}, {seriesGone});
+    fixtures[Write::ExamEdit] = write(
+        [] {
+            const RecordAsRead lu = ManageExamen::Read(1);
+            return [lu] {
+                ManageExamen(Clerk).Modify(lu, QStringLiteral("BEPC 2"), {QStringLiteral("Générale")});
+            };
+        },
+        {rowChanged(QStringLiteral("INSERT INTO examens_series (num_examen, num_serie) VALUES (1, 2)"))},
+        {seriesGone});
+    fixtures[Write::ExamDeletion] = write([] { return [] { refusedUnless(ManageExamen(Clerk).Delete(1)); }; }, {},
+                                          {gone(QStringLiteral("DELETE FROM examens WHERE num = 1"),
+                                                SchoolRecord::Exam(1))});
+
+    fixtures[Write::SeriesCreation] =
+        write([] { return [] { ManageSerie(Clerk).Create(QStringLiteral("Scientifique")); }; });
+    fixtures[Write::SeriesEdit] = write(
+        [] {
+            const RecordAsRead lue = ManageSerie::Read(2);
+            return [lue] { ManageSerie(Clerk).Modify(lue, QStringLiteral("Lettres")); };
+        },
+        {rowChanged(QStringLiteral("UPDATE series SET nom = 'A' WHERE num = 2"))});
+    fixtures[Write::SeriesDeletion] = write([] { return [] { refusedUnless(ManageSerie(Clerk).Delete(2)); }; }, {},
+                                            {gone(QStringLiteral("DELETE FROM series WHERE num = 2"),
+                                                  SchoolRecord::Series(2))});
+}
+
+void addBanksAndFees(std::map<Write, WriteFixture>& fixtures)
+{
+    fixtures[Write::BankCreation] = write(
+        [] { return [] { ManageBanque(Clerk).Add(QStringLiteral("Banque de l'Est"), QStringLiteral("444")); }; });
+    fixtures[Write::BankEdit] = write(
+        [] {
+            const RecordAsRead lue = ManageBanque::Read(3);
+            return [lue] { ManageBanque(Clerk).Modify(lue, QStringLiteral("Banque du Nord"), QStringLiteral("334")); };
+        },
+        {rowChanged(QStringLiteral("UPDATE banque SET numero_compte = '335' WHERE id = 3"))});
+    fixtures[Write::BankDeletion] = write(
+        [] {
+            return [] {
+                refusedUnless(ManageBanque(Clerk).Delete(3, QStringLiteral("Banque du Nord"))
+                              == ManageBanque::DeleteRefusal::None);
+            };
+        },
+        {}, {gone(QStringLiteral("DELETE FROM banque WHERE id = 3"), SchoolRecord::Bank(3))});
+
+    fixtures[Write::FeeCreation] = write([] {
+        return [] {
+            CatalogueFrais::Creer(Clerk, QStringLiteral("Transport"), 500000, 4,
+                                  {{300000, QDate(2011, 10, 15)}, {200000, QDate(2012, 1, 15)}});
+        };
+    });
+    fixtures[Write::FeeLabelChange] = write(
+        [] {
+            const RecordAsRead lu = CatalogueFrais::Lire(3);
+            return [lu] { CatalogueFrais::Modifier(Clerk, lu, QStringLiteral("Cantine scolaire"), 3); };
+        },
+        {rowChanged(QStringLiteral("UPDATE frais SET priorite = 9 WHERE id = 3"))});
+    fixtures[Write::FeeDeletion] = write([] { return [] { refusedUnless(CatalogueFrais::Supprimer(Clerk, 3)); }; },
+                                         {},
+                                         {gone(QStringLiteral("DELETE FROM frais WHERE id = 3"), SchoolRecord::Fee(3))});
+}
+
+void addReductionReasons(std::map<Write, WriteFixture>& fixtures)
+{
+    fixtures[Write::ReductionReasonCreation] = write([] {
+        return [] {
+            GestionMotifReduction::Ajouter(QStringLiteral("Fratrie"), GestionMotifReduction::Pourcentage, 0.25,
+                                           desk(reductions));
+        };
+    });
+    fixtures[Write::ReductionReasonEdit] = write(
+        [] {
+            const RecordAsRead lu = GestionMotifReduction::Lire(1);
+            return [lu] {
+                GestionMotifReduction::Modifier(lu, QStringLiteral("Bourse d'excellence"),
+                                                GestionMotifReduction::MontantVariable, 3000, desk(reductions));
+            };
+        },
+        {rowChanged(QStringLiteral("UPDATE motif_reduction SET valeurReduction = 4000 WHERE id = 1"))});
+    fixtures[Write::ReductionReasonDeletion] = write(
+        [] {
+            return [] { refusedUnless(GestionMotifReduction::Supprimer(1, QStringLiteral("Bourse"), desk(reductions))); };
+        },
+        {}, {gone(QStringLiteral("DELETE FROM motif_reduction WHERE id = 1"), SchoolRecord::ReductionReason(1))});
+}
+
+void addExpenseHeadings(std::map<Write, WriteFixture>& fixtures)
+{
+    fixtures[Write::ChargeCategoryCreation] =
+        write([] { return [] { CategoriesCharge::Ajouter(desk(expenses), QStringLiteral("Fournitures"), 0); }; });
+    fixtures[Write::ChargeCategoryEdit] = write(
+        [] {
+            const RecordAsRead lue = CategoriesCharge::Lire(1);
+            return [lue] { CategoriesCharge::Modifier(desk(expenses), lue, QStringLiteral("Entretien courant"), 0); };
+        },
+        {rowChanged(QStringLiteral("UPDATE catcharge SET plafond_depense = 100000 WHERE id = 1"))});
+    fixtures[Write::ChargeCategoryDeletion] = write(
+        [] { return [] { refusedUnless(CategoriesCharge::Supprimer(desk(expenses), 2)); }; }, {},
+        {gone(QStringLiteral("DELETE FROM catcharge WHERE id = 2"), SchoolRecord::ChargeCategory(2))});
+
+    const Meanwhile categoryGone =
+        gone(QStringLiteral("DELETE FROM catcharge WHERE id = 1"), SchoolRecord::ChargeCategory(1));
+    fixtures[Write::ChargeCreation] = write(
+        [] { return [] { Charges::Ajouter(desk(expenses), QStringLiteral("Serpillières"), 1, true); }; }, {},
+        {categoryGone});
+    fixtures[Write::ChargeEdit] = write(
+        [] {
+            const RecordAsRead lue = Charges::Lire(1);
+            return [lue] { Charges::Modifier(desk(expenses), lue, QStringLiteral("Nettoyage des salles"), 1, false); };
+        },
+        {rowChanged(QStringLiteral("UPDATE charge SET lib = 'Ménage' WHERE id = 1"))}, {categoryGone});
+    fixtures[Write::ChargeDeletion] = write(
+        [] { return [] { refusedUnless(Charges::Supprimer(desk(expenses), 2)); }; }, {},
+        {gone(QStringLiteral("DELETE FROM charge WHERE id = 2"), SchoolRecord::Charge(2))});
+}
+
+} // namespace
+
+std::map<Write, WriteFixture> StructureFixtures()
+{
+    std::map<Write, WriteFixture> fixtures;
+    addLanguages(fixtures);
+    addSections(fixtures);
+    addLevels(fixtures);
+    addClasses(fixtures);
+    addRoomsExamsAndSeries(fixtures);
+    addBanksAndFees(fixtures);
+    addReductionReasons(fixtures);
+    addExpenseHeadings(fixtures);
+    return fixtures;
+}
+
+} // namespace WriteFixtures
