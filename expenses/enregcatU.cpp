@@ -1,4 +1,5 @@
 #include "expenses/enregcatU.h"
+#include "forms/ColumnLimits.h"
 #include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/EntitySupport.h"
@@ -17,6 +18,7 @@ Tenregcat::Tenregcat(const UserSession& session, QComboBox* categories, QWidget*
 {
     setObjectName(QStringLiteral("enregcat"));
     CategorieEdit = NamedEdit(this, QStringLiteral("CategorieEdit"), 100);
+    LimitToColumn(CategorieEdit, QStringLiteral("catcharge.lib"));
     BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Enregistrer"));
     BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Annuler"));
     auto* fields = new QFormLayout;

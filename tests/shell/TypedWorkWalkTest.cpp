@@ -207,9 +207,15 @@ protected:
             if (!form.isVisible() || list->window() != &form || !list->isVisible() || !list->isEnabled()
                 || !list->model() || list->model()->rowCount() == 0)
                 continue;
-            const QModelIndex first = list->model()->index(0, 0);
+            // The first cell in view: a list may hide its key column.
+            int column = 0;
+            while (column < list->model()->columnCount() - 1 && list->isColumnHidden(column))
+                ++column;
+            const QModelIndex first = list->model()->index(0, column);
             list->setCurrentIndex(first);
             const QPoint at = list->visualRect(first).center();
+            // A double click is a press, then a second press that doubles it.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         }
     }

@@ -1,4 +1,5 @@
 #include "fees/payments/forms/PaymentAmountEdit.h"
+#include "forms/ColumnLimits.h"
 #include "forms/FeeSetupTexts.h"
 
 #include <QRegularExpression>
@@ -30,6 +31,9 @@ TPaymentAmountEdit::TPaymentAmountEdit(QWidget* parent, const QString& name) : Q
     // Only what can become an amount may be typed, as on the cash desk's keypad.
     setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^\\d{0,13}(?:[.,]\\d{0,2})?$")), this));
+    // What that pattern takes at its longest: 13 whole digits, the separator
+    // and the cents, which the money columns (DECIMAL(15,2)) hold.
+    LimitToLength(this, 16);
     connect(this, &QLineEdit::textChanged, this, [this] { showRange(); });
     connect(this, &QLineEdit::editingFinished, this, [this] {
         if (IsValid())

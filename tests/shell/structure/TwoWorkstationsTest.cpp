@@ -1,5 +1,6 @@
 #include "data/DataTransaction.h"
 #include "data/RecordChangedElsewhere.h"
+#include "data/SessionRights.h"
 #include "data/SetupRights.h"
 #include "data/entities/UniteCFrais.h"
 #include "expenses/CategoriesCharge.h"
@@ -484,3 +485,66 @@ TEST_F(TwoWorkstationsTest, EverySetUpEditRefusesToWriteOverAnotherDesksChange)
 }
 
 } // namespace
+
+// The administrator suspends desk A's account, or withdraws the form's right,
+// while its form is open: the save that the form still offers writes nothing,
+// and the user is told why.
+TEST_F(TwoWorkstationsTest, AFormOpenWhenItsAccountOrRightWasWithdrawnSavesNothingAndSaysWhy)
+{
+    std::unique_ptr<TFormSalle> rooms;
+    std::unique_ptr<TFBanque> banks;
+    std::unique_ptr<TFormManageNiveau> levels;
+    const struct {
+        const char* write;
+        std::function<void()> type;  // desk A opens the form and types
+        std::function<void()> save;
+        const char* stored;          // what A's save would have changed
+    } cases[] = {
+        {"new room",
+         [&] {
+             rooms = std::make_unique<TFormSalle>(session);
+             rooms->BitBtnNouveau->click();
+             rooms->EditNom->setText("Salle 9");
+             rooms->JvValidateEditCapacite->setText("40");
+         },
+         [&] { rooms->BitBtnValider->click(); }, "SELECT COUNT(*) FROM salle"},
+        {"bank deleted",
+         [&] {
+             banks = std::make_unique<TFBanque>(session);
+             banks->DBGrid1->locate("id", idBanque);
+         },
+         [&] { banks->BitBtnSupprimer->click(); }, "SELECT COUNT(*) FROM banque"},
+        {"level renamed",
+         [&] {
+             levels = std::make_unique<TFormManageNiveau>(session);
+             levels->DBGrid1->locate("code", "6E");
+             levels->BitBtnModifier->click();
+             levels->EditNom->setText("Sixième année");
+         },
+         [&] { levels->BitBtnValider->click(); }, "SELECT COUNT(*) FROM niveau WHERE nom = 'Sixième'"},
+    };
+    const struct {
+        const char* administrator;
+        QString told;
+    } withdrawals[] = {
+        {"UPDATE utilisateur SET etat = '0' WHERE login = 'admin'", SessionRights::AccountDeactivated},
+        {"DELETE FROM droits WHERE utilisateur = 'admin'", SessionRights::RightWithdrawn},
+    };
+    for (const auto& w : withdrawals) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.write) + " / " + w.administrator);
+            TestServer::instance().emptyDatabase(YearDatabase);
+            loadSchool();
+            grantRights("admin", {"GESTION_NIVEAUX", "GESTION_SALLE_DE_CLASSE", "CREATION_DES_FRAIS_EXIGIBLES"});
+            messages.clear();
+            c.type();
+            const QString before = year(c.stored).value(0, 0).toString();
+            year(w.administrator);
+            c.save();
+            EXPECT_TRUE(messageTexts().join('\n').contains(w.told)) << messageTexts().join('\n').toStdString();
+            EXPECT_EQ(year(c.stored).value(0, 0).toString(), before);
+            EXPECT_EQ(journal().size(), 0);
+            EXPECT_FALSE(dataModule->InTransaction());
+        }
+    }
+}
