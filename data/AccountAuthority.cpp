@@ -69,6 +69,12 @@ void AccountAuthority::CheckCreation(const QString& actor)
     Check(actor, QString());
 }
 
+void AccountAuthority::Lock(const QString& actor, const QString& target)
+{
+    KVDataModule->Year().run(QStringLiteral("SELECT login FROM utilisateur WHERE login IN (?, ?) FOR UPDATE"),
+                             {actor, target});
+}
+
 void AccountAuthority::KeepAnotherManager(const QString& target)
 {
     const SqlResult holders = KVDataModule->Year().run(

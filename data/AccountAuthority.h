@@ -29,6 +29,10 @@ public:
     // The same for an account being created: the actor's row locked, found
     // active and holding the managing right as stored now.
     static void CheckCreation(const QString& actor);
+    // Both accounts' rows locked, in one statement and in the key's order (the
+    // target empty for an account being created), before anything else of
+    // them is read in the caller's transaction.
+    static void Lock(const QString& actor, const QString& target);
 
     // Raises AppError when the account is the last active one holding the
     // managing right, which it would lose (the right withdrawn, or the account

@@ -77,7 +77,7 @@ void ParametresGlobauxMenuItemClick(TAccueil& accueil)
     for (QPushButton* button :
          {form.ButtonEnregistrer, form.ButtonChargerLogo, form.ButtonSupprimerLogo})
         button->setEnabled(accueil.AnneeActive);
-    form.Open(accueil.Annee);
+    form.Open(accueil.Annee, accueil.Login);
     showForm(form, QStringLiteral(" - Modification des paramètres globaux."));
 }
 

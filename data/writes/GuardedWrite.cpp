@@ -1,5 +1,6 @@
 #include "data/writes/GuardedWrite.h"
 
+#include "data/AccountAuthority.h"
 #include "data/SessionRights.h"
 #include "platform/sql/AppError.h"
 
@@ -42,6 +43,19 @@ GuardedWrite& GuardedWrite::Linked(const RecordLink& link)
     return *this;
 }
 
+GuardedWrite& GuardedWrite::OnAccount(const QString& target, const QStringList& given)
+{
+    m_account = target;
+    const QString actor = m_login;
+    m_checks.emplace_back([actor, target, given] {
+        if (target.isEmpty())
+            AccountAuthority::CheckCreation(actor);
+        else
+            AccountAuthority::Check(actor, target, given);
+    });
+    return *this;
+}
+
 GuardedWrite& GuardedWrite::Checking(std::function<void()> check)
 {
     m_checks.push_back(std::move(check));
@@ -50,6 +64,8 @@ GuardedWrite& GuardedWrite::Checking(std::function<void()> check)
 
 void GuardedWrite::Enter() const
 {
+    if (m_account)
+        AccountAuthority::Lock(m_login, *m_account);
     // The account first: a user whose account or right was withdrawn is told
     // so, whatever else changed meanwhile.
     SessionRights::RequireRights(m_login, m_rights);

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The one door of every write of the catalogue. A save builds it with its
@@ -36,6 +37,14 @@ public:
     // Named and changed by the save too: an exclusive lock.
     GuardedWrite& NamingLocked(const RecordLock& record);
     GuardedWrite& Linked(const RecordLink& link);
+    // The account the save changes (its name, state, password, rights or
+    // fees; none for one being created): the saver's row and its own are
+    // locked together first, before the saver's rights are read, so that two
+    // administrators changing each other's accounts cannot cross; then, at
+    // this place in the order, the account rule (AccountAuthority): the
+    // account still there, holding no right the saver lacks, and `given`
+    // (the rights the save gives it) all held by the saver.
+    GuardedWrite& OnAccount(const QString& target, const QStringList& given = {});
     // A comparison of its own, for a replaced row read as a whole (a
     // student's form), run at its place in the order.
     GuardedWrite& Checking(std::function<void()> check);
@@ -67,5 +76,6 @@ private:
     const WriteEntry& m_entry;
     QString m_login;
     QStringList m_rights;
+    std::optional<QString> m_account;
     std::vector<std::function<void()>> m_checks;
 };

@@ -14,6 +14,15 @@ const QString expenses = QStringLiteral("NOTE_IMPRESSION");
 // The student groups are managed from the students' consultation.
 const QString studentConsultation = QStringLiteral("ELEVE_CONSULTATION");
 const QString candidacies = QStringLiteral("SAISIS_FICHE_CANDIDATS_EXAMEN");
+// Every account form (users, rights, collectable fees) opens under this key.
+const QString accounts = QStringLiteral("USR_CREATION");
+const QString globalParameters = QStringLiteral("PARAM_GLOBAUX");
+const QString matriculeFormat = QStringLiteral("PARAMETRES_FORMAT_MATRICULE");
+const QString studentTransfer = QStringLiteral("ELEVE_TRANSFERT");
+// What an account change names: the account, and the rule that nobody
+// touches the account of someone holding a right he lacks.
+const QString account = QStringLiteral("le compte");
+const QString accountWithinReach = QStringLiteral("le compte, sans aucun droit que l'auteur n'a pas");
 // "Gestion des sections" covers the languages the sections are taught in too.
 const QString sections = QStringLiteral("GESTION_SECTIONS");
 const QString levels = QStringLiteral("GESTION_NIVEAUX");
@@ -129,6 +138,38 @@ const QList<WriteEntry>& Entries()
          {QStringLiteral("la section, le niveau ou la classe de la portée")}},
         {Write::ReportParameters, QStringLiteral("Paramètres des états"), {QStringLiteral("PARAM_GLOBAUX")}, {},
          {QStringLiteral("les paramètres des états, ou leur absence avant la première fois")}, {}},
+
+        {Write::AccountCreation, QStringLiteral("Création d'un compte utilisateur"), {accounts}, {},
+         {QStringLiteral("l'absence de compte de ce login")}, {}},
+        {Write::AccountRename, QStringLiteral("Nom d'un compte utilisateur"), {accounts}, {},
+         {QStringLiteral("le nom du compte, tel que la fiche le montrait")}, {account, accountWithinReach}},
+        {Write::AccountState, QStringLiteral("Suspension ou réactivation d'un compte utilisateur"), {accounts}, {},
+         {QStringLiteral("l'état du compte, tel que la liste le montrait")}, {account, accountWithinReach}},
+        {Write::AccountPasswordReset, QStringLiteral("Mot de passe d'un compte, redéfini par l'administrateur"),
+         {accounts}, {}, {}, {account, accountWithinReach}},
+        {Write::AccountRights, QStringLiteral("Droits d'un compte utilisateur"), {accounts}, {},
+         {QStringLiteral("les droits du compte, tels que la fiche les montrait")}, {account, accountWithinReach}},
+        {Write::AccountCollectableFees, QStringLiteral("Frais qu'un compte peut encaisser (Autorisations Versement)"),
+         {accounts}, {}, {QStringLiteral("les frais du compte, tels que la fiche les montrait")},
+         {account, accountWithinReach, QStringLiteral("chaque frais autorisé")}},
+        {Write::EstablishmentIdentity, QStringLiteral("Identité de l'établissement"), {globalParameters}, {},
+         {QStringLiteral("l'identité de l'établissement, telle que la fiche la montrait (ou son absence)")}, {}},
+        {Write::ParameterValue, QStringLiteral("Valeur d'un paramètre"), {globalParameters}, {},
+         {QStringLiteral("le paramètre, tel que l'éditeur le montrait")}, {}},
+
+        {Write::CandidacyWithdrawal, QStringLiteral("Retrait d'un candidat à un examen"), {candidacies}, {},
+         {QStringLiteral("la fiche de candidature, telle que la liste la montrait")}, {}},
+        {Write::SchoolMatriculeFormat, QStringLiteral("Format des matricules de tout l'établissement"),
+         {matriculeFormat}, {},
+         {QStringLiteral("le format de l'établissement, tel que la fiche le montrait (ou son absence)")}, {}},
+        // Suspending a student is offered with his deletion, under its right.
+        {Write::StudentState, QStringLiteral("Suspension ou réactivation d'un élève"), {SessionRights::StudentDeletion},
+         {}, {QStringLiteral("l'état de l'élève, tel que la liste le montrait")}, {}},
+        {Write::StudentDeletion, QStringLiteral("Suppression d'un élève"), {SessionRights::StudentDeletion}, {},
+         {QStringLiteral("l'élève, dans la classe où la liste le montrait")}, {}},
+        {Write::StudentTransfer, QStringLiteral("Transfert d'élèves vers une autre classe"), {studentTransfer}, {},
+         {QStringLiteral("la classe de chaque élève, telle que la liste la montrait")},
+         {QStringLiteral("la classe de destination"), QStringLiteral("chaque élève transféré")}},
     } + structureEntries();
     return entries;
 }

@@ -28,6 +28,21 @@ enum class Write {
     ExamCandidacy,
     MatriculeFormat,
     ReportParameters,
+    // The accounts, their rights and fees, the establishment's settings.
+    AccountCreation,
+    AccountRename,
+    AccountState,
+    AccountPasswordReset,
+    AccountRights,
+    AccountCollectableFees,
+    EstablishmentIdentity,
+    ParameterValue,
+    // The students' records, candidacies and matricules.
+    CandidacyWithdrawal,
+    SchoolMatriculeFormat,
+    StudentState,
+    StudentDeletion,
+    StudentTransfer,
     // The school's structure, the fee catalogue, the reduction reasons and the
     // expense headings: each created, changed and deleted through the door.
     LanguageCreation,

@@ -1,5 +1,5 @@
 #include "fees/setup/AuthVersement.h"
-#include "data/AccountAuthority.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolRecord.h"
@@ -31,10 +31,11 @@ void AuthVersement::Enregistrer(const RecordAsRead& lu, const QList<int>& idsFra
         // Both accounts first, in one statement and in the key's order, as
         // the rights form locks them; then the fees: whoever deletes one of
         // them waits until we end, and one deleted before refuses the save.
-        AccountAuthority::Check(byLogin, login);
-        lu.LockUnchanged();
+        GuardedWrite guard(Write::AccountCollectableFees, byLogin);
+        guard.OnAccount(login).Replacing(lu);
         for (int idFrais : fees)
-            SchoolRecord::Fee(idFrais).Lock();
+            guard.Naming(SchoolRecord::Fee(idFrais));
+        guard.Enter();
         const SqlRunner year = KVDataModule->Year();
         year.run(QStringLiteral("DELETE FROM auth_frais WHERE login_utilisateur = ?"), {login});
         for (int idFrais : fees)

@@ -1,5 +1,7 @@
 #include "shell/admin/EstablishmentSettings.h"
 #include "data/KVDataModuleU.h"
+#include "data/RecordChangedElsewhere.h"
+#include "data/writes/GuardedWrite.h"
 #include "shell/admin/IdentityParameters.h"
 
 namespace {
@@ -93,15 +95,25 @@ bool EstablishmentSettings::CheckSession(const QString& session)
 std::optional<RecordAsRead> EstablishmentSettings::ReadAsStored()
 {
     return RecordAsRead::FindOnlyRow(
-        QStringLiteral("configuration"), QStringLiteral("l'identité de l'établissement"), true,
+        QStringLiteral("configuration"), Subject, true,
         SavedTextColumns() + QStringList{QStringLiteral("logo"), QStringLiteral("signature_responsable")});
 }
 
-void EstablishmentSettings::Save(const QHash<QString, QString>& texts, const QByteArray& logo,
+void EstablishmentSettings::Save(const QString& login, const QHash<QString, QString>& texts, const QByteArray& logo,
                                  const QByteArray& signature, const std::optional<RecordAsRead>& read)
 {
-    if (read)
-        read->LockUnchanged();
+    GuardedWrite guard(Write::EstablishmentIdentity, login);
+    if (read) {
+        guard.Replacing(*read);
+    } else {
+        // The form found no row: another desk's first save since is not
+        // written over.
+        guard.Checking([] {
+            if (ReadAsStored())
+                throw RecordChangedElsewhere(RecordAsRead::ChangedElsewhere(Subject));
+        });
+    }
+    guard.Enter();
     QStringList assignments;
     QVariantList values;
     for (const QString& column : SavedTextColumns()) {

@@ -37,6 +37,11 @@ public:
     // transaction). A row read by the form is first locked and compared:
     // another workstation's change since (RecordChangedElsewhere) or its
     // deletion (AppError) writes nothing.
-    static void Save(const QHash<QString, QString>& texts, const QByteArray& logo, const QByteArray& signature,
-                     const std::optional<RecordAsRead>& read = std::nullopt);
+    // The saver, login, must still be active and hold "Paramètres globaux"
+    // as stored; a row another desk stored first on a year the form found
+    // without one is not written over either.
+    static void Save(const QString& login, const QHash<QString, QString>& texts, const QByteArray& logo,
+                     const QByteArray& signature, const std::optional<RecordAsRead>& read);
+
+    static inline const QString Subject = QStringLiteral("l'identité de l'établissement");
 };

@@ -6,6 +6,7 @@
 #include "forms/TransactionalSave.h"
 #include "platform/ui/MessageDialogs.h"
 #include "shell/admin/IdentityParameters.h"
+#include "shell/admin/ParameterList.h"
 
 #include <QVBoxLayout>
 #include <QLabel>
@@ -47,9 +48,7 @@ void ParameterEditorForm::Save(const std::function<void()>& alongside)
     try {
         saved = SaveInTransaction(
             [&] {
-                if (Lu)
-                    Lu->LockUnchanged();
-                TParametre::Update(Annee(), Parametre);
+                ParameterList::Save(Annee(), Login(), Lu, Parametre);
                 if (alongside)
                     alongside();
             },

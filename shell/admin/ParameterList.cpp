@@ -1,5 +1,6 @@
 #include "shell/admin/ParameterList.h"
 #include "data/KVDataModuleU.h"
+#include "data/writes/GuardedWrite.h"
 #include "platform/sql/SqlRunner.h"
 
 const QList<std::pair<QString, QString>>& ParameterList::TypeFilters()
@@ -66,6 +67,16 @@ RecordAsRead ParameterList::ReadOne(const QString& nom)
                               {QStringLiteral("valeur_text"), QStringLiteral("valeur_blob"),
                                QStringLiteral("description"), QStringLiteral("type_param")},
                               RecordAsRead::ChangedElsewhere(QStringLiteral("ce paramètre")));
+}
+
+void ParameterList::Save(const QString& annee, const QString& login, const std::optional<RecordAsRead>& read,
+                         const TParametre& parametre)
+{
+    GuardedWrite guard(Write::ParameterValue, login);
+    if (read)
+        guard.Replacing(*read);
+    guard.Enter();
+    TParametre::Update(annee, parametre);
 }
 
 ParameterRow ParameterList::RowOf(const RecordAsRead& parametre)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "data/RecordAsRead.h"
+#include "data/UnitParametres.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 // A parameter as the list shows it.
@@ -35,6 +37,13 @@ public:
     // One parameter as its editor shows it (value, description, type); AppError
     // when it is gone.
     static RecordAsRead ReadOne(const QString& nom);
+    // Writes the parameter's value (in the caller's transaction) for login,
+    // still active and holding "Paramètres globaux" as stored; the parameter
+    // as its editor read it is compared first (RecordChangedElsewhere, or
+    // AppError when it is gone), and nothing is written over another
+    // workstation's change.
+    static void Save(const QString& annee, const QString& login, const std::optional<RecordAsRead>& read,
+                     const TParametre& parametre);
     // That parameter as a row of the list.
     static ParameterRow RowOf(const RecordAsRead& parametre);
 };

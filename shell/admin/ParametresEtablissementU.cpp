@@ -247,8 +247,9 @@ void TParametresEtablissementF::bindSavedFields()
                           [picture](const QVariant& bytes) { picture->LoadBytes(bytes.toByteArray()); });
 }
 
-void TParametresEtablissementF::Open(const QString& annee)
+void TParametresEtablissementF::Open(const QString& annee, const QString& login)
 {
+    m_login = login;
     m_annee = annee;
     // Read before the row shown: a change in between is a change since the read.
     m_lue = EstablishmentSettings::ReadAsStored();
@@ -286,10 +287,10 @@ void TParametresEtablissementF::ButtonEnregistrerClick()
     bool saved = false;
     const auto save = [&] {
         saved = SaveInTransaction(
-            [&] { EstablishmentSettings::Save(values, bytes(ImageLogo), bytes(ImageSignature), m_lue); },
+            [&] { EstablishmentSettings::Save(m_login, values, bytes(ImageLogo), bytes(ImageSignature), m_lue); },
             QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this);
     };
-    if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { Open(m_annee); }, this))
+    if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { Open(m_annee, m_login); }, this))
         return;
     if (saved) {
         PlaySuccessSound();

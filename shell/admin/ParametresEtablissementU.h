@@ -66,7 +66,8 @@ public:
     // Shows the configuration row and the year; a missing picture shows the placeholder.
     void Fill(const SqlResult& configuration, const QString& annee);
     // Fills the form with the row as stored now, which its save compares with.
-    void Open(const QString& annee);
+    // The year shown, and the user whose save it is.
+    void Open(const QString& annee, const QString& login);
 
     void ButtonEnregistrerClick();
     bool CheckSession() const;
@@ -101,4 +102,5 @@ private:
     std::optional<RecordAsRead> m_lue;
     EditedFields m_fields;
     QString m_annee;
+    QString m_login;
 };

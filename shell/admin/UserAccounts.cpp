@@ -7,6 +7,9 @@
 #include "data/SchoolRecord.h"
 #include "platform/sql/SqlRunner.h"
 #include "data/AccountAuthority.h"
+#include "data/RecordChangedElsewhere.h"
+#include "data/writes/DuplicateKey.h"
+#include "data/writes/GuardedWrite.h"
 
 #include <algorithm>
 
@@ -103,9 +106,7 @@ std::optional<AccountCheckFailure> UserAccounts::CheckAccount(const AccountInput
             QStringLiteral("Si cet utilisateur est un enseignant, son login doit correspondre à son "
                            "matricule\r\n Ce n'est pas le cas avec le login saisi.")};
     if (!input.existing && LoginExists(login))
-        return AccountCheckFailure{
-            MessageKind::Error,
-            QStringLiteral("Il existe déjà un utilisateur ayant ce login. Veuillez le modifier.")};
+        return AccountCheckFailure{MessageKind::Error, LoginTakenMessage};
     return std::nullopt;
 }
 
@@ -118,11 +119,11 @@ RecordAsRead UserAccounts::Read(const QString& login)
 void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
 {
     if (input.existing) {
-        // Both accounts locked and read as stored: the saver still active and
-        // holding the right, the account holding no right he lacks.
-        AccountAuthority::Check(byLogin, input.login);
         // Another desk's renaming is never written over (RecordChangedElsewhere).
-        (input.asRead ? *input.asRead : Read(input.login)).LockUnchanged();
+        GuardedWrite(Write::AccountRename, byLogin)
+            .OnAccount(input.login)
+            .Replacing(input.asRead ? *input.asRead : Read(input.login))
+            .Enter();
         // Only the name changes: the teacher flag and the password stay.
         run(QStringLiteral("UPDATE utilisateur\nSET nom = ?\nWHERE login = ?"),
             {composed(input.nom), input.login});
@@ -130,11 +131,25 @@ void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
                 QStringLiteral("Modification"));
         return;
     }
-    AccountAuthority::CheckCreation(byLogin);
     const QString login = LoginOf(input);
-    run(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom, IS_ENSEIGNANT)\n"
-                       "VALUES(?, ?, '1', ?, ?)"),
-        {login, UserPasswordDigest(input.password), composed(input.nom), flag(input.enseignant)});
+    // The form found the login free; another desk may have taken it since,
+    // or take it at the same instant (the key then refuses the second).
+    GuardedWrite(Write::AccountCreation, byLogin)
+        .OnAccount(QString())
+        .Checking([&login] {
+            if (LoginExists(login))
+                throw AppError(LoginTakenMessage);
+        })
+        .Enter();
+    try {
+        run(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom, IS_ENSEIGNANT)\n"
+                           "VALUES(?, ?, '1', ?, ?)"),
+            {login, UserPasswordDigest(input.password), composed(input.nom), flag(input.enseignant)});
+    } catch (const AppError& error) {
+        if (IsDuplicateKey(error))
+            throw AppError(LoginTakenMessage);
+        throw;
+    }
     journal(byLogin, QStringLiteral("Ajout de l'utilisateur: ") + login, QStringLiteral("Ajout"));
 }
 
@@ -147,7 +162,12 @@ QString UserAccounts::LoginOf(const AccountInput& input)
 
 void UserAccounts::SetActive(const QString& login, bool active, const QString& byLogin)
 {
-    AccountAuthority::Check(byLogin, login);
+    // The list showed the other state: a desk that changed it meanwhile did
+    // what this one asks, and is not done twice (nor journalled twice).
+    const RecordAsRead shown = RecordAsRead::AsShown(
+        SchoolRecord::User(login), {QStringLiteral("etat")},
+        active ? AlreadyActivatedMessage : AlreadySuspendedMessage, {flag(!active)});
+    GuardedWrite(Write::AccountState, byLogin).OnAccount(login).Replacing(shown).Enter();
     if (!active)
         AccountAuthority::KeepAnotherManager(login);
     run(QStringLiteral("UPDATE utilisateur SET etat = ? WHERE login = ?"), {flag(active), login});
@@ -161,7 +181,7 @@ void UserAccounts::SetActive(const QString& login, bool active, const QString& b
 void UserAccounts::ResetPassword(const QString& login, const QString& password,
                                  const QString& byLogin)
 {
-    AccountAuthority::Check(byLogin, login);
+    GuardedWrite(Write::AccountPasswordReset, byLogin).OnAccount(login).Enter();
     setPassword(login, password, byLogin);
 }
 

@@ -38,6 +38,14 @@ public:
         QStringLiteral("La confirmation du mot de passe est incorrecte.");
     static constexpr int MinimumPasswordLength = 6;
     static constexpr int MinimumLoginLength = 4;
+    static inline const QString LoginTakenMessage =
+        QStringLiteral("Il existe déjà un utilisateur ayant ce login. Veuillez le modifier.");
+    static inline const QString AlreadySuspendedMessage = QStringLiteral(
+        "Cet utilisateur a déjà été désactivé depuis un autre poste : rien n'a été enregistré. La liste montre "
+        "maintenant son état enregistré.");
+    static inline const QString AlreadyActivatedMessage = QStringLiteral(
+        "Cet utilisateur a déjà été activé depuis un autre poste : rien n'a été enregistré. La liste montre "
+        "maintenant son état enregistré.");
     static inline const QString InvisibleLoginMessage = QStringLiteral(
         "Le login ne doit contenir aucun caractère invisible ni caractère de contrôle (espace de largeur nulle, "
         "tabulation...).");

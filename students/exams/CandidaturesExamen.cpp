@@ -240,6 +240,12 @@ void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, con
 void CandidaturesExamen::Retirer(const QString& login, const TCEleveExamen& c)
 {
     RunInTransaction([&] {
+        // The candidacy as the list showed it: one withdrawn or changed at
+        // another desk since is neither withdrawn nor journalled twice.
+        GuardedWrite guard(Write::CandidacyWithdrawal, login);
+        if (const std::optional<RecordAsRead> shown = Lue(c))
+            guard.Replacing(*shown);
+        guard.Enter();
         run(QStringLiteral("DELETE FROM eleve_examen WHERE ID = ?"), {c.GetId()});
         JournalWriter::UpdateJournal(login, LibelleRetrait(c), QStringLiteral("Modification"),
                                      QStringLiteral("Gestion des eleves"));

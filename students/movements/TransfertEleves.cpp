@@ -1,6 +1,8 @@
 #include "students/movements/TransfertEleves.h"
 
 #include "data/SchoolRecord.h"
+#include "data/RecordChangedElsewhere.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
@@ -72,6 +74,21 @@ void lockDestinationTests(const TransfertEleves::CorrespondanceNotes& notes)
     if (held.size() != ids.size())
         throw AppError(QStringLiteral("Un devoir de la classe de destination a été supprimé depuis un autre poste : "
                                       "rien n'a été enregistré. Rouvrez le transfert."));
+}
+
+// The students' rows locked (one deleted meanwhile refuses the transfer),
+// each found still in the class he is moved from.
+void lockStudentsInSource(const QStringList& matricules, const QString& source)
+{
+    LockStudentRows(matricules);
+    if (matricules.isEmpty())
+        return;
+    const SqlResult rows = run(QStringLiteral("SELECT mat, idclasse FROM eleve WHERE mat IN (%1)")
+                                   .arg(Placeholders(int(matricules.size()))),
+                               values({}, matricules));
+    for (int row = 0; row < rows.size(); ++row)
+        if (rows.text(row, "idclasse") != source)
+            throw RecordChangedElsewhere(TransfertEleves::EleveDeplace);
 }
 
 void moveMarks(const TransfertEleves::CorrespondanceNotes& notes, const QStringList& matricules,
@@ -152,11 +169,13 @@ TransfertEleves::Resultat TransfertEleves::Transferer(const QList<std::shared_pt
     Resultat resultat;
     RunInTransaction([&] {
         // The class they go to, chosen when the form opened, may have been
-        // deleted since.
-        SchoolRecord::Class(destination.GetCode()).LockShared();
-        // Whoever pays for one of them now waits until the move ends, and
-        // the receipt test below sees every payment already committed.
-        LockStudentRows(matriculesOf(eleves));
+        // deleted since. Whoever pays for one of them then waits until the
+        // move ends, and the receipt test below sees every payment already
+        // committed; each must still be in the class the list showed him in.
+        GuardedWrite(Write::StudentTransfer, login)
+            .Naming(SchoolRecord::Class(destination.GetCode()))
+            .Checking([&] { lockStudentsInSource(matriculesOf(eleves), source.GetCode()); })
+            .Enter();
         resultat = {};
         TransfererFraisEleves(eleves, source, destination, resultat.refuses, resultat.acceptes);
         if (apresFrais)

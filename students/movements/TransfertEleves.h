@@ -53,6 +53,10 @@ public:
                                const QString& login, const QString& annee,
                                const std::function<void()>& apresFrais = {});
 
+    static inline const QString EleveDeplace = QStringLiteral(
+        "Un autre poste a changé la classe d'un de ces élèves depuis l'ouverture du transfert : rien n'a été "
+        "enregistré. Rouvrez le transfert.");
+
     // The summary shown once the transfer is committed.
     static QString Resume(int rassembles, const QList<std::shared_ptr<TCEleve>>& refuses);
 };

@@ -387,11 +387,12 @@ void TConsultElv::BitBtnReactiverSuspendreClick()
         return;
     try {
         if (reactivate)
-            ConsultationEleves::Reactiver(currentText("mat"));
+            ConsultationEleves::Reactiver(m_session.Login, currentText("mat"));
         else
-            ConsultationEleves::Suspendre(currentText("mat"));
+            ConsultationEleves::Suspendre(m_session.Login, currentText("mat"));
     } catch (const std::exception& error) {
         failed(ErrorText(error));
+        RafraichirTab();  // as stored now, another desk's change included
         return;
     }
     PlaySuccessSound();

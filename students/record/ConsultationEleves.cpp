@@ -4,6 +4,8 @@
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/LostReplyOutcome.h"
+#include "data/SchoolRecord.h"
+#include "data/writes/GuardedWrite.h"
 #include "platform/report/ReportMask.h"
 
 namespace {
@@ -158,14 +160,32 @@ QStringList ConsultationEleves::Statistiques(int regularite, const QString& code
                 .arg(count("tGEnRegle"))};
 }
 
-void ConsultationEleves::Suspendre(const QString& matricule)
+void ConsultationEleves::Suspendre(const QString& login, const QString& matricule)
 {
-    RunInTransaction([&] { run(QStringLiteral("UPDATE eleve SET exclu = '2' WHERE mat = ? AND exclu = '0'"), {matricule}); });
+    changerEtat(login, matricule, false);
 }
 
-void ConsultationEleves::Reactiver(const QString& matricule)
+void ConsultationEleves::Reactiver(const QString& login, const QString& matricule)
 {
-    RunInTransaction([&] { run(QStringLiteral("UPDATE eleve SET exclu = '0' WHERE mat = ? AND exclu <> '0'"), {matricule}); });
+    changerEtat(login, matricule, true);
+}
+
+void ConsultationEleves::changerEtat(const QString& login, const QString& matricule, bool reactiver)
+{
+    // The list showed him in the other state: a desk that changed it since
+    // did what this one asks.
+    const QString actif = QStringLiteral("actif");
+    const QString suspendu = QStringLiteral("suspendu");
+    const RecordAsRead shown = RecordAsRead::AsShown(
+        SchoolRecord::Student(matricule), {QStringLiteral("IF(exclu = '0', 'actif', 'suspendu')")},
+        reactiver ? DejaReactive : DejaSuspendu, {reactiver ? suspendu : actif});
+    RunInTransaction([&] {
+        GuardedWrite(Write::StudentState, login).Replacing(shown).Enter();
+        if (reactiver)
+            run(QStringLiteral("UPDATE eleve SET exclu = '0' WHERE mat = ? AND exclu <> '0'"), {matricule});
+        else
+            run(QStringLiteral("UPDATE eleve SET exclu = '2' WHERE mat = ? AND exclu = '0'"), {matricule});
+    });
 }
 
 MarkedSaveOutcome ConsultationEleves::Supprimer(const QString& login, const QString& matricule, const QString& nom,
@@ -175,6 +195,14 @@ MarkedSaveOutcome ConsultationEleves::Supprimer(const QString& login, const QStr
         mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("suppression_eleves"),
         QStringLiteral("Avant de la refaire, cherchez l'élève %1 dans la liste.").arg(matricule)};
     return RunMarkedSave(request, [&] {
+        // The student as the list showed him: one deleted at another desk
+        // since is not deleted nor journalled twice, one moved to another
+        // class is not deleted under the class the user saw.
+        GuardedWrite(Write::StudentDeletion, login)
+            .Replacing(RecordAsRead::AsShown(SchoolRecord::Student(matricule), {QStringLiteral("idclasse")},
+                                             RecordAsRead::ChangedElsewhere(QStringLiteral("cet élève")),
+                                             {codeClasse}))
+            .Enter();
         for (const QString& statement : deletion)
             run(statement, {matricule});
         JournalWriter::UpdateJournal(login,

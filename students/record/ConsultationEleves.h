@@ -35,16 +35,29 @@ public:
     // standing) of the students of a status and, when given, of a class.
     static QStringList Statistiques(int regularite, const QString& codeClasse);
 
-    // One transaction each; the class head count follows the status (year
-    // database triggers).
-    static void Suspendre(const QString& matricule);
-    static void Reactiver(const QString& matricule);
+    // One transaction each, for login (still holding the deletion's right as
+    // stored); the class head count follows the status (year database
+    // triggers). The list showed the student in the other state: one another
+    // desk suspended or reactivated since is told so, nothing written.
+    static void Suspendre(const QString& login, const QString& matricule);
+    static void Reactiver(const QString& login, const QString& matricule);
+    static inline const QString DejaSuspendu = QStringLiteral(
+        "Cet élève a déjà été suspendu depuis un autre poste : rien n'a été enregistré. La liste montre maintenant "
+        "son état enregistré.");
+    static inline const QString DejaReactive = QStringLiteral(
+        "Cet élève a déjà été réactivé depuis un autre poste : rien n'a été enregistré. La liste montre maintenant "
+        "son état enregistré.");
 
     // Deletes the student with every row that refers to him (discipline, marks
     // and averages, payments, schedule, exam candidacies, photo, person) and
     // journals it under login,
     // in one transaction with `mark` (a new one when empty, see
-    // RunMarkedSave). Failures roll back and raise the cause.
+    // RunMarkedSave). login must still hold the deletion's right as stored,
+    // and the student still be in codeClasse, as the list showed him.
+    // Failures roll back and raise the cause.
     static MarkedSaveOutcome Supprimer(const QString& login, const QString& matricule, const QString& nom,
                                        const QString& prenom, const QString& codeClasse, const QString& mark = {});
+
+private:
+    static void changerEtat(const QString& login, const QString& matricule, bool reactiver);
 };

@@ -1,5 +1,6 @@
 #include "students/record/GenerationMatricule.h"
 #include "data/DataTransaction.h"
+#include "data/RecordChangedElsewhere.h"
 #include "data/writes/GuardedWrite.h"
 #include "data/SchoolRecord.h"
 
@@ -66,6 +67,11 @@ int GenerationMatricule::IdDuFormat(const QString& level, const QString& codeEnt
 
 std::optional<RecordAsRead> GenerationMatricule::FormatLu(const QString& level, const QString& codeEntite)
 {
+    // The parts of a format, as one text.
+    const QString parts = QStringLiteral(
+        "CONCAT_WS('|', IFNULL(G.prefixe, ''), G.prefixe_min, G.prefixe_max, G.prefixe_char, IFNULL(G.infixe, ''), "
+        "G.infixe_min, G.infixe_max, G.infixe_char, IFNULL(G.suffixe, ''), G.suffixe_min, G.suffixe_max, "
+        "G.suffixe_char)");
     // The record of the scope, whose lock guards its format.
     RecordLock anchor;
     if (level == QLatin1String("1"))
@@ -76,24 +82,43 @@ std::optional<RecordAsRead> GenerationMatricule::FormatLu(const QString& level, 
     else if (level == QLatin1String("3"))
         anchor = SchoolRecord::Class(codeEntite);
     else
+        return wholeSchoolFormatRead(codeEntite, parts);
+    return RecordAsRead::Find(anchor,
+                              {QStringLiteral("(SELECT %1 FROM generation_matricule G "
+                                              "WHERE G.level = ? AND G.code_entite = %2.code ORDER BY G.id LIMIT 1)")
+                                   .arg(parts, anchor.table)},
+                              FormatChangedElsewhere, {level});
+}
+
+std::optional<RecordAsRead> GenerationMatricule::wholeSchoolFormatRead(const QString& codeEntite, const QString& parts)
+{
+    // No record holds the whole school's format but its own row: none read
+    // means none stored, which the save checks again.
+    const int id = IdDuFormat(WholeSchoolLevel, codeEntite);
+    if (id == 0)
         return std::nullopt;
-    return RecordAsRead::Find(
-        anchor,
-        {QStringLiteral("(SELECT CONCAT_WS('|', IFNULL(G.prefixe, ''), G.prefixe_min, G.prefixe_max, G.prefixe_char, "
-                        "IFNULL(G.infixe, ''), G.infixe_min, G.infixe_max, G.infixe_char, IFNULL(G.suffixe, ''), "
-                        "G.suffixe_min, G.suffixe_max, G.suffixe_char) FROM generation_matricule G "
-                        "WHERE G.level = ? AND G.code_entite = %1.code ORDER BY G.id LIMIT 1)")
-             .arg(anchor.table)},
-        RecordAsRead::ChangedElsewhere(QStringLiteral("le format de matricule de cette portée")), {level});
+    const RecordLock row{QStringLiteral("generation_matricule G"), QStringLiteral("G.id"), id,
+                         RecordLock::DeletedElsewhere(QStringLiteral("Ce format de matricule"))};
+    return RecordAsRead::Find(row, {parts}, FormatChangedElsewhere);
 }
 
 void GenerationMatricule::Enregistrer(const QString& login, const TCParamMatricule& f,
                                       const std::optional<RecordAsRead>& formatLu)
 {
+    const bool wholeSchool = f.GetLevel() == WholeSchoolLevel;
     RunInTransaction([&] {
-        GuardedWrite guard(Write::MatriculeFormat, login);
-        if (formatLu)
+        GuardedWrite guard(wholeSchool ? Write::SchoolMatriculeFormat : Write::MatriculeFormat, login);
+        if (formatLu) {
             guard.Replacing(*formatLu);
+        } else if (wholeSchool) {
+            // The form found none: another desk's first format since is not
+            // written over; one at the same instant meets the scope's unique
+            // key, which the form tells as such.
+            guard.Checking([&f] {
+                if (IdDuFormat(WholeSchoolLevel, f.GetCodeEntite()) != 0)
+                    throw RecordChangedElsewhere(FormatChangedElsewhere);
+            });
+        }
         guard.Enter();
         ecrire(f);
     });

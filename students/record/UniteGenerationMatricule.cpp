@@ -1,4 +1,5 @@
 #include "students/record/UniteGenerationMatricule.h"
+#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/entities/UniteCClasse.h"
@@ -373,8 +374,14 @@ void TFormGenerationMatricule::ButtonEnregistrerClick()
         return;
     }
     try {
-        GenerationMatricule::Enregistrer(m_session.Login, *format, m_formatLu);
-        UnsavedWorkGuard::MarkFormSaved(this);  // the form stays open on what it saved
+        // Another desk stored this scope's first format at the same instant:
+        // told as a change made elsewhere, the typed format kept.
+        const auto save = [&] {
+            GenerationMatricule::Enregistrer(m_session.Login, *format, m_formatLu);
+            return true;
+        };
+        if (SaveUnlessDuplicate(save, GenerationMatricule::FormatChangedElsewhere, MessageKind::Warning, this))
+            UnsavedWorkGuard::MarkFormSaved(this);  // the form stays open on what it saved
     } catch (const AppError& error) {
         KVDataModule->CloseAllDataSet();
         ShowSaveFailure(QStringLiteral("Une erreur est survenue.\r\n"), error, MessageKind::Error, this);

@@ -156,7 +156,7 @@ TEST_F(WizardTest, AgeLimitsTheSettingsFormShowsAreStoredAndApplied)
     next();
     ASSERT_TRUE(wizard->OK);
     TParametresEtablissementF form;
-    form.Open(Year);
+    form.Open(Year, "admin");
     const SqlResult limits = year("SELECT age_min, age_max FROM configuration");
     EXPECT_EQ(limits.text("age_min"), form.JvValidateEditAgeMin->text());
     EXPECT_EQ(limits.text("age_max"), form.JvValidateEditAgeMax->text());

@@ -31,6 +31,7 @@ protected:
         addStudent({"12A004", "DIKA", "Paul", "6A", "M", "0", "2"});
         addStudent({"12B001", "ETOA", "Luc", "6B"});
         year(Recount);
+        grantRights("secretaire", {"ELEVE_SUPPRESSION", "ELEVE_TRANSFERT"});
     }
 
     // "5A=0 6A=3 6B=1": the classes' stored head counts.
@@ -103,10 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                       "secretaire", DatabaseTest::Year);
                       },
                       "5A=1 6A=2 6B=1"},
-        HeadCountCase{"a suspension", [] { ConsultationEleves::Suspendre("12A001"); }, "5A=0 6A=2 6B=1"},
-        HeadCountCase{"a reactivation", [] { ConsultationEleves::Reactiver("12A004"); }, "5A=0 6A=4 6B=1"},
+        HeadCountCase{"a suspension", [] { ConsultationEleves::Suspendre("secretaire", "12A001"); }, "5A=0 6A=2 6B=1"},
+        HeadCountCase{"a reactivation", [] { ConsultationEleves::Reactiver("secretaire", "12A004"); }, "5A=0 6A=4 6B=1"},
         HeadCountCase{"a suspension of a student already suspended",
-                      [] { ConsultationEleves::Suspendre("12A004"); }, "5A=0 6A=3 6B=1"},
+                      // Told so, and counted once.
+                      [] { EXPECT_THROW(ConsultationEleves::Suspendre("secretaire", "12A004"), AppError); },
+                      "5A=0 6A=3 6B=1"},
         HeadCountCase{"an exclusion written by the discipline module",
                       [] { KVDataModule->Year().run("UPDATE eleve SET exclu = '1' WHERE mat = '12A002'"); },
                       "5A=0 6A=2 6B=1"},
@@ -149,7 +152,7 @@ TEST_F(ClassHeadCountTest, TheUpgradeFileRecountsAnExistingYearAndKeepsItsCounts
     year("UPDATE classe SET effectif = 7");
     TestServer::instance().loadFile(YearDatabase, QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/classe_effectif.sql"));
     EXPECT_EQ(stored(), "5A=0 6A=3 6B=1");
-    ConsultationEleves::Suspendre("12A001");
+    ConsultationEleves::Suspendre("secretaire", "12A001");
     EXPECT_EQ(stored(), "5A=0 6A=2 6B=1");
 }
 

@@ -1,4 +1,5 @@
 #include "support/WriteFixtures.h"
+#include "support/AdminWriteFixtures.h"
 #include "support/StructureWriteFixtures.h"
 
 #include "data/DataTransaction.h"
@@ -360,19 +361,8 @@ WriteFixture groupPayment()
 WriteFixture examCandidacy()
 {
     return {[](const YearSql& year) -> std::function<void()> {
-                year(QStringLiteral("INSERT INTO examens (num, nom) VALUES (1, 'BEPC')"), {});
-                year(QStringLiteral("INSERT INTO series (num, nom) VALUES (1, 'Générale')"), {});
-                year(QStringLiteral("INSERT INTO examens_series (num_examen, num_serie) VALUES (1, 1)"), {});
-                year(QStringLiteral("INSERT INTO eleve_examen (id, mat_eleve, num_examen, num_serie, eps, "
-                                    "epreuve_facultative1, epreuve_facultative2) VALUES (1, 'E001', 1, 1, 'A', '', '')"),
-                     {});
                 // As the list of candidates shows him, and his card opens.
-                const auto candidats = CandidaturesExamen::Candidats(
-                    std::make_shared<TCExamen>(1, QStringLiteral("BEPC")),
-                    std::make_shared<TCSerie>(1, QStringLiteral("Générale")), false);
-                if (candidats.size() != 1)
-                    throw AppError(QStringLiteral("La fixture n'a rien pu lire."));
-                const CandidaturesExamen::Candidature candidature = candidats.first();
+                const CandidaturesExamen::Candidature candidature = EnteredCandidate(year);
                 const std::optional<RecordAsRead> lue = CandidaturesExamen::Lue(*candidature);
                 return [candidature, lue] {
                     candidature->SetEPS(QStringLiteral("I"));
@@ -497,6 +487,8 @@ const std::map<Write, WriteFixture>& All()
         {Write::MatriculeFormat, matriculeFormat()},
         {Write::ReportParameters, reportParameters()},
         };
+        all.merge(AdminWriteFixtures());
+        all.merge(StudentWriteFixtures());
         all.merge(StructureFixtures());
         return all;
     }();

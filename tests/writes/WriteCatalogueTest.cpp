@@ -1,9 +1,11 @@
 #include "data/writes/GuardedWrite.h"
+#include "data/SchoolRecord.h"
 #include "data/SessionRights.h"
 #include "data/writes/WriteCatalogue.h"
 #include "expenses/ConsultationDepenses.h"
 #include "fees/setup/ParametrageFraisParEleve.h"
 #include "platform/ui/MessageDialogs.h"
+#include "shell/admin/UserAccounts.h"
 #include "support/DatabaseTest.h"
 #include "support/RefusalOf.h"
 #include "support/WriteFixtures.h"
@@ -148,6 +150,10 @@ TEST_F(WriteCatalogueTest, AnActionAlreadyDoneAtAnotherDeskIsToldAsSuchAndJourna
         {Write::FeeWithdrawnFromStudent, ParametrageFraisParEleve::DejaRetire,
          "SELECT COUNT(*) FROM journal WHERE libelle LIKE 'Annulation du Frais%'"},
         {Write::ExpenseLineCancellation, ConsultationDepenses::DejaAnnulee, "SELECT 1 - COUNT(*) FROM lignedepense"},
+        {Write::StudentDeletion, SchoolRecord::Student(QStringLiteral("E001")).goneMessage,
+         "SELECT COUNT(*) FROM journal WHERE libelle LIKE 'Suppression de l''élève%'"},
+        {Write::AccountState, UserAccounts::AlreadySuspendedMessage,
+         "SELECT COUNT(*) FROM journal WHERE libelle LIKE 'Désactivation de l''utilisateur%'"},
     };
     for (const auto& c : cases) {
         const WriteEntry& entry = WriteCatalogue::Of(c.write);

@@ -1,3 +1,4 @@
+#include "data/SessionRights.h"
 #include "fees/setup/FeeSetupFixture.h"
 
 #include "data/entities/UniteCFrais.h"
@@ -135,7 +136,7 @@ TEST_F(AuthVersementFormTest, FeesAreSetOnlyOnAccountsHoldingNoRightTheSaverLack
     selectUser(*form, "Bella");
     tick(*form, "Cantine", true);
     form->ButtonEnregistrer->click();
-    EXPECT_TRUE(lastMessage().endsWith("Votre compte n'est plus actif : l'opération est refusée."))
+    EXPECT_TRUE(lastMessage().endsWith(SessionRights::AccountDeactivated))
         << lastMessage().toStdString();
     EXPECT_EQ(grants(), (QStringList{"caisse1 Pension", "caisse1 Tenue"}));
     EXPECT_FALSE(dataModule->InTransaction());

@@ -1,3 +1,4 @@
+#include "data/SessionRights.h"
 #include "data/DataTransaction.h"
 #include "platform/sql/AppError.h"
 #include "data/AccountAuthority.h"
@@ -202,10 +203,8 @@ TEST_F(AccountAuthorityTest, AccountsAreCreatedAndRenamedOnlyByAnActiveHolderOfT
         QString before;
         QString refusal;
     } cases[] = {
-        {"suspended", "UPDATE utilisateur SET etat = '0' WHERE login = 'chef'",
-         "Votre compte n'est plus actif : l'opération est refusée."},
-        {"right withdrawn", "DELETE FROM droits WHERE utilisateur = 'chef'",
-         "Vous n'avez plus le droit de gérer les utilisateurs : l'opération est refusée."},
+        {"suspended", "UPDATE utilisateur SET etat = '0' WHERE login = 'chef'", SessionRights::AccountDeactivated},
+        {"right withdrawn", "DELETE FROM droits WHERE utilisateur = 'chef'", SessionRights::RightWithdrawn},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,7 @@
 #include "forms/ApplicationTitle.h"
 #include "platform/ui/BitmapFile.h"
 #include "platform/ui/PictureBox.h"
+#include "data/DataTransaction.h"
 #include "shell/admin/AdministrationFixture.h"
 #include "shell/admin/EstablishmentSettings.h"
 #include "shell/admin/ParametresEtablissementU.h"
@@ -71,6 +72,8 @@ protected:
     void SetUp() override
     {
         AdministrationFixture::SetUp();
+        // The saves read the account's rights as stored.
+        grantRights("admin", {"PARAM_GLOBAUX"});
         year("INSERT INTO configuration (nom_fr, nom_en, devise_fr, devise_en, localisation, "
              "telephone, adresse, ville, civilite_responsable, nom_responsable, "
              "prefixe_qualite_responsable, qualite_responsable, prefixe_region, region, "
@@ -384,7 +387,9 @@ TEST_F(EstablishmentFormTest, SavingOnAYearWithoutItsRowCreatesTheRow)
     texts.insert("nom_en", "New School");
     texts.insert("age_min", "10");
     texts.insert("age_max", "20");
-    EstablishmentSettings::Save(texts, PlaceholderLogoBytes(), PlaceholderLogoBytes());
+    grantRights("admin", {"PARAM_GLOBAUX"});
+    RunInTransaction(
+        [&] { EstablishmentSettings::Save("admin", texts, PlaceholderLogoBytes(), PlaceholderLogoBytes(), std::nullopt); });
     const SqlResult rows = configuration();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.text("nom_en"), "New School");

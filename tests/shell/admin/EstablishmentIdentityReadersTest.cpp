@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         AdministrationFixture::SetUp();
+        // The saves read the account's rights as stored.
+        grantRights("admin", {"PARAM_GLOBAUX"});
         // As the first-run wizard leaves it, with old identity parameters that
         // an earlier installation may still hold.
         year("INSERT INTO configuration (nom_fr, devise_fr, localisation, telephone) "

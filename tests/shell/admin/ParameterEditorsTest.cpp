@@ -29,6 +29,8 @@ protected:
     void SetUp() override
     {
         AdministrationFixture::SetUp();
+        // The saves read the account's rights as stored.
+        grantRights("admin", {"PARAM_GLOBAUX"});
         accueil->Droits = {"PARAM_GLOBAUX"};
     }
 
@@ -275,6 +277,7 @@ TEST_F(ParameterEditorsTest, CancellationUsersChangeOnlyWithBothPasswordsWhileTh
 {
     addUser("alice", "pa", "1", "0", "Alice");
     addUser("bob", "pb", "1", "0", "Bob");
+    year("DELETE FROM utilisateur WHERE login = 'admin'");  // made again with its password, its rights kept
     addUser("admin", "secret", "1", "0", "Admin");
     addCancellationParameters("alice", "bob", "1");
     const auto setSecondUser = [this](const QString& password1, const QString& password2) {

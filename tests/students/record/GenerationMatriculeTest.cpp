@@ -122,10 +122,11 @@ TEST_F(GenerationMatriculeTest, FormatsTheGeneratorCouldNeverFillAreRefused)
         {"fits exactly", 10, 10, "ABCDEFGHIJKLMNOPQRST", false},
         {"one character", 1, 1, "A", false},
     };
-    choose(form->ComboBoxPortee, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         year("DELETE FROM generation_matricule");
+        // Shown again without the format the last case saved.
+        choose(form->ComboBoxPortee, 0);
         messages.clear();
         fixed(form->Prefixe, c.prefix);
         generated(form->Suffixe, 2, c.min, c.max);
