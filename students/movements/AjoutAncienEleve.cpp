@@ -1,6 +1,7 @@
 #include "students/movements/AjoutAncienEleve.h"
 
 #include "data/SchoolRecord.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/TableStatistics.h"
 #include "data/ListOrder.h"
@@ -197,7 +198,7 @@ void AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const QString& base
         || YearDatabaseName(baseAnterieure.mid(3).replace(QLatin1Char('_'), QLatin1Char('/'))) != baseAnterieure)
         throw AppError(QStringLiteral("Année scolaire antérieure incorrecte."));
     RunInTransaction([&] {
-        SchoolRecord::Class(codeClasse).Lock();
+        GuardedWrite(Write::FormerStudentEnrolment, login).NamingLocked(SchoolRecord::Class(codeClasse)).Enter();
         QStringList matricules;
         for (const Ancien& eleve : eleves) {
             if (DejaInscrit(eleve.mat))
