@@ -7,8 +7,6 @@
 #include "dataset/DatasetOptions.h"
 #include "platform/sql/AppError.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +17,7 @@ namespace Bench {
 
 struct Options {
     DatasetOptions dataset;
-    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
+    QString schema = QStringLiteral(ORVANE_SOURCE_DIR "/db/year.sql");
     int runs = 1;
 };
 

@@ -34,9 +34,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -62,7 +60,7 @@ struct SoakOptions {
     unsigned seed = 1;
     QString year = QStringLiteral("2003/2004");
     int schoolStudents = DatasetOptions().students;  // size of the generated year
-    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
+    QString schema = QStringLiteral(ORVANE_SOURCE_DIR "/db/year.sql");
     QString client = QStringLiteral("mariadb");
     int worker = -1;         // >= 0 in a cashier process
     QStringList payFor;      // in a cashier process: the students' matricules

@@ -30,14 +30,15 @@
 #include <memory>
 
 // Every window the menu opens, and every window and edit panel those open
-// from their "Nouveau", "Modifier" and "Ajouter" buttons and from a double
-// click on their list, is walked as a user walks it: a character is typed in
-// each field that takes typed work, then Escape, the window's close button
-// and each of its Fermer buttons are pressed in turn. Each must ask before it
-// drops the typing, and keep it on "Non". Each of those fields must stop a
-// user at its column's length (a number at its column's range), or at a limit
-// the form states for a text it keeps in no column. A window reached here that takes typed input
-// without the guard, or a field without its limit, fails the walk.
+// from their "Nouveau", "Modifier", "Ajouter" and "Editer" buttons, from the
+// "+" beside a field and from a double click on their list, is walked as a
+// user walks it: a character is typed in each field that takes typed work,
+// then Escape, the window's close button and each of its Fermer buttons are
+// pressed in turn. Each must ask before it drops the typing, and keep it on
+// "Non". Each of those fields must stop a user at its column's length (a
+// number at its column's range), or at a limit the form states for a text it
+// keeps in no column. A window reached here that takes typed input without
+// the guard, or a field without its limit, fails the walk.
 
 namespace {
 
@@ -72,7 +73,9 @@ QList<QAbstractButton*> entryOpeners(QDialog& form)
         const QString caption = captionOf(button);
         if (button->window() == &form && button->isVisible() && button->isEnabled()
             && (caption.startsWith(QLatin1String("Nouve")) || caption.startsWith(QLatin1String("Modifier"))
-                || caption.startsWith(QLatin1String("Ajouter"))))
+                || caption.startsWith(QLatin1String("Ajouter")) || caption.startsWith(QLatin1String("Editer"))
+                // Beside a field: creates what the field chooses from.
+                || caption == QLatin1String("+")))
             found.append(button);
     }
     return found;
@@ -189,13 +192,18 @@ protected:
     // modal hook; an edit panel it opens is checked here, then left.
     void openEntries(QDialog& form, const QString& where)
     {
-        for (QAbstractButton* opener : entryOpeners(form)) {
+        const QList<QAbstractButton*> openers = entryOpeners(form);
+        for (QAbstractButton* opener : openers) {
             if (!form.isVisible() || !opener->isVisible() || !opener->isEnabled())
                 continue;
             const QString label = where + QStringLiteral(" > ") + captionOf(opener);
             QTest::mouseClick(opener, Qt::LeftButton);
             if (form.isVisible()) {
                 checkTypedWork(form, label);
+                // What the panel itself opens (a level created beside its list).
+                for (QAbstractButton* inner : entryOpeners(form))
+                    if (!openers.contains(inner) && form.isVisible() && inner->isVisible() && inner->isEnabled())
+                        QTest::mouseClick(inner, Qt::LeftButton);
                 for (QAbstractButton* closer : closeButtons(form))
                     if (closer->parentWidget() != &form)
                         QTest::mouseClick(closer, Qt::LeftButton);  // leaves the panel
