@@ -19,6 +19,11 @@ const QString accounts = QStringLiteral("USR_CREATION");
 const QString globalParameters = QStringLiteral("PARAM_GLOBAUX");
 const QString matriculeFormat = QStringLiteral("PARAMETRES_FORMAT_MATRICULE");
 const QString studentTransfer = QStringLiteral("ELEVE_TRANSFERT");
+const QString newStudent = QStringLiteral("ELEVE_AJOUT");
+const QString formerStudent = QStringLiteral("AJOUT_ANCIEN_ELEVE");
+// A student's class, and through it the level whose fees he is given: a
+// level keeps its classes, so the class locked holds both.
+const QString studentClass = QStringLiteral("la classe de l'élève (et son niveau, dont il reçoit les frais)");
 // What an account change names: the account, and the rule that nobody
 // touches the account of someone holding a right he lacks.
 const QString account = QStringLiteral("le compte");
@@ -170,6 +175,20 @@ const QList<WriteEntry>& Entries()
         {Write::StudentTransfer, QStringLiteral("Transfert d'élèves vers une autre classe"), {studentTransfer}, {},
          {QStringLiteral("la classe de chaque élève, telle que la liste la montrait")},
          {QStringLiteral("la classe de destination"), QStringLiteral("chaque élève transféré")}},
+        {Write::NewStudent, QStringLiteral("Nouvel élève"), {newStudent}, {}, {}, {studentClass}},
+        {Write::FormerStudentEnrolment, QStringLiteral("Inscription d'anciens élèves"), {formerStudent}, {}, {},
+         {studentClass}},
+        {Write::StudentsDeletion, QStringLiteral("Suppression d'une liste d'élèves"), {SessionRights::StudentDeletion},
+         {}, {}, {QStringLiteral("chaque élève de la liste, toujours là")}},
+        // A group is made under the right to add students, and changed under
+        // the right to change them.
+        {Write::StudentGroupCreation, QStringLiteral("Nouveau groupe d'élèves"), {newStudent}, {}, {}, {}},
+        {Write::StudentGroupRename, QStringLiteral("Nom d'un groupe d'élèves"), {SessionRights::StudentEdit}, {},
+         {QStringLiteral("le nom du groupe, tel que la fiche le montrait")}, {}},
+        {Write::StudentGroupDeletion, QStringLiteral("Suppression d'un groupe d'élèves"), {SessionRights::StudentEdit},
+         {}, {}, {QStringLiteral("le groupe, toujours là et sans membre")}},
+        {Write::StudentOutOfGroup, QStringLiteral("Elève retiré d'un groupe"), {SessionRights::StudentEdit}, {},
+         {QStringLiteral("le groupe de l'élève, tel que la liste le montrait")}, {}},
     } + structureEntries();
     return entries;
 }

@@ -82,6 +82,13 @@ enum class Write {
     ChargeCreation,
     ChargeEdit,
     ChargeDeletion,
+    NewStudent,
+    FormerStudentEnrolment,
+    StudentsDeletion,
+    StudentGroupCreation,
+    StudentGroupRename,
+    StudentGroupDeletion,
+    StudentOutOfGroup,
 };
 
 struct WriteEntry {

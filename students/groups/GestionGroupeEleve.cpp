@@ -5,6 +5,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
 #include "data/SchoolRecord.h"
+#include "data/writes/GuardedWrite.h"
 #include "platform/sql/AppError.h"
 
 namespace {
@@ -57,6 +58,7 @@ QString GestionGroupeEleve::VerifierNom(const QString& nom, int idExclu)
 void GestionGroupeEleve::Creer(const QString& nom, const QString& login)
 {
     RunInTransaction([&] {
+        GuardedWrite(Write::StudentGroupCreation, login).Enter();
         run(QStringLiteral("INSERT INTO groupeeleve (nom_groupeeleve) VALUES(?)"), {nom.trimmed()});
         JournalWriter::UpdateJournal(login, QStringLiteral("Ajout du Groupe d'élève: ") + nom.trimmed(),
                                      QStringLiteral("Ajout"), domaineEleves);
@@ -74,7 +76,7 @@ void GestionGroupeEleve::Renommer(const RecordAsRead& groupe, const QString& nom
 {
     const QString ancienNom = groupe.text(QStringLiteral("nom_groupeeleve"));
     RunInTransaction([&] {
-        groupe.LockUnchanged();
+        GuardedWrite(Write::StudentGroupRename, login).Replacing(groupe).Enter();
         run(QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = ?\nWHERE id_groupeeleve = ?"),
             {nom.trimmed(), groupe.key()});
         JournalWriter::UpdateJournal(login,
@@ -95,23 +97,33 @@ void GestionGroupeEleve::Supprimer(int idGroupe, const QString& nom, const QStri
     RunInTransaction([&] {
         // The group first: a member being added at another workstation holds
         // it until he is in, and is then seen below; one added after waits.
-        SchoolRecord::StudentGroup(idGroupe).Lock();
         // Checked again inside the transaction: a member added from another
         // workstation since the list was read keeps the group.
-        if (!run(QStringLiteral("SELECT id_groupeeleve FROM eleve WHERE id_groupeeleve = ? LIMIT 1 FOR UPDATE"),
-                 {idGroupe})
-                 .isEmpty())
-            throw AppError(memberDeleteRefusal);
+        GuardedWrite(Write::StudentGroupDeletion, login)
+            .NamingLocked(SchoolRecord::StudentGroup(idGroupe))
+            .Checking([idGroupe] {
+                if (!run(QStringLiteral("SELECT id_groupeeleve FROM eleve WHERE id_groupeeleve = ? LIMIT 1 FOR UPDATE"),
+                         {idGroupe})
+                         .isEmpty())
+                    throw AppError(memberDeleteRefusal);
+            })
+            .Enter();
         run(QStringLiteral("DELETE FROM groupeeleve WHERE id_groupeeleve = ?"), {idGroupe});
         JournalWriter::UpdateJournal(login, QStringLiteral("Suppression du groupe d'élève : ") + nom,
                                      QStringLiteral("Suppression"), domaineEleves);
     });
 }
 
-void GestionGroupeEleve::RetirerMembre(const QString& matricule, const QString& nomPrenom, const QString& nomGroupe,
-                                       const QString& login)
+void GestionGroupeEleve::RetirerMembre(const QString& matricule, const QString& nomPrenom, int idGroupe,
+                                       const QString& nomGroupe, const QString& login)
 {
+    // The student in the group, as the list showed him: one withdrawn (or
+    // moved) at another desk since is not withdrawn nor journalled twice.
+    const RecordAsRead shown =
+        RecordAsRead::AsShown(SchoolRecord::Student(matricule), {QStringLiteral("id_groupeeleve")}, DejaRetire,
+                              {idGroupe});
     RunInTransaction([&] {
+        GuardedWrite(Write::StudentOutOfGroup, login).Replacing(shown).Enter();
         run(QStringLiteral("UPDATE eleve SET id_groupeeleve = NULL\nWHERE mat = ?"), {matricule});
         JournalWriter::UpdateJournal(login,
                                      QStringLiteral("Retrait de l'élève ##") + matricule + QStringLiteral(" -- ")

@@ -33,6 +33,11 @@ public:
     // Deletes a group that has no member; one that has raises AppError.
     static void Supprimer(int idGroupe, const QString& nom, const QString& login);
 
-    static void RetirerMembre(const QString& matricule, const QString& nomPrenom, const QString& nomGroupe,
-                              const QString& login);
+    // Takes the student out of the group the list showed him in, for login
+    // (still allowed to change students, as stored).
+    static void RetirerMembre(const QString& matricule, const QString& nomPrenom, int idGroupe,
+                              const QString& nomGroupe, const QString& login);
+    static inline const QString DejaRetire = QStringLiteral(
+        "Cet élève a déjà été retiré de ce groupe depuis un autre poste : rien n'a été enregistré. La liste montre "
+        "maintenant les membres enregistrés.");
 };

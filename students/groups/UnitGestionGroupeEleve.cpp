@@ -218,10 +218,11 @@ void TFormGestionGroupeEleve::BitBtnRetirerEleveGroupeClick()
     }
     try {
         GestionGroupeEleve::RetirerMembre(DBGrid2->text(QStringLiteral("mat")),
-                                          DBGrid2->text(QStringLiteral("nomprenom")), currentGroupName(),
-                                          m_session.Login);
+                                          DBGrid2->text(QStringLiteral("nomprenom")), currentGroupId(),
+                                          currentGroupName(), m_session.Login);
     } catch (const AppError& error) {
         ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
+        RafraichirtabGroupeEleve();  // the members as stored now
         return;
     }
     PlaySuccessSound();

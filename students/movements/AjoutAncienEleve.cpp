@@ -1,6 +1,7 @@
 #include "students/movements/AjoutAncienEleve.h"
 
 #include "data/SchoolRecord.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/TableStatistics.h"
 #include "data/ListOrder.h"
 #include "data/JournalWriter.h"
@@ -208,7 +209,7 @@ MarkedSaveOutcome AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const 
         QStringLiteral("Avant de les inscrire à nouveau, cherchez-les dans la liste de la classe ") + codeClasse
             + QLatin1Char('.')};
     const MarkedSaveOutcome outcome = RunMarkedSave(request, [&] {
-        SchoolRecord::Class(codeClasse).Lock();
+        GuardedWrite(Write::FormerStudentEnrolment, login).NamingLocked(SchoolRecord::Class(codeClasse)).Enter();
         QStringList matricules;
         for (const Ancien& eleve : eleves) {
             if (DejaInscrit(eleve.mat))

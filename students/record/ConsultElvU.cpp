@@ -2,7 +2,7 @@
 #include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
-#include "data/DeleteStudents.h"
+#include "data/writes/DeleteStudents.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCNiveau.h"

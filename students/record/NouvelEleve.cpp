@@ -4,6 +4,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/entities/FreeMatriculeSave.h"
 #include "students/record/StudentEnrolmentRows.h"
 #include "fees/accounts/UnitFraisEleve.h"
@@ -47,7 +48,7 @@ void NouvelEleve::inserer(const QString& login) const
     const SqlRunner year = KVDataModule->Year();
     const QString matricule = Matricule.trimmed();
     // His class, read when the form opened, may have been deleted since.
-    SchoolRecord::Class(Classe).Lock();
+    GuardedWrite(Write::NewStudent, login).NamingLocked(SchoolRecord::Class(Classe)).Enter();
     // A student always has a photo row, NULL when he has no picture.
     InsertStudentRows(*this, login);
     ParametrageDesFraisParEleve({matricule}, Classe);

@@ -1,5 +1,5 @@
 #include "data/SessionRights.h"
-#include "data/DeleteStudents.h"
+#include "data/writes/DeleteStudents.h"
 #include "data/LostReplyOutcome.h"
 #include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"

@@ -1,7 +1,7 @@
 #include "fees/payments/PaymentFixture.h"
 
 #include "data/DataTransaction.h"
-#include "data/DeleteStudents.h"
+#include "data/writes/DeleteStudents.h"
 #include "data/SessionRights.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/engine/VersementParGroupe.h"

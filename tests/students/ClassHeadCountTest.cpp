@@ -1,4 +1,4 @@
-#include "data/DeleteStudents.h"
+#include "data/writes/DeleteStudents.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCEleve.h"
@@ -31,7 +31,6 @@ protected:
         addStudent({"12A004", "DIKA", "Paul", "6A", "M", "0", "2"});
         addStudent({"12B001", "ETOA", "Luc", "6B"});
         year(Recount);
-        grantRights("secretaire", {"ELEVE_SUPPRESSION", "ELEVE_TRANSFERT"});
     }
 
     // "5A=0 6A=3 6B=1": the classes' stored head counts.

@@ -60,7 +60,8 @@ protected:
         grantRights(session.Login, {SessionRights::StudentEdit, SessionRights::StudentDeletion,
                                     SessionRights::StudentName, SessionRights::StudentBirthDate,
                                     SessionRights::StudentPhoto, "ELEVE_CONSULTATION", "SAISIS_FICHE_CANDIDATS_EXAMEN",
-                                    "PARAMETRES_FORMAT_MATRICULE"});
+                                    "PARAMETRES_FORMAT_MATRICULE", "ELEVE_AJOUT", "AJOUT_ANCIEN_ELEVE",
+                                    "ELEVE_TRANSFERT"});
         session.AnneeActive = true;
         session.CanEditArchive = true;
         session.NouveauVisible = true;

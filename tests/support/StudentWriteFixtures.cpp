@@ -1,6 +1,8 @@
 #include "support/AdminWriteFixtures.h"
 
 #include "data/DataTransaction.h"
+#include "data/SchoolYear.h"
+#include "data/writes/DeleteStudents.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCEleve.h"
 #include "data/entities/UniteCExamen.h"
@@ -9,9 +11,16 @@
 #include "data/entities/UniteCSerie.h"
 #include "platform/sql/AppError.h"
 #include "students/exams/CandidaturesExamen.h"
+#include "students/groups/GestionGroupeEleve.h"
+#include "students/movements/AjoutAncienEleve.h"
 #include "students/movements/TransfertEleves.h"
 #include "students/record/ConsultationEleves.h"
 #include "students/record/GenerationMatricule.h"
+#include "students/record/NouvelEleve.h"
+#include "support/TestServer.h"
+
+#include <QDate>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -128,6 +137,128 @@ WriteFixture studentTransfer()
               QStringLiteral("Impossible de trouver un élève")}}};
 }
 
+Meanwhile classDeleted()
+{
+    return {QStringLiteral("la classe supprimée"),
+            [](const YearSql& year) { year(QStringLiteral("DELETE FROM classe WHERE code = '6EA'"), {}); },
+            QStringLiteral("Cette classe n'existe plus")};
+}
+
+WriteFixture newStudent()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                return [] {
+                    NouvelEleve eleve;
+                    eleve.Matricule = QStringLiteral("E002");
+                    eleve.Nom = QStringLiteral("BELLA");
+                    eleve.Classe = QStringLiteral("6EA");
+                    eleve.Enregistrer(Clerk);
+                };
+            },
+            {},
+            {classDeleted()}};
+}
+
+// The former year the student comes back from, made for the save and
+// dropped once it is done.
+const QString formerYear = QStringLiteral("2010/2011");
+
+WriteFixture formerStudentEnrolment()
+{
+    return {[](const YearSql& year) -> std::function<void()> {
+                TestServer::instance().createYearDatabase(formerYear);
+                year(QStringLiteral("INSERT INTO bd_2010_2011.personne (mat, nom, pnom, typ) "
+                                    "VALUES ('E009', 'NGONO', 'Paul', 'élève')"),
+                     {});
+                AjoutAncienEleve::Ancien ancien;
+                ancien.mat = QStringLiteral("E009");
+                ancien.nom = QStringLiteral("NGONO");
+                ancien.pnom = QStringLiteral("Paul");
+                ancien.sexe = QStringLiteral("M");
+                ancien.dnais = QDate(2000, 3, 4);
+                ancien.ordre = 1;
+                return [ancien] {
+                    const auto dropped = qScopeGuard([] { TestServer::instance().dropDatabase(YearDatabaseName(formerYear)); });
+                    AjoutAncienEleve::Inscrire({ancien}, YearDatabaseName(formerYear), QStringLiteral("6EA"), 1, 1, Clerk);
+                };
+            },
+            {},
+            {classDeleted()}};
+}
+
+WriteFixture studentsDeletion()
+{
+    return {[](const YearSql& year) -> std::function<void()> {
+                year(QStringLiteral("INSERT INTO personne (mat, nom, pnom, typ) VALUES ('E002', 'BELLA', 'Anne', 'élève')"),
+                     {});
+                year(QStringLiteral("INSERT INTO eleve (mat, idclasse) VALUES ('E002', '6EA')"), {});
+                return [] { DeleteStudents(Clerk, {QStringLiteral("E002"), QStringLiteral("E001")}); };
+            },
+            {},
+            {{QStringLiteral("un élève de la liste déjà supprimé"),
+              [](const YearSql& year) { year(QStringLiteral("DELETE FROM eleve WHERE mat = 'E002'"), {}); },
+              QStringLiteral("Cet élève n'existe plus")}}};
+}
+
+void addGroup(const YearSql& year)
+{
+    year(QStringLiteral("INSERT IGNORE INTO groupeeleve (id_groupeeleve, nom_groupeeleve) VALUES (5, 'Fratrie')"), {});
+}
+
+WriteFixture studentGroupCreation()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                return [] { GestionGroupeEleve::Creer(QStringLiteral("Cousins"), Clerk); };
+            },
+            {},
+            {}};
+}
+
+WriteFixture studentGroupRename()
+{
+    return {[](const YearSql& year) -> std::function<void()> {
+                addGroup(year);
+                const RecordAsRead lu = GestionGroupeEleve::Lire(5);
+                return [lu] { GestionGroupeEleve::Renommer(lu, QStringLiteral("Famille"), Clerk); };
+            },
+            {{QStringLiteral("un autre nom enregistré"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = 'Frères' WHERE id_groupeeleve = 5"), {});
+              },
+              changed}},
+            {}};
+}
+
+WriteFixture studentGroupDeletion()
+{
+    return {[](const YearSql& year) -> std::function<void()> {
+                addGroup(year);
+                return [] { GestionGroupeEleve::Supprimer(5, QStringLiteral("Fratrie"), Clerk); };
+            },
+            {},
+            {{QStringLiteral("le groupe déjà supprimé"),
+              [](const YearSql& year) { year(QStringLiteral("DELETE FROM groupeeleve WHERE id_groupeeleve = 5"), {}); },
+              QStringLiteral("Ce groupe d'élèves n'existe plus")}}};
+}
+
+WriteFixture studentOutOfGroup()
+{
+    return {[](const YearSql& year) -> std::function<void()> {
+                addGroup(year);
+                year(QStringLiteral("UPDATE eleve SET id_groupeeleve = 5 WHERE mat = 'E001'"), {});
+                return [] {
+                    GestionGroupeEleve::RetirerMembre(QStringLiteral("E001"), QStringLiteral("ABENA Jean"), 5,
+                                                      QStringLiteral("Fratrie"), Clerk);
+                };
+            },
+            {{QStringLiteral("l'élève déjà retiré du groupe"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("UPDATE eleve SET id_groupeeleve = NULL WHERE mat = 'E001'"), {});
+              },
+              GestionGroupeEleve::DejaRetire}},
+            {}};
+}
+
 } // namespace
 
 CandidaturesExamen::Candidature EnteredCandidate(const YearSql& year)
@@ -154,6 +285,13 @@ std::map<Write, WriteFixture> StudentWriteFixtures()
         {Write::StudentState, studentState()},
         {Write::StudentDeletion, studentDeletion()},
         {Write::StudentTransfer, studentTransfer()},
+        {Write::NewStudent, newStudent()},
+        {Write::FormerStudentEnrolment, formerStudentEnrolment()},
+        {Write::StudentsDeletion, studentsDeletion()},
+        {Write::StudentGroupCreation, studentGroupCreation()},
+        {Write::StudentGroupRename, studentGroupRename()},
+        {Write::StudentGroupDeletion, studentGroupDeletion()},
+        {Write::StudentOutOfGroup, studentOutOfGroup()},
     };
 }
 

@@ -6,6 +6,7 @@
 #include "fees/setup/ParametrageFraisParEleve.h"
 #include "platform/ui/MessageDialogs.h"
 #include "shell/admin/UserAccounts.h"
+#include "students/groups/GestionGroupeEleve.h"
 #include "support/DatabaseTest.h"
 #include "support/RefusalOf.h"
 #include "support/WriteFixtures.h"
@@ -173,6 +174,8 @@ TEST_F(WriteCatalogueTest, AnActionAlreadyDoneAtAnotherDeskIsToldAsSuchAndJourna
         {Write::ExpenseLineCancellation, ConsultationDepenses::DejaAnnulee, "SELECT 1 - COUNT(*) FROM lignedepense"},
         {Write::StudentDeletion, SchoolRecord::Student(QStringLiteral("E001")).goneMessage,
          "SELECT COUNT(*) FROM journal WHERE libelle LIKE 'Suppression de l''élève%'"},
+        {Write::StudentOutOfGroup, GestionGroupeEleve::DejaRetire,
+         "SELECT COUNT(*) FROM journal WHERE libelle LIKE 'Retrait de l''élève ##%'"},
         {Write::AccountState, UserAccounts::AlreadySuspendedMessage,
          "SELECT COUNT(*) FROM journal WHERE libelle LIKE 'Désactivation de l''utilisateur%'"},
     };

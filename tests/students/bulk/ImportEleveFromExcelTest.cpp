@@ -416,7 +416,6 @@ TEST_F(ImportEleveFromExcelTest, ASuspendedStudentStaysOutOfTheHeadCountThroughA
     addStudent({"12A900", "ANCIEN", "Paul", "6A"});
     addStudent({"12A901", "AUTRE", "Luc", "6A"});
     year("UPDATE classe SET effectif = 2 WHERE code = '6A'");
-    grantRights("secretaire", {"ELEVE_SUPPRESSION"});
     ConsultationEleves::Suspendre("secretaire", "12A900");
     EXPECT_EQ(effectif("6A"), 1);
     import(workbook({{"12A001", "ABENA", "Marie"}, {"12A002", "NKOULOU", "Jean"}}));

@@ -1,4 +1,4 @@
-#include "data/DeleteStudents.h"
+#include "data/writes/DeleteStudents.h"
 #include "data/LostReplyOutcome.h"
 #include "fees/payments/engine/PaymentRecords.h"
 #include "platform/report/ReportMask.h"

@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         StudentFixture::SetUp();
-        grantRights(session.Login, {"ELEVE_TRANSFERT"});
         addFee("Scolarité 6E", "6E", {10000, 5000});
         fee5E = addFee("Scolarité 5E", "5E", {20000});
         addStudent({"12A001", "AWA", "Marie"});

@@ -4,7 +4,7 @@
 
 #include "data/SessionRights.h"
 #include "data/DataTransaction.h"
-#include "data/DeleteStudents.h"
+#include "data/writes/DeleteStudents.h"
 #include "data/entities/UnitCMotifReduction.h"
 #include "data/entities/UniteCFrais.h"
 #include "fees/accounts/MoneyCents.h"

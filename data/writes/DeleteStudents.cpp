@@ -1,7 +1,8 @@
-#include "data/DeleteStudents.h"
+#include "data/writes/DeleteStudents.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-#include "data/SessionRights.h"
+#include "data/SchoolRecord.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/LostReplyOutcome.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
@@ -60,7 +61,14 @@ MarkedSaveOutcome DeleteStudents(const QString& Login, const QStringList& Matric
         QStringLiteral("Avant de la refaire, cherchez ces élèves dans Scolarité > Elève > Consulter.")};
     try {
         return RunMarkedSave(request, [&] {
-            SessionRights::RequireRight(Login, SessionRights::StudentDeletion);
+            // Each student still there: one deleted at another desk since is
+            // neither deleted nor journalled twice.
+            GuardedWrite guard(Write::StudentsDeletion, Login);
+            QStringList inLockOrder = Matricules;
+            inLockOrder.sort();
+            for (const QString& matricule : std::as_const(inLockOrder))
+                guard.NamingLocked(SchoolRecord::Student(matricule));
+            guard.Enter();
             keepReceiptNumbersTaken();
             for (const QString& matricule : Matricules)
                 deleteStudent(matricule);
