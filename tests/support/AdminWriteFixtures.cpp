@@ -16,7 +16,6 @@ namespace {
 
 // The account the clerk, as administrator, changes.
 const QString cashier = QStringLiteral("caisse3");
-const QString changed = QStringLiteral("Un autre poste a modifié");
 
 void addCashier(const YearSql& year)
 {
@@ -70,7 +69,7 @@ WriteFixture accountRename()
               [](const YearSql& year) {
                   year(QStringLiteral("UPDATE utilisateur SET nom = 'Caisse 3' WHERE login = ?"), {cashier});
               },
-              changed}},
+              Changed}},
             accountNamed()};
 }
 
@@ -115,7 +114,7 @@ WriteFixture accountRights()
                   year(QStringLiteral("INSERT INTO droits (utilisateur, droit) VALUES (?, ?)"),
                        {cashier, AccountAuthority::ManagingRight});
               },
-              changed}},
+              Changed}},
             accountNamed()};
 }
 
@@ -138,7 +137,7 @@ WriteFixture accountCollectableFees()
                   year(QStringLiteral("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (3, ?)"),
                        {cashier});
               },
-              changed}},
+              Changed}},
             named};
 }
 
@@ -159,7 +158,7 @@ WriteFixture establishmentIdentity()
               [](const YearSql& year) {
                   year(QStringLiteral("INSERT INTO configuration (nom_fr, ville) VALUES ('Lycée', 'Yaoundé')"), {});
               },
-              changed}},
+              Changed}},
             {}};
 }
 
@@ -180,7 +179,7 @@ WriteFixture parameterValue()
               [](const YearSql& year) {
                   year(QStringLiteral("UPDATE parametres SET valeur_text = 'EUR' WHERE nom = 'CALVORINE_DEVISE'"), {});
               },
-              changed}},
+              Changed}},
             {}};
 }
 

@@ -23,7 +23,6 @@ namespace WriteFixtures {
 
 namespace {
 
-const QString changed = QStringLiteral("Un autre poste a modifié");
 
 using Save = std::function<void()>;
 
@@ -52,17 +51,6 @@ void loadStructure(const YearSql& year)
         year(sql, {});
 }
 
-UserSession desk(const QString& right)
-{
-    UserSession session;
-    session.Annee = Year;
-    session.Login = Clerk;
-    session.Droits = {right};
-    session.AnneeActive = true;
-    session.CanEditArchive = true;
-    return session;
-}
-
 // A form's write, once the structure is loaded: `read` reads what the form
 // reads and returns the save.
 WriteFixture write(std::function<Save()> read, QList<Meanwhile> rowsChanged = {},
@@ -82,7 +70,7 @@ Meanwhile meanwhile(const QString& what, const QString& sql, const QString& told
 
 Meanwhile rowChanged(const QString& sql)
 {
-    return meanwhile(QStringLiteral("la fiche changée"), sql, changed);
+    return meanwhile(QStringLiteral("la fiche changée"), sql, Changed);
 }
 
 Meanwhile gone(const QString& sql, const RecordLock& record)
@@ -111,16 +99,16 @@ const QString expenses = QStringLiteral("NOTE_IMPRESSION");
 void addLanguages(std::map<Write, WriteFixture>& fixtures)
 {
     fixtures[Write::LanguageCreation] = write([] {
-        return [] { ManageLangue(desk(sections)).Create(QStringLiteral("ES"), QStringLiteral("Espagnol")); };
+        return [] { ManageLangue(Desk(sections)).Create(QStringLiteral("ES"), QStringLiteral("Espagnol")); };
     });
     fixtures[Write::LanguageEdit] = write(
         [] {
             const RecordAsRead lue = ManageLangue::Read(2);
-            return [lue] { ManageLangue(desk(sections)).Modify(lue, QStringLiteral("English")); };
+            return [lue] { ManageLangue(Desk(sections)).Modify(lue, QStringLiteral("English")); };
         },
         {rowChanged(QStringLiteral("UPDATE langue SET libelle = 'Inglés' WHERE id = 2"))});
     fixtures[Write::LanguageDeletion] = write(
-        [] { return [] { refusedUnless(ManageLangue(desk(sections)).Delete(3)); }; }, {},
+        [] { return [] { refusedUnless(ManageLangue(Desk(sections)).Delete(3)); }; }, {},
         {gone(QStringLiteral("DELETE FROM langue WHERE id = 3"), SchoolRecord::Language(3))});
 }
 
@@ -130,18 +118,18 @@ void addSections(std::map<Write, WriteFixture>& fixtures)
     fixtures[Write::SectionCreation] = write(
         [] {
             return [] {
-                ManageSection(desk(sections)).Create(QStringLiteral("BIL"), QStringLiteral("Bilingue"), 2);
+                ManageSection(Desk(sections)).Create(QStringLiteral("BIL"), QStringLiteral("Bilingue"), 2);
             };
         },
         {}, {languageGone});
     fixtures[Write::SectionEdit] = write(
         [] {
             const RecordAsRead lue = ManageSection::Read(1);
-            return [lue] { ManageSection(desk(sections)).Modify(lue, QStringLiteral("Francophone B"), 2); };
+            return [lue] { ManageSection(Desk(sections)).Modify(lue, QStringLiteral("Francophone B"), 2); };
         },
         {rowChanged(QStringLiteral("UPDATE section SET libelle = 'Franco' WHERE id = 1"))}, {languageGone});
     fixtures[Write::SectionDeletion] = write(
-        [] { return [] { refusedUnless(ManageSection(desk(sections)).Delete(2)); }; }, {},
+        [] { return [] { refusedUnless(ManageSection(Desk(sections)).Delete(2)); }; }, {},
         {gone(QStringLiteral("DELETE FROM section WHERE id = 2"), SchoolRecord::Section(2))});
 }
 
@@ -286,7 +274,7 @@ void addReductionReasons(std::map<Write, WriteFixture>& fixtures)
     fixtures[Write::ReductionReasonCreation] = write([] {
         return [] {
             GestionMotifReduction::Ajouter(QStringLiteral("Fratrie"), GestionMotifReduction::Pourcentage, 0.25,
-                                           desk(reductions));
+                                           Desk(reductions));
         };
     });
     fixtures[Write::ReductionReasonEdit] = write(
@@ -294,13 +282,13 @@ void addReductionReasons(std::map<Write, WriteFixture>& fixtures)
             const RecordAsRead lu = GestionMotifReduction::Lire(1);
             return [lu] {
                 GestionMotifReduction::Modifier(lu, QStringLiteral("Bourse d'excellence"),
-                                                GestionMotifReduction::MontantVariable, 3000, desk(reductions));
+                                                GestionMotifReduction::MontantVariable, 3000, Desk(reductions));
             };
         },
         {rowChanged(QStringLiteral("UPDATE motif_reduction SET valeurReduction = 4000 WHERE id = 1"))});
     fixtures[Write::ReductionReasonDeletion] = write(
         [] {
-            return [] { refusedUnless(GestionMotifReduction::Supprimer(1, QStringLiteral("Bourse"), desk(reductions))); };
+            return [] { refusedUnless(GestionMotifReduction::Supprimer(1, QStringLiteral("Bourse"), Desk(reductions))); };
         },
         {}, {gone(QStringLiteral("DELETE FROM motif_reduction WHERE id = 1"), SchoolRecord::ReductionReason(1))});
 }
@@ -308,30 +296,30 @@ void addReductionReasons(std::map<Write, WriteFixture>& fixtures)
 void addExpenseHeadings(std::map<Write, WriteFixture>& fixtures)
 {
     fixtures[Write::ChargeCategoryCreation] =
-        write([] { return [] { CategoriesCharge::Ajouter(desk(expenses), QStringLiteral("Fournitures"), 0); }; });
+        write([] { return [] { CategoriesCharge::Ajouter(Desk(expenses), QStringLiteral("Fournitures"), 0); }; });
     fixtures[Write::ChargeCategoryEdit] = write(
         [] {
             const RecordAsRead lue = CategoriesCharge::Lire(1);
-            return [lue] { CategoriesCharge::Modifier(desk(expenses), lue, QStringLiteral("Entretien courant"), 0); };
+            return [lue] { CategoriesCharge::Modifier(Desk(expenses), lue, QStringLiteral("Entretien courant"), 0); };
         },
         {rowChanged(QStringLiteral("UPDATE catcharge SET plafond_depense = 100000 WHERE id = 1"))});
     fixtures[Write::ChargeCategoryDeletion] = write(
-        [] { return [] { refusedUnless(CategoriesCharge::Supprimer(desk(expenses), 2)); }; }, {},
+        [] { return [] { refusedUnless(CategoriesCharge::Supprimer(Desk(expenses), 2)); }; }, {},
         {gone(QStringLiteral("DELETE FROM catcharge WHERE id = 2"), SchoolRecord::ChargeCategory(2))});
 
     const Meanwhile categoryGone =
         gone(QStringLiteral("DELETE FROM catcharge WHERE id = 1"), SchoolRecord::ChargeCategory(1));
     fixtures[Write::ChargeCreation] = write(
-        [] { return [] { Charges::Ajouter(desk(expenses), QStringLiteral("Serpillières"), 1, true); }; }, {},
+        [] { return [] { Charges::Ajouter(Desk(expenses), QStringLiteral("Serpillières"), 1, true); }; }, {},
         {categoryGone});
     fixtures[Write::ChargeEdit] = write(
         [] {
             const RecordAsRead lue = Charges::Lire(1);
-            return [lue] { Charges::Modifier(desk(expenses), lue, QStringLiteral("Nettoyage des salles"), 1, false); };
+            return [lue] { Charges::Modifier(Desk(expenses), lue, QStringLiteral("Nettoyage des salles"), 1, false); };
         },
         {rowChanged(QStringLiteral("UPDATE charge SET lib = 'Ménage' WHERE id = 1"))}, {categoryGone});
     fixtures[Write::ChargeDeletion] = write(
-        [] { return [] { refusedUnless(Charges::Supprimer(desk(expenses), 2)); }; }, {},
+        [] { return [] { refusedUnless(Charges::Supprimer(Desk(expenses), 2)); }; }, {},
         {gone(QStringLiteral("DELETE FROM charge WHERE id = 2"), SchoolRecord::Charge(2))});
 }
 

@@ -28,7 +28,6 @@ namespace WriteFixtures {
 
 namespace {
 
-const QString changed = QStringLiteral("Un autre poste a modifié");
 
 void addClass6EB(const YearSql& year)
 {
@@ -54,7 +53,7 @@ WriteFixture candidacyWithdrawal()
             },
             {{QStringLiteral("la même fiche changée"),
               [](const YearSql& year) { year(QStringLiteral("UPDATE eleve_examen SET epreuve_facultative1 = 'DES'"), {}); },
-              changed}},
+              Changed}},
             {}};
 }
 
@@ -78,7 +77,7 @@ WriteFixture schoolMatriculeFormat()
                   year(QStringLiteral("INSERT INTO generation_matricule (prefixe, level, code_entite) VALUES ('B', '0', ?)"),
                        {wholeSchool});
               },
-              changed}},
+              Changed}},
             {}};
 }
 
@@ -102,7 +101,7 @@ WriteFixture studentDeletion()
                                                   QStringLiteral("Jean"), QStringLiteral("6EA"));
                 };
             },
-            {movedTo6EB(changed)},
+            {movedTo6EB(Changed)},
             {}};
 }
 
@@ -225,7 +224,7 @@ WriteFixture studentGroupRename()
               [](const YearSql& year) {
                   year(QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = 'Frères' WHERE id_groupeeleve = 5"), {});
               },
-              changed}},
+              Changed}},
             {}};
 }
 

@@ -39,7 +39,6 @@ namespace {
 
 const QString studentGone = QStringLiteral("Cet élève n'existe plus");
 const QString feeGone = QStringLiteral("Ce frais n'existe plus");
-const QString changed = QStringLiteral("Un autre poste a modifié");
 const QString feeOffLevel = QStringLiteral("Ce frais n'est plus attaché au niveau de l'élève");
 
 template <typename T>
@@ -69,17 +68,6 @@ Meanwhile feeWithdrawnFromLevel(int idFrais, const QString& told)
             told};
 }
 
-UserSession expenseSession()
-{
-    UserSession session;
-    session.Annee = Year;
-    session.Login = Clerk;
-    session.Droits = {QStringLiteral("NOTE_IMPRESSION")};
-    session.AnneeActive = true;
-    session.CanEditArchive = true;
-    return session;
-}
-
 const ParametrageFraisParEleve::Eleve abena{QStringLiteral("E001"), QStringLiteral("ABENA"), QStringLiteral("Jean")};
 
 WriteFixture feeAttachedToLevel()
@@ -94,7 +82,7 @@ WriteFixture feeAttachedToLevel()
               [](const YearSql& year) {
                   year(QStringLiteral("INSERT INTO frais_niveau (id_frais, code_niveau) VALUES (3, '6E')"), {});
               },
-              changed}},
+              Changed}},
             {feeDeleted(3),
              {QStringLiteral("le niveau supprimé"),
               [](const YearSql& year) { year(QStringLiteral("DELETE FROM niveau WHERE code = '6E'"), {}); },
@@ -111,7 +99,7 @@ WriteFixture feeWithdrawnFromLevel()
               [](const YearSql& year) {
                   year(QStringLiteral("DELETE FROM frais_niveau WHERE id_frais = 2"), {});
               },
-              changed}},
+              Changed}},
             {feeDeleted(2)}};
 }
 
@@ -130,7 +118,7 @@ WriteFixture feeGivenToStudent()
                                       "VALUES ('E001', 12, 10000)"),
                        {});
               },
-              changed}},
+              Changed}},
             {feeWithdrawnFromLevel(2, feeOffLevel)}};
 }
 
@@ -169,7 +157,7 @@ WriteFixture reduction()
                                       "VALUES (1, 'E001', 5000, 'Bourse', 1)"),
                        {});
               },
-              changed}},
+              Changed}},
             {feeWithdrawnFromLevel(1, feeOffLevel),
              {QStringLiteral("le motif supprimé"),
               [](const YearSql& year) { year(QStringLiteral("DELETE FROM motif_reduction WHERE id = 1"), {}); },
@@ -248,7 +236,7 @@ WriteFixture receiptBankReference()
               [](const YearSql& year) {
                   year(QStringLiteral("UPDATE recu SET numero_quitancier = '222' WHERE numero = '09001/12'"), {});
               },
-              changed}},
+              Changed}},
             {{QStringLiteral("la banque supprimée"),
               [](const YearSql& year) {
                   // The receipt keeps its id: only the bank's row goes.
@@ -261,11 +249,11 @@ WriteFixture expenseLineAmount()
 {
     return {[](const YearSql&) -> std::function<void()> {
                 const RecordAsRead lue = required(ConsultationDepenses::LigneLue(1));
-                return [lue] { ConsultationDepenses::ModifierMontant(expenseSession(), lue, 700000); };
+                return [lue] { ConsultationDepenses::ModifierMontant(Desk(QStringLiteral("NOTE_IMPRESSION")), lue, 700000); };
             },
             {{QStringLiteral("un autre montant enregistré"),
               [](const YearSql& year) { year(QStringLiteral("UPDATE lignedepense SET mtant = 6500 WHERE id = 1"), {}); },
-              changed}},
+              Changed}},
             {}};
 }
 
@@ -273,11 +261,11 @@ WriteFixture expenseLineCancellation()
 {
     return {[](const YearSql&) -> std::function<void()> {
                 const RecordAsRead lue = required(ConsultationDepenses::LigneLue(1));
-                return [lue] { ConsultationDepenses::AnnulerLigne(expenseSession(), lue); };
+                return [lue] { ConsultationDepenses::AnnulerLigne(Desk(QStringLiteral("NOTE_IMPRESSION")), lue); };
             },
             {{QStringLiteral("un autre montant enregistré"),
               [](const YearSql& year) { year(QStringLiteral("UPDATE lignedepense SET mtant = 6500 WHERE id = 1"), {}); },
-              changed}},
+              Changed}},
             {}};
 }
 
@@ -306,7 +294,7 @@ WriteFixture studentEdit()
             },
             {{QStringLiteral("son téléphone changé"),
               [](const YearSql& year) { year(QStringLiteral("UPDATE personne SET tel = '699' WHERE mat = 'E001'"), {}); },
-              changed}},
+              Changed}},
             {}};
 }
 
@@ -328,7 +316,7 @@ WriteFixture studentIntoGroup()
                        {});
                   year(QStringLiteral("UPDATE eleve SET id_groupeeleve = 6 WHERE mat = 'E001'"), {});
               },
-              changed}},
+              Changed}},
             {{QStringLiteral("le groupe supprimé"),
               [](const YearSql& year) {
                   year(QStringLiteral("DELETE FROM groupeeleve WHERE id_groupeeleve = 5"), {});
@@ -371,7 +359,7 @@ WriteFixture examCandidacy()
             },
             {{QStringLiteral("la même fiche changée"),
               [](const YearSql& year) { year(QStringLiteral("UPDATE eleve_examen SET epreuve_facultative1 = 'DES'"), {}); },
-              changed}},
+              Changed}},
             {{QStringLiteral("l'élève supprimé"),
               [](const YearSql& year) { year(QStringLiteral("DELETE FROM eleve WHERE mat = 'E001'"), {}); },
               studentGone},
@@ -403,7 +391,7 @@ WriteFixture matriculeFormat()
                                       "VALUES ('B', '3', '6EA')"),
                        {});
               },
-              changed}},
+              Changed}},
             {{QStringLiteral("la classe supprimée"),
               [](const YearSql& year) { year(QStringLiteral("DELETE FROM classe WHERE code = '6EA'"), {}); },
               QStringLiteral("Cette classe n'existe plus")}}};
@@ -415,12 +403,7 @@ WriteFixture reportParameters()
                 // A year with no row yet: the first save.
                 const std::optional<RecordAsRead> lus = ReportParameters::ReadAsStored();
                 return [lus] {
-                    UserSession session;
-                    session.Annee = Year;
-                    session.Login = Clerk;
-                    session.Droits = {QStringLiteral("PARAM_GLOBAUX")};
-                    session.AnneeActive = true;
-                    session.CanEditArchive = true;
+                    const UserSession session = Desk(QStringLiteral("PARAM_GLOBAUX"));
                     RunInTransaction([&] { ReportParameters::Save(session, QStringLiteral("Reçu A"), QString(), lus); });
                 };
             },
@@ -428,7 +411,7 @@ WriteFixture reportParameters()
               [](const YearSql& year) {
                   year(QStringLiteral("INSERT INTO parametre_etat (titre_recu) VALUES ('Reçu B')"), {});
               },
-              changed}},
+              Changed}},
             {}};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/UserSession.h"
 #include "data/writes/WriteCatalogue.h"
 #include "platform/sql/SqlResult.h"
 
@@ -22,6 +23,20 @@ using YearSql = std::function<SqlResult(const QString& sql, const QVariantList& 
 // The user at whose desk the writes are made.
 inline const QString Clerk = QStringLiteral("poste1");
 inline const QString Year = QStringLiteral("2011/2012");
+// What a save refused because another desk changed its row tells (a part).
+inline const QString Changed = QStringLiteral("Un autre poste a modifié");
+
+// The clerk's desk holding just `right`, in a year open to changes.
+inline UserSession Desk(const QString& right)
+{
+    UserSession session;
+    session.Annee = Year;
+    session.Login = Clerk;
+    session.Droits = {right};
+    session.AnneeActive = true;
+    session.CanEditArchive = true;
+    return session;
+}
 
 // One section, level 6E with class 6EA and student E001 (ABENA Jean); fees
 // 1 "Pension" (on 6E, owed by E001, collectable by the clerk), 2 "Tenue" (on
