@@ -15,6 +15,7 @@
 --   mariadb bd_2011_2012 < db/upgrade/unique_keys.sql
 
 DROP PROCEDURE IF EXISTS cle_unique_ajouter;
+DROP PROCEDURE IF EXISTS cle_nom_ajouter;
 DELIMITER //
 -- Adds the generated column p_colonne (when one is named and missing) and the
 -- unique key p_cle on p_colonnes, unless stored rows share a value of them:
@@ -47,6 +48,16 @@ BEGIN
     END IF;
   END IF;
 END//
+-- The unique key on a name, blanks ignored: the generated column p_colonne
+-- (of p_longueur characters) holds p_nom without its blanks, and the key
+-- p_tableau_p_colonne is on it.
+CREATE PROCEDURE cle_nom_ajouter(IN p_tableau VARCHAR(64), IN p_colonne VARCHAR(64), IN p_nom VARCHAR(64),
+                                 IN p_longueur INT, IN p_ligne VARCHAR(64))
+BEGIN
+  CALL cle_unique_ajouter(p_tableau, p_colonne,
+                          CONCAT('VARCHAR(', p_longueur, ') AS (REPLACE(', p_nom, ', '' '', '''')) PERSISTENT INVISIBLE'),
+                          CONCAT(p_tableau, '_', p_colonne), p_colonne, p_ligne);
+END//
 DELIMITER ;
 
 CREATE TEMPORARY TABLE cle_unique_doublons (
@@ -62,41 +73,26 @@ CALL cle_unique_ajouter('langue', '', '', 'langue_code', 'code', 'id');
 CALL cle_unique_ajouter('langue', '', '', 'langue_libelle', 'libelle', 'id');
 CALL cle_unique_ajouter('section', '', '', 'section_code', 'code', 'id');
 CALL cle_unique_ajouter('section', '', '', 'section_libelle', 'libelle', 'id');
-CALL cle_unique_ajouter('niveau', 'code_cle', 'VARCHAR(10) AS (REPLACE(code, '' '', '''')) PERSISTENT INVISIBLE',
-                        'niveau_code_cle', 'code_cle', 'code');
-CALL cle_unique_ajouter('niveau', 'nom_cle', 'VARCHAR(40) AS (REPLACE(nom, '' '', '''')) PERSISTENT INVISIBLE',
-                        'niveau_nom_cle', 'nom_cle', 'code');
-CALL cle_unique_ajouter('classe', 'code_cle', 'VARCHAR(15) AS (REPLACE(code, '' '', '''')) PERSISTENT INVISIBLE',
-                        'classe_code_cle', 'code_cle', 'code');
-CALL cle_unique_ajouter('classe', 'lib_cle', 'VARCHAR(40) AS (REPLACE(lib, '' '', '''')) PERSISTENT INVISIBLE',
-                        'classe_lib_cle', 'lib_cle', 'code');
-CALL cle_unique_ajouter('salle', 'nom_cle', 'VARCHAR(40) AS (REPLACE(nom, '' '', '''')) PERSISTENT INVISIBLE',
-                        'salle_nom_cle', 'nom_cle', 'id');
-CALL cle_unique_ajouter('examens', 'nom_cle', 'VARCHAR(100) AS (REPLACE(nom, '' '', '''')) PERSISTENT INVISIBLE',
-                        'examens_nom_cle', 'nom_cle', 'num');
-CALL cle_unique_ajouter('series', 'nom_cle', 'VARCHAR(100) AS (REPLACE(nom, '' '', '''')) PERSISTENT INVISIBLE',
-                        'series_nom_cle', 'nom_cle', 'num');
-CALL cle_unique_ajouter('banque', 'nom_cle', 'VARCHAR(40) AS (REPLACE(nom, '' '', '''')) PERSISTENT INVISIBLE',
-                        'banque_nom_cle', 'nom_cle', 'id');
-CALL cle_unique_ajouter('banque', 'compte_cle',
-                        'VARCHAR(40) AS (REPLACE(numero_compte, '' '', '''')) PERSISTENT INVISIBLE',
-                        'banque_compte_cle', 'compte_cle', 'id');
+CALL cle_nom_ajouter('niveau', 'code_cle', 'code', 10, 'code');
+CALL cle_nom_ajouter('niveau', 'nom_cle', 'nom', 40, 'code');
+CALL cle_nom_ajouter('classe', 'code_cle', 'code', 15, 'code');
+CALL cle_nom_ajouter('classe', 'lib_cle', 'lib', 40, 'code');
+CALL cle_nom_ajouter('salle', 'nom_cle', 'nom', 40, 'id');
+CALL cle_nom_ajouter('examens', 'nom_cle', 'nom', 100, 'num');
+CALL cle_nom_ajouter('series', 'nom_cle', 'nom', 100, 'num');
+CALL cle_nom_ajouter('banque', 'nom_cle', 'nom', 40, 'id');
+CALL cle_nom_ajouter('banque', 'compte_cle', 'numero_compte', 40, 'id');
 CALL cle_unique_ajouter('generation_matricule', '', '', 'generation_matricule_scope', 'level, code_entite', 'id');
 CALL cle_unique_ajouter('eleve_examen', '', '', 'eleve_examen_eleve', 'mat_eleve, num_examen', 'id');
-CALL cle_unique_ajouter('groupeeleve', 'nom_cle',
-                        'VARCHAR(100) AS (REPLACE(nom_groupeeleve, '' '', '''')) PERSISTENT INVISIBLE',
-                        'groupeeleve_nom_cle', 'nom_cle', 'id_groupeeleve');
+CALL cle_nom_ajouter('groupeeleve', 'nom_cle', 'nom_groupeeleve', 100, 'id_groupeeleve');
 CALL cle_unique_ajouter('frais', '', '', 'frais_libelle', 'libelle', 'id');
 CALL cle_unique_ajouter('frais_niveau', 'lien_valide', 'CHAR(1) AS (IF(etat = ''V'', ''V'', NULL)) VIRTUAL INVISIBLE',
                         'frais_niveau_valide', 'code_niveau, id_frais, lien_valide', 'id');
-CALL cle_unique_ajouter('motif_reduction', 'motif_cle',
-                        'VARCHAR(100) AS (REPLACE(motif, '' '', '''')) PERSISTENT INVISIBLE',
-                        'motif_reduction_motif_cle', 'motif_cle', 'id');
-CALL cle_unique_ajouter('catcharge', 'lib_cle', 'VARCHAR(100) AS (REPLACE(lib, '' '', '''')) PERSISTENT INVISIBLE',
-                        'catcharge_lib_cle', 'lib_cle', 'id');
-CALL cle_unique_ajouter('charge', 'lib_cle', 'VARCHAR(100) AS (REPLACE(lib, '' '', '''')) PERSISTENT INVISIBLE',
-                        'charge_lib_cle', 'lib_cle', 'id');
+CALL cle_nom_ajouter('motif_reduction', 'motif_cle', 'motif', 100, 'id');
+CALL cle_nom_ajouter('catcharge', 'lib_cle', 'lib', 100, 'id');
+CALL cle_nom_ajouter('charge', 'lib_cle', 'lib', 100, 'id');
 
+DROP PROCEDURE cle_nom_ajouter;
 DROP PROCEDURE cle_unique_ajouter;
 
 -- The report: the rows to mend, then the keys still missing.
