@@ -49,8 +49,11 @@ public:
 
     bool HasStudents(const QString& code) const;
     // Unless students are enrolled in it by then (checked again under the
-    // class's lock): false, nothing deleted.
-    bool Delete(const QString& code) const;
+    // class's lock): false, nothing deleted (RecordChangedElsewhere when
+    // changed since listed).
+    bool Delete(const RecordAsRead& listed) const;
+    // The class as a row of List() shows it, to delete it.
+    static RecordAsRead Listed(const SqlRow& row);
 
 private:
     QString m_login;

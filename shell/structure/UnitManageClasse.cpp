@@ -357,7 +357,9 @@ void TFormManageClasse::BitBtn5Click()
         return false;
     };
     DeleteAfterConfirmation([&] { return withoutStudents(m_classes.HasStudents(code)); },
-                            [&] { return withoutStudents(!m_classes.Delete(code)); },
+                            [&] {
+                                return withoutStudents(!m_classes.Delete(ManageClasse::Listed(DBGrid1->shownRow())));
+                            },
                             {QStringLiteral("Confirmez-vous cette suppression ?"),
                              QStringLiteral("Une erreur est survenue. Opération annulée.\r"), MessageKind::Plain});
 }
