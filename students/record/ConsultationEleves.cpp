@@ -6,6 +6,7 @@
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/StudentAsListed.h"
 #include "platform/report/ReportMask.h"
 
 namespace {
@@ -188,17 +189,6 @@ void ConsultationEleves::changerEtat(const QString& login, const QString& matric
     });
 }
 
-RecordAsRead ConsultationEleves::CommeListe(const QString& matricule, const QString& nom, const QString& prenom,
-                                            const QString& codeClasse)
-{
-    // The name as the list builds it: a missing first name shows empty.
-    return RecordAsRead::AsShown(
-        SchoolRecord::Student(matricule),
-        {QStringLiteral("idclasse"), QStringLiteral("(SELECT P.nom FROM personne P WHERE P.mat = eleve.mat)"),
-         QStringLiteral("(SELECT COALESCE(P.pnom, '') FROM personne P WHERE P.mat = eleve.mat)")},
-        RecordAsRead::ChangedBeforeDeletion(QStringLiteral("cet élève")), {codeClasse, nom, prenom});
-}
-
 MarkedSaveOutcome ConsultationEleves::Supprimer(const QString& login, const QString& matricule, const QString& nom,
                                                 const QString& prenom, const QString& codeClasse, const QString& mark)
 {
@@ -209,7 +199,8 @@ MarkedSaveOutcome ConsultationEleves::Supprimer(const QString& login, const QStr
         // The student as the list showed him: one deleted at another desk
         // since is not deleted nor journalled twice, one moved to another
         // class or renamed is not deleted under what the user saw.
-        GuardedWrite(Write::StudentDeletion, login).Replacing(CommeListe(matricule, nom, prenom, codeClasse)).Enter();
+        const StudentAsListed listed{matricule, (nom + QLatin1Char(' ') + prenom).trimmed(), codeClasse};
+        GuardedWrite(Write::StudentDeletion, login).Replacing(listed.AsRead()).Enter();
         for (const QString& statement : deletion)
             run(statement, {matricule});
         JournalWriter::UpdateJournal(login,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/MarkedSave.h"
-#include "data/RecordAsRead.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -59,10 +58,6 @@ public:
     // Failures roll back and raise the cause.
     static MarkedSaveOutcome Supprimer(const QString& login, const QString& matricule, const QString& nom,
                                        const QString& prenom, const QString& codeClasse, const QString& mark = {});
-
-    // The student as a row of the list shows him, to delete him.
-    static RecordAsRead CommeListe(const QString& matricule, const QString& nom, const QString& prenom,
-                                   const QString& codeClasse);
 
 private:
     static void changerEtat(const QString& login, const QString& matricule, bool reactiver);
