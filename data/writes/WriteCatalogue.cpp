@@ -121,6 +121,8 @@ const QList<WriteEntry>& Entries()
         {Write::ReceiptBankReference, QStringLiteral("Banque et numéro de quittancier d'un reçu"),
          {SessionRights::Payment}, {}, {QStringLiteral("la banque et le numéro de quittancier du reçu")},
          {QStringLiteral("la banque")}},
+        {Write::ExpenseCreation, QStringLiteral("Nouvelle dépense (avec ses lignes)"), {expenses}, {}, {},
+         {QStringLiteral("la charge de chaque ligne")}},
         {Write::ExpenseLineAmount, QStringLiteral("Montant d'une ligne de dépense"), {expenses}, {},
          {QStringLiteral("le montant de la ligne")}, {}},
         {Write::ExpenseLineCancellation, QStringLiteral("Annulation d'une ligne de dépense"), {expenses}, {},

@@ -20,6 +20,7 @@ enum class Write {
     Payment,
     ReceiptCancellation,
     ReceiptBankReference,
+    ExpenseCreation,
     ExpenseLineAmount,
     ExpenseLineCancellation,
     StudentEdit,
