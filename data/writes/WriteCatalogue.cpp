@@ -130,6 +130,10 @@ const QList<WriteEntry>& Entries()
         {Write::StudentEdit, QStringLiteral("Modification d'un élève"), {SessionRights::StudentEdit},
          {SessionRights::StudentName, SessionRights::StudentBirthDate, SessionRights::StudentPhoto},
          {QStringLiteral("la fiche de l'élève")}, {}},
+        // The photos of a folder, each saved over the one its student had: the
+        // photo sub-right of the student edit is the command's own right.
+        {Write::StudentPhotosLoading, QStringLiteral("Chargement des photos des élèves"),
+         {SessionRights::StudentPhoto}, {}, {}, {QStringLiteral("l'élève de chaque photo, toujours là")}},
         {Write::StudentIntoGroup, QStringLiteral("Elève mis dans un groupe"), {studentConsultation}, {},
          {QStringLiteral("le groupe de l'élève (aucun, comme la liste le montrait)")},
          {QStringLiteral("le groupe")}},

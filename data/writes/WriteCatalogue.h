@@ -24,6 +24,7 @@ enum class Write {
     ExpenseLineAmount,
     ExpenseLineCancellation,
     StudentEdit,
+    StudentPhotosLoading,
     StudentIntoGroup,
     GroupPayment,
     ExamCandidacy,
