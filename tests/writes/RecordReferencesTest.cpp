@@ -292,7 +292,11 @@ TEST_F(DeletionWhileNamedTest, TheRowsThatGoWithARecordGoDownTheChainUnlessARowN
             QList<Chained> reloaded;
             addChains(record, deletable.key, 0, reloaded);
             year(naming->second, {reloaded[i].key});
-            EXPECT_FALSE(deletable.remove().isEmpty());
+            const QString refusal = deletable.remove();
+            EXPECT_FALSE(refusal.isEmpty());
+            if (column == "note.id_proportion") {
+                EXPECT_EQ(refusal, "Impossible de supprimer cette classe : des notes y sont saisies.");
+            }
             EXPECT_EQ(year(deletable.exists).value(0, 0).toInt(), 1);
             for (const Chained& rows : reloaded) {
                 if (rows.reference.onDeletion == On::TakenAlong) {
