@@ -2,8 +2,11 @@
 #include "data/KVDataModuleU.h"
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
+#include "data/writes/GuardedWrite.h"
 #include "expenses/ExpenseRights.h"
 #include "platform/sql/AppError.h"
+
+#include <set>
 
 namespace {
 
@@ -34,12 +37,18 @@ QList<LigneSaisie> lignesNonNulles(const QList<LigneSaisie>& lignes)
     return kept;
 }
 
-int ecrire(const QString& numero, const QDate& date, const QList<LigneSaisie>& lignes)
+int ecrire(const QString& login, const QString& numero, const QDate& date, const QList<LigneSaisie>& lignes)
 {
-    // The charges listed when the form opened may have been deleted since: a
-    // line naming one would be missing from every statement by charge.
+    // The account as stored, and each charge listed when the form opened still
+    // there (a line naming a deleted one would be missing from every statement
+    // by charge), its deletion waiting for us.
+    std::set<int> charges;
     for (const LigneSaisie& ligne : lignes)
-        SchoolRecord::Charge(ligne.idCharge).LockShared();
+        charges.insert(ligne.idCharge);
+    GuardedWrite guard(Write::ExpenseCreation, login);
+    for (int idCharge : charges)
+        guard.Naming(SchoolRecord::Charge(idCharge));
+    guard.Enter();
     const int id = run(QStringLiteral("INSERT INTO depense (numero_depense, date_depense) VALUES (?, ?)"),
                        {numero, date})
                        .lastInsertId.toInt();
@@ -71,12 +80,12 @@ EnregistrementDepense::Resultat storedBefore(const MarkedSaveOutcome& outcome)
 // Saves the expense under resultat.numero in one transaction with its mark;
 // false, with nothing kept, when another workstation saved that number
 // between our check and our insert.
-bool saveUnlessNumberTaken(EnregistrementDepense::Resultat& resultat, const QDate& date,
+bool saveUnlessNumberTaken(const QString& login, EnregistrementDepense::Resultat& resultat, const QDate& date,
                            const QList<LigneSaisie>& lignes, const MarkedSaveRequest& request)
 {
     try {
         const MarkedSaveOutcome outcome = RunMarkedSave(request, [&] {
-            resultat.idDepense = ecrire(resultat.numero, date, lignes);
+            resultat.idDepense = ecrire(login, resultat.numero, date, lignes);
             return resultat.numero;
         });
         if (outcome.how != MarkedSaveOutcome::How::Saved)
@@ -121,7 +130,7 @@ EnregistrementDepense::Resultat EnregistrementDepense::Enregistrer(const UserSes
         // is drawn again; one the user typed is his to change.
         if (drawAnother && numeroExiste(resultat.numero))
             resultat.numero = drawAnother();
-        if (saveUnlessNumberTaken(resultat, date, aEcrire, request))
+        if (saveUnlessNumberTaken(session.Login, resultat, date, aEcrire, request))
             return resultat;
         if (!drawAnother || attempt == numberAttempts) {
             resultat.refus = numeroPris;

@@ -73,7 +73,7 @@ void RegisterStudentRecordCommands(TAccueil& accueil)
     registerList(accueil, "ScolariteImprimerListeDesElevesInsolvables", ListeDesEleves::Insolvables);
     registerList(accueil, "Listedesnouveauxlves1", ListeDesEleves::Nouveaux);
     accueil.SetMenuCommand(QStringLiteral("ScolariteEleveChargerLesPhotosMenuItem"),
-                           [window] { ChargerLesPhotos(window); });
+                           [window] { ChargerLesPhotos(UserSessionOf(*window).Login, window); });
     RegisterFormCommand<TFormTransfertEleve>(accueil, "ScolariteEleveTransfererListeEleves");
     accueil.SetMenuCommand(QStringLiteral("ScolariteEleveAjouterunancienlveMenuItem"), [window] {
         OpenPreparedForm(window, [window] {

@@ -121,6 +121,8 @@ const QList<WriteEntry>& Entries()
         {Write::ReceiptBankReference, QStringLiteral("Banque et numéro de quittancier d'un reçu"),
          {SessionRights::Payment}, {}, {QStringLiteral("la banque et le numéro de quittancier du reçu")},
          {QStringLiteral("la banque")}},
+        {Write::ExpenseCreation, QStringLiteral("Nouvelle dépense (avec ses lignes)"), {expenses}, {}, {},
+         {QStringLiteral("la charge de chaque ligne")}},
         {Write::ExpenseLineAmount, QStringLiteral("Montant d'une ligne de dépense"), {expenses}, {},
          {QStringLiteral("le montant de la ligne")}, {}},
         {Write::ExpenseLineCancellation, QStringLiteral("Annulation d'une ligne de dépense"), {expenses}, {},
@@ -128,6 +130,10 @@ const QList<WriteEntry>& Entries()
         {Write::StudentEdit, QStringLiteral("Modification d'un élève"), {SessionRights::StudentEdit},
          {SessionRights::StudentName, SessionRights::StudentBirthDate, SessionRights::StudentPhoto},
          {QStringLiteral("la fiche de l'élève")}, {}},
+        // The photos of a folder, each saved over the one its student had: the
+        // photo sub-right of the student edit is the command's own right.
+        {Write::StudentPhotosLoading, QStringLiteral("Chargement des photos des élèves"),
+         {SessionRights::StudentPhoto}, {}, {}, {QStringLiteral("l'élève de chaque photo, toujours là")}},
         {Write::StudentIntoGroup, QStringLiteral("Elève mis dans un groupe"), {studentConsultation}, {},
          {QStringLiteral("le groupe de l'élève (aucun, comme la liste le montrait)")},
          {QStringLiteral("le groupe")}},

@@ -3,6 +3,8 @@
 #include "data/CVFonctions.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/SchoolRecord.h"
+#include "data/writes/GuardedWrite.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/BitmapFile.h"
 
@@ -23,25 +25,36 @@ QString ChargementPhotos::Matricule(const QFileInfo& fichier)
     return matricule;
 }
 
-bool ChargementPhotos::enregistrer(const QString& matricule, const QByteArray& photo)
+ChargementPhotos::Issue ChargementPhotos::enregistrer(const QString& login, const QString& matricule,
+                                                      const QByteArray& photo, QString& refus)
 {
-    const SqlRunner year = KVDataModule->Year();
     // A photo row for a matricule that is no student would later stop his
     // enrolment or a class import on the key.
-    if (year.run(QStringLiteral("SELECT mat FROM eleve WHERE mat = ?"), {matricule}).isEmpty())
-        return false;
-    RunInTransaction([&] {
-        if (year.run(QStringLiteral("SELECT matricule FROM photos WHERE matricule = ?"), {matricule}).isEmpty())
-            year.run(QStringLiteral("INSERT INTO photos(matricule, photo) VALUES(?, ?)"), {matricule, photo});
-        else
-            year.run(QStringLiteral("UPDATE photos SET photo = ? WHERE matricule = ?"), {photo, matricule});
-    });
-    return true;
+    const RecordLock eleve = SchoolRecord::Student(matricule);
+    bool entered = false;
+    try {
+        RunInTransaction([&] {
+            GuardedWrite(Write::StudentPhotosLoading, login).NamingLocked(eleve).Enter();
+            entered = true;
+            KVDataModule->Year().run(QStringLiteral("INSERT INTO photos (matricule, photo) VALUES (?, ?) "
+                                                    "ON DUPLICATE KEY UPDATE photo = VALUES(photo)"),
+                                     {matricule, photo});
+        });
+    } catch (const AppError& error) {
+        // A server failure, even on the door's reads, costs only this file.
+        if (entered || error.serverCode())
+            throw;
+        if (error.message() == eleve.goneMessage)
+            return Issue::NoStudent;
+        refus = error.message();
+        return Issue::Refused;
+    }
+    return Issue::Saved;
 }
 
 ChargementPhotos::Bilan ChargementPhotos::Charger(
-    const QFileInfoList& fichiers, const std::function<void(const QString&, const QString&)>& echec,
-    const std::function<bool(int, int)>& progress)
+    const QString& login, const QFileInfoList& fichiers,
+    const std::function<void(const QString&, const QString&)>& echec, const std::function<bool(int, int)>& progress)
 {
     Bilan bilan;
     const int total = int(fichiers.size());
@@ -62,10 +75,19 @@ ChargementPhotos::Bilan ChargementPhotos::Charger(
                 throw AppError(QStringLiteral("Le fichier a grandi pendant sa lecture au-delà de la taille permise."));
             if (photo.problem != BitmapFileProblem::None)
                 throw AppError(photo.refusal);
-            if (enregistrer(Matricule(fichier), photo.bytes))
+            QString refus;
+            switch (enregistrer(login, Matricule(fichier), photo.bytes, refus)) {
+            case Issue::Saved:
                 ++bilan.importees;
-            else
+                break;
+            case Issue::NoStudent:
                 bilan.sansEleve.append(fichier.fileName());
+                break;
+            case Issue::Refused:
+                bilan.arret = QStringLiteral("Importation arrêtée au fichier ") + fichier.fileName()
+                              + QStringLiteral(" : ") + refus;
+                return bilan;
+            }
         } catch (const AppError& error) {
             echec(fichier.filePath(), error.message());
         }
@@ -85,6 +107,8 @@ QString ChargementPhotos::Resume(const Bilan& bilan)
     if (!bilan.sansEleve.isEmpty())
         text += QStringLiteral("\r\n\r\nAucun élève n'a le matricule de ces fichiers, ignorés : ")
                 + bilan.sansEleve.join(QStringLiteral(", "));
+    if (!bilan.arret.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + bilan.arret;
     if (bilan.interrompu)
         text += QStringLiteral("\r\n\r\nImportation interrompue : les fichiers suivants n'ont pas été lus.");
     return text;

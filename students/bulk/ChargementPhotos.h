@@ -9,8 +9,10 @@
 
 // Students' photos loaded in bulk from a folder of bitmaps named by
 // matricule (12A045.bmp, or 12A045.rentree.bmp: the name up to the first
-// "."). Each photo is saved in its own transaction: a file that fails costs
-// only itself.
+// "."). Each photo is saved in its own transaction, through the door of
+// writes (the account as stored holding the photo right, the student locked
+// and still there): a file that fails costs only itself, and a refused
+// account stops the run, as it would refuse every file after it.
 class ChargementPhotos {
 public:
     // Larger files are passed over without a word.
@@ -21,6 +23,7 @@ public:
         int importees = 0; // photos saved
         QStringList sansEleve; // files whose matricule is no student of the year
         bool interrompu = false;
+        QString arret;  // the account or its right refused meanwhile: why the run stopped
     };
 
     // The folder's own entries matching "*.bmp" (any case), folders included
@@ -32,9 +35,10 @@ public:
 
     // Saves each file as its student's photo, replacing the one he had.
     // echec hears of a file that could not be saved (its path and why) and
-    // the run goes on; progress sees (files done, total) and stops the run
-    // when it returns false, after the file in hand.
-    static Bilan Charger(const QFileInfoList& fichiers,
+    // the run goes on; a refusal of login's account or right, as stored,
+    // stops it (Bilan::arret); progress sees (files done, total) and stops
+    // the run when it returns false, after the file in hand.
+    static Bilan Charger(const QString& login, const QFileInfoList& fichiers,
                          const std::function<void(const QString& chemin, const QString& cause)>& echec,
                          const std::function<bool(int, int)>& progress = {});
 
@@ -42,6 +46,9 @@ public:
     static QString Resume(const Bilan& bilan);
 
 private:
-    // Saves one photo; false when the matricule is no student.
-    static bool enregistrer(const QString& matricule, const QByteArray& photo);
+    enum class Issue { Saved, NoStudent, Refused };
+    // Saves one photo; Refused, with the door's message in `refus`, when the
+    // account or its right is refused.
+    static Issue enregistrer(const QString& login, const QString& matricule, const QByteArray& photo,
+                             QString& refus);
 };

@@ -7,7 +7,7 @@
 
 #include <QDir>
 
-void ChargerLesPhotos(QWidget* parent)
+void ChargerLesPhotos(const QString& login, QWidget* parent)
 {
     const QString dossier = WorkbookFolderDialog::Choose(QStringLiteral("Iporter à partir du répertoire : "), parent);
     if (dossier.isEmpty()) {
@@ -27,7 +27,7 @@ void ChargerLesPhotos(QWidget* parent)
                                       + QDir::toNativeSeparators(chemin) + QStringLiteral("\r\n") + cause,
                                   parent);
         };
-        bilan = ChargementPhotos::Charger(fichiers, echec, progress.callback());
+        bilan = ChargementPhotos::Charger(login, fichiers, echec, progress.callback());
     }
     const MessageKind kind = bilan.trouvees == bilan.importees ? MessageKind::Information
                              : bilan.importees > 0            ? MessageKind::Warning

@@ -38,7 +38,7 @@ protected:
         addStudent("E001", "ABENA");
         pension = addFee("Pension", "60000", 1, {"30000", "30000"});
         owe("E001", pension);
-        grantRights(Cashier, {"ELEVE_CONSULTATION", "SAISIS_FICHE_CANDIDATS_EXAMEN", "ELEVE_AJOUT"});
+        grantRights(Cashier, {"ELEVE_CONSULTATION", "SAISIS_FICHE_CANDIDATS_EXAMEN", "ELEVE_AJOUT", "NOTE_IMPRESSION"});
     }
 
     int count(const QString& sql) { return year(sql).value(0, 0).toInt(); }

@@ -12,14 +12,18 @@
 #include "platform/sql/AppError.h"
 #include "students/exams/CandidaturesExamen.h"
 #include "students/groups/GestionGroupeEleve.h"
+#include "students/bulk/ChargementPhotos.h"
 #include "students/movements/AjoutAncienEleve.h"
 #include "students/movements/TransfertEleves.h"
 #include "students/record/ConsultationEleves.h"
 #include "students/record/GenerationMatricule.h"
 #include "students/record/NouvelEleve.h"
+#include "support/BitmapBytes.h"
 #include "support/TestServer.h"
 
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QScopeGuard>
 
 #include <memory>
@@ -258,6 +262,30 @@ WriteFixture studentOutOfGroup()
             {}};
 }
 
+WriteFixture studentPhotosLoading()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                auto dossier = std::make_shared<QTemporaryDir>();
+                QFile photo(dossier->filePath(QStringLiteral("E001.bmp")));
+                if (!photo.open(QIODevice::WriteOnly) || photo.write(bmpBytes(4, 4)) <= 0)
+                    throw AppError(QStringLiteral("La fixture n'a pas pu écrire la photo."));
+                photo.close();
+                return [dossier] {
+                    QStringList told;
+                    const ChargementPhotos::Bilan bilan = ChargementPhotos::Charger(
+                        Clerk, ChargementPhotos::Fichiers(dossier->path()),
+                        [&told](const QString&, const QString& cause) { told.append(cause); });
+                    // What the user is told of a run that saved nothing.
+                    if (bilan.importees == 0)
+                        throw AppError((told << ChargementPhotos::Resume(bilan)).join(QStringLiteral("\r\n")));
+                };
+            },
+            {},
+            {{QStringLiteral("l'élève supprimé"),
+              [](const YearSql& year) { year(QStringLiteral("DELETE FROM eleve WHERE mat = 'E001'"), {}); },
+              QStringLiteral("Aucun élève n'a le matricule de ces fichiers, ignorés : E001.bmp")}}};
+}
+
 } // namespace
 
 CandidaturesExamen::Candidature EnteredCandidate(const YearSql& year)
@@ -291,6 +319,7 @@ std::map<Write, WriteFixture> StudentWriteFixtures()
         {Write::StudentGroupRename, studentGroupRename()},
         {Write::StudentGroupDeletion, studentGroupDeletion()},
         {Write::StudentOutOfGroup, studentOutOfGroup()},
+        {Write::StudentPhotosLoading, studentPhotosLoading()},
     };
 }
 

@@ -7,7 +7,9 @@
 #include "data/entities/UnitCMotifReduction.h"
 #include "data/entities/UniteCBanque.h"
 #include "data/entities/UniteCFrais.h"
+#include "data/SchoolRecord.h"
 #include "expenses/ConsultationDepenses.h"
+#include "expenses/EnregistrementDepense.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/engine/ListeInscrits.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
@@ -245,6 +247,23 @@ WriteFixture receiptBankReference()
               QStringLiteral("Cette banque n'existe plus")}}};
 }
 
+WriteFixture expenseCreation()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                return [] {
+                    const EnregistrementDepense::Resultat resultat = EnregistrementDepense::Enregistrer(
+                        Desk(QStringLiteral("NOTE_IMPRESSION")), QStringLiteral("0002"), QDate(2011, 9, 3),
+                        {{1, 500000}});
+                    if (!resultat.refus.isEmpty())
+                        throw AppError(resultat.refus);
+                };
+            },
+            {},
+            {{QStringLiteral("la charge de la ligne supprimée"),
+              [](const YearSql& year) { year(QStringLiteral("DELETE FROM charge WHERE id = 1"), {}); },
+              SchoolRecord::Charge(1).goneMessage}}};
+}
+
 WriteFixture expenseLineAmount()
 {
     return {[](const YearSql&) -> std::function<void()> {
@@ -461,6 +480,7 @@ const std::map<Write, WriteFixture>& All()
         {Write::Payment, payment()},
         {Write::ReceiptCancellation, receiptCancellation()},
         {Write::ReceiptBankReference, receiptBankReference()},
+        {Write::ExpenseCreation, expenseCreation()},
         {Write::ExpenseLineAmount, expenseLineAmount()},
         {Write::ExpenseLineCancellation, expenseLineCancellation()},
         {Write::StudentEdit, studentEdit()},

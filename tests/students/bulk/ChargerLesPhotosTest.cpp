@@ -1,3 +1,4 @@
+#include "data/SessionRights.h"
 #include "platform/workbook/WorkbookFolderDialog.h"
 #include "students/bulk/ChargementPhotos.h"
 #include "students/bulk/ChargerLesPhotos.h"
@@ -33,7 +34,7 @@ protected:
     void run()
     {
         messages.clear();
-        ChargerLesPhotos(nullptr);
+        ChargerLesPhotos(session.Login, nullptr);
     }
 
     QByteArray photoOf(const QString& mat)
@@ -108,6 +109,31 @@ TEST_F(ChargerLesPhotosTest, AFileThatIsNoBitmapCostsOnlyItself)
     EXPECT_EQ(messages[1].text, "Nombre de photos(BMP) trouvées : 2\r\nNombre de photos importés: 1");
     EXPECT_FALSE(photoOf("12A001").isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM photos WHERE matricule = '12A002'"), 0);
+}
+
+// The right withdrawn while the photos load: the photos saved before stay,
+// the run stops at the first one refused, and the summary says why.
+TEST_F(ChargerLesPhotosTest, ARightWithdrawnDuringTheRunStopsItAtTheNextPhoto)
+{
+    photoFile("12A001.bmp", 2000);
+    photoFile("12A002.bmp", 2000);
+    photoFile("12A003.bmp", 2000);
+    QStringList failures;
+    const ChargementPhotos::Bilan bilan = ChargementPhotos::Charger(
+        session.Login, ChargementPhotos::Fichiers(folder.path()),
+        [&](const QString& path, const QString&) { failures.append(path); },
+        [&](int done, int) {
+            if (done == 1)
+                year("DELETE FROM droits WHERE utilisateur = ? AND droit = ?",
+                     {session.Login, SessionRights::StudentPhoto});
+            return true;
+        });
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_EQ(ChargementPhotos::Resume(bilan), "Nombre de photos(BMP) trouvées : 2\r\nNombre de photos importés: 1"
+                                               "\r\n\r\nImportation arrêtée au fichier 12A002.bmp : "
+                                                   + SessionRights::RightWithdrawn);
+    EXPECT_FALSE(photoOf("12A001").isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM photos WHERE matricule IN ('12A002', '12A003')"), 0);
 }
 
 TEST_F(ChargerLesPhotosTest, NoFolderNoFileOrOnlyLargeFilesAreTold)
