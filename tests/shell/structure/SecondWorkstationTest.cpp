@@ -72,7 +72,7 @@ TEST_F(SecondWorkstationTest, ADeletionCheckedBeforeConfirmingIsCheckedAgainUnde
 
     EXPECT_FALSE(ManageClasse("admin").HasStudents("5A"));
     addEleve("E1", "5A", "M", true);
-    EXPECT_FALSE(ManageClasse("admin").Delete("5A"));
+    EXPECT_EQ(ManageClasse("admin").Delete("5A"), ManageClasse::StudentsEnrolledMessage);
 
     EXPECT_EQ(ManageBanque("admin").CheckDelete(idBanque), ManageBanque::DeleteRefusal::None);
     addRecu("00001/12", idBanque, "V");
