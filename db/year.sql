@@ -813,6 +813,65 @@ RETURN (
 
 DELIMITER //
 
+-- ecrire_recu(provisional number, the receipt's amounts, student, login,
+-- deposit reference and bank, its fee lines, its payment rows): writes a
+-- receipt under its provisional number with its fee lines and payment rows,
+-- as the program's own three statements write them, in one call. The lines
+-- come as a JSON array of [frais_niveau, reduction, already paid, amount,
+-- balance] and the payment rows as one of [tranche_eleve, amount], amounts as
+-- decimal text. Nothing here takes the numbering lock: numeroter_recu or
+-- enregistrer_versement numbers them afterwards. A write that finds no
+-- transaction writes nothing and is told as 1213, as the program's own
+-- statements tell it.
+CREATE PROCEDURE ecrire_recu(
+  IN p_provisoire VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_net        DECIMAL(15,2),
+  IN p_montant    DECIMAL(15,2),
+  IN p_deja_verse DECIMAL(15,2),
+  IN p_solde      DECIMAL(15,2),
+  IN p_reduction  DECIMAL(15,2),
+  IN p_mat        VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_login      VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_quitancier VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_banque     INT,
+  IN p_lignes     TEXT        CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_versements TEXT        CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci)
+MODIFIES SQL DATA
+SQL SECURITY INVOKER
+BEGIN
+  DECLARE v_lignes INT DEFAULT COALESCE(JSON_LENGTH(p_lignes), 0);
+  DECLARE v_versements INT DEFAULT COALESCE(JSON_LENGTH(p_versements), 0);
+  DECLARE v_i INT DEFAULT 0;
+  DECLARE v_ecrites INT;
+  DECLARE v_ligne TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
+  INSERT INTO recu (numero, net_a_payer, montant_du_versement, montant_deja_verse, solde, reduction, mat_eleve,
+                    login_utilisateur, numero_quitancier, id_banque, marque)
+  SELECT p_provisoire, p_net, p_montant, p_deja_verse, p_solde, p_reduction, p_mat, p_login, p_quitancier,
+         p_banque, p_provisoire FROM DUAL WHERE @@in_transaction = 1;
+  SET v_ecrites = ROW_COUNT();
+  WHILE v_i < v_lignes DO
+    SET v_ligne = JSON_EXTRACT(p_lignes, CONCAT('$[', v_i, ']'));
+    INSERT INTO recu_frais (numero_recu, id_frais_niveau, reduction, montant_deja_verse, montant_du_versement, solde)
+    SELECT p_provisoire, JSON_VALUE(v_ligne, '$[0]'), JSON_VALUE(v_ligne, '$[1]'), JSON_VALUE(v_ligne, '$[2]'),
+           JSON_VALUE(v_ligne, '$[3]'), JSON_VALUE(v_ligne, '$[4]') FROM DUAL WHERE @@in_transaction = 1;
+    SET v_ecrites = v_ecrites + ROW_COUNT();
+    SET v_i = v_i + 1;
+  END WHILE;
+  SET v_i = 0;
+  WHILE v_i < v_versements DO
+    SET v_ligne = JSON_EXTRACT(p_versements, CONCAT('$[', v_i, ']'));
+    INSERT INTO versement (numero_recu, id_tranche_eleve, montant)
+    SELECT p_provisoire, JSON_VALUE(v_ligne, '$[0]'), JSON_VALUE(v_ligne, '$[1]') FROM DUAL
+     WHERE @@in_transaction = 1;
+    SET v_ecrites = v_ecrites + ROW_COUNT();
+    SET v_i = v_i + 1;
+  END WHILE;
+  IF v_ecrites <> 1 + v_lignes + v_versements THEN
+    SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
+      MESSAGE_TEXT = 'La transaction a pris fin avant son écriture : l''opération est à refaire.';
+  END IF;
+END//
+
 -- numeroter_recu(provisional number, year digits, lines, payment rows, journal
 -- row, OUT sequence): gives a receipt written under a provisional number the year's next
 -- receipt number, with its fee lines, its payment rows and its journal row,

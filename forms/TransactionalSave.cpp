@@ -2,11 +2,17 @@
 #include "data/CVFonctions.h"
 #include "data/DataTransaction.h"
 #include "data/RecordChangedElsewhere.h"
+#include "data/writes/DuplicateKey.h"
+#include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/WaitCursor.h"
 
-bool SaveInTransaction(const std::function<void()>& save, const QString& errorPrefix,
-                       QWidget* parent, MessageKind kind)
+#include <optional>
+
+namespace {
+
+bool saveInTransaction(const std::function<void()>& save, const QString& errorPrefix,
+                       const std::optional<QString>& duplicateRefusal, QWidget* parent, MessageKind kind)
 {
     const auto fail = [&](const QString& message) {
         PlayFailureSound();
@@ -24,8 +30,26 @@ bool SaveInTransaction(const std::function<void()>& save, const QString& errorPr
     } catch (const RecordChangedElsewhere&) {
         throw;
     } catch (const AppError& error) {
+        if (duplicateRefusal && IsDuplicateKey(error)) {
+            RefuseInput(*duplicateRefusal, kind, parent);
+            return false;
+        }
         return fail(error.message());
     } catch (const std::exception& error) {
         return fail(QString::fromLocal8Bit(error.what()));
     }
+}
+
+} // namespace
+
+bool SaveInTransaction(const std::function<void()>& save, const QString& errorPrefix,
+                       QWidget* parent, MessageKind kind)
+{
+    return saveInTransaction(save, errorPrefix, std::nullopt, parent, kind);
+}
+
+bool SaveInTransactionUnlessDuplicate(const std::function<void()>& save, const QString& errorPrefix,
+                                      const QString& refusal, QWidget* parent, MessageKind kind)
+{
+    return saveInTransaction(save, errorPrefix, refusal, parent, kind);
 }

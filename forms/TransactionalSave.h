@@ -16,3 +16,10 @@ class QWidget;
 // (see EditedFields).
 bool SaveInTransaction(const std::function<void()>& save, const QString& errorPrefix,
                        QWidget* parent, MessageKind kind = MessageKind::Error);
+// The same for a save that a unique key guards (a new login): when another
+// workstation stored the same row first, or at the same instant, the key's
+// refusal (IsDuplicateKey) shows the form's own `refusal` alone, as its check
+// before the save would have said it, not after errorPrefix.
+bool SaveInTransactionUnlessDuplicate(const std::function<void()>& save, const QString& errorPrefix,
+                                      const QString& refusal, QWidget* parent,
+                                      MessageKind kind = MessageKind::Error);

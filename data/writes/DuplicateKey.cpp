@@ -11,3 +11,8 @@ bool IsDuplicateKey(const AppError& error)
 {
     return error.serverCode() == duplicateEntry;
 }
+
+AppError DuplicateRefusal(const QString& message)
+{
+    return AppError(message, duplicateEntry);
+}

@@ -1,6 +1,9 @@
 #include "data/writes/RecordReferences.h"
 
 #include "data/KVDataModuleU.h"
+#include "platform/sql/AppError.h"
+
+#include <algorithm>
 
 namespace RecordReferences {
 
@@ -100,18 +103,62 @@ const QList<RecordReference>& All()
     return references;
 }
 
+namespace {
+
+// The rows of one kind that name a record, or name rows taken along with it.
+struct NamingRows {
+    const RecordReference* reference;
+    QString where; // picks them in reference->table, with the record's key bound once
+    int depth;     // 0: they name the record itself
+};
+
+// The maximum length of a chain of rows taken along: the table above has no
+// cycle, and a reference added that makes one fails at once.
+constexpr int deepestChain = 6;
+
+// Every kind of row naming the rows that `where` picks in `record` (the
+// record itself when `where` is empty), and down each chain of rows taken
+// along (a class's homework settings, and the tests under them), the rows
+// naming those: one condition per kind, from the table above, never from input.
+void collectNaming(const QString& record, const QString& where, int depth, QList<NamingRows>& naming)
+{
+    if (depth > deepestChain)
+        throw AppError(QStringLiteral("Les lignes supprimées avec un enregistrement forment une boucle : ") + record);
+    for (const RecordReference& reference : All()) {
+        if (reference.record != record || reference.onDeletion == On::Kept)
+            continue;
+        const QString picked = where.isEmpty()
+                                   ? reference.column + QStringLiteral(" = ?")
+                                   : QStringLiteral("%1 IN (SELECT %2 FROM %3 WHERE %4)")
+                                         .arg(reference.column, reference.key, record, where);
+        naming.append({&reference, picked, depth});
+        if (reference.onDeletion == On::TakenAlong)
+            collectNaming(reference.table, picked, depth + 1, naming);
+    }
+}
+
+// The chains of `record`, the rows nearest to it first.
+QList<NamingRows> namingRows(const QString& record)
+{
+    QList<NamingRows> naming;
+    collectNaming(record, {}, 0, naming);
+    std::stable_sort(naming.begin(), naming.end(),
+                     [](const NamingRows& a, const NamingRows& b) { return a.depth < b.depth; });
+    return naming;
+}
+
+} // namespace
+
 QString StillNamed(const QString& record, const QVariant& key, const QString& subject)
 {
-    for (const RecordReference& reference : All()) {
-        if (reference.record != record || reference.onDeletion != On::Refuses)
+    for (const NamingRows& rows : namingRows(record)) {
+        if (rows.reference->onDeletion != On::Refuses)
             continue;
-        // Table and column come from the table above, never from input.
         const SqlResult naming = KVDataModule->Year().run(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1 LOCK IN SHARE MODE")
-                .arg(reference.table, reference.column),
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1 LOCK IN SHARE MODE").arg(rows.reference->table, rows.where),
             {key});
         if (!naming.isEmpty())
-            return QStringLiteral("Impossible de supprimer ") + subject + QStringLiteral(" : ") + reference.naming
+            return QStringLiteral("Impossible de supprimer ") + subject + QStringLiteral(" : ") + rows.reference->naming
                    + QLatin1Char('.');
     }
     return {};
@@ -119,10 +166,12 @@ QString StillNamed(const QString& record, const QVariant& key, const QString& su
 
 void TakeAlong(const QString& record, const QVariant& key)
 {
-    for (const RecordReference& reference : All()) {
-        if (reference.record == record && reference.onDeletion == On::TakenAlong)
+    // The farthest rows first: each chain's condition reads the rows above it.
+    const QList<NamingRows> naming = namingRows(record);
+    for (auto rows = naming.crbegin(); rows != naming.crend(); ++rows) {
+        if (rows->reference->onDeletion == On::TakenAlong)
             KVDataModule->Year().run(
-                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(reference.table, reference.column), {key});
+                QStringLiteral("DELETE FROM %1 WHERE %2").arg(rows->reference->table, rows->where), {key});
     }
 }
 

@@ -31,10 +31,13 @@ const QList<RecordReference>& All();
 // Inside the deletion's transaction, once the record is locked: the refusal
 // "Impossible de supprimer ce niveau : des frais y sont attachés." for the
 // first kind of row that still names it (read in share mode, so that a save
-// naming it now waits for us or is seen), or empty. subject: "ce niveau".
+// naming it now waits for us or is seen), or names a row that would go with
+// it (marks entered for a test of a class's homework settings), or empty.
+// subject: "ce niveau".
 QString StillNamed(const QString& record, const QVariant& key, const QString& subject);
 
-// Deletes the rows that go with the record.
+// Deletes the rows that go with the record, and down the chain the rows that
+// go with those (a class's homework settings, then the tests under them).
 void TakeAlong(const QString& record, const QVariant& key);
 
 } // namespace RecordReferences

@@ -104,12 +104,7 @@ void CatalogueFrais::Modifier(const QString& login, const RecordAsRead& frais, c
 
 bool CatalogueFrais::EstUtilise(int idFrais)
 {
-    return !run(QStringLiteral("SELECT id_frais FROM frais_niveau WHERE id_frais = ? LIMIT 1"), {idFrais}).isEmpty()
-           || !run(QStringLiteral("SELECT TE.id FROM tranche_eleve TE INNER JOIN tranche T ON T.id = TE.id_tranche\n"
-                                  "WHERE T.id_frais = ? LIMIT 1"),
-                   {idFrais})
-                   .isEmpty()
-           || !RecordReferences::StillNamed(QStringLiteral("frais"), idFrais, QStringLiteral("ce frais")).isEmpty();
+    return !RecordReferences::StillNamed(QStringLiteral("frais"), idFrais, QStringLiteral("ce frais")).isEmpty();
 }
 
 RecordAsRead CatalogueFrais::CommeListe(const SqlRow& ligne)

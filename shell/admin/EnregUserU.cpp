@@ -107,8 +107,11 @@ void TEnregUser::BitBtn1Click()
     }
     bool saved = false;
     const auto save = [&] {
-        saved = SaveInTransaction([&] { UserAccounts::Save(input, ByLogin); },
-                                  QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this);
+        // The same login created at another desk since the check above: the
+        // check's own refusal.
+        saved = SaveInTransactionUnlessDuplicate([&] { UserAccounts::Save(input, ByLogin); },
+                                                 QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"),
+                                                 UserAccounts::LoginTakenMessage, this);
     };
     if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { ShowExistingAccount(EditLogin->text()); }, this))
         return;

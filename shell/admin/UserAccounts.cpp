@@ -138,7 +138,7 @@ void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
         .OnAccount(QString())
         .Checking([&login] {
             if (LoginExists(login))
-                throw AppError(LoginTakenMessage);
+                throw DuplicateRefusal(LoginTakenMessage);
         })
         .Enter();
     try {
@@ -147,7 +147,7 @@ void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
             {login, UserPasswordDigest(input.password), composed(input.nom), flag(input.enseignant)});
     } catch (const AppError& error) {
         if (IsDuplicateKey(error))
-            throw AppError(LoginTakenMessage);
+            throw DuplicateRefusal(LoginTakenMessage);
         throw;
     }
     journal(byLogin, QStringLiteral("Ajout de l'utilisateur: ") + login, QStringLiteral("Ajout"));

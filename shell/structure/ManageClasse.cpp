@@ -1,5 +1,6 @@
 #include "shell/structure/ManageClasse.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/RecordReferences.h"
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
@@ -173,23 +174,29 @@ RecordAsRead ManageClasse::Listed(const SqlRow& row)
                                 QStringLiteral("cette classe"), row);
 }
 
-bool ManageClasse::Delete(const RecordAsRead& listed) const
+QString ManageClasse::Delete(const RecordAsRead& listed) const
 {
     const QString code = listed.key().toString();
     // Rows naming the class other than its students go with it (its lessons,
-    // subjects, homework settings, matricule format) or keep its code (marks
-    // of past terms).
-    return !GuardedWrite(Write::ClassDeletion, m_login)
-                .DeleteUnlessRefused<bool>(listed, [&] { return HasStudents(code); }, [&] {
-        const SqlRunner year = KVDataModule->Year();
-        year.run(QStringLiteral("DELETE FROM classe WHERE code = :code"), QVariantMap{{QStringLiteral("code"), code}});
-        const QVariantMap classe{{QStringLiteral("code_classe"), code}};
-        year.run(QStringLiteral("DELETE FROM classe_lecon WHERE code_classe = :code_classe"), classe);
-        year.run(QStringLiteral("DELETE FROM classe_matiere WHERE classe = :code_classe"), classe);
-        year.run(QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE classe = :code_classe"), classe);
-        year.run(QStringLiteral("DELETE FROM generation_matricule WHERE level = '3' AND code_entite = :code_classe"),
-                 classe);
-        JournalWriter::UpdateJournal(m_login, QStringLiteral("Suppression de la classe ") + code,
-                                     QStringLiteral("Suppression"), Domaine);
-    });
+    // subjects, homework settings and their tests, matricule format) or keep
+    // its code (marks of past terms); marks entered for one of its tests
+    // keep it.
+    return GuardedWrite(Write::ClassDeletion, m_login)
+        .DeleteUnlessRefused<QString>(
+            listed,
+            [&] {
+                return HasStudents(code)
+                           ? StudentsEnrolledMessage
+                           : RecordReferences::StillNamed(QStringLiteral("classe"), code, QStringLiteral("cette classe"));
+            },
+            [&] {
+                RecordReferences::TakeAlong(QStringLiteral("classe"), code);
+                const QVariantMap classe{{QStringLiteral("code_classe"), code}};
+                KVDataModule->Year().run(QStringLiteral("DELETE FROM classe WHERE code = :code_classe"), classe);
+                KVDataModule->Year().run(
+                    QStringLiteral("DELETE FROM generation_matricule WHERE level = '3' AND code_entite = :code_classe"),
+                    classe);
+                JournalWriter::UpdateJournal(m_login, QStringLiteral("Suppression de la classe ") + code,
+                                             QStringLiteral("Suppression"), Domaine);
+            });
 }

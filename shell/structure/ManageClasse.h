@@ -47,11 +47,16 @@ public:
     void Modify(const RecordAsRead& classe, const QString& lib, const QString& niv, int idLangue,
                 const QVariant& serie) const;
 
+    static inline const QString StudentsEnrolledMessage =
+        QStringLiteral("Impossible d'effectuer cette opération\rDes élèves sont inscrits dans cette classe.");
+
     bool HasStudents(const QString& code) const;
-    // Unless students are enrolled in it by then (checked again under the
-    // class's lock): false, nothing deleted (RecordChangedElsewhere when
+    // Empty once deleted with the rows that go with it. Unless students are
+    // enrolled in it by then (checked again under the class's lock):
+    // StudentsEnrolledMessage; unless marks were entered for one of its tests:
+    // that refusal. Either way nothing is deleted (RecordChangedElsewhere when
     // changed since listed).
-    bool Delete(const RecordAsRead& listed) const;
+    QString Delete(const RecordAsRead& listed) const;
     // The class as a row of List() shows it, to delete it.
     static RecordAsRead Listed(const SqlRow& row);
 

@@ -347,21 +347,19 @@ void TFormManageClasse::BitBtn5Click()
         return;
     const QString code = DBGrid1->text("code");
     // Said before asking to confirm, and again when students were enrolled
-    // in it from another workstation meanwhile.
-    const auto withoutStudents = [&](bool hasStudents) {
-        if (!hasStudents)
+    // in it from another workstation meanwhile (or the deletion finds marks
+    // entered for one of its tests).
+    const auto unlessRefused = [&](const QString& refusal) {
+        if (refusal.isEmpty())
             return true;
-        RefuseInput(QStringLiteral("Impossible d'effectuer cette opération\r"
-                                   "Des élèves sont inscrits dans cette classe."),
-                    MessageKind::Warning, this);
+        RefuseInput(refusal, MessageKind::Warning, this);
         return false;
     };
-    DeleteAfterConfirmation([&] { return withoutStudents(m_classes.HasStudents(code)); },
-                            [&] {
-                                return withoutStudents(!m_classes.Delete(ManageClasse::Listed(DBGrid1->shownRow())));
-                            },
-                            {QStringLiteral("Confirmez-vous cette suppression ?"),
-                             QStringLiteral("Une erreur est survenue. Opération annulée.\r"), MessageKind::Plain});
+    DeleteAfterConfirmation(
+        [&] { return unlessRefused(m_classes.HasStudents(code) ? ManageClasse::StudentsEnrolledMessage : QString()); },
+        [&] { return unlessRefused(m_classes.Delete(ManageClasse::Listed(DBGrid1->shownRow()))); },
+        {QStringLiteral("Confirmez-vous cette suppression ?"),
+         QStringLiteral("Une erreur est survenue. Opération annulée.\r"), MessageKind::Plain});
 }
 
 void TFormManageClasse::BitBtn2Click()

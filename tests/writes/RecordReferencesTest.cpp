@@ -125,8 +125,8 @@ protected:
             {"classe",
              {"6EZ",
               [clerk] {
-                  return refusedUnless(ManageClasse(clerk).Delete(AsListed(
-                      ManageClasse().List(ManageClasse::Critere::Code, {}, {}, {}, {}), "code", "6EZ", ManageClasse::Listed)));
+                  return ManageClasse(clerk).Delete(AsListed(ManageClasse().List(ManageClasse::Critere::Code, {}, {}, {}, {}),
+                                                             "code", "6EZ", ManageClasse::Listed));
               },
               "SELECT COUNT(*) FROM classe WHERE code = '6EZ'"}},
             {"salle",
@@ -203,7 +203,58 @@ protected:
          "INSERT INTO reduction_frais (id_frais, mat_eleve, montant, id_motif) VALUES (1, 'E001', 100, ?)"},
         {"charge.id_categorie", "INSERT INTO charge (lib, id_categorie) VALUES ('Balais', ?)"},
         {"lignedepense.id_charge", "INSERT INTO lignedepense (id_charge, id_depense, mtant) VALUES (?, 1, 100)"},
+        // Naming a row that goes with the record: an instalment of the fee, a test of the class.
+        {"tranche_eleve.id_tranche", "INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant) VALUES ('E001', ?, 100)"},
+        {"note.id_proportion", "INSERT INTO note (eleve, id_proportion) VALUES ('E001', ?)"},
     };
+
+    // A row that goes with the record, per naming column, `?` being the key
+    // of the row it names: the record's, or down a chain, the row above's
+    // (its new id).
+    const std::map<QString, QString> takenAlongRows{
+        {"classe_matiere.classe", "INSERT INTO classe_matiere (classe, matiere) VALUES (?, 'MATHS')"},
+        {"classe_lecon.code_classe", "INSERT INTO classe_lecon (code_classe) VALUES (?)"},
+        {"config_nb_devoir_seq.classe",
+         "INSERT INTO config_nb_devoir_seq (classe, matiere, sequence) VALUES (?, 'MATHS', '1')"},
+        {"proportion_devoirs.idconfig", "INSERT INTO proportion_devoirs (idconfig, intitule) VALUES (?, 'Devoir 1')"},
+        {"tranche.id_frais", "INSERT INTO tranche (id_frais, ordre, montant) VALUES (?, 1, 100)"},
+        {"auth_frais.id_frais", "INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (?, 'poste1')"},
+        {"solde_eleve_frais.id_frais", "INSERT INTO solde_eleve_frais (mat_eleve, id_frais) VALUES ('E001', ?)"},
+        {"examens_series.num_examen", "INSERT INTO examens_series (num_examen, num_serie) VALUES (?, 1)"},
+    };
+
+    // A kind of row naming the record or a row that goes with it, and the key it names.
+    struct Chained {
+        RecordReference reference;
+        QVariant key;
+        int depth;
+    };
+
+    // Adds, under the row of `record` keyed `key`, a row of each kind that
+    // goes with it, and under each of those the same, down every chain;
+    // lists every kind of row naming them, added or not.
+    void addChains(const QString& record, const QVariant& key, int depth, QList<Chained>& chained)
+    {
+        for (const RecordReference& reference : RecordReferences::All()) {
+            if (reference.record != record || reference.onDeletion == RecordReference::OnDeletion::Kept)
+                continue;
+            chained.append({reference, key, depth});
+            if (reference.onDeletion != RecordReference::OnDeletion::TakenAlong)
+                continue;
+            const QString column = reference.table + "." + reference.column;
+            const auto row = takenAlongRows.find(column);
+            ASSERT_NE(row, takenAlongRows.end()) << "no row of this kind to go with " << column.toStdString();
+            addChains(reference.table, year(row->second, {key}).lastInsertId, depth + 1, chained);
+        }
+    }
+
+    int rowsNaming(const Chained& rows)
+    {
+        return year(QString("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(rows.reference.table, rows.reference.column),
+                    {rows.key})
+            .value(0, 0)
+            .toInt();
+    }
 
     void loadRecords()
     {
@@ -255,6 +306,59 @@ TEST_F(DeletionWhileNamedTest, ARecordStillNamedByARowIsNotDeleted)
                           .value(0, 0)
                           .toInt(),
                       1);
+        }
+    }
+}
+
+// The rows that go with a record are deleted with it, and so are the rows
+// that go with those (a class's homework settings and the tests under them),
+// but none of another record; a row naming one of them that must not go (a
+// mark entered for such a test) refuses the deletion, and nothing goes.
+TEST_F(DeletionWhileNamedTest, TheRowsThatGoWithARecordGoDownTheChainUnlessARowNamesThem)
+{
+    using On = RecordReference::OnDeletion;
+    for (const auto& [record, deletable] : deletables()) {
+        SCOPED_TRACE(record.toStdString());
+        loadRecords();
+        QList<Chained> chained;
+        addChains(record, deletable.key, 0, chained);
+        std::map<QString, int> before;
+        for (const Chained& rows : chained)
+            before[rows.reference.table] = year("SELECT COUNT(*) FROM " + rows.reference.table).value(0, 0).toInt();
+        ASSERT_EQ(deletable.remove(), QString());
+        std::map<QString, int> after = before;
+        for (const Chained& rows : chained) {
+            if (rows.reference.onDeletion != On::TakenAlong)
+                continue;
+            SCOPED_TRACE((rows.reference.table + "." + rows.reference.column).toStdString());
+            EXPECT_EQ(rowsNaming(rows), 0);
+            --after[rows.reference.table];
+        }
+        for (const auto& [table, count] : after)
+            EXPECT_EQ(year("SELECT COUNT(*) FROM " + table).value(0, 0).toInt(), count) << table.toStdString();
+
+        for (int i = 0; i < chained.size(); ++i) {
+            if (chained[i].depth == 0 || chained[i].reference.onDeletion != On::Refuses)
+                continue;
+            const QString column = chained[i].reference.table + "." + chained[i].reference.column;
+            SCOPED_TRACE(column.toStdString());
+            const auto naming = namingRows.find(column);
+            ASSERT_NE(naming, namingRows.end()) << "no row of this kind to name a row that goes with the record";
+            loadRecords();
+            QList<Chained> reloaded;
+            addChains(record, deletable.key, 0, reloaded);
+            year(naming->second, {reloaded[i].key});
+            const QString refusal = deletable.remove();
+            EXPECT_FALSE(refusal.isEmpty());
+            if (column == "note.id_proportion") {
+                EXPECT_EQ(refusal, "Impossible de supprimer cette classe : des notes y sont saisies.");
+            }
+            EXPECT_EQ(year(deletable.exists).value(0, 0).toInt(), 1);
+            for (const Chained& rows : reloaded) {
+                if (rows.reference.onDeletion == On::TakenAlong) {
+                    EXPECT_EQ(rowsNaming(rows), 1) << rows.reference.table.toStdString();
+                }
+            }
         }
     }
 }

@@ -200,7 +200,7 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
         InitialiserNotesEleve(request.matricule, student.classe);
 
     // The receipt with its lines and its allocation rows, before the
-    // numbering, under a number of their own...
+    // numbering, under a number of their own, in one call...
     recu.matricule = request.matricule;
     recu.login = request.login;
     recu.annee = request.annee;
@@ -215,11 +215,9 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     receipt.reduction = FromCents(totals.reduction);
     receipt.dejaVerse = FromCents(totals.dejaVerse);
     receipt.nonAlloue = FromCents(allocation.NonAlloue());
-    WriteUnnumberedReceipt(recu, provisional);
     const QList<TCRecu_Frais> lignes = allocation.Lignes(provisional);
     const QList<TCVersement> versements = allocation.Versements(provisional);
-    SaveRecuFrais(lignes);
-    SaveVersements(versements);
+    WriteUnnumberedReceipt(recu, provisional, lignes, versements);
     // ...then his standing and the journal row, and the numbering lock, which
     // every cashier waits for, held from there to the commit: the number and
     // the date given to them all at once. Every statement raises when it

@@ -10,6 +10,8 @@
 #include "fees/accounts/StudentStanding.h"
 #include "platform/sql/AppError.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
@@ -180,6 +182,21 @@ int takeSequence()
     return counterValue();
 }
 
+// Calls a routine of the year database; nothing when the database has no
+// such routine (made before it existed): nothing was written then. Only the
+// routine called counts as missing: one missing inside it has already
+// written, and is raised as any failure.
+std::optional<SqlResult> callIfPresent(const QString& procedure, const QVariantList& values)
+{
+    try {
+        return year().run(QStringLiteral("CALL %1(%2)").arg(procedure, Placeholders(int(values.size()))), values);
+    } catch (const AppError& error) {
+        if (error.serverCode() == procedureMissing && error.message().contains(procedure))
+            return std::nullopt;
+        throw;
+    }
+}
+
 // Calls one of the year database's numbering procedures (the values of its
 // parameters but the last, which hands the sequence back with the call's
 // reply). Returns the sequence given, or nothing when the database has no
@@ -187,13 +204,10 @@ int takeSequence()
 std::optional<int> callNumbering(const QString& procedure, const QString& yy, QVariantList values)
 {
     values.append(QVariant(QMetaType::fromType<int>()));
-    SqlResult called;
+    std::optional<SqlResult> called;
     try {
-        called = year().run(QStringLiteral("CALL %1(%2)").arg(procedure, Placeholders(int(values.size()))), values);
+        called = callIfPresent(procedure, values);
     } catch (const AppError& error) {
-        // Only the routine called: one missing inside it has already written.
-        if (error.serverCode() == procedureMissing && error.message().contains(procedure))
-            return std::nullopt;
         if (error.serverCode() == duplicateKey)
             throwNumberTaken(receiptNumber(lastSequenceTaken(), yy), error);
         // The year's last number given: the procedure says so in our words.
@@ -201,7 +215,9 @@ std::optional<int> callNumbering(const QString& procedure, const QString& yy, QV
             throw AppError(PaymentErrors::Cancelled + error.message(), error.serverCode());
         throw;
     }
-    return called.isEmpty() ? lastSequenceTaken() : called.value(0, 0).toInt();
+    if (!called)
+        return std::nullopt;
+    return called->isEmpty() ? lastSequenceTaken() : called->value(0, 0).toInt();
 }
 
 bool hasJournalRow(const UnnumberedRows& rows)
@@ -292,6 +308,50 @@ QString numberStatementByStatement(const QString& yy, const QString& provisional
     return numero;
 }
 
+
+// The receipt's columns under its provisional number, in the order both the
+// program's INSERT and enregistrer_recu take them: number, net, amount, paid
+// already, balance, reduction, student, login, reference, bank.
+QVariantList receiptValues(const ReceiptToWrite& recu, const QString& provisional)
+{
+    const Cents solde =
+        ToCents(recu.netAPayer) - ToCents(recu.dejaVerse) - ToCents(recu.montant) - ToCents(recu.reduction);
+    const bool withBank = !recu.idBanque.isNull() && recu.idBanque.isValid();
+    // Without a reference, the receipt's own number, given with it.
+    const QString reference = recu.referenceBanque.trimmed().isEmpty() ? provisional : recu.referenceBanque;
+    return {provisional, FromCents(ToCents(recu.netAPayer)), FromCents(ToCents(recu.montant)),
+            FromCents(ToCents(recu.dejaVerse)), FromCents(solde), FromCents(ToCents(recu.reduction)),
+            recu.matricule, recu.login,
+            withBank ? QVariant(reference) : QVariant(QMetaType::fromType<QString>()),
+            withBank ? recu.idBanque : QVariant(QMetaType::fromType<int>())};
+}
+
+// An amount as the procedure reads it from its JSON: decimal text, exact.
+QString amountText(double amount)
+{
+    return QString::number(FromCents(ToCents(amount)), 'f', 2);
+}
+
+// The fee lines and payment rows as enregistrer_recu reads them: a JSON
+// array of arrays, in the columns' order, amounts as text.
+QString linesJson(const QList<TCRecu_Frais>& lignes)
+{
+    QJsonArray rows;
+    for (const TCRecu_Frais& ligne : lignes)
+        rows.append(QJsonArray{ligne.GetId_Frais_Niveau(), amountText(ligne.GetReduction()),
+                               amountText(ligne.GetMontant_Deja_Verse()), amountText(ligne.GetMontant_Du_Versement()),
+                               amountText(ligne.GetSolde())});
+    return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+}
+
+QString paymentRowsJson(const QList<TCVersement>& versements)
+{
+    QJsonArray rows;
+    for (const TCVersement& versement : versements)
+        rows.append(QJsonArray{versement.GetId_Tranche_Eleve(), amountText(versement.GetMontant())});
+    return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
 
 QString NumPens(const QString& annee)
@@ -378,26 +438,28 @@ QString ProvisionalReceiptNumber()
            + QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
-void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provisional)
+void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provisional,
+                            const QList<TCRecu_Frais>& lignes, const QList<TCVersement>& versements)
 {
-    Prefixed(PaymentErrors::Failed, [&] {
+    const QVariantList columns = receiptValues(recu, provisional);
+    const bool written = Prefixed(PaymentErrors::Failed, [&] {
         requireTransaction();
-        const Cents solde =
-            ToCents(recu.netAPayer) - ToCents(recu.dejaVerse) - ToCents(recu.montant) - ToCents(recu.reduction);
-        const bool withBank = !recu.idBanque.isNull() && recu.idBanque.isValid();
-        // Without a reference, the receipt's own number, given with it.
-        const QString reference = recu.referenceBanque.trimmed().isEmpty() ? provisional : recu.referenceBanque;
+        return callIfPresent(QStringLiteral("ecrire_recu"),
+                             QVariantList(columns) << linesJson(lignes) << paymentRowsJson(versements))
+            .has_value();
+    });
+    if (written)
+        return;
+    Prefixed(PaymentErrors::Failed, [&] {
         TransactionGuard::RequireWritten(year().run(
             QStringLiteral("INSERT INTO RECU (NUMERO, NET_A_PAYER, MONTANT_DU_VERSEMENT, MONTANT_DEJA_VERSE, "
-                           "SOLDE, MAT_ELEVE, LOGIN_UTILISATEUR, REDUCTION, NUMERO_QUITANCIER, ID_BANQUE, MARQUE) "
+                           "SOLDE, REDUCTION, MAT_ELEVE, LOGIN_UTILISATEUR, NUMERO_QUITANCIER, ID_BANQUE, MARQUE) "
                            "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM DUAL WHERE ")
                 + TransactionGuard::Condition,
-            {provisional, FromCents(ToCents(recu.netAPayer)), FromCents(ToCents(recu.montant)),
-             FromCents(ToCents(recu.dejaVerse)), FromCents(solde), recu.matricule, recu.login,
-             FromCents(ToCents(recu.reduction)),
-             withBank ? QVariant(reference) : QVariant(QMetaType::fromType<QString>()),
-             withBank ? recu.idBanque : QVariant(QMetaType::fromType<int>()), provisional}));
+            QVariantList(columns) << provisional));
     });
+    SaveRecuFrais(lignes);
+    SaveVersements(versements);
 }
 
 QString CompleteReceipt(const QString& annee, const QString& provisional, UnnumberedRows rows,
@@ -446,3 +508,4 @@ void UpdateReferenceBanqueRecu(const QString& NumeroRecu, const QString& NumeroQ
                    {NumeroQuitancier, Banque->GetID(), NumeroRecu});
     });
 }
+

@@ -59,11 +59,14 @@ struct ReceiptToWrite {
 QString ProvisionalReceiptNumber();
 
 // Inserts the receipt under its provisional number, with its bank (a bank
-// without a reference gets the receipt's own number) and no date yet, inside
-// the transaction or not at all. The provisional number stays with the
+// without a reference gets the receipt's own number) and no date yet, and its
+// fee lines and payment rows, inside the transaction or not at all: one call
+// of the year database's ecrire_recu (three statements where the database
+// predates it). The provisional number stays with the
 // receipt as its mark (recu.marque): the payment's own, by which the
 // workstation finds it again when the reply of its commit is lost.
-void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provisional);
+void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provisional,
+                            const QList<TCRecu_Frais>& lignes = {}, const QList<TCVersement>& versements = {});
 
 // What was written under a provisional number besides the receipt.
 struct UnnumberedRows {

@@ -59,7 +59,14 @@ protected:
     // through numeroter_recu.
     void dropPaymentEndingProcedure()
     {
+        dropReceiptWritingProcedure();
         year("DROP PROCEDURE IF EXISTS enregistrer_versement");
+    }
+    // A year database made before the procedure that writes a receipt with
+    // its rows: the program writes them in three statements.
+    void dropReceiptWritingProcedure()
+    {
+        year("DROP PROCEDURE IF EXISTS ecrire_recu");
         m_proceduresDropped = true;
     }
 

@@ -6,6 +6,7 @@
 #include "shell/admin/EnregUserU.h"
 #include "shell/admin/ListeUtilisateursU.h"
 #include "shell/admin/UserAccounts.h"
+#include "support/RowHolder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -291,6 +292,24 @@ TEST_F(UserAccountsFormTest, NewAccountIsCheckedThenSavedWithItsDigest)
     EXPECT_EQ(rows.text(1, "is_enseignant"), "1");
     EXPECT_EQ(journalLines(), QStringList({"admin | Ajout de l'utilisateur: abcd | Ajout",
                                            "admin | Ajout de l'utilisateur: MAT001 | Ajout"}));
+}
+
+// Desk B creates the same login (case aside) while desk A's save is under
+// way: B's row is not yet committed when A's checks read, and A's insert
+// waits on it until B commits. The key refuses A's account, and A reads the
+// form's own refusal alone, as its check would have said it.
+TEST_F(UserAccountsFormTest, ALoginCreatedAtAnotherDeskAtTheSameInstantIsRefusedWithTheFormsMessage)
+{
+    TEnregUser form("admin");
+    {
+        RowHolder otherDesk({{"INSERT INTO utilisateur (login, pass, nom) VALUES ('Abcd', SHA1('x'), 'Agent B')", {}}},
+                            std::chrono::milliseconds(1000), RowHolder::Ending::Commit);
+        enterAccount(&form, "abcd", "Agent A", "sixsix", "sixsix");
+    }
+    EXPECT_EQ(messageTexts(), QStringList{UserAccounts::LoginTakenMessage});
+    EXPECT_EQ(messages.last().kind, MessageKind::Error);
+    EXPECT_EQ(year("SELECT nom FROM utilisateur WHERE login = 'abcd'").column("nom"), QVariantList{"Agent B"});
+    EXPECT_EQ(journalLines(), QStringList());
 }
 
 TEST_F(UserAccountsFormTest, RenamingChangesOnlyTheName)

@@ -155,7 +155,10 @@ TEST_F(ManageClasseFormTest, DeletingAClassTakesItsDependentRowsInOneTransaction
     for (const char* code : {"6A", "6B"}) {
         year("INSERT INTO classe_lecon (code_classe) VALUES (?)", {code});
         year("INSERT INTO classe_matiere (classe, matiere) VALUES (?, 'MATHS')", {code});
-        year("INSERT INTO config_nb_devoir_seq (classe, matiere, sequence) VALUES (?, 'MATHS', 'S1')", {code});
+        const QVariant config =
+            year("INSERT INTO config_nb_devoir_seq (classe, matiere, sequence) VALUES (?, 'MATHS', 'S1')", {code})
+                .lastInsertId;
+        year("INSERT INTO proportion_devoirs (idconfig, intitule) VALUES (?, 'Devoir 1')", {config});
         year("INSERT INTO generation_matricule (level, code_entite) VALUES ('3', ?)", {code});
     }
     year("INSERT INTO generation_matricule (level, code_entite) VALUES ('2', '6A')");
@@ -169,7 +172,7 @@ TEST_F(ManageClasseFormTest, DeletingAClassTakesItsDependentRowsInOneTransaction
     EXPECT_EQ(lastMessage(), "Confirmez-vous cette suppression ?");
 
     EXPECT_EQ(year("SELECT code FROM classe").column("code"), QVariantList({"6B"}));
-    for (const char* table : {"classe_lecon", "classe_matiere", "config_nb_devoir_seq"})
+    for (const char* table : {"classe_lecon", "classe_matiere", "config_nb_devoir_seq", "proportion_devoirs"})
         EXPECT_EQ(count(table), 1) << table;
     EXPECT_EQ(year("SELECT CONCAT(level, code_entite) AS scope FROM generation_matricule ORDER BY id").column("scope"),
               QVariantList({"36B", "26A"}))

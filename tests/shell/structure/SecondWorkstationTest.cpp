@@ -78,7 +78,7 @@ TEST_F(SecondWorkstationTest, ADeletionCheckedBeforeConfirmingIsCheckedAgainUnde
     const RecordAsRead classe = AsListed(ManageClasse("admin").List(ManageClasse::Critere::Code, {}, {}, {}, {}),
                                          "code", "5A", ManageClasse::Listed);
     addEleve("E1", "5A", "M", true);
-    EXPECT_FALSE(ManageClasse("admin").Delete(classe));
+    EXPECT_EQ(ManageClasse("admin").Delete(classe), ManageClasse::StudentsEnrolledMessage);
 
     EXPECT_EQ(ManageBanque("admin").CheckDelete(idBanque), ManageBanque::DeleteRefusal::None);
     const RecordAsRead banque =

@@ -243,6 +243,35 @@ TEST_F(CandidaturesExamenTest, CardSavesTheCodesOfTheChoicesAndWithdrawalDeletes
 
 // The card stays open after a failed save, as a new candidacy still: its next
 // Valider saves it.
+// Another desk entered the student for the same exam while this card was
+// open on no candidacy: the database's key refuses the second, and the card
+// tells it in its own words; the other desk's card stays as it saved it.
+TEST_F(CandidaturesExamenTest, ACandidacyEnteredAtAnotherDeskMeanwhileIsRefusedWithTheCardsMessage)
+{
+    addStudent({"12A001", "AWA", "Marie", "6A", "F", "1"});
+    form = TParamCandidatExamenForm::Create(nullptr, session);
+    ASSERT_TRUE(form);
+    bool opened = false;
+    SetModalFormHandler([&](QDialog& shown) {
+        if (auto* card = qobject_cast<TFormSaisiFicheCandidatureExamen*>(&shown)) {
+            opened = true;
+            candidacy("12A001", bac, c, "I");
+            card->BitBtn1->click();
+        }
+        return 0;
+    });
+    highlight("12A001");
+    form->BitBtnEditeFiche->click();
+    ASSERT_TRUE(opened);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last().text, "Cet élève est déjà candidat à cet examen.");
+    const SqlResult row = rowsOf("12A001");
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row.value("num_serie").toInt(), c);
+    EXPECT_EQ(row.text("eps"), "I");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+}
+
 TEST_F(CandidaturesExamenTest, ACardWhoseSaveFailedSavesOnTheNextValider)
 {
     addStudent({"12A001", "AWA", "Marie", "6A", "F", "1"});

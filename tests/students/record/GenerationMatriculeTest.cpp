@@ -1,4 +1,5 @@
 #include "data/MarkedSave.h"
+#include "platform/sql/AppError.h"
 #include "data/entities/UniteCParamMatricule.h"
 #include "students/record/GenerationMatricule.h"
 #include "students/StudentFixture.h"
@@ -79,6 +80,53 @@ TEST_F(GenerationMatriculeTest, SavingAClassFormatTwiceKeepsOneRowForTheScope)
     EXPECT_EQ(form->Prefixe.value->text(), "LYC");
     EXPECT_EQ(form->Suffixe.max->value(), 5);
     EXPECT_TRUE(form->EditExemple->text().startsWith("LYC"));
+}
+
+// A section's, a level's or a class's format, its form open while another
+// desk stores a format for the same scope, or deletes the scope's record:
+// nothing is written over the other desk's prefix, nor for a record gone.
+TEST_F(GenerationMatriculeTest, AScopesFormatIsNotSavedOverAnotherDesksNorForARecordDeletedMeanwhile)
+{
+    const struct {
+        const char* level;
+        const char* code;
+        const char* deletion;
+        QString gone;
+    } scopes[] = {
+        {"1", "FR", "DELETE FROM section WHERE code = 'FR'", "Cette section n'existe plus"},
+        {"2", "6E", "DELETE FROM niveau WHERE code = '6E'", "Ce niveau n'existe plus"},
+        {"3", "6A", "DELETE FROM classe WHERE code = '6A'", "Cette classe n'existe plus"},
+    };
+    for (const auto& scope : scopes) {
+        SCOPED_TRACE(scope.level);
+        const TCParamMatricule format(QStringLiteral("A"), 0, 0, QStringLiteral("0"), QStringLiteral("#"), 0, 0,
+                                      QStringLiteral("0"), QStringLiteral("*"), 3, 3, QStringLiteral("0"),
+                                      QStringLiteral("0"), scope.level, scope.code);
+        const struct {
+            QString statement;  // the other desk's
+            QVariantList values;
+            QString told;
+            QString stored;     // the prefixes of the scope's formats afterwards
+        } meanwhile[] = {
+            {"INSERT INTO generation_matricule (prefixe, level, code_entite) VALUES ('B', ?, ?)",
+             {scope.level, scope.code}, GenerationMatricule::FormatChangedElsewhere, "B"},
+            {scope.deletion, {}, scope.gone, ""},
+        };
+        for (const auto& other : meanwhile) {
+            const std::optional<RecordAsRead> lu = GenerationMatricule::FormatLu(scope.level, scope.code);
+            ASSERT_TRUE(lu.has_value());
+            year(other.statement, other.values);
+            try {
+                GenerationMatricule::Enregistrer(session.Login, format, lu);
+                ADD_FAILURE() << "saved";
+            } catch (const AppError& error) {
+                EXPECT_TRUE(error.message().startsWith(other.told)) << error.message().toStdString();
+            }
+            EXPECT_EQ(year("SELECT IFNULL(GROUP_CONCAT(prefixe), '') AS p FROM generation_matricule").text("p"),
+                      other.stored);
+            year("DELETE FROM generation_matricule");
+        }
+    }
 }
 
 // The network fails after the new format's commit reached the server: the

@@ -132,7 +132,7 @@ TEST_F(DoPaymentTest, FailureClearsTheNumberAndCarriesThePrefix)
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 0);
 }
 
-TEST_F(DoPaymentTest, ASaveAsksTheServerEightStatementsAtMostAndReadsNothingTwice)
+TEST_F(DoPaymentTest, ASaveAsksTheServerSixStatementsAtMostAndReadsNothingTwice)
 {
     // Every statement of a save is a round trip the cashier waits for, and
     // the checks run inside it. The heaviest save: through a bank, paying him
@@ -149,11 +149,55 @@ TEST_F(DoPaymentTest, ASaveAsksTheServerEightStatementsAtMostAndReadsNothingTwic
     SqlRunner::SetStatementObserver({});
     ASSERT_EQ(receipt.outcome, PaymentReceipt::Outcome::Recorded);
     EXPECT_TRUE(receipt.enRegle);
-    EXPECT_LE(sent.size(), 8) << sent.join("\n").toStdString();
+    EXPECT_LE(sent.size(), 6) << sent.join("\n").toStdString();
     EXPECT_EQ(sent.filter(QRegularExpression("\\b(FROM|JOIN) eleve\\b", QRegularExpression::CaseInsensitiveOption))
                   .size(),
               1)
         << "his row is read by its lock alone";
+}
+
+TEST_F(DoPaymentTest, AReceiptWrittenInOneCallHoldsWhatTheProgramsOwnStatementsWrite)
+{
+    // The same payment for two students owing the same, through a bank, in
+    // cents: through the year's procedure, then through the statements of a
+    // database made before it.
+    addStudent("E002", "BELLA");
+    owe("E002", b);
+    owe("E002", a);
+    addBank(2, "BICEC");
+    const TCBanque bicec(2, "BICEC");
+    const auto payFor = [&](const QString& mat) {
+        PaymentRequest payment = request(mat, 22500.75, ids({a, b}));
+        payment.banque = &bicec;
+        payment.referenceBanque = "VR-9";
+        return RecordPaymentInTransaction(payment);
+    };
+    const auto written = [&](const QString& numero) {
+        return year("SELECT CONCAT_WS('|', net_a_payer, reduction, montant_deja_verse, montant_du_versement, solde, "
+                    "login_utilisateur, etat, numero_quitancier, id_banque, marque IS NOT NULL) AS r "
+                    "FROM recu WHERE numero = ?",
+                    {numero})
+                   .text("r")
+               + " / "
+               + year("SELECT GROUP_CONCAT(CONCAT_WS('|', id_frais_niveau, reduction, montant_deja_verse, "
+                      "montant_du_versement, solde) ORDER BY id_frais_niveau SEPARATOR ', ') AS r "
+                      "FROM recu_frais WHERE numero_recu = ?",
+                      {numero})
+                     .text("r")
+               + " / "
+               + year("SELECT GROUP_CONCAT(CONCAT_WS('|', T.id_frais, T.ordre, V.montant) ORDER BY T.id_frais, T.ordre "
+                      "SEPARATOR ', ') AS r FROM versement V "
+                      "INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve "
+                      "INNER JOIN tranche T ON T.id = TE.id_tranche WHERE V.numero_recu = ?",
+                      {numero})
+                     .text("r");
+    };
+    const QString inOneCall = written(payFor("E001").numero);
+    dropReceiptWritingProcedure();
+    EXPECT_EQ(written(payFor("E002").numero), inOneCall);
+    EXPECT_TRUE(inOneCall.contains("22500.75|")) << inOneCall.toStdString();
+    EXPECT_TRUE(inOneCall.contains("|2500.75")) << inOneCall.toStdString();
+    EXPECT_TRUE(inOneCall.contains("VR-9|2|1")) << inOneCall.toStdString();
 }
 
 } // namespace

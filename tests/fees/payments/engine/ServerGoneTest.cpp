@@ -100,7 +100,7 @@ TEST_F(ServerGoneTest, PaymentWhoseSessionIsLostMidwaySavesNothingAndTheNextOneI
     const QString yearSession = sessionId(dataModule->Year());
     bool killed = false;
     SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList&, const QVariantMap&) {
-        if (!killed && sql.startsWith("INSERT INTO RECU_FRAIS", Qt::CaseInsensitive)) {
+        if (!killed && sql.startsWith("CALL enregistrer_versement", Qt::CaseInsensitive)) {
             killed = true;
             TestServer::instance().exec("KILL CONNECTION " + yearSession);
         }
@@ -135,7 +135,7 @@ TEST_F(ServerGoneTest, PaymentWhoseReplyIsLostIsReportedAsTheServerHoldsIt)
         bool committed;
     } cases[] = {
         {"CALL enregistrer_versement", true},
-        {"INSERT INTO Versement", false},
+        {"CALL ecrire_recu", false},
     };
     int receipts = 1;
     int paid = 1000;
@@ -198,7 +198,7 @@ TEST_F(ServerGoneTest, PaymentWaitingForAnotherWorkstationEndsInTheFrenchMessage
 }
 
 // A workstation that vanishes in the middle of a payment, its connection
-// left open (the relay passes the receipt's INSERT, then nothing): its
+// left open (the relay passes the call writing the receipt, then nothing): its
 // cashier is told after the silent server's wait, and the server ends the
 // transaction after a minute of silence, so that another desk can pay for
 // the student then, not hours later.
@@ -207,7 +207,7 @@ TEST_F(ServerGoneTest, ATransactionWhoseWorkstationFellSilentIsEndedByTheServerW
     SetLockWaitSeconds(2);
     auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
     const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
-    relay->stallAfterStatement("INSERT INTO RECU (");
+    relay->stallAfterStatement("CALL ecrire_recu");
     QElapsedTimer sinceSilence;
     sinceSilence.start();
     EXPECT_THROW(RecordPaymentInTransaction(request("E001", 1000, ids({fee}))), AppError);
