@@ -54,20 +54,25 @@ void keepReceiptNumbersTaken()
 
 } // namespace
 
-MarkedSaveOutcome DeleteStudents(const QString& Login, const QStringList& Matricules, const QString& mark)
+MarkedSaveOutcome DeleteStudents(const QString& Login, const QList<StudentAsListed>& students, const QString& mark)
 {
+    QStringList Matricules;
+    for (const StudentAsListed& student : students)
+        Matricules.append(student.matricule);
     const MarkedSaveRequest request{
         mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("suppression_eleves"),
         QStringLiteral("Avant de la refaire, cherchez ces élèves dans Scolarité > Elève > Consulter.")};
     try {
         return RunMarkedSave(request, [&] {
-            // Each student still there: one deleted at another desk since is
-            // neither deleted nor journalled twice.
+            // Each student still there as listed: one deleted at another desk
+            // since is neither deleted nor journalled twice, one renamed or
+            // moved there is not deleted under what the user saw.
             GuardedWrite guard(Write::StudentsDeletion, Login);
-            QStringList inLockOrder = Matricules;
-            inLockOrder.sort();
-            for (const QString& matricule : std::as_const(inLockOrder))
-                guard.NamingLocked(SchoolRecord::Student(matricule));
+            QList<StudentAsListed> inLockOrder = students;
+            std::sort(inLockOrder.begin(), inLockOrder.end(),
+                      [](const StudentAsListed& a, const StudentAsListed& b) { return a.matricule < b.matricule; });
+            for (const StudentAsListed& student : std::as_const(inLockOrder))
+                guard.Replacing(student.AsRead());
             guard.Enter();
             keepReceiptNumbersTaken();
             for (const QString& matricule : Matricules)

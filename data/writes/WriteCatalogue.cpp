@@ -187,7 +187,8 @@ const QList<WriteEntry>& Entries()
         {Write::FormerStudentEnrolment, QStringLiteral("Inscription d'anciens élèves"), {formerStudent}, {}, {},
          {studentClass}},
         {Write::StudentsDeletion, QStringLiteral("Suppression d'une liste d'élèves"), {SessionRights::StudentDeletion},
-         {}, {}, {QStringLiteral("chaque élève de la liste, toujours là")}},
+         {}, {QStringLiteral("chaque élève, son nom et sa classe tels que la liste les montrait")},
+         {QStringLiteral("chaque élève de la liste, toujours là")}, true},
         // A group is made under the right to add students, and changed under
         // the right to change them.
         {Write::StudentGroupCreation, QStringLiteral("Nouveau groupe d'élèves"), {newStudent}, {}, {}, {}},

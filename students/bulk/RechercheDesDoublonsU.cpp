@@ -144,7 +144,7 @@ QString TRechercheDesDoublons::matriculeAt(int ligne) const
     return ligne >= 1 && ligne <= m_lignes.size() ? m_lignes[ligne - 1].value(0).trimmed() : QString();
 }
 
-QStringList TRechercheDesDoublons::selectedMatricules() const
+QList<StudentAsListed> TRechercheDesDoublons::selectedStudents() const
 {
     QList<int> rows;
     for (const QModelIndex& index : StringGridDoublons->selectionModel()->selectedRows())
@@ -152,11 +152,11 @@ QStringList TRechercheDesDoublons::selectedMatricules() const
     if (rows.isEmpty())
         rows.append(LigneSelectionnee - 1);
     std::sort(rows.begin(), rows.end());
-    QStringList matricules;
+    QList<StudentAsListed> students;
     for (int row : rows)
         if (const QString mat = matriculeAt(row + 1); !mat.isEmpty())
-            matricules.append(mat);
-    return matricules;
+            students.append({mat, m_lignes[row].value(1), m_lignes[row].value(5)});
+    return students;
 }
 
 void TRechercheDesDoublons::ModifierMenuItemClick()
@@ -191,11 +191,14 @@ void TRechercheDesDoublons::SupprimerMenuItemClick()
         return;
     }
     try {
-        const QStringList matricules = selectedMatricules();
-        const MarkedSaveOutcome outcome = DeleteStudents(m_session.Login, matricules, m_mark.For(matricules.join(',')));
+        const QList<StudentAsListed> students = selectedStudents();
+        QStringList matricules;
+        for (const StudentAsListed& student : students)
+            matricules.append(student.matricule);
+        const MarkedSaveOutcome outcome = DeleteStudents(m_session.Login, students, m_mark.For(matricules.join(',')));
         m_mark.Saved();
         PlaySuccessSound();
-        TellStoredDespiteLostReply(outcome, StudentsDeleted(int(matricules.size())), this);
+        TellStoredDespiteLostReply(outcome, StudentsDeleted(int(students.size())), this);
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
     }

@@ -2,6 +2,7 @@
 
 #include "students/bulk/DoublonsEleves.h"
 #include "data/PendingSaveMark.h"
+#include "data/writes/StudentAsListed.h"
 #include "students/record/StudentSession.h"
 
 #include <QDialog>
@@ -60,7 +61,7 @@ private:
     void buildForm();
     void buildMenu();
     QString matriculeAt(int ligne) const;
-    QStringList selectedMatricules() const;
+    QList<StudentAsListed> selectedStudents() const;
 
     StudentSession m_session;
     PendingSaveMark m_mark;  // the deletion asked, until it is stored

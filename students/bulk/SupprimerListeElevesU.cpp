@@ -168,13 +168,15 @@ void TFormSupprimerListeEleves::resetGrid()
 void TFormSupprimerListeEleves::RefreshGrid()
 {
     resetGrid();
+    m_eleves.clear();
     const auto classe = Entity::CurrentObject<TCClasse>(ComboBoxClasse);
     if (!classe)
         return;
     const auto recherche = ComboBoxRecherche->currentIndex() == 1 ? SupprimerListeEleves::Recherche::NomsEtPrenoms
                                                                    : SupprimerListeEleves::Recherche::Matricule;
-    const QList<EleveASupprimer> eleves =
+    m_eleves =
         SupprimerListeEleves::Liste(classe->GetCode(), recherche, EditRecherche->text(), CheckBox1->isChecked());
+    const QList<EleveASupprimer>& eleves = m_eleves;
     if (!eleves.isEmpty())
         StringGridDoublons->setRowCount(int(eleves.size()));
     for (int row = 0; row < eleves.size(); ++row) {
@@ -184,27 +186,28 @@ void TFormSupprimerListeEleves::RefreshGrid()
     }
 }
 
-QStringList TFormSupprimerListeEleves::SelectedMatricules() const
+QList<StudentAsListed> TFormSupprimerListeEleves::SelectedStudents() const
 {
     QList<int> rows;
     for (const QModelIndex& index : StringGridDoublons->selectionModel()->selectedRows())
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
-    QStringList matricules;
+    QList<StudentAsListed> students;
+    // The empty row of an empty list holds no student.
     for (int row : rows) {
-        const QTableWidgetItem* item = StringGridDoublons->item(row, 0);
-        // The empty row of an empty list holds no student.
-        if (item && !item->text().trimmed().isEmpty())
-            matricules.append(item->text().trimmed());
+        if (row >= 0 && row < m_eleves.size()) {
+            const EleveASupprimer& eleve = m_eleves.at(row);
+            students.append({eleve.matricule, eleve.nomPrenom, eleve.classe});
+        }
     }
-    return matricules;
+    return students;
 }
 
 void TFormSupprimerListeEleves::ButtonImprimerClick()
 {
-    const QStringList matricules = SelectedMatricules();
+    const QList<StudentAsListed> students = SelectedStudents();
     // Nothing to delete must not journal a deletion.
-    if (matricules.isEmpty()) {
+    if (students.isEmpty()) {
         RefuseInput(QStringLiteral("Aucun élève sélectionné."), MessageKind::Warning, this);
         return;
     }
@@ -215,10 +218,13 @@ void TFormSupprimerListeEleves::ButtonImprimerClick()
         return;
     }
     try {
-        const MarkedSaveOutcome outcome = DeleteStudents(m_session.Login, matricules, m_mark.For(matricules.join(',')));
+        QStringList matricules;
+        for (const StudentAsListed& student : students)
+            matricules.append(student.matricule);
+        const MarkedSaveOutcome outcome = DeleteStudents(m_session.Login, students, m_mark.For(matricules.join(',')));
         m_mark.Saved();
         PlaySuccessSound();
-        TellStoredDespiteLostReply(outcome, StudentsDeleted(int(matricules.size())), this);
+        TellStoredDespiteLostReply(outcome, StudentsDeleted(int(students.size())), this);
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/PendingSaveMark.h"
+#include "data/writes/StudentAsListed.h"
+#include "students/bulk/SupprimerListeEleves.h"
 #include "students/record/StudentSession.h"
 
 #include <QDialog>
@@ -44,8 +46,8 @@ public:
     void ButtonImprimerClick();
     void BoutonFermerClick();
 
-    // The matricules of the selected rows, in list order.
-    QStringList SelectedMatricules() const;
+    // The students of the selected rows as listed, in list order.
+    QList<StudentAsListed> SelectedStudents() const;
 
 private:
     void buildForm();
@@ -53,4 +55,5 @@ private:
 
     StudentSession m_session;
     PendingSaveMark m_mark;  // the deletion asked, until it is stored
+    QList<EleveASupprimer> m_eleves;  // as the grid shows them, row by row
 };

@@ -3,6 +3,7 @@
 #include "data/LostReplyOutcome.h"
 #include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
+#include "support/WriteFixtures.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(DeleteStudentsTest, DeletesEveryRowOfTheListedStudentsAndJournalsThem)
     addStudent("E003");
     ASSERT_EQ(rowsOf("E001"), rowsPerStudent);
 
-    DeleteStudents("admin", {"E001", "E'002"});
+    DeleteStudents("admin", WriteFixtures::StudentsAsListed({"E001", "E'002"}));
 
     EXPECT_EQ(rowsOf("E001"), 0);
     EXPECT_EQ(rowsOf("E'002"), 0);
@@ -100,21 +101,21 @@ TEST_F(DeleteStudentsTest, TheNumbersOfDeletedReceiptsAreNeverGivenAgain)
     addStudent("E001");
     year("INSERT INTO recu (numero, mat_eleve) VALUES ('00009/12', 'E001'), ('00004/12', 'E001')");
     year("INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 5)");
-    DeleteStudents("admin", {"E001"});
+    DeleteStudents("admin", WriteFixtures::StudentsAsListed({"E001"}));
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 0);
     EXPECT_EQ(year("SELECT dernier_numero FROM compteur_recu").value("dernier_numero").toInt(), 9);
     // A counter already past them stays where it is.
     addStudent("E002");
     year("UPDATE compteur_recu SET dernier_numero = 20");
     year("INSERT INTO recu (numero, mat_eleve) VALUES ('00012/12', 'E002')");
-    DeleteStudents("admin", {"E002"});
+    DeleteStudents("admin", WriteFixtures::StudentsAsListed({"E002"}));
     EXPECT_EQ(year("SELECT dernier_numero FROM compteur_recu").value("dernier_numero").toInt(), 20);
 }
 
 TEST_F(DeleteStudentsTest, EmptyListStillJournalsAnEmptyDeletion)
 {
     addStudent("E001");
-    DeleteStudents("admin", {});
+    DeleteStudents("admin", WriteFixtures::StudentsAsListed({}));
     EXPECT_EQ(rowsOf("E001"), rowsPerStudent);
     ASSERT_EQ(journal().size(), 1);
     EXPECT_EQ(journal().text(0, "libelle"), QStringLiteral("Suppression des élèves : []"));
@@ -128,7 +129,7 @@ TEST_F(DeleteStudentsTest, AFailureOnTheSecondStudentLeavesBothInPlace)
          "BEGIN IF OLD.mat = 'E002' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'suppression refusee'; "
          "END IF; END");
     try {
-        DeleteStudents("admin", {"E001", "E002"});
+        DeleteStudents("admin", WriteFixtures::StudentsAsListed({"E001", "E002"}));
         FAIL() << "the deletion should fail";
     } catch (const AppError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Une erreur est survenue. Opération annulée.\r\nsuppression refusee"))
@@ -151,7 +152,7 @@ TEST_F(DeleteStudentsTest, ADeletionTheServerMayHaveDoneIsNotToldCancelled)
     relay->cutAfterCommit(MariaDbRelay::AfterCut::RefuseConnections);
     const QString mark = LostReplyOutcome::NewMark();
     try {
-        DeleteStudents("admin", {"E001"}, mark);
+        DeleteStudents("admin", WriteFixtures::StudentsAsListed({"E001"}), mark);
         FAIL() << "the outcome cannot be known";
     } catch (const AppError& e) {
         EXPECT_TRUE(e.message().contains("a peut-être été enregistrée")) << e.message().toStdString();
@@ -159,7 +160,7 @@ TEST_F(DeleteStudentsTest, ADeletionTheServerMayHaveDoneIsNotToldCancelled)
         EXPECT_FALSE(e.message().contains("annulée")) << e.message().toStdString();
     }
     relay->acceptConnections();
-    EXPECT_EQ(DeleteStudents("admin", {"E001"}, mark).how, MarkedSaveOutcome::How::SavedBefore);
+    EXPECT_EQ(DeleteStudents("admin", WriteFixtures::StudentsAsListed({"E001"}), mark).how, MarkedSaveOutcome::How::SavedBefore);
     EXPECT_EQ(rowsOf("E001"), 0);
     EXPECT_EQ(journal().size(), 1);
 }

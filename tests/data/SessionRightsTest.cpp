@@ -7,6 +7,7 @@
 #include "fees/payments/engine/VersementParGroupe.h"
 #include "students/record/ModificationEleve.h"
 #include "support/RefusalOf.h"
+#include "support/WriteFixtures.h"
 
 #include <functional>
 
@@ -65,7 +66,7 @@ TEST_F(SessionRightsTest, ARightWithdrawnOrAnAccountDeactivatedSinceLoginStopsTh
         eleve.Nom = "ABENA-MBALLA";
         eleve.Enregistrer(Cashier, "Modification");
     };
-    const auto deletion = [&] { DeleteStudents(Cashier, {"E001"}); };
+    const auto deletion = [&] { DeleteStudents(Cashier, WriteFixtures::StudentsAsListed({"E001"})); };
     // The group payment form read its members and their fees when it opened.
     const int groupe = year("INSERT INTO groupeeleve (nom_groupeeleve) VALUES ('Fratrie')").lastInsertId.toInt();
     year("UPDATE eleve SET id_groupeeleve = ?", {groupe});

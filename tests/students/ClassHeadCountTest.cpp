@@ -8,6 +8,7 @@
 #include "students/record/ConsultationEleves.h"
 #include "students/record/NouvelEleve.h"
 #include "support/TestServer.h"
+#include "support/WriteFixtures.h"
 
 #include <QFile>
 
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ClassHeadCountTest, ABulkDeletionLowersTheCountsOfItsActiveStudentsClasses)
 {
-    DeleteStudents("secretaire", {"12A001", "12A004", "12B001"});
+    DeleteStudents("secretaire", WriteFixtures::StudentsAsListed({"12A001", "12A004", "12B001"}));
     EXPECT_EQ(stored(), "5A=0 6A=2 6B=0");
     EXPECT_EQ(stored(), active());
 }
@@ -133,7 +134,7 @@ TEST_F(ClassHeadCountTest, ABulkDeletionLowersTheCountsOfItsActiveStudentsClasse
 TEST_F(ClassHeadCountTest, AFailedWriteLeavesTheCountsAsTheyWere)
 {
     refuseInserts("journal");
-    EXPECT_THROW(DeleteStudents("secretaire", {"12A001", "12B001"}), AppError);
+    EXPECT_THROW(DeleteStudents("secretaire", WriteFixtures::StudentsAsListed({"12A001", "12B001"})), AppError);
     EXPECT_THROW(ConsultationEleves::Supprimer("secretaire", "12A002", "BELLA", "Anne", "6A"), AppError);
     EXPECT_EQ(stored(), "5A=0 6A=3 6B=1");
 }

@@ -195,9 +195,12 @@ WriteFixture studentsDeletion()
                 year(QStringLiteral("INSERT INTO personne (mat, nom, pnom, typ) VALUES ('E002', 'BELLA', 'Anne', 'élève')"),
                      {});
                 year(QStringLiteral("INSERT INTO eleve (mat, idclasse) VALUES ('E002', '6EA')"), {});
-                return [] { DeleteStudents(Clerk, {QStringLiteral("E002"), QStringLiteral("E001")}); };
+                const QList<StudentAsListed> listed = StudentsAsListed({QStringLiteral("E002"), QStringLiteral("E001")});
+                return [listed] { DeleteStudents(Clerk, listed); };
             },
-            {},
+            {{QStringLiteral("un élève de la liste renommé"),
+              [](const YearSql& year) { year(QStringLiteral("UPDATE personne SET nom = 'BELLA-NGO' WHERE mat = 'E002'"), {}); },
+              ChangedSinceListed}},
             {{QStringLiteral("un élève de la liste déjà supprimé"),
               [](const YearSql& year) { year(QStringLiteral("DELETE FROM eleve WHERE mat = 'E002'"), {}); },
               QStringLiteral("Cet élève n'existe plus")}}};

@@ -3,6 +3,7 @@
 #include "support/StructureWriteFixtures.h"
 
 #include "data/DataTransaction.h"
+#include "data/KVDataModuleU.h"
 #include "data/UserSession.h"
 #include "data/entities/UnitCMotifReduction.h"
 #include "data/entities/UniteCBanque.h"
@@ -444,6 +445,20 @@ RecordAsRead AsListed(const SqlResult& list, const QString& keyField, const QVar
             return listed(row);
     }
     throw AppError(QStringLiteral("La liste ne montre pas l'enregistrement à supprimer."));
+}
+
+QList<StudentAsListed> StudentsAsListed(const QStringList& matricules)
+{
+    QList<StudentAsListed> students;
+    for (const QString& matricule : matricules) {
+        const SqlResult row = KVDataModule->Year().run(
+            QStringLiteral("SELECT TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom))) AS nomp, E.idclasse "
+                           "FROM eleve E JOIN personne P ON P.mat = E.mat WHERE E.mat = ?"),
+            {matricule});
+        students.append({matricule, row.isEmpty() ? QString() : row.text(0, QStringLiteral("nomp")),
+                         row.isEmpty() ? QString() : row.text(0, QStringLiteral("idclasse"))});
+    }
+    return students;
 }
 
 void LoadSchool(const YearSql& year)

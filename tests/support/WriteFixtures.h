@@ -2,6 +2,7 @@
 
 #include "data/RecordAsRead.h"
 #include "data/UserSession.h"
+#include "data/writes/StudentAsListed.h"
 #include "data/writes/WriteCatalogue.h"
 #include "platform/sql/SqlResult.h"
 
@@ -47,6 +48,10 @@ inline UserSession Desk(const QString& right)
 // `key`, read as the form reads it for a deletion (`listed`).
 RecordAsRead AsListed(const SqlResult& list, const QString& keyField, const QVariant& key,
                       RecordAsRead (*listed)(const SqlRow&));
+
+// The students as a list shows them now (one gone shows nothing but his
+// matricule), for their deletion.
+QList<StudentAsListed> StudentsAsListed(const QStringList& matricules);
 
 // One section, level 6E with class 6EA and student E001 (ABENA Jean); fees
 // 1 "Pension" (on 6E, owed by E001, collectable by the clerk), 2 "Tenue" (on

@@ -172,6 +172,26 @@ TEST_F(SupprimerListeElevesTest, AFailedDeletionKeepsTheWholeSelection)
     EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
 }
 
+// A student of the selection renamed at another desk since the list showed
+// him: nobody is deleted, the user is told which, and the list shows him as
+// stored.
+TEST_F(SupprimerListeElevesTest, AStudentRenamedElsewhereSinceListedStopsTheDeletion)
+{
+    open();
+    selectRows(0, 1);
+    year("UPDATE personne SET nom = 'BNOM-BIS' WHERE mat = '12A00B'");
+    messages.clear();
+    form->ButtonImprimerClick();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1].kind, MessageKind::Error);
+    EXPECT_TRUE(messages[1].text.contains(
+        "Un autre poste a modifié l'élève 12A00B depuis l'affichage de la liste : rien n'a été supprimé."))
+        << messages[1].text.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE mat IN ('12A00A', '12A00B')"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+    EXPECT_TRUE(column(1).contains("BNOM-BIS Jean"));
+}
+
 TEST_F(SupprimerListeElevesTest, ASectionWithoutLevelsEmptiesTheCascade)
 {
     year("INSERT INTO section (code, libelle, id_langue) SELECT 'ZZ', 'Vide', id_langue FROM section");
