@@ -66,6 +66,20 @@ RecordAsRead RecordAsRead::AsShown(const RecordLock& record, const QStringList& 
     return RecordAsRead(record, columns, changedMessage, {}, values);
 }
 
+RecordAsRead RecordAsRead::Listed(const RecordLock& record, const QStringList& columns, const QString& subject,
+                                  const SqlRow& row, const QStringList& fields)
+{
+    QVariantList values;
+    for (qsizetype column = 0; column < columns.size(); ++column) {
+        const QString field = fields.isEmpty() ? columns.at(column) : fields.at(column);
+        // A field the list lacks would refuse every deletion: a fault of the program, said as such.
+        if (!row.contains(field))
+            throw AppError(QStringLiteral("La liste ne montre pas la colonne ") + field);
+        values.append(row.value(field));
+    }
+    return AsShown(record, columns, ChangedBeforeDeletion(subject), values);
+}
+
 RecordAsRead RecordAsRead::Read(const RecordLock& record, const QStringList& columns, const QString& changedMessage)
 {
     std::optional<RecordAsRead> read = Find(record, columns, changedMessage);
@@ -92,10 +106,29 @@ void RecordAsRead::LockUnchanged() const
         throw RecordChangedElsewhere(m_changedMessage);
 }
 
+namespace {
+
+// One rule for every write refused over another desk's change: what changed,
+// since when, that nothing was done, and what the user sees now.
+QString changedSince(const QString& subject, const QString& since, const QString& nothingDone,
+                     const QString& shownNow)
+{
+    return QStringLiteral("Un autre poste a modifié ") + subject + QStringLiteral(" depuis ") + since
+           + QStringLiteral(" : rien n'a été ") + nothingDone + QStringLiteral(".\r\n") + shownNow;
+}
+
+} // namespace
+
 QString RecordAsRead::ChangedElsewhere(const QString& subject)
 {
-    return QStringLiteral("Un autre poste a modifié ") + subject
-           + QStringLiteral(" depuis l'ouverture de la fiche : rien n'a été enregistré.\r\n"
-                            "La fiche montre maintenant ses valeurs enregistrées, vos propres saisies "
-                            "conservées ; vérifiez-la puis enregistrez de nouveau.");
+    return changedSince(subject, QStringLiteral("l'ouverture de la fiche"), QStringLiteral("enregistré"),
+                        QStringLiteral("La fiche montre maintenant ses valeurs enregistrées, vos propres saisies "
+                                       "conservées ; vérifiez-la puis enregistrez de nouveau."));
+}
+
+QString RecordAsRead::ChangedBeforeDeletion(const QString& subject)
+{
+    return changedSince(subject, QStringLiteral("l'affichage de la liste"), QStringLiteral("supprimé"),
+                        QStringLiteral("La liste montre maintenant ce qui est enregistré ; vérifiez-le puis "
+                                       "supprimez de nouveau si besoin."));
 }

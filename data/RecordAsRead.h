@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RecordLock.h"
+#include "platform/sql/SqlResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,12 @@ public:
     // a change asked from the list itself.
     static RecordAsRead AsShown(const RecordLock& record, const QStringList& columns, const QString& changedMessage,
                                 const QVariantList& values);
+    // The record as a row of its list showed it, for its deletion from that
+    // list: its `columns` against the row's `fields` of the same place (the
+    // same names when `fields` is empty). Another desk's change since is told
+    // by ChangedBeforeDeletion(subject).
+    static RecordAsRead Listed(const RecordLock& record, const QStringList& columns, const QString& subject,
+                               const SqlRow& row, const QStringList& fields = {});
     // The same, raising AppError(record.goneMessage) when the record is gone.
     static RecordAsRead Read(const RecordLock& record, const QStringList& columns, const QString& changedMessage);
 
@@ -56,6 +63,9 @@ public:
     // "Un autre poste a modifié cette classe depuis l'ouverture de la fiche :
     // rien n'a été enregistré." and how the form goes on, from "cette classe".
     static QString ChangedElsewhere(const QString& subject);
+    // The same for a deletion: "Un autre poste a modifié cette classe depuis
+    // l'affichage de la liste : rien n'a été supprimé." and how the list goes on.
+    static QString ChangedBeforeDeletion(const QString& subject);
 
 private:
     RecordAsRead(RecordLock record, QStringList columns, QString changedMessage, QVariantList columnValues,

@@ -88,12 +88,19 @@ bool CategoriesCharge::EstUtilisee(int id)
     return !run(QStringLiteral("SELECT id_categorie FROM charge WHERE id_categorie = ? LIMIT 1"), {id}).isEmpty();
 }
 
-bool CategoriesCharge::Supprimer(const UserSession& session, int id)
+RecordAsRead CategoriesCharge::CommeListe(const SqlRow& ligne)
+{
+    return RecordAsRead::Listed(SchoolRecord::ChargeCategory(ligne.value(QStringLiteral("id"))),
+                                {QStringLiteral("lib"), QStringLiteral("plafond_depense")},
+                                QStringLiteral("cette catégorie de charge"), ligne);
+}
+
+bool CategoriesCharge::Supprimer(const UserSession& session, const RecordAsRead& liste)
 {
     RequireExpenseWrite(session);
+    const int id = liste.key().toInt();
     return !GuardedWrite(Write::ChargeCategoryDeletion, session.Login)
-                .NamingLocked(SchoolRecord::ChargeCategory(id))
-                .DeleteUnlessRefused<bool>(
+                .DeleteUnlessRefused<bool>(liste,
         [&] { return EstUtilisee(id); }, [&] { run(QStringLiteral("DELETE FROM catcharge WHERE id = ?"), {id}); });
 }
 

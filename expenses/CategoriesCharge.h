@@ -33,8 +33,10 @@ public:
     // Whether a charge belongs to the category (it cannot then be deleted).
     static bool EstUtilisee(int id);
     // False, nothing deleted, when a charge uses it by then (checked again
-    // under its lock).
-    static bool Supprimer(const UserSession& session, int id);
+    // under its lock); RecordChangedElsewhere when changed since listed.
+    static bool Supprimer(const UserSession& session, const RecordAsRead& liste);
+    // The category as a row of Liste() shows it, to delete it.
+    static RecordAsRead CommeListe(const SqlRow& ligne);
 
     // What the category spent, in cents.
     static Cents Depense(int id);

@@ -246,17 +246,17 @@ void TCharge::BitBtn3Click()
                                           "dépenses concernant cette charge."),
                            this);
     };
-    RunExpenseWrite(this, [&] {
+    RunExpenseDeletion(this, [&] {
         if (Charges::EstUtilisee(id)) {
             refuseUsed();
             return;
         }
         if (!MessageDialogs::Confirm(QStringLiteral("Voulez-vous vraiment supprimer cette charge?"), this))
             return;
-        deleted = Charges::Supprimer(m_session, id);
+        deleted = Charges::Supprimer(m_session, Charges::CommeListe(DBGrid1->ShownRow()));
         if (!deleted)
             refuseUsed();
-    });
+    }, [this] { Rafraichirtab(); });
     if (!deleted)
         return;
     RunGuarded(this, [this] { Rafraichirtab(); });

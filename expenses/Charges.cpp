@@ -97,12 +97,21 @@ bool Charges::EstUtilisee(int id)
     return !run(QStringLiteral("SELECT id_charge FROM lignedepense WHERE id_charge = ? LIMIT 1"), {id}).isEmpty();
 }
 
-bool Charges::Supprimer(const UserSession& session, int id)
+RecordAsRead Charges::CommeListe(const SqlRow& ligne)
+{
+    return RecordAsRead::Listed(SchoolRecord::Charge(ligne.value(QStringLiteral("id_charge"))),
+                                {QStringLiteral("lib"), QStringLiteral("id_categorie"), QStringLiteral("reguliere")},
+                                QStringLiteral("cette charge"), ligne,
+                                {QStringLiteral("nom_charge"), QStringLiteral("id_categorie"),
+                                 QStringLiteral("reguliere")});
+}
+
+bool Charges::Supprimer(const UserSession& session, const RecordAsRead& liste)
 {
     RequireExpenseWrite(session);
+    const int id = liste.key().toInt();
     return !GuardedWrite(Write::ChargeDeletion, session.Login)
-                .NamingLocked(SchoolRecord::Charge(id))
-                .DeleteUnlessRefused<bool>([&] { return EstUtilisee(id); },
+                .DeleteUnlessRefused<bool>(liste, [&] { return EstUtilisee(id); },
                                                       [&] { run(QStringLiteral("DELETE FROM charge WHERE id = ?"), {id}); });
 }
 

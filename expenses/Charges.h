@@ -33,8 +33,10 @@ public:
     // Whether an expense line names the charge (it cannot then be deleted).
     static bool EstUtilisee(int id);
     // False, nothing deleted, when an expense line uses it by then (checked
-    // again under its lock).
-    static bool Supprimer(const UserSession& session, int id);
+    // again under its lock); RecordChangedElsewhere when changed since listed.
+    static bool Supprimer(const UserSession& session, const RecordAsRead& liste);
+    // The charge as a row of Liste() shows it, to delete it.
+    static RecordAsRead CommeListe(const SqlRow& ligne);
 
     // The quick-add dialog's category: its label alone (no ceiling); why it
     // cannot be added, or nothing, and the new id.

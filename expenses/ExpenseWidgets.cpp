@@ -38,6 +38,18 @@ bool RunExpenseWrite(QWidget* parent, const std::function<void()>& write)
     }
 }
 
+bool RunExpenseDeletion(QWidget* parent, const std::function<void()>& write, const std::function<void()>& reload)
+{
+    try {
+        write();
+        return true;
+    } catch (const AppError& error) {
+        ShowDeletionFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
+                            MessageKind::Error, reload, parent);
+        return false;
+    }
+}
+
 bool CheckPeriod(const QDate& debut, const QDate& fin, QWidget* parent)
 {
     if (debut <= fin)

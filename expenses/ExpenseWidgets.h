@@ -31,3 +31,6 @@ bool CheckPeriod(const QDate& debut, const QDate& fin, QWidget* parent);
 
 // Runs a write; false once its failure is shown.
 bool RunExpenseWrite(QWidget* parent, const std::function<void()>& write);
+// The same for a deletion from a list: once its failure is shown, the list
+// reads again (`reload`).
+bool RunExpenseDeletion(QWidget* parent, const std::function<void()>& write, const std::function<void()>& reload);

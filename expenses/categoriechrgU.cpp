@@ -226,17 +226,17 @@ void Tcategoriechrg::BitBtn3Click()
                                           "concernent la catégorie de charge sélectionné."),
                            this);
     };
-    RunExpenseWrite(this, [&] {
+    RunExpenseDeletion(this, [&] {
         if (CategoriesCharge::EstUtilisee(id)) {
             refuseUsed();
             return;
         }
         if (!MessageDialogs::Confirm(QStringLiteral("Voulez-vous vraiment supprimer cette catégorie de charge?"), this))
             return;
-        deleted = CategoriesCharge::Supprimer(m_session, id);
+        deleted = CategoriesCharge::Supprimer(m_session, CategoriesCharge::CommeListe(DBGrid1->ShownRow()));
         if (!deleted)
             refuseUsed();
-    });
+    }, [this] { Rafraichirtab(); });
     if (!deleted)
         return;
     // Told only once the deletion is committed.

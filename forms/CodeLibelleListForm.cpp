@@ -54,19 +54,18 @@ void TCodeLibelleListForm::DeleteCurrentRow(const Deletion& deletion)
         return;
     }
     try {
-        const int id = Grid()->value("id").toInt();
-        for (const auto& step : {deletion.check, deletion.remove}) {
-            const QString refusal = step(id);
-            if (!refusal.isEmpty()) {
-                RefuseInput(refusal, MessageKind::Error, this);
-                RefreshGrid();
-                return;
-            }
+        QString refusal = deletion.check(Grid()->value("id").toInt());
+        if (refusal.isEmpty())
+            refusal = deletion.remove(Grid()->shownRow());
+        if (!refusal.isEmpty()) {
+            RefuseInput(refusal, MessageKind::Error, this);
+            RefreshGrid();
+            return;
         }
         PlaySuccessSound();
         RefreshGrid();
     } catch (const AppError& error) {
-        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
-                        MessageKind::Error, this);
+        ShowDeletionFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
+                            MessageKind::Error, [this] { RefreshGrid(); }, this);
     }
 }

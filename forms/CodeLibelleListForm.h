@@ -43,10 +43,12 @@ protected:
         QString question;                   // the row's label and "\" ?" follow
         bool failureSoundOnNo = false;      // the user's "No" plays the failure sound
         std::function<QString(int)> check;  // the refusal's message for an id, or empty
-        // Deletes, unless check refuses by then under the record's lock: that refusal.
-        std::function<QString(int)> remove;
+        // Deletes the row's record as the row shows it, unless check refuses
+        // by then under the record's lock: that refusal.
+        std::function<QString(const SqlRow&)> remove;
     };
-    // Deletes the current row once confirmed and allowed; a failure is rolled back and shown.
+    // Deletes the current row once confirmed and allowed; a failure is rolled
+    // back and shown, and the list reads again.
     void DeleteCurrentRow(const Deletion& deletion);
 
     UserSession m_session;

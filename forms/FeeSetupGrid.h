@@ -36,6 +36,8 @@ public:
     int CurrentRecord() const;
     void SelectRecord(int row);
     QVariant Value(const QString& field) const;
+    // Every column of the current row, as the grid shows it; the grid must not be empty.
+    SqlRow ShownRow() const { return m_rows.rows.at(CurrentRecord()); }
     QString Text(const QString& field) const { return Value(field).toString(); }
 
 Q_SIGNALS:

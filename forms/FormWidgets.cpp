@@ -2,6 +2,7 @@
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
+#include "data/RecordChangedElsewhere.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/ResultGrid.h"
 
@@ -76,6 +77,19 @@ void ShowSaveFailure(const QString& prefix, const AppError& error, MessageKind k
     KVDataModule->RollbackTransaction();
     PlayFailureSound();
     MessageDialogs::Show(kind, prefix + error.message(), MessageButtons::Ok, parent);
+}
+
+void ShowDeletionFailure(const QString& prefix, const AppError& error, MessageKind kind,
+                         const std::function<void()>& reload, QWidget* parent)
+{
+    if (dynamic_cast<const RecordChangedElsewhere*>(&error)) {
+        KVDataModule->RollbackTransaction();
+        PlayFailureSound();
+        MessageDialogs::Warning(error.message(), parent);
+    } else {
+        ShowSaveFailure(prefix, error, kind, parent);
+    }
+    RunGuarded(parent, reload);
 }
 
 bool OpenRecordOrTell(const std::function<void()>& open, const std::function<void()>& reload, QWidget* parent)

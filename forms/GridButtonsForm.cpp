@@ -29,26 +29,25 @@ QPushButton* TGridButtonsForm::AddButton(const QString& name, const QString& cap
 }
 
 void TGridButtonsForm::DeleteNumberedRow(const std::function<QString(int)>& check,
-                                         const std::function<QString(int)>& remove,
+                                         const std::function<QString(const SqlRow&)>& remove,
                                          const std::function<void()>& reload)
 {
     if (RefuseWhenEmpty(m_grid, MessageKind::Plain, this))
         return;
-    const int num = m_grid->value("num").toInt();
     try {
-        for (const auto& step : {check, remove}) {
-            const QString refusal = step(num);
-            if (!refusal.isEmpty()) {
-                MessageDialogs::Plain(refusal, this);
-                KVDataModule->CloseAllDataSet();
-                reload();
-                return;
-            }
+        QString refusal = check(m_grid->value("num").toInt());
+        if (refusal.isEmpty())
+            refusal = remove(m_grid->shownRow());
+        if (!refusal.isEmpty()) {
+            MessageDialogs::Plain(refusal, this);
+            KVDataModule->CloseAllDataSet();
+            reload();
+            return;
         }
         reload();
     } catch (const AppError& error) {
-        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
-                        MessageKind::Plain, this);
+        ShowDeletionFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
+                            MessageKind::Plain, reload, this);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sql/SqlResult.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -22,11 +24,12 @@ protected:
     QPushButton* AddButton(const QString& name, const QString& caption, std::function<void()> click);
 
     // Deletes the current row's item, numbered by its "num" column, unless its
-    // check refuses it (said plainly); the list then reloads. `remove` checks
-    // again under the item's lock and returns its refusal, said the same way.
-    // A failure is rolled back and shown plainly.
-    void DeleteNumberedRow(const std::function<QString(int)>& check, const std::function<QString(int)>& remove,
-                           const std::function<void()>& reload);
+    // check refuses it (said plainly); the list then reloads. `remove` deletes
+    // the item as the row shows it, checks again under the item's lock and
+    // returns its refusal, said the same way. A failure is rolled back and
+    // shown plainly, and the list reloads.
+    void DeleteNumberedRow(const std::function<QString(int)>& check,
+                           const std::function<QString(const SqlRow&)>& remove, const std::function<void()>& reload);
 
     void done(int result) override;
 

@@ -81,7 +81,7 @@ void TListEditForm::DeleteAfterConfirmation(const std::function<bool()>& allowed
             PlaySuccessSound();
         Rafraichirtab();
     } catch (const AppError& error) {
-        ShowSaveFailure(texts.failurePrefix, error, texts.failureKind, this);
+        ShowDeletionFailure(texts.failurePrefix, error, texts.failureKind, [this] { Rafraichirtab(); }, this);
     }
 }
 

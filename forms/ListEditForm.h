@@ -78,7 +78,8 @@ protected:
     // the list reloads. `remove` checks again under the record's lock what
     // `allowed` checked: it returns false when that now refuses, after showing
     // the refusal, and the list reloads. A database failure there is rolled
-    // back and shown.
+    // back and shown, and the list reloads too (another workstation's change
+    // since the list was read among them).
     void DeleteAfterConfirmation(const std::function<bool()>& allowed, const std::function<bool()>& remove,
                                  const DeletionTexts& texts);
     void DeleteAfterConfirmation(const std::function<bool()>& allowed, const std::function<bool()>& remove);

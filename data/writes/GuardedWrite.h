@@ -51,18 +51,22 @@ public:
 
     void Enter() const;
 
-    // A deletion, in one transaction: Enter() (the record deleted named by
-    // NamingLocked, so that a save naming it waits for us or is seen), then
-    // the form's check run again under those locks, then `remove` unless the
-    // check refuses. The check's "none" (an empty text, false, the first enum
+    // A deletion, in one transaction: Enter(), then the record deleted, as
+    // its list showed it, locked (a save naming it waits for us or is seen),
+    // found and compared (RecordChangedElsewhere when another desk changed
+    // it since: the user deletes knowingly or not at all), then the form's
+    // check run again under those locks, then `remove` unless the check
+    // refuses. The check's "none" (an empty text, false, the first enum
     // value) lets the deletion go on; any other answer deletes nothing and is
     // returned for the form to show as it showed the first one.
     template <typename Refusal>
-    Refusal DeleteUnlessRefused(const std::function<Refusal()>& check, const std::function<void()>& remove) const
+    Refusal DeleteUnlessRefused(const RecordAsRead& listed, const std::function<Refusal()>& check,
+                                const std::function<void()>& remove) const
     {
         Refusal refusal{};
         RunInTransaction([&] {
             Enter();
+            listed.LockUnchanged();
             refusal = check();
             if (refusal == Refusal{})
                 remove();

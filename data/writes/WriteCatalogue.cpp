@@ -44,8 +44,9 @@ QString t(const char* text)
 }
 
 // A record's three writes from its form: created (naming `named`), changed
-// (replacing the record as the form read it, naming `named`), deleted (the
-// record itself named: still there, and refused while another row names it).
+// (replacing the record as the form read it, naming `named`), deleted
+// (replacing the record as the list showed it; the record itself named:
+// still there, and refused while another row names it).
 QList<WriteEntry> createChangeDelete(Write create, Write change, Write remove, const char* record,
                                      const QString& right, const QStringList& named)
 {
@@ -53,7 +54,8 @@ QList<WriteEntry> createChangeDelete(Write create, Write change, Write remove, c
     return {
         {create, what + t(" : création"), {right}, {}, {}, named},
         {change, what + t(" : modification"), {right}, {}, {what + t(" : ce que la fiche en a lu")}, named},
-        {remove, what + t(" : suppression"), {right}, {}, {}, {what + t(" : encore là, et qu'aucune autre ligne ne nomme")}},
+        {remove, what + t(" : suppression"), {right}, {}, {what + t(" : ce que la liste en montrait")},
+         {what + t(" : encore là, et qu'aucune autre ligne ne nomme")}, true},
     };
 }
 
@@ -100,13 +102,13 @@ const QList<WriteEntry>& Entries()
          {QStringLiteral("le frais"), QStringLiteral("le niveau")}},
         {Write::FeeWithdrawnFromLevel, QStringLiteral("Frais retiré d'un niveau"), {feesPerLevel}, {},
          {QStringLiteral("les frais du niveau, tels que la liste les montrait")},
-         {QStringLiteral("le frais")}},
+         {QStringLiteral("le frais")}, true},
         {Write::FeeGivenToStudent, QStringLiteral("Frais attribué à un élève"), {feesPerStudent}, {},
          {QStringLiteral("les frais de l'élève, tels que la liste les montrait")},
          {QStringLiteral("le frais, toujours attaché au niveau de l'élève")}},
         {Write::FeeWithdrawnFromStudent, QStringLiteral("Frais retiré à un élève"), {feesPerStudent}, {},
          {QStringLiteral("les frais de l'élève, tels que la liste les montrait")},
-         {QStringLiteral("le frais")}},
+         {QStringLiteral("le frais")}, true},
         {Write::Reduction, QStringLiteral("Réduction d'un frais pour un élève"), {reductions}, {},
          {QStringLiteral("la réduction de l'élève sur ce frais (ou son absence)")},
          {QStringLiteral("le frais, toujours attaché au niveau de l'élève"),
@@ -169,7 +171,7 @@ const QList<WriteEntry>& Entries()
          {QStringLiteral("le paramètre, tel que l'éditeur le montrait")}, {}},
 
         {Write::CandidacyWithdrawal, QStringLiteral("Retrait d'un candidat à un examen"), {candidacies}, {},
-         {QStringLiteral("la fiche de candidature, telle que la liste la montrait")}, {}},
+         {QStringLiteral("la fiche de candidature, telle que la liste la montrait")}, {}, true},
         {Write::SchoolMatriculeFormat, QStringLiteral("Format des matricules de tout l'établissement"),
          {matriculeFormat}, {},
          {QStringLiteral("le format de l'établissement, tel que la fiche le montrait (ou son absence)")}, {}},
@@ -177,7 +179,7 @@ const QList<WriteEntry>& Entries()
         {Write::StudentState, QStringLiteral("Suspension ou réactivation d'un élève"), {SessionRights::StudentDeletion},
          {}, {QStringLiteral("l'état de l'élève, tel que la liste le montrait")}, {}},
         {Write::StudentDeletion, QStringLiteral("Suppression d'un élève"), {SessionRights::StudentDeletion}, {},
-         {QStringLiteral("l'élève, dans la classe où la liste le montrait")}, {}},
+         {QStringLiteral("l'élève, son nom et sa classe tels que la liste les montrait")}, {}, true},
         {Write::StudentTransfer, QStringLiteral("Transfert d'élèves vers une autre classe"), {studentTransfer}, {},
          {QStringLiteral("la classe de chaque élève, telle que la liste la montrait")},
          {QStringLiteral("la classe de destination"), QStringLiteral("chaque élève transféré")}},
@@ -192,9 +194,10 @@ const QList<WriteEntry>& Entries()
         {Write::StudentGroupRename, QStringLiteral("Nom d'un groupe d'élèves"), {SessionRights::StudentEdit}, {},
          {QStringLiteral("le nom du groupe, tel que la fiche le montrait")}, {}},
         {Write::StudentGroupDeletion, QStringLiteral("Suppression d'un groupe d'élèves"), {SessionRights::StudentEdit},
-         {}, {}, {QStringLiteral("le groupe, toujours là et sans membre")}},
+         {}, {QStringLiteral("le nom du groupe, tel que la liste le montrait")},
+         {QStringLiteral("le groupe, toujours là et sans membre")}, true},
         {Write::StudentOutOfGroup, QStringLiteral("Elève retiré d'un groupe"), {SessionRights::StudentEdit}, {},
-         {QStringLiteral("le groupe de l'élève, tel que la liste le montrait")}, {}},
+         {QStringLiteral("le groupe de l'élève, tel que la liste le montrait")}, {}, true},
     } + structureEntries();
     return entries;
 }

@@ -100,6 +100,9 @@ struct WriteEntry {
     QStringList subRights;     // held when the save changes the field they name
     QStringList rowsReplaced;  // compared with what the form read
     QStringList recordsNamed;  // locked, still there and still linked
+    // It deletes a record (or takes it out of a list): the record, as the
+    // list showed it, is among the rows it replaces.
+    bool deletes = false;
 };
 
 namespace WriteCatalogue {

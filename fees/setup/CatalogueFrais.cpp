@@ -107,11 +107,18 @@ bool CatalogueFrais::EstUtilise(int idFrais)
     return !RecordReferences::StillNamed(QStringLiteral("frais"), idFrais, QStringLiteral("ce frais")).isEmpty();
 }
 
-bool CatalogueFrais::Supprimer(const QString& login, int idFrais)
+RecordAsRead CatalogueFrais::CommeListe(const SqlRow& ligne)
 {
+    return RecordAsRead::Listed(SchoolRecord::Fee(ligne.value(QStringLiteral("id"))),
+                                {QStringLiteral("libelle"), QStringLiteral("montant"), QStringLiteral("priorite")},
+                                QStringLiteral("ce frais"), ligne);
+}
+
+bool CatalogueFrais::Supprimer(const QString& login, const RecordAsRead& liste)
+{
+    const int idFrais = liste.key().toInt();
     const bool utilise = GuardedWrite(Write::FeeDeletion, login)
-                             .NamingLocked(SchoolRecord::Fee(idFrais))
-                             .DeleteUnlessRefused<bool>([&] { return EstUtilise(idFrais); }, [&] {
+                             .DeleteUnlessRefused<bool>(liste, [&] { return EstUtilise(idFrais); }, [&] {
                                  // Its instalments, grants and balances go with it.
                                  RecordReferences::TakeAlong(QStringLiteral("frais"), idFrais);
                                  run(QStringLiteral("DELETE FROM FRAIS WHERE ID = ?"), {idFrais});

@@ -50,8 +50,10 @@ public:
     static bool EstUtilise(int idFrais);
     // Deletes the fee with its instalments, its grants and its balances,
     // unless it is used by then (checked again under the fee's lock): false,
-    // nothing deleted.
-    static bool Supprimer(const QString& login, int idFrais);
+    // nothing deleted; RecordChangedElsewhere when changed since listed.
+    static bool Supprimer(const QString& login, const RecordAsRead& liste);
+    // The fee as a row of ListeFrais() shows it, to delete it.
+    static RecordAsRead CommeListe(const SqlRow& ligne);
     // Locks the fee's row inside the caller's transaction; raises AppError
     // when another workstation deleted it. Whoever gives the fee to a level
     // takes it first, so that a deletion waits for him or he for it.

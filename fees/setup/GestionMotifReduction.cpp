@@ -108,12 +108,21 @@ bool GestionMotifReduction::EstUtilise(int id)
     return !run(QStringLiteral("SELECT id_motif FROM REDUCTION_FRAIS WHERE id_motif = ? LIMIT 1"), {id}).isEmpty();
 }
 
-bool GestionMotifReduction::Supprimer(int id, const QString& motif, const UserSession& session)
+RecordAsRead GestionMotifReduction::CommeListe(const SqlRow& ligne)
+{
+    return RecordAsRead::Listed(SchoolRecord::ReductionReason(ligne.value(QStringLiteral("id_motifReduction"))),
+                                {QStringLiteral("motif"), QStringLiteral("typeReduction"),
+                                 QStringLiteral("valeurReduction")},
+                                QStringLiteral("ce motif de réduction"), ligne);
+}
+
+bool GestionMotifReduction::Supprimer(const RecordAsRead& liste, const UserSession& session)
 {
     SetupRights::RequireChange(session, SetupRights::Reductions);
+    const int id = liste.key().toInt();
+    const QString motif = liste.text(QStringLiteral("motif"));
     return !GuardedWrite(Write::ReductionReasonDeletion, session.Login)
-                .NamingLocked(SchoolRecord::ReductionReason(id))
-                .DeleteUnlessRefused<bool>([&] { return EstUtilise(id); }, [&] {
+                .DeleteUnlessRefused<bool>(liste, [&] { return EstUtilise(id); }, [&] {
         run(QStringLiteral("DELETE FROM MOTIF_REDUCTION WHERE ID = ?"), {id});
         JournalWriter::UpdateJournal(session.Login, QStringLiteral("Suppression du motif de réduction : ") + motif,
                                      QStringLiteral("Suppression"), domaineVersements);

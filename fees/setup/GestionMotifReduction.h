@@ -40,6 +40,8 @@ public:
     // Whether a reduction of the year names the reason.
     static bool EstUtilise(int id);
     // False, nothing deleted, when a reduction uses it by then (checked
-    // again under its lock).
-    static bool Supprimer(int id, const QString& motif, const UserSession& session);
+    // again under its lock); RecordChangedElsewhere when changed since listed.
+    static bool Supprimer(const RecordAsRead& liste, const UserSession& session);
+    // The reason as a row of Liste() shows it, to delete it.
+    static RecordAsRead CommeListe(const SqlRow& ligne);
 };

@@ -130,13 +130,13 @@ void TFormConsultFrais::BitBtn2Click()
         }
         if (!MessageDialogs::Confirm(QStringLiteral("Etes-vous certain de vouloir supprimer ce frais?"), this))
             return;
-        if (!CatalogueFrais::Supprimer(m_login, idFrais)) {
+        if (!CatalogueFrais::Supprimer(m_login, CatalogueFrais::CommeListe(DBGrid1->ShownRow()))) {
             refuseUsedFee();
             reopenOrTell();
             return;
         }
     } catch (const AppError& error) {
-        ShowFeeSetupFailure(failurePrefix, error, this);
+        ShowDeletionFailure(failurePrefix, error, MessageKind::Error, [this] { reopenOrTell(); }, this);
         return;
     }
     PlaySuccessSound();

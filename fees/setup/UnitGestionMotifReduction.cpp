@@ -9,6 +9,7 @@
 #include "forms/FeeSetupSave.h"
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
+#include "forms/FormWidgets.h"
 #include "fees/setup/GestionMotifReduction.h"
 #include "fees/setup/UnitEditMotifReduction.h"
 #include "platform/sql/AppError.h"
@@ -136,10 +137,11 @@ void TFormGestionMotifReduction::BitBtnSupprimerClick()
             PlayFailureSound();
             return;
         }
-        if (!GestionMotifReduction::Supprimer(id, motif, m_session))
+        if (!GestionMotifReduction::Supprimer(GestionMotifReduction::CommeListe(DBGrid1->ShownRow()), m_session))
             refuseUsed();
     } catch (const AppError& error) {
-        ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, this);
+        ShowDeletionFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
+                            MessageKind::Error, [this] { refreshOrTell(); }, this);
         return;
     }
     refreshOrTell();

@@ -32,6 +32,8 @@ public:
     // Index of the current row in the result; -1 when the grid is empty.
     int currentRecord() const;
     QVariant value(const QString& field) const;
+    // Every column of the current row, as the grid shows it; the grid must not be empty.
+    SqlRow shownRow() const { return m_result.rows.at(currentRecord()); }
     QString text(const QString& field) const { return value(field).toString(); }
     // Moves the cursor to the first row whose column equals the value; false when none.
     bool locate(const QString& field, const QVariant& value);

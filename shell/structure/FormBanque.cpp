@@ -187,7 +187,10 @@ void TFBanque::BitBtnSupprimerClick()
     const int id = DBGrid1->value("id").toInt();
     const QString name = DBGrid1->text("nom");
     DeleteAfterConfirmation([&] { return deletionAllowed(m_banques.CheckDelete(id), name); },
-                            [&] { return deletionAllowed(m_banques.Delete(id, name), name); });
+                            [&] {
+                                const RecordAsRead listed = ManageBanque::Listed(DBGrid1->shownRow());
+                                return deletionAllowed(m_banques.Delete(listed), name);
+                            });
 }
 
 bool TFBanque::deletionAllowed(ManageBanque::DeleteRefusal refusal, const QString& name)

@@ -105,11 +105,19 @@ ManageBanque::DeleteRefusal ManageBanque::CheckDelete(int id) const
     return receiptsInState(id, "V") ? DeleteRefusal::ValidReceipts : DeleteRefusal::None;
 }
 
-ManageBanque::DeleteRefusal ManageBanque::Delete(int id, const QString& nom) const
+RecordAsRead ManageBanque::Listed(const SqlRow& row)
 {
+    return RecordAsRead::Listed(SchoolRecord::Bank(row.value(QStringLiteral("id"))),
+                                {QStringLiteral("nom"), QStringLiteral("numero_compte"), QStringLiteral("etat")},
+                                QStringLiteral("cette banque"), row);
+}
+
+ManageBanque::DeleteRefusal ManageBanque::Delete(const RecordAsRead& listed) const
+{
+    const int id = listed.key().toInt();
+    const QString nom = listed.text(QStringLiteral("nom"));
     return GuardedWrite(Write::BankDeletion, m_login)
-        .NamingLocked(SchoolRecord::Bank(id))
-        .DeleteUnlessRefused<DeleteRefusal>([&] { return CheckDelete(id); }, [&] {
+        .DeleteUnlessRefused<DeleteRefusal>(listed, [&] { return CheckDelete(id); }, [&] {
         // A bank that cancelled receipts still name is archived, not deleted.
         const QString statement = receiptsInState(id, "A")
                                       ? QStringLiteral("UPDATE banque SET etat = 'A' WHERE id = :id_banque")

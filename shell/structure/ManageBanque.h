@@ -43,7 +43,10 @@ public:
     // deleted; both write the same journal row.
     // Unless CheckDelete refuses it by then, under the bank's lock: that
     // refusal, nothing deleted.
-    DeleteRefusal Delete(int id, const QString& nom) const;
+    // RecordChangedElsewhere when changed since listed.
+    DeleteRefusal Delete(const RecordAsRead& listed) const;
+    // The bank as a row of List() shows it, to delete it.
+    static RecordAsRead Listed(const SqlRow& row);
 
 private:
     QString m_login;

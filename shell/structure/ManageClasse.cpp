@@ -21,7 +21,7 @@ const QString listColumns = QStringLiteral(
     "IF(C.prof_titulaire IS NULL, '',\n"
     "CONCAT(prof_titulaire,' -- ', (SELECT PP.nom FROM personne PP where PP.mat = C.prof_titulaire),\n"
     " ' ', (select PP.pnom from personne PP where PP.mat = C.prof_titulaire))) AS enseignant,\n"
-    "C.min_coefficient, C.prof_titulaire, S.num as numero_serie, S.nom AS nom_serie, "
+    "C.min_coefficient, C.prof_titulaire, C.serie, S.num as numero_serie, S.nom AS nom_serie, "
     "X.num as numero_examen, X.nom as nom_examen, SS.nom AS nom_salle\n"
     "FROM classe C INNER JOIN niveau N ON N.code = C.niv INNER JOIN langue L ON L.id = C.id_langue\n"
     "LEFT JOIN Salle SS ON SS.id = C.id_salle LEFT JOIN examens X ON X.num = N.examen\n"
@@ -166,15 +166,24 @@ bool ManageClasse::HasStudents(const QString& code) const
                 .isEmpty();
 }
 
-QString ManageClasse::Delete(const QString& code) const
+RecordAsRead ManageClasse::Listed(const SqlRow& row)
 {
+    return RecordAsRead::Listed(SchoolRecord::Class(row.value(QStringLiteral("code")).toString()),
+                                {QStringLiteral("lib"), QStringLiteral("niv"), QStringLiteral("id_langue"),
+                                 QStringLiteral("serie"), QStringLiteral("prof_titulaire")},
+                                QStringLiteral("cette classe"), row);
+}
+
+QString ManageClasse::Delete(const RecordAsRead& listed) const
+{
+    const QString code = listed.key().toString();
     // Rows naming the class other than its students go with it (its lessons,
     // subjects, homework settings and their tests, matricule format) or keep
     // its code (marks of past terms); marks entered for one of its tests
     // keep it.
     return GuardedWrite(Write::ClassDeletion, m_login)
-        .NamingLocked(SchoolRecord::Class(code))
         .DeleteUnlessRefused<QString>(
+            listed,
             [&] {
                 return HasStudents(code)
                            ? StudentsEnrolledMessage

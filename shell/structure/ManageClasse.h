@@ -54,8 +54,11 @@ public:
     // Empty once deleted with the rows that go with it. Unless students are
     // enrolled in it by then (checked again under the class's lock):
     // StudentsEnrolledMessage; unless marks were entered for one of its tests:
-    // that refusal. Either way nothing is deleted.
-    QString Delete(const QString& code) const;
+    // that refusal. Either way nothing is deleted (RecordChangedElsewhere when
+    // changed since listed).
+    QString Delete(const RecordAsRead& listed) const;
+    // The class as a row of List() shows it, to delete it.
+    static RecordAsRead Listed(const SqlRow& row);
 
 private:
     QString m_login;

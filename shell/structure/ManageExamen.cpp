@@ -124,11 +124,17 @@ QString ManageExamen::CheckDelete(int num) const
     return QStringLiteral("Impossible de supprimer cet examen.\rIl existe des niveaux liés à cet examen");
 }
 
-QString ManageExamen::Delete(int num) const
+RecordAsRead ManageExamen::Listed(const SqlRow& row)
 {
+    return RecordAsRead::Listed(SchoolRecord::Exam(row.value(QStringLiteral("num"))), {QStringLiteral("nom")},
+                                QStringLiteral("cet examen"), row);
+}
+
+QString ManageExamen::Delete(const RecordAsRead& listed) const
+{
+    const int num = listed.key().toInt();
     return GuardedWrite(Write::ExamDeletion, m_login)
-        .NamingLocked(SchoolRecord::Exam(num))
-        .DeleteUnlessRefused<QString>([&] { return CheckDelete(num); }, [&] {
+        .DeleteUnlessRefused<QString>(listed, [&] { return CheckDelete(num); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM examens where num = ?"), {num});
         KVDataModule->Year().run(QStringLiteral("DELETE FROM examens_series WHERE num_examen = ?"), {num});
     });

@@ -34,8 +34,11 @@ public:
     // An exam that ends a level stays: the refusal's message, or empty.
     QString CheckDelete(int num) const;
     // The exam and its links to series go together, unless CheckDelete
-    // refuses it by then, under the exam's lock: that refusal, nothing deleted.
-    QString Delete(int num) const;
+    // refuses it by then, under the exam's lock: that refusal, nothing deleted
+    // (RecordChangedElsewhere when changed since listed).
+    QString Delete(const RecordAsRead& listed) const;
+    // The exam as a row of List() shows it, to delete it.
+    static RecordAsRead Listed(const SqlRow& row);
 
 private:
     QString m_login;

@@ -81,12 +81,19 @@ void ManageLangue::Modify(const RecordAsRead& langue, const QString& libelle) co
     });
 }
 
-QString ManageLangue::Delete(int id) const
+RecordAsRead ManageLangue::Listed(const SqlRow& row)
+{
+    return RecordAsRead::Listed(SchoolRecord::Language(row.value(QStringLiteral("id"))),
+                                {QStringLiteral("code"), QStringLiteral("libelle")}, QStringLiteral("cette langue"),
+                                row);
+}
+
+QString ManageLangue::Delete(const RecordAsRead& listed) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
+    const int id = listed.key().toInt();
     return GuardedWrite(Write::LanguageDeletion, m_session.Login)
-        .NamingLocked(SchoolRecord::Language(id))
-        .DeleteUnlessRefused<QString>([&] { return CheckDelete(id); }, [&] {
+        .DeleteUnlessRefused<QString>(listed, [&] { return CheckDelete(id); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM langue WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});
     });

@@ -29,8 +29,10 @@ public:
     // (AppError), nothing written.
     void Modify(const RecordAsRead& langue, const QString& libelle) const;
     // Unless CheckDelete refuses it by then, under its lock: that refusal,
-    // nothing deleted.
-    QString Delete(int id) const;
+    // nothing deleted (RecordChangedElsewhere when changed since listed).
+    QString Delete(const RecordAsRead& listed) const;
+    // The language as a row of List() shows it, to delete it.
+    static RecordAsRead Listed(const SqlRow& row);
 
 private:
     UserSession m_session;

@@ -192,12 +192,22 @@ QString ManageNiveau::NamedRefusal(const QString& code)
     return RecordReferences::StillNamed(QStringLiteral("niveau"), code, QStringLiteral("ce niveau"));
 }
 
-ManageNiveau::DeleteRefusal ManageNiveau::Delete(const QString& code, int idSection, int ordre) const
+RecordAsRead ManageNiveau::Listed(const SqlRow& row)
 {
-    const auto check = [&] { return CheckDelete(code, idSection, ordre); };
+    return RecordAsRead::Listed(SchoolRecord::Level(row.value(QStringLiteral("code")).toString()),
+                                {QStringLiteral("nom"), QStringLiteral("ordre"), QStringLiteral("id_section")},
+                                QStringLiteral("ce niveau"), row);
+}
+
+ManageNiveau::DeleteRefusal ManageNiveau::Delete(const RecordAsRead& listed) const
+{
+    const QString code = listed.key().toString();
+    const auto check = [&] {
+        return CheckDelete(code, listed.value(QStringLiteral("id_section")).toInt(),
+                           listed.value(QStringLiteral("ordre")).toInt());
+    };
     return GuardedWrite(Write::LevelDeletion, m_login)
-        .NamingLocked(SchoolRecord::Level(code))
-        .DeleteUnlessRefused<DeleteRefusal>(check, [&] {
+        .DeleteUnlessRefused<DeleteRefusal>(listed, check, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM niveau WHERE code = :code"),
                                  QVariantMap{{QStringLiteral("code"), code}});
         JournalWriter::UpdateJournal(m_login, QStringLiteral("Suppression du niveau d'étude: ") + code,

@@ -56,7 +56,11 @@ public:
     void Modify(const RecordAsRead& niveau, const QString& nom, int idSection) const;
     // Unless CheckDelete refuses it by then, under the level's lock: that
     // refusal, nothing deleted.
-    DeleteRefusal Delete(const QString& code, int idSection, int ordre) const;
+    // RecordChangedElsewhere when changed since listed (its order and
+    // section included).
+    DeleteRefusal Delete(const RecordAsRead& listed) const;
+    // The level as a row of List() shows it, to delete it.
+    static RecordAsRead Listed(const SqlRow& row);
 
     DeleteRefusal CheckDelete(const QString& code, int idSection, int ordre) const;
     static QString NamedRefusal(const QString& code);

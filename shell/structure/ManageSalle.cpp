@@ -64,11 +64,18 @@ void ManageSalle::Modify(const RecordAsRead& salle, const QString& nom, int capa
     });
 }
 
-ManageSalle::DeleteRefusal ManageSalle::Delete(int id) const
+RecordAsRead ManageSalle::Listed(const SqlRow& row)
 {
+    return RecordAsRead::Listed(SchoolRecord::Room(row.value(QStringLiteral("id"))),
+                                {QStringLiteral("nom"), QStringLiteral("capacite")}, QStringLiteral("cette salle"),
+                                row);
+}
+
+ManageSalle::DeleteRefusal ManageSalle::Delete(const RecordAsRead& listed) const
+{
+    const int id = listed.key().toInt();
     return GuardedWrite(Write::RoomDeletion, m_login)
-        .NamingLocked(SchoolRecord::Room(id))
-        .DeleteUnlessRefused<DeleteRefusal>([&] { return CheckDelete(id); }, [&] {
+        .DeleteUnlessRefused<DeleteRefusal>(listed, [&] { return CheckDelete(id); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM salle WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});
     });

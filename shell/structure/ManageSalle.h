@@ -30,8 +30,10 @@ public:
     // (AppError), nothing written.
     void Modify(const RecordAsRead& salle, const QString& nom, int capacite) const;
     // Unless CheckDelete refuses it by then, under the room's lock: that
-    // refusal, nothing deleted.
-    DeleteRefusal Delete(int id) const;
+    // refusal, nothing deleted (RecordChangedElsewhere when changed since listed).
+    DeleteRefusal Delete(const RecordAsRead& listed) const;
+    // The room as a row of List() shows it, to delete it.
+    static RecordAsRead Listed(const SqlRow& row);
 
     // Classes come first: a room housing a class is refused for that reason.
     DeleteRefusal CheckDelete(int id) const;

@@ -86,12 +86,19 @@ void ManageSection::Modify(const RecordAsRead& section, const QString& libelle, 
     });
 }
 
-QString ManageSection::Delete(int id) const
+RecordAsRead ManageSection::Listed(const SqlRow& row)
+{
+    return RecordAsRead::Listed(SchoolRecord::Section(row.value(QStringLiteral("id"))),
+                                {QStringLiteral("code"), QStringLiteral("libelle"), QStringLiteral("id_langue")},
+                                QStringLiteral("cette section"), row);
+}
+
+QString ManageSection::Delete(const RecordAsRead& listed) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
+    const int id = listed.key().toInt();
     return GuardedWrite(Write::SectionDeletion, m_session.Login)
-        .NamingLocked(SchoolRecord::Section(id))
-        .DeleteUnlessRefused<QString>([&] { return CheckDelete(id); }, [&] {
+        .DeleteUnlessRefused<QString>(listed, [&] { return CheckDelete(id); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM section WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});
     });

@@ -31,8 +31,10 @@ public:
     void Create(const QString& code, const QString& libelle, int idLangue) const;
     void Modify(const RecordAsRead& section, const QString& libelle, int idLangue) const;
     // Unless CheckDelete refuses it by then, under its lock: that refusal,
-    // nothing deleted.
-    QString Delete(int id) const;
+    // nothing deleted (RecordChangedElsewhere when changed since listed).
+    QString Delete(const RecordAsRead& listed) const;
+    // The section as a row of List() shows it, to delete it.
+    static RecordAsRead Listed(const SqlRow& row);
 
 private:
     UserSession m_session;

@@ -44,11 +44,17 @@ void ManageSerie::Modify(const RecordAsRead& serie, const QString& nom) const
     });
 }
 
-QString ManageSerie::Delete(int num) const
+RecordAsRead ManageSerie::Listed(const SqlRow& row)
 {
+    return RecordAsRead::Listed(SchoolRecord::Series(row.value(QStringLiteral("num"))), {QStringLiteral("nom")},
+                                QStringLiteral("cette série"), row);
+}
+
+QString ManageSerie::Delete(const RecordAsRead& listed) const
+{
+    const int num = listed.key().toInt();
     return GuardedWrite(Write::SeriesDeletion, m_login)
-        .NamingLocked(SchoolRecord::Series(num))
-        .DeleteUnlessRefused<QString>([&] { return CheckDelete(num); }, [&] {
+        .DeleteUnlessRefused<QString>(listed, [&] { return CheckDelete(num); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM SERIES where num = ?"), {num});
     });
 }

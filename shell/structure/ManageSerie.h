@@ -24,8 +24,10 @@ public:
     void Create(const QString& nom) const;
     void Modify(const RecordAsRead& serie, const QString& nom) const;
     // Unless CheckDelete refuses it by then, under the series' lock: that
-    // refusal, nothing deleted.
-    QString Delete(int num) const;
+    // refusal, nothing deleted (RecordChangedElsewhere when changed since listed).
+    QString Delete(const RecordAsRead& listed) const;
+    // The series as a row of List() shows it, to delete it.
+    static RecordAsRead Listed(const SqlRow& row);
 
     // A series that an exam offers stays: the refusal's message, or empty.
     QString CheckDelete(int num) const;

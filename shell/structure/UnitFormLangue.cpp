@@ -39,5 +39,5 @@ void TFormLangue::BitBtnSupprimerClick()
     DeleteCurrentRow({QStringLiteral("Vous devez sélectionner une langue."),
                       QStringLiteral("Êtes-vous sûr de vouloir supprimer la langue \""), false,
                       [this](int id) { return m_langues.CheckDelete(id); },
-                      [this](int id) { return m_langues.Delete(id); }});
+                      [this](const SqlRow& row) { return m_langues.Delete(ManageLangue::Listed(row)); }});
 }

@@ -46,5 +46,5 @@ void TFormSection::BitBtnSupprimerClick()
     DeleteCurrentRow({QStringLiteral("Vous devez sélectionner une section."),
                       QStringLiteral("Êtes-vous sûr de vouloir supprimer la section \""), true,
                       [this](int id) { return m_sections.CheckDelete(id); },
-                      [this](int id) { return m_sections.Delete(id); }});
+                      [this](const SqlRow& row) { return m_sections.Delete(ManageSection::Listed(row)); }});
 }

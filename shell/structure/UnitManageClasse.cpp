@@ -357,7 +357,7 @@ void TFormManageClasse::BitBtn5Click()
     };
     DeleteAfterConfirmation(
         [&] { return unlessRefused(m_classes.HasStudents(code) ? ManageClasse::StudentsEnrolledMessage : QString()); },
-        [&] { return unlessRefused(m_classes.Delete(code)); },
+        [&] { return unlessRefused(m_classes.Delete(ManageClasse::Listed(DBGrid1->shownRow()))); },
         {QStringLiteral("Confirmez-vous cette suppression ?"),
          QStringLiteral("Une erreur est survenue. Opération annulée.\r"), MessageKind::Plain});
 }

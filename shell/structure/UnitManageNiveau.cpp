@@ -174,7 +174,9 @@ void TFormManageNiveau::BitBtnSupprimerClick()
     const int ordre = DBGrid1->value("ordre").toInt();
     if (!deletionAllowed(m_niveaux.CheckDelete(code, idSection, ordre)))
         return;
-    DeleteAfterConfirmation({}, [&] { return deletionAllowed(m_niveaux.Delete(code, idSection, ordre)); });
+    DeleteAfterConfirmation({}, [&] {
+        return deletionAllowed(m_niveaux.Delete(ManageNiveau::Listed(DBGrid1->shownRow())));
+    });
 }
 
 void TFormManageNiveau::showRead()

@@ -62,6 +62,6 @@ void TFormExamen::BitBtn2Click()
 void TFormExamen::BitBtn4Click()
 {
     DeleteNumberedRow([this](int num) { return m_examens.CheckDelete(num); },
-                      [this](int num) { return m_examens.Delete(num); },
+                      [this](const SqlRow& row) { return m_examens.Delete(ManageExamen::Listed(row)); },
                       [this] { RafraichGrid(); });
 }

@@ -191,7 +191,9 @@ void TFormSalle::BitBtnSUpprimerClick()
     if (!deletionAllowed(m_salles.CheckDelete(id)))
         return;
     // Checked again under the room's lock: a class may have been housed in it meanwhile.
-    DeleteAfterConfirmation({}, [&] { return deletionAllowed(m_salles.Delete(id)); });
+    DeleteAfterConfirmation({}, [&] {
+        return deletionAllowed(m_salles.Delete(ManageSalle::Listed(DBGrid1->shownRow())));
+    });
 }
 
 bool TFormSalle::deletionAllowed(ManageSalle::DeleteRefusal refusal)

@@ -61,7 +61,7 @@ void TFormSerie::BitBtn2Click()
 void TFormSerie::BitBtn3Click()
 {
     DeleteNumberedRow([this](int num) { return m_series.CheckDelete(num); },
-                      [this](int num) { return m_series.Delete(num); },
+                      [this](const SqlRow& row) { return m_series.Delete(ManageSerie::Listed(row)); },
                       [this] { Rafraichgrid(); });
 }
 

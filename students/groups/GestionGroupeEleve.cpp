@@ -99,8 +99,12 @@ void GestionGroupeEleve::Supprimer(int idGroupe, const QString& nom, const QStri
         // it until he is in, and is then seen below; one added after waits.
         // Checked again inside the transaction: a member added from another
         // workstation since the list was read keeps the group.
+        // The group as the list showed it: one renamed at another desk since
+        // is not deleted under the name the user saw.
         GuardedWrite(Write::StudentGroupDeletion, login)
-            .NamingLocked(SchoolRecord::StudentGroup(idGroupe))
+            .Replacing(RecordAsRead::AsShown(SchoolRecord::StudentGroup(idGroupe), {QStringLiteral("nom_groupeeleve")},
+                                             RecordAsRead::ChangedBeforeDeletion(QStringLiteral("ce groupe d'élèves")),
+                                             {nom}))
             .Checking([idGroupe] {
                 if (!run(QStringLiteral("SELECT id_groupeeleve FROM eleve WHERE id_groupeeleve = ? LIMIT 1 FOR UPDATE"),
                          {idGroupe})

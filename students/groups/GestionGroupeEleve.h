@@ -30,7 +30,8 @@ public:
 
     // Whether any student, excluded ones included, still belongs to the group.
     static bool ADesMembres(int idGroupe);
-    // Deletes a group that has no member; one that has raises AppError.
+    // Deletes a group that has no member; one that has raises AppError, one
+    // renamed since the list showed it `nom` RecordChangedElsewhere.
     static void Supprimer(int idGroupe, const QString& nom, const QString& login);
 
     // Takes the student out of the group the list showed him in, for login

@@ -258,7 +258,7 @@ void TFormGestionGroupeEleve::BitBtn1Click()
     try {
         GestionGroupeEleve::Supprimer(id, nom, m_session.Login);
     } catch (const AppError& error) {
-        ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
+        ShowDeletionFailure(failurePrefix, error, MessageKind::Error, [this] { RafraichirtabGroupeEleve(); }, this);
         return;
     }
     RafraichirtabGroupeEleve();

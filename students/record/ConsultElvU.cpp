@@ -431,6 +431,7 @@ void TConsultElv::BitBtnSupprimerClick()
                                                 currentText("classe"), m_mark.For(matricule));
     } catch (const std::exception& error) {
         failed(ErrorText(error));
+        RafraichirTab();  // as stored now, another desk's change included
         return;
     }
     m_mark.Saved();

@@ -6,6 +6,7 @@
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/StudentAsListed.h"
 #include "platform/report/ReportMask.h"
 
 namespace {
@@ -197,12 +198,9 @@ MarkedSaveOutcome ConsultationEleves::Supprimer(const QString& login, const QStr
     return RunMarkedSave(request, [&] {
         // The student as the list showed him: one deleted at another desk
         // since is not deleted nor journalled twice, one moved to another
-        // class is not deleted under the class the user saw.
-        GuardedWrite(Write::StudentDeletion, login)
-            .Replacing(RecordAsRead::AsShown(SchoolRecord::Student(matricule), {QStringLiteral("idclasse")},
-                                             RecordAsRead::ChangedElsewhere(QStringLiteral("cet élève")),
-                                             {codeClasse}))
-            .Enter();
+        // class or renamed is not deleted under what the user saw.
+        const StudentAsListed listed{matricule, (nom + QLatin1Char(' ') + prenom).trimmed(), codeClasse};
+        GuardedWrite(Write::StudentDeletion, login).Replacing(listed.AsRead()).Enter();
         for (const QString& statement : deletion)
             run(statement, {matricule});
         JournalWriter::UpdateJournal(login,

@@ -53,7 +53,8 @@ public:
     // journals it under login,
     // in one transaction with `mark` (a new one when empty, see
     // RunMarkedSave). login must still hold the deletion's right as stored,
-    // and the student still be in codeClasse, as the list showed him.
+    // and the student still be in codeClasse under his name, as the list
+    // showed him (RecordChangedElsewhere otherwise).
     // Failures roll back and raise the cause.
     static MarkedSaveOutcome Supprimer(const QString& login, const QString& matricule, const QString& nom,
                                        const QString& prenom, const QString& codeClasse, const QString& mark = {});

@@ -6,6 +6,7 @@
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupGrid.h"
 #include "platform/sql/AppError.h"
+#include "support/WriteFixtures.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -202,7 +203,9 @@ TEST_F(CategoriesTest, AnArchivedYearOrAUserWithoutTheRightChangesNothing)
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(lastMessage().startsWith("Une erreur est survenue. Opération annulée.\r\n"));
         EXPECT_THROW(CategoriesCharge::Modifier(session, CategoriesCharge::Lire(id), "Autre", 0), AppError);
-        EXPECT_THROW(CategoriesCharge::Supprimer(session, id), AppError);
+        EXPECT_THROW(CategoriesCharge::Supprimer(session, WriteFixtures::AsListed(CategoriesCharge::Liste({}, {}), "id",
+                                                                                  id, CategoriesCharge::CommeListe)),
+                     AppError);
         EXPECT_EQ(year("SELECT GROUP_CONCAT(lib) AS libs FROM catcharge").text("libs"), "Divers");
     }
 }

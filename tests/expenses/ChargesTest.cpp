@@ -5,6 +5,7 @@
 #include "expenses/enregcatU.h"
 #include "forms/FeeSetupGrid.h"
 #include "platform/sql/AppError.h"
+#include "support/WriteFixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,7 +186,9 @@ TEST_F(ChargesTest, AnArchivedYearRefusesEveryChargeWrite)
     form->ChargeEdit->setText("Papier");
     form->BitBtn5Click();
     EXPECT_TRUE(lastMessage().startsWith("Une erreur est survenue. Opération annulée.\r\n"));
-    EXPECT_THROW(Charges::Supprimer(session, id), AppError);
+    EXPECT_THROW(Charges::Supprimer(session, WriteFixtures::AsListed(Charges::Liste({}, "C.lib", "asc"), "id_charge", id,
+                                                                     Charges::CommeListe)),
+                 AppError);
     EXPECT_THROW(Charges::AjouterCategorie(session, "Autre"), AppError);
     EXPECT_EQ(count("SELECT COUNT(*) FROM charge"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM catcharge"), 1);

@@ -73,6 +73,13 @@ Meanwhile rowChanged(const QString& sql)
     return meanwhile(QStringLiteral("la fiche changée"), sql, Changed);
 }
 
+// A record deleted from its list: changed by another desk since the list
+// showed it, it is not deleted.
+Meanwhile changedSinceListed(const QString& sql)
+{
+    return meanwhile(QStringLiteral("changé depuis l'affichage de la liste"), sql, ChangedSinceListed);
+}
+
 Meanwhile gone(const QString& sql, const RecordLock& record)
 {
     return meanwhile(QStringLiteral("supprimé par un autre poste : ") + record.table, sql, record.goneMessage);
@@ -108,7 +115,11 @@ void addLanguages(std::map<Write, WriteFixture>& fixtures)
         },
         {rowChanged(QStringLiteral("UPDATE langue SET libelle = 'Inglés' WHERE id = 2"))});
     fixtures[Write::LanguageDeletion] = write(
-        [] { return [] { refusedUnless(ManageLangue(Desk(sections)).Delete(3)); }; }, {},
+        [] {
+            const RecordAsRead listed = AsListed(ManageLangue(Desk(sections)).List(), "id", 3, ManageLangue::Listed);
+            return [listed] { refusedUnless(ManageLangue(Desk(sections)).Delete(listed)); };
+        },
+        {changedSinceListed(QStringLiteral("UPDATE langue SET libelle = 'Deutsch' WHERE id = 3"))},
         {gone(QStringLiteral("DELETE FROM langue WHERE id = 3"), SchoolRecord::Language(3))});
 }
 
@@ -129,7 +140,11 @@ void addSections(std::map<Write, WriteFixture>& fixtures)
         },
         {rowChanged(QStringLiteral("UPDATE section SET libelle = 'Franco' WHERE id = 1"))}, {languageGone});
     fixtures[Write::SectionDeletion] = write(
-        [] { return [] { refusedUnless(ManageSection(Desk(sections)).Delete(2)); }; }, {},
+        [] {
+            const RecordAsRead listed = AsListed(ManageSection(Desk(sections)).List(), "id", 2, ManageSection::Listed);
+            return [listed] { refusedUnless(ManageSection(Desk(sections)).Delete(listed)); };
+        },
+        {changedSinceListed(QStringLiteral("UPDATE section SET libelle = 'English' WHERE id = 2"))},
         {gone(QStringLiteral("DELETE FROM section WHERE id = 2"), SchoolRecord::Section(2))});
 }
 
@@ -150,12 +165,14 @@ void addLevels(std::map<Write, WriteFixture>& fixtures)
         {rowChanged(QStringLiteral("UPDATE niveau SET nom = '6e' WHERE code = '6E'"))}, {sectionGone});
     fixtures[Write::LevelDeletion] = write(
         [] {
-            return [] {
-                refusedUnless(ManageNiveau(Clerk).Delete(QStringLiteral("5E"), 1, 2)
-                              == ManageNiveau::DeleteRefusal::None);
+            const RecordAsRead listed =
+                AsListed(ManageNiveau(Clerk).List({}, {}, "nom", "asc"), "code", "5E", ManageNiveau::Listed);
+            return [listed] {
+                refusedUnless(ManageNiveau(Clerk).Delete(listed) == ManageNiveau::DeleteRefusal::None);
             };
         },
-        {}, {gone(QStringLiteral("DELETE FROM niveau WHERE code = '5E'"), SchoolRecord::Level(QStringLiteral("5E")))});
+        {changedSinceListed(QStringLiteral("UPDATE niveau SET nom = '5e' WHERE code = '5E'"))},
+        {gone(QStringLiteral("DELETE FROM niveau WHERE code = '5E'"), SchoolRecord::Level(QStringLiteral("5E")))});
 }
 
 void addClasses(std::map<Write, WriteFixture>& fixtures)
@@ -181,7 +198,12 @@ void addClasses(std::map<Write, WriteFixture>& fixtures)
         },
         {rowChanged(QStringLiteral("UPDATE classe SET lib = '6e A' WHERE code = '6EA'"))}, namedGone);
     fixtures[Write::ClassDeletion] = write(
-        [] { return [] { refusedUnless(ManageClasse(Clerk).Delete(QStringLiteral("6EB"))); }; }, {},
+        [] {
+            const RecordAsRead listed = AsListed(ManageClasse(Clerk).List(ManageClasse::Critere::Code, {}, {}, {}, {}),
+                                                 "code", "6EB", ManageClasse::Listed);
+            return [listed] { refusedUnless(ManageClasse(Clerk).Delete(listed)); };
+        },
+        {changedSinceListed(QStringLiteral("UPDATE classe SET lib = '6e B' WHERE code = '6EB'"))},
         {gone(QStringLiteral("DELETE FROM classe WHERE code = '6EB'"), SchoolRecord::Class(QStringLiteral("6EB")))});
 }
 
@@ -197,9 +219,12 @@ void addRoomsExamsAndSeries(std::map<Write, WriteFixture>& fixtures)
         {rowChanged(QStringLiteral("UPDATE salle SET capacite = 50 WHERE id = 1"))});
     fixtures[Write::RoomDeletion] = write(
         [] {
-            return [] { refusedUnless(ManageSalle(Clerk).Delete(1) == ManageSalle::DeleteRefusal::None); };
+            const RecordAsRead listed =
+                AsListed(ManageSalle(Clerk).List({}, "nom", "asc"), "id", 1, ManageSalle::Listed);
+            return [listed] { refusedUnless(ManageSalle(Clerk).Delete(listed) == ManageSalle::DeleteRefusal::None); };
         },
-        {}, {gone(QStringLiteral("DELETE FROM salle WHERE id = 1"), SchoolRecord::Room(1))});
+        {changedSinceListed(QStringLiteral("UPDATE salle SET capacite = 45 WHERE id = 1"))},
+        {gone(QStringLiteral("DELETE FROM salle WHERE id = 1"), SchoolRecord::Room(1))});
 
     const Meanwhile seriesGone = gone(QStringLiteral("DELETE FROM series WHERE num = 1"), SchoolRecord::Series(1));
     fixtures[Write::ExamCreation] = write(
@@ -216,7 +241,12 @@ void addRoomsExamsAndSeries(std::map<Write, WriteFixture>& fixtures)
         },
         {rowChanged(QStringLiteral("INSERT INTO examens_series (num_examen, num_serie) VALUES (1, 2)"))},
         {seriesGone});
-    fixtures[Write::ExamDeletion] = write([] { return [] { refusedUnless(ManageExamen(Clerk).Delete(1)); }; }, {},
+    fixtures[Write::ExamDeletion] = write(
+        [] {
+            const RecordAsRead listed = AsListed(ManageExamen(Clerk).List(), "num", 1, ManageExamen::Listed);
+            return [listed] { refusedUnless(ManageExamen(Clerk).Delete(listed)); };
+        },
+        {changedSinceListed(QStringLiteral("UPDATE examens SET nom = 'BEPC bis' WHERE num = 1"))},
                                           {gone(QStringLiteral("DELETE FROM examens WHERE num = 1"),
                                                 SchoolRecord::Exam(1))});
 
@@ -228,7 +258,12 @@ void addRoomsExamsAndSeries(std::map<Write, WriteFixture>& fixtures)
             return [lue] { ManageSerie(Clerk).Modify(lue, QStringLiteral("Lettres")); };
         },
         {rowChanged(QStringLiteral("UPDATE series SET nom = 'A' WHERE num = 2"))});
-    fixtures[Write::SeriesDeletion] = write([] { return [] { refusedUnless(ManageSerie(Clerk).Delete(2)); }; }, {},
+    fixtures[Write::SeriesDeletion] = write(
+        [] {
+            const RecordAsRead listed = AsListed(ManageSerie(Clerk).List(), "num", 2, ManageSerie::Listed);
+            return [listed] { refusedUnless(ManageSerie(Clerk).Delete(listed)); };
+        },
+        {changedSinceListed(QStringLiteral("UPDATE series SET nom = 'Lettres' WHERE num = 2"))},
                                             {gone(QStringLiteral("DELETE FROM series WHERE num = 2"),
                                                   SchoolRecord::Series(2))});
 }
@@ -245,12 +280,14 @@ void addBanksAndFees(std::map<Write, WriteFixture>& fixtures)
         {rowChanged(QStringLiteral("UPDATE banque SET numero_compte = '335' WHERE id = 3"))});
     fixtures[Write::BankDeletion] = write(
         [] {
-            return [] {
-                refusedUnless(ManageBanque(Clerk).Delete(3, QStringLiteral("Banque du Nord"))
-                              == ManageBanque::DeleteRefusal::None);
+            const RecordAsRead listed =
+                AsListed(ManageBanque(Clerk).List(ManageBanque::Statut::Tout), "id", 3, ManageBanque::Listed);
+            return [listed] {
+                refusedUnless(ManageBanque(Clerk).Delete(listed) == ManageBanque::DeleteRefusal::None);
             };
         },
-        {}, {gone(QStringLiteral("DELETE FROM banque WHERE id = 3"), SchoolRecord::Bank(3))});
+        {changedSinceListed(QStringLiteral("UPDATE banque SET numero_compte = '336' WHERE id = 3"))},
+        {gone(QStringLiteral("DELETE FROM banque WHERE id = 3"), SchoolRecord::Bank(3))});
 
     fixtures[Write::FeeCreation] = write([] {
         return [] {
@@ -264,8 +301,12 @@ void addBanksAndFees(std::map<Write, WriteFixture>& fixtures)
             return [lu] { CatalogueFrais::Modifier(Clerk, lu, QStringLiteral("Cantine scolaire"), 3); };
         },
         {rowChanged(QStringLiteral("UPDATE frais SET priorite = 9 WHERE id = 3"))});
-    fixtures[Write::FeeDeletion] = write([] { return [] { refusedUnless(CatalogueFrais::Supprimer(Clerk, 3)); }; },
-                                         {},
+    fixtures[Write::FeeDeletion] = write(
+        [] {
+            const RecordAsRead listed = AsListed(CatalogueFrais::ListeFrais(), "id", 3, CatalogueFrais::CommeListe);
+            return [listed] { refusedUnless(CatalogueFrais::Supprimer(Clerk, listed)); };
+        },
+        {changedSinceListed(QStringLiteral("UPDATE frais SET montant = montant + 1 WHERE id = 3"))},
                                          {gone(QStringLiteral("DELETE FROM frais WHERE id = 3"), SchoolRecord::Fee(3))});
 }
 
@@ -288,9 +329,12 @@ void addReductionReasons(std::map<Write, WriteFixture>& fixtures)
         {rowChanged(QStringLiteral("UPDATE motif_reduction SET valeurReduction = 4000 WHERE id = 1"))});
     fixtures[Write::ReductionReasonDeletion] = write(
         [] {
-            return [] { refusedUnless(GestionMotifReduction::Supprimer(1, QStringLiteral("Bourse"), Desk(reductions))); };
+            const RecordAsRead listed = AsListed(GestionMotifReduction::Liste({}), "id_motifReduction", 1,
+                                                 GestionMotifReduction::CommeListe);
+            return [listed] { refusedUnless(GestionMotifReduction::Supprimer(listed, Desk(reductions))); };
         },
-        {}, {gone(QStringLiteral("DELETE FROM motif_reduction WHERE id = 1"), SchoolRecord::ReductionReason(1))});
+        {changedSinceListed(QStringLiteral("UPDATE motif_reduction SET motif = 'Bourse B' WHERE id = 1"))},
+        {gone(QStringLiteral("DELETE FROM motif_reduction WHERE id = 1"), SchoolRecord::ReductionReason(1))});
 }
 
 void addExpenseHeadings(std::map<Write, WriteFixture>& fixtures)
@@ -304,7 +348,12 @@ void addExpenseHeadings(std::map<Write, WriteFixture>& fixtures)
         },
         {rowChanged(QStringLiteral("UPDATE catcharge SET plafond_depense = 100000 WHERE id = 1"))});
     fixtures[Write::ChargeCategoryDeletion] = write(
-        [] { return [] { refusedUnless(CategoriesCharge::Supprimer(Desk(expenses), 2)); }; }, {},
+        [] {
+            const RecordAsRead listed =
+                AsListed(CategoriesCharge::Liste({}, {}), "id", 2, CategoriesCharge::CommeListe);
+            return [listed] { refusedUnless(CategoriesCharge::Supprimer(Desk(expenses), listed)); };
+        },
+        {changedSinceListed(QStringLiteral("UPDATE catcharge SET plafond_depense = 5000 WHERE id = 2"))},
         {gone(QStringLiteral("DELETE FROM catcharge WHERE id = 2"), SchoolRecord::ChargeCategory(2))});
 
     const Meanwhile categoryGone =
@@ -319,7 +368,12 @@ void addExpenseHeadings(std::map<Write, WriteFixture>& fixtures)
         },
         {rowChanged(QStringLiteral("UPDATE charge SET lib = 'Ménage' WHERE id = 1"))}, {categoryGone});
     fixtures[Write::ChargeDeletion] = write(
-        [] { return [] { refusedUnless(Charges::Supprimer(Desk(expenses), 2)); }; }, {},
+        [] {
+            const RecordAsRead listed =
+                AsListed(Charges::Liste({}, "C.lib", "asc"), "id_charge", 2, Charges::CommeListe);
+            return [listed] { refusedUnless(Charges::Supprimer(Desk(expenses), listed)); };
+        },
+        {changedSinceListed(QStringLiteral("UPDATE charge SET lib = 'Balai-brosse' WHERE id = 2"))},
         {gone(QStringLiteral("DELETE FROM charge WHERE id = 2"), SchoolRecord::Charge(2))});
 }
 

@@ -105,7 +105,7 @@ WriteFixture studentDeletion()
                                                   QStringLiteral("Jean"), QStringLiteral("6EA"));
                 };
             },
-            {movedTo6EB(Changed)},
+            {movedTo6EB(ChangedSinceListed)},
             {}};
 }
 
@@ -238,7 +238,12 @@ WriteFixture studentGroupDeletion()
                 addGroup(year);
                 return [] { GestionGroupeEleve::Supprimer(5, QStringLiteral("Fratrie"), Clerk); };
             },
-            {},
+            {{QStringLiteral("le groupe renommé depuis l'affichage de la liste"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = 'Fratrie B' WHERE id_groupeeleve = 5"),
+                       {});
+              },
+              ChangedSinceListed}},
             {{QStringLiteral("le groupe déjà supprimé"),
               [](const YearSql& year) { year(QStringLiteral("DELETE FROM groupeeleve WHERE id_groupeeleve = 5"), {}); },
               QStringLiteral("Ce groupe d'élèves n'existe plus")}}};

@@ -436,6 +436,16 @@ WriteFixture reportParameters()
 
 } // namespace
 
+RecordAsRead AsListed(const SqlResult& list, const QString& keyField, const QVariant& key,
+                      RecordAsRead (*listed)(const SqlRow&))
+{
+    for (const SqlRow row : list.rows) {
+        if (row.value(keyField).toString() == key.toString())
+            return listed(row);
+    }
+    throw AppError(QStringLiteral("La liste ne montre pas l'enregistrement à supprimer."));
+}
+
 void LoadSchool(const YearSql& year)
 {
     const QStringList rows{

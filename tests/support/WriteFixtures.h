@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 #include "data/writes/WriteCatalogue.h"
 #include "platform/sql/SqlResult.h"
@@ -25,6 +26,10 @@ inline const QString Clerk = QStringLiteral("poste1");
 inline const QString Year = QStringLiteral("2011/2012");
 // What a save refused because another desk changed its row tells (a part).
 inline const QString Changed = QStringLiteral("Un autre poste a modifié");
+// What a deletion refused because another desk changed its record since the
+// list showed it tells (a part).
+inline const QString ChangedSinceListed =
+    QStringLiteral("depuis l'affichage de la liste : rien n'a été supprimé.");
 
 // The clerk's desk holding just `right`, in a year open to changes.
 inline UserSession Desk(const QString& right)
@@ -37,6 +42,11 @@ inline UserSession Desk(const QString& right)
     session.CanEditArchive = true;
     return session;
 }
+
+// The record as its list shows it: the row of `list` whose `keyField` holds
+// `key`, read as the form reads it for a deletion (`listed`).
+RecordAsRead AsListed(const SqlResult& list, const QString& keyField, const QVariant& key,
+                      RecordAsRead (*listed)(const SqlRow&));
 
 // One section, level 6E with class 6EA and student E001 (ABENA Jean); fees
 // 1 "Pension" (on 6E, owed by E001, collectable by the clerk), 2 "Tenue" (on

@@ -79,49 +79,101 @@ protected:
     // A form's refusal that says no more than "refused".
     static QString refusedUnless(bool deleted) { return deleted ? QString() : QString("refusé"); }
 
+    // Each deleted from its list, as the list shows it then.
     std::map<QString, Deletable> deletables()
     {
+        using WriteFixtures::AsListed;
         const QString clerk = WriteFixtures::Clerk;
         return {
             {"niveau",
              {"3E",
               [] {
-                  const auto refusal = ManageNiveau(WriteFixtures::Clerk).Delete("3E", 1, 9);
+                  const ManageNiveau niveaux(WriteFixtures::Clerk);
+                  const auto refusal =
+                      niveaux.Delete(AsListed(niveaux.List({}, {}, "nom", "asc"), "code", "3E", ManageNiveau::Listed));
                   return refusal == ManageNiveau::DeleteRefusal::StillNamed ? ManageNiveau::NamedRefusal("3E")
                          : refusal == ManageNiveau::DeleteRefusal::None    ? QString()
                                                                            : QString("refus du niveau");
               },
               "SELECT COUNT(*) FROM niveau WHERE code = '3E'"}},
             {"examens",
-             {7, [clerk] { return ManageExamen(clerk).Delete(7); }, "SELECT COUNT(*) FROM examens WHERE num = 7"}},
+             {7,
+              [clerk] {
+                  return ManageExamen(clerk).Delete(AsListed(ManageExamen().List(), "num", 7, ManageExamen::Listed));
+              },
+              "SELECT COUNT(*) FROM examens WHERE num = 7"}},
             {"series",
-             {8, [clerk] { return ManageSerie(clerk).Delete(8); }, "SELECT COUNT(*) FROM series WHERE num = 8"}},
-            {"langue", {5, [] { return ManageLangue(desk()).Delete(5); }, "SELECT COUNT(*) FROM langue WHERE id = 5"}},
+             {8,
+              [clerk] {
+                  return ManageSerie(clerk).Delete(AsListed(ManageSerie().List(), "num", 8, ManageSerie::Listed));
+              },
+              "SELECT COUNT(*) FROM series WHERE num = 8"}},
+            {"langue",
+             {5,
+              [] {
+                  return ManageLangue(desk()).Delete(
+                      AsListed(ManageLangue(desk()).List(), "id", 5, ManageLangue::Listed));
+              },
+              "SELECT COUNT(*) FROM langue WHERE id = 5"}},
             {"section",
-             {5, [] { return ManageSection(desk()).Delete(5); }, "SELECT COUNT(*) FROM section WHERE id = 5"}},
+             {5,
+              [] {
+                  return ManageSection(desk()).Delete(
+                      AsListed(ManageSection(desk()).List(), "id", 5, ManageSection::Listed));
+              },
+              "SELECT COUNT(*) FROM section WHERE id = 5"}},
             {"classe",
-             {"6EZ", [clerk] { return ManageClasse(clerk).Delete("6EZ"); },
+             {"6EZ",
+              [clerk] {
+                  return ManageClasse(clerk).Delete(AsListed(ManageClasse().List(ManageClasse::Critere::Code, {}, {}, {}, {}),
+                                                             "code", "6EZ", ManageClasse::Listed));
+              },
               "SELECT COUNT(*) FROM classe WHERE code = '6EZ'"}},
             {"salle",
-             {5, [clerk] { return refusedUnless(ManageSalle(clerk).Delete(5) == ManageSalle::DeleteRefusal::None); },
+             {5,
+              [clerk] {
+                  return refusedUnless(ManageSalle(clerk).Delete(AsListed(ManageSalle().List({}, "nom", "asc"), "id", 5,
+                                                                         ManageSalle::Listed))
+                                       == ManageSalle::DeleteRefusal::None);
+              },
               "SELECT COUNT(*) FROM salle WHERE id = 5"}},
             {"frais",
-             {5, [clerk] { return refusedUnless(CatalogueFrais::Supprimer(clerk, 5)); },
+             {5,
+              [clerk] {
+                  return refusedUnless(CatalogueFrais::Supprimer(
+                      clerk, AsListed(CatalogueFrais::ListeFrais(), "id", 5, CatalogueFrais::CommeListe)));
+              },
               "SELECT COUNT(*) FROM frais WHERE id = 5"}},
             {"banque",
              {5,
               [clerk] {
-                  return refusedUnless(ManageBanque(clerk).Delete(5, "B5") == ManageBanque::DeleteRefusal::None);
+                  return refusedUnless(ManageBanque(clerk).Delete(AsListed(ManageBanque().List(ManageBanque::Statut::Tout),
+                                                                           "id", 5, ManageBanque::Listed))
+                                       == ManageBanque::DeleteRefusal::None);
               },
               "SELECT COUNT(*) FROM banque WHERE id = 5"}},
             {"motif_reduction",
-             {5, [] { return refusedUnless(GestionMotifReduction::Supprimer(5, "M5", desk())); },
+             {5,
+              [] {
+                  return refusedUnless(GestionMotifReduction::Supprimer(
+                      AsListed(GestionMotifReduction::Liste({}), "id_motifReduction", 5, GestionMotifReduction::CommeListe),
+                      desk()));
+              },
               "SELECT COUNT(*) FROM motif_reduction WHERE id = 5"}},
             {"catcharge",
-             {5, [] { return refusedUnless(CategoriesCharge::Supprimer(desk(), 5)); },
+             {5,
+              [] {
+                  return refusedUnless(CategoriesCharge::Supprimer(
+                      desk(), AsListed(CategoriesCharge::Liste({}, {}), "id", 5, CategoriesCharge::CommeListe)));
+              },
               "SELECT COUNT(*) FROM catcharge WHERE id = 5"}},
             {"charge",
-             {5, [] { return refusedUnless(Charges::Supprimer(desk(), 5)); },
+             {5,
+              [] {
+                  return refusedUnless(
+                      Charges::Supprimer(desk(), AsListed(Charges::Liste({}, "C.lib", "asc"), "id_charge", 5,
+                                                          Charges::CommeListe)));
+              },
               "SELECT COUNT(*) FROM charge WHERE id = 5"}},
         };
     }
@@ -209,12 +261,16 @@ protected:
         TestServer::instance().emptyDatabase(YearDatabase);
         WriteFixtures::LoadSchool(
             [this](const QString& sql, const QVariantList& values) { return year(sql, values); });
+        // Sections and classes are listed with their language.
+        year("INSERT INTO langue (id, code, libelle) VALUES (1, 'FR', 'Français')");
+        year("UPDATE section SET id_langue = 1");
+        year("UPDATE classe SET id_langue = 1");
         year("INSERT INTO niveau (code, nom, ordre, id_section) VALUES ('3E', 'Troisième', 9, 1)");
         year("INSERT INTO examens (num, nom) VALUES (7, 'BEPC')");
         year("INSERT INTO series (num, nom) VALUES (8, 'Générale')");
         year("INSERT INTO langue (id, code, libelle) VALUES (5, 'XX', 'Langue 5')");
-        year("INSERT INTO section (id, code, libelle) VALUES (5, 'S5', 'Section 5')");
-        year("INSERT INTO classe (code, lib, niv) VALUES ('6EZ', 'Sixième Z', '6E')");
+        year("INSERT INTO section (id, code, libelle, id_langue) VALUES (5, 'S5', 'Section 5', 1)");
+        year("INSERT INTO classe (code, lib, niv, id_langue) VALUES ('6EZ', 'Sixième Z', '6E', 1)");
         year("INSERT INTO salle (id, nom, capacite) VALUES (5, 'Salle 5', 30)");
         year("INSERT INTO frais (id, libelle, montant, priorite) VALUES (5, 'Frais 5', 100, 5)");
         year("INSERT INTO banque (id, nom, numero_compte) VALUES (5, 'B5', '555')");

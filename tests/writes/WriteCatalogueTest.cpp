@@ -86,6 +86,11 @@ TEST_F(WriteCatalogueTest, EveryWriteHasItsFixtureAndGoesThroughWhenNothingChang
         const auto found = WriteFixtures::All().find(entry.write);
         ASSERT_NE(found, WriteFixtures::All().end()) << "a write of the catalogue has no fixture";
         EXPECT_EQ(found->second.rowsChanged.size(), entry.rowsReplaced.size());
+        // A deletion compares its record with what the list showed: the walk
+        // below then refuses it over another desk's change.
+        if (entry.deletes) {
+            EXPECT_FALSE(entry.rowsReplaced.isEmpty()) << "a deletion replaces no row as read";
+        }
         EXPECT_EQ(found->second.recordsGone.size(), entry.recordsNamed.size());
         const std::function<void()> save = opened(entry);
         const QString before = stored();

@@ -5,6 +5,7 @@
 #include "shell/structure/ManageNiveau.h"
 #include "shell/structure/ManageSection.h"
 #include "shell/structure/StructureFixture.h"
+#include "support/WriteFixtures.h"
 
 #include <functional>
 
@@ -65,25 +66,34 @@ TEST_F(SecondWorkstationTest, ADeletionCheckedBeforeConfirmingIsCheckedAgainUnde
 {
     // Each deletion was allowed when the form asked to confirm; the other
     // workstation then put the record to use.
+    using WriteFixtures::AsListed;
     addNiveau("5E", "Cinquième", 2, idSection);
     EXPECT_EQ(ManageNiveau("admin").CheckDelete("5E", idSection, 2), ManageNiveau::DeleteRefusal::None);
+    const RecordAsRead niveau =
+        AsListed(ManageNiveau("admin").List({}, {}, "nom", "asc"), "code", "5E", ManageNiveau::Listed);
     addClasse("5A", "Cinquième A", "5E", idLangue);
-    EXPECT_EQ(ManageNiveau("admin").Delete("5E", idSection, 2), ManageNiveau::DeleteRefusal::UsedByClasses);
+    EXPECT_EQ(ManageNiveau("admin").Delete(niveau), ManageNiveau::DeleteRefusal::UsedByClasses);
 
     EXPECT_FALSE(ManageClasse("admin").HasStudents("5A"));
+    const RecordAsRead classe = AsListed(ManageClasse("admin").List(ManageClasse::Critere::Code, {}, {}, {}, {}),
+                                         "code", "5A", ManageClasse::Listed);
     addEleve("E1", "5A", "M", true);
-    EXPECT_EQ(ManageClasse("admin").Delete("5A"), ManageClasse::StudentsEnrolledMessage);
+    EXPECT_EQ(ManageClasse("admin").Delete(classe), ManageClasse::StudentsEnrolledMessage);
 
     EXPECT_EQ(ManageBanque("admin").CheckDelete(idBanque), ManageBanque::DeleteRefusal::None);
+    const RecordAsRead banque =
+        AsListed(ManageBanque("admin").List(ManageBanque::Statut::Tout), "id", idBanque, ManageBanque::Listed);
     addRecu("00001/12", idBanque, "V");
-    EXPECT_EQ(ManageBanque("admin").Delete(idBanque, "BICEC"), ManageBanque::DeleteRefusal::ValidReceipts);
+    EXPECT_EQ(ManageBanque("admin").Delete(banque), ManageBanque::DeleteRefusal::ValidReceipts);
 
     const int anglais = addLangue("EN", "English");
     const int anglophone = addSection("EN", "Anglophone", anglais);
     EXPECT_EQ(ManageSection(session).CheckDelete(anglophone), "");
+    const RecordAsRead section = AsListed(ManageSection(session).List(), "id", anglophone, ManageSection::Listed);
     addNiveau("F1", "Form one", 1, anglophone);
-    EXPECT_NE(ManageSection(session).Delete(anglophone), "");
-    EXPECT_NE(ManageLangue(session).Delete(anglais), "");
+    EXPECT_NE(ManageSection(session).Delete(section), "");
+    EXPECT_NE(ManageLangue(session).Delete(AsListed(ManageLangue(session).List(), "id", anglais, ManageLangue::Listed)),
+              "");
 
     for (const char* kept : {"SELECT code FROM niveau WHERE code = '5E'", "SELECT code FROM classe WHERE code = '5A'",
                              "SELECT id FROM banque WHERE etat = 'V' AND nom = 'BICEC'",
@@ -94,7 +104,7 @@ TEST_F(SecondWorkstationTest, ADeletionCheckedBeforeConfirmingIsCheckedAgainUnde
 
     // Free again, each goes.
     year("DELETE FROM niveau WHERE code = 'F1'");
-    EXPECT_EQ(ManageSection(session).Delete(anglophone), "");
+    EXPECT_EQ(ManageSection(session).Delete(section), "");
     EXPECT_EQ(year("SELECT id FROM section WHERE code = 'EN'").size(), 0);
 }
 } // namespace

@@ -27,7 +27,9 @@
 #include "shell/structure/StructureFixture.h"
 #include "shell/structure/UnitManageClasse.h"
 #include "shell/structure/UnitManageNiveau.h"
+#include "shell/structure/UniteExamen.h"
 #include "shell/structure/UniteSalle.h"
+#include "shell/structure/UnitFormSection.h"
 #include "support/RowHolder.h"
 
 #include <QComboBox>
@@ -178,6 +180,78 @@ TEST_F(TwoWorkstationsTest, AnEditSavedOverAnotherDesksChangeIsRefusedThenSavesB
 // name (blanks, case and accents aside) is under way: B's transaction holds
 // its row when A's check reads, and commits while A's insert waits on it.
 // The database refuses A's row, and A reads the form's own refusal.
+// A record deleted from its list after another desk changed it: nothing is
+// deleted, the user is told so, and the list shows the record as stored (he
+// may then delete it knowingly). One form for each way a list deletes.
+TEST_F(TwoWorkstationsTest, ADeletionOverAnotherDesksChangeIsRefusedAndTheListShowsTheStoredRecord)
+{
+    std::unique_ptr<TFBanque> banks;
+    std::unique_ptr<TFormSection> sections;
+    std::unique_ptr<TFormExamen> exams;
+    const int bilingue = year("SELECT id FROM section WHERE code = 'BIL'").value(0, 0).toInt();
+    const int bepc = addExamen("BEPC");
+    const struct {
+        const char* record;
+        std::function<void()> open;  // desk A lists the records, its cursor on the one to delete
+        const char* otherDesk;
+        std::function<void()> remove;
+        std::function<QString()> shown;  // the changed column, as the list shows it
+        QString stored;
+    } cases[] = {
+        {"bank",
+         [&] {
+             banks = std::make_unique<TFBanque>(session);
+             banks->DBGrid1->locate("id", idBanque);
+         },
+         "UPDATE banque SET numero_compte = '0009' WHERE nom = 'BICEC'", [&] { banks->BitBtnSupprimer->click(); },
+         [&] {
+             banks->DBGrid1->locate("id", idBanque);
+             return banks->DBGrid1->text("numero_compte");
+         },
+         "0009"},
+        {"section",
+         [&] {
+             sections = std::make_unique<TFormSection>(session);
+             sections->DBGridSection->locate("id", bilingue);
+         },
+         "UPDATE section SET libelle = 'Bilingue B' WHERE code = 'BIL'",
+         [&] { sections->BitBtnSupprimer->click(); },
+         [&] {
+             sections->DBGridSection->locate("id", bilingue);
+             return sections->DBGridSection->text("libelle");
+         },
+         "Bilingue B"},
+        {"exam",
+         [&] {
+             exams = std::make_unique<TFormExamen>(session);
+             exams->Grid()->locate("num", bepc);
+         },
+         "UPDATE examens SET nom = 'BEPC 2012' WHERE nom = 'BEPC'", [&] { exams->BitBtn4->click(); },
+         [&] {
+             exams->Grid()->locate("num", bepc);
+             return exams->Grid()->text("nom");
+         },
+         "BEPC 2012"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        c.open();
+        year(c.otherDesk);
+        messages.clear();
+        c.remove();
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+        EXPECT_TRUE(messages.last().text.contains("depuis l'affichage de la liste : rien n'a été supprimé."))
+            << messages.last().text.toStdString();
+        EXPECT_EQ(c.shown(), c.stored) << "the list does not show the record as stored";
+        EXPECT_FALSE(dataModule->InTransaction());
+    }
+    EXPECT_EQ(count("banque"), 2);
+    EXPECT_EQ(year("SELECT COUNT(*) FROM section WHERE code = 'BIL'").value(0, 0).toInt(), 1);
+    EXPECT_EQ(count("examens"), 1);
+    EXPECT_EQ(count("journal"), 0);
+}
+
 TEST_F(TwoWorkstationsTest, ANameSavedAtAnotherDeskAtTheSameInstantIsRefusedWithTheFormsMessage)
 {
     std::unique_ptr<TFormSalle> rooms;

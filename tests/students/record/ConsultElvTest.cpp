@@ -304,6 +304,55 @@ TEST_F(ConsultElvTest, DeletionAsksTwiceAndAFailureChangesNothing)
     EXPECT_FALSE(dataModule->InTransaction());
 }
 
+// Another desk changed or deleted the student since the list showed him:
+// nothing is deleted, the user is told why, and the list shows him as stored.
+TEST_F(ConsultElvTest, ADeletionRefusedOverAnotherDesksChangeLeavesTheListAsStored)
+{
+    const struct {
+        const char* what;
+        QStringList meanwhile;
+        const char* told;
+        const char* stored;  // his row as the list must show it now; empty: gone
+    } cases[] = {
+        {"renamed", {"UPDATE personne SET nom = 'CHOUPO-MOTING' WHERE mat = '12A003'"},
+         "Un autre poste a modifié l'élève 12A003 depuis l'affichage de la liste : rien n'a été supprimé.",
+         "SELECT P.nom, E.idclasse FROM personne P JOIN eleve E ON E.mat = P.mat WHERE P.mat = '12A003'"},
+        {"moved", {"UPDATE eleve SET idclasse = '6B' WHERE mat = '12A003'"},
+         "Un autre poste a modifié l'élève 12A003 depuis l'affichage de la liste : rien n'a été supprimé.",
+         "SELECT P.nom, E.idclasse FROM personne P JOIN eleve E ON E.mat = P.mat WHERE P.mat = '12A003'"},
+        {"deleted", {"DELETE FROM eleve WHERE mat = '12A003'", "DELETE FROM personne WHERE mat = '12A003'"},
+         "Cet élève n'existe plus", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // As the fixture made him (the deleted case comes last).
+        year("UPDATE personne SET nom = 'CHOUPO' WHERE mat = '12A003'");
+        year("UPDATE eleve SET idclasse = '6A' WHERE mat = '12A003'");
+        open();
+        selectStudent("12A003");
+        ASSERT_EQ(form->Rows().text(form->CurrentRow(), "nom"), "CHOUPO");
+        for (const QString& statement : c.meanwhile)
+            year(statement);
+        const int journalled = count("SELECT COUNT(*) FROM journal");
+        messages.clear();
+        form->BitBtnSupprimerClick();
+        ASSERT_EQ(messages.size(), 3);
+        EXPECT_EQ(messages[2].kind, MessageKind::Error);
+        EXPECT_TRUE(messages[2].text.contains(c.told)) << messages[2].text.toStdString();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), journalled);
+        EXPECT_FALSE(dataModule->InTransaction());
+        const qsizetype row = listed().indexOf("12A003");
+        if (QString(c.stored).isEmpty()) {
+            EXPECT_EQ(row, -1) << "the list still shows a student deleted elsewhere";
+            continue;
+        }
+        ASSERT_GE(row, 0);
+        const SqlResult stored = year(c.stored);
+        EXPECT_EQ(form->Rows().text(int(row), "nom"), stored.text("nom"));
+        EXPECT_EQ(form->Rows().text(int(row), "classe"), stored.text("idclasse"));
+    }
+}
+
 TEST_F(ConsultElvTest, AnEmptyGridRefusesEditDetailsAndDeletion)
 {
     open();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "data/RecordAsRead.h"
+
+#include <QString>
+
+// A student as a list of students shows him, for his deletion from it: his
+// name and given names as one text (as the lists write them, trimmed) and his
+// class. Another desk that renamed him or moved him to another class since
+// the list was read makes the deletion refuse (RecordChangedElsewhere, told
+// as ChangedBeforeDeletion), so that nobody deletes a student other than the
+// one he saw.
+struct StudentAsListed {
+    QString matricule;
+    QString nomPrenom;
+    QString classe;
+
+    RecordAsRead AsRead() const;
+};
