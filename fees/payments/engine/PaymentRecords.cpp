@@ -308,9 +308,8 @@ QString numberStatementByStatement(const QString& yy, const QString& provisional
     return numero;
 }
 
-
 // The receipt's columns under its provisional number, in the order both the
-// program's INSERT and enregistrer_recu take them: number, net, amount, paid
+// program's INSERT and ecrire_recu take them: number, net, amount, paid
 // already, balance, reduction, student, login, reference, bank.
 QVariantList receiptValues(const ReceiptToWrite& recu, const QString& provisional)
 {
@@ -332,7 +331,7 @@ QString amountText(double amount)
     return QString::number(FromCents(ToCents(amount)), 'f', 2);
 }
 
-// The fee lines and payment rows as enregistrer_recu reads them: a JSON
+// The fee lines and payment rows as ecrire_recu reads them: a JSON
 // array of arrays, in the columns' order, amounts as text.
 QString linesJson(const QList<TCRecu_Frais>& lignes)
 {
@@ -442,22 +441,21 @@ void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provision
                             const QList<TCRecu_Frais>& lignes, const QList<TCVersement>& versements)
 {
     const QVariantList columns = receiptValues(recu, provisional);
-    const bool written = Prefixed(PaymentErrors::Failed, [&] {
+    const bool inOneCall = Prefixed(PaymentErrors::Failed, [&] {
         requireTransaction();
-        return callIfPresent(QStringLiteral("ecrire_recu"),
-                             QVariantList(columns) << linesJson(lignes) << paymentRowsJson(versements))
-            .has_value();
-    });
-    if (written)
-        return;
-    Prefixed(PaymentErrors::Failed, [&] {
+        if (callIfPresent(QStringLiteral("ecrire_recu"),
+                          QVariantList(columns) << linesJson(lignes) << paymentRowsJson(versements)))
+            return true;
         TransactionGuard::RequireWritten(year().run(
             QStringLiteral("INSERT INTO RECU (NUMERO, NET_A_PAYER, MONTANT_DU_VERSEMENT, MONTANT_DEJA_VERSE, "
                            "SOLDE, REDUCTION, MAT_ELEVE, LOGIN_UTILISATEUR, NUMERO_QUITANCIER, ID_BANQUE, MARQUE) "
                            "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM DUAL WHERE ")
                 + TransactionGuard::Condition,
             QVariantList(columns) << provisional));
+        return false;
     });
+    if (inOneCall)
+        return;
     SaveRecuFrais(lignes);
     SaveVersements(versements);
 }
@@ -508,4 +506,3 @@ void UpdateReferenceBanqueRecu(const QString& NumeroRecu, const QString& NumeroQ
                    {NumeroQuitancier, Banque->GetID(), NumeroRecu});
     });
 }
-

@@ -241,8 +241,6 @@ TEST_F(CandidaturesExamenTest, CardSavesTheCodesOfTheChoicesAndWithdrawalDeletes
     EXPECT_EQ(form->LabelNbCandidat->text(), "0 Candidat");
 }
 
-// The card stays open after a failed save, as a new candidacy still: its next
-// Valider saves it.
 // Another desk entered the student for the same exam while this card was
 // open on no candidacy: the database's key refuses the second, and the card
 // tells it in its own words; the other desk's card stays as it saved it.
@@ -272,6 +270,8 @@ TEST_F(CandidaturesExamenTest, ACandidacyEnteredAtAnotherDeskMeanwhileIsRefusedW
     EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
 }
 
+// The card stays open after a failed save, as a new candidacy still: its next
+// Valider saves it.
 TEST_F(CandidaturesExamenTest, ACardWhoseSaveFailedSavesOnTheNextValider)
 {
     addStudent({"12A001", "AWA", "Marie", "6A", "F", "1"});
