@@ -1,5 +1,6 @@
 #include "expenses/CategoriesCharge.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/RecordReferences.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
@@ -85,7 +86,7 @@ void CategoriesCharge::Modifier(const UserSession& session, const RecordAsRead& 
 
 bool CategoriesCharge::EstUtilisee(int id)
 {
-    return !run(QStringLiteral("SELECT id_categorie FROM charge WHERE id_categorie = ? LIMIT 1"), {id}).isEmpty();
+    return !RecordReferences::StillNamed(QStringLiteral("catcharge"), id, QStringLiteral("cette catégorie")).isEmpty();
 }
 
 RecordAsRead CategoriesCharge::CommeListe(const SqlRow& ligne)

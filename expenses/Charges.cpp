@@ -1,5 +1,6 @@
 #include "expenses/Charges.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/RecordReferences.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
@@ -94,7 +95,7 @@ void Charges::Modifier(const UserSession& session, const RecordAsRead& charge, c
 
 bool Charges::EstUtilisee(int id)
 {
-    return !run(QStringLiteral("SELECT id_charge FROM lignedepense WHERE id_charge = ? LIMIT 1"), {id}).isEmpty();
+    return !RecordReferences::StillNamed(QStringLiteral("charge"), id, QStringLiteral("cette charge")).isEmpty();
 }
 
 RecordAsRead Charges::CommeListe(const SqlRow& ligne)

@@ -1,5 +1,6 @@
 #include "fees/setup/GestionMotifReduction.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/RecordReferences.h"
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
@@ -105,7 +106,7 @@ void GestionMotifReduction::Modifier(const RecordAsRead& lu, const QString& moti
 
 bool GestionMotifReduction::EstUtilise(int id)
 {
-    return !run(QStringLiteral("SELECT id_motif FROM REDUCTION_FRAIS WHERE id_motif = ? LIMIT 1"), {id}).isEmpty();
+    return !RecordReferences::StillNamed(QStringLiteral("motif_reduction"), id, QStringLiteral("ce motif")).isEmpty();
 }
 
 RecordAsRead GestionMotifReduction::CommeListe(const SqlRow& ligne)
