@@ -56,9 +56,7 @@ void keepReceiptNumbersTaken()
 
 MarkedSaveOutcome DeleteStudents(const QString& Login, const QList<StudentAsListed>& students, const QString& mark)
 {
-    QStringList Matricules;
-    for (const StudentAsListed& student : students)
-        Matricules.append(student.matricule);
+    const QStringList Matricules = StudentAsListed::Matricules(students);
     const MarkedSaveRequest request{
         mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("suppression_eleves"),
         QStringLiteral("Avant de la refaire, cherchez ces élèves dans Scolarité > Elève > Consulter.")};

@@ -11,3 +11,11 @@ RecordAsRead StudentAsListed::AsRead() const
                         "WHERE P.mat = eleve.mat)")},
         RecordAsRead::ChangedBeforeDeletion(QStringLiteral("l'élève ") + matricule), {classe, nomPrenom});
 }
+
+QStringList StudentAsListed::Matricules(const QList<StudentAsListed>& students)
+{
+    QStringList matricules;
+    for (const StudentAsListed& student : students)
+        matricules.append(student.matricule);
+    return matricules;
+}

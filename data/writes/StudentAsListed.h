@@ -2,7 +2,9 @@
 
 #include "data/RecordAsRead.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // A student as a list of students shows him, for his deletion from it: his
 // name and given names as one text (as the lists write them, trimmed) and his
@@ -16,4 +18,6 @@ struct StudentAsListed {
     QString classe;
 
     RecordAsRead AsRead() const;
+    // The students' matricules, in the list's order.
+    static QStringList Matricules(const QList<StudentAsListed>& students);
 };

@@ -192,10 +192,8 @@ void TRechercheDesDoublons::SupprimerMenuItemClick()
     }
     try {
         const QList<StudentAsListed> students = selectedStudents();
-        QStringList matricules;
-        for (const StudentAsListed& student : students)
-            matricules.append(student.matricule);
-        const MarkedSaveOutcome outcome = DeleteStudents(m_session.Login, students, m_mark.For(matricules.join(',')));
+        const MarkedSaveOutcome outcome = DeleteStudents(
+            m_session.Login, students, m_mark.For(StudentAsListed::Matricules(students).join(',')));
         m_mark.Saved();
         PlaySuccessSound();
         TellStoredDespiteLostReply(outcome, StudentsDeleted(int(students.size())), this);
