@@ -82,13 +82,10 @@ void ShowSaveFailure(const QString& prefix, const AppError& error, MessageKind k
 void ShowDeletionFailure(const QString& prefix, const AppError& error, MessageKind kind,
                          const std::function<void()>& reload, QWidget* parent)
 {
-    if (dynamic_cast<const RecordChangedElsewhere*>(&error)) {
-        KVDataModule->RollbackTransaction();
-        PlayFailureSound();
-        MessageDialogs::Warning(error.message(), parent);
-    } else {
-        ShowSaveFailure(prefix, error, kind, parent);
-    }
+    // Another workstation's change is told as it stands, a warning.
+    const bool changedElsewhere = dynamic_cast<const RecordChangedElsewhere*>(&error) != nullptr;
+    ShowSaveFailure(changedElsewhere ? QString() : prefix, error,
+                    changedElsewhere ? MessageKind::Warning : kind, parent);
     RunGuarded(parent, reload);
 }
 

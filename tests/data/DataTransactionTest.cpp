@@ -4,6 +4,7 @@
 #include "platform/sql/ServerErrorText.h"
 #include "support/DatabaseTest.h"
 #include "support/MariaDbRelay.h"
+#include "support/RefusalOf.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ protected:
     // What saveGroup raised; empty when it returned.
     QString failureOfSave()
     {
-        try {
-            saveGroup();
-        } catch (const AppError& error) {
-            return error.message();
-        }
-        return {};
+        return RefusalOf([this] { saveGroup(); });
     }
 };
 

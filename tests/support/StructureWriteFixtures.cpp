@@ -63,26 +63,21 @@ WriteFixture write(std::function<Save()> read, QList<Meanwhile> rowsChanged = {}
             std::move(rowsChanged), std::move(recordsGone)};
 }
 
-Meanwhile meanwhile(const QString& what, const QString& sql, const QString& told)
-{
-    return {what, [sql](const YearSql& year) { year(sql, {}); }, told};
-}
-
 Meanwhile rowChanged(const QString& sql)
 {
-    return meanwhile(QStringLiteral("la fiche changée"), sql, Changed);
+    return RunsMeanwhile(QStringLiteral("la fiche changée"), sql, Changed);
 }
 
 // A record deleted from its list: changed by another desk since the list
 // showed it, it is not deleted.
 Meanwhile changedSinceListed(const QString& sql)
 {
-    return meanwhile(QStringLiteral("changé depuis l'affichage de la liste"), sql, ChangedSinceListed);
+    return RunsMeanwhile(QStringLiteral("changé depuis l'affichage de la liste"), sql, ChangedSinceListed);
 }
 
 Meanwhile gone(const QString& sql, const RecordLock& record)
 {
-    return meanwhile(QStringLiteral("supprimé par un autre poste : ") + record.table, sql, record.goneMessage);
+    return RunsMeanwhile(QStringLiteral("supprimé par un autre poste : ") + record.table, sql, record.goneMessage);
 }
 
 // A deletion that returned its refusal (nothing deleted) raises it, as the

@@ -55,9 +55,8 @@ WriteFixture candidacyWithdrawal()
                 const CandidaturesExamen::Candidature candidature = EnteredCandidate(year);
                 return [candidature] { CandidaturesExamen::Retirer(Clerk, *candidature); };
             },
-            {{QStringLiteral("la même fiche changée"),
-              [](const YearSql& year) { year(QStringLiteral("UPDATE eleve_examen SET epreuve_facultative1 = 'DES'"), {}); },
-              Changed}},
+            {RunsMeanwhile(QStringLiteral("la même fiche changée"),
+                           QStringLiteral("UPDATE eleve_examen SET epreuve_facultative1 = 'DES'"), Changed)},
             {}};
 }
 
@@ -91,9 +90,9 @@ WriteFixture studentState()
                 // The list shows him active: "Suspendre".
                 return [] { ConsultationEleves::Suspendre(Clerk, QStringLiteral("E001")); };
             },
-            {{QStringLiteral("l'élève déjà suspendu"),
-              [](const YearSql& year) { year(QStringLiteral("UPDATE eleve SET exclu = '2' WHERE mat = 'E001'"), {}); },
-              ConsultationEleves::DejaSuspendu}},
+            {RunsMeanwhile(QStringLiteral("l'élève déjà suspendu"),
+                           QStringLiteral("UPDATE eleve SET exclu = '2' WHERE mat = 'E001'"),
+                           ConsultationEleves::DejaSuspendu)},
             {}};
 }
 
@@ -132,19 +131,19 @@ WriteFixture studentTransfer()
                   year(QStringLiteral("UPDATE eleve SET idclasse = '6EC' WHERE mat = 'E001'"), {});
               },
               TransfertEleves::EleveDeplace}},
-            {{QStringLiteral("la classe de destination supprimée"),
-              [](const YearSql& year) { year(QStringLiteral("DELETE FROM classe WHERE code = '6EB'"), {}); },
-              QStringLiteral("Cette classe n'existe plus")},
-             {QStringLiteral("l'élève supprimé"),
-              [](const YearSql& year) { year(QStringLiteral("DELETE FROM eleve WHERE mat = 'E001'"), {}); },
-              QStringLiteral("Impossible de trouver un élève")}}};
+            {RunsMeanwhile(QStringLiteral("la classe de destination supprimée"),
+                           QStringLiteral("DELETE FROM classe WHERE code = '6EB'"),
+                           QStringLiteral("Cette classe n'existe plus")),
+             RunsMeanwhile(QStringLiteral("l'élève supprimé"),
+                           QStringLiteral("DELETE FROM eleve WHERE mat = 'E001'"),
+                           QStringLiteral("Impossible de trouver un élève"))}};
 }
 
 Meanwhile classDeleted()
 {
-    return {QStringLiteral("la classe supprimée"),
-            [](const YearSql& year) { year(QStringLiteral("DELETE FROM classe WHERE code = '6EA'"), {}); },
-            QStringLiteral("Cette classe n'existe plus")};
+    return RunsMeanwhile(QStringLiteral("la classe supprimée"),
+                         QStringLiteral("DELETE FROM classe WHERE code = '6EA'"),
+                         QStringLiteral("Cette classe n'existe plus"));
 }
 
 WriteFixture newStudent()
@@ -198,12 +197,12 @@ WriteFixture studentsDeletion()
                 const QList<StudentAsListed> listed = StudentsAsListed({QStringLiteral("E002"), QStringLiteral("E001")});
                 return [listed] { DeleteStudents(Clerk, listed); };
             },
-            {{QStringLiteral("un élève de la liste renommé"),
-              [](const YearSql& year) { year(QStringLiteral("UPDATE personne SET nom = 'BELLA-NGO' WHERE mat = 'E002'"), {}); },
-              ChangedSinceListed}},
-            {{QStringLiteral("un élève de la liste déjà supprimé"),
-              [](const YearSql& year) { year(QStringLiteral("DELETE FROM eleve WHERE mat = 'E002'"), {}); },
-              QStringLiteral("Cet élève n'existe plus")}}};
+            {RunsMeanwhile(QStringLiteral("un élève de la liste renommé"),
+                           QStringLiteral("UPDATE personne SET nom = 'BELLA-NGO' WHERE mat = 'E002'"),
+                           ChangedSinceListed)},
+            {RunsMeanwhile(QStringLiteral("un élève de la liste déjà supprimé"),
+                           QStringLiteral("DELETE FROM eleve WHERE mat = 'E002'"),
+                           QStringLiteral("Cet élève n'existe plus"))}};
 }
 
 void addGroup(const YearSql& year)
@@ -227,11 +226,9 @@ WriteFixture studentGroupRename()
                 const RecordAsRead lu = GestionGroupeEleve::Lire(5);
                 return [lu] { GestionGroupeEleve::Renommer(lu, QStringLiteral("Famille"), Clerk); };
             },
-            {{QStringLiteral("un autre nom enregistré"),
-              [](const YearSql& year) {
-                  year(QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = 'Frères' WHERE id_groupeeleve = 5"), {});
-              },
-              Changed}},
+            {RunsMeanwhile(QStringLiteral("un autre nom enregistré"),
+                           QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = 'Frères' WHERE id_groupeeleve = 5"),
+                           Changed)},
             {}};
 }
 
@@ -241,15 +238,12 @@ WriteFixture studentGroupDeletion()
                 addGroup(year);
                 return [] { GestionGroupeEleve::Supprimer(5, QStringLiteral("Fratrie"), Clerk); };
             },
-            {{QStringLiteral("le groupe renommé depuis l'affichage de la liste"),
-              [](const YearSql& year) {
-                  year(QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = 'Fratrie B' WHERE id_groupeeleve = 5"),
-                       {});
-              },
-              ChangedSinceListed}},
-            {{QStringLiteral("le groupe déjà supprimé"),
-              [](const YearSql& year) { year(QStringLiteral("DELETE FROM groupeeleve WHERE id_groupeeleve = 5"), {}); },
-              QStringLiteral("Ce groupe d'élèves n'existe plus")}}};
+            {RunsMeanwhile(QStringLiteral("le groupe renommé depuis l'affichage de la liste"),
+                           QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = 'Fratrie B' WHERE id_groupeeleve = 5"),
+                           ChangedSinceListed)},
+            {RunsMeanwhile(QStringLiteral("le groupe déjà supprimé"),
+                           QStringLiteral("DELETE FROM groupeeleve WHERE id_groupeeleve = 5"),
+                           QStringLiteral("Ce groupe d'élèves n'existe plus"))}};
 }
 
 WriteFixture studentOutOfGroup()
@@ -262,11 +256,9 @@ WriteFixture studentOutOfGroup()
                                                       QStringLiteral("Fratrie"), Clerk);
                 };
             },
-            {{QStringLiteral("l'élève déjà retiré du groupe"),
-              [](const YearSql& year) {
-                  year(QStringLiteral("UPDATE eleve SET id_groupeeleve = NULL WHERE mat = 'E001'"), {});
-              },
-              GestionGroupeEleve::DejaRetire}},
+            {RunsMeanwhile(QStringLiteral("l'élève déjà retiré du groupe"),
+                           QStringLiteral("UPDATE eleve SET id_groupeeleve = NULL WHERE mat = 'E001'"),
+                           GestionGroupeEleve::DejaRetire)},
             {}};
 }
 
@@ -289,9 +281,9 @@ WriteFixture studentPhotosLoading()
                 };
             },
             {},
-            {{QStringLiteral("l'élève supprimé"),
-              [](const YearSql& year) { year(QStringLiteral("DELETE FROM eleve WHERE mat = 'E001'"), {}); },
-              QStringLiteral("Aucun élève n'a le matricule de ces fichiers, ignorés : E001.bmp")}}};
+            {RunsMeanwhile(QStringLiteral("l'élève supprimé"),
+                           QStringLiteral("DELETE FROM eleve WHERE mat = 'E001'"),
+                           QStringLiteral("Aucun élève n'a le matricule de ces fichiers, ignorés : E001.bmp"))}};
 }
 
 } // namespace

@@ -69,6 +69,13 @@ struct Meanwhile {
     QString told;
 };
 
+// Another workstation runs `sql` while the form is open; the refused save
+// then tells `told` (a part of its message).
+inline Meanwhile RunsMeanwhile(const QString& what, const QString& sql, const QString& told)
+{
+    return {what, [sql](const YearSql& year) { year(sql, {}); }, told};
+}
+
 struct WriteFixture {
     // Reads what the form reads, and returns the save to run later.
     std::function<std::function<void()>(const YearSql&)> open;

@@ -63,16 +63,14 @@ protected:
         QString exists;                   // a count of the record's rows
     };
 
+    // The clerk's desk holding every right of the catalogue.
     static UserSession desk()
     {
-        UserSession session;
-        session.Annee = WriteFixtures::Year;
-        session.Login = WriteFixtures::Clerk;
+        UserSession session = WriteFixtures::Desk(QString());
+        session.Droits.clear();
         for (const WriteEntry& entry : WriteCatalogue::Entries())
             session.Droits += entry.rights;
         session.Droits.removeDuplicates();
-        session.AnneeActive = true;
-        session.CanEditArchive = true;
         return session;
     }
 

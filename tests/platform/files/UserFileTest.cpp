@@ -3,22 +3,13 @@
 #include "platform/files/UserFile.h"
 #include "platform/sql/AppError.h"
 #include "support/HostileFiles.h"
+#include "support/RefusalOf.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString refusalOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error.message();
-    }
-    return {};
-}
 
 TEST(UserFileTest, ARegularFileIsReadToItsLimitAndNoFurther)
 {
@@ -56,12 +47,12 @@ TEST(UserFileTest, DevicesPipesAndLinksToThemAreRefusedWithoutWaiting)
     ASSERT_TRUE(namedPipe(pipe));
     for (const QString& path : {zero, pipe, QStringLiteral("/dev/zero"), folder.path()}) {
         QByteArray bytes;
-        EXPECT_EQ(refusalOf([&] { UserFile::Read(path, 1 << 30, bytes); }),
+        EXPECT_EQ(RefusalOf([&] { UserFile::Read(path, 1 << 30, bytes); }),
                   notRegularRefusal(path));
-        EXPECT_FALSE(refusalOf([&] { HeldUserFile held(path); }).isEmpty());
+        EXPECT_FALSE(RefusalOf([&] { HeldUserFile held(path); }).isEmpty());
         EXPECT_TRUE(bytes.isEmpty());
     }
-    EXPECT_EQ(refusalOf([&] { HeldUserFile held(folder.filePath("absent.xls")); }),
+    EXPECT_EQ(RefusalOf([&] { HeldUserFile held(folder.filePath("absent.xls")); }),
               "Impossible de lire le fichier " + folder.filePath("absent.xls") + " : il n'existe pas.");
 }
 
@@ -77,12 +68,12 @@ TEST(UserFileTest, NothingIsWrittenThroughALinkOrIntoAPipe)
     const QString pipe = folder.filePath("6E-C.xlsx");
     ASSERT_TRUE(namedPipe(pipe));
 
-    EXPECT_EQ(refusalOf([&] { FileTarget::CheckWritable(link); }),
+    EXPECT_EQ(RefusalOf([&] { FileTarget::CheckWritable(link); }),
               "Le fichier " + link + " est un lien symbolique : rien n'est écrit à travers lui.");
-    EXPECT_FALSE(refusalOf([&] { FileTarget::CheckWritable(dangling); }).isEmpty());
-    EXPECT_FALSE(refusalOf([&] { FileTarget::CheckWritable(pipe); }).isEmpty());
-    EXPECT_TRUE(refusalOf([&] { FileTarget::CheckWritable(other); }).isEmpty());
-    EXPECT_TRUE(refusalOf([&] { FileTarget::CheckWritable(folder.filePath("nouveau.xlsx")); }).isEmpty());
+    EXPECT_FALSE(RefusalOf([&] { FileTarget::CheckWritable(dangling); }).isEmpty());
+    EXPECT_FALSE(RefusalOf([&] { FileTarget::CheckWritable(pipe); }).isEmpty());
+    EXPECT_TRUE(RefusalOf([&] { FileTarget::CheckWritable(other); }).isEmpty());
+    EXPECT_TRUE(RefusalOf([&] { FileTarget::CheckWritable(folder.filePath("nouveau.xlsx")); }).isEmpty());
 }
 
 } // namespace

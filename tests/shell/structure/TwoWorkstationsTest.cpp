@@ -176,10 +176,6 @@ TEST_F(TwoWorkstationsTest, AnEditSavedOverAnotherDesksChangeIsRefusedThenSavesB
     }
 }
 
-// Desk B saves a name the form keeps unique while desk A's save of the same
-// name (blanks, case and accents aside) is under way: B's transaction holds
-// its row when A's check reads, and commits while A's insert waits on it.
-// The database refuses A's row, and A reads the form's own refusal.
 // A record deleted from its list after another desk changed it: nothing is
 // deleted, the user is told so, and the list shows the record as stored (he
 // may then delete it knowingly). One form for each way a list deletes.
@@ -252,6 +248,10 @@ TEST_F(TwoWorkstationsTest, ADeletionOverAnotherDesksChangeIsRefusedAndTheListSh
     EXPECT_EQ(count("journal"), 0);
 }
 
+// Desk B saves a name the form keeps unique while desk A's save of the same
+// name (blanks, case and accents aside) is under way: B's transaction holds
+// its row when A's check reads, and commits while A's insert waits on it.
+// The database refuses A's row, and A reads the form's own refusal.
 TEST_F(TwoWorkstationsTest, ANameSavedAtAnotherDeskAtTheSameInstantIsRefusedWithTheFormsMessage)
 {
     std::unique_ptr<TFormSalle> rooms;
