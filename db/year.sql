@@ -844,16 +844,23 @@ BEGIN
   DECLARE v_i INT DEFAULT 0;
   DECLARE v_ecrites INT;
   DECLARE v_ligne TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
+  -- Checked once: no statement below can end the transaction and go on (a
+  -- failure ends the call), and a plain INSERT costs the server less than one
+  -- guarded by a SELECT of its own.
+  IF @@in_transaction = 0 THEN
+    SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
+      MESSAGE_TEXT = 'La transaction a pris fin avant son écriture : l''opération est à refaire.';
+  END IF;
   INSERT INTO recu (numero, net_a_payer, montant_du_versement, montant_deja_verse, solde, reduction, mat_eleve,
                     login_utilisateur, numero_quitancier, id_banque, marque)
-  SELECT p_provisoire, p_net, p_montant, p_deja_verse, p_solde, p_reduction, p_mat, p_login, p_quitancier,
-         p_banque, p_provisoire FROM DUAL WHERE @@in_transaction = 1;
+  VALUES (p_provisoire, p_net, p_montant, p_deja_verse, p_solde, p_reduction, p_mat, p_login, p_quitancier,
+          p_banque, p_provisoire);
   SET v_ecrites = ROW_COUNT();
   WHILE v_i < v_lignes DO
     SET v_ligne = JSON_EXTRACT(p_lignes, CONCAT('$[', v_i, ']'));
     INSERT INTO recu_frais (numero_recu, id_frais_niveau, reduction, montant_deja_verse, montant_du_versement, solde)
-    SELECT p_provisoire, JSON_VALUE(v_ligne, '$[0]'), JSON_VALUE(v_ligne, '$[1]'), JSON_VALUE(v_ligne, '$[2]'),
-           JSON_VALUE(v_ligne, '$[3]'), JSON_VALUE(v_ligne, '$[4]') FROM DUAL WHERE @@in_transaction = 1;
+    VALUES (p_provisoire, JSON_VALUE(v_ligne, '$[0]'), JSON_VALUE(v_ligne, '$[1]'), JSON_VALUE(v_ligne, '$[2]'),
+            JSON_VALUE(v_ligne, '$[3]'), JSON_VALUE(v_ligne, '$[4]'));
     SET v_ecrites = v_ecrites + ROW_COUNT();
     SET v_i = v_i + 1;
   END WHILE;
@@ -861,8 +868,7 @@ BEGIN
   WHILE v_i < v_versements DO
     SET v_ligne = JSON_EXTRACT(p_versements, CONCAT('$[', v_i, ']'));
     INSERT INTO versement (numero_recu, id_tranche_eleve, montant)
-    SELECT p_provisoire, JSON_VALUE(v_ligne, '$[0]'), JSON_VALUE(v_ligne, '$[1]') FROM DUAL
-     WHERE @@in_transaction = 1;
+    VALUES (p_provisoire, JSON_VALUE(v_ligne, '$[0]'), JSON_VALUE(v_ligne, '$[1]'));
     SET v_ecrites = v_ecrites + ROW_COUNT();
     SET v_i = v_i + 1;
   END WHILE;
@@ -979,14 +985,17 @@ BEGIN
   DECLARE v_journal INT DEFAULT NULL;
   DECLARE v_ecrites INT;
   DECLARE v_attendues INT DEFAULT 1;
-  -- Each write only inside the transaction: outside, it writes nothing.
-  UPDATE eleve SET en_regle = p_en_regle, montant_verse = montant_verse + p_montant
-   WHERE mat = p_mat AND @@in_transaction = 1;
+  -- Only inside the transaction: outside, it writes nothing (checked once, as
+  -- in ecrire_recu).
+  IF @@in_transaction = 0 THEN
+    SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
+      MESSAGE_TEXT = 'La transaction a pris fin avant son écriture : l''opération est à refaire.';
+  END IF;
+  UPDATE eleve SET en_regle = p_en_regle, montant_verse = montant_verse + p_montant WHERE mat = p_mat;
   SET v_ecrites = ROW_COUNT();
   IF COALESCE(p_login, '') <> '' THEN
     INSERT INTO journal (utilisateur, libelle, poste, operation, domaine, `date`, heure)
-    SELECT p_login, p_libelle, p_poste, p_operation, p_domaine, NULL, NULL FROM DUAL
-     WHERE @@in_transaction = 1;
+    VALUES (p_login, p_libelle, p_poste, p_operation, p_domaine, NULL, NULL);
     SET v_ecrites = v_ecrites + ROW_COUNT();
     SET v_attendues = 2;
     SET v_journal = LAST_INSERT_ID();

@@ -28,3 +28,8 @@ QString FeeIdCondition(const QString& column, const QList<int>& ids, QVariantLis
         values.append(id);
     return column + QStringLiteral(" IN (") + Placeholders(int(ids.size())) + QLatin1Char(')');
 }
+
+QString FeeIdFilter(const QString& joiner, const QString& column, const QList<int>& ids, QVariantList& values)
+{
+    return ids.isEmpty() ? QString() : joiner + FeeIdCondition(column, ids, values);
+}

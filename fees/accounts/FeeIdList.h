@@ -15,3 +15,7 @@ QList<int> ParseFeeIdList(const QString& listeIdFrais);
 // "column IN (?,?,?)" for the ids, their values appended to values; a
 // condition that no row meets for an empty list.
 QString FeeIdCondition(const QString& column, const QList<int>& ids, QVariantList& values);
+
+// joiner + FeeIdCondition for a non-empty list; nothing for an empty one,
+// where the totals mean every fee.
+QString FeeIdFilter(const QString& joiner, const QString& column, const QList<int>& ids, QVariantList& values);

@@ -14,12 +14,6 @@ double total(const QString& sql, const QVariantList& values)
     return FromCents(CentsOf(KVDataModule->Year().run(sql, values).value("TOTAL")));
 }
 
-// " AND column IN (...)" (or after WHERE) for a non-empty list, nothing otherwise.
-QString feeFilter(const QString& joiner, const QString& column, const QList<int>& ids, QVariantList& values)
-{
-    return ids.isEmpty() ? QString() : joiner + FeeIdCondition(column, ids, values);
-}
-
 // The reduction of the student over his valid rows of the fees (standard
 // minus his own), read as its two sums.
 double reduction(const QString& matricule, const QList<int>& ids)
@@ -38,7 +32,7 @@ QString TotalAverserSql(const QString& levelSql, const QList<int>& ids, QVariant
                           "FROM FRAIS F INNER JOIN FRAIS_NIVEAU FN ON (FN.ID_FRAIS = F.id "
                           "AND FN.code_niveau = %1 AND FN.etat = 'V')")
                .arg(levelSql)
-           + feeFilter(QStringLiteral(" WHERE "), QStringLiteral("F.ID"), ids, values) + QLatin1Char(')');
+           + FeeIdFilter(QStringLiteral(" WHERE "), QStringLiteral("F.ID"), ids, values) + QLatin1Char(')');
 }
 
 QString TotalDejaverserSql(const QString& matricule, const QList<int>& ids, QVariantList& values)
@@ -54,7 +48,7 @@ QString TotalDejaverserSql(const QString& matricule, const QList<int>& ids, QVar
                           "AND TE.mat_eleve = R.mat_eleve) "
                           "INNER JOIN tranche T ON T.id = TE.id_tranche "
                           "WHERE R.ETAT = 'V' AND R.MAT_ELEVE = ?")
-           + feeFilter(QStringLiteral(" AND "), QStringLiteral("T.id_frais"), ids, values) + QLatin1Char(')');
+           + FeeIdFilter(QStringLiteral(" AND "), QStringLiteral("T.id_frais"), ids, values) + QLatin1Char(')');
 }
 
 QString ReductionSumsSql(const QString& matricule, const QList<int>& ids, QVariantList& values)
@@ -67,7 +61,7 @@ QString ReductionSumsSql(const QString& matricule, const QList<int>& ids, QVaria
                           "INNER JOIN Frais F ON F.id = T.id_frais "
                           "INNER JOIN Frais_Niveau FN ON (FN.id_frais = F.id AND FN.code_niveau = N.code) "
                           "WHERE FN.etat = 'V' AND TE.etat = 'V' AND TE.MAT_ELEVE = ?")
-           + feeFilter(QStringLiteral(" AND "), QStringLiteral("F.ID"), ids, values) + QLatin1Char(')');
+           + FeeIdFilter(QStringLiteral(" AND "), QStringLiteral("F.ID"), ids, values) + QLatin1Char(')');
 }
 
 Cents ReductionFromSums(const QVariant& standard, const QVariant& own)

@@ -1,6 +1,15 @@
 #include "fees/payments/engine/BalanceSummary.h"
 
 #include "data/KVDataModuleU.h"
+#include "fees/accounts/FeeIdList.h"
+#include "platform/sql/AppError.h"
+
+namespace {
+
+constexpr int tableMissing = 1146;
+const QString andOperator = QStringLiteral(" AND ");
+
+} // namespace
 
 namespace BalanceSummary {
 
@@ -30,6 +39,47 @@ QString Source()
                           .toInt()
                       > 0;
     return kept ? QStringLiteral("solde_eleve_frais") : QLatin1Char('(') + FromRows() + QLatin1Char(')');
+}
+
+bool Missing(const AppError& error)
+{
+    return error.serverCode() == tableMissing && error.message().contains(QStringLiteral("solde_eleve_frais"));
+}
+
+QString PaidSql(const QString& matricule, const QList<int>& ids, QVariantList& values)
+{
+    // His summary rows count what was paid on his valid rows; what his valid
+    // receipts paid on rows withdrawn since is read from those rows, which
+    // are few, so that the total is what his receipts paid whatever the
+    // state of the rows, as the payment forms have always shown it.
+    values.append(matricule);
+    QString sql = QStringLiteral("(COALESCE((SELECT SUM(SF.montant_verse) FROM solde_eleve_frais SF "
+                                 "WHERE SF.mat_eleve = ?")
+                  + FeeIdFilter(andOperator, QStringLiteral("SF.id_frais"), ids, values) + QStringLiteral("), 0)");
+    values.append(matricule);
+    sql += QStringLiteral(" + COALESCE((SELECT SUM(V.montant) FROM tranche_eleve TE "
+                          "INNER JOIN tranche T ON T.id = TE.id_tranche "
+                          "INNER JOIN versement V ON V.id_tranche_eleve = TE.id "
+                          "INNER JOIN recu R ON (R.numero = V.numero_recu AND R.etat = 'V' "
+                          "AND R.mat_eleve = TE.mat_eleve) "
+                          "WHERE TE.mat_eleve = ? AND TE.etat <> 'V'")
+           + FeeIdFilter(andOperator, QStringLiteral("T.id_frais"), ids, values) + QStringLiteral("), 0))");
+    return sql;
+}
+
+QString ReductionSumsSql(const QString& matricule, const QList<int>& ids, QVariantList& values)
+{
+    // One summary row per fee holds the sums of his valid rows of it; it is
+    // counted once per valid link of the fee to his level, as the rows are.
+    values.append(matricule);
+    return QStringLiteral("(SELECT SUM(SF.total) AS REDUCTION_STANDARD, SUM(SF.montant_a_verser) AS REDUCTION_ELEVE "
+                          "FROM eleve E INNER JOIN classe C ON C.code = E.idclasse "
+                          "INNER JOIN niveau N ON N.code = C.niv "
+                          "INNER JOIN frais_niveau FN ON (FN.code_niveau = N.code AND FN.etat = 'V') "
+                          "INNER JOIN frais F ON F.id = FN.id_frais "
+                          "INNER JOIN solde_eleve_frais SF ON (SF.mat_eleve = E.mat AND SF.id_frais = F.id) "
+                          "WHERE E.mat = ?")
+           + FeeIdFilter(andOperator, QStringLiteral("F.id"), ids, values) + QLatin1Char(')');
 }
 
 } // namespace BalanceSummary

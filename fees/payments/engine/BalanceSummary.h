@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
-// Where the balance lists read each student's three sums per fee (columns
-// mat_eleve, id_frais, total, montant_a_verser, montant_verse): the summary
-// table the year database's triggers keep, or, in a year database made before
-// it, the same sums worked out from the instalment and payment rows (slower,
-// the same to the cent).
+class AppError;
+
+// Where the balance lists and the payment form's totals read each student's
+// three sums per fee (columns mat_eleve, id_frais, total, montant_a_verser,
+// montant_verse): the summary table the year database's triggers keep, or, in
+// a year database made before it, the same sums worked out from the
+// instalment and payment rows (slower, the same to the cent).
 namespace BalanceSummary {
 
 // A table or a parenthesised query, to be followed by its alias.
@@ -17,5 +21,18 @@ QString Source();
 // (their own amounts), montant_verse (paid on them through his valid
 // receipts).
 QString FromRows();
+
+// A statement failed because the year database has no summary table (made
+// before it): the caller reads the rows themselves instead.
+bool Missing(const AppError& error);
+
+// A student's totals on the listed fees (an empty list: every fee) read from
+// his summary rows, the same to the cent as the statements that read his
+// instalment and payment rows (TotalDejaverserSql, ReductionSumsSql) and with
+// their shapes: a scalar subquery, and a derived table of one row giving
+// REDUCTION_STANDARD and REDUCTION_ELEVE. Each appends its values to `values`
+// in placeholder order.
+QString PaidSql(const QString& matricule, const QList<int>& ids, QVariantList& values);
+QString ReductionSumsSql(const QString& matricule, const QList<int>& ids, QVariantList& values);
 
 } // namespace BalanceSummary

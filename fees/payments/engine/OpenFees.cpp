@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -29,6 +30,7 @@ enum Column {
     RecuASonNom,
     IdReduction,     // NULL when he has no reduction on the fee
     Motif,
+    LibelleTri,      // the label's sort key in the server's collation
 };
 
 // One row per instalment row of the student (valid or withdrawn, of any fee),
@@ -47,13 +49,18 @@ enum Column {
 // own rows outwards, no condition names the listed fees, his level is a value
 // rather than a subquery, and his payment rows are read once.
 //
-// The rows come in the order of his fees (the most urgent first, by the
-// server's collation of the labels); the rest of the order is not relied on.
+// The rows come in no order: his fees are put in theirs here, the most urgent
+// first, then by label as the server's collation sorts it (each row carries
+// its label's sort key), then by fee. Sorting the rows on the server cost a
+// temporary table of all of them on every payment, more than the rest of the
+// read.
 QString openFeeRowsSql(const QString& moreColumns, const QString& bankJoin)
 {
     return QStringLiteral("SELECT TE.id, TE.etat, TE.montant, T.id_frais, T.ordre, T.montant, "
                           "F.id, F.libelle, F.montant, F.priorite, FN.id, N.code IS NOT NULL, "
-                          "V.id, V.montant, R.numero IS NOT NULL, R.mat_eleve = TE.mat_eleve, RF.id, RF.motif")
+                          "V.id, V.montant, R.numero IS NOT NULL, R.mat_eleve = TE.mat_eleve, RF.id, RF.motif, "
+                          // The label's sort key: trailing spaces never count in the collation.
+                          "WEIGHT_STRING(RTRIM(F.libelle))")
            + moreColumns
            + QStringLiteral(" FROM tranche_eleve TE INNER JOIN personne P ON P.mat = TE.mat_eleve "
                             "LEFT JOIN tranche T ON T.id = TE.id_tranche "
@@ -65,7 +72,7 @@ QString openFeeRowsSql(const QString& moreColumns, const QString& bankJoin)
                             "LEFT JOIN recu R ON (R.numero = V.numero_recu AND R.etat = 'V') "
                             "LEFT JOIN reduction_frais RF ON (RF.id_frais = T.id_frais AND RF.mat_eleve = TE.mat_eleve)")
            + bankJoin
-           + QStringLiteral(" WHERE TE.mat_eleve = ? ORDER BY F.priorite, F.libelle, T.id_frais");
+           + QStringLiteral(" WHERE TE.mat_eleve = ?");
 }
 
 // One instalment row of his, with what was paid on it.
@@ -82,6 +89,8 @@ struct InstalmentRow {
 // A listed fee validly linked to his level that he has valid rows of.
 struct FeeRows {
     OpenFee fee;
+    QVariant prioriteLue;        // as read: NULL sorts first, as on the server
+    QVariant libelleTri;         // the label's sort key, NULL for no label
     QList<int> links;            // its valid links to his level
     bool niveauConnu = false;    // his level exists (read with its first link)
     int idReduction = 0;         // the reduction row whose reason is kept
@@ -104,6 +113,8 @@ public:
             addPayment(reading, row, id);
             addToFee(row, id);
         }
+        std::sort(m_feeOrder.begin(), m_feeOrder.end(),
+                  [this](int a, int b) { return comesBefore(m_fees[a], m_fees[b]); });
         for (const int idFrais : std::as_const(m_feeOrder))
             closeFee(reading, m_fees[idFrais]);
     }
@@ -178,6 +189,16 @@ private:
         }
     }
 
+    // The server's order of fees: by priority, label and fee, NULL first.
+    static bool comesBefore(const FeeRows& a, const FeeRows& b)
+    {
+        const auto key = [](const FeeRows& fee) {
+            return std::make_tuple(!fee.prioriteLue.isNull(), fee.prioriteLue.toInt(), !fee.libelleTri.isNull(),
+                                   fee.libelleTri.toByteArray(), fee.fee.idFrais);
+        };
+        return key(a) < key(b);
+    }
+
     // The fee as its first row read gives it.
     FeeRows startFee(int row) const
     {
@@ -186,6 +207,8 @@ private:
         fee.fee.libelle = value(row, Libelle).toString();
         fee.fee.montant = CentsOf(value(row, MontantFrais));
         fee.fee.priorite = value(row, Priorite).toInt();
+        fee.prioriteLue = value(row, Priorite);
+        fee.libelleTri = value(row, LibelleTri);
         fee.fee.idFraisNiveau = value(row, IdFraisNiveau).toInt();
         fee.niveauConnu = value(row, NiveauConnu).toInt() != 0;
         return fee;

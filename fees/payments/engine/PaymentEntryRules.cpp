@@ -3,29 +3,54 @@
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/PaymentErrors.h"
 #include "fees/accounts/PaymentTotals.h"
+#include "fees/payments/engine/BalanceSummary.h"
 #include "fees/payments/engine/OpenFees.h"
 
 namespace PaymentEntryRules {
 
+namespace {
+
+// The form's three totals as the columns of one statement, what he paid and
+// his reduction given by the two builders passed (from his summary rows or
+// from his instalment and payment rows).
+using SumSql = QString (*)(const QString&, const QList<int>&, QVariantList&);
+
+Totals readTotals(const QString& codeNiveau, const QString& matricule, const QList<int>& ids, SumSql paid,
+                  SumSql reductionSums)
+{
+    // Values follow their placeholders through the text: the select list's first.
+    QVariantList values{codeNiveau};
+    QString sql = QStringLiteral("SELECT ") + TotalAverserSql(QStringLiteral("?"), ids, values)
+                  + QStringLiteral(" AS A_VERSER, ");
+    sql += paid(matricule, ids, values) + QStringLiteral(" AS DEJA_VERSE, ");
+    sql += QStringLiteral("RD.REDUCTION_STANDARD, RD.REDUCTION_ELEVE FROM ") + reductionSums(matricule, ids, values)
+           + QStringLiteral(" RD");
+    const SqlResult row = KVDataModule->Year().run(sql, values);
+    Totals totals;
+    totals.aVerser = CentsOf(row.value("A_VERSER"));
+    totals.reduction = ReductionFromSums(row.value("REDUCTION_STANDARD"), row.value("REDUCTION_ELEVE"));
+    totals.dejaVerse = CentsOf(row.value("DEJA_VERSE"));
+    return totals;
+}
+
+} // namespace
+
 Totals LoadTotals(const QString& codeNiveau, const QString& matricule, const QString& listeIdFrais)
 {
-    // The three totals' own statements as the columns of one: one round trip
-    // for the form, the same figures.
     return PaymentErrors::Prefixed(PaymentErrors::Failed, [&] {
         const QList<int> ids = ParseFeeIdList(listeIdFrais);
-        // Values follow their placeholders through the text: the select list's first.
-        QVariantList values{codeNiveau};
-        QString sql = QStringLiteral("SELECT ") + TotalAverserSql(QStringLiteral("?"), ids, values)
-                      + QStringLiteral(" AS A_VERSER, ");
-        sql += TotalDejaverserSql(matricule, ids, values) + QStringLiteral(" AS DEJA_VERSE, ");
-        sql += QStringLiteral("RD.REDUCTION_STANDARD, RD.REDUCTION_ELEVE FROM ")
-               + ReductionSumsSql(matricule, ids, values) + QStringLiteral(" RD");
-        const SqlResult row = KVDataModule->Year().run(sql, values);
-        Totals totals;
-        totals.aVerser = CentsOf(row.value("A_VERSER"));
-        totals.reduction = ReductionFromSums(row.value("REDUCTION_STANDARD"), row.value("REDUCTION_ELEVE"));
-        totals.dejaVerse = CentsOf(row.value("DEJA_VERSE"));
-        return totals;
+        // Read before every payment: from his summary rows, a few key lookups,
+        // rather than from all his payment rows, which grow with each receipt
+        // and cost several times more to plan and read. A year database made
+        // before the summary is read from the rows.
+        try {
+            return readTotals(codeNiveau, matricule, ids, BalanceSummary::PaidSql,
+                              BalanceSummary::ReductionSumsSql);
+        } catch (const AppError& error) {
+            if (!BalanceSummary::Missing(error))
+                throw;
+        }
+        return readTotals(codeNiveau, matricule, ids, TotalDejaverserSql, ReductionSumsSql);
     });
 }
 

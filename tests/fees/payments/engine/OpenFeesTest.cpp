@@ -7,6 +7,7 @@
 #include "fees/payments/PaymentFixture.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
 
@@ -278,6 +279,33 @@ TEST_F(OpenFeesTest, OneReadGivesWhatTheFeeAndInstalmentStatementsGave)
                     }));
 }
 
+TEST_F(OpenFeesTest, FeesComeInTheServersOrderOfPriorityAndLabel)
+{
+    // Tied priorities whose labels the server's collation sorts apart from
+    // their bytes (case, accents), and a fee without a priority, which the
+    // server puts first: the payment pays them in that order.
+    addStudent("E005", "ESSOMBA");
+    QList<Fee> list;
+    for (const char* libelle : {"examen blanc", "École", "Bus scolaire", "cantine du soir", "Sans priorité"})
+        list.append(addFee(QString::fromUtf8(libelle), "1000", 6, {"1000"}));
+    year("UPDATE frais SET priorite = NULL WHERE id = ?", {list.last().id});
+    for (const Fee& fee : list)
+        owe("E005", fee);
+
+    QVariantList values;
+    QStringList serverOrder;
+    for (const QVariant& libelle : year("SELECT libelle FROM frais WHERE " + FeeIdCondition("id", idsOf(list), values)
+                                            + " ORDER BY priorite, libelle, id",
+                                        values)
+                                       .column("libelle"))
+        serverOrder.append(libelle.toString());
+    QStringList read;
+    for (const OpenFee& fee : LoadOpenFees("E005", idsOf(list)))
+        read.append(fee.libelle);
+    EXPECT_EQ(read, serverOrder);
+    EXPECT_EQ(read, QStringList({"Sans priorité", "Bus scolaire", "cantine du soir", "École", "examen blanc"}));
+}
+
 TEST_F(OpenFeesTest, TotalsReadWithThePaymentsOpenFeesAreTheFormsAndTheStandingTestsOnes)
 {
     // A payment takes the student's reduction, what he has paid and what he
@@ -310,6 +338,37 @@ TEST_F(OpenFeesTest, TotalsReadWithThePaymentsOpenFeesAreTheFormsAndTheStandingT
                               .value("reste")));
     }
     EXPECT_EQ(ReadOpenFees("E001", idsOf({cantine}), {"6E", 1, {}, {}}).reduction, 2000000);
+}
+
+TEST_F(OpenFeesTest, TheFormsTotalsFromTheSummaryAreThoseOfTheRowsWithOrWithoutTheSummary)
+{
+    // The form reads its totals from the balance summary; a year database
+    // made before the summary, from the rows. Both must give what the row
+    // statements give on every fixture student, every fee ("") included.
+    const QList<QPair<QString, QString>> cases = {
+        {"E001", ids(fees)}, {"E001", ids({bus, tenue, pension})}, {"E001", ids({cantine, transport})},
+        {"E001", ids({pension})}, {"E001", ""}, {"E002", ids(fees)}, {"E003", ids(fees)},
+        {"E004", ids(fees)}, {"E004", ""}, {"E999", ids(fees)},
+    };
+    const auto expectRowTotals = [&](const char* where) {
+        for (const auto& [mat, list] : cases) {
+            SCOPED_TRACE((QString(where) + " " + mat + " [" + list + "]").toStdString());
+            const QString niveau =
+                year("SELECT C.niv FROM eleve E INNER JOIN classe C ON C.code = E.idclasse WHERE E.mat = ?", {mat})
+                    .text("niv");
+            const PaymentEntryRules::Totals shown = PaymentEntryRules::LoadTotals(niveau, mat, list);
+            EXPECT_EQ(shown.aVerser, ToCents(TotalAverser(niveau, list)));
+            EXPECT_EQ(shown.dejaVerse, ToCents(TotalDejaverser(mat, list)));
+            EXPECT_EQ(shown.reduction, ToCents(ReductionListeFrais(mat, list)));
+        }
+    };
+    // The fixture's payment on a withdrawn row is what the summary leaves out.
+    expectRowTotals("summary");
+    EXPECT_EQ(PaymentEntryRules::LoadTotals("6E", "E001", ids({pension})).dejaVerse, 3350050);
+
+    year("RENAME TABLE solde_eleve_frais TO solde_eleve_frais_cache");
+    const auto restored = qScopeGuard([this] { year("RENAME TABLE solde_eleve_frais_cache TO solde_eleve_frais"); });
+    expectRowTotals("rows");
 }
 
 } // namespace
