@@ -42,7 +42,9 @@ Totals LoadTotals(const QString& codeNiveau, const QString& matricule, const QSt
         // Read before every payment: from his summary rows, a few key lookups,
         // rather than from all his payment rows, which grow with each receipt
         // and cost several times more to plan and read. A year database made
-        // before the summary is read from the rows.
+        // before the summary is read from the rows: its absence is found by
+        // the read's failure, not asked first as BalanceSummary::Source()
+        // asks it for the lists, since this read comes before every payment.
         try {
             return readTotals(codeNiveau, matricule, ids, BalanceSummary::PaidSql,
                               BalanceSummary::ReductionSumsSql);
