@@ -38,12 +38,7 @@ void RequireRight(const QString& login, const QString& right);
 // The same for several rights at once, in one read.
 void RequireRights(const QString& login, const QStringList& rights);
 
-// RequireRight, and the fees among idsFrais that he may still collect
-// (auth_frais), read in the same statement: those fees' rows stay locked
-// until the transaction ends too, so that withdrawing one waits for the save.
-QSet<int> RequireRightAndReadFees(const QString& login, const QString& right, const QList<int>& idsFrais);
-
-// Every one of idsFrais is among the fees he may collect, as that statement
+// Every one of idsFrais is among the fees he may collect, as an AccountCheck
 // read them.
 void RequireCollectable(const QSet<int>& collectable, const QList<int>& idsFrais);
 

@@ -14,10 +14,11 @@ void requireTransaction()
         throw AppError(QStringLiteral("Le verrou d'un élève ne se prend que dans une transaction."));
 }
 
-SqlResult lockRow(const QString& sql, const QString& matricule)
+SqlResult lockRow(const QString& sql, const QString& matricule, QVariantList values = {})
 {
     requireTransaction();
-    const SqlResult row = KVDataModule->Year().run(sql, {matricule});
+    values.append(matricule);
+    const SqlResult row = KVDataModule->Year().run(sql, values);
     if (row.isEmpty())
         throw AppError(QStringLiteral("Impossible de trouver un élève avec ce matricule : ") + matricule);
     return row;
@@ -39,14 +40,19 @@ QString LockStudentRow(const QString& matricule)
         .text("idclasse");
 }
 
-LockedStudent LockStudentRowWithLevel(const QString& matricule)
+LockedStudent LockStudentRowWithLevel(const QString& matricule, const AccountCheck* account)
 {
-    // A subquery's rows are read, not locked, by a locking read.
+    // A subquery's rows are read, not locked, by a locking read, unless the
+    // subquery says so (the account's do).
     const SqlResult row = lockRow(QStringLiteral("SELECT E.mat, E.idclasse, "
-                                                 "(SELECT C.niv FROM classe C WHERE C.code = E.idclasse) AS niv "
-                                                 "FROM eleve E WHERE E.mat = ? FOR UPDATE"),
-                                  matricule);
-    return {row.text("idclasse"), row.value("niv")};
+                                                 "(SELECT C.niv FROM classe C WHERE C.code = E.idclasse) AS niv")
+                                      + (account ? account->columns() : QString())
+                                      + QStringLiteral(" FROM eleve E WHERE E.mat = ? FOR UPDATE"),
+                                  matricule, account ? account->values() : QVariantList());
+    LockedStudent student{row.text("idclasse"), row.value("niv"), {}};
+    if (account)
+        student.collectable = account->require(row);
+    return student;
 }
 
 void LockStudentRows(const QStringList& matricules)

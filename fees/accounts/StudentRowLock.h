@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/AccountCheck.h"
+
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,12 +17,16 @@
 QString LockStudentRow(const QString& matricule);
 
 // The same, with his class's level read by the same statement (not locked:
-// the class row is not held); the level is null when his class does not exist.
+// the class row is not held); the level is null when his class does not
+// exist. With an account check, the same statement reads it too (its rows
+// held in share mode), and it is required as it stands then: the fees the
+// account may collect come back with him.
 struct LockedStudent {
     QString classe;
     QVariant niveau;
+    QSet<int> collectable;
 };
-LockedStudent LockStudentRowWithLevel(const QString& matricule);
+LockedStudent LockStudentRowWithLevel(const QString& matricule, const AccountCheck* account = nullptr);
 
 // Locks several students' rows in one fixed order (by matricule), so that two
 // transactions that each pay for several students cannot wait on each other.

@@ -1,13 +1,17 @@
 #include "fees/payments/PaymentFixture.h"
 
 #include "data/DataTransaction.h"
+#include "data/LockWait.h"
 #include "data/writes/DeleteStudents.h"
 #include "data/SessionRights.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/engine/VersementParGroupe.h"
 #include "students/record/ModificationEleve.h"
 #include "support/RefusalOf.h"
+#include "support/RowHolder.h"
 #include "support/WriteFixtures.h"
+
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -115,6 +119,46 @@ TEST_F(SessionRightsTest, ARightWithdrawnOrAnAccountDeactivatedSinceLoginStopsTh
         EXPECT_EQ(stored(), before);
         EXPECT_FALSE(dataModule->InTransaction());
         restoreAccount();
+    }
+}
+
+// The account's row and the rows of the fees it collects are held by the
+// save that read them, in share mode: a desk changing one of them, its write
+// not yet committed, makes the save wait (and the save, whose wait runs out,
+// writes nothing), as a save that holds them makes the change wait.
+TEST_F(SessionRightsTest, ASaveWaitsForTheAccountOrAFeeItCollectsHeldByAnotherDesk)
+{
+    SetLockWaitSeconds(1);
+    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
+    Connect(*dataModule);
+    const auto payment = [&] { RecordPaymentInTransaction(request("E001", 60000, ids({pension, tenue}))); };
+    const auto cancellation = [&] { RunInTransaction([&] { CancelPayment(receipt, Cashier, Year); }); };
+    const QString account = "UPDATE utilisateur SET etat = '0' WHERE login = ?";
+    const struct {
+        const char* held;
+        QString sql;
+        QVariantList values;
+        std::function<void()> save;
+    } cases[] = {
+        {"the account, a payment", account, {Cashier}, payment},
+        {"a fee it collects, a payment",
+         "DELETE FROM auth_frais WHERE login_utilisateur = ? AND id_frais = ?",
+         {Cashier, tenue.id},
+         payment},
+        {"the account, a cancellation", account, {Cashier}, cancellation},
+    };
+    const QString before = stored();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        RowHolder otherDesk(c.sql, c.values, std::chrono::minutes(2));
+        try {
+            c.save();
+            ADD_FAILURE() << "the save went through a row being changed";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.serverCode(), 1205) << error.message().toStdString();
+        }
+        EXPECT_EQ(stored(), before);
+        EXPECT_FALSE(dataModule->InTransaction());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "fees/payments/engine/PaymentRecorder.h"
+#include "data/AccountCheck.h"
 #include "data/KVDataModuleU.h"
 #include "data/LockWait.h"
 #include "data/SchoolRecord.h"
@@ -155,13 +156,13 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
         throw AppError(PaymentEntryRules::VersementNul);
     const QList<int> idsFrais = ParseFeeIdList(request.listeIdFrais);
     // First the student: whoever else pays for him now waits until we end, and
-    // everything below reads what the previous payment committed.
-    const LockedStudent student = LockStudentRowWithLevel(request.matricule);
-    // His rights as they are now, with the fees he may collect among those
-    // listed: an account deactivated or a right withdrawn since his login
-    // stops the payment before anything is written.
-    const QSet<int> collectable =
-        SessionRights::RequireRightAndReadFees(request.login, SessionRights::Payment, idsFrais);
+    // everything below reads what the previous payment committed. The same
+    // statement reads the cashier's rights as they are now, with the fees he
+    // may collect among those listed: an account deactivated or a right
+    // withdrawn since his login stops the payment before anything is written.
+    const AccountCheck account(request.login, {SessionRights::Payment}, idsFrais);
+    const LockedStudent student = LockStudentRowWithLevel(request.matricule, &account);
+    const QSet<int>& collectable = student.collectable;
 
     // Everything else read once, under his lock, in one statement: his open
     // fees and their instalments, his reduction, his other totals, his name,

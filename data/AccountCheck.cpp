@@ -1,0 +1,60 @@
+#include "data/AccountCheck.h"
+
+#include "data/KVDataModuleU.h"
+#include "data/SessionRights.h"
+#include "platform/sql/AppError.h"
+
+AccountCheck::AccountCheck(const QString& login, QStringList rights, const QList<int>& idsFrais)
+{
+    rights.removeDuplicates();
+    m_rights = rights.size();
+    // A locking read locks a subquery's rows only when the subquery says so.
+    m_columns = QStringLiteral(", (SELECT U.etat FROM utilisateur U WHERE U.login = ? LOCK IN SHARE MODE) "
+                               "AS compte_etat");
+    m_values.append(login);
+    if (rights.isEmpty()) {
+        m_columns += QStringLiteral(", 0 AS compte_droits");
+    } else {
+        m_columns += QStringLiteral(", (SELECT COUNT(DISTINCT D.droit) FROM droits D WHERE D.utilisateur = ? "
+                                    "AND D.droit IN (%1)) AS compte_droits")
+                         .arg(Placeholders(int(rights.size())));
+        m_values.append(login);
+        m_values.append(QVariantList(rights.cbegin(), rights.cend()));
+    }
+    const QSet<int> fees(idsFrais.cbegin(), idsFrais.cend());
+    if (fees.isEmpty()) {
+        m_columns += QStringLiteral(", NULL AS compte_frais");
+        return;
+    }
+    m_columns += QStringLiteral(", (SELECT GROUP_CONCAT(A.id_frais) FROM auth_frais A WHERE A.login_utilisateur = ? "
+                                "AND A.id_frais IN (%1) LOCK IN SHARE MODE) AS compte_frais")
+                     .arg(Placeholders(int(fees.size())));
+    m_values.append(login);
+    for (int id : fees)
+        m_values.append(id);
+}
+
+void AccountCheck::RequireTransaction()
+{
+    if (!KVDataModule->InTransaction())
+        throw AppError(QStringLiteral("Les droits d'un utilisateur ne se vérifient que dans une transaction."));
+}
+
+QSet<int> AccountCheck::readAndRequire() const
+{
+    RequireTransaction();
+    return require(KVDataModule->Year().run(QStringLiteral("SELECT 1 AS compte") + m_columns, m_values));
+}
+
+QSet<int> AccountCheck::require(const SqlResult& row) const
+{
+    RequireTransaction();
+    if (row.isEmpty() || row.text("compte_etat") != QStringLiteral("1"))
+        throw AppError(SessionRights::AccountDeactivated);
+    if (row.value("compte_droits").toInt() != m_rights)
+        throw AppError(SessionRights::RightWithdrawn);
+    QSet<int> collectable;
+    for (const QString& id : row.text("compte_frais").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        collectable.insert(id.toInt());
+    return collectable;
+}
