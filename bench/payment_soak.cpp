@@ -222,6 +222,14 @@ private:
     }
 };
 
+// Whether a statement is a call of the database's procedures that ends a
+// payment: the last writes, the numbering and the commit.
+bool endsPayment(const QString& sql)
+{
+    return sql.startsWith(QStringLiteral("CALL enregistrer_paiement"))
+           || sql.startsWith(QStringLiteral("CALL enregistrer_versement"));
+}
+
 // Follows one save's statements as they are sent.
 class StatementTrace {
 public:
@@ -239,15 +247,15 @@ public:
             const qint64 next = i + 1 < m_sent.size() ? m_sent[i + 1].second : end;
             times.statements[m_sent[i].first].append((next - m_sent[i].second) / 1000);
             // The numbering lock is taken by the call of one of the
-            // database's procedures, or by the counter's update where it has none.
-            if (m_sent[i].first.startsWith(QStringLiteral("CALL enregistrer_versement"))
-                || m_sent[i].first.startsWith(QStringLiteral("CALL numeroter_recu"))
+            // database's procedures, or by the counter's update where it has
+            // none. The call that writes the whole payment writes the receipt
+            // before it takes the lock: its time is then more than the lock's.
+            if (endsPayment(m_sent[i].first) || m_sent[i].first.startsWith(QStringLiteral("CALL numeroter_recu"))
                 || m_sent[i].first.startsWith(QStringLiteral("UPDATE compteur_recu")))
                 times.lock.append((end - m_sent[i].second) / 1000);
         }
         // With the start, and the commit unless the last call made it.
-        const bool committedByCall =
-            !m_sent.isEmpty() && m_sent.last().first.startsWith(QStringLiteral("CALL enregistrer_versement"));
+        const bool committedByCall = !m_sent.isEmpty() && endsPayment(m_sent.last().first);
         times.trips.append(m_sent.size() + (committedByCall ? 1 : 2));
     }
 
@@ -534,8 +542,10 @@ void printFigures(const SoakOptions& options, const YearBaseline& year, qint64 l
                 report.wallMs > 0 ? 1000.0 * report.total.saved / double(report.wallMs) : 0.0);
     std::printf("one save: median %.2f ms, 99th percentile %.2f ms\n", percentile(report.saveMicros, 0.5),
                 percentile(report.saveMicros, 0.99));
-    std::printf("numbering lock held (saves without conflict): median %.2f ms, 99th percentile %.2f ms; "
-                "round trips per save at most %.0f\n",
+    // The call that takes the numbering lock runs on until the commit; the
+    // call of the whole payment writes the receipt first, before the lock.
+    std::printf("numbering lock held, from the call that takes it to the commit (saves without conflict): "
+                "median %.2f ms, 99th percentile %.2f ms; round trips per save at most %.0f\n",
                 percentile(report.lockMicros, 0.5), percentile(report.lockMicros, 0.99),
                 report.roundTrips.isEmpty() ? 0.0 : double(*std::max_element(report.roundTrips.cbegin(),
                                                                                report.roundTrips.cend())));

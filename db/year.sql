@@ -1008,6 +1008,44 @@ BEGIN
   COMMIT;
 END//
 
+-- enregistrer_paiement(the receipt as ecrire_recu takes it, year digits, his
+-- standing, his paid total's change, the journal row's login and text,
+-- workstation, operation, domain, OUT sequence): a whole payment's writes in
+-- one call, ecrire_recu then enregistrer_versement, which commits. The receipt's rows are written
+-- before the numbering lock is taken, as with the two calls; one call saves
+-- the payment a round trip to the server and back.
+CREATE PROCEDURE enregistrer_paiement(
+  IN p_provisoire VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_net        DECIMAL(15,2),
+  IN p_montant    DECIMAL(15,2),
+  IN p_deja_verse DECIMAL(15,2),
+  IN p_solde      DECIMAL(15,2),
+  IN p_reduction  DECIMAL(15,2),
+  IN p_mat        VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_login      VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_quitancier VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_banque     INT,
+  IN p_lignes     TEXT        CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_versements TEXT        CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_annee      CHAR(2)     CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_en_regle   CHAR(1)     CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_verse      DECIMAL(15,2),
+  IN p_journal_login VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_libelle    TEXT        CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_poste      VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_operation  VARCHAR(50) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_domaine    VARCHAR(100) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  OUT p_sequence  INT)
+MODIFIES SQL DATA
+SQL SECURITY INVOKER
+BEGIN
+  CALL ecrire_recu(p_provisoire, p_net, p_montant, p_deja_verse, p_solde, p_reduction, p_mat, p_login,
+                   p_quitancier, p_banque, p_lignes, p_versements);
+  CALL enregistrer_versement(p_provisoire, p_annee, COALESCE(JSON_LENGTH(p_lignes), 0),
+                             COALESCE(JSON_LENGTH(p_versements), 0), p_mat, p_en_regle, p_verse,
+                             p_journal_login, p_libelle, p_poste, p_operation, p_domaine, p_sequence);
+END//
+
 DELIMITER ;
 
 -- ---------------------------------------------------------------------------
@@ -1184,8 +1222,12 @@ END IF//
 -- Receipts: a cancellation (or its undoing) and a change of student count; a
 -- renaming alone does not (see the payment rows). A receipt written after its
 -- payment rows brings them; a deleted one takes off those still under it.
+-- A receipt is written before its payment rows on every payment: it then has
+-- none to bring, and finding so by its key costs far less than the statement.
 CREATE TRIGGER recu_solde_ajout AFTER INSERT ON recu FOR EACH ROW
-CALL solde_recu(1, NEW.numero, NEW.numero, NEW.mat_eleve, NEW.etat)//
+IF NEW.etat = 'V' AND EXISTS (SELECT 1 FROM versement V WHERE V.numero_recu = NEW.numero) THEN
+  CALL solde_recu(1, NEW.numero, NEW.numero, NEW.mat_eleve, NEW.etat);
+END IF//
 
 CREATE TRIGGER recu_solde_retrait AFTER DELETE ON recu FOR EACH ROW
 CALL solde_recu(-1, OLD.numero, OLD.numero, OLD.mat_eleve, OLD.etat)//

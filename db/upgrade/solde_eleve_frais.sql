@@ -141,8 +141,12 @@ END IF//
 -- Receipts: a cancellation (or its undoing) and a change of student count; a
 -- renaming alone does not (see the payment rows). A receipt written after its
 -- payment rows brings them; a deleted one takes off those still under it.
+-- A receipt is written before its payment rows on every payment: it then has
+-- none to bring, and finding so by its key costs far less than the statement.
 CREATE TRIGGER recu_solde_ajout AFTER INSERT ON recu FOR EACH ROW
-CALL solde_recu(1, NEW.numero, NEW.numero, NEW.mat_eleve, NEW.etat)//
+IF NEW.etat = 'V' AND EXISTS (SELECT 1 FROM versement V WHERE V.numero_recu = NEW.numero) THEN
+  CALL solde_recu(1, NEW.numero, NEW.numero, NEW.mat_eleve, NEW.etat);
+END IF//
 
 CREATE TRIGGER recu_solde_retrait AFTER DELETE ON recu FOR EACH ROW
 CALL solde_recu(-1, OLD.numero, OLD.numero, OLD.mat_eleve, OLD.etat)//

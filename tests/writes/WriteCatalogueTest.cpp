@@ -108,9 +108,9 @@ TEST_F(WriteCatalogueTest, EveryWriteWhoseCommitReplyIsLostIsFoundStored)
         SCOPED_TRACE(entry.name.toStdString());
         const std::function<void()> save = opened(entry);
         const QString before = stored();
-        // A payment is committed by the server's call that numbers it.
+        // A payment is committed by the server's call that writes and numbers it.
         if (entry.write == Write::Payment)
-            relay->cutAfterStatement("CALL enregistrer_versement");
+            relay->cutAfterStatement("CALL enregistrer_paiement");
         else
             relay->cutAfterCommit();
         EXPECT_EQ(RefusalOf(save), QString());

@@ -200,8 +200,6 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     if (receipt.enRegle)
         InitialiserNotesEleve(request.matricule, student.classe);
 
-    // The receipt with its lines and its allocation rows, before the
-    // numbering, under a number of their own, in one call...
     recu.matricule = request.matricule;
     recu.login = request.login;
     recu.annee = request.annee;
@@ -216,14 +214,13 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     receipt.reduction = FromCents(totals.reduction);
     receipt.dejaVerse = FromCents(totals.dejaVerse);
     receipt.nonAlloue = FromCents(allocation.NonAlloue());
-    const QList<TCRecu_Frais> lignes = allocation.Lignes(provisional);
-    const QList<TCVersement> versements = allocation.Versements(provisional);
-    WriteUnnumberedReceipt(recu, provisional, lignes, versements);
-    // ...then his standing and the journal row, and the numbering lock, which
-    // every cashier waits for, held from there to the commit: the number and
-    // the date given to them all at once. Every statement raises when it
-    // fails, the journal's included, so a transaction the server ended cannot
-    // pass for a recorded receipt.
+    // The receipt with its lines and its allocation rows under a number of
+    // their own, then his standing and the journal row, and last the
+    // numbering lock, which every cashier waits for, held from there to the
+    // commit: the number and the date given to them all at once; one call of
+    // the server when it is to commit. Every statement raises when it fails,
+    // the journal's included, so a transaction the server ended cannot pass
+    // for a recorded receipt.
     const ReceiptCompletion completion{request.matricule,
                                        receipt.enRegle,
                                        montant,
@@ -231,8 +228,8 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
                                        journalText(request, snapshot, provisional),
                                        QStringLiteral("Ajout"),
                                        QStringLiteral("Gestion des versements")};
-    receipt.numero = CompleteReceipt(request.annee, provisional, {int(lignes.size()), int(versements.size()), {}},
-                                     completion, end);
+    receipt.numero = WriteAndCompleteReceipt(recu, provisional, allocation.Lignes(provisional),
+                                             allocation.Versements(provisional), completion, end);
     receipt.outcome = PaymentReceipt::Outcome::Recorded;
 }
 

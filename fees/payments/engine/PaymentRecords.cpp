@@ -243,6 +243,11 @@ std::optional<int> numberOnServer(const QString& yy, const QString& provisional,
                           hasJournalRow(rows) ? rows.journalRow : QVariant(QMetaType::fromType<int>())});
 }
 
+QString standingFlag(const ReceiptCompletion& completion)
+{
+    return completion.enRegle ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 // The standing, the journal row, the numbering and the commit in one call of
 // the year database's procedure: the commit releases the numbering lock on
 // the server, before the reply travels back.
@@ -251,10 +256,9 @@ std::optional<int> completeOnServer(const QString& yy, const QString& provisiona
 {
     const std::optional<int> sequence = callNumbering(
         QStringLiteral("enregistrer_versement"), yy,
-        {provisional, yy, rows.lines, rows.allocations, completion.matricule,
-         completion.enRegle ? QStringLiteral("1") : QStringLiteral("0"), FromCents(completion.montantVerseChange),
-         completion.login, completion.libelle, JournalWriter::Workstation(), completion.operation,
-         completion.domaine});
+        {provisional, yy, rows.lines, rows.allocations, completion.matricule, standingFlag(completion),
+         FromCents(completion.montantVerseChange), completion.login, completion.libelle,
+         JournalWriter::Workstation(), completion.operation, completion.domaine});
     if (sequence)
         KVDataModule->NoteCommittedByServer();
     return sequence;
@@ -349,6 +353,23 @@ QString paymentRowsJson(const QList<TCVersement>& versements)
     for (const TCVersement& versement : versements)
         rows.append(QJsonArray{versement.GetId_Tranche_Eleve(), amountText(versement.GetMontant())});
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+}
+
+// The receipt, its rows, the standing, the journal row, the numbering and the
+// commit in one call of the year database's procedure; nothing when the
+// database predates it.
+std::optional<int> payOnServer(const QString& yy, const ReceiptToWrite& recu, const QString& provisional,
+                               const QList<TCRecu_Frais>& lignes, const QList<TCVersement>& versements,
+                               const ReceiptCompletion& completion)
+{
+    QVariantList values = receiptValues(recu, provisional);
+    values << linesJson(lignes) << paymentRowsJson(versements) << yy << standingFlag(completion)
+           << FromCents(completion.montantVerseChange) << completion.login << completion.libelle
+           << JournalWriter::Workstation() << completion.operation << completion.domaine;
+    const std::optional<int> sequence = callNumbering(QStringLiteral("enregistrer_paiement"), yy, values);
+    if (sequence)
+        KVDataModule->NoteCommittedByServer();
+    return sequence;
 }
 
 } // namespace
@@ -478,6 +499,25 @@ QString CompleteReceipt(const QString& annee, const QString& provisional, Unnumb
     rows.journalRow = AppendUndatedJournalRow(completion.login, completion.libelle, completion.operation,
                                               completion.domaine);
     return NumberReceipt(annee, provisional, rows);
+}
+
+QString WriteAndCompleteReceipt(const ReceiptToWrite& recu, const QString& provisional,
+                                const QList<TCRecu_Frais>& lignes, const QList<TCVersement>& versements,
+                                const ReceiptCompletion& completion, ReceiptEnd end)
+{
+    if (end == ReceiptEnd::Commit) {
+        const std::optional<QString> numero = Prefixed(PaymentErrors::Failed, [&]() -> std::optional<QString> {
+            const QString yy = numberingDigits(recu.annee);
+            if (const std::optional<int> sequence = payOnServer(yy, recu, provisional, lignes, versements, completion))
+                return receiptNumber(*sequence, yy);
+            return std::nullopt;
+        });
+        if (numero)
+            return *numero;
+    }
+    WriteUnnumberedReceipt(recu, provisional, lignes, versements);
+    return CompleteReceipt(recu.annee, provisional, {int(lignes.size()), int(versements.size()), {}}, completion,
+                           end);
 }
 
 QString NumberReceipt(const QString& annee, const QString& provisional, const UnnumberedRows& rows)

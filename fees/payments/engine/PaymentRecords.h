@@ -106,6 +106,15 @@ struct ReceiptCompletion {
 QString CompleteReceipt(const QString& annee, const QString& provisional, UnnumberedRows rows,
                         const ReceiptCompletion& completion, ReceiptEnd end);
 
+// A whole receipt: WriteUnnumberedReceipt then CompleteReceipt. With
+// ReceiptEnd::Commit, both are one call of the year database's
+// enregistrer_paiement, which commits (the data module's transaction is then
+// over); otherwise, or where the database predates that procedure, they are
+// the two functions above. Returns the number.
+QString WriteAndCompleteReceipt(const ReceiptToWrite& recu, const QString& provisional,
+                                const QList<TCRecu_Frais>& lignes, const QList<TCVersement>& versements,
+                                const ReceiptCompletion& completion, ReceiptEnd end);
+
 // Whether the server refused a receipt because its number had been given
 // meanwhile (a duplicate on recu's primary key, the number, which
 // NumberReceipt reports in its own words with the server's 1062). Two nodes of a cluster

@@ -66,7 +66,15 @@ protected:
     // its rows: the program writes them in three statements.
     void dropReceiptWritingProcedure()
     {
+        dropWholePaymentProcedure();
         year("DROP PROCEDURE IF EXISTS ecrire_recu");
+    }
+    // A year database made before the procedure that makes a whole payment's
+    // writes in one call: the program calls ecrire_recu, then
+    // enregistrer_versement.
+    void dropWholePaymentProcedure()
+    {
+        year("DROP PROCEDURE IF EXISTS enregistrer_paiement");
         m_proceduresDropped = true;
     }
 

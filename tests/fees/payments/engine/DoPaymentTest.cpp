@@ -158,12 +158,15 @@ TEST_F(DoPaymentTest, ASaveAsksTheServerSixStatementsAtMostAndReadsNothingTwice)
 
 TEST_F(DoPaymentTest, AReceiptWrittenInOneCallHoldsWhatTheProgramsOwnStatementsWrite)
 {
-    // The same payment for two students owing the same, through a bank, in
-    // cents: through the year's procedure, then through the statements of a
-    // database made before it.
-    addStudent("E002", "BELLA");
-    owe("E002", b);
-    owe("E002", a);
+    // The same payment for three students owing the same, through a bank, in
+    // cents: through the year's procedure that makes all of it, then through
+    // the two it calls, then through the statements of a database made
+    // before them.
+    for (const auto& [mat, nom] : {std::pair{"E002", "BELLA"}, std::pair{"E003", "CAMARA"}}) {
+        addStudent(mat, nom);
+        owe(mat, b);
+        owe(mat, a);
+    }
     addBank(2, "BICEC");
     const TCBanque bicec(2, "BICEC");
     const auto payFor = [&](const QString& mat) {
@@ -193,6 +196,8 @@ TEST_F(DoPaymentTest, AReceiptWrittenInOneCallHoldsWhatTheProgramsOwnStatementsW
                      .text("r");
     };
     const QString inOneCall = written(payFor("E001").numero);
+    dropWholePaymentProcedure();
+    EXPECT_EQ(written(payFor("E003").numero), inOneCall);
     dropReceiptWritingProcedure();
     EXPECT_EQ(written(payFor("E002").numero), inOneCall);
     EXPECT_TRUE(inOneCall.contains("22500.75|")) << inOneCall.toStdString();

@@ -182,18 +182,21 @@ private:
 
 TEST_F(PaymentRetryTest, WritesAfterTheServerEndedThePaymentAreNeverKeptAlone)
 {
-    // Every write of a payment, in order: written and ended by the database's
-    // procedures; then the receipt's rows written by the program where the
-    // database has only the procedure that ends it; then the rest by the
-    // program and the numbering procedure where it has only that one; then by
-    // the program alone.
-    const QStringList writes{"CALL ecrire_recu",           "CALL enregistrer_versement", "INSERT INTO RECU (",
-                             "INSERT INTO RECU_FRAIS",     "INSERT INTO Versement",      "UPDATE Eleve SET",
-                             "INSERT INTO journal",        "CALL numeroter_recu",        "UPDATE compteur_recu",
-                             "UPDATE recu R"};
+    // Every write of a payment, in order: all of them in one call of the
+    // database's procedure; then written and ended by its two procedures
+    // where it has no such call; then the receipt's rows written by the
+    // program where the database has only the procedure that ends it; then
+    // the rest by the program and the numbering procedure where it has only
+    // that one; then by the program alone.
+    const QStringList writes{"CALL enregistrer_paiement",  "CALL ecrire_recu",       "CALL enregistrer_versement",
+                             "INSERT INTO RECU (",         "INSERT INTO RECU_FRAIS", "INSERT INTO Versement",
+                             "UPDATE Eleve SET",           "INSERT INTO journal",    "CALL numeroter_recu",
+                             "UPDATE compteur_recu",       "UPDATE recu R"};
     int paid = 0;
     for (const QString& write : writes) {
         SCOPED_TRACE(write.toStdString());
+        if (write == QStringLiteral("CALL ecrire_recu"))
+            dropWholePaymentProcedure();
         if (write == QStringLiteral("INSERT INTO RECU ("))
             dropReceiptWritingProcedure();
         if (write == QStringLiteral("UPDATE Eleve SET"))

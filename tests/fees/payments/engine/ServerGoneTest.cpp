@@ -100,7 +100,7 @@ TEST_F(ServerGoneTest, PaymentWhoseSessionIsLostMidwaySavesNothingAndTheNextOneI
     const QString yearSession = sessionId(dataModule->Year());
     bool killed = false;
     SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList&, const QVariantMap&) {
-        if (!killed && sql.startsWith("CALL enregistrer_versement", Qt::CaseInsensitive)) {
+        if (!killed && sql.startsWith("CALL enregistrer_paiement", Qt::CaseInsensitive)) {
             killed = true;
             TestServer::instance().exec("KILL CONNECTION " + yearSession);
         }
@@ -123,9 +123,11 @@ TEST_F(ServerGoneTest, PaymentWhoseSessionIsLostMidwaySavesNothingAndTheNextOneI
 }
 
 // The connection cut right after a statement of the payment reached the
-// server: the call that numbers and commits it (the server commits, its reply
-// is lost), or a write before it (the server rolls back). Either way the
-// cashier is told what the server holds, and nothing is done twice.
+// server: the call that writes, numbers and commits it (the server commits,
+// its reply is lost), or a statement before it (the server rolls back), or
+// the same two calls where the database has no procedure for the whole
+// payment. Either way the cashier is told what the server holds, and nothing
+// is done twice.
 TEST_F(ServerGoneTest, PaymentWhoseReplyIsLostIsReportedAsTheServerHoldsIt)
 {
     const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
@@ -133,14 +135,19 @@ TEST_F(ServerGoneTest, PaymentWhoseReplyIsLostIsReportedAsTheServerHoldsIt)
     const struct {
         const char* cutAfter;
         bool committed;
+        bool wholePaymentProcedure;
     } cases[] = {
-        {"CALL enregistrer_versement", true},
-        {"CALL ecrire_recu", false},
+        {"CALL enregistrer_paiement", true, true},
+        {"SELECT TE.id", false, true},
+        {"CALL enregistrer_versement", true, false},
+        {"CALL ecrire_recu", false, false},
     };
     int receipts = 1;
     int paid = 1000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cutAfter);
+        if (!c.wholePaymentProcedure)
+            dropWholePaymentProcedure();
         relay->cutAfterStatement(c.cutAfter);
         try {
             const PaymentReceipt receipt = RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
@@ -198,7 +205,7 @@ TEST_F(ServerGoneTest, PaymentWaitingForAnotherWorkstationEndsInTheFrenchMessage
 }
 
 // A workstation that vanishes in the middle of a payment, its connection
-// left open (the relay passes the call writing the receipt, then nothing): its
+// left open (the relay passes the reading of his open fees, then nothing): its
 // cashier is told after the silent server's wait, and the server ends the
 // transaction after a minute of silence, so that another desk can pay for
 // the student then, not hours later.
@@ -207,7 +214,7 @@ TEST_F(ServerGoneTest, ATransactionWhoseWorkstationFellSilentIsEndedByTheServerW
     SetLockWaitSeconds(2);
     auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
     const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
-    relay->stallAfterStatement("CALL ecrire_recu");
+    relay->stallAfterStatement("SELECT TE.id");
     QElapsedTimer sinceSilence;
     sinceSilence.start();
     EXPECT_THROW(RecordPaymentInTransaction(request("E001", 1000, ids({fee}))), AppError);

@@ -325,7 +325,7 @@ TEST_F(PaymentEntryFormTest, PaymentWhoseCommitReplyIsLostIsToldRecordedAndItsRe
 {
     const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
     const auto form = openForm();
-    relay->cutAfterStatement("CALL enregistrer_versement");
+    relay->cutAfterStatement("CALL enregistrer_paiement");
     save(*form, "35000");
     EXPECT_TRUE(relay->hasCut());
     EXPECT_EQ(messages, (QStringList{ConfirmationPremierVersement, RecordedDespiteLostReply({"00001/12"})}));
