@@ -4,6 +4,17 @@
 #include "data/SessionRights.h"
 #include "platform/sql/AppError.h"
 
+namespace {
+
+// Outside a transaction the shared locks would end with the statement.
+void requireTransaction()
+{
+    if (!KVDataModule->InTransaction())
+        throw AppError(QStringLiteral("Les droits d'un utilisateur ne se vérifient que dans une transaction."));
+}
+
+} // namespace
+
 AccountCheck::AccountCheck(const QString& login, QStringList rights, const QList<int>& idsFrais)
 {
     rights.removeDuplicates();
@@ -34,21 +45,15 @@ AccountCheck::AccountCheck(const QString& login, QStringList rights, const QList
         m_values.append(id);
 }
 
-void AccountCheck::RequireTransaction()
-{
-    if (!KVDataModule->InTransaction())
-        throw AppError(QStringLiteral("Les droits d'un utilisateur ne se vérifient que dans une transaction."));
-}
-
 QSet<int> AccountCheck::readAndRequire() const
 {
-    RequireTransaction();
+    requireTransaction();
     return require(KVDataModule->Year().run(QStringLiteral("SELECT 1 AS compte") + m_columns, m_values));
 }
 
 QSet<int> AccountCheck::require(const SqlResult& row) const
 {
-    RequireTransaction();
+    requireTransaction();
     if (row.isEmpty() || row.text("compte_etat") != QStringLiteral("1"))
         throw AppError(SessionRights::AccountDeactivated);
     if (row.value("compte_droits").toInt() != m_rights)

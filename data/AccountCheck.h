@@ -32,10 +32,6 @@ public:
     // The same, the columns read by a statement of their own.
     QSet<int> readAndRequire() const;
 
-    // Raises AppError when the data module has no open transaction: outside
-    // one, the shared locks would end with the statement.
-    static void RequireTransaction();
-
 private:
     qsizetype m_rights = 0;
     QString m_columns;

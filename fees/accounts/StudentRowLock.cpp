@@ -1,4 +1,5 @@
 #include "fees/accounts/StudentRowLock.h"
+#include "data/AccountCheck.h"
 #include "data/KVDataModuleU.h"
 #include "data/writes/SchoolLink.h"
 #include "platform/sql/AppError.h"

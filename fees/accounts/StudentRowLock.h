@@ -1,11 +1,11 @@
 #pragma once
 
-#include "data/AccountCheck.h"
-
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+class AccountCheck;
 
 // Every change to what a student owes or has paid starts by locking his eleve
 // row (SELECT ... FOR UPDATE) inside the caller's transaction: a second

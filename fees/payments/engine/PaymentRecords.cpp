@@ -18,6 +18,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using PaymentErrors::Prefixed;
@@ -243,25 +244,33 @@ std::optional<int> numberOnServer(const QString& yy, const QString& provisional,
                           hasJournalRow(rows) ? rows.journalRow : QVariant(QMetaType::fromType<int>())});
 }
 
-QString standingFlag(const ReceiptCompletion& completion)
+// What both procedures that end a payment take of its completion, last
+// before the sequence they hand back: his standing, his paid total's change,
+// and the journal row's login, text, workstation, operation and domain.
+QVariantList completionValues(const ReceiptCompletion& completion)
 {
-    return completion.enRegle ? QStringLiteral("1") : QStringLiteral("0");
+    return {completion.enRegle ? QStringLiteral("1") : QStringLiteral("0"), FromCents(completion.montantVerseChange),
+            completion.login, completion.libelle, JournalWriter::Workstation(), completion.operation,
+            completion.domaine};
 }
 
-// The standing, the journal row, the numbering and the commit in one call of
-// the year database's procedure: the commit releases the numbering lock on
-// the server, before the reply travels back.
-std::optional<int> completeOnServer(const QString& yy, const QString& provisional, const UnnumberedRows& rows,
-                                    const ReceiptCompletion& completion)
+// Calls one of the year database's procedures that end a payment, given the
+// values of its parameters for the year's digits: it writes, numbers and
+// commits in one call, the commit releasing the numbering lock on the server
+// before the reply travels back, and the data module's transaction is then
+// over. Returns the receipt's number, or nothing when the database predates
+// the procedure (nothing was written then).
+std::optional<QString> commitOnServer(const QString& annee, const QString& procedure,
+                                      const std::function<QVariantList(const QString& yy)>& values)
 {
-    const std::optional<int> sequence = callNumbering(
-        QStringLiteral("enregistrer_versement"), yy,
-        {provisional, yy, rows.lines, rows.allocations, completion.matricule, standingFlag(completion),
-         FromCents(completion.montantVerseChange), completion.login, completion.libelle,
-         JournalWriter::Workstation(), completion.operation, completion.domaine});
-    if (sequence)
+    return Prefixed(PaymentErrors::Failed, [&]() -> std::optional<QString> {
+        const QString yy = numberingDigits(annee);
+        const std::optional<int> sequence = callNumbering(procedure, yy, values(yy));
+        if (!sequence)
+            return std::nullopt;
         KVDataModule->NoteCommittedByServer();
-    return sequence;
+        return receiptNumber(*sequence, yy);
+    });
 }
 
 // The same numbering from the program: the next sequence taken with the lock
@@ -353,23 +362,6 @@ QString paymentRowsJson(const QList<TCVersement>& versements)
     for (const TCVersement& versement : versements)
         rows.append(QJsonArray{versement.GetId_Tranche_Eleve(), amountText(versement.GetMontant())});
     return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
-}
-
-// The receipt, its rows, the standing, the journal row, the numbering and the
-// commit in one call of the year database's procedure; nothing when the
-// database predates it.
-std::optional<int> payOnServer(const QString& yy, const ReceiptToWrite& recu, const QString& provisional,
-                               const QList<TCRecu_Frais>& lignes, const QList<TCVersement>& versements,
-                               const ReceiptCompletion& completion)
-{
-    QVariantList values = receiptValues(recu, provisional);
-    values << linesJson(lignes) << paymentRowsJson(versements) << yy << standingFlag(completion)
-           << FromCents(completion.montantVerseChange) << completion.login << completion.libelle
-           << JournalWriter::Workstation() << completion.operation << completion.domaine;
-    const std::optional<int> sequence = callNumbering(QStringLiteral("enregistrer_paiement"), yy, values);
-    if (sequence)
-        KVDataModule->NoteCommittedByServer();
-    return sequence;
 }
 
 } // namespace
@@ -485,12 +477,12 @@ QString CompleteReceipt(const QString& annee, const QString& provisional, Unnumb
                         const ReceiptCompletion& completion, ReceiptEnd end)
 {
     if (end == ReceiptEnd::Commit) {
-        const std::optional<QString> numero = Prefixed(PaymentErrors::Failed, [&]() -> std::optional<QString> {
-            const QString yy = numberingDigits(annee);
-            if (const std::optional<int> sequence = completeOnServer(yy, provisional, rows, completion))
-                return receiptNumber(*sequence, yy);
-            return std::nullopt;
-        });
+        // The standing, the journal row, the numbering and the commit.
+        const std::optional<QString> numero =
+            commitOnServer(annee, QStringLiteral("enregistrer_versement"), [&](const QString& yy) {
+                return QVariantList{provisional, yy, rows.lines, rows.allocations, completion.matricule}
+                       + completionValues(completion);
+            });
         if (numero)
             return *numero;
     }
@@ -506,12 +498,12 @@ QString WriteAndCompleteReceipt(const ReceiptToWrite& recu, const QString& provi
                                 const ReceiptCompletion& completion, ReceiptEnd end)
 {
     if (end == ReceiptEnd::Commit) {
-        const std::optional<QString> numero = Prefixed(PaymentErrors::Failed, [&]() -> std::optional<QString> {
-            const QString yy = numberingDigits(recu.annee);
-            if (const std::optional<int> sequence = payOnServer(yy, recu, provisional, lignes, versements, completion))
-                return receiptNumber(*sequence, yy);
-            return std::nullopt;
-        });
+        // The receipt and its rows, then as CompleteReceipt on the server.
+        const std::optional<QString> numero =
+            commitOnServer(recu.annee, QStringLiteral("enregistrer_paiement"), [&](const QString& yy) {
+                return receiptValues(recu, provisional) + QVariantList{linesJson(lignes), paymentRowsJson(versements), yy}
+                       + completionValues(completion);
+            });
         if (numero)
             return *numero;
     }
