@@ -1011,9 +1011,9 @@ END//
 -- enregistrer_paiement(the receipt as ecrire_recu takes it, year digits, his
 -- standing, his paid total's change, the journal row's login and text,
 -- workstation, operation, domain, OUT sequence): a whole payment's writes in
--- one call, ecrire_recu then enregistrer_versement, which commits. The receipt's rows are written
--- before the numbering lock is taken, as with the two calls; one call saves
--- the payment a round trip to the server and back.
+-- one call, ecrire_recu then enregistrer_versement, which commits. The
+-- receipt's rows are written before the numbering lock is taken, as with the
+-- two calls; one call saves the payment a round trip to the server and back.
 CREATE PROCEDURE enregistrer_paiement(
   IN p_provisoire VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
   IN p_net        DECIMAL(15,2),
