@@ -11,3 +11,8 @@
 // the server ended (data/TransactionGuard.h) when the row did not change:
 // the amount is never nonzero, and the student's row was locked first.
 void SetStudentStanding(const QString& matricule, bool enRegle, Cents montantVerseChange);
+
+// The same, with en_regle given by the good-standing test
+// (TCEleve::IsEnRegle) on his rows as this transaction leaves them, asked by
+// the update itself rather than by a statement of its own.
+void SetStudentStandingFromRows(const QString& matricule, Cents montantVerseChange);

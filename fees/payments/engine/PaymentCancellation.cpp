@@ -1,9 +1,9 @@
 #include "fees/payments/engine/PaymentCancellation.h"
+#include "data/AccountCheck.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/SessionRights.h"
 #include "data/TransactionGuard.h"
-#include "data/entities/UniteCEleve.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/StudentRowLock.h"
 #include "fees/accounts/StudentStanding.h"
@@ -22,39 +22,43 @@ SqlResult receiptRow(const QString& numeroRecu)
         {numeroRecu});
 }
 
-QString latestValidReceipt(const QString& matricule)
+// The receipt's state and its student's latest valid receipt (by date, time
+// and number), read by one statement: a cancellation asks them under the
+// student's lock, where every statement keeps the other cashiers waiting.
+SqlResult receiptAndLatest(const QString& numeroRecu)
 {
-    return KVDataModule->Year()
-        .run(QStringLiteral("SELECT NUMERO FROM RECU R WHERE R.etat = 'V' AND R.MAT_ELEVE = ? "
-                            "ORDER BY date desc, heure desc, NUMERO desc LIMIT 1"),
-             {matricule})
-        .text("NUMERO");
+    return KVDataModule->Year().run(
+        QStringLiteral("SELECT R.etat, (SELECT L.numero FROM recu L WHERE L.etat = 'V' AND L.mat_eleve = R.mat_eleve "
+                       "ORDER BY L.date desc, L.heure desc, L.numero desc LIMIT 1) AS dernier "
+                       "FROM recu R WHERE R.numero = ?"),
+        {numeroRecu});
 }
 
 } // namespace
 
 QString CancellationRefusal(const QString& numeroRecu)
 {
-    const SqlResult receipt = receiptRow(numeroRecu);
+    const SqlResult receipt = receiptAndLatest(numeroRecu);
     if (receipt.isEmpty())
         return QStringLiteral("Aucun versement sélectionné.");
     if (receipt.text("etat") != QStringLiteral("V"))
         return QStringLiteral("Ce versement a déjà été annulé.");
-    if (latestValidReceipt(receipt.text("mat_eleve")) != numeroRecu)
+    if (receipt.text("dernier") != numeroRecu)
         return QStringLiteral("Veuillez annulez les versements effectués avant celui sélectionné.");
     return {};
 }
 
-void CancelPayment(const QString& numeroRecu, const QString& login, const QString& annee, const QString& marque)
+void CancelPayment(const QString& numeroRecu, const QString& login, const QString& /*annee*/, const QString& marque)
 {
     const SqlResult before = receiptRow(numeroRecu);
     if (before.isEmpty())
         throw AppError(QStringLiteral("Aucun versement sélectionné."));
     const QString matricule = before.text("mat_eleve");
-    LockStudentRow(matricule);
     // A right withdrawn or an account deactivated since his login: the list
     // still offers the cancellation, the cancellation does not go through.
-    SessionRights::RequireRight(login, SessionRights::Cancellation);
+    // The student's lock reads the account too.
+    const AccountCheck account(login, {SessionRights::Cancellation});
+    LockStudentRowWithLevel(matricule, &account);
 
     // Asked again under the lock: another cashier may have cancelled it, or
     // paid again for the student, meanwhile.
@@ -70,7 +74,7 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
         {marque.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(marque), numeroRecu}));
 
     const Cents montant = CentsOf(before.value("montant_du_versement"));
-    SetStudentStanding(matricule, TCEleve::IsEnRegle(matricule, annee), -montant);
+    SetStudentStandingFromRows(matricule, -montant);
     JournalWriter::UpdateJournal(
         login,
         QStringLiteral("Annulation du versement N° : ") + numeroRecu + QStringLiteral(" de l'élève [")
