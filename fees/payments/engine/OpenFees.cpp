@@ -47,7 +47,10 @@ enum Column {
 // derived table, and estimated each listed fee as a range on three indexes
 // (an index dive per fee and index). Here every join is a key lookup from his
 // own rows outwards, no condition names the listed fees, his level is a value
-// rather than a subquery, and his payment rows are read once.
+// rather than a subquery, and his payment rows are read once. His reduction
+// rows are joined before his payment rows, which multiply the rows: the
+// server, which keeps the written order of these equally cheap joins, then
+// looks them up once per instalment row rather than once per payment row.
 //
 // The rows come in no order: his fees are put in theirs here, the most urgent
 // first, then by label as the server's collation sorts it (each row carries
@@ -68,9 +71,9 @@ QString openFeeRowsSql(const QString& moreColumns, const QString& bankJoin)
                             "LEFT JOIN frais_niveau FN ON (FN.id_frais = T.id_frais AND FN.code_niveau = ? "
                             "AND FN.etat = 'V') "
                             "LEFT JOIN niveau N ON N.code = FN.code_niveau "
+                            "LEFT JOIN reduction_frais RF ON (RF.id_frais = T.id_frais AND RF.mat_eleve = TE.mat_eleve) "
                             "LEFT JOIN versement V ON V.id_tranche_eleve = TE.id "
-                            "LEFT JOIN recu R ON (R.numero = V.numero_recu AND R.etat = 'V') "
-                            "LEFT JOIN reduction_frais RF ON (RF.id_frais = T.id_frais AND RF.mat_eleve = TE.mat_eleve)")
+                            "LEFT JOIN recu R ON (R.numero = V.numero_recu AND R.etat = 'V')")
            + bankJoin
            + QStringLiteral(" WHERE TE.mat_eleve = ?");
 }
