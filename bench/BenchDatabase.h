@@ -111,6 +111,14 @@ inline qint64 OpenGeneratedYear(TKVDataModule& module, const DatasetOptions& dat
     return timer.elapsed();
 }
 
+// Whether a statement is a call of the year database's procedures that ends
+// a payment: the last writes, the numbering and the commit.
+inline bool EndsPayment(const QString& sql)
+{
+    return sql.startsWith(QStringLiteral("CALL enregistrer_paiement"))
+           || sql.startsWith(QStringLiteral("CALL enregistrer_versement"));
+}
+
 // The server's durability setting, printed beside every figure: with 1 each
 // commit waits for the disk, with 2 (the private server's default) it does not,
 // and commit-heavy figures differ several times between the two.

@@ -144,8 +144,7 @@ int run(const QStringList& arguments)
                 statement.values.resize(statement.values.size() - 2);
             }
             // The call that ends a payment writes its journal row itself and commits.
-            if (statement.sql.startsWith(QStringLiteral("CALL enregistrer_versement"))
-                || statement.sql.startsWith(QStringLiteral("CALL enregistrer_paiement"))) {
+            if (Bench::EndsPayment(statement.sql)) {
                 statement.sql.replace(QStringLiteral("?)"), QStringLiteral("@sequence)"));
                 statement.values.removeLast();
                 committedByCall = true;

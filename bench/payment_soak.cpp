@@ -222,14 +222,6 @@ private:
     }
 };
 
-// Whether a statement is a call of the database's procedures that ends a
-// payment: the last writes, the numbering and the commit.
-bool endsPayment(const QString& sql)
-{
-    return sql.startsWith(QStringLiteral("CALL enregistrer_paiement"))
-           || sql.startsWith(QStringLiteral("CALL enregistrer_versement"));
-}
-
 // Follows one save's statements as they are sent.
 class StatementTrace {
 public:
@@ -250,12 +242,12 @@ public:
             // database's procedures, or by the counter's update where it has
             // none. The call that writes the whole payment writes the receipt
             // before it takes the lock: its time is then more than the lock's.
-            if (endsPayment(m_sent[i].first) || m_sent[i].first.startsWith(QStringLiteral("CALL numeroter_recu"))
+            if (Bench::EndsPayment(m_sent[i].first) || m_sent[i].first.startsWith(QStringLiteral("CALL numeroter_recu"))
                 || m_sent[i].first.startsWith(QStringLiteral("UPDATE compteur_recu")))
                 times.lock.append((end - m_sent[i].second) / 1000);
         }
         // With the start, and the commit unless the last call made it.
-        const bool committedByCall = !m_sent.isEmpty() && endsPayment(m_sent.last().first);
+        const bool committedByCall = !m_sent.isEmpty() && Bench::EndsPayment(m_sent.last().first);
         times.trips.append(m_sent.size() + (committedByCall ? 1 : 2));
     }
 

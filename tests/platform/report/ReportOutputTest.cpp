@@ -315,7 +315,7 @@ TEST(ReportOutputTest, ModalAndNonModalPreviewsOpenMaximisedOnTheFirstPage)
         auto* modal = qobject_cast<ReportPreview*>(QApplication::activeModalWidget());
         seen = modal && modal->isMaximized() && modal->pageCount() == 1;
         if (modal)
-            modal->reject();
+            QTest::keyClick(modal, Qt::Key_Escape); // closed as a user does
     });
     report->preview();
     EXPECT_TRUE(seen);
