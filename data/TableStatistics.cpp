@@ -16,7 +16,7 @@ const QStringList& yearTables()
         "charge", "depense", "lignedepense", "classe_matiere", "config_nb_devoir_seq", "proportion_devoirs", "note",
         "notes_sequentielles", "moyenne_seq", "moyenne_trim", "moyenne_an", "moyenne_evaluation",
         "modifications_notes", "decision", "classe_lecon", "sanction", "absenceelv", "derogation", "sms",
-        "solde_eleve_frais"};
+        "solde_eleve_frais", "verse_tranche_eleve"};
     return tables;
 }
 

@@ -59,7 +59,7 @@ void DatasetWriter::Write(const YearDataset& data)
     // would measure that, not the program.
     AnalyzeYearTables({"eleve", "personne", "classe", "tranche_eleve", "tranche", "frais", "frais_niveau", "recu",
                        "recu_frais", "versement", "reduction_frais", "journal", "catcharge", "charge", "depense",
-                       "lignedepense", "solde_eleve_frais"});
+                       "lignedepense", "solde_eleve_frais", "verse_tranche_eleve"});
 }
 
 void DatasetWriter::writeFrame(const YearDataset& data)

@@ -91,6 +91,8 @@ const QList<RecordReference>& All()
             QStringLiteral("des versements y sont rattachés")),
         ref("versement", "id_tranche_eleve", "tranche_eleve", "id", On::Refuses,
             QStringLiteral("des versements y sont rattachés")),
+        // Kept by the triggers, which count its sums again when the row goes.
+        ref("verse_tranche_eleve", "id_tranche_eleve", "tranche_eleve", "id", On::Kept),
         ref("reduction_frais", "id_motif", "motif_reduction", "id", On::Refuses,
             QStringLiteral("des réductions le citent")),
         ref("charge", "id_categorie", "catcharge", "id", On::Refuses, QStringLiteral("des charges en font partie")),

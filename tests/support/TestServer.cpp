@@ -126,8 +126,8 @@ void TestServer::emptyDatabase(const QString& database)
         QStringLiteral("SELECT table_name AS name, auto_increment AS next_id "
                        "FROM information_schema.tables "
                        "WHERE table_schema = ? AND table_type = 'BASE TABLE' "
-                       // Last: deleting the rows it sums takes their amounts off it.
-                       "ORDER BY table_name = 'solde_eleve_frais'"),
+                       // Last: deleting the rows they sum takes their amounts off them.
+                       "ORDER BY table_name IN ('solde_eleve_frais', 'verse_tranche_eleve')"),
         {database});
     for (int i = 0; i < tables.size(); ++i) {
         const QString table = QStringLiteral("`%1`.`%2`").arg(database, tables.text(i, "name"));

@@ -43,7 +43,12 @@ QString Source()
 
 bool Missing(const AppError& error)
 {
-    return error.serverCode() == tableMissing && error.message().contains(QStringLiteral("solde_eleve_frais"));
+    return Missing(error, QStringLiteral("solde_eleve_frais"));
+}
+
+bool Missing(const AppError& error, const QString& table)
+{
+    return error.serverCode() == tableMissing && error.message().contains(table);
 }
 
 QString PaidSql(const QString& matricule, const QList<int>& ids, QVariantList& values)

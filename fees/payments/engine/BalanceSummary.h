@@ -23,8 +23,10 @@ QString Source();
 QString FromRows();
 
 // A statement failed because the year database has no summary table (made
-// before it): the caller reads the rows themselves instead.
+// before it): the caller reads the rows themselves instead. The first form
+// asks it of solde_eleve_frais, the second of the table named.
 bool Missing(const AppError& error);
+bool Missing(const AppError& error, const QString& table);
 
 // A student's totals on the listed fees (an empty list: every fee) read from
 // his summary rows, the same to the cent as the statements that read his

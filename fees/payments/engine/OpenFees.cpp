@@ -1,5 +1,7 @@
 #include "fees/payments/engine/OpenFees.h"
 #include "data/KVDataModuleU.h"
+#include "fees/payments/engine/BalanceSummary.h"
+#include "platform/sql/AppError.h"
 
 #include <QHash>
 #include <QSet>
@@ -24,19 +26,17 @@ enum Column {
     Priorite,
     IdFraisNiveau,   // NULL when the fee has no valid link to his level
     NiveauConnu,
-    IdVersement,     // NULL for a row nothing was paid on
-    MontantVersement,
-    RecuValide,
-    RecuASonNom,
     IdReduction,     // NULL when he has no reduction on the fee
     Motif,
+    Verse,           // NULL for a row nothing was paid on
+    VerseParLui,
     LibelleTri,      // the label's sort key in the server's collation
 };
 
 // One row per instalment row of the student (valid or withdrawn, of any fee),
-// times each valid link of its fee to his level, each payment row on it and
-// each reduction row of his on its fee; read in one pass over his rows,
-// every join a key lookup, and summed here.
+// times each valid link of its fee to his level and each reduction row of his
+// on its fee, with what was paid on it; read in one pass over his rows, every
+// join a key lookup.
 //
 // Why it is written so: the same reading as one row per open instalment, with
 // nine tables joined, a grouped derived table for what was paid on each row,
@@ -46,22 +46,22 @@ enum Column {
 // times. The optimizer searched the order of the nine tables, materialized the
 // derived table, and estimated each listed fee as a range on three indexes
 // (an index dive per fee and index). Here every join is a key lookup from his
-// own rows outwards, no condition names the listed fees, his level is a value
-// rather than a subquery, and his payment rows are read once. His reduction
-// rows are joined before his payment rows, which multiply the rows: the
-// server, which keeps the written order of these equally cheap joins, then
-// looks them up once per instalment row rather than once per payment row.
+// own rows outwards, no condition names the listed fees, and his level is a
+// value rather than a subquery. What was paid on each row comes from the sums
+// the triggers keep per instalment row (verse_tranche_eleve): joining his
+// payment rows and their receipts instead multiplied his rows by his
+// payments, and cost the more the more receipts he had, on every payment.
 //
 // The rows come in no order: his fees are put in theirs here, the most urgent
 // first, then by label as the server's collation sorts it (each row carries
 // its label's sort key), then by fee. Sorting the rows on the server cost a
 // temporary table of all of them on every payment, more than the rest of the
 // read.
-QString openFeeRowsSql(const QString& moreColumns, const QString& bankJoin)
+QString openFeeRowsSql(const QString& moreColumns, const QString& paid, const QString& bankJoin)
 {
     return QStringLiteral("SELECT TE.id, TE.etat, TE.montant, T.id_frais, T.ordre, T.montant, "
                           "F.id, F.libelle, F.montant, F.priorite, FN.id, N.code IS NOT NULL, "
-                          "V.id, V.montant, R.numero IS NOT NULL, R.mat_eleve = TE.mat_eleve, RF.id, RF.motif, "
+                          "RF.id, RF.motif, VT.verse, VT.verse_par_lui, "
                           // The label's sort key: trailing spaces never count in the collation.
                           "WEIGHT_STRING(RTRIM(F.libelle))")
            + moreColumns
@@ -72,10 +72,53 @@ QString openFeeRowsSql(const QString& moreColumns, const QString& bankJoin)
                             "AND FN.etat = 'V') "
                             "LEFT JOIN niveau N ON N.code = FN.code_niveau "
                             "LEFT JOIN reduction_frais RF ON (RF.id_frais = T.id_frais AND RF.mat_eleve = TE.mat_eleve) "
-                            "LEFT JOIN versement V ON V.id_tranche_eleve = TE.id "
-                            "LEFT JOIN recu R ON (R.numero = V.numero_recu AND R.etat = 'V')")
-           + bankJoin
+                            "LEFT JOIN ")
+           + paid + QStringLiteral(" VT ON VT.id_tranche_eleve = TE.id") + bankJoin
            + QStringLiteral(" WHERE TE.mat_eleve = ?");
+}
+
+const QString paidSummary = QStringLiteral("verse_tranche_eleve");
+
+// In a year database made before the summary, the same sums from his payment
+// rows (one placeholder: his matricule).
+const QString paidFromRows = QStringLiteral(
+    "(SELECT V.id_tranche_eleve, SUM(IF(R.numero IS NULL, 0, V.montant)) AS verse, "
+    "SUM(IF(R.mat_eleve = PT.mat_eleve, V.montant, 0)) AS verse_par_lui "
+    "FROM tranche_eleve PT INNER JOIN versement V ON V.id_tranche_eleve = PT.id "
+    "LEFT JOIN recu R ON (R.numero = V.numero_recu AND R.etat = 'V') "
+    "WHERE PT.mat_eleve = ? GROUP BY V.id_tranche_eleve)");
+
+// The statement for his rows, locked for a payment (with the bank it names)
+// or not; `fromSummary` picks where what was paid comes from.
+SqlResult readRows(const QString& matricule, const PaymentRead& payment, bool forPayment, bool fromSummary)
+{
+    QVariantList values = payment.moreValues;
+    values.append(payment.niveau);
+    if (!fromSummary)
+        values.append(matricule);
+    QString bankJoin;
+    if (forPayment) {
+        bankJoin = QStringLiteral(" LEFT JOIN banque B ON B.id = ?");
+        values.append(payment.idBanque);
+    }
+    values.append(matricule);
+    QString sql = openFeeRowsSql(payment.moreColumns, fromSummary ? paidSummary : paidFromRows, bankJoin);
+    if (forPayment)
+        sql += QStringLiteral(" LOCK IN SHARE MODE");
+    return KVDataModule->Year().run(sql, values);
+}
+
+SqlResult readRows(const QString& matricule, const PaymentRead& payment, bool forPayment)
+{
+    // Its absence is found by the read's failure, not asked first: this read
+    // comes with every payment.
+    try {
+        return readRows(matricule, payment, forPayment, true);
+    } catch (const AppError& error) {
+        if (!BalanceSummary::Missing(error, paidSummary))
+            throw;
+    }
+    return readRows(matricule, payment, forPayment, false);
 }
 
 // One instalment row of his, with what was paid on it.
@@ -113,7 +156,6 @@ public:
             const int id = m_rows.value(row, IdTrancheEleve).toInt();
             if (!m_instalments.contains(id))
                 addInstalment(reading, row, id);
-            addPayment(reading, row, id);
             addToFee(row, id);
         }
         std::sort(m_feeOrder.begin(), m_feeOrder.end(),
@@ -134,31 +176,12 @@ private:
         instalment.ordre = value(row, Ordre).toInt();
         if (!value(row, IdFraisTranche).isNull())
             instalment.idFrais = value(row, IdFraisTranche).toInt();
+        instalment.verse = CentsOf(value(row, Verse));
+        instalment.verseParLui = CentsOf(value(row, VerseParLui));
         if (instalment.valide)
-            reading.resteSurTousSesFrais += instalment.montantEleve;
-    }
-
-    // A payment row counts once, however many links and reductions repeat it.
-    void addPayment(OpenFeesReading& reading, int row, int id)
-    {
-        const QVariant payment = value(row, IdVersement);
-        if (payment.isNull() || m_payments.contains(payment.toInt()))
-            return;
-        m_payments.insert(payment.toInt());
-        InstalmentRow& instalment = m_instalments[id];
-        const Cents montant = CentsOf(value(row, MontantVersement));
-        const bool valide = value(row, RecuValide).toInt() != 0;
-        const bool parLui = value(row, RecuASonNom).toInt() != 0;
-        if (valide) {
-            instalment.verse += montant;
-            if (instalment.valide)
-                reading.resteSurTousSesFrais -= montant;
-        }
-        if (parLui) {
-            instalment.verseParLui += montant;
-            if (instalment.idFrais && m_listed.contains(*instalment.idFrais))
-                reading.dejaVerse += montant;
-        }
+            reading.resteSurTousSesFrais += instalment.montantEleve - instalment.verse;
+        if (instalment.idFrais && m_listed.contains(*instalment.idFrais))
+            reading.dejaVerse += instalment.verseParLui;
     }
 
     // His valid rows of a listed fee that exists and is linked to his level.
@@ -254,17 +277,17 @@ private:
     const SqlResult& m_rows;
     const QSet<int> m_listed;
     QHash<int, InstalmentRow> m_instalments;
-    QSet<int> m_payments;
     QHash<int, FeeRows> m_fees;
     QList<int> m_feeOrder;
 };
 
-OpenFeesReading read(const QString& sql, const QVariantList& values, const QList<int>& idsFrais)
+OpenFeesReading read(const QString& matricule, const QList<int>& idsFrais, const PaymentRead& payment,
+                     bool forPayment)
 {
     OpenFeesReading reading;
     if (idsFrais.isEmpty())
         return reading;
-    reading.rows = KVDataModule->Year().run(sql, values);
+    reading.rows = readRows(matricule, payment, forPayment);
     Reader(reading.rows, idsFrais).read(reading);
     return reading;
 }
@@ -275,19 +298,16 @@ QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais
 {
     if (idsFrais.isEmpty())
         return {};
-    const QVariant niveau = KVDataModule->Year()
-                                .run(QStringLiteral("SELECT C.niv FROM eleve E INNER JOIN classe C "
-                                                    "ON C.code = E.idclasse WHERE E.mat = ?"),
-                                     {matricule})
-                                .value("niv");
-    return read(openFeeRowsSql({}, {}), {niveau, matricule}, idsFrais).fees;
+    PaymentRead levelOnly;
+    levelOnly.niveau = KVDataModule->Year()
+                           .run(QStringLiteral("SELECT C.niv FROM eleve E INNER JOIN classe C "
+                                               "ON C.code = E.idclasse WHERE E.mat = ?"),
+                                {matricule})
+                           .value("niv");
+    return read(matricule, idsFrais, levelOnly, false).fees;
 }
 
 OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais, const PaymentRead& payment)
 {
-    QVariantList values = payment.moreValues;
-    values.append({payment.niveau, payment.idBanque, matricule});
-    const QString sql = openFeeRowsSql(payment.moreColumns, QStringLiteral(" LEFT JOIN banque B ON B.id = ?"))
-                        + QStringLiteral(" LOCK IN SHARE MODE");
-    return read(sql, values, idsFrais);
+    return read(matricule, idsFrais, payment, true);
 }

@@ -1,5 +1,6 @@
 #include "fees/payments/engine/BalanceSummary.h"
 #include "fees/payments/BalanceSumsReference.h"
+#include "fees/payments/OpenFeesText.h"
 #include "fees/payments/PaymentFixture.h"
 
 #include "data/SessionRights.h"
@@ -9,6 +10,8 @@
 #include "data/entities/UniteCFrais.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/payments/engine/BalanceQueries.h"
+#include "fees/payments/engine/OpenFees.h"
+#include "fees/payments/engine/StudentAccountSnapshot.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/setup/ApplyReduction.h"
 #include "fees/setup/ParametrageFraisParNiveau.h"
@@ -67,6 +70,31 @@ protected:
         return map;
     }
 
+    // Per instalment row, "paid|paid by his own receipts" in cents; rows at
+    // zero left out (the summary may keep them or have none).
+    QMap<int, QString> paidPerRow(const QString& sql)
+    {
+        const SqlResult rows = year(sql);
+        QMap<int, QString> map;
+        for (int row = 0; row < rows.size(); ++row) {
+            const Cents paid = CentsOf(rows.value(row, "verse"));
+            const Cents hisOwn = CentsOf(rows.value(row, "verse_par_lui"));
+            if (paid != 0 || hisOwn != 0)
+                map.insert(rows.value(row, "id_tranche_eleve").toInt(), QStringLiteral("%1|%2").arg(paid).arg(hisOwn));
+        }
+        return map;
+    }
+
+    // What was paid on each instalment row, from its payment rows.
+    static QString paidPerRowFromRows()
+    {
+        return QStringLiteral("SELECT V.id_tranche_eleve, SUM(IF(R.numero IS NULL, 0, V.montant)) AS verse, "
+                              "SUM(IF(R.mat_eleve = TE.mat_eleve, V.montant, 0)) AS verse_par_lui "
+                              "FROM versement V LEFT JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve "
+                              "LEFT JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V' "
+                              "GROUP BY V.id_tranche_eleve");
+    }
+
     QStringList listRows(const QString& sql, const QVariantList& values = {})
     {
         const SqlResult result = dataModule->Year().run(sql, values);
@@ -88,6 +116,7 @@ protected:
         const QMap<QString, QString> reference = sums(BalanceSummary::FromRows());
         EXPECT_EQ(sums("SELECT * FROM solde_eleve_frais"), reference);
         EXPECT_FALSE(reference.isEmpty());
+        EXPECT_EQ(paidPerRow("SELECT * FROM verse_tranche_eleve"), paidPerRow(paidPerRowFromRows()));
 
         for (const QList<Fee>& fees : {QList<Fee>{inscription, pension, cantine}, QList<Fee>{pension}}) {
             QStringList ids;
@@ -122,12 +151,25 @@ protected:
             .toInt();
     }
 
+    // What a year database held before what was paid on each instalment
+    // row: no summary triggers either (they call its procedures).
+    void dropPaidPerRow()
+    {
+        year("DROP TABLE verse_tranche_eleve");
+        for (const char* table : {"tranche_eleve", "versement", "recu", "tranche"})
+            for (const char* when : {"ajout", "retrait", "modif"})
+                year(QStringLiteral("DROP TRIGGER %1_solde_%2").arg(table, when));
+        for (const char* routine : {"verse_versement", "verse_recu", "verse_tranche_eleve"})
+            year(QStringLiteral("DROP PROCEDURE %1").arg(routine));
+    }
+
     Fee inscription, pension, cantine;
 };
 
 TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
 {
     QString cancelled;
+    int deleted = 0;
     const struct {
         const char* step;
         std::function<void()> write;
@@ -180,7 +222,17 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
              RunInTransaction([&] { CancelPayment(latest, Cashier, Year); });
          }},
         {"a paid instalment row deleted",
-         [&] { year("DELETE FROM tranche_eleve WHERE id = ?", {rowOf("E001", inscription.tranches[0])}); }},
+         [&] {
+             deleted = rowOf("E001", inscription.tranches[0]);
+             year("DELETE FROM tranche_eleve WHERE id = ?", {deleted});
+         }},
+        {"paid instalment rows given to another student and renumbered, a deleted one written again",
+         [&] {
+             year("UPDATE tranche_eleve SET mat_eleve = 'E001' WHERE id = ?", {rowOf("E004", pension.tranches[0])});
+             year("UPDATE tranche_eleve SET id = 99998 WHERE id = ?", {rowOf("E003", pension.tranches[0])});
+             year("INSERT INTO tranche_eleve (id, mat_eleve, id_tranche, montant) VALUES (?, 'E001', ?, 10000)",
+                  {deleted, inscription.tranches[0]});
+         }},
         {"a receipt with an excess allotted to nothing, a row of another student and a missing row",
          [&] {
              year("INSERT INTO recu (numero, mat_eleve, montant_du_versement) VALUES ('00900/12', 'E003', 9000)");
@@ -255,10 +307,8 @@ TEST_F(BalanceSummaryTest, UpgradeFileFillsTheSummaryOfAnExistingYear)
          {pension.tranches[1]});
 
     // What a year database held before the summary.
+    dropPaidPerRow();
     year("DROP TABLE solde_eleve_frais");
-    for (const char* table : {"tranche_eleve", "versement", "recu", "tranche"})
-        for (const char* when : {"ajout", "retrait", "modif"})
-            year(QStringLiteral("DROP TRIGGER %1_solde_%2").arg(table, when));
     for (const char* routine : {"solde_tranche_eleve", "solde_versement", "solde_recu", "solde_tranche"})
         year(QStringLiteral("DROP PROCEDURE %1").arg(routine));
     year("UPDATE tranche_eleve SET etat = 'A' WHERE mat_eleve = 'E001' AND id_tranche = ?", {pension.tranches[0]});
@@ -276,8 +326,59 @@ TEST_F(BalanceSummaryTest, UpgradeFileFillsTheSummaryOfAnExistingYear)
     expectSummaryFollowsTheRows("paid after the upgrade");
 }
 
-// The upgrade creates what year.sql creates, word for word.
-TEST(BalanceSummaryUpgrade, UpgradeFileHoldsTheSchemasBalanceSummaryAsItStands)
+// A year database that has the balance summary gets what was paid on each
+// instalment row from its own upgrade file; until then a payment reads it
+// from the payment rows. The file changes nothing in a year without the
+// summary, or with the table already.
+TEST_F(BalanceSummaryTest, UpgradeFileAddsWhatWasPaidOnEachInstalmentRow)
+{
+    struct SchemaRestored {
+        ~SchemaRestored() { TestServer::instance().createYearDatabase(Year); }
+    } restored;
+    const QString upgrade = QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/verse_tranche_eleve.sql");
+    const QList<int> fees{inscription.id, pension.id, cantine.id};
+    payFor("E001", 5000);
+    payFor("E002", 30000.50);
+    const QString numero = payFor("E004", 1000).numero;
+    RunInTransaction([&] { CancelPayment(numero, Cashier, Year); });
+    // As the payment form lists them, and as a payment reads them under his lock.
+    const auto readings = [&] {
+        QStringList lines;
+        for (const QString mat : {"E001", "E002", "E004"}) {
+            lines += OpenFeesText::Describe(LoadOpenFees(mat, fees));
+            RunInTransaction([&] {
+                lines += OpenFeesText::Describe(
+                    ReadOpenFees(mat, fees, StudentAccountSnapshot::Read("6E", fees, QVariant(1))));
+            });
+        }
+        return lines;
+    };
+    const QStringList read = readings();
+    EXPECT_GT(read.size(), 6);
+
+    dropPaidPerRow();
+    EXPECT_EQ(readings(), read);
+    TestServer::instance().loadFile(YearDatabase, upgrade);
+    expectSummaryFollowsTheRows("upgraded");
+    EXPECT_EQ(readings(), read);
+    payFor("E002", 2000);
+    expectSummaryFollowsTheRows("paid after the upgrade");
+
+    const auto triggers = [this] {
+        return year("SELECT COUNT(*) AS n FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()")
+            .value("n")
+            .toInt();
+    };
+    const int kept = triggers();
+    EXPECT_ANY_THROW(TestServer::instance().loadFile(YearDatabase, upgrade));
+    EXPECT_EQ(triggers(), kept);
+    year("DROP TABLE solde_eleve_frais");
+    EXPECT_ANY_THROW(TestServer::instance().loadFile(YearDatabase, upgrade));
+    EXPECT_EQ(triggers(), kept);
+}
+
+// The upgrades create what year.sql creates, word for word.
+TEST(BalanceSummaryUpgrade, UpgradeFilesHoldTheSchemasSummariesAsTheyStand)
 {
     const auto read = [](const QString& path) {
         QFile file(path);
@@ -288,6 +389,14 @@ TEST(BalanceSummaryUpgrade, UpgradeFileHoldsTheSchemasBalanceSummaryAsItStands)
     const qsizetype start = schema.indexOf(QStringLiteral("CREATE TABLE solde_eleve_frais"));
     ASSERT_GT(start, 0);
     EXPECT_TRUE(read(QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/solde_eleve_frais.sql")).contains(schema.mid(start)));
+
+    const qsizetype paid = schema.indexOf(QStringLiteral("-- What valid receipts paid on each instalment row"));
+    const qsizetype triggers = schema.indexOf(QStringLiteral("-- The triggers hold more than one statement"));
+    ASSERT_GT(paid, start);
+    ASSERT_GT(triggers, paid);
+    const QString upgrade = read(QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/verse_tranche_eleve.sql"));
+    EXPECT_TRUE(upgrade.contains(schema.mid(paid, triggers - paid)));
+    EXPECT_TRUE(upgrade.contains(schema.mid(triggers)));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "fees/accounts/PaymentTotals.h"
 #include "fees/payments/engine/OpenFees.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
+#include "fees/payments/OpenFeesText.h"
 #include "fees/payments/PaymentFixture.h"
 
 #include <QHash>
@@ -111,28 +112,9 @@ QList<OpenFee> referenceOpenFees(const QString& matricule, const QList<int>& ids
     return fees;
 }
 
-// Every field of the fees and their instalments, one line each.
 QStringList describe(const QList<OpenFee>& fees)
 {
-    QStringList lines;
-    for (const OpenFee& fee : fees) {
-        lines.append(QStringLiteral("%1 %2 link=%3 amount=%4 prio=%5 paid=%6 reduction=%7 motif=%8")
-                         .arg(fee.idFrais)
-                         .arg(fee.libelle)
-                         .arg(fee.idFraisNiveau)
-                         .arg(fee.montant)
-                         .arg(fee.priorite)
-                         .arg(fee.dejaVerse)
-                         .arg(fee.reduction)
-                         .arg(fee.motifReduction));
-        for (const OpenInstalment& instalment : fee.instalments)
-            lines.append(QStringLiteral("  row=%1 order=%2 his=%3 paid=%4")
-                             .arg(instalment.idTrancheEleve)
-                             .arg(instalment.ordre)
-                             .arg(instalment.montantEleve)
-                             .arg(instalment.dejaVerse));
-    }
-    return lines;
+    return OpenFeesText::Describe(fees);
 }
 
 // E001 of 6E owes on many kinds of fee: partly and fully paid instalments,
