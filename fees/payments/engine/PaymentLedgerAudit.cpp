@@ -3,6 +3,8 @@
 #include "data/entities/UniteCEleve.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
+#include "fees/payments/engine/BalanceSummary.h"
+#include "platform/sql/AppError.h"
 
 #include <QRegularExpression>
 
@@ -26,6 +28,7 @@ QStringList PaymentLedgerAudit::Run(const QString& annee, const QString& listeId
     checkNumbering(annee, problems);
     checkReceipts(problems);
     checkInstalments(problems);
+    checkPaidPerInstalment(problems);
     checkStudents(annee, problems);
     if (!listeIdFraisCommune.trimmed().isEmpty())
         checkRecordedTotals(listeIdFraisCommune, problems);
@@ -111,6 +114,35 @@ void PaymentLedgerAudit::checkInstalments(QStringList& problems)
             problems.append(QStringLiteral("Tranche d'élève %1 : %2 payé pour %3 dû")
                                 .arg(instalments.text(row, "id"), amount(paye), amount(montant)));
     }
+}
+
+void PaymentLedgerAudit::checkPaidPerInstalment(QStringList& problems)
+{
+    SqlResult rows;
+    try {
+        rows = query(QStringLiteral(
+            "SELECT TE.id, COALESCE(VT.verse, 0) AS cumul, COALESCE(VT.verse_par_lui, 0) AS cumul_lui, "
+            "COALESCE(P.verse, 0) AS verse, COALESCE(P.verse_par_lui, 0) AS verse_lui FROM tranche_eleve TE "
+            "LEFT JOIN verse_tranche_eleve VT ON VT.id_tranche_eleve = TE.id "
+            "LEFT JOIN (SELECT V.id_tranche_eleve, SUM(IF(R.numero IS NULL, 0, V.montant)) AS verse, "
+            "           SUM(IF(R.mat_eleve = PT.mat_eleve, V.montant, 0)) AS verse_par_lui "
+            "           FROM versement V INNER JOIN tranche_eleve PT ON PT.id = V.id_tranche_eleve "
+            "           LEFT JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V' "
+            "           GROUP BY V.id_tranche_eleve) P ON P.id_tranche_eleve = TE.id "
+            "WHERE COALESCE(VT.verse, 0) <> COALESCE(P.verse, 0) "
+            "OR COALESCE(VT.verse_par_lui, 0) <> COALESCE(P.verse_par_lui, 0) ORDER BY TE.id"));
+    } catch (const AppError& error) {
+        // A year made before the sums per instalment row has none to check.
+        if (!BalanceSummary::Missing(error, QStringLiteral("verse_tranche_eleve")))
+            throw;
+    }
+    for (int row = 0; row < rows.size(); ++row)
+        problems.append(QStringLiteral("Tranche d'élève %1 : %2 versé (%3 par ses reçus) selon le cumul, "
+                                       "%4 (%5) selon les versements")
+                            .arg(rows.text(row, "id"), amount(CentsOf(rows.value(row, "cumul"))),
+                                 amount(CentsOf(rows.value(row, "cumul_lui"))),
+                                 amount(CentsOf(rows.value(row, "verse"))),
+                                 amount(CentsOf(rows.value(row, "verse_lui")))));
 }
 
 void PaymentLedgerAudit::checkStudents(const QString& annee, QStringList& problems)

@@ -9,7 +9,9 @@
 //   is those rows plus an unallotted excess that is never negative, an excess
 //   only once the instalments of its fees were paid up by it and earlier
 //   valid receipts;
-// - no instalment row received more than its amount from valid receipts;
+// - no instalment row received more than its amount from valid receipts, and
+//   what was paid on each, as the triggers keep it, is what its payment rows
+//   give;
 // - every student's montant_verse is the sum of his valid receipts and his
 //   en_regle follows the good-standing test.
 // When every receipt was taken for one same list of fees (after a soak of the
@@ -26,6 +28,7 @@ private:
     static void checkReceipts(QStringList& problems);
     static void checkExcess(const QString& numero, const QString& matricule, QStringList& problems);
     static void checkInstalments(QStringList& problems);
+    static void checkPaidPerInstalment(QStringList& problems);
     static void checkStudents(const QString& annee, QStringList& problems);
     static void checkRecordedTotals(const QString& listeIdFrais, QStringList& problems);
 };

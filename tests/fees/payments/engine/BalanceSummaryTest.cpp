@@ -13,6 +13,7 @@
 #include "fees/payments/engine/OpenFees.h"
 #include "fees/payments/engine/StudentAccountSnapshot.h"
 #include "fees/payments/engine/PaymentCancellation.h"
+#include "fees/payments/engine/PaymentLedgerAudit.h"
 #include "fees/setup/ApplyReduction.h"
 #include "fees/setup/ParametrageFraisParNiveau.h"
 #include "support/WriteFixtures.h"
@@ -289,6 +290,22 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
         step.write();
         expectSummaryFollowsTheRows(step.step);
     }
+}
+
+// The ledger audit tells an instalment row whose kept sums are not what its
+// payment rows give.
+TEST_F(BalanceSummaryTest, TheLedgerAuditFindsAnInstalmentRowsSumsThatAreNotItsRows)
+{
+    payFor("E001", 5000);
+    // (The fixture's students of 5E, who owe nothing, are not in good standing.)
+    const QStringList before = PaymentLedgerAudit::Run(Year);
+    const QString id = year("SELECT id_tranche_eleve FROM verse_tranche_eleve WHERE verse > 0").text("id_tranche_eleve");
+    year("UPDATE verse_tranche_eleve SET verse_par_lui = verse_par_lui - 1 WHERE id_tranche_eleve = ?", {id});
+    QStringList found = PaymentLedgerAudit::Run(Year);
+    for (const QString& problem : before)
+        found.removeOne(problem);
+    ASSERT_EQ(found.size(), 1) << found.join("\n").toStdString();
+    EXPECT_TRUE(found[0].startsWith("Tranche d'élève " + id + " : ")) << found[0].toStdString();
 }
 
 // An existing year database gets the summary from its upgrade file: the table
