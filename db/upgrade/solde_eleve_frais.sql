@@ -107,24 +107,9 @@ ON DUPLICATE KEY UPDATE total = total + VALUES(total),
                         montant_a_verser = montant_a_verser + VALUES(montant_a_verser),
                         montant_verse = montant_verse + VALUES(montant_verse);
 
--- What valid receipts paid on each instalment row (verse) and, of it, what
--- valid receipts of the row's own student paid (verse_par_lui): the sums of
--- its payment rows (versement, through recu in state 'V'), kept by the same
--- triggers. A payment reads one row per instalment row of the student here
--- instead of every payment row on them, which grow with each of his receipts.
--- A row nothing was ever paid on may be missing: it counts as zero. Payment
--- rows naming an instalment row that no longer exists are summed too (none
--- of their receipts is then his own), so that the row is right again when an
--- instalment row is written under that id.
-CREATE TABLE verse_tranche_eleve (
-  id_tranche_eleve INT           NOT NULL,   -- tranche_eleve.id
-  verse            DECIMAL(15,2) NOT NULL DEFAULT 0,
-  verse_par_lui    DECIMAL(15,2) NOT NULL DEFAULT 0,
-  PRIMARY KEY (id_tranche_eleve)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
-
--- As for the balance summary, each procedure below adds what one row brings,
--- times p_facteur.
+-- What was paid on each instalment row (verse_tranche_eleve, created at the
+-- end of this file): each procedure below adds what one row brings to it,
+-- times p_facteur, as for the balance summary.
 
 -- A payment row: its amount, when its receipt is valid; also to what his own
 -- receipts paid when the receipt is of the instalment row's student.
@@ -158,8 +143,8 @@ ON DUPLICATE KEY UPDATE verse = verse + VALUES(verse), verse_par_lui = verse_par
 -- An instalment row written, deleted or given to another student (p_mat:
 -- its student now, NULL once deleted) after rows were paid on it: its sums
 -- counted again from them, which are few (called only when there are some).
-CREATE PROCEDURE verse_tranche_eleve(p_id INT,
-                                     p_mat VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci)
+CREATE PROCEDURE recompter_verse_tranche_eleve(p_id INT,
+                                               p_mat VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci)
 MODIFIES SQL DATA
 SQL SECURITY INVOKER
 REPLACE INTO verse_tranche_eleve (id_tranche_eleve, verse, verse_par_lui)
@@ -180,7 +165,7 @@ CREATE TRIGGER tranche_eleve_solde_ajout AFTER INSERT ON tranche_eleve FOR EACH 
 BEGIN
   CALL solde_tranche_eleve(1, NEW.id, NEW.mat_eleve, NEW.id_tranche, NEW.montant, NEW.etat);
   IF EXISTS (SELECT 1 FROM versement V WHERE V.id_tranche_eleve = NEW.id) THEN
-    CALL verse_tranche_eleve(NEW.id, NEW.mat_eleve);
+    CALL recompter_verse_tranche_eleve(NEW.id, NEW.mat_eleve);
   END IF;
 END//
 
@@ -188,7 +173,7 @@ CREATE TRIGGER tranche_eleve_solde_retrait AFTER DELETE ON tranche_eleve FOR EAC
 BEGIN
   CALL solde_tranche_eleve(-1, OLD.id, OLD.mat_eleve, OLD.id_tranche, OLD.montant, OLD.etat);
   IF EXISTS (SELECT 1 FROM versement V WHERE V.id_tranche_eleve = OLD.id) THEN
-    CALL verse_tranche_eleve(OLD.id, NULL);
+    CALL recompter_verse_tranche_eleve(OLD.id, NULL);
   END IF;
 END//
 
@@ -197,11 +182,11 @@ BEGIN
   CALL solde_tranche_eleve(-1, OLD.id, OLD.mat_eleve, OLD.id_tranche, OLD.montant, OLD.etat);
   CALL solde_tranche_eleve(1, NEW.id, NEW.mat_eleve, NEW.id_tranche, NEW.montant, NEW.etat);
   IF OLD.id <> NEW.id AND EXISTS (SELECT 1 FROM versement V WHERE V.id_tranche_eleve = OLD.id) THEN
-    CALL verse_tranche_eleve(OLD.id, NULL);
+    CALL recompter_verse_tranche_eleve(OLD.id, NULL);
   END IF;
   IF (OLD.id <> NEW.id OR OLD.mat_eleve <> NEW.mat_eleve)
      AND EXISTS (SELECT 1 FROM versement V WHERE V.id_tranche_eleve = NEW.id) THEN
-    CALL verse_tranche_eleve(NEW.id, NEW.mat_eleve);
+    CALL recompter_verse_tranche_eleve(NEW.id, NEW.mat_eleve);
   END IF;
 END//
 
@@ -269,6 +254,36 @@ END IF//
 
 DELIMITER ;
 
+-- ---------------------------------------------------------------------------
+-- What was paid on each instalment row
+-- ---------------------------------------------------------------------------
+
+-- What valid receipts paid on each instalment row (verse) and, of it, what
+-- valid receipts of the row's own student paid (verse_par_lui): the sums of
+-- its payment rows (versement, through recu in state 'V'), kept by the
+-- balance summary's triggers above. A payment reads one row per instalment
+-- row of the student here instead of every payment row on them, which grow
+-- with each of his receipts. A row nothing was ever paid on may be missing:
+-- it counts as zero. Payment rows naming an instalment row that no longer
+-- exists are summed too (none of their receipts is then his own), so that the
+-- row is right again when an instalment row is written under that id.
+-- Created last: an upgrade stopped before it leaves no table to be trusted,
+-- and a payment then reads his payment rows themselves.
+CREATE TABLE verse_tranche_eleve (
+  id_tranche_eleve INT           NOT NULL,   -- tranche_eleve.id
+  verse            DECIMAL(15,2) NOT NULL DEFAULT 0,
+  verse_par_lui    DECIMAL(15,2) NOT NULL DEFAULT 0,
+  PRIMARY KEY (id_tranche_eleve)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- What was paid on each instalment row, as the triggers keep it from now on.
+INSERT INTO verse_tranche_eleve (id_tranche_eleve, verse, verse_par_lui)
+SELECT V.id_tranche_eleve, SUM(IF(R.numero IS NULL, 0, V.montant)), SUM(IF(R.mat_eleve = TE.mat_eleve, V.montant, 0))
+FROM versement V
+LEFT JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve
+LEFT JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V'
+GROUP BY V.id_tranche_eleve;
+
 -- The sums of every student and fee, as the triggers keep them from now on.
 INSERT INTO solde_eleve_frais (mat_eleve, id_frais, total, montant_a_verser, montant_verse)
 SELECT D.mat_eleve, D.id_frais, D.total, D.montant_a_verser, COALESCE(P.paye, 0)
@@ -285,11 +300,3 @@ LEFT JOIN (SELECT R.mat_eleve, T.id_frais, SUM(V.montant) AS paye
            INNER JOIN tranche T ON T.id = TE.id_tranche
            WHERE R.etat = 'V'
            GROUP BY R.mat_eleve, T.id_frais) P ON P.mat_eleve = D.mat_eleve AND P.id_frais = D.id_frais;
-
--- What was paid on each instalment row, as the triggers keep it from now on.
-INSERT INTO verse_tranche_eleve (id_tranche_eleve, verse, verse_par_lui)
-SELECT V.id_tranche_eleve, SUM(IF(R.numero IS NULL, 0, V.montant)), SUM(IF(R.mat_eleve = TE.mat_eleve, V.montant, 0))
-FROM versement V
-LEFT JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve
-LEFT JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V'
-GROUP BY V.id_tranche_eleve;

@@ -29,6 +29,16 @@ QString FromRows()
         "ON P.mat_eleve = D.mat_eleve AND P.id_frais = D.id_frais");
 }
 
+QString PaidPerRowFromRows(bool oneStudent)
+{
+    return QStringLiteral("SELECT V.id_tranche_eleve, SUM(IF(R.numero IS NULL, 0, V.montant)) AS verse, "
+                          "SUM(IF(R.mat_eleve = PT.mat_eleve, V.montant, 0)) AS verse_par_lui FROM versement V "
+                          "LEFT JOIN tranche_eleve PT ON PT.id = V.id_tranche_eleve "
+                          "LEFT JOIN recu R ON (R.numero = V.numero_recu AND R.etat = 'V')")
+           + (oneStudent ? QStringLiteral(" WHERE PT.mat_eleve = ?") : QString())
+           + QStringLiteral(" GROUP BY V.id_tranche_eleve");
+}
+
 QString Source()
 {
     // Asked each time: a year database is upgraded while the program may run.

@@ -22,6 +22,12 @@ QString Source();
 // receipts).
 QString FromRows();
 
+// What was paid on each instalment row worked out from its payment rows, as
+// verse_tranche_eleve keeps it (columns id_tranche_eleve, verse,
+// verse_par_lui), for the payment rows of every instalment row or, with
+// oneStudent, of one student's rows (one placeholder: his matricule).
+QString PaidPerRowFromRows(bool oneStudent);
+
 // A statement failed because the year database has no summary table (made
 // before it): the caller reads the rows themselves instead. The first form
 // asks it of solde_eleve_frais, the second of the table named.

@@ -79,15 +79,6 @@ QString openFeeRowsSql(const QString& moreColumns, const QString& paid, const QS
 
 const QString paidSummary = QStringLiteral("verse_tranche_eleve");
 
-// In a year database made before the summary, the same sums from his payment
-// rows (one placeholder: his matricule).
-const QString paidFromRows = QStringLiteral(
-    "(SELECT V.id_tranche_eleve, SUM(IF(R.numero IS NULL, 0, V.montant)) AS verse, "
-    "SUM(IF(R.mat_eleve = PT.mat_eleve, V.montant, 0)) AS verse_par_lui "
-    "FROM tranche_eleve PT INNER JOIN versement V ON V.id_tranche_eleve = PT.id "
-    "LEFT JOIN recu R ON (R.numero = V.numero_recu AND R.etat = 'V') "
-    "WHERE PT.mat_eleve = ? GROUP BY V.id_tranche_eleve)");
-
 // The statement for his rows, locked for a payment (with the bank it names)
 // or not; `fromSummary` picks where what was paid comes from.
 SqlResult readRows(const QString& matricule, const PaymentRead& payment, bool forPayment, bool fromSummary)
@@ -102,7 +93,10 @@ SqlResult readRows(const QString& matricule, const PaymentRead& payment, bool fo
         values.append(payment.idBanque);
     }
     values.append(matricule);
-    QString sql = openFeeRowsSql(payment.moreColumns, fromSummary ? paidSummary : paidFromRows, bankJoin);
+    // In a year database made before the summary, the same sums from his payment rows.
+    const QString paid =
+        fromSummary ? paidSummary : QLatin1Char('(') + BalanceSummary::PaidPerRowFromRows(true) + QLatin1Char(')');
+    QString sql = openFeeRowsSql(payment.moreColumns, paid, bankJoin);
     if (forPayment)
         sql += QStringLiteral(" LOCK IN SHARE MODE");
     return KVDataModule->Year().run(sql, values);

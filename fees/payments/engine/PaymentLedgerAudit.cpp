@@ -120,17 +120,20 @@ void PaymentLedgerAudit::checkPaidPerInstalment(QStringList& problems)
 {
     SqlResult rows;
     try {
-        rows = query(QStringLiteral(
-            "SELECT TE.id, COALESCE(VT.verse, 0) AS cumul, COALESCE(VT.verse_par_lui, 0) AS cumul_lui, "
-            "COALESCE(P.verse, 0) AS verse, COALESCE(P.verse_par_lui, 0) AS verse_lui FROM tranche_eleve TE "
-            "LEFT JOIN verse_tranche_eleve VT ON VT.id_tranche_eleve = TE.id "
-            "LEFT JOIN (SELECT V.id_tranche_eleve, SUM(IF(R.numero IS NULL, 0, V.montant)) AS verse, "
-            "           SUM(IF(R.mat_eleve = PT.mat_eleve, V.montant, 0)) AS verse_par_lui "
-            "           FROM versement V INNER JOIN tranche_eleve PT ON PT.id = V.id_tranche_eleve "
-            "           LEFT JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V' "
-            "           GROUP BY V.id_tranche_eleve) P ON P.id_tranche_eleve = TE.id "
-            "WHERE COALESCE(VT.verse, 0) <> COALESCE(P.verse, 0) "
-            "OR COALESCE(VT.verse_par_lui, 0) <> COALESCE(P.verse_par_lui, 0) ORDER BY TE.id"));
+        // Every instalment row id either side knows, those of payment rows
+        // whose instalment row is gone included.
+        rows = query(QStringLiteral("SELECT K.id, COALESCE(VT.verse, 0) AS cumul, "
+                                    "COALESCE(VT.verse_par_lui, 0) AS cumul_lui, COALESCE(P.verse, 0) AS verse, "
+                                    "COALESCE(P.verse_par_lui, 0) AS verse_lui "
+                                    "FROM (SELECT id_tranche_eleve AS id FROM verse_tranche_eleve "
+                                    "      UNION SELECT id_tranche_eleve FROM versement) K "
+                                    "LEFT JOIN verse_tranche_eleve VT ON VT.id_tranche_eleve = K.id "
+                                    "LEFT JOIN (")
+                     + BalanceSummary::PaidPerRowFromRows(false)
+                     + QStringLiteral(") P ON P.id_tranche_eleve = K.id "
+                                      "WHERE COALESCE(VT.verse, 0) <> COALESCE(P.verse, 0) "
+                                      "OR COALESCE(VT.verse_par_lui, 0) <> COALESCE(P.verse_par_lui, 0) "
+                                      "ORDER BY K.id"));
     } catch (const AppError& error) {
         // A year made before the sums per instalment row has none to check.
         if (!BalanceSummary::Missing(error, QStringLiteral("verse_tranche_eleve")))

@@ -153,15 +153,24 @@ protected:
     }
 
     // What a year database held before what was paid on each instalment
-    // row: no summary triggers either (they call its procedures).
+    // row, but for the summary's triggers, which its upgrade replaces (here
+    // they call procedures that are gone: nothing is written meanwhile).
     void dropPaidPerRow()
     {
         year("DROP TABLE verse_tranche_eleve");
-        for (const char* table : {"tranche_eleve", "versement", "recu", "tranche"})
-            for (const char* when : {"ajout", "retrait", "modif"})
-                year(QStringLiteral("DROP TRIGGER %1_solde_%2").arg(table, when));
-        for (const char* routine : {"verse_versement", "verse_recu", "verse_tranche_eleve"})
+        for (const char* routine : {"verse_versement", "verse_recu", "recompter_verse_tranche_eleve"})
             year(QStringLiteral("DROP PROCEDURE %1").arg(routine));
+    }
+
+    // The summary's triggers, as the year database holds them.
+    QString triggers()
+    {
+        const SqlResult rows = year("SELECT TRIGGER_NAME, ACTION_STATEMENT FROM information_schema.TRIGGERS "
+                                    "WHERE TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME");
+        QStringList all;
+        for (int row = 0; row < rows.size(); ++row)
+            all.append(rows.text(row, "TRIGGER_NAME") + ": " + rows.text(row, "ACTION_STATEMENT"));
+        return all.join('\n');
     }
 
     Fee inscription, pension, cantine;
@@ -325,6 +334,9 @@ TEST_F(BalanceSummaryTest, UpgradeFileFillsTheSummaryOfAnExistingYear)
 
     // What a year database held before the summary.
     dropPaidPerRow();
+    for (const char* table : {"tranche_eleve", "versement", "recu", "tranche"})
+        for (const char* when : {"ajout", "retrait", "modif"})
+            year(QStringLiteral("DROP TRIGGER %1_solde_%2").arg(table, when));
     year("DROP TABLE solde_eleve_frais");
     for (const char* routine : {"solde_tranche_eleve", "solde_versement", "solde_recu", "solde_tranche"})
         year(QStringLiteral("DROP PROCEDURE %1").arg(routine));
@@ -381,17 +393,20 @@ TEST_F(BalanceSummaryTest, UpgradeFileAddsWhatWasPaidOnEachInstalmentRow)
     payFor("E002", 2000);
     expectSummaryFollowsTheRows("paid after the upgrade");
 
-    const auto triggers = [this] {
-        return year("SELECT COUNT(*) AS n FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()")
-            .value("n")
-            .toInt();
-    };
-    const int kept = triggers();
+    // Loaded again, it counts the sums again.
+    year("UPDATE verse_tranche_eleve SET verse = verse + 1");
+    TestServer::instance().loadFile(YearDatabase, upgrade);
+    expectSummaryFollowsTheRows("loaded again");
+
+    // Without the summary's table or one of its procedures, it changes nothing.
+    const QString kept = triggers();
+    year("DROP PROCEDURE solde_tranche");
     EXPECT_ANY_THROW(TestServer::instance().loadFile(YearDatabase, upgrade));
     EXPECT_EQ(triggers(), kept);
     year("DROP TABLE solde_eleve_frais");
     EXPECT_ANY_THROW(TestServer::instance().loadFile(YearDatabase, upgrade));
     EXPECT_EQ(triggers(), kept);
+    EXPECT_TRUE(year("SHOW TABLES LIKE 'verse_tranche_eleve'").size() == 1);
 }
 
 // The upgrades create what year.sql creates, word for word.
@@ -407,13 +422,26 @@ TEST(BalanceSummaryUpgrade, UpgradeFilesHoldTheSchemasSummariesAsTheyStand)
     ASSERT_GT(start, 0);
     EXPECT_TRUE(read(QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/solde_eleve_frais.sql")).contains(schema.mid(start)));
 
-    const qsizetype paid = schema.indexOf(QStringLiteral("-- What valid receipts paid on each instalment row"));
-    const qsizetype triggers = schema.indexOf(QStringLiteral("-- The triggers hold more than one statement"));
-    ASSERT_GT(paid, start);
-    ASSERT_GT(triggers, paid);
+    // The other one holds its table, procedures and triggers as year.sql
+    // defines them, each replacing what it finds.
     const QString upgrade = read(QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/verse_tranche_eleve.sql"));
-    EXPECT_TRUE(upgrade.contains(schema.mid(paid, triggers - paid)));
-    EXPECT_TRUE(upgrade.contains(schema.mid(triggers)));
+    const auto definition = [&](const QString& head) {
+        const qsizetype at = schema.indexOf(head);
+        EXPECT_GT(at, start) << head.toStdString();
+        const qsizetype end = schema.indexOf(QStringLiteral("\n\n"), at);
+        QString text = schema.mid(at, end < 0 ? -1 : end - at).trimmed();
+        return text.replace(0, head.indexOf(' '), QStringLiteral("CREATE OR REPLACE"));
+    };
+    QStringList heads{"CREATE PROCEDURE verse_versement(", "CREATE PROCEDURE verse_recu(",
+                      "CREATE PROCEDURE recompter_verse_tranche_eleve("};
+    for (const char* table : {"tranche_eleve", "versement", "recu"})
+        for (const char* when : {"ajout", "retrait", "modif"})
+            heads.append(QStringLiteral("CREATE TRIGGER %1_solde_%2 ").arg(table, when));
+    for (const QString& head : heads)
+        EXPECT_TRUE(upgrade.contains(definition(head))) << head.toStdString();
+    QString table = definition(QStringLiteral("CREATE TABLE verse_tranche_eleve ("));
+    table.chop(1);  // its ';': the table is created with its rows
+    EXPECT_TRUE(upgrade.contains(table + QStringLiteral("\nSELECT ")));
 }
 
 } // namespace
