@@ -355,7 +355,7 @@ private:
         // is tried again whole, and nothing of a failed try is kept.
         try {
             m_counts.retries += RunPaymentTransaction([&] {
-                CancelPayment(numero, m_login, m_options.year);
+                CancelPayment(numero, m_login);
                 return true;
             });
             ++m_counts.cancelled;

@@ -210,7 +210,7 @@ WriteFixture receiptCancellation()
                 request.listeIdFrais = QStringLiteral("1");
                 request.montant = 5000;
                 const QString numero = RecordPaymentInTransaction(request).numero;
-                return [numero] { CancelPaymentInTransaction(numero, Clerk, Year); };
+                return [numero] { CancelPaymentInTransaction(numero, Clerk); };
             },
             {{QStringLiteral("le reçu déjà annulé"),
               [](const YearSql& year) {

@@ -48,7 +48,7 @@ QString CancellationRefusal(const QString& numeroRecu)
     return {};
 }
 
-void CancelPayment(const QString& numeroRecu, const QString& login, const QString& /*annee*/, const QString& marque)
+void CancelPayment(const QString& numeroRecu, const QString& login, const QString& marque)
 {
     const SqlResult before = receiptRow(numeroRecu);
     if (before.isEmpty())
@@ -83,13 +83,13 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
         QStringLiteral("Modification"), QStringLiteral("Gestion des versements"));
 }
 
-bool CancelPaymentInTransaction(const QString& numeroRecu, const QString& login, const QString& annee)
+bool CancelPaymentInTransaction(const QString& numeroRecu, const QString& login)
 {
     const QString marque = LostReplyOutcome::NewMark();
     bool foundAfterLostReply = false;
     RunPaymentTransaction(
         [&] {
-            CancelPayment(numeroRecu, login, annee, marque);
+            CancelPayment(numeroRecu, login, marque);
             return true;
         },
         {[&] { return foundAfterLostReply = LostReplyOutcome::CancellationMarked(numeroRecu, marque); },

@@ -14,8 +14,7 @@
 // one row changed: two cashiers cancelling the same receipt cancel it once.
 // The receipt keeps the cancellation's mark (recu.marque_annulation; NULL
 // for none), by which a workstation whose reply was lost finds it again.
-void CancelPayment(const QString& numeroRecu, const QString& login, const QString& annee,
-                   const QString& marque = QString());
+void CancelPayment(const QString& numeroRecu, const QString& login, const QString& marque = QString());
 
 // CancelPayment under a new mark, in a transaction of its own on the data
 // module, tried again whole when it meets another cashier's work (as a
@@ -24,7 +23,7 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
 // although the reply was lost, false for a cancellation that went as usual;
 // raises AppError when it failed (nothing kept: a lost one says so), or when
 // the server cannot say, telling the cashier to check first.
-bool CancelPaymentInTransaction(const QString& numeroRecu, const QString& login, const QString& annee);
+bool CancelPaymentInTransaction(const QString& numeroRecu, const QString& login);
 
 // Why the receipt cannot be cancelled now ("Aucun versement sélectionné." when
 // it does not exist, "Ce versement a déjà été annulé.", or the refusal of an

@@ -411,7 +411,7 @@ void TFormListeVersement::BitBtnAnnulerClick()
     bool foundAfterLostReply = false;
     try {
         const WaitCursor busy;
-        foundAfterLostReply = CancelPaymentInTransaction(numero, m_session.Login, m_session.Annee);
+        foundAfterLostReply = CancelPaymentInTransaction(numero, m_session.Login);
     } catch (const AppError& error) {
         PlayFailureSound();
         MessageDialogs::Plain(echecOperation + error.message(), this);

@@ -156,7 +156,7 @@ protected:
         const QString numero =
             year("SELECT numero FROM recu WHERE mat_eleve = ? ORDER BY numero DESC LIMIT 1", {mat}).text("numero");
         dataModule->StartTransaction();
-        CancelPayment(numero, Cashier, Year);
+        CancelPayment(numero, Cashier);
         dataModule->CommitTransaction();
     }
 

@@ -208,7 +208,7 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
              payFor("E004", 58000);
              payFor("E005", 7000);
          }},
-        {"a receipt cancelled", [&] { RunInTransaction([&] { CancelPayment(cancelled, Cashier, Year); }); }},
+        {"a receipt cancelled", [&] { RunInTransaction([&] { CancelPayment(cancelled, Cashier); }); }},
         {"a cancelled receipt made valid again (a sibling program)",
          [&] { year("UPDATE recu SET etat = 'V' WHERE numero = ?", {cancelled}); }},
         {"a receipt renamed with its rows in one statement",
@@ -229,7 +229,7 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
              const QString latest =
                  year("SELECT numero FROM recu WHERE mat_eleve = 'E004' AND etat = 'V' ORDER BY numero DESC")
                      .text("numero");
-             RunInTransaction([&] { CancelPayment(latest, Cashier, Year); });
+             RunInTransaction([&] { CancelPayment(latest, Cashier); });
          }},
         {"a paid instalment row deleted",
          [&] {
@@ -289,7 +289,7 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
         {"a fee retired from a level once its receipt there is cancelled",
          [&] {
              const QString latest = year("SELECT numero FROM recu WHERE mat_eleve = 'E005'").text("numero");
-             RunInTransaction([&] { CancelPayment(latest, Cashier, Year); });
+             RunInTransaction([&] { CancelPayment(latest, Cashier); });
              EXPECT_EQ(ParametrageFraisParNiveau::RetirerFrais(pension.id, "5E", Year, Cashier,
                                                               *ParametrageFraisParNiveau::LiensDuNiveau("5E")),
                        ParametrageFraisParNiveau::Retrait::Annule);
@@ -328,7 +328,7 @@ TEST_F(BalanceSummaryTest, UpgradeFileFillsTheSummaryOfAnExistingYear)
     payFor("E001", 5000);
     payFor("E002", 30000.50);
     const QString numero = payFor("E004", 1000).numero;
-    RunInTransaction([&] { CancelPayment(numero, Cashier, Year); });
+    RunInTransaction([&] { CancelPayment(numero, Cashier); });
     year("UPDATE tranche_eleve SET montant = 15000 WHERE mat_eleve = 'E003' AND id_tranche = ?",
          {pension.tranches[1]});
 
@@ -369,7 +369,7 @@ TEST_F(BalanceSummaryTest, UpgradeFileAddsWhatWasPaidOnEachInstalmentRow)
     payFor("E001", 5000);
     payFor("E002", 30000.50);
     const QString numero = payFor("E004", 1000).numero;
-    RunInTransaction([&] { CancelPayment(numero, Cashier, Year); });
+    RunInTransaction([&] { CancelPayment(numero, Cashier); });
     // As the payment form lists them, and as a payment reads them under his lock.
     const auto readings = [&] {
         QStringList lines;

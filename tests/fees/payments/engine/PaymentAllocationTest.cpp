@@ -94,7 +94,7 @@ TEST_F(PaymentAllocationTest, PaymentsFollowPriorityThenInstalmentOrderAndCancel
 
     // Cancelling the latest receipt owes its amount again; its rows stay.
     dataModule->StartTransaction();
-    CancelPayment("00002/12", Cashier, Year);
+    CancelPayment("00002/12", Cashier);
     dataModule->CommitTransaction();
     EXPECT_EQ(year("SELECT etat FROM recu WHERE numero = '00002/12'").text("etat"), "A");
     EXPECT_EQ(allocation("00002/12").size(), 4);

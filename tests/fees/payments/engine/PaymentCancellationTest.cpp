@@ -16,7 +16,7 @@ protected:
     {
         dataModule->StartTransaction();
         try {
-            CancelPayment(numero, Cashier, Year);
+            CancelPayment(numero, Cashier);
         } catch (const AppError& error) {
             dataModule->RollbackTransaction();
             return error.message();

@@ -38,7 +38,7 @@ QString runStep(TKVDataModule& module, const QStringList& step, const QString& l
             const PaymentReceipt receipt = RecordPayment(request);
             outcome = receipt.numero.isEmpty() ? "NOTHING" : "SAVED " + receipt.numero + " " + step.value(2);
         } else {
-            CancelPayment(step.value(1), login, DatabaseTest::Year);
+            CancelPayment(step.value(1), login);
             outcome = "CANCELLED " + step.value(1);
         }
         module.CommitTransaction();

@@ -228,7 +228,7 @@ TEST_F(PaymentRetryTest, CancellationTheServerEndedIsTriedAgainWhole)
     {
         TransactionEndedSilently serverEnded("UPDATE Eleve SET");
         retries = RunPaymentTransaction([&] {
-            CancelPayment(numero, Cashier, Year);
+            CancelPayment(numero, Cashier);
             return true;
         });
     }

@@ -376,7 +376,7 @@ TEST_F(ListeVersementTest, TwoCashiersCancellingTheSameReceiptLowerTheTotalOnce)
 
     // Past the list's own check, the engine's guard refuses it under the student's lock.
     dataModule->StartTransaction();
-    EXPECT_THROW(CancelPayment(r3, Cashier, Year), AppError);
+    EXPECT_THROW(CancelPayment(r3, Cashier), AppError);
     dataModule->RollbackTransaction();
     EXPECT_EQ(standing("E003"), "0|0");
 }

@@ -438,7 +438,7 @@ TEST_F(ReceiptTest, ACopyOfAnEarlierReceiptShowsTheLinesAndTotalsOfItsOriginal)
             // Cancelled latest first, then the pension paid again after it.
             for (const QString& numero : {later, earlier}) {
                 dataModule->StartTransaction();
-                CancelPayment(numero, Cashier, Year);
+                CancelPayment(numero, Cashier);
                 dataModule->CommitTransaction();
             }
             pay(request("E001", 15000, ids({pension})));
