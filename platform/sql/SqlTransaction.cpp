@@ -9,6 +9,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include <vector>
+
 namespace {
 
 QSqlDatabase openDatabase(const QString& connectionName)
@@ -17,7 +19,24 @@ QSqlDatabase openDatabase(const QString& connectionName)
     return QSqlDatabase::database(connectionName, false);
 }
 
+std::vector<std::function<void()>>& commitListeners()
+{
+    static std::vector<std::function<void()>> listeners;
+    return listeners;
+}
+
+void noteCommitted()
+{
+    for (const std::function<void()>& listener : commitListeners())
+        listener();
+}
+
 } // namespace
+
+void SqlTransaction::OnCommitted(std::function<void()> listener)
+{
+    commitListeners().push_back(std::move(listener));
+}
 
 void SqlTransaction::Begin(const QString& connectionName)
 {
@@ -46,8 +65,10 @@ void SqlTransaction::Commit(const QString& connectionName)
     QElapsedTimer waited;
     waited.start();
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    if (db.commit())
+    if (db.commit()) {
+        noteCommitted();
         return;
+    }
     const AppError error = SqlRunner::Failure(db.lastError());
     if (!ServerErrorText::IsConnectionLost(error))
         throw error;
