@@ -56,6 +56,19 @@ Totals LoadTotals(const QString& codeNiveau, const QString& matricule, const QSt
     });
 }
 
+QString ResteSurTousSesFraisTexte(const ResteDu& reste, Cents resteAVerser,
+                                  const std::function<QString(Cents)>& amountText)
+{
+    if (reste.tousSesFrais == resteAVerser)
+        return {};
+    QString texte = QStringLiteral("Sur l'ensemble de ses frais, il reste %1 F CFA à verser")
+                        .arg(amountText(reste.tousSesFrais));
+    if (reste.horsListe > 0)
+        texte += QStringLiteral(", dont %1 F CFA sur des frais que vous ne pouvez pas percevoir")
+                     .arg(amountText(reste.horsListe));
+    return texte + QLatin1Char('.');
+}
+
 Cents LoadReduction(const QString& matricule, const QString& listeIdFrais)
 {
     return ToCents(ReductionListeFrais(matricule, listeIdFrais));

@@ -207,6 +207,9 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     recu.reduction = FromCents(totals.reduction);
     recu.dejaVerse = FromCents(totals.dejaVerse);
     recu.montant = FromCents(montant);
+    // The paper a parent keeps tells what he still owes on every fee, those
+    // this cashier may not collect included, not only on the fees listed.
+    recu.solde = FromCents(snapshot.resteSurTousSesFrais - allocation.Alloue());
     const QString provisional = ProvisionalReceiptNumber();
     receipt.marque = provisional;
     receipt.motifsReduction = allocation.MotifsReduction();

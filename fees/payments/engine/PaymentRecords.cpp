@@ -327,7 +327,8 @@ QString numberStatementByStatement(const QString& yy, const QString& provisional
 QVariantList receiptValues(const ReceiptToWrite& recu, const QString& provisional)
 {
     const Cents solde =
-        ToCents(recu.netAPayer) - ToCents(recu.dejaVerse) - ToCents(recu.montant) - ToCents(recu.reduction);
+        recu.solde ? ToCents(*recu.solde)
+                   : ToCents(recu.netAPayer) - ToCents(recu.dejaVerse) - ToCents(recu.montant) - ToCents(recu.reduction);
     const bool withBank = !recu.idBanque.isNull() && recu.idBanque.isValid();
     // Without a reference, the receipt's own number, given with it.
     const QString reference = recu.referenceBanque.trimmed().isEmpty() ? provisional : recu.referenceBanque;

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class AppError;
 class TCBanque;
 
@@ -47,6 +49,10 @@ struct ReceiptToWrite {
     double reduction = 0;
     double dejaVerse = 0;
     double montant = 0;
+    // The balance the receipt tells: what the student still owes on all his
+    // fees once this payment is put on his rows. Without it, what remains of
+    // the receipt's own fees (net, less reduction, paid before and now).
+    std::optional<double> solde;
     QVariant idBanque;         // null: no bank
     QString referenceBanque;   // with a bank, empty means the receipt's own number
 };

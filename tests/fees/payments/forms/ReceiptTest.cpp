@@ -420,7 +420,8 @@ TEST_F(ReceiptTest, ACopyOfAnEarlierReceiptShowsTheLinesAndTotalsOfItsOriginal)
     EXPECT_EQ(feeLines(firstCopy),
               QStringList({"Inscription|10 000,00 F CFA|0,00  F CFA|0,00  F CFA|5 000,00  F CFA|5 000,00  F CFA"}));
     EXPECT_EQ(text(firstCopy, Item::Paid), "0,00  F CFA");
-    EXPECT_EQ(text(firstCopy, Item::Balance), "5 000,00  F CFA");
+    // What he still owed on all his fees then, the pension's 40000 included.
+    EXPECT_EQ(text(firstCopy, Item::Balance), "45 000,00  F CFA");
 
     // 15000 of the pension is left: 5000 paid now, then 10000 after it.
     const QString earlier = pay(request("E001", 5000, ids({pension}))).numero;
@@ -449,6 +450,33 @@ TEST_F(ReceiptTest, ACopyOfAnEarlierReceiptShowsTheLinesAndTotalsOfItsOriginal)
         EXPECT_EQ(text(copy, Item::Paid), text(original, Item::Paid));
         EXPECT_EQ(text(copy, Item::Balance), text(original, Item::Balance));
     }
+}
+
+// A cashier allowed every fee but the exam fee takes all he may collect: the
+// receipt's lines and totals end at nothing left on those fees, and its
+// balance is what the student still owes, the exam fee. A later payment of
+// that fee leaves the copy of the first receipt as it was.
+TEST_F(ReceiptTest, TheBalanceIsWhatTheStudentOwesOnAllHisFeesEvenThoseTheCashierMayNotCollect)
+{
+    const Fee examen = addFee("Frais d'examen", "12000", 3, {"12000"});
+    year("DELETE FROM auth_frais WHERE id_frais = ?", {examen.id});
+    addStudent("E002", "Bella");
+    owe("E002", inscription);
+    owe("E002", pension);
+    owe("E002", examen);
+    const QString numero = pay(request("E002", 55000, ids({inscription, pension}))).numero;
+    const ReportPage receipt = page(numero);
+    EXPECT_EQ(text(receipt, Item::Net), "55 000,00  F CFA");
+    EXPECT_EQ(text(receipt, Item::Payment), "55 000,00  F CFA");
+    EXPECT_EQ(feeLines(receipt),
+              QStringList({"Inscription|10 000,00 F CFA|0,00  F CFA|0,00  F CFA|10 000,00  F CFA|0,00  F CFA",
+                           "Pension|45 000,00 F CFA|0,00  F CFA|0,00  F CFA|45 000,00  F CFA|0,00  F CFA"}));
+    EXPECT_EQ(text(receipt, Item::Balance), "12 000,00  F CFA");
+
+    year("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (?, ?)", {examen.id, Cashier});
+    const QString examPaid = pay(request("E002", 12000, ids({examen}))).numero;
+    EXPECT_EQ(text(page(examPaid), Item::Balance), "0,00  F CFA");
+    EXPECT_EQ(text(page(numero, true), Item::Balance), "12 000,00  F CFA");
 }
 
 TEST_F(ReceiptTest, ParentsMessageAndBalanceDetailsFollowTheirSwitches)
