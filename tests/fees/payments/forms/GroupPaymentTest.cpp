@@ -16,6 +16,8 @@
 #include "support/ModalDriver.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -225,6 +227,32 @@ TEST_F(GroupPaymentTest, APaymentForOneStudentBetweenOpeningAndSavingIsTakenInto
                                        "00004/12 G-CHOUA 10000"}));
     EXPECT_EQ(result.numeros, QStringList({"00003/12", "00004/12"}));
     EXPECT_EQ(standing("G-ABENA"), "1|60000");
+}
+
+// A bursar opening the picker before any group exists learns where groups are
+// made (a search that finds nothing is no such case), and leaves it with its
+// own Fermer button.
+TEST_F(GroupPaymentTest, ThePickerWithoutAnyGroupSaysWhereGroupsAreMadeAndClosesOnFermer)
+{
+    TFormListGroupeEleve picker(session);
+    picker.PreparePourVersement();
+    picker.show();
+    EXPECT_FALSE(picker.LabelAucunGroupe->isVisible());
+    picker.EditRecherche->setText("INTROUVABLE");
+    EXPECT_TRUE(picker.DBGrid1->isEmpty());
+    EXPECT_FALSE(picker.LabelAucunGroupe->isVisible());
+
+    year("UPDATE eleve SET id_groupeeleve = NULL");
+    year("DELETE FROM groupeeleve");
+    picker.PreparePourVersement();
+    EXPECT_TRUE(picker.DBGrid1->isEmpty());
+    EXPECT_TRUE(picker.LabelAucunGroupe->isVisible());
+    EXPECT_TRUE(picker.LabelAucunGroupe->text().contains("Scolarité > Gestion des groupes d'élèves"));
+    picker.grab().save("/tmp/group-picker-without-groups.png");
+
+    picker.BitBtnFermer->click();
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 
 TEST_F(GroupPaymentTest, ThePickerOpensThePaymentFormWhichRecordsAndPrintsTheBalance)
