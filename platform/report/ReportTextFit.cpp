@@ -41,7 +41,7 @@ bool ReportTextFit::fitsAtSomeSize(ReportPrintedItem& item, double floor, bool w
         // Stepping from the item's own size may pass over the floor: it is tried last.
         tried.font = item.style.font.sized(std::max(size, floor));
         if (wrap && !holdsTwoLines(tried, item.rect))
-            return false;   // smaller still, it can only hold fewer lines
+            continue;   // one line at this size: wrapping adds nothing
         if (fits(item.text, tried, item.rect)) {
             item.style = tried;
             return true;
