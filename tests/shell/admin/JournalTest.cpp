@@ -2,10 +2,12 @@
 #include "forms/ApplicationTitle.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportHooks.h"
+#include "platform/report/ReportUnits.h"
 #include "platform/sql/AppError.h"
 #include "shell/admin/JournalU.h"
 #include "shell/ShellFixture.h"
 #include "support/ModalDriver.h"
+#include "support/PrintedTextFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -428,8 +430,13 @@ TEST_F(JournalPrintTest, OnePageCarriesTheHeaderTheChosenUsersRowsAndTheFooter)
     EXPECT_EQ(printed.pages.first().bandsNamed("DetailBand1").size(), 7);
 }
 
+// A row took four lines, some thirteen rows a page: a row now takes one line,
+// or two for a long text, and a longer one is set smaller and cut there. The
+// school's names at their column's full length print whole in the header.
 TEST_F(JournalPrintTest, ALongListRunsOverPagesWithEvenRowsInTheGridsOrder)
 {
+    const FullLengthTexts full;
+    year("INSERT INTO configuration (nom_fr, nom_en) VALUES (?, ?)", {full.schoolFr, full.schoolEn});
     const QString longLabel = QStringLiteral("Suppression des élèves : ") + QStringList(
         QList<QString>(40, QStringLiteral("12K0XX"))).join(QStringLiteral(", "));
     for (int i = 0; i < 70; ++i)
@@ -443,13 +450,17 @@ TEST_F(JournalPrintTest, ALongListRunsOverPagesWithEvenRowsInTheGridsOrder)
 
     ASSERT_GE(printed.pageCount(), 2);
     EXPECT_EQ(printed.bandCount("TitleBand1"), 1);
+    EXPECT_EQ(text(printed.pages.first(), "QRLabelNomEtablissementFrancais"), full.schoolFr);
+    EXPECT_EQ(text(printed.pages.first(), "QRLabelNomEtablissementAnglais"), full.schoolEn);
     EXPECT_FALSE(printed.pages.first().bandsNamed("TitleBand1").isEmpty());
     QStringList numbers;
     QStringList printedMoments;
     double normalHeight = 0;
     double longHeight = 0;
+    QString longPrinted;
     for (int p = 0; p < printed.pageCount(); ++p) {
         const ReportPage& page = printed.pages[p];
+        EXPECT_EQ(TextsOutOfTheirBoxes(page), QStringList());
         EXPECT_EQ(page.textsOfBand("PageFooterBand1").value(1), QStringLiteral("Page %1").arg(p + 1));
         for (const ReportPrintedBand& band : page.bandsNamed("DetailBand1")) {
             const QList<ReportPrintedItem> cells = cellsOf(page, band);
@@ -459,7 +470,10 @@ TEST_F(JournalPrintTest, ALongListRunsOverPagesWithEvenRowsInTheGridsOrder)
             EXPECT_LE(cells.first().rect.bottom(), band.rect.bottom() + 1e-6);
             numbers.append(cells[0].text);
             printedMoments.append(cells[1].text);
-            (cells[6].text == longLabel ? longHeight : normalHeight) = band.rect.height();
+            const bool isLong = cells[6].text.startsWith("Suppression des élèves");
+            (isLong ? longHeight : normalHeight) = band.rect.height();
+            if (isLong)
+                longPrinted = cells[6].text;
         }
     }
     QStringList expectedNumbers;
@@ -467,7 +481,13 @@ TEST_F(JournalPrintTest, ALongListRunsOverPagesWithEvenRowsInTheGridsOrder)
         expectedNumbers.append(QString::number(i));
     EXPECT_EQ(numbers, expectedNumbers);
     EXPECT_EQ(printedMoments, moments());
-    EXPECT_GT(longHeight, 2 * normalHeight);
+    EXPECT_DOUBLE_EQ(normalHeight, ReportUnits::MmFromPixels(20));
+    EXPECT_GT(longHeight, normalHeight);
+    EXPECT_LT(longHeight, 2 * normalHeight);
+    EXPECT_TRUE(longPrinted.endsWith(QChar(0x2026))) << longPrinted.toStdString();
+    EXPECT_TRUE(longLabel.startsWith(longPrinted.chopped(1)));
+    // A page after the first holds some thirty rows of one line.
+    EXPECT_GE(printed.pages[1].bandsNamed("DetailBand1").size(), 30);
     EXPECT_EQ(pdfPages(pdfPath), printed.pageCount());
 }
 
