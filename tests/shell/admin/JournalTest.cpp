@@ -19,7 +19,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -101,15 +101,15 @@ protected:
     QStringList moments() const
     {
         QStringList rows;
-        for (int row = 0; row < form->DBGrid1->rowCount(); ++row)
+        for (int row = 0; row < form->DBGrid1->model()->rowCount(); ++row)
             rows.append(cell(row, 1) + QLatin1Char(' ') + cell(row, 2));
         return rows;
     }
 
     QString cell(int row, int column) const
     {
-        const QTableWidgetItem* item = form->DBGrid1->item(row, column);
-        return item ? item->text() : QStringLiteral("<none>");
+        const QModelIndex index = form->DBGrid1->model()->index(row, column);
+        return index.isValid() ? index.data().toString() : QStringLiteral("<none>");
     }
 
     QStringList items(const QComboBox* combo) const
@@ -123,8 +123,8 @@ protected:
     void clickTitle(const QString& title)
     {
         QHeaderView* header = form->DBGrid1->horizontalHeader();
-        for (int column = 0; column < form->DBGrid1->columnCount(); ++column) {
-            if (form->DBGrid1->horizontalHeaderItem(column)->text() == title) {
+        for (int column = 0; column < form->DBGrid1->model()->columnCount(); ++column) {
+            if (form->DBGrid1->model()->headerData(column, Qt::Horizontal).toString() == title) {
                 const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                                     header->height() / 2);
                 QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
@@ -169,10 +169,10 @@ TEST_F(JournalTest, OpensOnThisYearsRowsNewestFirstWithEveryFilterAtItsStart)
     EXPECT_EQ(journal.DateTimePicker3->time(), QTime(0, 0));
     EXPECT_EQ(journal.DateTimePicker4->time(), QTime(23, 59, 59, 999));
 
-    ASSERT_EQ(journal.DBGrid1->rowCount(), 2);
+    ASSERT_EQ(journal.DBGrid1->model()->rowCount(), 2);
     const auto row = [&](int r) {
         QStringList texts;
-        for (int column = 0; column < journal.DBGrid1->columnCount(); ++column)
+        for (int column = 0; column < journal.DBGrid1->model()->columnCount(); ++column)
             texts.append(cell(r, column));
         return texts;
     };
@@ -182,13 +182,13 @@ TEST_F(JournalTest, OpensOnThisYearsRowsNewestFirstWithEveryFilterAtItsStart)
     EXPECT_EQ(row(1), QStringList({"admin", newYear.toString(format), "07:05", "BUREAU-10.0.0.2", elements,
                                    "Ajout"}));
     EXPECT_EQ(journal.Memo1->toPlainText(), "Modification du niveau 6E");
-    journal.DBGrid1->setCurrentCell(1, 0);
+    journal.DBGrid1->setCurrentIndex(journal.DBGrid1->model()->index(1, 0));
     EXPECT_EQ(journal.Memo1->toPlainText(), "Ajout de la classe 6E1");
 
     // The viewer is also the recorder: its rows appear at the next refresh.
     journal.UpdateJournal("admin", "Consultation du journal", "Consultation", administration);
     journal.RafraichirTab();
-    EXPECT_EQ(journal.DBGrid1->rowCount(), 3);
+    EXPECT_EQ(journal.DBGrid1->model()->rowCount(), 3);
 
     // Opening again puts back what a user changed.
     journal.CheckBox5->setChecked(true);
@@ -201,7 +201,7 @@ TEST_F(JournalTest, OpensOnThisYearsRowsNewestFirstWithEveryFilterAtItsStart)
     EXPECT_EQ(journal.ComboBoxDomaine->currentIndex(), 0);
     EXPECT_EQ(journal.Trich, "numero");
     EXPECT_EQ(journal.ComboBoxUtilisateur->count(), 3) << "users are not listed twice";
-    EXPECT_EQ(journal.DBGrid1->rowCount(), 3);
+    EXPECT_EQ(journal.DBGrid1->model()->rowCount(), 3);
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -278,7 +278,7 @@ TEST_F(JournalTest, TypedTextTurnsUpperCaseAndFiltersAsItIsTyped)
     EXPECT_EQ(moments(), QStringList({"05/09/2011 08:15"}));
     EXPECT_EQ(journal.Memo1->toPlainText(), "Ajout de la banque: BICEC");
     journal.EditContenant->clear();
-    EXPECT_EQ(journal.DBGrid1->rowCount(), 7);
+    EXPECT_EQ(journal.DBGrid1->model()->rowCount(), 7);
 }
 
 TEST_F(JournalTest, TitleClicksSortAndTurnTheDirectionWhicheverColumnWasClicked)
@@ -318,12 +318,12 @@ TEST_F(JournalTest, TheLabelOfTheCurrentRowIsShownInFullOrNothing)
 {
     TJournal& journal = openOnSchoolYear();
     EXPECT_EQ(journal.Memo1->toPlainText(), "Remise de 50% à O'NEIL");
-    journal.DBGrid1->setCurrentCell(1, 3);  // the row written without a label
+    journal.DBGrid1->setCurrentIndex(journal.DBGrid1->model()->index(1, 3));  // the row written without a label
     EXPECT_TRUE(journal.Memo1->toPlainText().isEmpty());
-    journal.DBGrid1->setCurrentCell(3, 0);
+    journal.DBGrid1->setCurrentIndex(journal.DBGrid1->model()->index(3, 0));
     EXPECT_EQ(journal.Memo1->toPlainText(), "Arrêt de l'application");
     QTest::keyClicks(journal.EditContenant, "aucune ligne");
-    EXPECT_EQ(journal.DBGrid1->rowCount(), 0);
+    EXPECT_EQ(journal.DBGrid1->model()->rowCount(), 0);
     EXPECT_TRUE(journal.Memo1->toPlainText().isEmpty());
 }
 
@@ -334,7 +334,7 @@ TEST_F(JournalTest, AFailedListIsReportedAndLeavesTheGridEmpty)
     const auto restore = qScopeGuard([this] { year("RENAME TABLE journal_absent TO journal"); });
 
     journal.ComboBoxOperation->setCurrentIndex(1);
-    EXPECT_EQ(journal.DBGrid1->rowCount(), 0);
+    EXPECT_EQ(journal.DBGrid1->model()->rowCount(), 0);
     EXPECT_TRUE(journal.Memo1->toPlainText().isEmpty());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.first().kind, MessageKind::Error);
