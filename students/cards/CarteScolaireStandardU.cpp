@@ -43,7 +43,7 @@ constexpr double smallestCardFont = 4.5;
 // The identity block: rows of one line, and taller rows for the long texts.
 constexpr double row = 4.0;
 constexpr double tallRow = 7.5;
-constexpr double nameTop = 19.4;
+constexpr double nameTop = 19.1;
 constexpr double numberTop = nameTop + 2 * tallRow;   // the matricule and the class
 constexpr double birthTop = numberTop + row;
 
