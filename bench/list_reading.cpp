@@ -6,7 +6,7 @@
 // connection twice: taking the values by column index, and taking a full
 // QSqlRecord per row (what reading each row into a record costs).
 //
-//   bench_list_reading [--seed 1] [--year 2005/2006] [--students 3000]
+//   bench_list_reading [--seed 1] [--year 2005/2006] [--school-students 3000]
 //                      [--runs 15] [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
