@@ -8,7 +8,7 @@
 // students consultation as a user works it: the form opened, a letter typed
 // in the name, and "01" typed in the matricule, key by key.
 //
-//   bench_list_reading [--seed 1] [--year 2005/2006] [--students 3000]
+//   bench_list_reading [--seed 1] [--year 2005/2006] [--school-students 3000]
 //                      [--runs 15] [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
