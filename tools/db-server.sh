@@ -38,10 +38,11 @@ if [ "${ORVANE_DB_DURABLE:-0}" = 1 ]; then FLUSH_LOG=1; else FLUSH_LOG=2; fi
 admin_client() { mariadb --no-defaults --socket="$SOCKET" -u root "$@"; }
 
 write_config() {
-  mkdir -p "$DIR/data"
+  mkdir -p "$DIR/data" "$DIR/tmp"
   cat > "$CNF" <<CNF
 [mariadbd]
 datadir=$DIR/data
+tmpdir=$DIR/tmp
 socket=$SOCKET
 port=$PORT
 bind-address=127.0.0.1
@@ -96,9 +97,11 @@ start() {
   fi
   write_config
   if [ ! -d "$DIR/data/mysql" ]; then
+    # A failed installation leaves no half-made data folder that the next
+    # start would take for a whole one.
     mariadb-install-db --defaults-file="$CNF" --user="$(id -un)" --skip-test-db \
       --auth-root-authentication-method=socket >"$DIR/install.log" 2>&1 \
-      || { cat "$DIR/install.log"; exit 1; }
+      || { cat "$DIR/install.log"; rm -rf "$DIR/data"; exit 1; }
   fi
   nohup mariadbd --defaults-file="$CNF" --user="$(id -un)" >/dev/null 2>&1 &
   for _ in $(seq 1 60); do
