@@ -58,7 +58,7 @@ inline ConnectionSettings AdminSettings(const QString& database)
 inline SqlRunner Admin()
 {
     const QString admin = QStringLiteral("BenchAdmin");
-    ApplyConnectionSettings(admin, AdminSettings(QString()));
+    ApplyConnectionSettings(admin, AdminSettings(QString()), ConnectionUse::Fixture);
     return SqlRunner(admin);
 }
 

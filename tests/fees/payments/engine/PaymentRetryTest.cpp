@@ -92,7 +92,7 @@ public:
             }
         });
         ApplyConnectionSettings(QStringLiteral("NumberTakenMeanwhile"),
-                                TestServer::instance().settings(DatabaseTest::YearDatabase));
+                                TestServer::instance().settings(DatabaseTest::YearDatabase), ConnectionUse::Fixture);
     }
     ~NumberTakenMeanwhile() { SqlRunner::SetStatementObserver({}); }
 
