@@ -183,7 +183,9 @@ TEST_F(JournalTest, OpensOnThisYearsRowsNewestFirstWithEveryFilterAtItsStart)
     journal.DBGrid1->setCurrentCell(1, 0);
     EXPECT_EQ(journal.Memo1->toPlainText(), "Ajout de la classe 6E1");
 
-    // The viewer is also the recorder: its rows appear at the next refresh.
+    // The viewer is also the recorder: its rows appear at the next refresh
+    // (a save's, written here outside one).
+    writeBelowSaves();
     journal.UpdateJournal("admin", "Consultation du journal", "Consultation", administration);
     journal.RafraichirTab();
     EXPECT_EQ(journal.DBGrid1->rowCount(), 3);
