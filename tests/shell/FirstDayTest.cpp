@@ -114,7 +114,9 @@ TEST_F(FirstDayTest, TheReadmesRoadReachesEveryStepWithTheRightsItNames)
         {{"Fichier", "Niveau"}, "TFormManageNiveau"},
         {{"Fichier", "Classe"}, "TFormManageClasse"},
     });
-    SqlRunner school = fixtureYear();
+    // The new year's rows its forms would store, loaded at once.
+    const WriteOutsideSave loading(TKVDataModule::KVSQLConnection, "lignes du cas");
+    SqlRunner school = KVDataModule->Year();
     school.run("INSERT INTO langue (id, code, libelle) VALUES (1, 'FR', 'Français')");
     school.run("INSERT INTO section (id, code, libelle, id_langue) VALUES (1, 'FR', 'Francophone', 1)");
     school.run("INSERT INTO niveau (code, nom, ordre, id_section) VALUES ('6E', 'Sixième', 1, 1)");
