@@ -128,11 +128,54 @@ inline QString FlushLogAtTrxCommit()
            + KVDataModule->Year().run(QStringLiteral("SELECT @@innodb_flush_log_at_trx_commit AS v")).text("v");
 }
 
+// What a loaded year is marked with: the options it was generated from.
+inline QString DatasetMark(const DatasetOptions& dataset)
+{
+    return QStringLiteral("seed %1, %2 students, %3 cashiers")
+        .arg(dataset.seed).arg(dataset.students).arg(dataset.cashiers);
+}
+
+// Whether the year's database holds a set loaded whole from these options.
+inline bool LoadedWith(const DatasetOptions& dataset)
+{
+    const SqlRunner admin = Admin();
+    const ConnectionSettings server = AdminSettings(QString());
+    const QString refusal = TestServerMark::Claim(admin, server.server + QLatin1Char(':') + server.port);
+    if (!refusal.isEmpty())
+        throw AppError(refusal);
+    const QString database = YearDatabaseName(dataset.year);
+    const SqlResult found = admin.run(
+        QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME = "
+                       "'bench_dataset'"),
+        {database});
+    return found.value("n").toInt() == 1
+           && admin.run(QStringLiteral("SELECT options FROM `%1`.bench_dataset").arg(database)).text("options")
+                  == DatasetMark(dataset);
+}
+
+inline void MarkLoaded(const DatasetOptions& dataset)
+{
+    const QString database = YearDatabaseName(dataset.year);
+    const SqlRunner admin = Admin();
+    admin.run(QStringLiteral("CREATE TABLE `%1`.bench_dataset (options VARCHAR(100) NOT NULL)").arg(database));
+    admin.run(QStringLiteral("INSERT INTO `%1`.bench_dataset (options) VALUES (?)").arg(database),
+              {DatasetMark(dataset)});
+}
+
 // The generated year of the options opened, the server's durability setting
-// printed first as every benchmark does; returns the load's milliseconds.
+// printed first as every benchmark does; returns the load's milliseconds (0
+// for a year used again).
 inline qint64 OpenGeneratedYear(TKVDataModule& module, const Options& options, QTextStream& out)
 {
-    const qint64 loaded = OpenGeneratedYear(module, options.dataset, options.schema);
+    qint64 loaded = 0;
+    if (options.reuseYear && LoadedWith(options.dataset)) {
+        ConnectDataModule(module, options.dataset.year);
+        out << "year " << options.dataset.year << " used again (" << DatasetMark(options.dataset) << ")\n";
+    } else {
+        loaded = OpenGeneratedYear(module, options.dataset, options.schema);
+        if (options.reuseYear)
+            MarkLoaded(options.dataset);
+    }
     out << "server: " << FlushLogAtTrxCommit() << "\n";
     return loaded;
 }

@@ -2,7 +2,9 @@
 
 // The options most benchmarks take: the generated year (the data set's own
 // options: --seed, --year, --school-students...), the schema it is built from
-// (--schema) and how many times each measure is taken (--runs).
+// (--schema), how many times each measure is taken (--runs), and whether a
+// year an earlier run of a reading benchmark loaded is used again
+// (--reuse-year 1).
 
 #include "dataset/DatasetOptions.h"
 #include "platform/sql/AppError.h"
@@ -19,6 +21,9 @@ struct Options {
     DatasetOptions dataset;
     QString schema = QStringLiteral(ORVANE_SOURCE_DIR "/db/year.sql");
     int runs = 1;
+    // Generating a large year takes minutes; benchmarks that only read may
+    // use again the one an earlier run loaded from the same options.
+    bool reuseYear = false;
 };
 
 // A benchmark's own option: true when it took the name.
@@ -39,6 +44,8 @@ inline Options ParseOptions(const QStringList& arguments, const QString& year, i
             options.schema = value;
         else if (name == QLatin1String("--runs"))
             options.runs = std::max(1, value.toInt());
+        else if (name == QLatin1String("--reuse-year"))
+            options.reuseYear = value == QLatin1String("1");
         else if (!options.dataset.take(name, value) && !(extra && extra(name, value)))
             throw AppError(QStringLiteral("Option inconnue : ") + name);
     }

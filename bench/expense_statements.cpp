@@ -8,7 +8,7 @@
 // follow its rows, not its days. Each is prepared several times; the first
 // (cold caches) is printed apart.
 //
-//   bench_expense_statements [--seed 1] [--year 2007/2008] [--students 3000]
+//   bench_expense_statements [--seed 1] [--year 2007/2008] [--school-students 3000]
 //                            [--runs 5] [--empty-years 20] [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"

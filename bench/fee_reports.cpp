@@ -3,14 +3,17 @@
 // balance of every fee, on the generated year (dataset/YearDatasetBuilder.h,
 // about 20,000 receipts for 3,000 students). Each is read, prepared into
 // pages, written as a PDF and exported to a workbook. It rebuilds its own
-// year database (bd_2006_2007 by default) on the tests' server.
+// year database (bd_2006_2007 by default) on the tests' server. The journal's
+// preview is timed apart: from its reading to its first page laid out, which
+// the preview shows while it lays out the others.
 //
 //   bench_fee_reports [--seed 1] [--year 2006/2007] [--school-students 3000]
-//                     [--schema PATH/db/year.sql]
+//                     [--schema PATH/db/year.sql] [--first-page-only 1]
 
 #include "BenchDatabase.h"
 #include "BenchMain.h"
 #include "BenchOptions.h"
+#include "BenchTimings.h"
 #include "data/ui/DataSetExport.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
@@ -34,9 +37,19 @@ namespace {
 
 using Options = Bench::Options;
 
+// --first-page-only 1: the journal's preview alone, without the three
+// reports' PDF and workbook (minutes for a year of 30,000 students).
+bool firstPageOnly = false;
+
 Options parseOptions(const QStringList& arguments)
 {
-    return Bench::ParseOptions(arguments, QStringLiteral("2006/2007"), 1);
+    return Bench::ParseOptions(arguments, QStringLiteral("2006/2007"), 1,
+                               [](const QString& name, const QString& value) {
+                                   if (name != QLatin1String("--first-page-only"))
+                                       return false;
+                                   firstPageOnly = value == QLatin1String("1");
+                                   return true;
+                               });
 }
 
 QList<int> everyFee()
@@ -67,6 +80,32 @@ void measure(QTextStream& out, const QString& name, const std::function<SqlResul
     out.flush();
 }
 
+// The payment journal read and laid out until its first page is whole, as
+// its preview shows it, runs times.
+void measureFirstPage(QTextStream& out, const QString& year, const JournalCriteria& journal, int runs)
+{
+    struct FirstPageReady {};
+    Bench::Timings query, firstPage;
+    QElapsedTimer timer;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        const BoundStatement statement = JournalVersements::ListQuery(journal);
+        const SqlResult rows = KVDataModule->Year().run(statement.sql, statement.values);
+        query.add(timer.elapsed());
+        Timp_listvers_date report(year, ReportDataSource::FromResult(rows), false);
+        report.QRLabelTitre->setText(JournalVersements::Title(journal));
+        report.QRLabel9->setText(JournalVersements::TotalText(JournalVersements::TotalOf(rows)));
+        try {
+            report.QuickRep1.prepareInPages([](const ReportPage&) { throw FirstPageReady(); });
+        } catch (const FirstPageReady&) {
+        }
+        firstPage.add(timer.elapsed());
+    }
+    Bench::Print(out, "JOURNAL_VERSEMENTS preview, its reading", query);
+    Bench::Print(out, "JOURNAL_VERSEMENTS preview, its first page shown", firstPage);
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -83,6 +122,11 @@ int main(int argc, char* argv[])
         JournalCriteria journal;
         journal.debut = QDate(year.left(4).toInt(), 9, 1);
         journal.fin = QDate(year.mid(5, 4).toInt(), 8, 31);
+        measureFirstPage(out, year, journal, 3);
+        if (firstPageOnly) {
+            KVDataModule = nullptr;
+            return 0;
+        }
         measure(
             out, QStringLiteral("JOURNAL_VERSEMENTS"),
             [&] {

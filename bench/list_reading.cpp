@@ -4,22 +4,28 @@
 // and the balance of the students who owe. Each routine runs as its form runs
 // it; its statement is caught on the way and replayed bare on the same
 // connection twice: taking the values by column index, and taking a full
-// QSqlRecord per row (what reading each row into a record costs).
+// QSqlRecord per row (what reading each row into a record costs). Then the
+// students consultation as a user works it: the form opened, a letter typed
+// in the name, and "01" typed in the matricule, key by key.
 //
-//   bench_list_reading [--seed 1] [--year 2005/2006] [--students 3000]
+//   bench_list_reading [--seed 1] [--year 2005/2006] [--school-students 3000]
 //                      [--runs 15] [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
 #include "BenchOptions.h"
+#include "BenchTimings.h"
 #include "dataset/DatasetOptions.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/payments/engine/BalanceQueries.h"
 #include "fees/payments/engine/ListeInscrits.h"
 #include "shell/admin/JournalQuery.h"
+#include "platform/ui/MessageDialogs.h"
+#include "students/record/ConsultElvU.h"
 #include "students/record/ConsultationEleves.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -158,11 +164,59 @@ QString everyFee()
     return ids.join(QStringLiteral(", "));
 }
 
+// The consultation of a user who may do everything there, in the active year.
+StudentSession consultationSession(const QString& year)
+{
+    StudentSession session;
+    session.Annee = year;
+    session.Login = QStringLiteral("admin");
+    session.AnneeActive = true;
+    session.CanEditArchive = true;
+    session.NouveauVisible = true;
+    return session;
+}
+
+// Each key typed into a search box of a freshly opened consultation, timed
+// alone: what the user waits for after that key.
+void measureConsultation(QTextStream& out, const QString& year, int runs)
+{
+    Bench::Timings opening, nameKey, matriculeFirst, matriculeSecond;
+    int all = 0, byName = 0, byMatricule = 0;
+    QElapsedTimer timer;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        const std::unique_ptr<TConsultElv> form = TConsultElv::Create(nullptr, consultationSession(year));
+        opening.add(timer.elapsed());
+        all = form->Rows().size();
+        timer.start();
+        form->EditNomPrenom->setText(QStringLiteral("A"));
+        nameKey.add(timer.elapsed());
+        byName = form->Rows().size();
+        form->EditNomPrenom->clear();
+        timer.start();
+        form->EditMatricule->setText(QStringLiteral("0"));
+        matriculeFirst.add(timer.elapsed());
+        timer.start();
+        form->EditMatricule->setText(QStringLiteral("01"));
+        matriculeSecond.add(timer.elapsed());
+        byMatricule = form->Rows().size();
+    }
+    out << "students consultation (" << all << " rows; \"A\" in the name " << byName << ", \"01\" in the matricule "
+        << byMatricule << ")\n";
+    Bench::Print(out, "  opened", opening);
+    Bench::Print(out, "  key \"A\" typed in the name", nameKey);
+    Bench::Print(out, "  key \"0\" typed in the matricule", matriculeFirst);
+    Bench::Print(out, "  key \"1\" typed after it", matriculeSecond);
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTextStream out(stdout);
     try {
         const Options options = parseOptions(app.arguments());
@@ -191,6 +245,9 @@ int main(int argc, char* argv[])
             const BoundStatement owing = BuildSQLListeSoldeEleves({}, {}, fees, {}, true, true, false, false);
             return KVDataModule->Year().run(owing.sql, owing.values);
         });
+
+        MessageDialogs::SetAnswerer([](const MessageRequest&) { return MessageAnswer::Ok; });
+        measureConsultation(out, options.dataset.year, options.runs);
         KVDataModule = nullptr;
         return 0;
     } catch (const AppError& error) {

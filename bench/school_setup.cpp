@@ -3,13 +3,14 @@
 // students by default) rather than in an empty one:
 //  - 60 students enrolled one after the other through the enrolment save,
 //    into a first-year class;
-//  - 1,000 students of a new second-year class given the schedule of their
-//    level's mandatory fees (the fee-schedule routine);
+//  - 1,000 students (--new-students) of a new second-year class given the
+//    schedule of their level's mandatory fees (the fee-schedule routine);
 //  - a mandatory fee of three instalments attached to the third-year level,
-//    its generated students and 1,000 more.
+//    its generated students and 1,000 (--new-students) more.
 // It rebuilds its own year database (bd_2096_2097) on the tests' server.
 //
 //   build-x/bench/bench_school_setup [--schema PATH/db/year.sql] [--seed 1] [--school-students 3000]
+//                                    [--new-students 1000]
 
 #include "BenchDatabase.h"
 #include "BenchMain.h"
@@ -102,7 +103,16 @@ qint64 timeInTransaction(Work work)
 int main(int argc, char* argv[])
 {
     return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
-        const Bench::Options options = Bench::ParseOptions(arguments, QStringLiteral("2096/2097"), 1);
+        int newStudents = 1000;
+        const Bench::Options options = Bench::ParseOptions(
+            arguments, QStringLiteral("2096/2097"), 1, [&newStudents](const QString& name, const QString& value) {
+                if (name != QLatin1String("--new-students"))
+                    return false;
+                newStudents = value.toInt();
+                if (newStudents < 1)
+                    throw AppError(QStringLiteral("Valeur incorrecte pour --new-students : ") + value);
+                return true;
+            });
         const DatasetOptions& dataset = options.dataset;
         TKVDataModule module;
         Bench::OpenGeneratedYear(module, dataset, options.schema);
@@ -115,13 +125,13 @@ int main(int argc, char* argv[])
             << " ms\n";
 
         addClass(db, QStringLiteral("5E-BENCH"), QStringLiteral("5E"));
-        const QStringList fifth = insertStudents(db, QStringLiteral("C"), QStringLiteral("5E-BENCH"), 1000);
+        const QStringList fifth = insertStudents(db, QStringLiteral("C"), QStringLiteral("5E-BENCH"), newStudents);
         out << "schedule of " << mandatoryInstalments(db, QStringLiteral("5E"))
-            << " mandatory instalments for 1000 students: "
+            << " mandatory instalments for " << newStudents << " students: "
             << timeInTransaction([&] { ParametrageDesFraisParEleve(fifth, QStringLiteral("5E-BENCH")); }) << " ms\n";
 
         addClass(db, QStringLiteral("4E-BENCH"), QStringLiteral("4E"));
-        insertStudents(db, QStringLiteral("Q"), QStringLiteral("4E-BENCH"), 1000);
+        insertStudents(db, QStringLiteral("Q"), QStringLiteral("4E-BENCH"), newStudents);
         const int fourth = count(db, "SELECT COUNT(*) AS n FROM eleve E INNER JOIN classe C ON C.code = E.idclasse "
                                      "WHERE C.niv = '4E'");
         const int fee = addFee(db, QStringLiteral("Frais 4E"), 1);
@@ -140,7 +150,7 @@ int main(int argc, char* argv[])
         const int rows = count(db, "SELECT COUNT(*) AS n FROM tranche_eleve") - rowsBefore;
         out << "instalment rows written: " << rows << "\n";
         const bool complete = rows == 60 * mandatoryInstalments(db, QStringLiteral("6E"))
-                                          + 1000 * (mandatoryInstalments(db, QStringLiteral("5E")))
+                                          + newStudents * mandatoryInstalments(db, QStringLiteral("5E"))
                                           + fourth * 3;
         out << (complete ? "check: every student has his rows\n" : "check FAILED: rows missing\n");
         KVDataModule = nullptr;

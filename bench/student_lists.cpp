@@ -6,7 +6,7 @@
 // preview shows, in the two-column and the one-column layouts. It rebuilds its
 // own year databases (bd_2006_2007 and the year before, by default).
 //
-//   bench_student_lists [--seed 1] [--year 2006/2007] [--students 3000]
+//   bench_student_lists [--seed 1] [--year 2006/2007] [--school-students 3000]
 //                       [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"

@@ -7,7 +7,7 @@
 //  - the backup lists of every class of the year (one workbook per class).
 // It rebuilds its own year database (bd_2095_2096) on the tests' server.
 //
-//   build/bench/bench_students_bulk [--schema PATH/db/year.sql] [--seed 1] [--students 3000] [--rows 1000]
+//   build/bench/bench_students_bulk [--schema PATH/db/year.sql] [--seed 1] [--school-students 3000] [--rows 1000]
 
 #include "BenchDatabase.h"
 #include "BenchMain.h"

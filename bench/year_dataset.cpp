@@ -16,9 +16,7 @@
 #include "fees/payments/engine/PaymentLedgerAudit.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 
 #include <cstdio>
 
@@ -26,7 +24,7 @@ namespace {
 
 struct Options {
     DatasetOptions dataset;
-    QString schema = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../db/year.sql"));
+    QString schema = QStringLiteral(ORVANE_SOURCE_DIR "/db/year.sql");
     QString client = QStringLiteral("mariadb");
     bool check = false;
 };

@@ -12,4 +12,6 @@
 // returns as after any commit; otherwise the failure raised says that nothing
 // was recorded, or that the work may have been and that the user checks
 // before doing it again.
+// Inside a form's save (PendingSaveMark::InUse) the mark is the form's, kept for
+// every try of its work until a commit is told.
 void RunInTransaction(const std::function<void()>& work);

@@ -1,4 +1,5 @@
 #include "data/KVDataModuleU.h"
+#include "data/IdleTransactionLimit.h"
 #include "data/LockWait.h"
 #include "data/ServerRequirement.h"
 #include "platform/sql/AppError.h"
@@ -21,11 +22,6 @@ const QString driverName = QStringLiteral("QMYSQL");
 // and the server's own lock wait.
 const QString connectOptions = QStringLiteral(
     "MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=30;MYSQL_OPT_WRITE_TIMEOUT=30");
-
-// A transaction left silent this long is ended by the server: whichever
-// lock it holds (a locking read counts, which the server's write-only limit
-// would not see).
-constexpr int IdleTransactionSeconds = 60;
 
 // Every connection works at READ COMMITTED, whatever the server's default is.
 // Derived tables are never split per row of the outer query ("lateral"): the

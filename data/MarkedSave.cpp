@@ -1,41 +1,78 @@
 #include "data/MarkedSave.h"
 
+#include "data/IdleTransactionLimit.h"
 #include "data/KVDataModuleU.h"
 #include "data/LostReplyOutcome.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/SaveMark.h"
+#include "data/UnsettledSaves.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
 
+#include <QDateTime>
+
 namespace {
 
-// The mark of this workstation's latest save whose outcome the server could
-// not tell, until the server is asked about it.
-QString& unsettledMark()
-{
-    static QString mark;
-    return mark;
-}
-
 // A record found changed since its form read it may have been changed by
-// this workstation's own save whose reply was lost: the server, asked now,
-// says whether that save was stored, and then nobody else is blamed.
+// this workstation's own save of that record whose reply was lost: the
+// server, asked now, says whether that save was stored, and then nobody else
+// is blamed. Another record's change is another desk's, whatever else this
+// workstation left unsettled.
 RecordChangedElsewhere restated(const RecordChangedElsewhere& refusal)
 {
-    const QString mark = unsettledMark();
-    if (mark.isEmpty())
+    const std::optional<QString> mark = UnsettledSaves::MarkOfSaveThatWrote(refusal.record());
+    if (!mark)
         return refusal;
     try {
-        const bool stored = SaveMark::Find(mark).has_value();
-        unsettledMark().clear();
+        const bool stored = SaveMark::Find(*mark).has_value();
+        UnsettledSaves::Forget(*mark);
         if (stored)
-            return RecordChangedElsewhere(OwnLostSaveChangedTheRecord());
+            return RecordChangedElsewhere(OwnLostSaveChangedTheRecord(), refusal.record());
     } catch (const AppError&) {
     }
     return refusal;
 }
 
+// When this workstation last gave up a save the server stopped answering in
+// the middle of: the server keeps that session's transaction, and its locks,
+// until its idle-transaction limit ends it.
+QDateTime& abandonedAt()
+{
+    static QDateTime when;
+    return when;
+}
+
+QDateTime ownLocksFreed()
+{
+    return abandonedAt().addSecs(IdleTransactionSeconds);
+}
+
+// A lock wait met while the server may still hold this workstation's own
+// abandoned save.
+bool heldByOwnAbandonedSave(const AppError& error)
+{
+    constexpr int lockWaitTimeout = 1205;
+    return abandonedAt().isValid() && error.serverCode() == lockWaitTimeout
+           && QDateTime::currentDateTime() < ownLocksFreed();
+}
+
+// Told as such, with when it ends, not blamed on another workstation.
+AppError restatedLockWait(const AppError& error)
+{
+    QString message = error.message();
+    message.replace(ServerErrorText::RecordHeld(), OwnAbandonedSaveHoldsTheRecord(ownLocksFreed().time()));
+    return AppError(message, error.serverCode());
+}
+
 } // namespace
+
+QString OwnAbandonedSaveHoldsTheRecord(const QTime& freed)
+{
+    return QStringLiteral("Le serveur garde encore verrouillée cette fiche pour l'enregistrement que ce poste a "
+                          "abandonné il y a un instant, faute de réponse : il le termine lui-même une minute "
+                          "après, vers %1. Rien n'a été enregistré ; veuillez réessayer à ce moment-là.")
+        .arg(freed.toString(QStringLiteral("HH:mm:ss")));
+}
 
 QString OwnLostSaveChangedTheRecord()
 {
@@ -50,6 +87,7 @@ std::optional<MarkedSaveOutcome> FindSavedBefore(const QString& mark)
     const std::optional<QString> key = SaveMark::Find(mark);
     if (!key)
         return std::nullopt;
+    UnsettledSaves::Forget(mark);
     return MarkedSaveOutcome{MarkedSaveOutcome::How::SavedBefore, *key};
 }
 
@@ -65,6 +103,7 @@ MarkedSaveOutcome RunMarkedTransaction(const MarkedSaveRequest& request, const s
     MarkedSaveOutcome outcome;
     try {
         KVDataModule->StartTransaction();
+        UnsettledSaves::StartNoting();
         try {
             outcome.key = save();
             SaveMark::Write(request.mark, request.what, outcome.key);
@@ -76,21 +115,27 @@ MarkedSaveOutcome RunMarkedTransaction(const MarkedSaveRequest& request, const s
     } catch (const RecordChangedElsewhere& refusal) {
         throw restated(refusal);
     } catch (const AppError& error) {
+        if (ServerErrorText::SaysNotAnswering(error) && !ServerErrorText::SaysMaybeRecorded(error.message()))
+            abandonedAt() = QDateTime::currentDateTime();
         // Lost before its COMMIT was sent, the server rolled the save back:
         // the failure says so already, and needs no question to the server.
-        if (!ServerErrorText::IsConnectionLost(error) || !ServerErrorText::SaysMaybeRecorded(error.message()))
+        if (!ServerErrorText::IsConnectionLost(error) || !ServerErrorText::SaysMaybeRecorded(error.message())) {
+            if (heldByOwnAbandonedSave(error))
+                throw restatedLockWait(error);
             throw;
+        }
         std::optional<QString> stored;
         try {
             LostReplyOutcome::RequireRecorded(
                 error, {[&] { return (stored = SaveMark::Find(request.mark)).has_value(); }, request.howToCheck});
         } catch (const AppError& told) {
             if (ServerErrorText::SaysMaybeRecorded(told.message()))
-                unsettledMark() = request.mark;
+                UnsettledSaves::Remember(request.mark, UnsettledSaves::Noted());
             throw;
         }
         outcome.how = MarkedSaveOutcome::How::FoundAfterLostReply;
         outcome.key = *stored;
     }
+    UnsettledSaves::Forget(request.mark);
     return outcome;
 }

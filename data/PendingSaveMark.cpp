@@ -2,6 +2,16 @@
 
 #include "data/LostReplyOutcome.h"
 
+namespace {
+
+PendingSaveMark*& current()
+{
+    static PendingSaveMark* inUse = nullptr;
+    return inUse;
+}
+
+} // namespace
+
 const QString& PendingSaveMark::For(const QString& work)
 {
     if (m_mark.isEmpty() || work != m_work) {
@@ -14,4 +24,19 @@ const QString& PendingSaveMark::For(const QString& work)
 void PendingSaveMark::Saved()
 {
     m_mark.clear();
+}
+
+PendingSaveMark::InUse::InUse(PendingSaveMark& pending) : m_previous(current())
+{
+    current() = &pending;
+}
+
+PendingSaveMark::InUse::~InUse()
+{
+    current() = m_previous;
+}
+
+PendingSaveMark* PendingSaveMark::Current()
+{
+    return current();
 }

@@ -13,6 +13,25 @@ public:
     const QString& For(const QString& work = {});
     // The work is stored: the next gets a new mark.
     void Saved();
+    // The mark drawn and not yet saved (empty when none).
+    const QString& Drawn() const { return m_mark; }
+
+    // While one lives, every RunInTransaction writes the mark of its
+    // PendingSaveMark rather than one drawn for that one try, and a commit
+    // told saves it: the form's typed work keeps its mark until its outcome
+    // is known, whatever plain class runs the save.
+    class InUse {
+    public:
+        explicit InUse(PendingSaveMark& pending);
+        ~InUse();
+        InUse(const InUse&) = delete;
+        InUse& operator=(const InUse&) = delete;
+
+    private:
+        PendingSaveMark* m_previous;
+    };
+    // The one in use now; none outside a form's save.
+    static PendingSaveMark* Current();
 
 private:
     QString m_work;

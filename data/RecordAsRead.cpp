@@ -1,4 +1,5 @@
 #include "data/RecordAsRead.h"
+#include "data/UnsettledSaves.h"
 
 #include "data/KVDataModuleU.h"
 #include "data/RecordChangedElsewhere.h"
@@ -102,8 +103,10 @@ void RecordAsRead::LockUnchanged() const
     const std::optional<QVariantList> stored = storedValues(m_record, m_columns, m_columnValues);
     if (!stored)
         throw AppError(m_record.goneMessage);
+    const QString name = UnsettledSaves::RecordName(m_record.table, m_record.key.toString());
     if (*stored != m_values)
-        throw RecordChangedElsewhere(m_changedMessage);
+        throw RecordChangedElsewhere(m_changedMessage, name);
+    UnsettledSaves::Note(name);
 }
 
 namespace {

@@ -8,4 +8,12 @@
 class RecordChangedElsewhere : public AppError {
 public:
     using AppError::AppError;
+    // The same naming the record found changed (UnsettledSaves::RecordName),
+    // so that this workstation's own unsettled save of it is told apart.
+    RecordChangedElsewhere(const QString& message, const QString& record) : AppError(message), m_record(record) {}
+
+    const QString& record() const { return m_record; }
+
+private:
+    QString m_record;
 };

@@ -1347,11 +1347,26 @@ DELIMITER ;
 -- it counts as zero. Payment rows naming an instalment row that no longer
 -- exists are summed too (none of their receipts is then his own), so that the
 -- row is right again when an instalment row is written under that id.
--- Created last: an upgrade stopped before it leaves no table to be trusted,
--- and a payment then reads his payment rows themselves.
 CREATE TABLE verse_tranche_eleve (
   id_tranche_eleve INT           NOT NULL,   -- tranche_eleve.id
   verse            DECIMAL(15,2) NOT NULL DEFAULT 0,
   verse_par_lui    DECIMAL(15,2) NOT NULL DEFAULT 0,
   PRIMARY KEY (id_tranche_eleve)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- ---------------------------------------------------------------------------
+-- Version of this schema
+-- ---------------------------------------------------------------------------
+
+-- The shape of the year database as this file makes it. The program refuses
+-- at login a year whose version is older than it needs (or that has none:
+-- made before it), and tools/upgrade-year.sh brings such a year to this
+-- file's shape. Kept last: the upgrade drops it first and creates it again
+-- once everything else is in place, so that a year whose upgrade stopped on
+-- the way is refused rather than half read. Raise it with every change of
+-- this file's tables, columns, keys, triggers or routines.
+CREATE FUNCTION version_schema() RETURNS INT
+DETERMINISTIC
+NO SQL
+SQL SECURITY INVOKER
+RETURN 1;

@@ -72,16 +72,17 @@ void Tidepense::BouttonCLick()
         RequireExpenseRight(m_session);
         const RapportsDepenses::Organisation& decrite = RapportsDepenses::Decrire(organisation);
         const SqlResult rows = RapportsDepenses::Requete(organisation, debut, fin);
+        // The workbook names its period as the printed report does: without
+        // it, its title ends on "période du ".
+        const QString titre = decrite.prefixeTitre + debut.toString(QStringLiteral("dd/MM/yyyy"))
+                              + QStringLiteral(" au ") + fin.toString(QStringLiteral("dd/MM/yyyy"));
         if (Bouton == 1 && organisation == 0) {
-            ExporterDataSetVersExcel(rows, QStringLiteral("Depenses_Charges_Dates"), decrite.prefixeTitre,
-                                     {0, 1, 2, 3, 4},
+            ExporterDataSetVersExcel(rows, QStringLiteral("Depenses_Charges_Dates"), titre, {0, 1, 2, 3, 4},
                                      {QStringLiteral("Catégorie"), QStringLiteral("Charge"),
                                       QStringLiteral("Date dépense"), QStringLiteral("Numéro dépense"),
                                       QStringLiteral("Montant")});
             return;
         }
-        const QString titre = decrite.prefixeTitre + debut.toString(QStringLiteral("dd/MM/yyyy"))
-                              + QStringLiteral(" au ") + fin.toString(QStringLiteral("dd/MM/yyyy"));
         if (decrite.mise == RapportsDepenses::Mise::Resumee) {
             Timpr_depenseresume report(m_session.Annee, decrite, rows);
             report.TitreQRLabel->setText(titre);

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 TCodeLibelleDialog::TCodeLibelleDialog(Texts texts, QWidget* parent)
-    : QDialog(parent), m_texts(std::move(texts)), m_fields(new QFormLayout)
+    : QDialog(parent), m_texts(std::move(texts)), m_fields(new QFormLayout), m_save(this)
 {
     LabelCode = NamedLabel(this, QStringLiteral("LabelCode"), QStringLiteral("Code : "));
     BitBtnEnregistrer = NamedButton(this, QStringLiteral("BitBtnEnregistrer"), QStringLiteral("&Enregistrer"));
@@ -72,6 +72,19 @@ void TCodeLibelleDialog::refuse(const QString& message)
 void TCodeLibelleDialog::BitBtnEnregistrerClick()
 {
     const QString code = EditCode->text().trimmed();
+    m_save.Run({[this] { saveTyped(); },
+                [this](const QString&) {
+                    if (RefreshList)
+                        RefreshList();
+                    showSaved();
+                },
+                [code](const QString&) { return QStringLiteral("« %1 » est enregistré.").arg(code); },
+                RefreshList});
+}
+
+void TCodeLibelleDialog::saveTyped()
+{
+    const QString code = EditCode->text().trimmed();
     if (NameMissing(code))
         return refuse(m_texts.codeMissing);
     const QString libelle = EditLibelle->text().trimmed();
@@ -109,6 +122,11 @@ void TCodeLibelleDialog::BitBtnEnregistrerClick()
         if (Edit && RefreshList)
             RefreshList();
     }
+    showSaved();
+}
+
+void TCodeLibelleDialog::showSaved()
+{
     if (Edit) {
         close();
         return;

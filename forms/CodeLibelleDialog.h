@@ -2,6 +2,7 @@
 
 #include "data/RecordAsRead.h"
 #include "forms/EditedFields.h"
+#include "forms/TypedWorkSave.h"
 
 #include <QDialog>
 #include <QList>
@@ -79,6 +80,9 @@ private:
     void refuse(const QString& message);
 
     void showRead();
+    void saveTyped();
+    // Closes (modification) or empties the dialog for the next item.
+    void showSaved();
     void write(const QString& code, const QString& libelle);
 
     Texts m_texts;
@@ -86,4 +90,5 @@ private:
     std::optional<RecordAsRead> m_lue;
     EditedFields m_edited;
     int m_id = -1;
+    TypedWorkSave m_save;  // the item typed, until it is stored
 };

@@ -3,6 +3,7 @@
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/PasswordDigest.h"
+#include "data/YearSchemaVersion.h"
 #include "data/entities/UniteCUtilisateur.h"
 #include "shell/admin/UserRights.h"
 
@@ -48,6 +49,15 @@ LoginOutcome LoginService::Attempt(const LoginRequest& typed)
     // Blanks typed around the login are no part of it.
     LoginRequest request = typed;
     request.login = typed.login.trimmed();
+    // A year of an earlier shape is not read at all, not even its accounts.
+    const QString tooOld = YearSchemaVersion::Refusal(KVDataModule->Year(), request.annee);
+    if (!tooOld.isEmpty()) {
+        LoginOutcome outcome;
+        outcome.result = LoginResult::YearTooOld;
+        outcome.message = tooOld;
+        outcome.failureSound = true;
+        return outcome;
+    }
     const QString digest = UserPasswordDigest(request.password);
     // A password the digest cannot tell apart never matches: it could only
     // have been stored as its "?" look-alike.

@@ -12,7 +12,7 @@ struct LoginRequest {
     bool anneeActive = false;
 };
 
-enum class LoginResult { WrongCredentials, Suspended, Teacher, ArchiveRefused, Success };
+enum class LoginResult { WrongCredentials, Suspended, Teacher, ArchiveRefused, YearTooOld, Success };
 
 // What the login form does with an attempt: the sound, the dialog, whether the
 // password is cleared and whether the program ends; on success, the user.
@@ -38,7 +38,9 @@ public:
 
     static inline const QString JournalOperation = QStringLiteral("Connexion");
 
-    // Checks the login and password (the digest is computed here and bound),
+    // Refuses a year database older than the program needs (the command
+    // that upgrades it named), before anything is read or journalled in it;
+    // checks the login and password (the digest is computed here and bound),
     // refuses suspended and teacher accounts and, for a year other than the
     // active one, users without CONSULTER_LES_ARCHIVES; journals the attempt
     // (a failed one only when the login exists in that year, a teacher's not

@@ -51,21 +51,8 @@ fi
 NEW_DB=bd_${NEW_CODE//\//_}
 FROM_DB=bd_${FROM_CODE//\//_}
 
-HOST=${ORVANE_DB_HOST:-127.0.0.1}
-PORT=${ORVANE_DB_PORT:-3407}
-ADMIN_USER=${ORVANE_DB_ADMIN_USER:-orvane_admin}
-# The password travels in the environment, not on a command line others can
-# list; asked once for an account other than the private server's.
-if [ -z "${ORVANE_DB_ADMIN_PASSWORD+set}" ] && [ "$ADMIN_USER" != orvane_admin ] && [ -t 0 ]; then
-  read -r -s -p "Mot de passe de $ADMIN_USER sur $HOST:$PORT : " ORVANE_DB_ADMIN_PASSWORD
-  echo
-fi
-export MYSQL_PWD=${ORVANE_DB_ADMIN_PASSWORD:-orvane_admin}
-CLIENT_OPTIONS=("$@")
-
-client() {
-  mariadb --no-defaults --host="$HOST" --port="$PORT" --user="$ADMIN_USER" "${CLIENT_OPTIONS[@]}" "$@"
-}
+# shellcheck source=tools/admin-client.sh
+source "$ROOT/tools/admin-client.sh"
 
 # Tables copied whole, in this order; classe is copied apart (no student yet).
 COPIED=(configuration parametres_values parametre_etat generation_matricule

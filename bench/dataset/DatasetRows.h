@@ -65,6 +65,8 @@ struct UserRow {
     QString password;  // kept only to compute the stored digest
     QString poste;     // the workstation the journal names
     bool cashier = false;
+    // Holds every right, as the first-run wizard leaves a school's administrator.
+    bool administrator = false;
 };
 
 struct StudentRow {

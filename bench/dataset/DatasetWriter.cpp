@@ -5,6 +5,7 @@
 #include "data/PasswordDigest.h"
 #include "data/SessionRights.h"
 #include "dataset/BatchInsert.h"
+#include "shell/WizardSetup.h"
 
 namespace {
 
@@ -106,20 +107,26 @@ void DatasetWriter::writeFrame(const YearDataset& data)
 
     BatchInsert users(year(), "INSERT INTO utilisateur (login, pass, nom) VALUES ", 3);
     BatchInsert rights(year(), "INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES ", 2);
-    // A payment and a cancellation check the cashier's rights as stored.
-    BatchInsert cashierRights(year(), "INSERT INTO droits (utilisateur, droit) VALUES ", 2);
+    // Every save checks its user's rights as stored: a payment and a
+    // cancellation the cashier's, the administrator's work (enrolments, fees
+    // per level) his.
+    BatchInsert userRights(year(), "INSERT INTO droits (utilisateur, droit) VALUES ", 2);
     for (const UserRow& user : data.users) {
         users.add({user.login, UserPasswordDigest(user.password), user.nom});
+        if (user.administrator) {
+            for (const QString& right : WizardSetup::AdministratorRights())
+                userRights.add({user.login, right});
+        }
         if (!user.cashier)
             continue;
         for (const FeeRow& fee : data.fees)
             rights.add({fee.id, user.login});
         for (const QString& right : {SessionRights::Payment, SessionRights::Cancellation})
-            cashierRights.add({user.login, right});
+            userRights.add({user.login, right});
     }
     users.finish();
     rights.finish();
-    cashierRights.finish();
+    userRights.finish();
 }
 
 void DatasetWriter::writeStudents(const YearDataset& data)

@@ -134,7 +134,7 @@ void SchoolCatalogue::addReasonsBanksUsers(int cashiers, YearDataset& data)
         {3, QStringLiteral("Crédit Communautaire"), QStringLiteral("10029-00002-07654321002-13")},
     };
     data.users.append({QStringLiteral("admin"), QStringLiteral("Administrateur"), QStringLiteral("admin"),
-                       QStringLiteral("ECONOMAT-192.168.1.10"), false});
+                       QStringLiteral("ECONOMAT-192.168.1.10"), false, true});
     for (int c = 1; c <= cashiers; ++c)
         data.users.append({QStringLiteral("caisse%1").arg(c), QStringLiteral("Caissier %1").arg(c),
                            QStringLiteral("caisse%1").arg(c),

@@ -101,9 +101,24 @@ void writeRow(WorkbookSheet& sheet, int row, const QStringList& texts)
         sheet.setValue(row, i + 1, texts.at(i));
 }
 
-void formatAsText(WorkbookSheet& sheet, const QString& range)
+// Writes the records' fields at the given positions from row firstRow, one
+// column each. Amounts stay numbers and dates dates, so that a spreadsheet
+// sums and sorts them; only a column of texts takes the text format, which
+// keeps a matricule or a telephone number as typed when a user edits it.
+void writeRecords(WorkbookSheet& sheet, const SqlResult& dataSet, const QList<int>& fields, int firstRow)
 {
-    sheet.setStyle(WorkbookRange::Parse(range), WorkbookCellStyle{.numberFormat = WorkbookCellStyle::TextFormat});
+    const int lastRow = firstRow + int(dataSet.rows.size()) - 1;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (lastRow >= firstRow && dataSet.columns.field(fields.at(i)).metaType().id() == QMetaType::QString)
+            sheet.setStyle(WorkbookRange{firstRow, i + 1, lastRow, i + 1},
+                           WorkbookCellStyle{.numberFormat = WorkbookCellStyle::TextFormat});
+    }
+    int row = firstRow;
+    for (const QSqlRecord& record : dataSet.rows) {
+        for (int i = 0; i < fields.size(); ++i)
+            sheet.setValue(row, i + 1, fieldValue(record.field(fields.at(i))));
+        ++row;
+    }
 }
 
 // The positions of the fields whose names are not in the ";"-separated list.
@@ -167,21 +182,14 @@ void ExportDataSetToExcel(const SqlResult& dataSet, const QString& fileName, con
         WorkbookSheet& sheet = workbook.addSheet(fileName);
         // The names come from the result's columns, known even when no row came back.
         const QList<int> fields = keptFields(dataSet.columns, excludedColumns);
-        int row = 0;
         if (!dataOnly) {
             writeTitle(sheet, title);
             QStringList names;
             for (int field : fields)
                 names.append(dataSet.columns.fieldName(field));
             writeRow(sheet, HeaderRow, names);
-            row = HeaderRow;
         }
-        formatAsText(sheet, QStringLiteral("A1:C200"));
-        for (const QSqlRecord& record : dataSet.rows) {
-            ++row;
-            for (int i = 0; i < fields.size(); ++i)
-                sheet.setValue(row, i + 1, fieldValue(record.field(fields.at(i))));
-        }
+        writeRecords(sheet, dataSet, fields, dataOnly ? 1 : FirstDataRowUnderTitle);
     });
     MessageDialogs::Information(QStringLiteral("Vos données ont été exportées vers le fichier Excel ayant pour nom \n") + path);
 }
@@ -191,19 +199,14 @@ void ExporterDataSetVersExcel(const SqlResult& dataSet, const QString& fileName,
 {
     const QString path = newWorkbookPath(fileName);
     saveWorkbook(path, [&](WorkbookWriter& workbook) {
+        for (int column : columns) {
+            if (column < 0 || column >= dataSet.columns.count())
+                throw AppError(QStringLiteral("La colonne %1 n'existe pas dans les données.").arg(column));
+        }
         WorkbookSheet& sheet = workbook.addSheet(fileName);
-        formatAsText(sheet, QStringLiteral("A1:T8000"));
         writeTitle(sheet, title);
         writeRow(sheet, HeaderRow, titles);
-        int row = FirstDataRowUnderTitle - 1;
-        for (const QSqlRecord& record : dataSet.rows) {
-            ++row;
-            for (int i = 0; i < columns.size(); ++i) {
-                if (columns.at(i) < 0 || columns.at(i) >= record.count())
-                    throw AppError(QStringLiteral("La colonne %1 n'existe pas dans les données.").arg(columns.at(i)));
-                sheet.setValue(row, i + 1, fieldValue(record.field(columns.at(i))));
-            }
-        }
+        writeRecords(sheet, dataSet, columns, FirstDataRowUnderTitle);
     });
     MessageDialogs::Information(QStringLiteral("Données enregistrées dans le fichier : ") + path);
 }

@@ -38,12 +38,12 @@ void DataSetToJSONFile(SqlDataSet& dataSet, const QString& fileName);
 // Every column except those named in excludedColumns (";"-separated, case
 // ignored), under the column names in row 4, the title in A1 (Arial 12 bold,
 // centred) and data from row 5; with dataOnly, data from row 1 and neither
-// title nor names. A1:C200 keeps its values as text.
+// title nor names. Numbers and dates are written as such; the text format
+// is given to the cells of text columns only.
 void ExportDataSetToExcel(const SqlResult& dataSet, const QString& fileName, const QString& title,
                           const QString& excludedColumns, bool dataOnly);
 
 // The columns at the given positions (from 0), in that order, under the given
-// titles in row 4; the title in A1 and data from row 5. A1:T8000 keeps its
-// values as text.
+// titles in row 4; the title in A1 and data from row 5; the values as above.
 void ExporterDataSetVersExcel(const SqlResult& dataSet, const QString& fileName, const QString& title,
                               const QList<int>& columns, const QStringList& titles);

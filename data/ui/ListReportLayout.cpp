@@ -2,8 +2,6 @@
 
 #include "platform/report/Report.h"
 
-#include <iterator>
-
 namespace {
 
 constexpr double pageWidth = 190.0;
@@ -15,25 +13,26 @@ struct HeaderLine {
     const char* french;
     const char* english;
     bool bold;
+    int lines;   // of height: the establishment's name may take two
 };
 
 // Top to bottom, French on the left and English on the right.
 const HeaderLine headerLines[] = {
-    {"QRLabelTitre1FR", "QRLabelTitre1EN", true},
-    {"QRLabelTitre2FR", "QRLabelTitre2EN", false},
-    {"QRLabelTitre3FR", "QRLabelTitre3EN", true},
-    {"QRLabelNomEtablissementFrancais", "QRLabelNomEtablissementAnglais", true},
-    {"QRLabelDeviseFrancais", "QRLabelDeviseAnglais", false},
-    {"QRLabelBoitePostaleTelephoneVilleFrancais", "QRLabelBoitePostaleTelephoneVilleAnglais", false},
-    {"QRLabelAnneeScolaireFrancais", "QRLabelAnneeScolaireAnglais", true},
+    {"QRLabelTitre1FR", "QRLabelTitre1EN", true, 1},
+    {"QRLabelTitre2FR", "QRLabelTitre2EN", false, 1},
+    {"QRLabelTitre3FR", "QRLabelTitre3EN", true, 1},
+    {"QRLabelNomEtablissementFrancais", "QRLabelNomEtablissementAnglais", true, 2},
+    {"QRLabelDeviseFrancais", "QRLabelDeviseAnglais", false, 1},
+    {"QRLabelBoitePostaleTelephoneVilleFrancais", "QRLabelBoitePostaleTelephoneVilleAnglais", false, 1},
+    {"QRLabelAnneeScolaireFrancais", "QRLabelAnneeScolaireAnglais", true, 1},
 };
 
-void addHeaderLabel(ReportBand& band, double left, double top, const char* name, bool bold)
+void addHeaderLabel(ReportBand& band, double left, double top, const char* name, const HeaderLine& line)
 {
     ReportFont font(QStringLiteral("Arial"), 7.5);
-    band.addLabel({left, top, sideWidth, lineHeight}, QString())
+    band.addLabel({left, top, sideWidth, line.lines * lineHeight}, QString())
         .setName(QString::fromLatin1(name))
-        .setFont(bold ? font.bold() : font)
+        .setFont(line.bold ? font.bold() : font)
         .setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
@@ -41,22 +40,23 @@ void addHeaderLabel(ReportBand& band, double left, double top, const char* name,
 
 double AddListHeader(ReportBand& band)
 {
-    const int lines = int(std::size(headerLines));
-    for (int i = 0; i < lines; ++i) {
-        addHeaderLabel(band, 0.0, i * lineHeight, headerLines[i].french, headerLines[i].bold);
-        addHeaderLabel(band, pageWidth - sideWidth, i * lineHeight, headerLines[i].english, headerLines[i].bold);
+    double top = 0.0;
+    for (const HeaderLine& line : headerLines) {
+        addHeaderLabel(band, 0.0, top, line.french, line);
+        addHeaderLabel(band, pageWidth - sideWidth, top, line.english, line);
+        top += line.lines * lineHeight;
     }
     band.addImage({(pageWidth - logoSize) / 2.0, 2.0, logoSize, logoSize})
         .setName(QStringLiteral("LogoQRImage"))
         .setImageScaling(ReportImageScaling::KeepAspect);
-    return lines * lineHeight;
+    return top;
 }
 
 ReportBand& AddListTitleBand(Report& report, const QString& title)
 {
-    const double titleTop = int(std::size(headerLines)) * lineHeight + 5.0;
-    ReportBand& band = report.addTitle(titleTop + 12.0);
-    AddListHeader(band);
+    ReportBand& band = report.addTitle(0.0);
+    const double titleTop = AddListHeader(band) + 5.0;
+    band.setHeight(titleTop + 12.0);
     band.addLabel({0.0, titleTop, pageWidth, 8.0}, title)
         .setName(QStringLiteral("TitreQRLabel"))
         .setFont(ReportFont(QStringLiteral("Arial"), 14).bold().underlined())

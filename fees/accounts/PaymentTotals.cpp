@@ -1,5 +1,6 @@
 #include "fees/accounts/PaymentTotals.h"
 #include "data/KVDataModuleU.h"
+#include "data/entities/UniteCEleve.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/PaymentErrors.h"
@@ -24,7 +25,39 @@ double reduction(const QString& matricule, const QList<int>& ids)
     return FromCents(ReductionFromSums(sums.value("REDUCTION_STANDARD"), sums.value("REDUCTION_ELEVE")));
 }
 
+// His valid rows of the fees outside the list minus what valid receipts paid
+// on them, counted as TCEleve::ResteDuSql counts all of them.
+QString resteHorsListeSql(const QString& matricule, const QList<int>& ids, QVariantList& values)
+{
+    values.append(matricule);
+    QString sql = QStringLiteral("((SELECT COALESCE(SUM(TE.montant), 0) FROM tranche_eleve TE "
+                                 "INNER JOIN tranche T ON T.id = TE.id_tranche "
+                                 "WHERE TE.mat_eleve = ? AND TE.etat = 'V' AND NOT ")
+                  + FeeIdCondition(QStringLiteral("T.id_frais"), ids, values);
+    values.append(matricule);
+    sql += QStringLiteral(") - (SELECT COALESCE(SUM(V.montant), 0) FROM versement V "
+                          "INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve "
+                          "INNER JOIN tranche T ON T.id = TE.id_tranche "
+                          "INNER JOIN recu R ON R.numero = V.numero_recu "
+                          "WHERE TE.mat_eleve = ? AND TE.etat = 'V' AND R.etat = 'V' AND NOT ")
+           + FeeIdCondition(QStringLiteral("T.id_frais"), ids, values) + QStringLiteral("))");
+    return sql;
+}
+
 } // namespace
+
+ResteDu ResteDuSurSesFrais(const QString& Matricule, const QString& ListeIdFrais)
+{
+    return Prefixed(PaymentErrors::Failed, [&] {
+        const QList<int> ids = ParseFeeIdList(ListeIdFrais);
+        QVariantList values = TCEleve::ResteDuValues(Matricule);
+        QString sql = QStringLiteral("SELECT ") + TCEleve::ResteDuSql() + QStringLiteral(" AS TOUS");
+        if (!ids.isEmpty())
+            sql += QStringLiteral(", ") + resteHorsListeSql(Matricule, ids, values) + QStringLiteral(" AS HORS_LISTE");
+        const SqlResult row = KVDataModule->Year().run(sql, values);
+        return ResteDu{CentsOf(row.value("TOUS")), ids.isEmpty() ? 0 : CentsOf(row.value("HORS_LISTE"))};
+    });
+}
 
 QString TotalAverserSql(const QString& levelSql, const QList<int>& ids, QVariantList& values)
 {

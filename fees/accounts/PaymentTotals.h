@@ -31,6 +31,16 @@ double ReductionListeFrais(const QString& Matricule, const QString& ListeIdFrais
 // (empty when none).
 double ReductionFrais(const QString& Matricule, int IdFrais, QString& Motif);
 
+// What the student still owes, as the good-standing test counts it (his
+// valid instalment rows, net of his reductions, minus what valid receipts
+// paid on them): on all his fees, and on those outside the listed ones (0
+// for an empty list, which lists every fee).
+struct ResteDu {
+    Cents tousSesFrais = 0;
+    Cents horsListe = 0;
+};
+ResteDu ResteDuSurSesFrais(const QString& Matricule, const QString& ListeIdFrais);
+
 // The statements behind these totals, as scalar subqueries that a larger
 // statement may embed (a payment reads them all at once under the student's
 // lock). Each appends its values to `values` in placeholder order; an empty

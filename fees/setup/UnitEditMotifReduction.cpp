@@ -36,13 +36,15 @@ TFormEditMotifReduction::TFormEditMotifReduction(const UserSession& session, QWi
     LimitToColumn(JvValidateEdit1, QStringLiteral("motif_reduction.valeurreduction"));
     JvValidateEdit1->setText(QStringLiteral("0"));
     JvValidateEdit1->setMaximumWidth(160);
-    LabelExplicationReduction = NewFeeLabel(this, QStringLiteral("Cette valeur doit être  > 0 et <= 1"),
-                                            QStringLiteral("LabelExplicationReduction"));
+    // Its text follows the type chosen from the start: the first type is an
+    // amount, which a bound of 1 does not describe.
+    LabelExplicationReduction = NewFeeLabel(this, QString(), QStringLiteral("LabelExplicationReduction"));
+    updateExplicationReduction();
     BitBtn1 = NewFeeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Enregistrer"));
     BitBtn2 = NewFeeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Annuler"));
 
     auto* fields = new QFormLayout;
-    fields->addRow(NewFeeLabel(this, QStringLiteral("Groupe :")), EditMotifReduction);
+    fields->addRow(NewFeeLabel(this, QStringLiteral("Motif :")), EditMotifReduction);
     fields->addRow(NewFeeLabel(this, QStringLiteral("Type Réduction")), ComboBox1);
     fields->addRow(NewFeeLabel(this, QStringLiteral("Valeur réduction")), JvValidateEdit1);
     fields->addRow(QString(), LabelExplicationReduction);

@@ -39,7 +39,7 @@ void place(QWidget* widget, int x, int y, int width, int height = 24)
 
 } // namespace
 
-TFormFraisScolarite::TFormFraisScolarite(QString login, QWidget* parent) : QDialog(parent), m_login(std::move(login))
+TFormFraisScolarite::TFormFraisScolarite(QString login, QWidget* parent) : QDialog(parent), m_login(std::move(login)), m_save(this)
 {
     setObjectName(QStringLiteral("FormFraisScolarite"));
     place(NewFeeLabel(this, QStringLiteral("Libellé :")), 12, 14, 160);
@@ -229,27 +229,42 @@ bool TFormFraisScolarite::collectTranches(QList<TrancheSaisie>& tranches)
 
 void TFormFraisScolarite::BitBtnEnregistrerClick()
 {
+    const QString libelle = EditLibelle->text().trimmed();
+    m_save.Run({[this] {
+                    if (save())
+                        showSaved();
+                },
+                [this](const QString&) { showSaved(); },
+                [libelle](const QString&) { return QStringLiteral("le frais « %1 » est enregistré.").arg(libelle); },
+                {}});
+}
+
+bool TFormFraisScolarite::save()
+{
     if (!CheckFeeLabelAndPriority(EditLibelle, JvValidateEditPriorite, this) || !montantValide())
-        return;
+        return false;
     QList<TrancheSaisie> tranches;
     if (!collectTranches(tranches))
-        return;
+        return false;
     try {
         if (CatalogueFrais::LibelleExiste(EditLibelle->text())) {
             RefuseTakenFeeLabel(EditLibelle, this);
-            return;
+            return false;
         }
         const auto create = [&] {
             CatalogueFrais::Creer(m_login, EditLibelle->text(), JvValidateEditMontant->Scaled(),
                                   int(JvValidateEditPriorite->Scaled()), tranches);
             return true;
         };
-        if (!SaveUnlessFeeLabelTaken(create, EditLibelle, this))
-            return;
+        return SaveUnlessFeeLabelTaken(create, EditLibelle, this);
     } catch (const AppError& error) {
         ShowFeeSetupFailure(saveFailedPrefix, error, this);
-        return;
+        return false;
     }
+}
+
+void TFormFraisScolarite::showSaved()
+{
     PlaySuccessSound();
     prepareNextFee();
     m_unsaved->MarkSaved();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fees/setup/CatalogueFrais.h"
+#include "forms/TypedWorkSave.h"
 
 #include <QDialog>
 #include <QList>
@@ -57,7 +58,11 @@ private:
     // The fee's instalments as the save takes them; false (after telling the
     // user) when they cannot be accepted.
     bool collectTranches(QList<TrancheSaisie>& tranches);
+    // Whether the fee is stored.
+    bool save();
+    void showSaved();
     void prepareNextFee();
 
+    TypedWorkSave m_save;         // the fee typed, until it is stored
     UnsavedWorkGuard* m_unsaved;  // the fee's fields and its listed instalments
 };

@@ -188,3 +188,8 @@ ReportDocument Report::prepare()
 {
     return ReportEngine(*this).run();
 }
+
+ReportDocument Report::prepareInPages(const PageReady& ready)
+{
+    return ReportEngine(*this, ready).run();
+}

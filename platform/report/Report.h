@@ -136,6 +136,7 @@ public:
     void setPageStart(ReportBand::Hook hook) { m_pageStart = std::move(hook); }
 
     ReportDocument prepare() override;
+    ReportDocument prepareInPages(const PageReady& ready) override;
 
 private:
     ReportBand& single(std::unique_ptr<ReportBand>& slot, ReportBandKind kind, double height,

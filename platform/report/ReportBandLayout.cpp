@@ -2,14 +2,14 @@
 #include "platform/report/ReportBand.h"
 #include "platform/report/ReportContext.h"
 #include "platform/report/ReportMask.h"
-#include "platform/report/ReportTextLayout.h"
 
+#include <QStringList>
 #include <utility>
 
 const QString ReportBandLayout::PageCountMark = QStringLiteral("\uE000#\uE001");
 
 ReportBandLayout::ReportBandLayout(ReportFont defaultFont, QChar thousands, QChar decimal)
-    : m_defaultFont(std::move(defaultFont)), m_thousands(thousands), m_decimal(decimal)
+    : m_defaultFont(std::move(defaultFont)), m_fit(m_measure), m_thousands(thousands), m_decimal(decimal)
 {
 }
 
@@ -70,40 +70,23 @@ ReportPrintedItem ReportBandLayout::printed(const ReportItem& item, const QStrin
     return out;
 }
 
-bool ReportBandLayout::fits(const QString& text, const ReportItemStyle& style, const QRectF& rect) const
+double ReportBandLayout::stretch(const ReportItem& item, ReportPrintedItem& out, double floor) const
 {
-    constexpr double tolerance = 1e-6;
-    if (!style.wordWrap)
-        return ReportTextLayout::WidthMm(text, style) <= rect.width() + tolerance;
-    // Wrapped, a word wider than the box would still run over its edge.
-    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
-        if (ReportTextLayout::WidthMm(word, style) > rect.width() + tolerance)
-            return false;
-    return m_measure.heightMm(text, style, rect.width()) <= rect.height() + tolerance;
-}
-
-void ReportBandLayout::shrinkToFit(ReportPrintedItem& out, double smallestPointSize) const
-{
-    // The largest size, from the item's own down to the smallest, at which the
-    // text fits: on one line, or wrapped when the box is tall enough for more.
-    constexpr double step = 0.5;
-    const ReportFont own = out.style.font;
-    ReportItemStyle tried = out.style;
-    for (double size = own.pointSize(); size >= smallestPointSize - 1e-9; size -= step) {
-        tried.font = own.sized(size);
-        tried.wordWrap = out.style.wordWrap;
-        if (fits(out.text, tried, out.rect)) {
-            out.style = tried;
-            return;
-        }
-        tried.wordWrap = true;
-        if (fits(out.text, tried, out.rect)) {
-            out.style = tried;
-            return;
+    double needed = m_measure.heightMm(out.text, out.style, out.rect.width());
+    if (item.maxLines() > 0) {
+        const QString lines = QStringList(item.maxLines(), QStringLiteral("X")).join(QLatin1Char('\n'));
+        const double limit = qMax(out.rect.height(), m_measure.heightMm(lines, out.style, out.rect.width()));
+        if (needed > limit) {
+            out.rect.setHeight(limit);
+            m_fit.apply(out, floor);
+            needed = limit;
         }
     }
-    // Too long even so: the smallest size, as the item wraps it or not.
-    out.style.font = tried.font;
+    const double designed = item.rect().height();
+    if (needed <= designed)
+        return 0.0;
+    out.rect.setHeight(needed);
+    return needed - designed;
 }
 
 ReportBandLayout::LaidOutBand ReportBandLayout::layOut(ReportBand& band, ReportContext& context) const
@@ -120,14 +103,11 @@ ReportBandLayout::LaidOutBand ReportBandLayout::layOut(ReportBand& band, ReportC
         if (!item->isVisible())
             continue;
         ReportPrintedItem out = printed(*item, band.name());
-        if (item->shrinkToFit() > 0 && !out.text.isEmpty())
-            shrinkToFit(out, item->shrinkToFit());
+        const double floor = item->shrinkToFit() > 0 ? item->shrinkToFit() : ReportTextFit::ReadableFloor;
+        if (out.isText() && !out.text.isEmpty() && !item->autoStretch() && out.style.rotation == 0.0)
+            m_fit.apply(out, floor);
         if (item->autoStretch()) {
-            const double needed = m_measure.heightMm(out.text, out.style, out.rect.width());
-            if (needed > out.rect.height()) {
-                growth = qMax(growth, needed - out.rect.height());
-                out.rect.setHeight(needed);
-            }
+            growth = qMax(growth, stretch(*item, out, floor));
             stretched.append(int(laid.items.size()));
         }
         laid.items.append(std::move(out));

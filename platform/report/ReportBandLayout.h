@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportFont.h"
 #include "platform/report/ReportPrintedItem.h"
+#include "platform/report/ReportTextFit.h"
 #include "platform/report/ReportTextMeasure.h"
 
 #include <QChar>
@@ -14,7 +15,8 @@ class ReportItem;
 
 // Turns a band into printed items for one print: computes each item's text,
 // runs the item hooks, stretches the texts that follow their content and
-// gives the band's resulting height. Positions stay relative to the band.
+// gives the band's resulting height. Every other text is fitted to its box
+// (ReportTextFit). Positions stay relative to the band.
 class ReportBandLayout {
 public:
     struct LaidOutBand {
@@ -23,6 +25,8 @@ public:
     };
 
     ReportBandLayout(ReportFont defaultFont, QChar thousands, QChar decimal);
+    ReportBandLayout(const ReportBandLayout&) = delete;   // its fit measures with its own measure
+    ReportBandLayout& operator=(const ReportBandLayout&) = delete;
 
     LaidOutBand layOut(ReportBand& band, ReportContext& context) const;
 
@@ -33,11 +37,13 @@ private:
     QString textOf(const ReportItem& item, const ReportContext& context) const;
     QString systemText(const ReportItem& item, const ReportContext& context) const;
     ReportPrintedItem printed(const ReportItem& item, const QString& band) const;
-    bool fits(const QString& text, const ReportItemStyle& style, const QRectF& rect) const;
-    void shrinkToFit(ReportPrintedItem& out, double smallestPointSize) const;
+    // Grows a stretching text's box to its text, within its limit of lines;
+    // gives how much taller than designed it became.
+    double stretch(const ReportItem& item, ReportPrintedItem& out, double floor) const;
 
     ReportFont m_defaultFont;
     mutable ReportTextMeasure m_measure;   // the fonts of one preparation, measured once
+    ReportTextFit m_fit;
     QChar m_thousands;
     QChar m_decimal;
 };

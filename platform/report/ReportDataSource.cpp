@@ -52,10 +52,22 @@ ReportDataSource ReportDataSource::FromRows(const QList<QVariantMap>& rows)
     return FromRecordList([records](const ReportRecord&) { return records; });
 }
 
+// Each record is made when the layout reaches its row, not all before the
+// first: a long document's first page does not wait for the records of the
+// others. The result's rows are shared, not copied.
 ReportDataSource ReportDataSource::FromResult(const SqlResult& result)
 {
-    const QList<ReportRecord> records = recordsOf(result);
-    return FromRecordList([records](const ReportRecord&) { return records; });
+    const auto rows = std::make_shared<const SqlResult>(result);
+    const auto position = std::make_shared<int>(0);
+    ReportDataSource source;
+    source.m_reset = [position](const ReportRecord&) { *position = 0; };
+    source.m_next = [rows, position](ReportRecord& record) {
+        if (*position >= rows->size())
+            return false;
+        record = ReportRecord::FromSqlRow(rows->rows.at((*position)++));
+        return true;
+    };
+    return source;
 }
 
 ReportDataSource ReportDataSource::FromDataSet(const SqlDataSet& dataSet)

@@ -3,8 +3,9 @@
 
 #include <utility>
 
-ReportEngine::ReportEngine(Report& report)
+ReportEngine::ReportEngine(Report& report, PageReady pageReady)
     : m_report(report),
+      m_pageReady(std::move(pageReady)),
       m_layout(report.font(), report.thousandsSeparator(), report.decimalSeparator())
 {
 }
@@ -102,6 +103,9 @@ void ReportEngine::feedTotals(const ReportBand* band, const ReportRecord& record
 
 void ReportEngine::onPageStarted()
 {
+    // The page before is whole once its footer is printed and this one begins.
+    if (m_pageReady && m_flow->pageNumber() > 1)
+        m_pageReady(m_flow->pages()[m_flow->pageNumber() - 2]);
     const BandRecord current{m_master, m_detailNumber};
     if (m_report.pageStart()) {
         ReportContext context = contextFor(nullptr, current, Placement::Across);
@@ -221,15 +225,8 @@ void ReportEngine::finishPages(QList<ReportPage>& pages) const
         last.bands.removeIf([](const ReportPrintedBand& band) { return band.kind == ReportBandKind::PageFooter; });
     }
     const QString count = QString::number(pages.size());
-    for (ReportPage& page : pages) {
-        for (ReportPrintedItem& item : page.items) {
-            // Only the few texts that hold the mark are touched (and copied);
-            // looking for its first character alone is the quick test.
-            if (item.text.contains(ReportBandLayout::PageCountMark.front())
-                && item.text.contains(ReportBandLayout::PageCountMark))
-                item.text.replace(ReportBandLayout::PageCountMark, count);
-        }
-    }
+    for (ReportPage& page : pages)
+        page.fillPageCount(count);
 }
 
 ReportDocument ReportEngine::run()

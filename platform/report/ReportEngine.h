@@ -23,7 +23,11 @@ class ReportTotal;
 // and lets the page flow place every band.
 class ReportEngine {
 public:
-    explicit ReportEngine(Report& report);
+    // Told each page but the last as soon as it is whole (the page count's
+    // mark still unfilled); what it raises stops the preparation.
+    using PageReady = std::function<void(const ReportPage& page)>;
+
+    explicit ReportEngine(Report& report, PageReady pageReady = {});
 
     ReportDocument run();
 
@@ -60,6 +64,7 @@ private:
     void finishPages(QList<ReportPage>& pages) const;
 
     Report& m_report;
+    PageReady m_pageReady;
     ReportBandLayout m_layout;
     std::unique_ptr<ReportPageFlow> m_flow;
     QDateTime m_now;

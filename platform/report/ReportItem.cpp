@@ -102,6 +102,8 @@ ReportItem& ReportItem::setAutoStretch(bool stretch)
     return *this;
 }
 
+ReportItem& ReportItem::setMaxLines(int lines) { return AssignChained(*this, m_maxLines, lines); }
+
 ReportItem& ReportItem::setShrinkToFit(double smallestPointSize)
 {
     m_shrinkToFit = smallestPointSize;

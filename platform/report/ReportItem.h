@@ -87,10 +87,12 @@ public:
     // The height follows the text (wrapped to the width); the band grows with it.
     bool autoStretch() const { return m_autoStretch; }
     ReportItem& setAutoStretch(bool stretch = true);
-    // A text its box cannot hold (one line wider than the box, or wrapped
-    // taller) is set smaller, half a point at a time, down to that size, and
-    // wrapped where the box is tall enough for more than one line; 0 (the
-    // default) keeps the font whatever the text.
+    // A stretching text grows to that many lines of its font at most (0: no
+    // limit); a longer one is fitted to that height like any other text.
+    int maxLines() const { return m_maxLines; }
+    ReportItem& setMaxLines(int lines);
+    // The smallest size its text may be set in to fit its box (see
+    // ReportTextFit); 0 (the default) is the readable floor of every report.
     double shrinkToFit() const { return m_shrinkToFit; }
     ReportItem& setShrinkToFit(double smallestPointSize);
     ReportItem& setFrame(ReportFrames sides, double widthMm = 0.2);
@@ -126,6 +128,7 @@ private:
     ReportItemStyle m_style;
     std::optional<ReportFont> m_font;
     bool m_autoStretch = false;
+    int m_maxLines = 0;
     double m_shrinkToFit = 0.0;
     bool m_visible = true;
     Hook m_beforePrint;

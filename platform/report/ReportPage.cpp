@@ -1,4 +1,5 @@
 #include "platform/report/ReportPage.h"
+#include "platform/report/ReportBandLayout.h"
 
 namespace {
 
@@ -62,4 +63,15 @@ QList<ReportPrintedBand> ReportPage::bandsNamed(const QString& name) const
             list.append(band);
     }
     return list;
+}
+
+void ReportPage::fillPageCount(const QString& count)
+{
+    const QString& mark = ReportBandLayout::PageCountMark;
+    for (ReportPrintedItem& printed : items) {
+        // Only the few texts that hold the mark are touched (and copied);
+        // looking for its first character alone is the quick test.
+        if (printed.text.contains(mark.front()) && printed.text.contains(mark))
+            printed.text.replace(mark, count);
+    }
 }

@@ -21,5 +21,9 @@ struct ReportPage {
     // The first of them; null when the page has none.
     const ReportPrintedItem* item(const QString& name) const;
     QList<ReportPrintedBand> bandsNamed(const QString& name) const;
+
+    // Writes the page count where the texts hold its mark (known only once
+    // the last page is laid out).
+    void fillPageCount(const QString& count);
 };
 Q_DECLARE_TYPEINFO(ReportPage, Q_RELOCATABLE_TYPE);

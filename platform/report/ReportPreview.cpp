@@ -1,10 +1,13 @@
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportCancelled.h"
+#include "platform/report/ReportPrintable.h"
 #include "platform/report/ReportPrinting.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/report/ReportUnits.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -35,9 +38,19 @@ constexpr double zoomStep = 1.25;
 ReportPreview::ReportPreview(ReportDocument document, QWidget* parent)
     : QDialog(parent), m_document(std::move(document))
 {
+    build();
+}
+
+ReportPreview::ReportPreview(const QString& caption, QWidget* parent) : QDialog(parent)
+{
+    m_document.caption = caption;
+    build();
+}
+
+void ReportPreview::build()
+{
     setObjectName(QStringLiteral("ReportPreview"));
-    setWindowTitle(m_document.caption.isEmpty() ? QStringLiteral("Aperçu avant impression")
-                                                : m_document.caption);
+    showCaption();
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     resize(900, 700);
 
@@ -95,10 +108,77 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget* parent)
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), this, this, &ReportPreview::firstPage);
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_End), this, this, &ReportPreview::lastPage);
 
-    const bool hasPages = !m_document.isEmpty();
-    for (const char* name : {"ButtonPrint", "ButtonSavePdf"})
-        findChild<QPushButton*>(QString::fromLatin1(name))->setEnabled(hasPages);
+    enableOutput();
     refresh();
+}
+
+void ReportPreview::enableOutput()
+{
+    const bool whole = !m_document.isEmpty() && !m_preparing;
+    for (const char* name : {"ButtonPrint", "ButtonSavePdf"})
+        findChild<QPushButton*>(QString::fromLatin1(name))->setEnabled(whole);
+}
+
+bool ReportPreview::prepareFrom(ReportPrintable& report)
+{
+    const QString caption = m_document.caption;
+    m_document = ReportDocument();
+    m_document.caption = caption;
+    m_preparing = true;
+    enableOutput();
+    refresh();
+    // Closed while preparing, the window only hides: it is freed (when it
+    // frees itself) once the preparation has stopped, never under it.
+    const bool freesItself = testAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    bool finished = false;
+    try {
+        ReportDocument document = report.prepareInPages([this](const ReportPage& page) { pageAdded(page); });
+        if (document.caption.isEmpty())
+            document.caption = caption;
+        m_document = std::move(document);
+        finished = true;
+    } catch (const ReportCancelled&) {
+    } catch (...) {
+        m_preparing = false;
+        setAttribute(Qt::WA_DeleteOnClose, freesItself);
+        throw;
+    }
+    m_preparing = false;
+    setAttribute(Qt::WA_DeleteOnClose, freesItself);
+    if (!finished || !isVisible()) {
+        if (freesItself)
+            deleteLater();
+        return false;
+    }
+    m_page = qBound(0, m_page, qMax(0, m_document.pageCount() - 1));
+    showCaption();   // a composite's may come from the reports it holds
+    enableOutput();
+    refresh();
+    return true;
+}
+
+void ReportPreview::showCaption()
+{
+    setWindowTitle(m_document.caption.isEmpty() ? QStringLiteral("Aperçu avant impression")
+                                                : m_document.caption);
+}
+
+// The first page is shown at once; afterwards the window answers the user a
+// few times a second, each time more than a page would take to lay out.
+void ReportPreview::pageAdded(const ReportPage& page)
+{
+    m_document.pages.append(page);
+    if (m_document.pageCount() == 1 || !m_sinceAnswered.isValid() || m_sinceAnswered.elapsed() >= 100) {
+        if (m_document.pageCount() == 1)
+            refresh();
+        else
+            showPageLabel();
+        QCoreApplication::processEvents();
+        m_sinceAnswered.start();
+    }
+    if (!isVisible())
+        throw ReportCancelled();
 }
 
 QPushButton* ReportPreview::addButton(const QString& name, const QString& text, const QString& tip)
@@ -129,20 +209,30 @@ double ReportPreview::fittedZoom() const
     return qMin(byWidth, (area.height() - margin) / pageHeight);
 }
 
-void ReportPreview::refresh()
+void ReportPreview::showPageLabel()
 {
     const int count = m_document.pageCount();
-    m_pageLabel->setText(QStringLiteral("Page %1 / %2").arg(count == 0 ? 0 : m_page + 1).arg(count));
-    if (count == 0) {
+    const QString text = QStringLiteral("Page %1 / %2").arg(count == 0 ? 0 : m_page + 1).arg(count);
+    m_pageLabel->setText(m_preparing ? text + QStringLiteral(" (mise en page en cours...)") : text);
+}
+
+void ReportPreview::refresh()
+{
+    showPageLabel();
+    if (m_document.isEmpty()) {
         m_image = QImage();
-        m_view->setText(QStringLiteral("Aucune page à afficher."));
+        m_view->setText(m_preparing ? QStringLiteral("Mise en page en cours...")
+                                    : QStringLiteral("Aucune page à afficher."));
         m_view->adjustSize();
         return;
     }
     if (m_fit != Fit::None)
         m_zoom = qBound(minimumZoom, fittedZoom(), maximumZoom);
     const int dpi = qMax(10, int(std::lround(screenDpi * m_zoom * devicePixelRatioF())));
-    m_image = ReportRenderer::RenderPage(m_document.pages[m_page], dpi);
+    ReportPage page = m_document.pages[m_page];
+    if (m_preparing)
+        page.fillPageCount(QStringLiteral("..."));   // not known before the last page
+    m_image = ReportRenderer::RenderPage(page, dpi);
     QPixmap pixmap = QPixmap::fromImage(m_image);
     pixmap.setDevicePixelRatio(devicePixelRatioF());
     m_view->setPixmap(pixmap);
@@ -204,8 +294,7 @@ void ReportPreview::printDocument()
 bool ReportPreview::savePdfTo(const QString& path)
 {
     try {
-        ReportRenderer::WritePdf(m_document, path);
-        return true;
+        return ReportPrinting::SavePdf(m_document, path, this);
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
         return false;

@@ -3,21 +3,35 @@
 #include "platform/report/ReportDocument.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QImage>
 
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class ReportPrintable;
 
-// Print preview of a prepared report: one page at a time, page navigation,
-// zoom (fit to the width, whole page, steps), "Imprimer" through the print
-// dialog and "Enregistrer en PDF". Opens fitted to the page width.
+// Print preview of a report: one page at a time, page navigation, zoom (fit
+// to the width, whole page, steps), "Imprimer" through the print dialog and
+// "Enregistrer en PDF". Opens fitted to the page width. A long document shows
+// its first page as soon as it is laid out and the page count follows the
+// others; printing and saving wait for the last one.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
     enum class Fit { Width, WholePage, None };
 
+    // Of a document already prepared.
     explicit ReportPreview(ReportDocument document, QWidget* parent = nullptr);
+    // Empty until prepareFrom fills it.
+    explicit ReportPreview(const QString& caption, QWidget* parent = nullptr);
+
+    // Prepares the report into this window, showing each page as it comes
+    // while the window answers the user. Closed before the end, the
+    // preparation stops: false. What the report raises is raised.
+    bool prepareFrom(ReportPrintable& report);
+    // Whether pages are still being laid out.
+    bool isPreparing() const { return m_preparing; }
 
     const ReportDocument& document() const { return m_document; }
     int pageCount() const { return m_document.pageCount(); }
@@ -29,7 +43,8 @@ public:
     // The current page as shown.
     const QImage& pageImage() const { return m_image; }
 
-    // Writes the PDF file; shows the error message when it cannot.
+    // Writes the PDF file; shows the error message when it cannot. False when
+    // it cannot or the user cancelled a long one.
     bool savePdfTo(const QString& path);
 
     // Where "Enregistrer en PDF" proposes to save a document of that caption:
@@ -56,7 +71,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void build();
+    void showCaption();
     QPushButton* addButton(const QString& name, const QString& text, const QString& tip);
+    void pageAdded(const ReportPage& page);
+    void showPageLabel();
+    void enableOutput();
     void refresh();
     double fittedZoom() const;
 
@@ -64,6 +84,8 @@ private:
     int m_page = 0;
     double m_zoom = 1.0;
     Fit m_fit = Fit::Width;
+    bool m_preparing = false;
+    QElapsedTimer m_sinceAnswered;
     QImage m_image;
     QScrollArea* m_scroll = nullptr;
     QLabel* m_view = nullptr;

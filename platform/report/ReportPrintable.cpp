@@ -1,42 +1,71 @@
 #include "platform/report/ReportPrintable.h"
+#include "platform/report/ReportCancelled.h"
+#include "platform/report/ReportOutputProgress.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportPrinting.h"
 #include "platform/report/ReportRenderer.h"
 
-ReportDocument ReportPrintable::prepared()
+ReportDocument ReportPrintable::prepareInPages(const PageReady& ready)
 {
     ReportDocument document = prepare();
-    if (document.caption.isEmpty())
-        document.caption = m_caption;
+    if (ready) {
+        for (const ReportPage& page : std::as_const(document.pages))
+            ready(page);
+    }
     return document;
+}
+
+std::optional<ReportDocument> ReportPrintable::prepared()
+{
+    ReportOutputProgress progress;
+    int count = 0;
+    try {
+        ReportDocument document = prepareInPages([&](const ReportPage&) { progress.pagePrepared(++count); });
+        if (document.caption.isEmpty())
+            document.caption = m_caption;
+        return document;
+    } catch (const ReportCancelled&) {
+        return std::nullopt;
+    }
 }
 
 void ReportPrintable::preview(QWidget* parent)
 {
-    ReportPreview window(prepared(), parent);
-    window.setWindowState(Qt::WindowMaximized);
-    window.exec();
+    ReportPreview window(m_caption, parent);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.showMaximized();
+    if (window.prepareFrom(*this))
+        window.exec();
 }
 
 QPointer<ReportPreview> ReportPrintable::showPreview(QWidget* parent)
 {
-    auto* window = new ReportPreview(prepared(), parent);
+    auto* window = new ReportPreview(m_caption, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->showMaximized();
+    try {
+        window->prepareFrom(*this);
+    } catch (...) {
+        delete window;
+        throw;
+    }
     return window;
 }
 
-void ReportPrintable::print()
+bool ReportPrintable::print()
 {
-    ReportPrinting::Print(prepared());
+    const std::optional<ReportDocument> document = prepared();
+    return document && ReportPrinting::Print(*document);
 }
 
 bool ReportPrintable::printWithDialog(QWidget* parent)
 {
-    return ReportPrinting::PrintWithDialog(prepared(), parent);
+    const std::optional<ReportDocument> document = prepared();
+    return document && ReportPrinting::PrintWithDialog(*document, parent);
 }
 
-void ReportPrintable::savePdf(const QString& path)
+bool ReportPrintable::savePdf(const QString& path)
 {
-    ReportRenderer::WritePdf(prepared(), path);
+    const std::optional<ReportDocument> document = prepared();
+    return document && ReportPrinting::SavePdf(*document, path);
 }

@@ -1,4 +1,6 @@
 #include "platform/report/ReportPrinting.h"
+#include "platform/report/ReportCancelled.h"
+#include "platform/report/ReportOutputProgress.h"
 #include "platform/report/ReportRenderer.h"
 
 #include <QPrintDialog>
@@ -18,6 +20,20 @@ void useCurrentPrinter(QPrinter& printer)
         printer.setPrinterName(currentPrinter());
 }
 
+// False when the user cancelled the printing.
+bool printShowingProgress(const ReportDocument& document, QPrinter& printer, QWidget* parent)
+{
+    ReportOutputProgress progress(parent);
+    try {
+        ReportRenderer::PrintDocument(document, printer,
+                                      progress.output(QStringLiteral("Impression du document..."),
+                                                      document.pageCount()));
+        return true;
+    } catch (const ReportCancelled&) {
+        return false;
+    }
+}
+
 } // namespace
 
 QString ReportPrinting::CurrentPrinter()
@@ -30,16 +46,16 @@ void ReportPrinting::SetCurrentPrinter(const QString& printerName)
     currentPrinter() = printerName;
 }
 
-void ReportPrinting::Print(const ReportDocument& document, const QString& printerName)
+bool ReportPrinting::Print(const ReportDocument& document, const QString& printerName)
 {
     if (document.isEmpty())
-        return;
+        return true;
     QPrinter printer(QPrinter::HighResolution);
     if (printerName.isEmpty())
         useCurrentPrinter(printer);
     else
         printer.setPrinterName(printerName);
-    ReportRenderer::PrintDocument(document, printer);
+    return printShowingProgress(document, printer, nullptr);
 }
 
 bool ReportPrinting::PrintWithDialog(const ReportDocument& document, QWidget* parent)
@@ -61,6 +77,18 @@ bool ReportPrinting::PrintWithDialog(const ReportDocument& document, QWidget* pa
         chosen.pages = document.pages.mid(printer.fromPage() - 1,
                                           printer.toPage() - printer.fromPage() + 1);
     }
-    ReportRenderer::PrintDocument(chosen, printer);
-    return true;
+    return printShowingProgress(chosen, printer, parent);
+}
+
+bool ReportPrinting::SavePdf(const ReportDocument& document, const QString& path, QWidget* parent)
+{
+    ReportOutputProgress progress(parent);
+    try {
+        ReportRenderer::WritePdf(document, path,
+                                 progress.output(QStringLiteral("Enregistrement du document PDF..."),
+                                                 document.pageCount()));
+        return true;
+    } catch (const ReportCancelled&) {
+        return false;
+    }
 }

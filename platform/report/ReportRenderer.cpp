@@ -1,5 +1,6 @@
 #include "platform/report/ReportRenderer.h"
 #include "platform/files/StagedFiles.h"
+#include "platform/report/ReportCancelled.h"
 #include "platform/report/ReportPagePainter.h"
 #include "platform/report/ReportUnits.h"
 #include "platform/sql/AppError.h"
@@ -9,13 +10,15 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QScopeGuard>
 
 #include <cmath>
 
 namespace {
 
 // Every page on a device already begun, each page in its own size and orientation.
-void paintPages(QPainter& painter, QPagedPaintDevice& device, const ReportDocument& document)
+void paintPages(QPainter& painter, QPagedPaintDevice& device, const ReportDocument& document,
+                const ReportRenderer::Progress& progress)
 {
     for (int i = 0; i < document.pageCount(); ++i) {
         if (i > 0) {
@@ -23,6 +26,8 @@ void paintPages(QPainter& painter, QPagedPaintDevice& device, const ReportDocume
             device.newPage();
         }
         ReportRenderer::PaintPage(painter, document.pages[i]);
+        if (progress && !progress(i + 1, document.pageCount()))
+            throw ReportCancelled();
     }
 }
 
@@ -56,7 +61,7 @@ QPageLayout ReportRenderer::PageLayoutOf(const ReportPage& page)
                        QMarginsF(0, 0, 0, 0));
 }
 
-void ReportRenderer::WritePdf(const ReportDocument& document, const QString& path)
+void ReportRenderer::WritePdf(const ReportDocument& document, const QString& path, const Progress& progress)
 {
     StagedFiles::SaveBy(path, [&](const QString& name) {
         QPdfWriter writer(name);
@@ -68,13 +73,13 @@ void ReportRenderer::WritePdf(const ReportDocument& document, const QString& pat
         QPainter painter;
         if (!painter.begin(&writer))
             throw AppError(QStringLiteral("Impossible d'écrire le fichier PDF %1.").arg(path));
-        paintPages(painter, writer, document);
+        paintPages(painter, writer, document, progress);
         if (!painter.end())
             throw AppError(QStringLiteral("Impossible d'écrire le fichier PDF %1.").arg(path));
     });
 }
 
-void ReportRenderer::PrintDocument(const ReportDocument& document, QPrinter& printer)
+void ReportRenderer::PrintDocument(const ReportDocument& document, QPrinter& printer, const Progress& progress)
 {
     if (document.isEmpty())
         return;
@@ -87,7 +92,13 @@ void ReportRenderer::PrintDocument(const ReportDocument& document, QPrinter& pri
             throw AppError(printer.printerName().isEmpty()
                                ? QStringLiteral("Impossible d'imprimer : aucune imprimante n'est installée sur ce poste.")
                                : QStringLiteral("Impossible d'imprimer sur %1.").arg(printer.printerName()));
-        paintPages(painter, printer, document);
+        try {
+            paintPages(painter, printer, document, progress);
+        } catch (const ReportCancelled&) {
+            printer.abort();   // the pages already sent are not printed
+            painter.end();
+            throw;
+        }
         painter.end();
     };
     // Printed into a file (the print dialog offers it), the pages are a file
@@ -97,9 +108,9 @@ void ReportRenderer::PrintDocument(const ReportDocument& document, QPrinter& pri
         print();
         return;
     }
+    const auto restore = qScopeGuard([&] { printer.setOutputFileName(file); });
     StagedFiles::SaveBy(file, [&](const QString& name) {
         printer.setOutputFileName(name);
         print();
     });
-    printer.setOutputFileName(file);
 }

@@ -57,11 +57,17 @@ double ReportTextLayout::HeightMm(const QString& text, const ReportItemStyle& st
 double ReportTextLayout::HeightMm(const QString& text, const ReportItemStyle& style, double widthMm,
                                   const QFontMetricsF& referenceMetrics)
 {
+    return SizeMm(text, style, widthMm, referenceMetrics).height();
+}
+
+QSizeF ReportTextLayout::SizeMm(const QString& text, const ReportItemStyle& style, double widthMm,
+                                const QFontMetricsF& referenceMetrics)
+{
     const double dotsPerMm = referenceDpi / ReportUnits::MillimetresPerInch;
     const double width = qMax(0.0, widthMm - 2 * style.padding) * dotsPerMm;
     const QString shown = text.isEmpty() ? QStringLiteral(" ") : text;
     const QRectF bounds = referenceMetrics.boundingRect(QRectF(0, 0, width, 1e7), Flags(style), shown);
-    return bounds.height() / dotsPerMm;
+    return bounds.size() / dotsPerMm;
 }
 
 double ReportTextLayout::WidthMm(const QString& text, const ReportItemStyle& style)

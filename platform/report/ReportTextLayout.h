@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 class QFont;
@@ -19,6 +20,10 @@ public:
     // (ReferenceMetrics), for callers that measure many texts in one font.
     static double HeightMm(const QString& text, const ReportItemStyle& style, double widthMm,
                            const QFontMetricsF& referenceMetrics);
+    // Width (of the widest line, paddings left out) and height in millimetres
+    // of a text set in a box of the given width.
+    static QSizeF SizeMm(const QString& text, const ReportItemStyle& style, double widthMm,
+                         const QFontMetricsF& referenceMetrics);
     static QFontMetricsF ReferenceMetrics(const QFont& font);
     // Dots per millimetre of the measuring device.
     static double ReferenceDotsPerMm();

@@ -26,3 +26,13 @@ double ReportTextMeasure::heightMm(const QString& text, const ReportItemStyle& s
 {
     return ReportTextLayout::HeightMm(text, style, widthMm, entry(style.font).metrics);
 }
+
+QSizeF ReportTextMeasure::sizeMm(const QString& text, const ReportItemStyle& style, double widthMm)
+{
+    return ReportTextLayout::SizeMm(text, style, widthMm, entry(style.font).metrics);
+}
+
+double ReportTextMeasure::lineHeightMm(const ReportFont& font)
+{
+    return entry(font).metrics.height() / ReportTextLayout::ReferenceDotsPerMm();
+}

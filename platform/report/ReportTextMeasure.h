@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 
 #include <utility>
@@ -17,6 +18,10 @@ class ReportTextMeasure {
 public:
     // Height in millimetres of a text set in a box of the given width.
     double heightMm(const QString& text, const ReportItemStyle& style, double widthMm);
+    // Width (of its widest line, paddings left out) and height in millimetres.
+    QSizeF sizeMm(const QString& text, const ReportItemStyle& style, double widthMm);
+    // Height of one line of a font.
+    double lineHeightMm(const ReportFont& font);
 
     // The drawing font of a report font, made once.
     const QFont& font(const ReportFont& font);

@@ -10,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include <vector>
+
 namespace {
 
 QSqlDatabase openDatabase(const QString& connectionName)
@@ -18,7 +20,24 @@ QSqlDatabase openDatabase(const QString& connectionName)
     return QSqlDatabase::database(connectionName, false);
 }
 
+std::vector<std::function<void()>>& commitListeners()
+{
+    static std::vector<std::function<void()>> listeners;
+    return listeners;
+}
+
+void noteCommitted()
+{
+    for (const std::function<void()>& listener : commitListeners())
+        listener();
+}
+
 } // namespace
+
+void SqlTransaction::OnCommitted(std::function<void()> listener)
+{
+    commitListeners().push_back(std::move(listener));
+}
 
 void SqlTransaction::Begin(const QString& connectionName)
 {
@@ -51,6 +70,7 @@ void SqlTransaction::Commit(const QString& connectionName)
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (db.commit()) {
         WriteWall::Close(connectionName);
+        noteCommitted();
         return;
     }
     const AppError error = SqlRunner::Failure(db.lastError());

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The transaction of a named connection, begun, committed and rolled back
 // through the driver. Failures come out as SqlRunner's, French first.
 class SqlTransaction {
@@ -17,4 +19,9 @@ public:
     // Harmless when none is open or the session is gone (the server rolled
     // it back then).
     static void Rollback(const QString& connectionName);
+
+    // Whoever shows work that a commit makes safe (a form's typed work)
+    // listens here: each listener runs after every commit the server
+    // confirmed, on any connection.
+    static void OnCommitted(std::function<void()> listener);
 };

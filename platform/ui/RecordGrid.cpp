@@ -29,3 +29,19 @@ QTableView* NewRecordGrid(QWidget* parent, const QString& name, QAbstractItemMod
         grid->setColumnWidth(i, columns[i].width);
     return grid;
 }
+
+int CurrentRecordRow(const QTableView* grid)
+{
+    const QModelIndex current = grid->currentIndex();
+    return current.isValid() && current.row() < grid->model()->rowCount() ? current.row() : -1;
+}
+
+void SelectRecordRow(QTableView* grid, int row)
+{
+    if (row < 0 || row >= grid->model()->rowCount()) {
+        grid->setCurrentIndex(QModelIndex());
+        return;
+    }
+    grid->setCurrentIndex(grid->model()->index(row, 0));
+    grid->selectRow(row);
+}

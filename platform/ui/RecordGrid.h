@@ -25,3 +25,8 @@ QTableView* NewRecordGrid(QWidget* parent, const QString& name, QStandardItemMod
 // The same grid over a model that gives its own column titles.
 QTableView* NewRecordGrid(QWidget* parent, const QString& name, QAbstractItemModel* model,
                           std::span<const GridColumn> columns);
+
+// The grid's current row; -1 when there is none.
+int CurrentRecordRow(const QTableView* grid);
+// Makes the row current and selected; a row outside the grid's leaves none current.
+void SelectRecordRow(QTableView* grid, int row);

@@ -1,15 +1,18 @@
 #include "platform/ui/UnsavedWorkGuard.h"
 
+#include "platform/sql/SqlTransaction.h"
 #include "platform/ui/MessageDialogs.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -77,6 +80,32 @@ QString typedText(const QWidget* widget)
     return {};
 }
 
+// The guard of the form the user is working in: the modal form on top, else
+// the active window. Only that form: a form under it keeps its own work.
+UnsavedWorkGuard* guardOfFormInUse()
+{
+    QWidget* top = QApplication::activeModalWidget();
+    if (!top)
+        top = QApplication::activeWindow();
+    const auto* form = qobject_cast<const QDialog*>(top);
+    return form && form->isVisible() ? UnsavedWorkGuard::Of(form) : nullptr;
+}
+
+// A commit is the save of the form in use: once the handler that saved has
+// finished with the form (it may empty fields for the next entry, or keep
+// choices), what the form holds is saved. Registered with the first guard.
+void markFormInUseSavedAfterEachCommit()
+{
+    static const bool registered = [] {
+        SqlTransaction::OnCommitted([] {
+            if (UnsavedWorkGuard* guard = guardOfFormInUse())
+                QMetaObject::invokeMethod(guard, [guard] { guard->MarkSaved(); }, Qt::QueuedConnection);
+        });
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 } // namespace
 
 const QString UnsavedWorkGuard::Question =
@@ -84,6 +113,7 @@ const QString UnsavedWorkGuard::Question =
 
 UnsavedWorkGuard::UnsavedWorkGuard(QDialog* form, Work work) : QObject(form), m_form(form), m_work(std::move(work))
 {
+    markFormInUseSavedAfterEachCommit();
     form->installEventFilter(this);
     if (form->isVisible())
         MarkSaved();

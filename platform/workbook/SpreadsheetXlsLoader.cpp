@@ -1,9 +1,11 @@
 #include "platform/workbook/SpreadsheetXlsLoader.h"
 #include "platform/sql/AppError.h"
+#include "platform/workbook/WorkbookTextBudget.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QTime>
 
 #include <freexl.h>
@@ -24,7 +26,11 @@ void check(int code, const QString& path)
                            .arg(path).arg(code));
 }
 
-QVariant cellValue(const FreeXL_CellValue& cell)
+// The texts of the workbook's shared-string table by their place in FreeXL's
+// memory: each is made a QString once, then handed to every cell naming it.
+using SharedTexts = QHash<const char*, QString>;
+
+QVariant cellValue(const FreeXL_CellValue& cell, SharedTexts& shared)
 {
     switch (cell.type) {
     case FREEXL_CELL_INT:
@@ -33,8 +39,13 @@ QVariant cellValue(const FreeXL_CellValue& cell)
     case FREEXL_CELL_DOUBLE:
         return cell.value.double_value;
     case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
         return QString::fromUtf8(cell.value.text_value);
+    case FREEXL_CELL_SST_TEXT: {
+        auto found = shared.constFind(cell.value.text_value);
+        if (found == shared.cend())
+            found = shared.insert(cell.value.text_value, QString::fromUtf8(cell.value.text_value));
+        return *found;
+    }
     case FREEXL_CELL_DATE:
         return QDate::fromString(QString::fromLatin1(cell.value.text_value), QStringLiteral("yyyy-MM-dd"));
     case FREEXL_CELL_DATETIME:
@@ -46,7 +57,8 @@ QVariant cellValue(const FreeXL_CellValue& cell)
     }
 }
 
-WorkbookSheetContent readSheet(const void* handle, unsigned short index, const QString& path)
+WorkbookSheetContent readSheet(const void* handle, unsigned short index, const QString& path, SharedTexts& shared,
+                               WorkbookTextBudget& budget)
 {
     const char* name = nullptr;
     check(freexl_get_worksheet_name(handle, index, &name), path);
@@ -59,7 +71,9 @@ WorkbookSheetContent readSheet(const void* handle, unsigned short index, const Q
         for (unsigned short column = 0; column < columns; ++column) {
             FreeXL_CellValue cell;
             check(freexl_get_cell_value(handle, row, column, &cell), path);
-            sheet.setValue(int(row) + 1, int(column) + 1, cellValue(cell));
+            const QVariant value = cellValue(cell, shared);
+            budget.count(value, sheet.name(), int(row) + 1, int(column) + 1);
+            sheet.setValue(int(row) + 1, int(column) + 1, value);
         }
     }
     return sheet;
@@ -80,8 +94,10 @@ QList<WorkbookSheetContent> SpreadsheetXlsLoader::Load(const QString& path, cons
         throw AppError(QStringLiteral("Le classeur %1 est protégé par un mot de passe.").arg(path));
     unsigned int count = 0;
     check(freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &count), path);
+    SharedTexts shared;
+    WorkbookTextBudget budget(path);
     QList<WorkbookSheetContent> sheets;
     for (unsigned short index = 0; index < count; ++index)
-        sheets.append(readSheet(handle.get(), index, path));
+        sheets.append(readSheet(handle.get(), index, path, shared, budget));
     return sheets;
 }

@@ -3,6 +3,7 @@
 #include "platform/workbook/SpreadsheetCellReference.h"
 #include "platform/workbook/SpreadsheetDateSerial.h"
 #include "platform/workbook/SpreadsheetZipArchive.h"
+#include "platform/workbook/WorkbookTextBudget.h"
 
 #include <QDir>
 #include <QHash>
@@ -274,7 +275,8 @@ QVariant cellValue(QStringView type, const QString& text, int style, const Readi
 
 // One <c> element, read up to its end; the position comes from its r
 // attribute, or follows the previous cell of the row when it has none.
-void readCell(QXmlStreamReader& xml, int row, int& column, const ReadingContext& context, WorkbookSheetContent& sheet)
+void readCell(QXmlStreamReader& xml, int row, int& column, const ReadingContext& context, WorkbookTextBudget& budget,
+              WorkbookSheetContent& sheet)
 {
     const QXmlStreamAttributes attributes = xml.attributes();
     int referencedRow = row;
@@ -292,10 +294,13 @@ void readCell(QXmlStreamReader& xml, int row, int& column, const ReadingContext&
         else
             xml.skipCurrentElement();
     }
-    sheet.setValue(referencedRow, referencedColumn, cellValue(type, text, style, context));
+    const QVariant value = cellValue(type, text, style, context);
+    budget.count(value, sheet.name(), referencedRow, referencedColumn);
+    sheet.setValue(referencedRow, referencedColumn, value);
 }
 
-WorkbookSheetContent readSheet(const QString& name, const QByteArray& bytes, const ReadingContext& context)
+WorkbookSheetContent readSheet(const QString& name, const QByteArray& bytes, const ReadingContext& context,
+                               WorkbookTextBudget& budget)
 {
     WorkbookSheetContent sheet(name);
     QXmlStreamReader xml(bytes);
@@ -310,7 +315,7 @@ WorkbookSheetContent readSheet(const QString& name, const QByteArray& bytes, con
             row = numbered ? number : row + 1;
             column = 0;
         } else if (xml.name() == u"c") {
-            readCell(xml, std::max(row, 1), column, context, sheet);
+            readCell(xml, std::max(row, 1), column, context, budget, sheet);
         }
     }
     checkXml(xml, name);
@@ -338,6 +343,9 @@ QList<WorkbookSheetContent> SpreadsheetXlsxLoader::Load(const QString& path, con
     if (!styles.isEmpty() && archive.contains(styles))
         context.cellFormats = readCellFormats(archive.read(styles));
 
+    // A shared text is handed to every cell naming it without a copy, but
+    // whoever reads the cells may copy each: they count as many times.
+    WorkbookTextBudget budget(path);
     QList<WorkbookSheetContent> sheets;
     QHash<QString, QString> sheetOfPart;
     for (const auto& [name, id] : workbook.sheets) {
@@ -353,7 +361,7 @@ QList<WorkbookSheetContent> SpreadsheetXlsxLoader::Load(const QString& path, con
                                           "même partie %4.")
                                .arg(path, sheetOfPart.value(part), name, relationship.target));
         sheetOfPart.insert(part, name);
-        sheets.append(readSheet(name, archive.read(relationship.target), context));
+        sheets.append(readSheet(name, archive.read(relationship.target), context, budget));
     }
     return sheets;
 }

@@ -12,3 +12,13 @@ constexpr qint64 MaximumWorkbookPartSize = 32 * 1024 * 1024;
 // a file whose parts each stay under their own limit, or that names one part
 // many times, still cannot make the reader inflate more than this.
 constexpr qint64 MaximumWorkbookUnpackedSize = 64 * 1024 * 1024;
+
+// The most characters one cell may hold: the spreadsheet formats' own limit,
+// so no program that writes them makes a longer one.
+constexpr qsizetype MaximumWorkbookCellText = 32767;
+
+// The most characters all the cells read from one workbook may hold together,
+// a shared text counting once for every cell that names it: a small file
+// naming one long text from thousands of cells would otherwise hand out
+// gigabytes of text to whatever reads its cells.
+constexpr qint64 MaximumWorkbookTextRead = MaximumWorkbookUnpackedSize;

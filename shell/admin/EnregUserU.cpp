@@ -29,7 +29,7 @@ QLineEdit* textEdit(QWidget* parent, const char* name, bool masked)
 } // namespace
 
 TEnregUser::TEnregUser(const QString& byLogin, QWidget* parent)
-    : QDialog(parent), ByLogin(byLogin)
+    : QDialog(parent), ByLogin(byLogin), m_save(this)
 {
     setObjectName(QStringLiteral("EnregUser"));
     // No system close button: the form closes through "&Fermer".
@@ -93,6 +93,17 @@ void TEnregUser::ShowExistingAccount(const QString& login)
 }
 
 void TEnregUser::BitBtn1Click()
+{
+    const QString login = EditLogin->text().trimmed();
+    m_save.Run({[this] { save(); },
+                [this](const QString&) { accept(); },
+                [login](const QString&) {
+                    return QStringLiteral("l'utilisateur « %1 » est enregistré.").arg(login);
+                },
+                {}});
+}
+
+void TEnregUser::save()
 {
     const AccountInput input{EditLogin->text(), EditNom->text(),  EditPassword1->text(),
                              EditPassword2->text(), CheckBox1->isChecked(), Edit, m_lue};

@@ -2,6 +2,7 @@
 
 #include "data/RecordAsRead.h"
 #include "forms/EditedFields.h"
+#include "forms/TypedWorkSave.h"
 
 #include <QDialog>
 #include <QString>
@@ -40,6 +41,9 @@ public:
     void BitBtn1Click();
 
 private:
+    void save();
+
     std::optional<RecordAsRead> m_lue;
+    TypedWorkSave m_save;  // the account typed, until it is stored
     EditedFields m_fields;
 };

@@ -2,8 +2,6 @@
 #include "data/ui/ReportHeaders.h"
 #include "platform/report/ReportUnits.h"
 
-#include <iterator>
-
 namespace {
 
 using ReportUnits::MmFromPixels;
@@ -25,14 +23,16 @@ struct Column {
     double width;
 };
 
+// Each as wide as its usual texts on one line ("Gestion des elements de
+// base", "SECRETARIAT-192.168.1.20"), the label taking the rest.
 const Column columns[] = {
-    {"No", "QRSysDataNumero", "", 0, 50},
-    {"Date & Heure", "QRDBTextDateHeure", "date_heure", 50, 150},
-    {"Utilisateur", "QRDBTextUtilisateur", "utilisateur", 200, 75},
-    {"Domaine", "QRDBTextDomaine", "domaine", 275, 150},
-    {"Opération", "QRDBTextOperation", "operation", 425, 100},
-    {"Poste", "QRDBTextPoste", "poste", 525, 123},
-    {"Intitulé", "QRDBTextLibelle", "libelle", 647, 400},
+    {"No", "QRSysDataNumero", "", 0, 40},
+    {"Date & Heure", "QRDBTextDateHeure", "date_heure", 40, 95},
+    {"Utilisateur", "QRDBTextUtilisateur", "utilisateur", 135, 90},
+    {"Domaine", "QRDBTextDomaine", "domaine", 225, 165},
+    {"Opération", "QRDBTextOperation", "operation", 390, 90},
+    {"Poste", "QRDBTextPoste", "poste", 480, 150},
+    {"Intitulé", "QRDBTextLibelle", "libelle", 630, 417},
 };
 constexpr double bodyWidth = 1047;
 
@@ -41,24 +41,27 @@ struct HeaderLine {
     const char* english;
     bool fixed;
     bool bold;
+    int lines;            // of height: the establishment's name may take two
 };
 
 // Top to bottom; the French block on the left, the English one on the right.
 const HeaderLine headerLines[] = {
-    {"REPUBLIQUE DU CAMEROUN", "REPUBLIC OF CAMEROON", true, true},
-    {"Paix-Travail-Patrie", "Peace-Work-Fatherland", true, false},
-    {"MINISTERE DES ENSEIGNEMENTS SECONDAIRES", "MINISTRY OF SECONDARY EDUCATION", true, true},
-    {"QRLabelNomEtablissementFrancais", "QRLabelNomEtablissementAnglais", false, true},
-    {"QRLabelDeviseFrancais", "QRLabelDeviseAnglais", false, false},
-    {"QRLabelBoitePostaleTelephoneVilleFrancais", "QRLabelBoitePostaleTelephoneVilleAnglais", false, false},
-    {"QRLabelAnneeScolaireFrancais", "QRLabelAnneeScolaireAnglais", false, true},
+    {"REPUBLIQUE DU CAMEROUN", "REPUBLIC OF CAMEROON", true, true, 1},
+    {"Paix-Travail-Patrie", "Peace-Work-Fatherland", true, false, 1},
+    {"MINISTERE DES ENSEIGNEMENTS SECONDAIRES", "MINISTRY OF SECONDARY EDUCATION", true, true, 1},
+    {"QRLabelNomEtablissementFrancais", "QRLabelNomEtablissementAnglais", false, true, 2},
+    {"QRLabelDeviseFrancais", "QRLabelDeviseAnglais", false, false, 1},
+    {"QRLabelBoitePostaleTelephoneVilleFrancais", "QRLabelBoitePostaleTelephoneVilleAnglais", false, false, 1},
+    {"QRLabelAnneeScolaireFrancais", "QRLabelAnneeScolaireAnglais", false, true, 1},
 };
 constexpr double blockWidth = 360;
 constexpr double lineHeight = 15;
+// Below the header's eight lines: the title, the period and the column titles.
+constexpr double titleTop = 125;
 
 void addHeaderLine(ReportBand& band, double left, double top, const char* text, const HeaderLine& line)
 {
-    ReportItem& label = band.addLabel(pixels(left, top, blockWidth, lineHeight),
+    ReportItem& label = band.addLabel(pixels(left, top, blockWidth, line.lines * lineHeight),
                                       line.fixed ? QString::fromUtf8(text) : QString());
     if (!line.fixed)
         label.setName(QString::fromLatin1(text));
@@ -87,26 +90,27 @@ TImprimeJournal::TImprimeJournal(const ReportDataSource& rows)
 
 void TImprimeJournal::addTitleBand()
 {
-    ReportBand& band = QuickRep1.addTitle(MmFromPixels(200)).setName(QStringLiteral("TitleBand1"));
+    ReportBand& band = QuickRep1.addTitle(MmFromPixels(titleTop + 90)).setName(QStringLiteral("TitleBand1"));
     band.setFrame(ReportFrameBottom);
-    for (int i = 0; i < int(std::size(headerLines)); ++i) {
-        const HeaderLine& line = headerLines[i];
-        addHeaderLine(band, 0, i * lineHeight, line.french, line);
-        addHeaderLine(band, bodyWidth - blockWidth, i * lineHeight, line.english, line);
+    double top = 0;
+    for (const HeaderLine& line : headerLines) {
+        addHeaderLine(band, 0, top, line.french, line);
+        addHeaderLine(band, bodyWidth - blockWidth, top, line.english, line);
+        top += line.lines * lineHeight;
     }
     band.addImage(pixels((bodyWidth - 100) / 2, 2, 100, 100))
         .setName(QStringLiteral("LogoQRImage"))
         .setImageScaling(ReportImageScaling::KeepAspect);
-    band.addLabel(pixels(0, 110, bodyWidth, 24), QString())
+    band.addLabel(pixels(0, titleTop, bodyWidth, 24), QString())
         .setName(QStringLiteral("QRLabelTitre"))
         .setFont(ReportFont(QStringLiteral("Arial"), 13).bold().underlined())
         .setAlignment(Qt::AlignCenter);
-    band.addLabel(pixels(0, 136, bodyWidth, 18), QString())
+    band.addLabel(pixels(0, titleTop + 26, bodyWidth, 18), QString())
         .setName(QStringLiteral("QRLabelPeriode"))
         .setFont(ReportFont(QStringLiteral("Arial"), 10).bold())
         .setAlignment(Qt::AlignCenter);
     for (const Column& column : columns) {
-        band.addLabel(pixels(column.left, 176, column.width, 24), QString::fromUtf8(column.title))
+        band.addLabel(pixels(column.left, titleTop + 66, column.width, 24), QString::fromUtf8(column.title))
             .setFont(textFont.bold())
             .setAlignment(Qt::AlignCenter)
             .setFrame(ReportFrameTop | ReportFrameBottom);
@@ -117,15 +121,16 @@ void TImprimeJournal::addDetailBand(const ReportDataSource& rows)
 {
     ReportBand& band = QuickRep1.addDetail(MmFromPixels(20), rows).setName(QStringLiteral("DetailBand1"));
     band.setFrame(ReportFrameBottom);
-    // A long label wraps; the other cells of its row grow with it so that the
-    // row stays even between its rules.
+    // A long text takes a second line, no more, so that a page holds many
+    // rows; the other cells of its row grow with it so that the row stays
+    // even between its rules.
     band.setStretchCellsTogether();
     for (const Column& column : columns) {
         const QRectF rect = pixels(column.left, 2, column.width, 16);
         const QString field = QString::fromLatin1(column.field);
         ReportItem& cell = field.isEmpty() ? band.addSystemData(rect, ReportSystemData::DetailNumber)
                                            : band.addField(rect, field);
-        cell.setName(QString::fromLatin1(column.name)).setAutoStretch().setWordWrap();
+        cell.setName(QString::fromLatin1(column.name)).setAutoStretch().setWordWrap().setMaxLines(2);
         cell.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     QuickRep1.findItem(QStringLiteral("QRSysDataNumero"))->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -8,8 +8,9 @@
 
 // The printed audit journal: A4 landscape, the establishment's bilingual
 // header with the title, the period and the column titles on the first page,
-// one ruled row per journal entry whose cells all take the height of the
-// tallest, and "Imprimé le" with the page number at the foot of every page.
+// one ruled row per journal entry on one or two lines whose cells all take
+// the height of the tallest, and "Imprimé le" with the page number at the
+// foot of every page.
 class TImprimeJournal {
 public:
     // rows: those of JournalQuery (date_heure, utilisateur, domaine,

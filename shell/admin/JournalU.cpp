@@ -28,7 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -124,19 +124,11 @@ void TJournal::buildWidgets()
     UnsavedWorkGuard::NotWork(EditContenant);  // a search: no work to keep
     EditContenant->setValidator(new UpperCaseValidator(EditContenant));
 
-    DBGrid1 = new QTableWidget(0, int(std::size(gridColumns)), this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    for (int column = 0; column < int(std::size(gridColumns)); ++column) {
-        DBGrid1->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromUtf8(gridColumns[column].title)));
-        DBGrid1->setColumnWidth(column, gridColumns[column].width);
-    }
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_model = new ResultTableModel(gridColumns, this);
+    m_model->setDisplay(displayed);
+    DBGrid1 = NewRecordGrid(this, QStringLiteral("DBGrid1"), m_model, gridColumns);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -182,7 +174,8 @@ void TJournal::connectFilters()
         if (section >= 0 && section < int(std::size(gridColumns)))
             DBGrid1TitleClick(QString::fromLatin1(gridColumns[section].field));
     });
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { ClientDataSet1AfterScroll(); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ClientDataSet1AfterScroll(); });
     connect(BitBtnImprimer, &QPushButton::clicked, this, [this] { BitBtnImprimerClick(); });
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -262,29 +255,31 @@ void TJournal::RafraichirTab()
     if (!PeriodHeld(DateTimePickerDateDebut, DateTimePicker2, this))
         return;
     try {
-        m_rows = JournalQuery::List(Filter());
+        fillGrid(JournalQuery::List(Filter()));
     } catch (const AppError& error) {
-        m_rows = SqlResult();
+        fillGrid(SqlResult());
         MessageDialogs::Error(error.message(), this);
     }
-    fillGrid();
 }
 
-void TJournal::fillGrid()
+void TJournal::fillGrid(SqlResult rows)
 {
     {
-        const QSignalBlocker blocker(DBGrid1);
-        DBGrid1->clearContents();
-        DBGrid1->setRowCount(m_rows.size());
-        for (int row = 0; row < m_rows.size(); ++row) {
-            for (int column = 0; column < int(std::size(gridColumns)); ++column) {
-                const QString field = QString::fromLatin1(gridColumns[column].field);
-                DBGrid1->setItem(row, column, new QTableWidgetItem(displayed(field, m_rows.value(row, field))));
-            }
-        }
-        DBGrid1->setCurrentCell(m_rows.isEmpty() ? -1 : 0, 0);
+        const QSignalBlocker blocker(DBGrid1->selectionModel());
+        m_model->setResult(std::move(rows));
+        SelectRow(m_model->isEmpty() ? -1 : 0);
     }
     ClientDataSet1AfterScroll();
+}
+
+int TJournal::CurrentRow() const
+{
+    return CurrentRecordRow(DBGrid1);
+}
+
+void TJournal::SelectRow(int row)
+{
+    SelectRecordRow(DBGrid1, row);
 }
 
 void TJournal::DBGrid1TitleClick(const QString& field)
@@ -296,11 +291,11 @@ void TJournal::DBGrid1TitleClick(const QString& field)
 
 void TJournal::ClientDataSet1AfterScroll()
 {
-    const int row = DBGrid1->currentRow();
-    if (row < 0 || row >= m_rows.size())
+    const int row = CurrentRow();
+    if (row < 0)
         Memo1->clear();
     else
-        Memo1->setPlainText(m_rows.text(row, QStringLiteral("libelle")));
+        Memo1->setPlainText(m_model->text(row, QStringLiteral("libelle")));
 }
 
 void TJournal::BitBtnImprimerClick()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/JournalWriter.h"
-#include "platform/sql/SqlResult.h"
+#include "platform/ui/ResultTableModel.h"
 #include "shell/admin/JournalQuery.h"
 
 #include <QDialog>
@@ -13,7 +13,7 @@ class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTimeEdit;
 
 // The audit journal viewer (Administration > Journal): the rows of the chosen
@@ -39,7 +39,7 @@ public:
     QTimeEdit* DateTimePicker3;
     QTimeEdit* DateTimePicker4;
     QLineEdit* EditContenant;
-    QTableWidget* DBGrid1;
+    QTableView* DBGrid1;
     QPlainTextEdit* Memo1;
     QPushButton* BitBtnImprimer;
     QPushButton* BitBtn4;
@@ -59,15 +59,18 @@ public:
     // The filters as they stand, for the list and the printout alike.
     JournalQuery::Filter Filter() const;
     // The rows the grid shows, in its order.
-    const SqlResult& Rows() const { return m_rows; }
+    const ResultTableModel& Rows() const { return *m_model; }
+    // The grid's current row (-1: none) and moving it.
+    int CurrentRow() const;
+    void SelectRow(int row);
 
 private:
     void buildWidgets();
     void connectFilters();
     void filtersChanged();
-    void fillGrid();
+    void fillGrid(SqlResult rows);
 
-    SqlResult m_rows;
+    ResultTableModel* m_model = nullptr;
     bool m_resetting = false;
 };
 

@@ -62,7 +62,7 @@ void TFBanque::buildWidgets()
     fields->addRow(QStringLiteral("Nom :"), EditNom);
     fields->addRow(QStringLiteral("Numéro de compte :"), EditNumeroCompte);
     AddPanelButtons([this] { BitBtnValiderClick(); }, [this] { BitBtnAnnulerClick(); });
-    SetPanelEdits({EditNom});
+    SetPanelEdits({EditNom, EditNumeroCompte});
     LayOutEditPanel(fields);
 
     LayOutList(DBGrid1)->insertWidget(0, RadioGroupStatutBanque);
@@ -95,6 +95,7 @@ void TFBanque::Rafraichirtab()
 void TFBanque::BitBtnNouveauClick()
 {
     EditNom->clear();
+    EditNumeroCompte->clear();
     Bouton = 0;
     nom.clear();
     numero_compte.clear();
@@ -144,8 +145,9 @@ void TFBanque::save()
         if (!SaveUnlessDuplicate([&] { m_banques.Add(name, account); return true; }, taken, MessageKind::Error, this))
             return;
         Rafraichirtab();
-        // The panel stays open for the next bank.
+        // The panel stays open, empty, for the next bank.
         EditNom->clear();
+        EditNumeroCompte->clear();
         return;
     }
     const QString taken = QStringLiteral("Il existe une banque portant ce nom ou ayant ce numéro de compte.");

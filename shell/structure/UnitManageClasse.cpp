@@ -29,7 +29,7 @@
 #include <QSignalBlocker>
 
 TFormManageClasse::TFormManageClasse(const UserSession& session, QWidget* parent)
-    : TListEditForm(parent), m_session(session), m_classes(session.Login)
+    : TListEditForm(parent), m_session(session), m_classes(session.Login), m_save(this)
 {
     buildWidgets();
     {
@@ -274,6 +274,16 @@ QVariant TFormManageClasse::chosenSerie() const
 
 void TFormManageClasse::BitBtn1Click()
 {
+    const bool adding = Bouton == 0;
+    const QString code = adding ? EditCode->text().trimmed() : Code;
+    m_save.Run({[this] { saveTyped(); },
+                [this, adding](const QString&) { adding ? showAdded() : showModified(); },
+                [code](const QString&) { return QStringLiteral("la classe « %1 » est enregistrée.").arg(code); },
+                [this] { Rafraichirtab(); }});
+}
+
+void TFormManageClasse::saveTyped()
+{
     if (RefuseMissingName(EditCode->text(), QStringLiteral("Veuillez saisir le code de la classe."),
                           MessageKind::Error, this)
         || RefuseMissingName(EditLibelle->text(), QStringLiteral("Veuillez saisir le nom de la classe."),
@@ -288,10 +298,10 @@ void TFormManageClasse::BitBtn1Click()
         return;
     }
     try {
-        if (Bouton == 0)
-            addClass();
-        else
-            modifyClass();
+        if (Bouton == 0 && addClass())
+            showAdded();
+        else if (Bouton != 0 && modifyClass())
+            showModified();
     } catch (const AppError& error) {
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
                         MessageKind::Error, this);
@@ -299,12 +309,12 @@ void TFormManageClasse::BitBtn1Click()
     }
 }
 
-void TFormManageClasse::addClass()
+bool TFormManageClasse::addClass()
 {
     const QString taken = QStringLiteral("Il existe une classe portant ce Nom ou ce Code.");
     if (m_classes.CodeOrLabelTaken(EditCode->text(), EditLibelle->text())) {
         RefuseInput(taken, MessageKind::Error, this);
-        return;
+        return false;
     }
     const auto add = [&] {
         m_classes.Add(EditCode->text(), EditLibelle->text(),
@@ -312,8 +322,11 @@ void TFormManageClasse::addClass()
                       Entity::CurrentObject<TCLangue>(ComboBoxLangue)->GetId(), chosenSerie());
         return true;
     };
-    if (!SaveUnlessDuplicate(add, taken, MessageKind::Error, this))
-        return;
+    return SaveUnlessDuplicate(add, taken, MessageKind::Error, this);
+}
+
+void TFormManageClasse::showAdded()
+{
     PlaySuccessSound();
     Rafraichirtab();
     // The panel stays open with the level, series and language still chosen.
@@ -322,20 +335,24 @@ void TFormManageClasse::addClass()
     EditLibelle->clear();
 }
 
-void TFormManageClasse::modifyClass()
+bool TFormManageClasse::modifyClass()
 {
     const QString taken = QStringLiteral("Il existe une classe portant ce nom.");
     if (m_classes.LabelTakenByOther(Code, EditLibelle->text())) {
         RefuseInput(taken, MessageKind::Error, this);
-        return;
+        return false;
     }
     const auto save = [&] {
         m_classes.Modify(*m_lue, EditLibelle->text(), Entity::CurrentObject<TCNiveau>(ComboBoxNiveau)->GetCode(),
                          Entity::CurrentObject<TCLangue>(ComboBoxLangue)->GetId(), chosenSerie());
     };
-    if (!SaveUnlessDuplicate([&] { return m_fields.SaveUnlessChangedElsewhere(save, [this] { showStored(); }, this); },
-                             taken, MessageKind::Error, this))
-        return;
+    return SaveUnlessDuplicate(
+        [&] { return m_fields.SaveUnlessChangedElsewhere(save, [this] { showStored(); }, this); }, taken,
+        MessageKind::Error, this);
+}
+
+void TFormManageClasse::showModified()
+{
     PlaySuccessSound();
     BitBtn8Click();
 }

@@ -3,6 +3,7 @@
 #include "data/UserSession.h"
 #include "data/RecordAsRead.h"
 #include "forms/EditedFields.h"
+#include "forms/TypedWorkSave.h"
 #include "forms/ListEditForm.h"
 #include "shell/structure/ManageClasse.h"
 
@@ -80,12 +81,18 @@ private:
     void showRead();
     void showStored(); // the class read again, as stored now
     QVariant chosenSerie() const;
-    void addClass();
-    void modifyClass();
+    void saveTyped();
+    // Whether the class is stored.
+    bool addClass();
+    bool modifyClass();
+    // What the form shows once the class is stored.
+    void showAdded();
+    void showModified();
     void addLevelToLists(const std::shared_ptr<TCNiveau>& niveau);
 
     UserSession m_session;
     ManageClasse m_classes;
     std::optional<RecordAsRead> m_lue; // the class being modified, as read
     EditedFields m_fields;
+    TypedWorkSave m_save;  // the class typed, until it is stored
 };

@@ -26,7 +26,7 @@ const QString failurePrefix = QStringLiteral("Une erreur est survenue. Opératio
 } // namespace
 
 TFormManageNiveau::TFormManageNiveau(const UserSession& session, QWidget* parent)
-    : TListEditButtonsForm(ListHeight, parent), m_session(session), m_niveaux(session.Login)
+    : TListEditButtonsForm(ListHeight, parent), m_session(session), m_niveaux(session.Login), m_save(this)
 {
     buildWidgets();
     m_fields = EditedFields({EditNom, ComboBoxSection});
@@ -220,6 +220,18 @@ bool TFormManageNiveau::deletionAllowed(ManageNiveau::DeleteRefusal refusal)
 
 void TFormManageNiveau::BitBtnValiderClick()
 {
+    const bool adding = Bouton == 0;
+    const QString code = adding ? EditCode->text().trimmed() : Code;
+    const QString nom = EditNom->text();
+    m_save.Run({[this] { saveTyped(); },
+                [this, adding, nom](const QString&) { adding ? showAdded(nom) : showModified(); },
+                [code](const QString&) { return QStringLiteral("le niveau « %1 » est enregistré.").arg(code); },
+                [this] { Rafraichirtab(); }});
+    CenterForm(this);
+}
+
+void TFormManageNiveau::saveTyped()
+{
     if (RefuseMissingName(EditCode->text(), QStringLiteral("Veuillez saisir le code du niveau"),
                           MessageKind::Error, this)
         || RefuseMissingName(EditNom->text(), QStringLiteral("Veuillez saisir le libellé du niveau"),
@@ -230,32 +242,35 @@ void TFormManageNiveau::BitBtnValiderClick()
         return;
     }
     try {
-        if (Bouton == 0)
-            addLevel();
-        else
-            modifyLevel();
+        const QString nom = EditNom->text();
+        if (Bouton == 0 && addLevel())
+            showAdded(nom);
+        else if (Bouton != 0 && modifyLevel())
+            showModified();
     } catch (const AppError& error) {
         ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
         ShowListWhenGone(m_lue, ListHeight);
     }
-    CenterForm(this);
 }
 
-void TFormManageNiveau::addLevel()
+bool TFormManageNiveau::addLevel()
 {
     const QString code = EditCode->text();
     const QString nom = EditNom->text();
     const QString taken = QStringLiteral("Il existe un niveau portant ce Nom ou ce Code.");
     if (m_niveaux.NameOrCodeTaken(code, nom)) {
         RefuseInput(taken, MessageKind::Error, this);
-        return;
+        return false;
     }
     const auto add = [&] {
         m_niveaux.Add(code, nom, ordreCourant, chosenSectionId());
         return true;
     };
-    if (!SaveUnlessDuplicate(add, taken, MessageKind::Error, this))
-        return;
+    return SaveUnlessDuplicate(add, taken, MessageKind::Error, this);
+}
+
+void TFormManageNiveau::showAdded(const QString& nom)
+{
     Rafraichirtab();
     // The panel stays open for the next level of the same section.
     EditNiveauPrecedent->setText(nom);
@@ -266,20 +281,23 @@ void TFormManageNiveau::addLevel()
     EditNom->clear();
 }
 
-void TFormManageNiveau::modifyLevel()
+bool TFormManageNiveau::modifyLevel()
 {
     const QString nom = EditNom->text();
     const QString taken = QStringLiteral("Il existe un niveau portant ce nom.");
     if (m_niveaux.NameTakenByOther(Code, nom)) {
         RefuseInput(taken, MessageKind::Error, this);
-        return;
+        return false;
     }
     const auto save = [&] {
         return m_fields.SaveUnlessChangedElsewhere([&] { m_niveaux.Modify(*m_lue, nom, chosenSectionId()); },
                                                    [this] { showStored(); }, this);
     };
-    if (!SaveUnlessDuplicate(save, taken, MessageKind::Error, this))
-        return;
+    return SaveUnlessDuplicate(save, taken, MessageKind::Error, this);
+}
+
+void TFormManageNiveau::showModified()
+{
     m_lue.reset();
     PlaySuccessSound();
     EditRechercheCode->clear();

@@ -3,6 +3,7 @@
 #include "data/UserSession.h"
 #include "data/RecordAsRead.h"
 #include "forms/EditedFields.h"
+#include "forms/TypedWorkSave.h"
 #include "forms/ListEditButtonsForm.h"
 #include "shell/structure/ManageNiveau.h"
 
@@ -55,8 +56,13 @@ private:
     void buildWidgets();
     void LoadNiveauPrecedent();
     int chosenSectionId() const;
-    void addLevel();
-    void modifyLevel();
+    void saveTyped();
+    // Whether the level is stored.
+    bool addLevel();
+    bool modifyLevel();
+    // What the form shows once the level is stored.
+    void showAdded(const QString& nom);
+    void showModified();
     // The level as read (name and section); showStored reads it again first.
     void showRead();
     void showStored();
@@ -67,4 +73,5 @@ private:
     ManageNiveau m_niveaux;
     std::optional<RecordAsRead> m_lue; // the level being modified, as read
     EditedFields m_fields;
+    TypedWorkSave m_save;  // the level typed, until it is stored
 };

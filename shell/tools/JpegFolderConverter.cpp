@@ -2,6 +2,7 @@
 #include "platform/files/StagedFiles.h"
 #include "platform/files/UserFile.h"
 #include "platform/sql/AppError.h"
+#include "platform/ui/BitmapFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -32,6 +33,17 @@ QImage readJpeg(const QFileInfo& entry)
         throw AppError(QStringLiteral("L'image \"%1\" dépasse 32 Mo : elle n'est pas convertie.").arg(entry.fileName()));
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer, "JPEG");
+    // The size comes from the header, before anything is decoded: the loaders
+    // refuse a picture past their limit in either direction, and decoding a
+    // strip or a huge picture (cut short or not) takes the memory of its pixels.
+    const QSize size = reader.size();
+    if (size.width() > MaxBitmapSide || size.height() > MaxBitmapSide)
+        throw AppError(QStringLiteral("L'image \"%1\" fait %2 × %3 pixels : elle est trop grande pour être "
+                                      "convertie (au plus %4 × %4 pixels).")
+                           .arg(entry.fileName())
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(MaxBitmapSide));
     const QImage picture = reader.read();
     if (picture.isNull())
         throw AppError(QStringLiteral("Impossible de lire l'image \"%1\".").arg(entry.fileName()));

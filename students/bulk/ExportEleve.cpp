@@ -13,8 +13,8 @@ namespace {
 
 constexpr int classCodeLength = 15;
 constexpr int classLabelLength = 40;
-// Columns the backup formats as text, A to T.
-constexpr int textColumns = 20;
+// The columns of a backup, A to N.
+constexpr int writtenColumns = 14;
 // The birth date's column, E.
 constexpr int birthDateColumn = 5;
 
@@ -109,14 +109,15 @@ void ExportEleve::EcrireClasse(StagedFiles& listes, const QString& chemin, const
     WorkbookWriter workbook;
     WorkbookSheet& sheet = workbook.addSheet(codeClasse);
     // Text cells keep matricules and telephone numbers as typed when the list
-    // is opened and edited; the area covers the rows written.
-    sheet.setStyle(WorkbookRange{1, 1, qMax(rows.size(), 1), textColumns},
-                   WorkbookCellStyle{.numberFormat = WorkbookCellStyle::TextFormat});
-    // A single class keeps its birth dates as date values: a text format
-    // would turn them into their text, so their cells are given a date format.
-    if (!classesChoisies && !rows.isEmpty())
-        sheet.setStyle(WorkbookRange{1, birthDateColumn, rows.size(), birthDateColumn},
-                       WorkbookCellStyle{.numberFormat = WorkbookCellStyle::DateFormat});
+    // is opened and edited; the format covers the text columns of the rows
+    // written. A single class keeps its birth dates as date values, in a
+    // date format; several classes write them as text.
+    for (int column = 1; column <= writtenColumns && !rows.isEmpty(); ++column) {
+        const bool date = column == birthDateColumn && !classesChoisies;
+        sheet.setStyle(WorkbookRange{1, column, rows.size(), column},
+                       WorkbookCellStyle{.numberFormat = date ? WorkbookCellStyle::DateFormat
+                                                              : WorkbookCellStyle::TextFormat});
+    }
     static const char* const texts[] = {"mat", "nom", "pnom", "sexe"};
     static const char* const tail[] = {"tel", "adr", "pere", "mere", "tuteur", "nat"};
     for (int i = 0; i < rows.size(); ++i) {

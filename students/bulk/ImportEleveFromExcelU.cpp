@@ -126,6 +126,11 @@ void TImportEleveFromExcel::BitBtn1Click()
             MessageDialogs::Show(finding->kind, finding->text, MessageButtons::Ok, this);
             return;
         }
+        if (const std::optional<QString> question = import.RowsLeftOut();
+            question && !MessageDialogs::Confirm(*question, this)) {
+            MessageDialogs::Information(QStringLiteral("Importation abandonnée : aucun élève n'a été enregistré."), this);
+            return;
+        }
         const auto ask = [this](const QString& question) {
             return MessageDialogs::Show(MessageKind::Confirmation, question, MessageButtons::YesNo, this)
                    != MessageAnswer::No;

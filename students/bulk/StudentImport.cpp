@@ -51,15 +51,32 @@ std::optional<StudentImportFinding> StudentImport::Load()
 {
     m_rows.clear();
     const WorkbookReader workbook = WorkbookReader::Open(m_request.fichier);
-    if (workbook.sheetCount() > 1) {
-        const QString start = QStringLiteral("Le classeur ") + m_request.fichier;
-        if (m_request.avecMatricule)
-            return StudentImportFinding{MessageKind::Warning, start + QStringLiteral(" doit avoir une seule feuille.")};
-        return StudentImportFinding{MessageKind::Error,
-                                    start + QStringLiteral(" doit avoir une seule feuille qui porte le nom de la classe.")};
-    }
+    // Only the count of sheets is checked, never a sheet's name: the message
+    // says no more than that.
+    if (workbook.sheetCount() > 1)
+        return StudentImportFinding{m_request.avecMatricule ? MessageKind::Warning : MessageKind::Error,
+                                    QStringLiteral("Le classeur ") + m_request.fichier
+                                        + QStringLiteral(" doit avoir une seule feuille ; il en a %1 : ")
+                                              .arg(workbook.sheetCount())
+                                        + QStringLiteral("« ") + workbook.sheetNames().join(QStringLiteral(" », « "))
+                                        + QStringLiteral(" ».")};
     m_rows = m_layout.readRows(workbook);
+    m_filledBelow = m_layout.firstFilledRowFrom(workbook, listEnd());
     return std::nullopt;
+}
+
+std::optional<QString> StudentImport::RowsLeftOut() const
+{
+    if (m_filledBelow == 0)
+        return std::nullopt;
+    return QStringLiteral("Classe de %1 : la liste s'arrête à la Ligne %2, dont la colonne A est vide, mais la "
+                          "Ligne %3 contient des données, qui ne seront pas importées.\r\nImporter quand même les "
+                          "%4 élève(s) des lignes au-dessus ?\r\nRépondez Non pour supprimer les lignes vides ou "
+                          "compléter la colonne A, puis importer toute la liste.")
+        .arg(m_request.codeClasse)
+        .arg(listEnd())
+        .arg(m_filledBelow)
+        .arg(m_rows.size());
 }
 
 std::optional<StudentImportFinding> StudentImport::Validate() const

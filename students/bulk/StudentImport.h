@@ -65,6 +65,10 @@ public:
     std::optional<StudentImportFinding> Load();
     // The first refused row, nothing when every row may be written.
     std::optional<StudentImportFinding> Validate() const;
+    // The list ends at the first row whose column A is empty: when rows below
+    // it hold something, the question to ask before only the rows above are
+    // written (students typed below would otherwise be left out without a word).
+    std::optional<QString> RowsLeftOut() const;
     // Writes the rows read (Load, then Validate first) under `mark` (a new
     // one when empty). Raises AppError on a failure and
     // StudentImportCancelled on a stop, after the rollback.
@@ -94,7 +98,11 @@ private:
                    const DuplicateQuestion& ask) const;
     StudentDetails details(const StudentImportRow& row, const QString& matricule) const;
 
+    // The row that ends the list.
+    int listEnd() const { return int(m_rows.size()) + 1; }
+
     StudentImportRequest m_request;
     StudentImportLayout m_layout;
     QList<StudentImportRow> m_rows;
+    int m_filledBelow = 0; // the first row below the list holding something, 0 for none
 };

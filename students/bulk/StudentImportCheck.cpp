@@ -1,6 +1,7 @@
 #include "students/bulk/StudentImportCheck.h"
 
 #include "data/CVFonctions.h"
+#include "data/KVDataModuleU.h"
 #include "platform/sql/AppError.h"
 #include "students/bulk/StudentImportLayout.h"
 #include "students/bulk/StudentImportRow.h"
@@ -20,6 +21,35 @@ bool isOneOf(const QString& text, QLatin1Char first, QLatin1Char second)
 StudentImportFinding warning(const QString& text)
 {
     return {MessageKind::Warning, text};
+}
+
+// Matricules compare as the server compares keys: without regard to case or
+// to blanks at the end.
+QString matriculeKey(const QString& matricule)
+{
+    qsizetype end = matricule.size();
+    while (end > 0 && matricule.at(end - 1) == u' ')
+        --end;
+    return matricule.left(end).toCaseFolded();
+}
+
+// The lists of matricules asked about at once: a whole school fits in a few.
+constexpr int matriculesPerQuery = 500;
+
+QSet<QString> keysFound(const QString& sqlBeforeList, const QStringList& matricules)
+{
+    QSet<QString> found;
+    for (qsizetype first = 0; first < matricules.size(); first += matriculesPerQuery) {
+        const QStringList part = matricules.mid(first, matriculesPerQuery);
+        QVariantList values;
+        for (const QString& matricule : part)
+            values.append(matricule);
+        const SqlResult rows = KVDataModule->Year().run(
+            sqlBeforeList + QStringLiteral(" (") + Placeholders(int(part.size())) + QStringLiteral(")"), values);
+        for (int i = 0; i < rows.size(); ++i)
+            found.insert(matriculeKey(rows.rows[i].value(0).toString()));
+    }
+    return found;
 }
 
 } // namespace
@@ -54,16 +84,61 @@ QString StudentImportCheck::DateText(const StudentImportRow& row)
 
 std::optional<StudentImportFinding> StudentImportCheck::firstFinding(const QList<StudentImportRow>& rows) const
 {
+    Matricules matricules;
+    if (m_layout.avecMatricule()) {
+        if (auto finding = checkNumbers(rows))
+            return finding;
+        matricules = storedMatricules(rows);
+    }
     for (const StudentImportRow& row : rows) {
-        if (auto finding = checkRow(row))
+        if (auto finding = checkRow(row, matricules))
             return finding;
     }
     return std::nullopt;
 }
 
-std::optional<StudentImportFinding> StudentImportCheck::checkRow(const StudentImportRow& row) const
+std::optional<StudentImportFinding> StudentImportCheck::checkNumbers(const QList<StudentImportRow>& rows) const
+{
+    static const QRegularExpression exponent(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?[eE][+-][0-9]+$"));
+    QStringList lines;
+    QStringList numbers;
+    for (const StudentImportRow& row : rows) {
+        if (!exponent.match(row.matricule).hasMatch())
+            continue;
+        lines.append(QString::number(row.ligne));
+        if (!numbers.contains(row.matricule))
+            numbers.append(row.matricule);
+    }
+    if (lines.isEmpty())
+        return std::nullopt;
+    const bool one = lines.size() == 1;
+    return warning(QStringLiteral("Classe de ") + m_classe + (one ? QStringLiteral(", Ligne ") : QStringLiteral(", Lignes "))
+                   + lines.join(QStringLiteral(", ")) + QStringLiteral(", colonne A : ")
+                   + (one ? QStringLiteral("le tableur a changé le matricule en nombre (")
+                          : QStringLiteral("le tableur a changé les matricules en nombres ("))
+                   + numbers.join(QStringLiteral(", "))
+                   + QStringLiteral(") et en a perdu les chiffres.") + crlf
+                   + QStringLiteral("Mettez la colonne A au format Texte, saisissez à nouveau les matricules, puis "
+                                    "importez la liste."));
+}
+
+StudentImportCheck::Matricules StudentImportCheck::storedMatricules(const QList<StudentImportRow>& rows)
+{
+    QStringList listed;
+    for (const StudentImportRow& row : rows)
+        listed.append(row.matricule);
+    Matricules matricules;
+    matricules.persons = keysFound(QStringLiteral("SELECT mat FROM personne WHERE mat IN"), listed);
+    matricules.photos = keysFound(QStringLiteral("SELECT matricule FROM photos WHERE matricule IN"), listed);
+    return matricules;
+}
+
+std::optional<StudentImportFinding> StudentImportCheck::checkRow(const StudentImportRow& row,
+                                                                 Matricules& matricules) const
 {
     if (auto finding = checkName(row))
+        return finding;
+    if (auto finding = checkMatricule(row, matricules))
         return finding;
     if (auto finding = checkDate(row))
         return finding;
@@ -84,6 +159,25 @@ std::optional<StudentImportFinding> StudentImportCheck::checkName(const StudentI
         return std::nullopt;
     return warning(where(row) + QStringLiteral(", colonne B, nom de l'élève de matricule ") + row.matricule
                    + QStringLiteral(" manquant"));
+}
+
+std::optional<StudentImportFinding> StudentImportCheck::checkMatricule(const StudentImportRow& row,
+                                                                       Matricules& matricules) const
+{
+    if (!m_layout.avecMatricule())
+        return std::nullopt;
+    const QString key = matriculeKey(row.matricule);
+    const QString start = where(row) + QStringLiteral(", colonne A, matricule ") + row.matricule;
+    if (const auto earlier = matricules.rows.constFind(key); earlier != matricules.rows.cend())
+        return warning(start + QStringLiteral(" déjà donné à la Ligne ") + QString::number(*earlier)
+                       + QStringLiteral(" : deux élèves ne peuvent pas avoir le même matricule."));
+    matricules.rows.insert(key, row.ligne);
+    if (matricules.persons.contains(key))
+        return warning(start + QStringLiteral(" : il appartient déjà à une personne enregistrée dans cette année scolaire."));
+    if (matricules.photos.contains(key))
+        return warning(start + QStringLiteral(" : une photo est déjà enregistrée sous ce matricule, sans élève ; "
+                                              "l'élève ne peut pas être importé sous ce matricule."));
+    return std::nullopt;
 }
 
 QString StudentImportCheck::dateMessage(const StudentImportRow& row) const

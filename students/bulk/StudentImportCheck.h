@@ -3,7 +3,9 @@
 #include "platform/ui/MessageDialogs.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -36,8 +38,24 @@ public:
     static QString DateText(const StudentImportRow& row);
 
 private:
-    std::optional<StudentImportFinding> checkRow(const StudentImportRow& row) const;
+    // What the matricules of the list meet: the rows that named each before,
+    // and those the year already holds for a person or a photo.
+    struct Matricules {
+        QHash<QString, int> rows; // by the key the server compares, the first row naming it
+        QSet<QString> persons;
+        QSet<QString> photos;
+    };
+
+    // The rows whose matricule a spreadsheet turned into a number in
+    // exponent form ("1.79769313486232e+308"), its digits lost.
+    std::optional<StudentImportFinding> checkNumbers(const QList<StudentImportRow>& rows) const;
+    // The year's persons and photos already holding one of the list's matricules.
+    static Matricules storedMatricules(const QList<StudentImportRow>& rows);
+    std::optional<StudentImportFinding> checkRow(const StudentImportRow& row, Matricules& matricules) const;
     std::optional<StudentImportFinding> checkName(const StudentImportRow& row) const;
+    // A matricule named by an earlier row, or held already, would be refused
+    // by the server with its own words when written.
+    std::optional<StudentImportFinding> checkMatricule(const StudentImportRow& row, Matricules& matricules) const;
     std::optional<StudentImportFinding> checkDate(const StudentImportRow& row) const;
     std::optional<StudentImportFinding> checkSex(const StudentImportRow& row) const;
     std::optional<StudentImportFinding> checkRepeating(const StudentImportRow& row) const;

@@ -63,3 +63,15 @@ QList<StudentImportRow> StudentImportLayout::readRows(const WorkbookReader& work
     }
     return rows;
 }
+
+int StudentImportLayout::firstFilledRowFrom(const WorkbookReader& workbook, int row) const
+{
+    const int lastRow = workbook.usedRange(0).lastRow;
+    for (int ligne = row; ligne <= lastRow; ++ligne) {
+        for (int column = 1; column <= lastColumn(); ++column) {
+            if (!trimmedText(workbook, ligne, column).isEmpty())
+                return ligne;
+        }
+    }
+    return 0;
+}

@@ -40,6 +40,13 @@ QImage nationalFlag()
 // The card's texts are never set smaller than this, however long.
 constexpr double smallestCardFont = 4.5;
 
+// The identity block: rows of one line, and taller rows for the long texts.
+constexpr double row = 4.0;
+constexpr double tallRow = 7.5;
+constexpr double nameTop = 19.1;
+constexpr double numberTop = nameTop + 2 * tallRow;   // the matricule and the class
+constexpr double birthTop = numberTop + row;
+
 struct CardText {
     const char* name;
     QRectF rect;
@@ -93,22 +100,25 @@ void TCarteScolaireStandard::buildCard()
         {"QRLabelTitre1EN", {48.4, 0.3, 34.9, 4.0}, header, right},
         {"QRLabelTitre2EN", {48.4, 2.6, 34.9, 4.0}, header, right},
         {"QRLabelTitre3EN", {48.4, 5.0, 34.9, 4.0}, header, right},
-        {"QRLabelSchoolName", {2.4, 8.2, 81.0, 3.2}, ReportFont(QStringLiteral("Arial"), 7).bold(), centre},
-        {"QRLabelSIC", {2.4, 11.9, 80.4, 4.8}, ReportFont(QStringLiteral("Arial"), 8).bold(), centre},
-        {"QRLabelSchoolYear", {26.2, 15.1, 56.6, 4.8}, ReportFont(QStringLiteral("Arial"), 8).bold(), centre},
-        {"QRLabelNom", {43.1, 19.1, 40.2, 4.8}, ReportFont(timesNewRoman, 9).bold(), left},
-        {"QRLabelPreNom", {43.4, 23.0, 40.0, 5.0}, value, left},
-        {"QRLabelMatricule", {43.1, 27.0, 26.2, 4.8}, value, left},
-        {"QRLabelClasse", {43.1, 31.0, 22.0, 4.8}, value, left},
-        {"QRLabelDnais", {49.2, 34.9, 20.6, 4.8}, value, left},
-        {"QRLabelLnais", {49.2, 38.9, 20.4, 4.8}, value, left},
-        {"QRLabelSexe", {49.2, 42.9, 19.3, 4.8}, value, left},
-        {"QRLabelParentAndContact", {49.2, 46.8, 33.6, 6.6}, ReportFont(timesNewRoman, 6).bold(),
+        // Three lines of the smallest size: both names of the school.
+        {"QRLabelSchoolName", {2.4, 8.2, 81.0, 5.6}, ReportFont(QStringLiteral("Arial"), 7).bold(), centre},
+        {"QRLabelSIC", {2.4, 13.6, 80.4, 3.0}, ReportFont(QStringLiteral("Arial"), 8).bold(), centre},
+        {"QRLabelSchoolYear", {26.2, 16.4, 56.6, 3.0}, ReportFont(QStringLiteral("Arial"), 8).bold(), centre},
+        // The names and the place of birth have four lines of the smallest
+        // size: a hundred characters each, as their columns hold.
+        {"QRLabelNom", {43.1, nameTop, 40.2, tallRow}, ReportFont(timesNewRoman, 9).bold(), left},
+        {"QRLabelPreNom", {43.1, nameTop + tallRow, 40.2, tallRow}, value, left},
+        {"QRLabelMatricule", {43.1, numberTop, 17.4, row}, value, left},
+        {"QRLabelClasse", {70.5, numberTop, 12.8, row}, value, left},
+        {"QRLabelDnais", {49.2, birthTop, 14.8, row}, value, left},
+        {"QRLabelSexe", {72.6, birthTop, 10.7, row}, value, left},
+        {"QRLabelLnais", {49.2, birthTop + row, 34.1, tallRow}, value, left},
+        {"QRLabelParentAndContact", {49.2, birthTop + row + tallRow, 34.1, 4.9}, ReportFont(timesNewRoman, 6).bold(),
          Qt::AlignLeft | Qt::AlignTop},
         {"QRLabelLeResponsable", {2.1, 40.0, 23.5, 4.0}, value, left},
-        {"QRLabelNomResponsable", {2.1, 50.3, 36.2, 4.0}, value, left},
+        {"QRLabelNomResponsable", {2.1, 50.3, 30.2, 4.0}, value, left},
     };
-    // A long name or place of birth is set smaller rather than cut at the box's edge.
+    // The card's texts may be set smaller than other papers': it is small.
     for (const CardText& text : texts)
         card.addLabel(text.rect, QString())
             .setName(QLatin1String(text.name))
@@ -120,20 +130,29 @@ void TCarteScolaireStandard::buildCard()
 
     // Each caption reaches the value beside it: narrower, the longest ones
     // ("Prénoms/G. Name", "Né(e) Le/Born On") did not fit in the card's font.
+    // Each stands level with its value's box.
     struct Caption {
         QString text;
         QPointF at;
         double valueLeft;
+        double height;
     };
     const Caption captions[] = {
-        {QStringLiteral("Nom/Name"), {26.5, 19.1}, 43.1},         {QStringLiteral("Prénoms/G. Name"), {26.7, 23.0}, 43.4},
-        {QStringLiteral("Mat./R. Number"), {26.7, 27.0}, 43.1},   {QStringLiteral("Classe/Class"), {26.7, 31.0}, 43.1},
-        {QStringLiteral("Né(e) Le/Born On"), {32.5, 34.9}, 49.2}, {QStringLiteral("A/At"), {32.5, 38.9}, 49.2},
-        {QStringLiteral("Sexe/Sex"), {32.5, 42.9}, 49.2},         {QStringLiteral("Parents"), {32.5, 46.8}, 49.2},
+        {QStringLiteral("Nom/Name"), {26.5, nameTop}, 43.1, tallRow},
+        {QStringLiteral("Prénoms/G. Name"), {26.7, nameTop + tallRow}, 43.1, tallRow},
+        // Right of the stamp from here down.
+        {QStringLiteral("Mat./R. Number"), {32.5, numberTop}, 43.1, row},
+        {QStringLiteral("Classe/Class"), {60.5, numberTop}, 70.5, row},
+        {QStringLiteral("Né(e) Le/Born On"), {32.5, birthTop}, 49.2, row},
+        {QStringLiteral("Sexe/Sex"), {64.0, birthTop}, 72.6, row},
+        {QStringLiteral("A/At"), {32.5, birthTop + row}, 49.2, tallRow},
+        {QStringLiteral("Parents"), {32.5, birthTop + row + tallRow}, 49.2, 3.7},
     };
     for (const Caption& caption : captions)
-        card.addLabel({caption.at.x(), caption.at.y(), caption.valueLeft - caption.at.x(), 3.7}, caption.text)
-            .setFont(header);
+        card.addLabel({caption.at.x(), caption.at.y(), caption.valueLeft - caption.at.x(), caption.height},
+                      caption.text)
+            .setFont(header)
+            .setShrinkToFit(smallestCardFont);
 
     card.addImage({2.1, 16.1, 23.5, 23.8}).setName(QStringLiteral("PhotoQRImage"));
     card.addImage({2.1, 43.9, 23.5, 5.3}).setName(QStringLiteral("SignatureQRImage"));

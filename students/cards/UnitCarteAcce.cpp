@@ -37,10 +37,11 @@ void TFormCarteAcce::buildCard()
     const auto line = [&](const QString& name, const QRectF& rect, const ReportFont& font, Qt::Alignment alignment) {
         card.addLabel(rect, QString()).setName(name).setFont(font).setAlignment(alignment).setShrinkToFit(4.5);
     };
-    line("QRLabelSchoolNameFR", {25, 3, 67, 5}, ReportFont(arial, 8).bold(), centre);
-    line("QRLabelSchoolNameEN", {25, 8, 67, 5}, ReportFont(arial, 8).bold(), centre);
-    line("QRLabelBoitePostale", {25, 13, 67, 4}, ReportFont(arial, 7), centre);
-    line("QRLabelTelephone", {25, 17, 67, 4}, ReportFont(arial, 7), centre);
+    // Each name of the school has three lines of the smallest size.
+    line("QRLabelSchoolNameFR", {25, 2, 67, 5.6}, ReportFont(arial, 8).bold(), centre);
+    line("QRLabelSchoolNameEN", {25, 7.6, 67, 5.6}, ReportFont(arial, 8).bold(), centre);
+    line("QRLabelBoitePostale", {25, 13.2, 67, 4}, ReportFont(arial, 7), centre);
+    line("QRLabelTelephone", {25, 17.2, 67, 4}, ReportFont(arial, 7), centre);
     card.addLabel({3, 25, 89, 6}, QStringLiteral("CARTE D'ACCES/ACCESS CARD"))
         .setName(QStringLiteral("QRLabelTitre"))
         .setFont(ReportFont(arial, 11).bold())
@@ -48,23 +49,34 @@ void TFormCarteAcce::buildCard()
     line("QRLabelSchoolYear", {3, 31, 89, 5}, ReportFont(arial, 9).bold(), centre);
     card.addImage({3, 38, 28, 32}).setName(QStringLiteral("PhotoQRImage"));
 
-    const QList<std::pair<QString, QString>> identity{
-        {QStringLiteral("Matricule/ID number"), "QRLabelMatricule"},
-        {QStringLiteral("Nom(s)/Name(s)"), "QRLabelNom"},
-        {QStringLiteral("Prénom(s)/Surname(s)"), "QRLabelPreNom"},
-        {QStringLiteral("Classe/Class"), "QRLabelClasse"},
-        {QStringLiteral("Né(e) Le/Born On"), "QRLabelDnais"},
-        {QStringLiteral("A/At"), "QRLabelLNaissance"},
-        {QStringLiteral("Contact/Contact"), "QRLabelContact"},
+    // The names and the place of birth have five lines of the smallest size:
+    // a hundred characters each, as their columns hold.
+    struct IdentityLine {
+        QString caption;
+        const char* name;
+        double height;
+    };
+    constexpr double row = 4.6;
+    constexpr double tallRow = 9.2;
+    const IdentityLine identity[] = {
+        {QStringLiteral("Matricule/ID number"), "QRLabelMatricule", row},
+        {QStringLiteral("Nom(s)/Name(s)"), "QRLabelNom", tallRow},
+        {QStringLiteral("Prénom(s)/Surname(s)"), "QRLabelPreNom", tallRow},
+        {QStringLiteral("Classe/Class"), "QRLabelClasse", row},
+        {QStringLiteral("Né(e) Le/Born On"), "QRLabelDnais", row},
+        {QStringLiteral("A/At"), "QRLabelLNaissance", tallRow},
+        {QStringLiteral("Contact/Contact"), "QRLabelContact", row},
     };
     double top = 38;
-    for (const auto& [caption, name] : identity) {
-        card.addLabel({33, top, 27, 4.5}, caption).setFont(ReportFont(arial, 6)).setAlignment(left);
-        line(name, {60, top, 33, 4.5}, ReportFont(arial, 7).bold(), left);
-        top += 4.6;
+    for (const IdentityLine& identityLine : identity) {
+        card.addLabel({33, top, 22, identityLine.height}, identityLine.caption)
+            .setFont(ReportFont(arial, 6))
+            .setAlignment(left);
+        line(QLatin1String(identityLine.name), {55, top, 38, identityLine.height}, ReportFont(arial, 7).bold(), left);
+        top += identityLine.height;
     }
     for (int k = 1; k <= LignesFrais; ++k)
-        line(QStringLiteral("QRLabelFrais%1").arg(k), {3, 74 + (k - 1) * 6.5, 89, 6},
+        line(QStringLiteral("QRLabelFrais%1").arg(k), {3, top + 1 + (k - 1) * 5.8, 89, 5.5},
              ReportFont(arial, 7), left);
 }
 

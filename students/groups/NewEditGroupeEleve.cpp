@@ -13,7 +13,7 @@
 #include <QPushButton>
 
 TFormEditGroupeEleve::TFormEditGroupeEleve(const UserSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session)
+    : QDialog(parent), m_session(session), m_save(this)
 {
     setObjectName(QStringLiteral("FormEditGroupeEleve"));
     EditGoupeEleve = NamedEdit(this, QStringLiteral("EditGoupeEleve"), 100);
@@ -40,11 +40,25 @@ void TFormEditGroupeEleve::Charger(std::unique_ptr<TCGroupeEleve> groupe)
 void TFormEditGroupeEleve::BitBtn1Click()
 {
     const QString nom = EditGoupeEleve->text().trimmed();
+    m_save.Run({[this, nom] {
+                    if (save(nom))
+                        showSaved();
+                },
+                [this](const QString&) { showSaved(); },
+                [nom](const QString&) { return QStringLiteral("le groupe « %1 » est enregistré.").arg(nom); },
+                [this] {
+                    if (RafraichirListe)
+                        RafraichirListe();
+                }});
+}
+
+bool TFormEditGroupeEleve::save(const QString& nom)
+{
     try {
         const QString refusal = GestionGroupeEleve::VerifierNom(nom, UnGroupeEleve ? UnGroupeEleve->GetID() : 0);
         if (!refusal.isEmpty()) {
             RefuseInput(refusal, MessageKind::Error, this);
-            return;
+            return false;
         }
         const auto save = [&] {
             if (!UnGroupeEleve) {
@@ -58,16 +72,19 @@ void TFormEditGroupeEleve::BitBtn1Click()
         const auto taken = [&] {
             return GestionGroupeEleve::VerifierNom(nom, UnGroupeEleve ? UnGroupeEleve->GetID() : 0);
         };
-        if (!SaveUnlessDuplicate(save, taken, MessageKind::Error, this))
-            return;
+        return SaveUnlessDuplicate(save, taken, MessageKind::Error, this);
     } catch (const AppError& error) {
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, MessageKind::Error,
                         this);
         // A group deleted meanwhile: back to the list as it now stands.
         if (m_lue && !m_lue->Reread())
             reject();
-        return;
+        return false;
     }
+}
+
+void TFormEditGroupeEleve::showSaved()
+{
     if (UnGroupeEleve) {
         PlaySuccessSound();
         accept();

@@ -4,6 +4,7 @@
 #include "data/UserSession.h"
 #include "data/entities/UniteCGroupeEleve.h"
 #include "forms/EditedFields.h"
+#include "forms/TypedWorkSave.h"
 
 #include <QDialog>
 
@@ -35,7 +36,12 @@ public:
     void BitBtn1Click();
 
 private:
+    // Whether the group is stored.
+    bool save(const QString& nom);
+    void showSaved();
+
     UserSession m_session;
+    TypedWorkSave m_save;  // the group typed, until it is stored
     std::optional<RecordAsRead> m_lue;
     EditedFields m_fields;
 };

@@ -62,18 +62,22 @@ void Timp_listinsc_classe::buildTitle()
     const char* english[] = {"QRLabelTitre1EN", "QRLabelTitre2EN", "QRLabelTitre3EN", "QRLabelNomEtablissementAnglais",
                              "QRLabelDeviseAnglais", "QRLabelBoitePostaleTelephoneVilleAnglais",
                              "QRLabelAnneeScolaireAnglais"};
+    double top = 0;
     for (int line = 0; line < 7; ++line) {
-        const double top = line * 4.5;
-        // The establishment's name stands out from the national lines.
-        const ReportFont font = line == 3 ? headerFont.sized(8).bold() : headerFont;
-        title.addLabel({0, top, 82, 4.5}, QString())
+        // The establishment's name stands out from the national lines, on
+        // two lines when it needs them.
+        const bool name = line == 3;
+        const ReportFont font = name ? headerFont.sized(8).bold() : headerFont;
+        const double height = name ? 9 : 4.5;
+        title.addLabel({0, top, 82, height}, QString())
             .setName(QLatin1String(french[line]))
             .setFont(font)
             .setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        title.addLabel({118, top, 82, 4.5}, QString())
+        title.addLabel({118, top, 82, height}, QString())
             .setName(QLatin1String(english[line]))
             .setFont(font)
             .setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        top += height;
     }
     LogoQRImage = &title.addImage({84.125, 0, 31.75, 31.75}).setName(QStringLiteral("LogoQRImage"));
     QRLabel1 = &title.addLabel({0, 40, 200, 8}, QStringLiteral("Liste des élèves inscrits en :"))

@@ -32,7 +32,7 @@ const QStringList decisionClauses = {
     QStringLiteral("AND D.decision LIKE '%Exclu%' AND D.decision LIKE '%échec%' "),
     QString(),
 };
-constexpr int aucuneDecision = 5;
+constexpr int aucuneDecision = AjoutAncienEleve::AucuneDecision;
 
 // The sort of the list: a column of its own, never a typed text.
 QString orderBy(const QString& trich, const QString& trisens)
@@ -102,6 +102,16 @@ void AjoutAncienEleve::Deconnecter(const QString& connexion)
         return;
     QSqlDatabase::database(connexion, false).close();
     QSqlDatabase::removeDatabase(connexion);
+}
+
+bool AjoutAncienEleve::SansNotes(const QString& connexion)
+{
+    return SqlRunner(connexion)
+               .run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM decision "
+                                   "WHERE moyenne > 0 OR TRIM(COALESCE(decision, '')) <> '') AS n"))
+               .value(QStringLiteral("n"))
+               .toInt()
+           == 0;
 }
 
 SqlResult AjoutAncienEleve::Liste(const QString& connexion, const QString& anneeCourante, const Filtre& filtre)

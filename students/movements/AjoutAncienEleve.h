@@ -49,6 +49,12 @@ public:
     static void Connecter(const QString& connexion, ConnectionSettings serveur, const QString& base);
     static void Deconnecter(const QString& connexion);
 
+    // Whether the former year holds no marks: no average above 0 and no
+    // decision. Every filter on the decision then empties the list.
+    static bool SansNotes(const QString& connexion);
+    // The decision that filters nothing (index in Decisions).
+    static constexpr int AucuneDecision = 5;
+
     // The former students not enrolled in the working year, filtered.
     static SqlResult Liste(const QString& connexion, const QString& anneeCourante, const Filtre& filtre);
     static Ancien FromRow(const SqlResult& rows, int row);

@@ -187,6 +187,10 @@ void TFormAjouterAncienEleve::ComboBoxAncienneAnneeScoalireChange()
     try {
         AjoutAncienEleve::Connecter(m_connexion, m_serveur, base);
         m_connected = true;
+        // A year without marks has no promoted student to list: the list
+        // starts on every former student rather than empty.
+        if (AjoutAncienEleve::SansNotes(m_connexion))
+            ComboBoxDecision->setCurrentIndex(AjoutAncienEleve::AucuneDecision);
         {
             const QSignalBlocker blocker(ComboBoxAncienneSection);
             TCSection::LoadCombobox(ComboBoxAncienneSection, formerYear(), false);

@@ -28,7 +28,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -48,9 +47,8 @@ const QStringList statusItems = {
     QStringLiteral("Elèves exclus"),           QStringLiteral("Elèves actifs"),
 };
 
-QString cellText(const SqlResult& rows, int row, const char* field)
+QString cellText(const QString&, const QVariant& value)
 {
-    const QVariant value = rows.value(row, QLatin1String(field));
     if (value.typeId() == QMetaType::QDate)
         return ShortDateText(value.toDate());
     return value.toString();
@@ -70,7 +68,8 @@ TConsultElv::~TConsultElv() = default;
 
 void TConsultElv::buildForm()
 {
-    m_model = new QStandardItemModel(0, 0, this);
+    m_model = new ResultTableModel(gridColumns, this);
+    m_model->setDisplay(cellText);
     DBGrid1 = NewRecordGrid(this, QStringLiteral("DBGrid1"), m_model, gridColumns);
     DBGrid1->setMinimumSize(980, 380);
 
@@ -133,14 +132,8 @@ void TConsultElv::buildForm()
     connect(ComboBoxRegularite, &QComboBox::currentIndexChanged, this, &TConsultElv::ComboBoxRegulariteChange);
     connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, &TConsultElv::ComboBoxNiveauChange);
     connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, &TConsultElv::ComboBoxClasseChange);
-    connect(EditMatricule, &QLineEdit::textChanged, this, [this] {
-        if (m_ready)
-            RafraichirTab();
-    });
-    connect(EditNomPrenom, &QLineEdit::textChanged, this, [this] {
-        if (m_ready)
-            RafraichirTab();
-    });
+    connect(EditMatricule, &QLineEdit::textChanged, this, &TConsultElv::searchTyped);
+    connect(EditNomPrenom, &QLineEdit::textChanged, this, &TConsultElv::searchTyped);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TConsultElv::DBGrid1TitleClick);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TConsultElv::ClientDataSet1AfterScroll);
@@ -230,26 +223,32 @@ void TConsultElv::RafraichirTab()
     filtre.Regularite = ComboBoxRegularite->currentIndex();
     filtre.CodeNiveau = selectedLevel();
     filtre.CodeClasse = selectedClass();
-    filtre.NomPrenom = EditNomPrenom->text();
-    filtre.Matricule = EditMatricule->text();
     filtre.Trich = Trich;
     filtre.Trisens = Trisens;
     try {
-        m_rows = ConsultationEleves::Liste(filtre);
+        m_model->setResult(ConsultationEleves::Liste(filtre));
     } catch (const AppError& error) {
-        m_rows = SqlResult();
+        m_model->setResult(SqlResult());
         MessageDialogs::Error(error.message(), this);
     }
-    m_model->removeRows(0, m_model->rowCount());
-    for (int row = 0; row < m_rows.size(); ++row) {
-        QList<QStandardItem*> cells;
-        for (const GridColumn& column : gridColumns)
-            cells.append(new QStandardItem(cellText(m_rows, row, column.field)));
-        m_model->appendRow(cells);
-    }
-    SelectRow(m_rows.isEmpty() ? -1 : 0);
-    ClientDataSet1AfterScroll();
+    m_search.setRows(m_model->result());
+    showSearched(false);
     UpdateStat();
+}
+
+// A key typed in a search box: the head count is of the status and class,
+// whatever is typed.
+void TConsultElv::searchTyped()
+{
+    if (m_ready)
+        showSearched(m_search.narrows(EditNomPrenom->text(), EditMatricule->text()));
+}
+
+void TConsultElv::showSearched(bool narrowing)
+{
+    m_model->setFilter(m_search.test(EditNomPrenom->text(), EditMatricule->text()), narrowing);
+    SelectRow(m_model->isEmpty() ? -1 : 0);
+    ClientDataSet1AfterScroll();
 }
 
 void TConsultElv::UpdateStat()
@@ -266,23 +265,17 @@ void TConsultElv::UpdateStat()
 
 int TConsultElv::CurrentRow() const
 {
-    const QModelIndex current = DBGrid1->currentIndex();
-    return current.isValid() && current.row() < m_rows.size() ? current.row() : -1;
+    return CurrentRecordRow(DBGrid1);
 }
 
 void TConsultElv::SelectRow(int row)
 {
-    if (row < 0 || row >= m_model->rowCount()) {
-        DBGrid1->setCurrentIndex(QModelIndex());
-        return;
-    }
-    DBGrid1->setCurrentIndex(m_model->index(row, 0));
-    DBGrid1->selectRow(row);
+    SelectRecordRow(DBGrid1, row);
 }
 
 QString TConsultElv::currentText(const char* column) const
 {
-    return m_rows.text(CurrentRow(), QLatin1String(column));
+    return m_model->text(CurrentRow(), QLatin1String(column));
 }
 
 void TConsultElv::ComboBoxRegulariteChange()

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "data/PendingSaveMark.h"
-#include "platform/sql/SqlResult.h"
+#include "platform/ui/ResultTableModel.h"
+#include "students/record/StudentListSearch.h"
 #include "students/record/StudentSession.h"
 
 #include <QDialog>
@@ -16,12 +17,13 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 
 // The student list of the year: a sortable grid filtered by status, level,
 // class, name and matricule, a two-line head count of the selection, and the
 // commands on one student (new, edit, details, suspend or reactivate, delete).
+// The list is read from the server for a status, level, class or order; the
+// name and matricule typed narrow the rows read, in memory.
 class TConsultElv : public QDialog {
     Q_OBJECT
 public:
@@ -62,7 +64,7 @@ public:
     void UpdateStat();
 
     // The grid's rows as listed, and the current one (-1: none).
-    const SqlResult& Rows() const { return m_rows; }
+    const ResultTableModel& Rows() const { return *m_model; }
     int CurrentRow() const;
     void SelectRow(int row);
 
@@ -86,6 +88,8 @@ protected:
 
 private:
     void buildForm();
+    void searchTyped();
+    void showSearched(bool narrowing);
     void buildMenu();
     QString currentText(const char* column) const;
     QString selectedLevel() const;
@@ -95,8 +99,8 @@ private:
 
     StudentSession m_session;
     PendingSaveMark m_mark;  // the deletion asked, until it is stored
-    QStandardItemModel* m_model;
-    SqlResult m_rows;
+    ResultTableModel* m_model;
+    StudentListSearch m_search;
     bool m_ready = false; // the opener has finished filling the lists
 };
 

@@ -6,6 +6,7 @@
 #include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
 #include "data/entities/FreeMatriculeSave.h"
+#include "students/record/ElevesHomonymes.h"
 #include "students/record/StudentEnrolmentRows.h"
 #include "fees/accounts/UnitFraisEleve.h"
 
@@ -49,6 +50,13 @@ void NouvelEleve::inserer(const QString& login) const
     const QString matricule = Matricule.trimmed();
     // His class, read when the form opened, may have been deleted since.
     GuardedWrite(Write::NewStudent, login).NamingLocked(SchoolRecord::Class(Classe)).Enter();
+    // Two desks typing the same name into one class at the same instant:
+    // the second waited for the class above, and sees the first's student.
+    if (QuestionHomonymes) {
+        const QString now = ElevesHomonymes::Question(Nom, Prenom);
+        if (!now.isEmpty() && now != *QuestionHomonymes)
+            throw NamesakeEnrolledMeanwhile(now);
+    }
     // A student always has a photo row, NULL when he has no picture.
     InsertStudentRows(*this, login);
     ParametrageDesFraisParEleve({matricule}, Classe);

@@ -1,11 +1,21 @@
 #pragma once
 
 #include "data/MarkedSave.h"
+#include "platform/sql/AppError.h"
 #include "students/record/StudentDetails.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+// A new student's save refused because another workstation enrolled a
+// student of the same name in his class since the user was asked: the
+// question to put to him now (nothing was written).
+class NamesakeEnrolledMeanwhile : public AppError {
+public:
+    using AppError::AppError;
+};
 
 // A new student as the enrolment form gathers him, and his enrolment: the
 // person, his photo row, his enrolment in the class (the class head count follows), his
@@ -23,6 +33,13 @@ public:
     // Matricule then holds the matricule he is stored under.
     MarkedSaveOutcome Enregistrer(const QString& login, const std::function<QString()>& drawAnother = {},
                                   const QString& mark = {});
+
+    // The same-name question the user answered "Oui" to before the save
+    // (empty when none was asked), when the save must ask again if another
+    // workstation enrolled a namesake since: under the class's lock, a
+    // question that now differs raises NamesakeEnrolledMeanwhile and nothing
+    // is written. Unset: not checked.
+    std::optional<QString> QuestionHomonymes;
 
     // What the user is told of an enrolment found stored after its reply was lost.
     static QString Enregistre(const QString& matricule);

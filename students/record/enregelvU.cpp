@@ -207,7 +207,12 @@ bool TEnregElv::checkBeforeSave()
     QString age;
     if (!CheckStudentAge(age, DateTimePicker1->date()))
         return refuse(QStringLiteral("Opération annulée, Age incorrect.\r\n") + age);
-    const QString question = ElevesHomonymes::Question(EditNom->text(), EditPrenom->text());
+    return namesakesAccepted(ElevesHomonymes::Question(EditNom->text(), EditPrenom->text()));
+}
+
+bool TEnregElv::namesakesAccepted(const QString& question)
+{
+    m_questionHomonymes = question;
     return question.isEmpty()
            || MessageDialogs::Show(MessageKind::Confirmation, question, MessageButtons::YesNo, this)
                   != MessageAnswer::No;
@@ -225,7 +230,18 @@ void TEnregElv::BitBtn3Click()
         // Drawn when the class was chosen: another workstation may have
         // saved a student under it since.
         const auto drawAnother = [&] { return TCParamMatricule::Generate(eleve.Classe, m_session.Annee, false); };
-        const MarkedSaveOutcome outcome = eleve.Enregistrer(m_session.Login, drawAnother, m_mark.For());
+        MarkedSaveOutcome outcome;
+        for (;;) {
+            eleve.QuestionHomonymes = m_questionHomonymes;
+            try {
+                outcome = eleve.Enregistrer(m_session.Login, drawAnother, m_mark.For());
+                break;
+            } catch (const NamesakeEnrolledMeanwhile& meanwhile) {
+                // Asked outside the save: no lock waits on the user's answer.
+                if (!namesakesAccepted(meanwhile.message()))
+                    return;
+            }
+        }
         if (!TellStoredDespiteLostReply(outcome, NouvelEleve::Enregistre(eleve.Matricule), this)
             && eleve.Matricule != EditMatricule->text())
             tellMatriculeTaken(eleve.Matricule);

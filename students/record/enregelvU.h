@@ -69,6 +69,9 @@ private:
     // The default picture, and no photo to save.
     void showNoPhoto();
     bool checkBeforeSave();
+    // Puts the same-name question (none when empty); false when the user
+    // answers "Non". The question answered is what the save compares with.
+    bool namesakesAccepted(const QString& question);
     void resetForNextStudent();
     // The matricule drawn was taken by another workstation: the user is told
     // the one the student was saved under.
@@ -78,6 +81,7 @@ private:
     StudentSession m_session;
     UnsavedWorkGuard* m_unsaved;  // the student's fields
     PendingSaveMark m_mark;       // the student typed, until he is stored
+    QString m_questionHomonymes;  // the same-name question answered, empty when none
 };
 
 extern QPointer<TEnregElv> EnregElv;

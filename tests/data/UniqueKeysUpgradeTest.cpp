@@ -1,5 +1,6 @@
 #include "data/SchoolYear.h"
 #include "support/DatabaseTest.h"
+#include "support/YearSchema.h"
 
 namespace {
 
@@ -41,25 +42,6 @@ protected:
         for (int row = 0; row < columns.size(); ++row)
             admin(QStringLiteral("ALTER TABLE %1.%2 DROP COLUMN %3")
                       .arg(YearDatabase, columns.text(row, "t"), columns.text(row, "c")));
-    }
-
-    // The columns and keys of a database, one line each.
-    QStringList schemaOf(const QString& database)
-    {
-        QStringList lines;
-        const SqlResult columns = admin(
-            "SELECT CONCAT_WS(' ', table_name, column_name, ordinal_position, column_type, "
-            "IFNULL(generation_expression, '-'), extra, is_nullable) AS line "
-            "FROM information_schema.columns WHERE table_schema = ? ORDER BY table_name, ordinal_position",
-            {database});
-        const SqlResult keys = admin(
-            "SELECT CONCAT_WS(' ', table_name, index_name, non_unique, seq_in_index, column_name) AS line "
-            "FROM information_schema.statistics WHERE table_schema = ? ORDER BY table_name, index_name, seq_in_index",
-            {database});
-        for (const SqlResult* rows : {&columns, &keys})
-            for (int row = 0; row < rows->size(); ++row)
-                lines.append(rows->text(row, "line"));
-        return lines;
     }
 
     bool hasUniqueKey(const QString& table, const QString& key)
@@ -108,7 +90,7 @@ TEST_F(UniqueKeysUpgradeTest, DuplicatesStoredAreReportedAndKeptTheOtherKeysAdde
     EXPECT_TRUE(TestServer::instance().loadFile(YearDatabase, upgradeFile).contains(
         "Toutes les clés uniques sont en place."));
     createOtherYear("2098/2099");
-    EXPECT_EQ(schemaOf(YearDatabase).join('\n'), schemaOf(YearDatabaseName("2098/2099")).join('\n'));
+    EXPECT_EQ(YearSchemaLines(YearDatabase).join('\n'), YearSchemaLines(YearDatabaseName("2098/2099")).join('\n'));
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM frais_niveau").value("n").toInt(), 4);
 }
 

@@ -4,6 +4,8 @@
 #include "expenses/RapportsDepenses.h"
 #include "expenses/idepenseU.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/workbook/WorkbookFolderDialog.h"
+#include "platform/workbook/WorkbookReader.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -141,6 +143,35 @@ TEST_F(ExpenseReportsTest, TheGroupedReportIsWrittenAsPdf)
     SetPreviewHandler([&](ReportPrintable& report) { report.savePdf(path); });
     dialog.BitBtn1->click();
     EXPECT_GT(QFile(path).size(), 1000);
+}
+
+// The export wrote every amount and date as text over A1:T8000, so a sum over
+// its amounts gave 0, and its title stopped on "période du ".
+TEST_F(ExpenseReportsTest, TheExportNamesItsPeriodAndKeepsAmountsAndDatesASpreadsheetCanSum)
+{
+    QTemporaryDir folder;
+    WorkbookFolderDialog::SetChooser([&](const QString&) { return folder.path(); });
+    Tidepense dialog(session);
+    dialog.Prepare();
+    dialog.RadioGroup1->SetItemIndex(0);
+    dialog.DateTimePicker1->setDate(QDate(2011, 10, 1));
+    dialog.DateTimePicker2->setDate(QDate(2011, 11, 30));
+    dialog.BitBtn3->click();
+    WorkbookFolderDialog::SetChooser({});
+
+    const WorkbookReader workbook = WorkbookReader::Open(QDir(folder.path()).filePath("Depenses_Charges_Dates.xlsx"));
+    EXPECT_EQ(workbook.cell(0, 1, 1),
+              QVariant("Dépenses régroupées par charge, puis par date période du 01/10/2011 au 30/11/2011"));
+    EXPECT_EQ(workbook.usedRange(0).text(), "A1:E9");
+    double sum = 0;
+    for (int row = 5; row <= 9; ++row) {
+        EXPECT_EQ(workbook.cell(0, row, 1).typeId(), QMetaType::QString) << row;
+        EXPECT_EQ(workbook.cell(0, row, 3).typeId(), QMetaType::QDate) << row;
+        EXPECT_EQ(workbook.cell(0, row, 5).typeId(), QMetaType::Double) << row;
+        sum += workbook.cell(0, row, 5).toDouble();
+    }
+    EXPECT_DOUBLE_EQ(sum, 50500.0);
+    EXPECT_EQ(workbook.cell(0, 5, 3), QVariant(QDate(2011, 10, 3)));
 }
 
 } // namespace

@@ -252,6 +252,51 @@ TEST_F(LoginTest, ArchiveYearNeedsTheConsultationRight)
     EXPECT_TRUE(accueil->CanEditArchive);
 }
 
+TEST_F(LoginTest, AYearOfAnEarlierShapeIsRefusedWithTheCommandThatUpgradesIt)
+{
+    chooseArchiveYear();
+    const QString archive = "bd_2010_2011";
+    addUser("archiviste", "juste", "1", "0", "Archiviste", archive);
+    addRights("archiviste", {"CONSULTER_LES_ARCHIVES"}, archive);
+    const QString refused = "La base de l'année scolaire 2010/2011 a été créée par une version antérieure du "
+                            "programme : elle doit être mise à jour avant d'être ouverte.\r\n"
+                            "Sur le serveur, tous les postes fermés, lancez la commande :\r\n"
+                            "tools/upgrade-year.sh 2010/2011\r\npuis reconnectez-vous.";
+    // Routines are made by the server's client, as the installer makes them.
+    const auto schemaChange = [&](const QString& sql) {
+        QTemporaryDir folder;
+        QFile file(folder.filePath("change.sql"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(sql.toUtf8());
+        file.close();
+        TestServer::instance().loadFile(archive, file.fileName());
+    };
+    const auto version = [](const char* body) {
+        return QStringLiteral("CREATE OR REPLACE FUNCTION version_schema() RETURNS INT "
+                              "DETERMINISTIC NO SQL SQL SECURITY INVOKER %1;").arg(body);
+    };
+    const struct {
+        QString change;
+        bool opens;
+    } cases[] = {
+        {"DROP FUNCTION version_schema;", false}, // made before the version was recorded
+        {version("RETURN 0"), false},
+        {version("RETURN 1"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change.toStdString());
+        schemaChange(c.change);
+        messages.clear();
+        login("archiviste", "juste");
+        EXPECT_EQ(accueil->isVisible(), c.opens);
+        EXPECT_EQ(messageTexts(), c.opens ? QStringList() : QStringList({refused}));
+    }
+    // Nothing was read or written in the year while it was refused.
+    const SqlResult rows = SqlRunner("FixtureYear").run("SELECT libelle FROM bd_2010_2011.journal");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows.text(0, "libelle").contains("réussie"));
+}
+
 TEST_F(LoginTest, JournalButtonShowsTheStartUpViewerForTheChosenYear)
 {
     addUser("admin", "a");

@@ -1,6 +1,5 @@
+#include "support/AdminScript.h"
 #include "support/DatabaseTest.h"
-
-#include <QProcess>
 
 namespace {
 
@@ -21,25 +20,11 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    struct Run {
-        int exitCode = -1;
-        QString errors;
-    };
+    using Run = AdminScriptRun;
 
     static Run newYear(const QString& code, const QString& from)
     {
-        const ConnectionSettings admin = TestServer::instance().adminSettings(QStringLiteral("orvane"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ORVANE_DB_HOST"), admin.server);
-        environment.insert(QStringLiteral("ORVANE_DB_PORT"), admin.port);
-        environment.insert(QStringLiteral("ORVANE_DB_ADMIN_USER"), admin.user);
-        environment.insert(QStringLiteral("ORVANE_DB_ADMIN_PASSWORD"), admin.password);
-        QProcess script;
-        script.setProcessEnvironment(environment);
-        script.setStandardInputFile(QProcess::nullDevice());
-        script.start(QStringLiteral("bash"), {QStringLiteral(ORVANE_SOURCE_DIR "/tools/new-year.sh"), code, from});
-        script.waitForFinished(60000);
-        return {script.exitCode(), QString::fromUtf8(script.readAllStandardError())};
+        return RunAdminScript(QStringLiteral("new-year.sh"), {code, from});
     }
 
     QStringList years()

@@ -13,14 +13,17 @@
 #include "support/UserClosing.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTableView>
 #include <QTest>
@@ -230,6 +233,7 @@ protected:
 
     void checkTypedWork(QDialog& form, const QString& where)
     {
+        checkGridCells(form, where);
         QList<QWidget*> fields;
         for (QWidget* field : UnsavedWorkGuard::TypedFields(&form))
             if (field->isEnabled())
@@ -315,6 +319,57 @@ protected:
                                 + QStringLiteral(" holds %1").arg(length));
     }
 
+    // Every editable cell of the window's grids: its editor is limited as a
+    // field is, and what is typed into it stops at its column.
+    void checkGridCells(QDialog& form, const QString& where)
+    {
+        for (QAbstractItemView* grid : form.findChildren<QAbstractItemView*>()) {
+            // A grid's headers are views of its model too, never edited.
+            if (grid->window() != &form || !grid->isVisible() || !grid->model() || qobject_cast<QHeaderView*>(grid)
+                || grid->editTriggers() == QAbstractItemView::NoEditTriggers)
+                continue;
+            QAbstractItemModel* model = grid->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    const QModelIndex cell = model->index(row, column);
+                    if (model->flags(cell).testFlag(Qt::ItemIsEditable))
+                        checkCellEditor(grid, cell, where + QStringLiteral(".%1[%2,%3]").arg(nameOf(grid)).arg(row).arg(column));
+                }
+            }
+        }
+    }
+
+    void checkCellEditor(QAbstractItemView* grid, const QModelIndex& cell, const QString& where)
+    {
+        ++cellsChecked;
+        grid->openPersistentEditor(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        if (!editor) {
+            lengthFaults.append(where + QStringLiteral(" has no line editor"));
+            grid->closePersistentEditor(cell);
+            return;
+        }
+        checkLength(editor, where);
+        const QString column = LimitingColumn(editor);
+        const auto* number = qobject_cast<const TFeeNumberEdit*>(editor);
+        editor->clear();
+        QTest::keyClicks(editor, QString(40, number ? u'9' : u'a'));
+        if (number) {
+            qint64 scale = 1;
+            for (int i = 0; i < number->Decimals(); ++i)
+                scale *= 10;
+            const qsizetype wholeDigits = QString::number(ColumnLengths::LargestScaled(column, number->Decimals()) / scale).size();
+            const qsizetype typed = editor->text().count(QRegularExpression(QStringLiteral("[0-9]")));
+            if (typed > wholeDigits)
+                lengthFaults.append(where + QStringLiteral(" takes %1 digits, ").arg(typed) + column
+                                    + QStringLiteral(" holds %1").arg(wholeDigits));
+        } else if (!column.isEmpty() && editor->text().size() > ColumnLengths::Of(column)) {
+            lengthFaults.append(where + QStringLiteral(" takes %1 characters, ").arg(editor->text().size()) + column
+                                + QStringLiteral(" holds %1").arg(ColumnLengths::Of(column)));
+        }
+        grid->closePersistentEditor(cell);
+    }
+
     DocumentViewer viewer;
     std::unique_ptr<TJournal> journalViewer;
     QStringList asked;
@@ -323,6 +378,7 @@ protected:
     QStringList lengthFaults;
     QSet<QString> seen;
     int depth = 0;
+    int cellsChecked = 0;
 };
 
 // Every command item under the menu bar, depth first in display order.
@@ -353,6 +409,8 @@ TEST_F(TypedWorkWalkTest, EveryWindowAsksBeforeDroppingTypedWorkAndStopsTypingAt
         std::cout << "  " << window.toStdString() << std::endl;
     EXPECT_EQ(faults, QStringList());
     EXPECT_EQ(lengthFaults, QStringList());
+    // The expense grid's amount cell, at least, was met.
+    EXPECT_GT(cellsChecked, 0);
     EXPECT_TRUE(accueil->isVisible());
 }
 

@@ -11,7 +11,6 @@
 #include "support/TestServer.h"
 #include "support/WriteFixtures.h"
 
-#include <QFile>
 
 #include <functional>
 
@@ -144,37 +143,15 @@ TEST_F(ClassHeadCountTest, AFailedWriteLeavesTheCountsAsTheyWere)
     EXPECT_EQ(stored(), "5A=0 6A=3 6B=1");
 }
 
-// A year database made before the server kept the counts gets the triggers
-// and every class recounted from its upgrade file.
-TEST_F(ClassHeadCountTest, TheUpgradeFileRecountsAnExistingYearAndKeepsItsCounts)
+// The upgrade of an existing year counts every class again from its students.
+TEST_F(ClassHeadCountTest, TheUpgradeRecountsAnExistingYearAndTheTriggersKeepItsCounts)
 {
-    struct SchemaRestored {
-        ~SchemaRestored() { TestServer::instance().createYearDatabase(Year); }
-    } restored;
-    for (const char* when : {"ajout", "retrait", "modif"})
-        year(QStringLiteral("DROP TRIGGER eleve_effectif_%1").arg(when));
     // What the former per-form counting left: suspended students counted, deletions not.
     year("UPDATE classe SET effectif = 7");
-    TestServer::instance().loadFile(YearDatabase, QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/classe_effectif.sql"));
+    TestServer::instance().loadFile(YearDatabase, QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/recount.sql"));
     EXPECT_EQ(stored(), "5A=0 6A=3 6B=1");
     ConsultationEleves::Suspendre("secretaire", "12A001");
     EXPECT_EQ(stored(), "5A=0 6A=2 6B=1");
-}
-
-TEST(ClassHeadCountUpgrade, UpgradeFileHoldsTheSchemasTriggersAsTheyStand)
-{
-    const auto read = [](const QString& path) {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return QString::fromUtf8(file.readAll());
-    };
-    const QString schema = read(QStringLiteral(ORVANE_SOURCE_DIR "/db/year.sql"));
-    const qsizetype start = schema.indexOf(QStringLiteral("-- classe.effectif is the number"));
-    const qsizetype end = schema.indexOf(QStringLiteral("DELIMITER ;"), start);
-    ASSERT_GT(start, 0);
-    ASSERT_GT(end, start);
-    EXPECT_TRUE(read(QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/classe_effectif.sql"))
-                    .contains(schema.mid(start, end - start)));
 }
 
 } // namespace

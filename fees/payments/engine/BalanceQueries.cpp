@@ -38,7 +38,7 @@ QString studentSumsJoins(const std::function<QString(QVariantList&, const QStrin
     QString sql = QStringLiteral(" LEFT JOIN (SELECT SF.mat_eleve, SUM(SF.total) AS TOTAL, "
                                  "SUM(SF.montant_a_verser) AS TOTAL_A_VERSE, SUM(SF.montant_verse) AS TOTAL_VERSE "
                                  "FROM ")
-                  + BalanceSummary::Source() + QStringLiteral(" SF WHERE ")
+                  + BalanceSummary::Table + QStringLiteral(" SF WHERE ")
                   + feeFilter(values, QStringLiteral("SF.id_frais"));
     const QString condition = scope ? scope(values, QStringLiteral("SF.mat_eleve")) : QString();
     if (!condition.isEmpty())

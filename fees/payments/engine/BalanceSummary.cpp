@@ -1,12 +1,9 @@
 #include "fees/payments/engine/BalanceSummary.h"
 
-#include "data/KVDataModuleU.h"
 #include "fees/accounts/FeeIdList.h"
-#include "platform/sql/AppError.h"
 
 namespace {
 
-constexpr int tableMissing = 1146;
 const QString andOperator = QStringLiteral(" AND ");
 
 } // namespace
@@ -29,36 +26,13 @@ QString FromRows()
         "ON P.mat_eleve = D.mat_eleve AND P.id_frais = D.id_frais");
 }
 
-QString PaidPerRowFromRows(bool oneStudent)
+QString PaidPerRowFromRows()
 {
     return QStringLiteral("SELECT V.id_tranche_eleve, SUM(IF(R.numero IS NULL, 0, V.montant)) AS verse, "
                           "SUM(IF(R.mat_eleve = PT.mat_eleve, V.montant, 0)) AS verse_par_lui FROM versement V "
                           "LEFT JOIN tranche_eleve PT ON PT.id = V.id_tranche_eleve "
-                          "LEFT JOIN recu R ON (R.numero = V.numero_recu AND R.etat = 'V')")
-           + (oneStudent ? QStringLiteral(" WHERE PT.mat_eleve = ?") : QString())
-           + QStringLiteral(" GROUP BY V.id_tranche_eleve");
-}
-
-QString Source()
-{
-    // Asked each time: a year database is upgraded while the program may run.
-    const bool kept = KVDataModule->Year()
-                          .run(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.TABLES "
-                                              "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'solde_eleve_frais'"))
-                          .value("n")
-                          .toInt()
-                      > 0;
-    return kept ? QStringLiteral("solde_eleve_frais") : QLatin1Char('(') + FromRows() + QLatin1Char(')');
-}
-
-bool Missing(const AppError& error)
-{
-    return Missing(error, QStringLiteral("solde_eleve_frais"));
-}
-
-bool Missing(const AppError& error, const QString& table)
-{
-    return error.serverCode() == tableMissing && error.message().contains(table);
+                          "LEFT JOIN recu R ON (R.numero = V.numero_recu AND R.etat = 'V') "
+                          "GROUP BY V.id_tranche_eleve");
 }
 
 QString PaidSql(const QString& matricule, const QList<int>& ids, QVariantList& values)

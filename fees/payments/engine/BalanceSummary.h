@@ -4,19 +4,14 @@
 #include <QString>
 #include <QVariantList>
 
-class AppError;
-
 // Where the balance lists and the payment form's totals read each student's
 // three sums per fee (columns mat_eleve, id_frais, total, montant_a_verser,
-// montant_verse): the summary table the year database's triggers keep, or, in
-// a year database made before it, the same sums worked out from the
-// instalment and payment rows (slower, the same to the cent).
+// montant_verse): the summary table the year database's triggers keep.
 namespace BalanceSummary {
 
-// A table or a parenthesised query, to be followed by its alias.
-QString Source();
+inline const QString Table = QStringLiteral("solde_eleve_frais");
 
-// The sums from the rows themselves: total (catalogue amounts of the
+// What the summary holds, worked out from the rows themselves: total (catalogue amounts of the
 // student's valid instalment rows whose instalment exists), montant_a_verser
 // (their own amounts), montant_verse (paid on them through his valid
 // receipts).
@@ -24,15 +19,8 @@ QString FromRows();
 
 // What was paid on each instalment row worked out from its payment rows, as
 // verse_tranche_eleve keeps it (columns id_tranche_eleve, verse,
-// verse_par_lui), for the payment rows of every instalment row or, with
-// oneStudent, of one student's rows (one placeholder: his matricule).
-QString PaidPerRowFromRows(bool oneStudent);
-
-// A statement failed because the year database has no summary table (made
-// before it): the caller reads the rows themselves instead. The first form
-// asks it of solde_eleve_frais, the second of the table named.
-bool Missing(const AppError& error);
-bool Missing(const AppError& error, const QString& table);
+// verse_par_lui): what the ledger audit compares the kept sums with.
+QString PaidPerRowFromRows();
 
 // A student's totals on the listed fees (an empty list: every fee) read from
 // his summary rows, the same to the cent as the statements that read his

@@ -80,39 +80,21 @@ QString openFeeRowsSql(const QString& moreColumns, const QString& paid, const QS
 const QString paidSummary = QStringLiteral("verse_tranche_eleve");
 
 // The statement for his rows, locked for a payment (with the bank it names)
-// or not; `fromSummary` picks where what was paid comes from.
-SqlResult readRows(const QString& matricule, const PaymentRead& payment, bool forPayment, bool fromSummary)
+// or not.
+SqlResult readRows(const QString& matricule, const PaymentRead& payment, bool forPayment)
 {
     QVariantList values = payment.moreValues;
     values.append(payment.niveau);
-    if (!fromSummary)
-        values.append(matricule);
     QString bankJoin;
     if (forPayment) {
         bankJoin = QStringLiteral(" LEFT JOIN banque B ON B.id = ?");
         values.append(payment.idBanque);
     }
     values.append(matricule);
-    // In a year database made before the summary, the same sums from his payment rows.
-    const QString paid =
-        fromSummary ? paidSummary : QLatin1Char('(') + BalanceSummary::PaidPerRowFromRows(true) + QLatin1Char(')');
-    QString sql = openFeeRowsSql(payment.moreColumns, paid, bankJoin);
+    QString sql = openFeeRowsSql(payment.moreColumns, paidSummary, bankJoin);
     if (forPayment)
         sql += QStringLiteral(" LOCK IN SHARE MODE");
     return KVDataModule->Year().run(sql, values);
-}
-
-SqlResult readRows(const QString& matricule, const PaymentRead& payment, bool forPayment)
-{
-    // Its absence is found by the read's failure, not asked first: this read
-    // comes with every payment.
-    try {
-        return readRows(matricule, payment, forPayment, true);
-    } catch (const AppError& error) {
-        if (!BalanceSummary::Missing(error, paidSummary))
-            throw;
-    }
-    return readRows(matricule, payment, forPayment, false);
 }
 
 // One instalment row of his, with what was paid on it.

@@ -11,19 +11,16 @@ namespace PaymentEntryRules {
 namespace {
 
 // The form's three totals as the columns of one statement, what he paid and
-// his reduction given by the two builders passed (from his summary rows or
-// from his instalment and payment rows).
-using SumSql = QString (*)(const QString&, const QList<int>&, QVariantList&);
-
-Totals readTotals(const QString& codeNiveau, const QString& matricule, const QList<int>& ids, SumSql paid,
-                  SumSql reductionSums)
+// his reduction read from his summary rows.
+Totals readTotals(const QString& codeNiveau, const QString& matricule, const QList<int>& ids)
 {
     // Values follow their placeholders through the text: the select list's first.
     QVariantList values{codeNiveau};
     QString sql = QStringLiteral("SELECT ") + TotalAverserSql(QStringLiteral("?"), ids, values)
                   + QStringLiteral(" AS A_VERSER, ");
-    sql += paid(matricule, ids, values) + QStringLiteral(" AS DEJA_VERSE, ");
-    sql += QStringLiteral("RD.REDUCTION_STANDARD, RD.REDUCTION_ELEVE FROM ") + reductionSums(matricule, ids, values)
+    sql += BalanceSummary::PaidSql(matricule, ids, values) + QStringLiteral(" AS DEJA_VERSE, ");
+    sql += QStringLiteral("RD.REDUCTION_STANDARD, RD.REDUCTION_ELEVE FROM ")
+           + BalanceSummary::ReductionSumsSql(matricule, ids, values)
            + QStringLiteral(" RD");
     const SqlResult row = KVDataModule->Year().run(sql, values);
     Totals totals;
@@ -41,19 +38,22 @@ Totals LoadTotals(const QString& codeNiveau, const QString& matricule, const QSt
         const QList<int> ids = ParseFeeIdList(listeIdFrais);
         // Read before every payment: from his summary rows, a few key lookups,
         // rather than from all his payment rows, which grow with each receipt
-        // and cost several times more to plan and read. A year database made
-        // before the summary is read from the rows: its absence is found by
-        // the read's failure, not asked first as BalanceSummary::Source()
-        // asks it for the lists, since this read comes before every payment.
-        try {
-            return readTotals(codeNiveau, matricule, ids, BalanceSummary::PaidSql,
-                              BalanceSummary::ReductionSumsSql);
-        } catch (const AppError& error) {
-            if (!BalanceSummary::Missing(error))
-                throw;
-        }
-        return readTotals(codeNiveau, matricule, ids, TotalDejaverserSql, ReductionSumsSql);
+        // and cost several times more to plan and read.
+        return readTotals(codeNiveau, matricule, ids);
     });
+}
+
+QString ResteSurTousSesFraisTexte(const ResteDu& reste, Cents resteAVerser,
+                                  const std::function<QString(Cents)>& amountText)
+{
+    if (reste.tousSesFrais == resteAVerser)
+        return {};
+    QString texte = QStringLiteral("Sur l'ensemble de ses frais, il reste %1 F CFA à verser")
+                        .arg(amountText(reste.tousSesFrais));
+    if (reste.horsListe > 0)
+        texte += QStringLiteral(", dont %1 F CFA sur des frais que vous ne pouvez pas percevoir")
+                     .arg(amountText(reste.horsListe));
+    return texte + QLatin1Char('.');
 }
 
 Cents LoadReduction(const QString& matricule, const QString& listeIdFrais)

@@ -2,8 +2,11 @@
 
 #include "data/RecordLock.h"
 #include "fees/accounts/MoneyCents.h"
+#include "fees/accounts/PaymentTotals.h"
 
 #include <QString>
+
+#include <functional>
 
 class TCFrais;
 class TCMotifReduction;
@@ -57,6 +60,13 @@ struct Totals {
     Cents resteAVerser() const { return aVerser - dejaVerse - reduction; }
 };
 Totals LoadTotals(const QString& codeNiveau, const QString& matricule, const QString& listeIdFrais);
+
+// What the form says beside those totals when what the student still owes on
+// all his fees (ResteDuSurSesFrais) is not what remains on the fees listed: a
+// fee the cashier may not collect, or rows that differ from the catalogue
+// (a fee attached since). Empty when both agree; amounts as amountText writes them.
+QString ResteSurTousSesFraisTexte(const ResteDu& reste, Cents resteAVerser,
+                                  const std::function<QString(Cents)>& amountText);
 // Only the reduction moves when one is applied from the form.
 Cents LoadReduction(const QString& matricule, const QString& listeIdFrais);
 

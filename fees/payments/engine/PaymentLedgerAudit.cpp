@@ -118,27 +118,20 @@ void PaymentLedgerAudit::checkInstalments(QStringList& problems)
 
 void PaymentLedgerAudit::checkPaidPerInstalment(QStringList& problems)
 {
-    SqlResult rows;
-    try {
-        // Every instalment row id either side knows, those of payment rows
-        // whose instalment row is gone included.
-        rows = query(QStringLiteral("SELECT K.id, COALESCE(VT.verse, 0) AS cumul, "
+    // Every instalment row id either side knows, those of payment rows whose
+    // instalment row is gone included.
+    const SqlResult rows = query(QStringLiteral("SELECT K.id, COALESCE(VT.verse, 0) AS cumul, "
                                     "COALESCE(VT.verse_par_lui, 0) AS cumul_lui, COALESCE(P.verse, 0) AS verse, "
                                     "COALESCE(P.verse_par_lui, 0) AS verse_lui "
                                     "FROM (SELECT id_tranche_eleve AS id FROM verse_tranche_eleve "
                                     "      UNION SELECT id_tranche_eleve FROM versement) K "
                                     "LEFT JOIN verse_tranche_eleve VT ON VT.id_tranche_eleve = K.id "
                                     "LEFT JOIN (")
-                     + BalanceSummary::PaidPerRowFromRows(false)
+                     + BalanceSummary::PaidPerRowFromRows()
                      + QStringLiteral(") P ON P.id_tranche_eleve = K.id "
                                       "WHERE COALESCE(VT.verse, 0) <> COALESCE(P.verse, 0) "
                                       "OR COALESCE(VT.verse_par_lui, 0) <> COALESCE(P.verse_par_lui, 0) "
                                       "ORDER BY K.id"));
-    } catch (const AppError& error) {
-        // A year made before the sums per instalment row has none to check.
-        if (!BalanceSummary::Missing(error, QStringLiteral("verse_tranche_eleve")))
-            throw;
-    }
     for (int row = 0; row < rows.size(); ++row)
         problems.append(QStringLiteral("Tranche d'élève %1 : %2 versé (%3 par ses reçus) selon le cumul, "
                                        "%4 (%5) selon les versements")

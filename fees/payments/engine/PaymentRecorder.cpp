@@ -209,7 +209,10 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     recu.reduction = FromCents(totals.reduction);
     recu.dejaVerse = FromCents(totals.dejaVerse);
     recu.montant = FromCents(montant);
-    const QString provisional = ProvisionalReceiptNumber();
+    // The paper a parent keeps tells what he still owes on every fee, those
+    // this cashier may not collect included, not only on the fees listed.
+    recu.solde = FromCents(snapshot.resteSurTousSesFrais - allocation.Alloue());
+    const QString provisional = request.marque.isEmpty() ? ProvisionalReceiptNumber() : request.marque;
     receipt.marque = provisional;
     receipt.motifsReduction = allocation.MotifsReduction();
     receipt.netAPayer = FromCents(totals.aVerser);
@@ -244,12 +247,16 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
     return receipt;
 }
 
+QString PaymentRecordedUnder(const QStringList& numeros)
+{
+    return QStringLiteral("le versement a bien été enregistré sous %1 N° %2.")
+        .arg(numeros.size() > 1 ? QStringLiteral("les reçus") : QStringLiteral("le reçu"),
+             numeros.join(QStringLiteral(", ")));
+}
+
 QString RecordedDespiteLostReply(const QStringList& numeros)
 {
-    return LostReplyOutcome::RecordedDespiteLostReply(
-        QStringLiteral("le versement a bien été enregistré sous %1 N° %2.")
-            .arg(numeros.size() > 1 ? QStringLiteral("les reçus") : QStringLiteral("le reçu"),
-                 numeros.join(QStringLiteral(", "))));
+    return LostReplyOutcome::RecordedDespiteLostReply(PaymentRecordedUnder(numeros));
 }
 
 namespace {

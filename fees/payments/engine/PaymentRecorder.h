@@ -35,6 +35,10 @@ struct PaymentRequest {
     QString journalNomPrenom;
     QString journalClasse;
     QString journalMontant;
+    // The payment's mark (its receipt's recu.marque) when the caller keeps
+    // it for every try of the same work (see GroupReceiptMark); drawn anew
+    // for each try when empty.
+    QString marque;
 };
 
 // What was recorded.
@@ -66,6 +70,8 @@ struct PaymentReceipt {
 // What the cashier reads when the server holds the payment whose reply was
 // lost, with its receipts' numbers.
 QString RecordedDespiteLostReply(const QStringList& numeros);
+// "le versement a bien été enregistré sous le reçu N° ..." alone.
+QString PaymentRecordedUnder(const QStringList& numeros);
 
 // Records one payment inside the transaction the caller opened on the data
 // module (the caller commits, or rolls back on AppError, and shows the

@@ -2,7 +2,6 @@
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
 #include "data/JournalWriter.h"
-#include "data/TransactionGuard.h"
 #include "data/UndatedJournalRow.h"
 #include "data/entities/UniteCBanque.h"
 #include "fees/accounts/MoneyCents.h"
@@ -19,16 +18,13 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 
 using PaymentErrors::Prefixed;
 
 namespace {
 
-// The server's numbers for a duplicate key, a routine the database does not
-// have, and an error a routine raised itself.
+// The server's numbers for a duplicate key and an error a routine raised itself.
 constexpr int duplicateKey = 1062;
-constexpr int procedureMissing = 1305;
 constexpr int signalled = 1644;
 
 // How NumberReceipt reports a number given meanwhile; IsReceiptNumberTaken
@@ -111,17 +107,6 @@ int lockCounter()
     throw AppError(numberTakenText.arg(numero) + QStringLiteral("\r\n") + error.message(), duplicateKey);
 }
 
-SqlResult writeNumber(const QString& sql, const QVariantMap& values, const QString& numero)
-{
-    try {
-        return year().run(sql, values);
-    } catch (const AppError& error) {
-        if (error.serverCode() == duplicateKey)
-            throwNumberTaken(numero, error);
-        throw;
-    }
-}
-
 // The sequence the last numbering of this session took (the counter hands it
 // back through LAST_INSERT_ID, which stays with the session).
 int lastSequenceTaken()
@@ -129,85 +114,21 @@ int lastSequenceTaken()
     return year().run(QStringLiteral("SELECT LAST_INSERT_ID() AS sequence")).value("sequence").toInt();
 }
 
-// Runs one multi-row INSERT of a receipt's rows (columns named as in the
-// table), inside the transaction or not at all: one SELECT of placeholders per
-// row, joined, under the transaction's guard.
-void insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows)
+// Calls a routine of the year database.
+SqlResult callProcedure(const QString& procedure, const QVariantList& values)
 {
-    if (rows.isEmpty())
-        return;
-    QStringList firstRow;
-    for (const QString& column : columns)
-        firstRow.append(QStringLiteral("? AS ") + column);
-    const QString nextRow = QStringLiteral("SELECT ") + Placeholders(int(columns.size()));
-    QStringList selects{QStringLiteral("SELECT ") + firstRow.join(QStringLiteral(", "))};
-    QVariantList values = rows.first();
-    for (qsizetype i = 1; i < rows.size(); ++i) {
-        selects.append(nextRow);
-        values.append(rows[i]);
-    }
-    TransactionGuard::RequireWritten(
-        year().run(QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM (%3) AS lignes WHERE ")
-                           .arg(table, columns.join(QStringLiteral(", ")), selects.join(QStringLiteral(" UNION ALL ")))
-                       + TransactionGuard::Condition,
-                   values),
-        int(rows.size()));
-}
-
-// Takes the next receipt number's sequence. The counter row moves on past
-// both the last number it gave and the highest receipt held (receipts written
-// without it count too), and hands its new value back with the statement's
-// reply: moving it takes the numbering lock, which every other cashier then
-// waits for until we commit.
-int takeSequence()
-{
-    const QString moveOn =
-        QStringLiteral("UPDATE compteur_recu SET dernier_numero = LAST_INSERT_ID(GREATEST(dernier_numero, "
-                       "COALESCE((SELECT CAST(LEFT(R.numero, 5) AS UNSIGNED) FROM recu R WHERE R.numero < ? "
-                       "ORDER BY R.numero DESC LIMIT 1), 0)) + 1) WHERE id = 1 AND ")
-        + TransactionGuard::Condition;
-    // This transaction's own unnumbered receipt is no number given.
-    const QVariantList values{provisionalMark};
-    SqlResult moved = year().run(moveOn, values);
-    if (moved.rowsAffected < 1) {
-        // A new year has no counter row yet.
-        lockCounterRow();
-        moved = year().run(moveOn, values);
-        TransactionGuard::RequireWritten(moved);
-    }
-    bool ok = false;
-    const int sequence = moved.lastInsertId.toInt(&ok);
-    if (ok && sequence > 0)
-        return sequence;
-    // A client library that does not hand the value back: the row we hold says it.
-    return counterValue();
-}
-
-// Calls a routine of the year database; nothing when the database has no
-// such routine (made before it existed): nothing was written then. Only the
-// routine called counts as missing: one missing inside it has already
-// written, and is raised as any failure.
-std::optional<SqlResult> callIfPresent(const QString& procedure, const QVariantList& values)
-{
-    try {
-        return year().run(QStringLiteral("CALL %1(%2)").arg(procedure, Placeholders(int(values.size()))), values);
-    } catch (const AppError& error) {
-        if (error.serverCode() == procedureMissing && error.message().contains(procedure))
-            return std::nullopt;
-        throw;
-    }
+    return year().run(QStringLiteral("CALL %1(%2)").arg(procedure, Placeholders(int(values.size()))), values);
 }
 
 // Calls one of the year database's numbering procedures (the values of its
 // parameters but the last, which hands the sequence back with the call's
-// reply). Returns the sequence given, or nothing when the database has no
-// such procedure (made before it existed): nothing was written then.
-std::optional<int> callNumbering(const QString& procedure, const QString& yy, QVariantList values)
+// reply). Returns the sequence given.
+int callNumbering(const QString& procedure, const QString& yy, QVariantList values)
 {
     values.append(QVariant(QMetaType::fromType<int>()));
-    std::optional<SqlResult> called;
+    SqlResult called;
     try {
-        called = callIfPresent(procedure, values);
+        called = callProcedure(procedure, values);
     } catch (const AppError& error) {
         if (error.serverCode() == duplicateKey)
             throwNumberTaken(receiptNumber(lastSequenceTaken(), yy), error);
@@ -216,9 +137,7 @@ std::optional<int> callNumbering(const QString& procedure, const QString& yy, QV
             throw AppError(PaymentErrors::Cancelled + error.message(), error.serverCode());
         throw;
     }
-    if (!called)
-        return std::nullopt;
-    return called->isEmpty() ? lastSequenceTaken() : called->value(0, 0).toInt();
+    return called.isEmpty() ? lastSequenceTaken() : called.value(0, 0).toInt();
 }
 
 bool hasJournalRow(const UnnumberedRows& rows)
@@ -237,7 +156,7 @@ QString numberingDigits(const QString& annee)
 // The numbering as the year database's own procedure does it, in one call:
 // the numbering lock is then held for the server's work alone, not for the
 // round trips between two statements.
-std::optional<int> numberOnServer(const QString& yy, const QString& provisional, const UnnumberedRows& rows)
+int numberOnServer(const QString& yy, const QString& provisional, const UnnumberedRows& rows)
 {
     return callNumbering(QStringLiteral("numeroter_recu"), yy,
                          {provisional, yy, rows.lines, rows.allocations,
@@ -258,76 +177,26 @@ QVariantList completionValues(const ReceiptCompletion& completion)
 // values of its parameters for the year's digits: it writes, numbers and
 // commits in one call, the commit releasing the numbering lock on the server
 // before the reply travels back, and the data module's transaction is then
-// over. Returns the receipt's number, or nothing when the database predates
-// the procedure (nothing was written then).
-std::optional<QString> commitOnServer(const QString& annee, const QString& procedure,
-                                      const std::function<QVariantList(const QString& yy)>& values)
+// over. Returns the receipt's number.
+QString commitOnServer(const QString& annee, const QString& procedure,
+                       const std::function<QVariantList(const QString& yy)>& values)
 {
-    return Prefixed(PaymentErrors::Failed, [&]() -> std::optional<QString> {
+    return Prefixed(PaymentErrors::Failed, [&] {
         const QString yy = numberingDigits(annee);
-        const std::optional<int> sequence = callNumbering(procedure, yy, values(yy));
-        if (!sequence)
-            return std::nullopt;
+        const int sequence = callNumbering(procedure, yy, values(yy));
         KVDataModule->NoteCommittedByServer();
-        return receiptNumber(*sequence, yy);
+        return receiptNumber(sequence, yy);
     });
 }
 
-// The same numbering from the program: the next sequence taken with the lock
-// in one statement, then in one more given to the receipt and its rows.
-QString numberStatementByStatement(const QString& yy, const QString& provisional, const UnnumberedRows& rows)
-{
-    const int sequence = Prefixed(PaymentErrors::Cancelled, [&] { return takeSequence(); });
-    if (sequence > highestSequence)
-        throw AppError(PaymentErrors::Cancelled
-                       + QStringLiteral("Le nombre maximal de reçus de l'année (99999) est atteint."));
-    const QString numero = receiptNumber(sequence, yy);
-    // One statement renames every row; NOW() is one reading of the clock
-    // for the whole statement, taken after the numbering lock so that
-    // dates follow numbers.
-    QStringList tables{QStringLiteral("recu R")};
-    QStringList sets{QStringLiteral("R.numero = :numero"),
-                     QStringLiteral("R.numero_quitancier = IF(R.numero_quitancier = :provisoire, :numero, "
-                                    "R.numero_quitancier)"),
-                     QStringLiteral("R.`date` = DATE(NOW())"),
-                     QStringLiteral("R.heure = MAKETIME(HOUR(NOW()), MINUTE(NOW()), 0)")};
-    QStringList where{QStringLiteral("R.numero = :provisoire")};
-    QVariantMap values{{QStringLiteral("numero"), numero}, {QStringLiteral("provisoire"), provisional}};
-    if (rows.lines > 0) {
-        tables.append(QStringLiteral("recu_frais F"));
-        sets.append(QStringLiteral("F.numero_recu = :numero"));
-        where.append(QStringLiteral("F.numero_recu = :provisoire"));
-    }
-    if (rows.allocations > 0) {
-        tables.append(QStringLiteral("versement V"));
-        sets.append(QStringLiteral("V.numero_recu = :numero"));
-        where.append(QStringLiteral("V.numero_recu = :provisoire"));
-    }
-    const bool journal = hasJournalRow(rows);
-    if (journal) {
-        tables.append(QStringLiteral("journal J"));
-        sets.append({QStringLiteral("J.libelle = REPLACE(J.libelle, :provisoire, :numero)"),
-                     QStringLiteral("J.`date` = DATE(NOW())"),
-                     QStringLiteral("J.heure = MAKETIME(HOUR(NOW()), MINUTE(NOW()), 0)")});
-        where.append(QStringLiteral("J.numero = :journal"));
-        values.insert(QStringLiteral("journal"), rows.journalRow);
-    }
-    where.append(TransactionGuard::Condition);
-    const SqlResult renamed = writeNumber(QStringLiteral("UPDATE ") + tables.join(QStringLiteral(", "))
-                                              + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                                              + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-                                          values, numero);
-    TransactionGuard::RequireWritten(renamed, 1 + rows.lines + rows.allocations + (journal ? 1 : 0));
-    return numero;
-}
-
-// The receipt's columns under its provisional number, in the order both the
-// program's INSERT and ecrire_recu take them: number, net, amount, paid
+// The receipt's columns under its provisional number, in the order
+// ecrire_recu takes them: number, net, amount, paid
 // already, balance, reduction, student, login, reference, bank.
 QVariantList receiptValues(const ReceiptToWrite& recu, const QString& provisional)
 {
     const Cents solde =
-        ToCents(recu.netAPayer) - ToCents(recu.dejaVerse) - ToCents(recu.montant) - ToCents(recu.reduction);
+        recu.solde ? ToCents(*recu.solde)
+                   : ToCents(recu.netAPayer) - ToCents(recu.dejaVerse) - ToCents(recu.montant) - ToCents(recu.reduction);
     const bool withBank = !recu.idBanque.isNull() && recu.idBanque.isValid();
     // Without a reference, the receipt's own number, given with it.
     const QString reference = recu.referenceBanque.trimmed().isEmpty() ? provisional : recu.referenceBanque;
@@ -413,37 +282,6 @@ QString SaveRecu(const QString& Matricule, const QString& Login, double NetAPaye
     return NumberReceipt(annee, provisional, {});
 }
 
-void SaveRecuFrais(const QList<TCRecu_Frais>& lignes)
-{
-    Prefixed(PaymentErrors::Failed, [&] {
-        QList<QVariantList> rows;
-        for (const TCRecu_Frais& ligne : lignes)
-            rows.append({ligne.GetNumero_Recu(), ligne.GetId_Frais_Niveau(),
-                         FromCents(ToCents(ligne.GetReduction())),
-                         FromCents(ToCents(ligne.GetMontant_Deja_Verse())),
-                         FromCents(ToCents(ligne.GetMontant_Du_Versement())),
-                         FromCents(ToCents(ligne.GetSolde()))});
-        insertRows(QStringLiteral("RECU_FRAIS"),
-                   {QStringLiteral("NUMERO_RECU"), QStringLiteral("ID_FRAIS_NIVEAU"), QStringLiteral("REDUCTION"),
-                    QStringLiteral("MONTANT_DEJA_VERSE"), QStringLiteral("MONTANT_DU_VERSEMENT"),
-                    QStringLiteral("SOLDE")},
-                   rows);
-    });
-}
-
-void SaveVersements(const QList<TCVersement>& versements)
-{
-    Prefixed(PaymentErrors::Failed, [&] {
-        QList<QVariantList> rows;
-        for (const TCVersement& versement : versements)
-            rows.append({versement.GetNumero_Recu(), FromCents(ToCents(versement.GetMontant())),
-                         versement.GetId_Tranche_Eleve()});
-        insertRows(QStringLiteral("Versement"),
-                   {QStringLiteral("NUMERO_RECU"), QStringLiteral("MONTANT"), QStringLiteral("ID_TRANCHE_ELEVE")},
-                   rows);
-    });
-}
-
 QString ProvisionalReceiptNumber()
 {
     return provisionalMark
@@ -453,24 +291,11 @@ QString ProvisionalReceiptNumber()
 void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provisional,
                             const QList<TCRecu_Frais>& lignes, const QList<TCVersement>& versements)
 {
-    const QVariantList columns = receiptValues(recu, provisional);
-    const bool inOneCall = Prefixed(PaymentErrors::Failed, [&] {
+    Prefixed(PaymentErrors::Failed, [&] {
         requireTransaction();
-        if (callIfPresent(QStringLiteral("ecrire_recu"),
-                          QVariantList(columns) << linesJson(lignes) << paymentRowsJson(versements)))
-            return true;
-        TransactionGuard::RequireWritten(year().run(
-            QStringLiteral("INSERT INTO RECU (NUMERO, NET_A_PAYER, MONTANT_DU_VERSEMENT, MONTANT_DEJA_VERSE, "
-                           "SOLDE, REDUCTION, MAT_ELEVE, LOGIN_UTILISATEUR, NUMERO_QUITANCIER, ID_BANQUE, MARQUE) "
-                           "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM DUAL WHERE ")
-                + TransactionGuard::Condition,
-            QVariantList(columns) << provisional));
-        return false;
+        callProcedure(QStringLiteral("ecrire_recu"),
+                      receiptValues(recu, provisional) << linesJson(lignes) << paymentRowsJson(versements));
     });
-    if (inOneCall)
-        return;
-    SaveRecuFrais(lignes);
-    SaveVersements(versements);
 }
 
 QString CompleteReceipt(const QString& annee, const QString& provisional, UnnumberedRows rows,
@@ -478,13 +303,10 @@ QString CompleteReceipt(const QString& annee, const QString& provisional, Unnumb
 {
     if (end == ReceiptEnd::Commit) {
         // The standing, the journal row, the numbering and the commit.
-        const std::optional<QString> numero =
-            commitOnServer(annee, QStringLiteral("enregistrer_versement"), [&](const QString& yy) {
-                return QVariantList{provisional, yy, rows.lines, rows.allocations, completion.matricule}
-                       + completionValues(completion);
-            });
-        if (numero)
-            return *numero;
+        return commitOnServer(annee, QStringLiteral("enregistrer_versement"), [&](const QString& yy) {
+            return QVariantList{provisional, yy, rows.lines, rows.allocations, completion.matricule}
+                   + completionValues(completion);
+        });
     }
     // The same writes from the program, the commit left to the caller.
     SetStudentStanding(completion.matricule, completion.enRegle, completion.montantVerseChange);
@@ -499,13 +321,10 @@ QString WriteAndCompleteReceipt(const ReceiptToWrite& recu, const QString& provi
 {
     if (end == ReceiptEnd::Commit) {
         // The receipt and its rows, then as CompleteReceipt on the server.
-        const std::optional<QString> numero =
-            commitOnServer(recu.annee, QStringLiteral("enregistrer_paiement"), [&](const QString& yy) {
-                return receiptValues(recu, provisional) + QVariantList{linesJson(lignes), paymentRowsJson(versements), yy}
-                       + completionValues(completion);
-            });
-        if (numero)
-            return *numero;
+        return commitOnServer(recu.annee, QStringLiteral("enregistrer_paiement"), [&](const QString& yy) {
+            return receiptValues(recu, provisional) + QVariantList{linesJson(lignes), paymentRowsJson(versements), yy}
+                   + completionValues(completion);
+        });
     }
     WriteUnnumberedReceipt(recu, provisional, lignes, versements);
     return CompleteReceipt(recu.annee, provisional, {int(lignes.size()), int(versements.size()), {}}, completion,
@@ -516,9 +335,7 @@ QString NumberReceipt(const QString& annee, const QString& provisional, const Un
 {
     return Prefixed(PaymentErrors::Failed, [&] {
         const QString yy = numberingDigits(annee);
-        if (const std::optional<int> sequence = numberOnServer(yy, provisional, rows))
-            return receiptNumber(*sequence, yy);
-        return numberStatementByStatement(yy, provisional, rows);
+        return receiptNumber(numberOnServer(yy, provisional, rows), yy);
     });
 }
 

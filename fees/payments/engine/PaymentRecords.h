@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class AppError;
 class TCBanque;
 
@@ -47,6 +49,10 @@ struct ReceiptToWrite {
     double reduction = 0;
     double dejaVerse = 0;
     double montant = 0;
+    // The balance the receipt tells: what the student still owes on all his
+    // fees once this payment is put on his rows. Without it, what remains of
+    // the receipt's own fees (net, less reduction, paid before and now).
+    std::optional<double> solde;
     QVariant idBanque;         // null: no bank
     QString referenceBanque;   // with a bank, empty means the receipt's own number
 };
@@ -61,8 +67,7 @@ QString ProvisionalReceiptNumber();
 // Inserts the receipt under its provisional number, with its bank (a bank
 // without a reference gets the receipt's own number) and no date yet, and its
 // fee lines and payment rows, inside the transaction or not at all: one call
-// of the year database's ecrire_recu (three statements where the database
-// predates it). The provisional number stays with the
+// of the year database's ecrire_recu. The provisional number stays with the
 // receipt as its mark (recu.marque): the payment's own, by which the
 // workstation finds it again when the reply of its commit is lost.
 void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provisional,
@@ -78,8 +83,7 @@ struct UnnumberedRows {
 // Takes the numbering lock and the next number (as NumPens numbers), gives it
 // to the receipt and its rows, and dates the receipt and its journal row by
 // one reading of the server clock, in one call of the year database's
-// numeroter_recu (in two statements where the database predates it). Returns
-// the number. Needs an open transaction; the lock is held until it ends.
+// numeroter_recu. Returns the number. Needs an open transaction; the lock is held until it ends.
 QString NumberReceipt(const QString& annee, const QString& provisional, const UnnumberedRows& rows);
 
 // What a payment records with its receipt besides the receipt's own rows:
@@ -100,17 +104,15 @@ struct ReceiptCompletion {
 // ReceiptEnd::Commit, all of it and the commit are one call of the year
 // database's enregistrer_versement: the server releases the numbering lock as
 // it commits, before its reply comes back, and the data module's transaction
-// is then over. Otherwise, or where the database predates that procedure, the
-// writes are the program's own statements and the caller commits. Returns
-// the number.
+// is then over. Otherwise the writes are the program's own statements and
+// the caller commits. Returns the number.
 QString CompleteReceipt(const QString& annee, const QString& provisional, UnnumberedRows rows,
                         const ReceiptCompletion& completion, ReceiptEnd end);
 
 // A whole receipt: WriteUnnumberedReceipt then CompleteReceipt. With
 // ReceiptEnd::Commit, both are one call of the year database's
 // enregistrer_paiement, which commits (the data module's transaction is then
-// over); otherwise, or where the database predates that procedure, they are
-// the two functions above. Returns the number.
+// over); otherwise they are the two functions above. Returns the number.
 QString WriteAndCompleteReceipt(const ReceiptToWrite& recu, const QString& provisional,
                                 const QList<TCRecu_Frais>& lignes, const QList<TCVersement>& versements,
                                 const ReceiptCompletion& completion, ReceiptEnd end);
@@ -121,11 +123,6 @@ QString WriteAndCompleteReceipt(const ReceiptToWrite& recu, const QString& provi
 // may number at the same moment, each under its own lock: this is a conflict
 // to try again whole, not a failure. No other duplicate is.
 bool IsReceiptNumberTaken(const AppError& error);
-
-// The receipt's fee lines and allocation rows, one statement each, inside the
-// transaction or not at all; an empty list writes nothing.
-void SaveRecuFrais(const QList<TCRecu_Frais>& lignes);
-void SaveVersements(const QList<TCVersement>& versements);
 
 // Records where the receipt's money was deposited. A blank reference or
 // receipt number, or no bank, is refused and writes nothing.

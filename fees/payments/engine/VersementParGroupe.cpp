@@ -4,7 +4,11 @@
 #include "data/entities/UniteCFrais.h"
 #include "fees/accounts/StudentRowLock.h"
 #include "fees/payments/engine/PaymentRecorder.h"
+#include "data/UnsettledSaves.h"
 #include "platform/sql/AppError.h"
+#include "platform/sql/ServerErrorText.h"
+
+#include <QCryptographicHash>
 
 #include <algorithm>
 
@@ -86,7 +90,37 @@ PaymentRequest memberRequest(const GroupPaymentRequest& group, const GroupMember
     request.montant = FromCents(share);
     request.banque = group.banque;
     request.referenceBanque = group.referenceBanque;
+    if (!group.marque.isEmpty())
+        request.marque = GroupReceiptMark(group.marque, member.mat);
     return request;
+}
+
+int runGroupPayment(const GroupPaymentRequest& request, const QStringList& matricules, GroupPaymentResult& result,
+                    QStringList& marks, const std::function<bool()>& foundOnServer)
+{
+    return RunPaymentTransaction([&] {
+        marks.clear();
+        result.numeros.clear();
+        result.recorded = QList<Cents>(request.members.size(), 0);
+        // Every student first, in matricule order: whoever pays for one of
+        // them now waits until the whole group is recorded. Each is still a
+        // member: one taken out of the group at another desk pays nothing here.
+        LockGroupMemberRows(matricules, request.idGroupe);
+        const QList<Cents> balances = balancesUnderLock(request.members);
+        if (request.montant > positiveSum(balances))
+            throw AppError(PaymentEntryRules::MontantTropEleve);
+        SpreadGroupPayment(balances, request.montant, request.mode, [&](int index, Cents share) {
+            const PaymentReceipt receipt = RecordPayment(memberRequest(request, request.members[index], share));
+            if (receipt.outcome != PaymentReceipt::Outcome::Recorded)
+                return Cents(0);
+            result.numeros.append(receipt.numero);
+            marks.append(receipt.marque);
+            result.recorded[index] = share;
+            return share;
+        });
+        return !result.numeros.isEmpty();
+    }, {foundOnServer, QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
+                                      "Consulter si des reçus ont été enregistrés pour les élèves du groupe.")});
 }
 
 } // namespace
@@ -112,28 +146,37 @@ GroupPaymentResult RecordGroupPayment(const GroupPaymentRequest& request)
         result.foundAfterLostReply = true;
         return true;
     };
-    result.retries = RunPaymentTransaction([&] {
-        marks.clear();
-        result.numeros.clear();
-        result.recorded = QList<Cents>(request.members.size(), 0);
-        // Every student first, in matricule order: whoever pays for one of
-        // them now waits until the whole group is recorded. Each is still a
-        // member: one taken out of the group at another desk pays nothing here.
-        LockGroupMemberRows(matricules, request.idGroupe);
-        const QList<Cents> balances = balancesUnderLock(request.members);
-        if (request.montant > positiveSum(balances))
-            throw AppError(PaymentEntryRules::MontantTropEleve);
-        SpreadGroupPayment(balances, request.montant, request.mode, [&](int index, Cents share) {
-            const PaymentReceipt receipt = RecordPayment(memberRequest(request, request.members[index], share));
-            if (receipt.outcome != PaymentReceipt::Outcome::Recorded)
-                return Cents(0);
-            result.numeros.append(receipt.numero);
-            marks.append(receipt.marque);
-            result.recorded[index] = share;
-            return share;
-        });
-        return !result.numeros.isEmpty();
-    }, {foundOnServer, QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
-                                      "Consulter si des reçus ont été enregistrés pour les élèves du groupe.")});
+    try {
+        result.retries = runGroupPayment(request, matricules, result, marks, foundOnServer);
+    } catch (const AppError& error) {
+        if (!request.marque.isEmpty() && ServerErrorText::SaysMaybeRecorded(error.message()))
+            UnsettledSaves::Remember(request.marque, {});
+        throw;
+    }
     return result;
+}
+
+QString GroupReceiptMark(const QString& marque, const QString& matricule)
+{
+    // As a receipt's provisional number: '~' and 16 hexadecimal digits, the
+    // same for the same work and member, another for any other.
+    const QByteArray digest = QCryptographicHash::hash((marque + QLatin1Char('|') + matricule).toUtf8(),
+                                                       QCryptographicHash::Sha1);
+    return QLatin1Char('~') + QString::fromLatin1(digest.left(8).toHex());
+}
+
+std::optional<QStringList> GroupPaymentFound(const QString& marque, const QList<GroupMember>& members)
+{
+    QStringList marks;
+    for (const GroupMember& member : members)
+        marks.append(GroupReceiptMark(marque, member.mat));
+    const QHash<QString, QString> found = LostReplyOutcome::ReceiptsMarked(marks);
+    if (found.isEmpty())
+        return std::nullopt;
+    QStringList numeros;
+    for (const QString& mark : marks) {
+        if (found.contains(mark))
+            numeros.append(found.value(mark));
+    }
+    return numeros;
 }

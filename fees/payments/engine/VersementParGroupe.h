@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TCBanque;
 
 // One student of a paying group, with the fees the cashier may collect from
@@ -44,6 +46,10 @@ struct GroupPaymentRequest {
     GroupShareMode mode = GroupShareMode::SolderParOrdreAlphabetique;
     const TCBanque* banque = nullptr;  // with a reference: the bank it went to
     QString referenceBanque;
+    // The mark of the cashier's work, the same for every try of it until
+    // its outcome is known: each member's receipt is marked from it
+    // (GroupReceiptMark), so that a try made again is recognised.
+    QString marque;
 };
 
 struct GroupPaymentResult {
@@ -64,4 +70,12 @@ struct GroupPaymentResult {
 // failure: then nothing is kept. A conflict with another cashier runs the
 // whole group again. A lost connection is not: the receipts are looked for by
 // their marks, as for one payment (RecordPaymentInTransaction).
+// When the request carries a mark, a try whose outcome the server could not
+// tell is remembered as unsettled under it (UnsettledSaves).
 GroupPaymentResult RecordGroupPayment(const GroupPaymentRequest& request);
+
+// The mark of a member's receipt in the group payment marked `marque`.
+QString GroupReceiptMark(const QString& marque, const QString& matricule);
+// The receipts the server holds of the group payment marked `marque`, in
+// the members' order; none when it holds none. Raises when it cannot be asked.
+std::optional<QStringList> GroupPaymentFound(const QString& marque, const QList<GroupMember>& members);

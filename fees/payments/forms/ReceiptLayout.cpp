@@ -1,6 +1,7 @@
 #include "fees/payments/forms/ReceiptLayout.h"
 
 #include "platform/report/Report.h"
+#include "platform/report/ReportTextFit.h"
 #include "platform/report/ReportTextLayout.h"
 
 #include <algorithm>
@@ -22,15 +23,18 @@ const Qt::Alignment centre = Qt::AlignCenter;
 // Body of an A5 landscape page between its margins: 194 x 136 mm.
 constexpr double bodyWidth = 194.0;
 constexpr double bodyHeight = 136.0;
-constexpr double titleHeight = 52.0;
+constexpr double titleHeight = 54.0;
 constexpr double summaryHeight = 41.0;
 constexpr double childHeight = 5.0;
 constexpr double headerBlockWidth = 72.0;
 constexpr double englishBlockLeft = bodyWidth - headerBlockWidth;
 
-// Student block: captions on the left of each half.
+// Student block: captions on the left of each half. The name (surname and
+// first names, a hundred characters each) has three lines of the smallest
+// size.
 constexpr double studentTop = 35.5;
-constexpr double studentLine = 5.0;
+constexpr double nameHeight = 7.5;
+constexpr double studentLine = 5.5;
 constexpr double captionWidth = 28.0;
 constexpr double secondHalf = 94.0;
 constexpr double secondCaptionWidth = 24.0;
@@ -38,10 +42,12 @@ constexpr double secondCaptionWidth = 24.0;
 // Fee columns, in their order on the page.
 constexpr double headerHeight = 6.0;
 constexpr double lineHeight = 5.0;
-// A line's font is looked for in steps this fine, down to the smallest size
-// a font can be given: however many the lines, their text stays in its box.
+// A line's font is looked for in steps this fine, down to the readable floor:
+// lines that would be smaller continue on another page.
 constexpr double lineFontStep = 0.1;
-constexpr double smallestLineFont = 0.5;
+constexpr double smallestLineFont = ReportTextFit::ReadableFloor;
+// Line heights tried when the lines run over several pages.
+constexpr double lineHeightStep = 0.01;
 struct Column {
     const QString& header;
     const QString& cell;
@@ -101,13 +107,14 @@ void buildHeaderBlock(ReportBand& band, double x, const QString& name, const QSt
     label(band, year, {x, 16, headerBlockWidth, 4}, small.bold(), centre);
 }
 
-// One line of the student block: caption, then value.
+// One line of the student block: caption, then value; the name's line first.
 void studentField(ReportBand& band, double x, double captionW, double valueW, int line, const QString& caption,
                   const QString& value, const ReportFont& valueFont = plain)
 {
-    const double top = studentTop + line * studentLine;
-    label(band, caption, {x, top, captionW, studentLine}, bold);
-    label(band, value, {x + captionW, top, valueW, studentLine}, valueFont);
+    const double top = line == 0 ? studentTop : studentTop + nameHeight + (line - 1) * studentLine;
+    const double height = line == 0 ? nameHeight : studentLine;
+    label(band, caption, {x, top, captionW, height}, bold);
+    label(band, value, {x + captionW, top, valueW, height}, valueFont);
 }
 
 void buildTitle(Report& report)
@@ -229,10 +236,43 @@ ReportFont lineFont(const Report& report, double height)
     // A text's height grows with its size: start from the size in proportion
     // and step down to the first that fits.
     double size = std::min(plain.pointSize(), std::floor(plain.pointSize() * height / heightAt(plain.pointSize())
-                                                         / lineFontStep) * lineFontStep);
+                                                         / lineFontStep + 1e-6) * lineFontStep);
     while (size > smallestLineFont && heightAt(size) > height)
         size -= lineFontStep;
     return plain.sized(std::max(size, smallestLineFont));
+}
+
+// Height of a line in the smallest font lines are set in.
+double smallestLineHeight(const Report& report)
+{
+    ReportItemStyle style = Find(report, Item::FeeCell).style();
+    style.font = plain.sized(smallestLineFont);
+    return ReportTextLayout::HeightMm(QStringLiteral("ÉÀgj"), style, bodyWidth);
+}
+
+// How many lines of that height the pages hold, the column header on each,
+// the title on the first and the summary ending at summaryBottom, then the
+// printing date, on the last.
+int linesOnPages(double height, int pages, double summaryBottom)
+{
+    const auto fitting = [height](double room) { return int(std::floor((room + 1e-4) / height)); };
+    const double first = bodyHeight - titleHeight - headerHeight;
+    const double middle = bodyHeight - headerHeight;
+    const double last = bodyHeight - headerHeight - summaryBottom - childHeight;
+    return fitting(first) + (pages - 2) * fitting(middle) + fitting(last);
+}
+
+// The tallest line, up to the usual one and down to the smallest font's, with
+// which the lines fill as few pages as they can (two at least).
+double lineHeightOverPages(const Report& report, int lineCount, double summaryBottom)
+{
+    const double smallest = smallestLineHeight(report);
+    for (int pages = 2;; ++pages) {
+        for (double height = lineHeight; height >= smallest - 1e-9; height -= lineHeightStep) {
+            if (linesOnPages(height, pages, summaryBottom) >= lineCount)
+                return height;
+        }
+    }
 }
 
 void setLineHeight(Report& report, double height)
@@ -317,7 +357,11 @@ void FitLines(Report& report, int lineCount)
     const double notesTop = std::max(Find(report, Item::Balance).rect().bottom(), words.rect().bottom());
     const double summaryBottom = notesTop + details + message;
     placeNotes(report, notesTop, details, message, summaryBottom);
-    setLineHeight(report, std::min(lineHeight, (bodyHeight - fixed - summaryBottom) / lineCount));
+    const double onOnePage = (bodyHeight - fixed - summaryBottom) / lineCount;
+    if (onOnePage >= smallestLineHeight(report))
+        setLineHeight(report, std::min(lineHeight, onOnePage));
+    else
+        setLineHeight(report, lineHeightOverPages(report, lineCount, summaryBottom));
 }
 
 } // namespace ReceiptLayout

@@ -5,7 +5,7 @@
 class Report;
 class ReportItem;
 
-// The bands and named items of a payment receipt on one A5 landscape page:
+// The bands and named items of a payment receipt on an A5 landscape page:
 // the bilingual establishment header with the logo between its two blocks,
 // the title and the duplicate mark in its circle, the student block, the fee
 // columns, the summary (totals on the left, date, time and cashier on the
@@ -97,13 +97,15 @@ void Build(Report& report);
 // called again with the other choice.
 void PlaceColumnsAndTotals(Report& report, bool showReduction);
 
-// Makes room for that many fee lines on the one page: the usual layout while
-// they fit; beyond, the amount in words keeps only its text's height, the
+// Makes room for that many fee lines: the usual layout while they fit one
+// page; beyond, the amount in words keeps only its text's height, the
 // balance details and the parents' message close up under it and the totals
 // (an empty one takes no room), and the lines share all the rest of the page
-// down to its bottom margin, in the largest font in which they fit. Call it
-// once the texts of the amount and the notes are set; it can be called again
-// for another receipt.
+// down to its bottom margin, in the largest font in which they fit. Lines
+// that would be set under the readable floor continue on further pages
+// instead (the column titles on each, the totals on the last), as tall as
+// they can be on as few pages. Call it once the texts of the amount and the
+// notes are set; it can be called again for another receipt.
 void FitLines(Report& report, int lineCount);
 
 // The item of that name (the layout always has it).

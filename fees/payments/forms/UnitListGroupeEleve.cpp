@@ -19,7 +19,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+const QString TFormListGroupeEleve::AucunGroupe =
+    QStringLiteral("Aucun groupe d'élèves n'est enregistré.\nCréez d'abord les groupes : "
+                   "Scolarité > Gestion des groupes d'élèves.");
 
 TFormListGroupeEleve::TFormListGroupeEleve(const UserSession& session, QWidget* parent)
     : QDialog(parent), m_session(session)
@@ -34,10 +39,19 @@ TFormListGroupeEleve::TFormListGroupeEleve(const UserSession& session, QWidget* 
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("Recherche"), this));
     search->addWidget(EditRecherche);
+    LabelAucunGroupe = new QLabel(AucunGroupe, this);
+    LabelAucunGroupe->setObjectName(QStringLiteral("LabelAucunGroupe"));
+    LabelAucunGroupe->setWordWrap(true);
+    LabelAucunGroupe->hide();
+    BitBtnFermer = new QPushButton(QStringLiteral("&Fermer"), this);
+    BitBtnFermer->setObjectName(QStringLiteral("BitBtnFermer"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(search);
     layout->addWidget(DBGrid1);
+    layout->addWidget(LabelAucunGroupe);
+    layout->addLayout(RightButtonRow({BitBtnFermer}));
     resize(420, 420);
+    UnsavedWorkGuard::CloseOnClick(BitBtnFermer, this);
     ConnectGuarded(EditRecherche, &QLineEdit::textChanged, this, [this] { RafraicheGroupeEleve(); });
     ConnectGuarded(DBGrid1, &TResultGrid::recordDoubleClicked, this, [this] { DBGrid1DblClick(); });
 }
@@ -66,6 +80,9 @@ void TFormListGroupeEleve::RafraicheGroupeEleve()
                                                           ParseFeeIdList(ListeIdStudentGroups), values);
     sql += QStringLiteral("\nORDER BY G.nom_groupeeleve asc");
     DBGrid1->load(KVDataModule->Year().run(sql, values));
+    LabelAucunGroupe->setVisible(
+        DBGrid1->isEmpty()
+        && KVDataModule->Year().run(QStringLiteral("SELECT COUNT(*) AS n FROM groupeeleve")).value("n").toInt() == 0);
 }
 
 void TFormListGroupeEleve::DBGrid1DblClick()

@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class TResultGrid;
 
 // The student groups, narrowed by name; a double click on a group (Appel 0)
@@ -21,6 +23,11 @@ public:
 
     QLineEdit* EditRecherche;
     TResultGrid* DBGrid1;
+    // Shown while the year holds no group: where groups are made.
+    QLabel* LabelAucunGroupe;
+    QPushButton* BitBtnFermer;
+
+    static const QString AucunGroupe;
 
     // The opener's preparation for a payment: Appel 0, the groups that owe
     // on the fees the user may collect, the list shown, the caption.

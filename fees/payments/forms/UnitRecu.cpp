@@ -135,6 +135,7 @@ void TFormRecu::loadReceipt(const QString& numero, bool isDuplicatat)
     Reduction = row.value(QStringLiteral("reduction")).toDouble();
     DejaVerse = row.value(QStringLiteral("montant_deja_verse")).toDouble();
     MontantDuVersement = row.value(QStringLiteral("montant_du_versement")).toDouble();
+    Solde = row.value(QStringLiteral("solde")).toDouble();
     StudentClass = TCClasse::FindByCode(row.text(QStringLiteral("classe")));
     DateImpression = dateText(row.value(QStringLiteral("date")));
     HeureImpression = row.value(QStringLiteral("heure")).toTime().toString(QStringLiteral("hh:mm"));
@@ -201,8 +202,10 @@ void TFormRecu::PrintRecu()
         item(Item::Net).setText(amountText(NetApayer));
         item(Item::Reduction).setText(amountText(Reduction));
         item(Item::Paid).setText(amountText(DejaVerse));
-        const Cents balance = ToCents(NetApayer) - ToCents(Reduction) - ToCents(DejaVerse) - ToCents(MontantDuVersement);
-        item(Item::Balance).setText(amountText(FromCents(balance)));
+        // Not net less reduction and payments: those cover only the fees the
+        // cashier may collect, and a parent must not read that he owes
+        // nothing while another fee is due.
+        item(Item::Balance).setText(amountText(Solde));
         const QString motifs = MotifReduction.trimmed();
         item(Item::Reasons).setText(motifs.isEmpty() ? QString() : QStringLiteral("--> ") + motifs);
     } else {

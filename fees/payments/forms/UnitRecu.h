@@ -48,6 +48,9 @@ public:
     double Reduction = 0;
     double DejaVerse = 0;
     double MontantDuVersement = 0;
+    // What the student still owed on all his fees after this payment, as
+    // written with the receipt (recu.solde).
+    double Solde = 0;
     std::unique_ptr<TCClasse> StudentClass;
     bool displayReductionOnRecy = true;
     bool displayDetails = true;

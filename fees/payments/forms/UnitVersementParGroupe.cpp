@@ -44,7 +44,12 @@ const QString AucunEleve = QStringLiteral("Aucun élève dans ce groupe");
 } // namespace
 
 TFormVersementParGroupe::TFormVersementParGroupe(const UserSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session)
+    : QDialog(parent), m_session(session), m_save(this, [this](const QString& marque) -> std::optional<QString> {
+          const std::optional<QStringList> numeros = GroupPaymentFound(marque, m_membres.members);
+          if (!numeros)
+              return std::nullopt;
+          return numeros->join(QStringLiteral(", "));
+      })
 {
     setObjectName(QStringLiteral("FormVersementParGroupe"));
     buildWidgets();
@@ -146,6 +151,15 @@ QWidget* TFormVersementParGroupe::buildOptions()
 void TFormVersementParGroupe::initComponents()
 {
     EditNomGroupe->setText(GroupeEleve->GetNom());
+    showTotals();
+    JvValidateEditVersement->SetValue(std::max<Cents>(0, JvValidateEditResteAverse->Value()));
+    RadioGroupRepartition->SetItemIndex(0);
+    CheckBoxPrintBilantDetaille->setChecked(true);
+    CheckBoxPrintRecu->setChecked(false);
+}
+
+void TFormVersementParGroupe::showTotals()
+{
     m_membres = LoadGroupMembers(GroupeEleve->GetID(), m_session.Login);
     const Totals totals = m_membres.totals();
     JvValidateEditMontantTotalAVerse->SetValue(totals.aVerser);
@@ -153,10 +167,6 @@ void TFormVersementParGroupe::initComponents()
     JvValidateEditMontantDejaVerser->SetValue(totals.dejaVerse);
     JvValidateEditResteAverse->SetValue(totals.resteAVerser());
     JvValidateEditVersement->SetMaximum(totals.resteAVerser());
-    JvValidateEditVersement->SetValue(std::max<Cents>(0, totals.resteAVerser()));
-    RadioGroupRepartition->SetItemIndex(0);
-    CheckBoxPrintBilantDetaille->setChecked(true);
-    CheckBoxPrintRecu->setChecked(false);
 }
 
 void TFormVersementParGroupe::LoadListeBanque()
@@ -189,6 +199,16 @@ bool TFormVersementParGroupe::passesChecks(Cents montant, Cents reste)
 
 void TFormVersementParGroupe::BitBtn2Click()
 {
+    // A try whose outcome the server could not tell is asked about before
+    // anything else: held, its receipts are told and nothing is paid again.
+    m_save.Run({[this] { record(); },
+                [this](const QString& numeros) { finishRecorded(numeros.split(QStringLiteral(", "))); },
+                [](const QString& numeros) { return PaymentRecordedUnder(numeros.split(QStringLiteral(", "))); },
+                [this] { showTotals(); }});
+}
+
+void TFormVersementParGroupe::record()
+{
     const Cents montant = JvValidateEditVersement->Value();
     if (!passesChecks(montant, JvValidateEditResteAverse->Value()))
         return;
@@ -198,6 +218,7 @@ void TFormVersementParGroupe::BitBtn2Click()
     request.members = m_membres.members;
     request.idGroupe = GroupeEleve->GetID();
     request.montant = montant;
+    request.marque = m_save.Mark();
     request.mode = RadioGroupRepartition->ItemIndex() == 1 ? GroupShareMode::Proportionnel
                                                            : GroupShareMode::SolderParOrdreAlphabetique;
     const auto banque = Entity::CurrentObject<TCBanque>(ComboBoxBanque);
@@ -217,11 +238,16 @@ void TFormVersementParGroupe::BitBtn2Click()
     PlaySuccessSound();
     if (result.foundAfterLostReply)
         MessageDialogs::Information(RecordedDespiteLostReply(result.numeros), this);
+    finishRecorded(result.numeros);
+}
+
+void TFormVersementParGroupe::finishRecorded(const QStringList& numeros)
+{
     try {
         if (CheckBoxPrintBilantDetaille->isChecked())
             printBalance();
         if (CheckBoxPrintRecu->isChecked())
-            printReceipts(result.numeros);
+            printReceipts(numeros);
     } catch (const AppError& error) {
         // The payment stands; only its papers failed.
         MessageDialogs::Error(EchecImpression + error.message(), this);

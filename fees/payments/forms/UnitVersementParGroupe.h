@@ -2,6 +2,7 @@
 
 #include "data/UserSession.h"
 #include "fees/payments/engine/VersementParGroupe.h"
+#include "forms/TypedWorkSave.h"
 
 #include <QDialog>
 #include <QString>
@@ -66,6 +67,10 @@ private:
     QWidget* buildBankBox();
     QWidget* buildOptions();
     bool passesChecks(Cents montant, Cents reste);
+    void record();
+    // The group's figures as stored now; the amount typed stays.
+    void showTotals();
+    void finishRecorded(const QStringList& numeros);
     void printBalance();
     void printReceipts(const QStringList& numeros);
     void output(ReportPrintable& document);
@@ -73,4 +78,5 @@ private:
     UserSession m_session;
     GroupMembers m_membres;
     UnsavedWorkGuard* m_unsaved;  // the amount and the bank reference
+    TypedWorkSave m_save;         // the payment asked, until it is known recorded or not
 };

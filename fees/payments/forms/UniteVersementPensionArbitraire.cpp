@@ -67,6 +67,7 @@ void TVersementPensionArbitraire::initComponents()
         updateMontantReduction();
 
     m_totals = LoadTotals(Code_Niveau, Matricule, ListeIdFrais);
+    readResteDu();
     showTotals();
     offerRemainingAmount();
 
@@ -78,12 +79,22 @@ void TVersementPensionArbitraire::initComponents()
     CheckBoxAPpercuAvantImpression->setChecked(true);
 }
 
+void TVersementPensionArbitraire::readResteDu()
+{
+    m_resteDu = ResteDuSurSesFrais(Matricule, ListeIdFrais);
+}
+
 void TVersementPensionArbitraire::showTotals()
 {
     JvValidateEditMontantTotalAVerse->SetValue(m_totals.aVerser);
     JvValidateEditReductionTotal->SetValue(m_totals.reduction);
     JvValidateEditMontantDejaVerser->SetValue(m_totals.dejaVerse);
     JvValidateEditResteAverse->SetValue(m_totals.resteAVerser());
+    // The form collects only the fees listed; the cashier still learns the
+    // rest, which the receipt's balance tells the parent.
+    const QString reste = ResteSurTousSesFraisTexte(m_resteDu, m_totals.resteAVerser(), FeeAmountText);
+    LabelResteTousFrais->setText(reste);
+    LabelResteTousFrais->setVisible(!reste.isEmpty());
 }
 
 void TVersementPensionArbitraire::offerRemainingAmount()
@@ -161,6 +172,7 @@ void TVersementPensionArbitraire::grantReduction(const TCFrais& frais, const TCM
             throw AppError(RecordLock::DeletedElsewhere(QStringLiteral("Cet élève")));
         ReduireFrais::Enregistrer(frais, Matricule, motif, montant, m_session.Login, *m_reductionLue);
         m_totals.reduction = LoadReduction(Matricule, ListeIdFrais);
+        readResteDu();
     } catch (const AppError& error) {
         MessageDialogs::Error(EchecOperation + error.message(), this);
         // What is stored now is what the next save compares with.
@@ -213,6 +225,7 @@ bool TVersementPensionArbitraire::refusedAsPaidMeanwhile(Cents montant)
 void TVersementPensionArbitraire::showPaidMeanwhile(const Totals& now)
 {
     m_totals = now;
+    readResteDu();
     showTotals();
     offerRemainingAmount();
     MessageDialogs::Warning(PayeAilleurs(FeeAmountText(std::max<Cents>(0, now.resteAVerser()))), this);

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class ReportPrintable;
@@ -54,6 +55,9 @@ public:
     TPaymentAmountEdit* JvValidateEditReductionTotal;
     TPaymentAmountEdit* JvValidateEditMontantDejaVerser;
     TPaymentAmountEdit* JvValidateEditResteAverse;
+    // What he still owes on all his fees, when it is not what remains on
+    // those this form collects; hidden otherwise.
+    QLabel* LabelResteTousFrais;
     QGroupBox* GroupBoxVersement;
     TPaymentAmountEdit* JvValidateEditVersement;
     QGroupBox* GroupBoxBanque;
@@ -89,6 +93,7 @@ private:
     void connectEvents();
 
     QString parametre(const QString& nom, const QString& defaut) const;
+    void readResteDu();
     void showTotals();
     void offerRemainingAmount();
     void grantReduction(const TCFrais& frais, const TCMotifReduction& motif, Cents montant);
@@ -102,6 +107,7 @@ private:
 
     UserSession m_session;
     PaymentEntryRules::Totals m_totals;
+    ResteDu m_resteDu;  // read with m_totals
     std::optional<RecordAsRead> m_reductionLue; // his reduction on the fee chosen, as read with it
     UnsavedWorkGuard* m_unsaved;  // the amount and the bank reference
 };

@@ -95,6 +95,11 @@ QWidget* TVersementPensionArbitraire::buildTotalsGroup()
         grid->addWidget(NewFeeLabel(box, rows[row].first), row, 0);
         grid->addWidget(rows[row].second, row, 1);
     }
+    LabelResteTousFrais = NewFeeLabel(box, QString(), QStringLiteral("LabelResteTousFrais"));
+    LabelResteTousFrais->setWordWrap(true);
+    LabelResteTousFrais->setStyleSheet(QStringLiteral("color: %1").arg(OwedColour.name()));
+    LabelResteTousFrais->hide();
+    grid->addWidget(LabelResteTousFrais, 4, 0, 1, 2);
     return box;
 }
 

@@ -55,7 +55,7 @@ BoundStatement SummaryQuery(const QList<int>& ids, bool ignorerSuspendus)
     sql = QStringLiteral("SELECT S.code AS code_section, S.libelle AS Libelle_section, N.code AS code_niveau, "
                          "N.nom AS nom_niveau,\nN.ordre, C.code AS code_classe, C.lib AS nom_classe,\n");
     sql += QStringLiteral("(select COUNT(*) From Eleve E Where E.idclasse = C.code") + x + QStringLiteral(") AS effectif,\n");
-    const QString source = BalanceSummary::Source();
+    const QString source = BalanceSummary::Table;
     sql += classSum(source, QStringLiteral("total"), x, ids, values) + QStringLiteral(" AS TOTAL,\n");
     sql += classSum(source, QStringLiteral("montant_a_verser"), x, ids, values) + QStringLiteral(" AS TOTAL_A_VERSE,\n");
     sql += classSum(source, QStringLiteral("montant_verse"), x, ids, values) + QStringLiteral(" AS TOTAL_VERSE");

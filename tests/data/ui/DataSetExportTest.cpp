@@ -147,8 +147,8 @@ TEST_F(DataSetExportTest, ExcelExportLeavesOutExcludedColumnsWhateverTheirCase)
     EXPECT_EQ(workbook.usedRange(0).text(), "A1:D6");
     const QVariantList expected[] = {
         {"nom", "jour", "sexe", "total"},
-        // A1:C200 holds text; D is outside the block and keeps its numbers.
-        {"NGONO", "05/03/2012", "F", 15000.5},
+        // Dates stay dates and amounts numbers: a spreadsheet sorts and sums them.
+        {"NGONO", QDate(2012, 3, 5), "F", 15000.5},
         {"ABENA", QVariant(), "M", 2500.0},
     };
     for (int row = 0; row < 3; ++row) {
@@ -175,19 +175,31 @@ TEST_F(DataSetExportTest, ExcelExportOfAnEmptyResultStillNamesItsColumnsInRowFou
     EXPECT_TRUE(workbook.cellText(0, 5, 1).isEmpty());
 }
 
-TEST_F(DataSetExportTest, ExcelExportOfDataOnlyWritesEveryRecordPastTheTextBlock)
+// A block of text format over A1:C200 made a column text in its first rows
+// and numbers after: each column keeps one kind on every row.
+TEST_F(DataSetExportTest, ExcelExportOfDataOnlyKeepsEachColumnsKindOnEveryRow)
 {
     const SqlResult rows = year("WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 205) "
-                                "SELECT n, CONCAT('E', n) AS nom FROM seq");
+                                "SELECT n, CONCAT('0', n) AS tel, CAST(n * 1000 AS DECIMAL(15,2)) AS montant FROM seq");
     ExportDataSetToExcel(rows, "BIL_VERS_20120305101502123_042", QString(), QString(), true);
 
     const WorkbookReader workbook = WorkbookReader::Open(pathOf("BIL_VERS_20120305101502123_042"));
     EXPECT_EQ(workbook.sheetName(0), "BIL_VERS_20120305101502123_042");
-    EXPECT_EQ(workbook.usedRange(0).text(), "A1:B205");
-    EXPECT_EQ(workbook.cell(0, 1, 1), QVariant("1"));
-    EXPECT_EQ(workbook.cell(0, 200, 1), QVariant("200"));
-    EXPECT_EQ(workbook.cell(0, 201, 1), QVariant(201.0));
-    EXPECT_EQ(workbook.cell(0, 205, 2), QVariant("E205"));
+    EXPECT_EQ(workbook.usedRange(0).text(), "A1:C205");
+    for (int row : {1, 196, 200, 201, 205}) {
+        EXPECT_EQ(workbook.cell(0, row, 1), QVariant(double(row))) << row;
+        EXPECT_EQ(workbook.cell(0, row, 2), QVariant("0" + QString::number(row))) << row;
+        EXPECT_EQ(workbook.cell(0, row, 3), QVariant(row * 1000.0)) << row;
+    }
+    // The text format is the text column's alone: the workbook's one style
+    // past the default is "@", and only column B's cells take it.
+    const QByteArray sheet = SpreadsheetZipArchive(pathOf("BIL_VERS_20120305101502123_042")).read("xl/worksheets/sheet1.xml");
+    const QByteArray styles = SpreadsheetZipArchive(pathOf("BIL_VERS_20120305101502123_042")).read("xl/styles.xml");
+    EXPECT_TRUE(styles.contains(R"(<numFmt numFmtId="164" formatCode="@"/>)")) << styles.toStdString();
+    EXPECT_TRUE(styles.contains(R"(<cellXfs count="2">)"));
+    EXPECT_TRUE(sheet.contains(R"(<c r="B205" s="1" t="s">)")) << sheet.left(400).toStdString();
+    EXPECT_TRUE(sheet.contains(R"(<c r="A205"><v>205</v></c>)"));
+    EXPECT_TRUE(sheet.contains(R"(<c r="C205"><v>205000</v></c>)"));
 }
 
 TEST_F(DataSetExportTest, ExcelExportsStopBeforeWritingWhenTheFolderOrTheNameIsRefused)
@@ -212,7 +224,7 @@ TEST_F(DataSetExportTest, ExcelExportsStopBeforeWritingWhenTheFolderOrTheNameIsR
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(DataSetExportTest, ChosenColumnsExportWritesThemUnderTheirTitlesAsText)
+TEST_F(DataSetExportTest, ChosenColumnsExportWritesThemUnderTheirTitlesAsDatesTextsAndNumbers)
 {
     ExporterDataSetVersExcel(year(PaymentsQuery), "Depenses_Charges_Dates", "DEPENSES", {3, 1, 2},
                              {"Date dépense", "Nom", "Montant"});
@@ -226,8 +238,8 @@ TEST_F(DataSetExportTest, ChosenColumnsExportWritesThemUnderTheirTitlesAsText)
     EXPECT_EQ(workbook.usedRange(0).text(), "A1:C6");
     const QVariantList expected[] = {
         {"Date dépense", "Nom", "Montant"},
-        {"05/03/2012", "NGONO", "15000"},
-        {QVariant(), "ABENA", "2500.5"},
+        {QDate(2012, 3, 5), "NGONO", 15000.0},
+        {QVariant(), "ABENA", 2500.5},
     };
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column)

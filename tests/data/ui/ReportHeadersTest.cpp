@@ -1,9 +1,11 @@
 #include "data/DataTestSupport.h"
+#include "data/ui/ListReportLayout.h"
 #include "data/ui/ReportHeaders.h"
 #include "platform/report/Report.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "support/DatabaseTest.h"
+#include "support/PrintedTextFit.h"
 
 #include <QImage>
 
@@ -200,6 +202,26 @@ TEST_F(ReportHeadersTest, DocumentsHeaderOfAYearReadsThatYearsRowAndOnlyForAYear
                      AppError)
             << code.toStdString();
     EXPECT_EQ(year("SELECT nom_fr FROM configuration").text("nom_fr"), "LYCEE DE NORDVILLE");
+}
+
+// Names of 88 and 93 characters were cut at both ends of their line: each
+// name, at its column's full length, prints whole within its box, and the
+// other lines at theirs stay within theirs.
+TEST_F(ReportHeadersTest, NamesAtTheirColumnsFullLengthPrintWholeInTheListHeader)
+{
+    const FullLengthTexts full;
+    year("INSERT INTO configuration (nom_fr, nom_en, devise_fr, devise_en, boite_postale, telephone, ville) "
+         "VALUES (?, ?, ?, ?, ?, ?, ?)",
+         {full.schoolFr, full.schoolEn, FullLength("Travail Discipline Succès ", 100),
+          FullLength("Work Discipline Success ", 100), FullLength("1234 ", 100), FullLength("699 ", 50),
+          FullLength("Yaoundé ", 100)});
+    Report report;
+    AddListTitleBand(report, "LISTE DES ELEVES");
+    report.setBeforePrint([&report] { InitReportHeader(report, Year); });
+    const ReportDocument document = report.prepare();
+    EXPECT_EQ(printed(document, "QRLabelNomEtablissementFrancais"), full.schoolFr);
+    EXPECT_EQ(printed(document, "QRLabelNomEtablissementAnglais"), full.schoolEn);
+    EXPECT_EQ(TextsOutOfTheirBoxes(document.pages.value(0)), QStringList());
 }
 
 TEST_F(ReportHeadersTest, SetCaptionByNameChangesOnlyAnExistingItem)

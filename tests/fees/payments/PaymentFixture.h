@@ -25,14 +25,6 @@ protected:
         grantRights(Cashier, {SessionRights::Payment, SessionRights::Cancellation});
     }
 
-    void TearDown() override
-    {
-        DatabaseTest::TearDown();
-        // The next cases get the year database as the installer makes it.
-        if (m_proceduresDropped)
-            TestServer::instance().createYearDatabase(Year);
-    }
-
     // "numero matricule amount" of the valid receipts, by number, but the
     // one numbered except.
     QStringList validReceipts(const QString& except = QString())
@@ -45,37 +37,6 @@ protected:
             list.append(rows.text(i, "numero") + " " + rows.text(i, "mat_eleve") + " "
                         + rows.text(i, "montant_du_versement"));
         return list;
-    }
-
-    // A year database made before it had its own numbering procedures: the
-    // program numbers statement by statement.
-    void dropNumberingProcedure()
-    {
-        dropPaymentEndingProcedure();
-        year("DROP PROCEDURE numeroter_recu");
-    }
-    // A year database made before the procedure that ends a payment: the
-    // program writes the standing and the journal row itself, then numbers
-    // through numeroter_recu.
-    void dropPaymentEndingProcedure()
-    {
-        dropReceiptWritingProcedure();
-        year("DROP PROCEDURE IF EXISTS enregistrer_versement");
-    }
-    // A year database made before the procedure that writes a receipt with
-    // its rows: the program writes them in three statements.
-    void dropReceiptWritingProcedure()
-    {
-        dropWholePaymentProcedure();
-        year("DROP PROCEDURE IF EXISTS ecrire_recu");
-    }
-    // A year database made before the procedure that makes a whole payment's
-    // writes in one call: the program calls ecrire_recu, then
-    // enregistrer_versement.
-    void dropWholePaymentProcedure()
-    {
-        year("DROP PROCEDURE IF EXISTS enregistrer_paiement");
-        m_proceduresDropped = true;
     }
 
     void addLevel(const QString& code)
@@ -228,7 +189,4 @@ protected:
         const SqlResult row = year("SELECT en_regle, montant_verse FROM eleve WHERE mat = ?", {mat});
         return row.text("en_regle") + "|" + row.text("montant_verse");
     }
-
-private:
-    bool m_proceduresDropped = false;
 };

@@ -63,13 +63,21 @@ TEST_F(MotifReductionFormTest, NewReasonsAreSavedOneAfterTheOtherInAnOpenEditor)
     QStringList seenInList;
     whenDialogOpens([&](QDialog& shown) {
         auto& editor = static_cast<TFormEditMotifReduction&>(shown);
-        EXPECT_EQ(editor.LabelExplicationReduction->text(), "Cette valeur doit être  > 0 et <= 1");
+        // The first type is an amount: the hint says so, and the name's label names a reason.
+        EXPECT_EQ(editor.LabelExplicationReduction->text(), "Le montant max à réduire du frais");
+        QStringList captions;
+        for (const QLabel* label : editor.findChildren<QLabel*>())
+            captions.append(label->text());
+        EXPECT_TRUE(captions.contains("Motif :"));
+        EXPECT_FALSE(captions.contains("Groupe :"));
         type(editor, "  Bourse d'excellence ", 0, "15000");
         stayedOpen = editor.result() == QDialog::Rejected;
         EXPECT_EQ(editor.EditMotifReduction->text(), "");
         EXPECT_EQ(editor.JvValidateEdit1->text(), "0");
         seenInList = listed(*form);
         type(editor, "Fratrie", 1, "0,25");
+        // Ready for the next reason, back on the first type and its hint.
+        EXPECT_EQ(editor.LabelExplicationReduction->text(), "Le montant max à réduire du frais");
     });
     form->BitBtnNouveau->click();
 

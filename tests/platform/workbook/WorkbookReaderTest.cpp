@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTime>
 #include <gtest/gtest.h>
@@ -310,3 +311,65 @@ TEST(WorkbookReader, AWorkbookIsRefusedOnceItsPartsTogetherPassTheirBound)
 }
 
 } // namespace
+
+namespace {
+
+// A package whose one sheet has rows x columns cells all naming one shared
+// text of the given length: a few kilobytes packed.
+void writeAmplifiedWorkbook(const QString& path, qsizetype sharedLength, int rows, int columns)
+{
+    QByteArray sheet = "<worksheet " + main + "><sheetData>";
+    for (int row = 1; row <= rows; ++row) {
+        sheet += "<row r=\"" + QByteArray::number(row) + "\">";
+        for (int column = 0; column < columns; ++column)
+            sheet += "<c t=\"s\"><v>0</v></c>";
+        sheet += "</row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    writeZip(path, {
+        {"_rels/.rels", packageRelationships()},
+        {"xl/book.xml", bookOfSheets(1)},
+        {"xl/_rels/book.xml.rels", relationshipsTo({"sheet.xml"})},
+        {"xl/strings.xml", "<sst " + main + "><si><t>" + QByteArray(sharedLength, 'A') + "</t></si></sst>"},
+        {"xl/sheet.xml", sheet},
+    });
+}
+
+} // namespace
+
+// One text of 8 million characters named by 2,000 rows of 14 cells (10 Ko
+// packed) grew to gigabytes in the hands of the import, which copies each
+// cell's text: a cell holds what a spreadsheet allows, and all the cells of a
+// workbook together no more than its bound.
+TEST(WorkbookReader, ACellTextOrAllTheTextsTogetherPastTheirBoundAreRefused)
+{
+    QTemporaryDir folder;
+    struct Case {
+        const char* file;
+        qsizetype sharedLength;
+        int rows;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"amplifie.xlsx", 8'000'000, 2000,
+         "la cellule A1 de la feuille « F1 » contient 8000000 caractères, plus que les 32767 qu'une cellule de "
+         "tableur peut contenir."},
+        // At the limit of a cell, 2,000 x 14 cells would hand out 917 million characters.
+        {"plein.xlsx", 32'767, 2000,
+         "ses cellules contiennent plus de 67108864 caractères en tout (à la cellule E147 de la feuille « F1 »), "
+         "bien plus que toute liste d'élèves."},
+    };
+    for (const Case& c : cases) {
+        const QString path = folder.filePath(c.file);
+        writeAmplifiedWorkbook(path, c.sharedLength, c.rows, 14);
+        EXPECT_LT(QFileInfo(path).size(), 100 * 1024) << c.file;
+        EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est refusé : ").arg(path) + c.refusal);
+    }
+
+    // The same text at the limit, named by a list's worth of cells, is read.
+    const QString list = folder.filePath("liste.xlsx");
+    writeAmplifiedWorkbook(list, 32'767, 100, 14);
+    const WorkbookReader workbook = WorkbookReader::Open(list);
+    EXPECT_EQ(workbook.usedRange(0).text(), "A1:N100");
+    EXPECT_EQ(workbook.cellText(0, 100, 14).size(), 32'767);
+}

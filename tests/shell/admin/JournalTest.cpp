@@ -2,10 +2,12 @@
 #include "forms/ApplicationTitle.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportHooks.h"
+#include "platform/report/ReportUnits.h"
 #include "platform/sql/AppError.h"
 #include "shell/admin/JournalU.h"
 #include "shell/ShellFixture.h"
 #include "support/ModalDriver.h"
+#include "support/PrintedTextFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +19,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -99,15 +101,15 @@ protected:
     QStringList moments() const
     {
         QStringList rows;
-        for (int row = 0; row < form->DBGrid1->rowCount(); ++row)
+        for (int row = 0; row < form->DBGrid1->model()->rowCount(); ++row)
             rows.append(cell(row, 1) + QLatin1Char(' ') + cell(row, 2));
         return rows;
     }
 
     QString cell(int row, int column) const
     {
-        const QTableWidgetItem* item = form->DBGrid1->item(row, column);
-        return item ? item->text() : QStringLiteral("<none>");
+        const QModelIndex index = form->DBGrid1->model()->index(row, column);
+        return index.isValid() ? index.data().toString() : QStringLiteral("<none>");
     }
 
     QStringList items(const QComboBox* combo) const
@@ -121,8 +123,8 @@ protected:
     void clickTitle(const QString& title)
     {
         QHeaderView* header = form->DBGrid1->horizontalHeader();
-        for (int column = 0; column < form->DBGrid1->columnCount(); ++column) {
-            if (form->DBGrid1->horizontalHeaderItem(column)->text() == title) {
+        for (int column = 0; column < form->DBGrid1->model()->columnCount(); ++column) {
+            if (form->DBGrid1->model()->headerData(column, Qt::Horizontal).toString() == title) {
                 const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                                     header->height() / 2);
                 QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
@@ -167,10 +169,10 @@ TEST_F(JournalTest, OpensOnThisYearsRowsNewestFirstWithEveryFilterAtItsStart)
     EXPECT_EQ(journal.DateTimePicker3->time(), QTime(0, 0));
     EXPECT_EQ(journal.DateTimePicker4->time(), QTime(23, 59, 59, 999));
 
-    ASSERT_EQ(journal.DBGrid1->rowCount(), 2);
+    ASSERT_EQ(journal.DBGrid1->model()->rowCount(), 2);
     const auto row = [&](int r) {
         QStringList texts;
-        for (int column = 0; column < journal.DBGrid1->columnCount(); ++column)
+        for (int column = 0; column < journal.DBGrid1->model()->columnCount(); ++column)
             texts.append(cell(r, column));
         return texts;
     };
@@ -180,7 +182,7 @@ TEST_F(JournalTest, OpensOnThisYearsRowsNewestFirstWithEveryFilterAtItsStart)
     EXPECT_EQ(row(1), QStringList({"admin", newYear.toString(format), "07:05", "BUREAU-10.0.0.2", elements,
                                    "Ajout"}));
     EXPECT_EQ(journal.Memo1->toPlainText(), "Modification du niveau 6E");
-    journal.DBGrid1->setCurrentCell(1, 0);
+    journal.DBGrid1->setCurrentIndex(journal.DBGrid1->model()->index(1, 0));
     EXPECT_EQ(journal.Memo1->toPlainText(), "Ajout de la classe 6E1");
 
     // The viewer is also the recorder: its rows appear at the next refresh
@@ -188,7 +190,7 @@ TEST_F(JournalTest, OpensOnThisYearsRowsNewestFirstWithEveryFilterAtItsStart)
     writeBelowSaves();
     journal.UpdateJournal("admin", "Consultation du journal", "Consultation", administration);
     journal.RafraichirTab();
-    EXPECT_EQ(journal.DBGrid1->rowCount(), 3);
+    EXPECT_EQ(journal.DBGrid1->model()->rowCount(), 3);
 
     // Opening again puts back what a user changed.
     journal.CheckBox5->setChecked(true);
@@ -201,7 +203,7 @@ TEST_F(JournalTest, OpensOnThisYearsRowsNewestFirstWithEveryFilterAtItsStart)
     EXPECT_EQ(journal.ComboBoxDomaine->currentIndex(), 0);
     EXPECT_EQ(journal.Trich, "numero");
     EXPECT_EQ(journal.ComboBoxUtilisateur->count(), 3) << "users are not listed twice";
-    EXPECT_EQ(journal.DBGrid1->rowCount(), 3);
+    EXPECT_EQ(journal.DBGrid1->model()->rowCount(), 3);
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -278,7 +280,7 @@ TEST_F(JournalTest, TypedTextTurnsUpperCaseAndFiltersAsItIsTyped)
     EXPECT_EQ(moments(), QStringList({"05/09/2011 08:15"}));
     EXPECT_EQ(journal.Memo1->toPlainText(), "Ajout de la banque: BICEC");
     journal.EditContenant->clear();
-    EXPECT_EQ(journal.DBGrid1->rowCount(), 7);
+    EXPECT_EQ(journal.DBGrid1->model()->rowCount(), 7);
 }
 
 TEST_F(JournalTest, TitleClicksSortAndTurnTheDirectionWhicheverColumnWasClicked)
@@ -318,12 +320,12 @@ TEST_F(JournalTest, TheLabelOfTheCurrentRowIsShownInFullOrNothing)
 {
     TJournal& journal = openOnSchoolYear();
     EXPECT_EQ(journal.Memo1->toPlainText(), "Remise de 50% à O'NEIL");
-    journal.DBGrid1->setCurrentCell(1, 3);  // the row written without a label
+    journal.DBGrid1->setCurrentIndex(journal.DBGrid1->model()->index(1, 3));  // the row written without a label
     EXPECT_TRUE(journal.Memo1->toPlainText().isEmpty());
-    journal.DBGrid1->setCurrentCell(3, 0);
+    journal.DBGrid1->setCurrentIndex(journal.DBGrid1->model()->index(3, 0));
     EXPECT_EQ(journal.Memo1->toPlainText(), "Arrêt de l'application");
     QTest::keyClicks(journal.EditContenant, "aucune ligne");
-    EXPECT_EQ(journal.DBGrid1->rowCount(), 0);
+    EXPECT_EQ(journal.DBGrid1->model()->rowCount(), 0);
     EXPECT_TRUE(journal.Memo1->toPlainText().isEmpty());
 }
 
@@ -334,7 +336,7 @@ TEST_F(JournalTest, AFailedListIsReportedAndLeavesTheGridEmpty)
     const auto restore = qScopeGuard([this] { year("RENAME TABLE journal_absent TO journal"); });
 
     journal.ComboBoxOperation->setCurrentIndex(1);
-    EXPECT_EQ(journal.DBGrid1->rowCount(), 0);
+    EXPECT_EQ(journal.DBGrid1->model()->rowCount(), 0);
     EXPECT_TRUE(journal.Memo1->toPlainText().isEmpty());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.first().kind, MessageKind::Error);
@@ -430,8 +432,13 @@ TEST_F(JournalPrintTest, OnePageCarriesTheHeaderTheChosenUsersRowsAndTheFooter)
     EXPECT_EQ(printed.pages.first().bandsNamed("DetailBand1").size(), 7);
 }
 
+// A row took four lines, some thirteen rows a page: a row now takes one line,
+// or two for a long text, and a longer one is set smaller and cut there. The
+// school's names at their column's full length print whole in the header.
 TEST_F(JournalPrintTest, ALongListRunsOverPagesWithEvenRowsInTheGridsOrder)
 {
+    const FullLengthTexts full;
+    year("INSERT INTO configuration (nom_fr, nom_en) VALUES (?, ?)", {full.schoolFr, full.schoolEn});
     const QString longLabel = QStringLiteral("Suppression des élèves : ") + QStringList(
         QList<QString>(40, QStringLiteral("12K0XX"))).join(QStringLiteral(", "));
     for (int i = 0; i < 70; ++i)
@@ -445,13 +452,17 @@ TEST_F(JournalPrintTest, ALongListRunsOverPagesWithEvenRowsInTheGridsOrder)
 
     ASSERT_GE(printed.pageCount(), 2);
     EXPECT_EQ(printed.bandCount("TitleBand1"), 1);
+    EXPECT_EQ(text(printed.pages.first(), "QRLabelNomEtablissementFrancais"), full.schoolFr);
+    EXPECT_EQ(text(printed.pages.first(), "QRLabelNomEtablissementAnglais"), full.schoolEn);
     EXPECT_FALSE(printed.pages.first().bandsNamed("TitleBand1").isEmpty());
     QStringList numbers;
     QStringList printedMoments;
     double normalHeight = 0;
     double longHeight = 0;
+    QString longPrinted;
     for (int p = 0; p < printed.pageCount(); ++p) {
         const ReportPage& page = printed.pages[p];
+        EXPECT_EQ(TextsOutOfTheirBoxes(page), QStringList());
         EXPECT_EQ(page.textsOfBand("PageFooterBand1").value(1), QStringLiteral("Page %1").arg(p + 1));
         for (const ReportPrintedBand& band : page.bandsNamed("DetailBand1")) {
             const QList<ReportPrintedItem> cells = cellsOf(page, band);
@@ -461,7 +472,10 @@ TEST_F(JournalPrintTest, ALongListRunsOverPagesWithEvenRowsInTheGridsOrder)
             EXPECT_LE(cells.first().rect.bottom(), band.rect.bottom() + 1e-6);
             numbers.append(cells[0].text);
             printedMoments.append(cells[1].text);
-            (cells[6].text == longLabel ? longHeight : normalHeight) = band.rect.height();
+            const bool isLong = cells[6].text.startsWith("Suppression des élèves");
+            (isLong ? longHeight : normalHeight) = band.rect.height();
+            if (isLong)
+                longPrinted = cells[6].text;
         }
     }
     QStringList expectedNumbers;
@@ -469,7 +483,13 @@ TEST_F(JournalPrintTest, ALongListRunsOverPagesWithEvenRowsInTheGridsOrder)
         expectedNumbers.append(QString::number(i));
     EXPECT_EQ(numbers, expectedNumbers);
     EXPECT_EQ(printedMoments, moments());
-    EXPECT_GT(longHeight, 2 * normalHeight);
+    EXPECT_DOUBLE_EQ(normalHeight, ReportUnits::MmFromPixels(20));
+    EXPECT_GT(longHeight, normalHeight);
+    EXPECT_LT(longHeight, 2 * normalHeight);
+    EXPECT_TRUE(longPrinted.endsWith(QChar(0x2026))) << longPrinted.toStdString();
+    EXPECT_TRUE(longLabel.startsWith(longPrinted.chopped(1)));
+    // A page after the first holds some thirty rows of one line.
+    EXPECT_GE(printed.pages[1].bandsNamed("DetailBand1").size(), 30);
     EXPECT_EQ(pdfPages(pdfPath), printed.pageCount());
 }
 

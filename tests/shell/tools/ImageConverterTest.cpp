@@ -4,12 +4,14 @@
 #include "shell/tools/JpegFolderConverter.h"
 #include "support/HostileFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +107,54 @@ TEST_F(ImageConverterTest, UnreadablePictureStopsTheRunAndKeepsWhatWasConverted)
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_TRUE(messages[0].text.contains("b.jpg"));
     EXPECT_EQ(folderContents(destination).keys(), QStringList({"a.bmp"}));
+}
+
+// A small JPEG whose header claims width x height pixels: what a strip or a
+// huge picture cut short gives the converter to decode.
+QByteArray jpegClaiming(int width, int height)
+{
+    QImage picture(16, 16, QImage::Format_Grayscale8);
+    picture.fill(128);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    picture.save(&buffer, "JPEG");
+    const qsizetype frame = bytes.indexOf("\xFF\xC0");
+    if (frame < 0)
+        return {};
+    qToBigEndian(quint16(height), bytes.data() + frame + 5);
+    qToBigEndian(quint16(width), bytes.data() + frame + 7);
+    return bytes;
+}
+
+// The loaders refuse a picture past 4096 pixels either way; the converter
+// decoded such strips, and a cut-short 5,000 x 5,000 JPEG into 25 Mo.
+TEST_F(ImageConverterTest, APicturePastTheLoadersSideLimitIsRefusedBeforeItIsDecoded)
+{
+    const QList<QSize> refused{{1, 60000}, {60000, 1}, {5000, 5000}, {4097, 16}};
+    for (const QSize& size : refused) {
+        SCOPED_TRACE(size.width() * 100000 + size.height());
+        QFile file(QDir(source.path()).filePath("grande.jpg"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(jpegClaiming(size.width(), size.height()));
+        file.close();
+        messages.clear();
+        convert(source.path(), target.path());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(messages[0].text, QStringLiteral("L'image \"grande.jpg\" fait %1 × %2 pixels : elle est trop grande "
+                                                   "pour être convertie (au plus 4096 × 4096 pixels).")
+                                        .arg(size.width())
+                                        .arg(size.height()));
+        EXPECT_TRUE(folderContents(destination).isEmpty());
+    }
+
+    // A strip at the limit is converted.
+    QImage strip(4096, 1, QImage::Format_Grayscale8);
+    strip.fill(0);
+    ASSERT_TRUE(strip.save(QDir(source.path()).filePath("grande.jpg"), "JPEG"));
+    messages.clear();
+    convert(source.path(), target.path());
+    EXPECT_EQ(QImage(destination.filePath("grande.bmp"), "BMP").size(), QSize(4096, 1));
 }
 
 TEST_F(ImageConverterTest, ACancelledRunLeavesTheDestinationAsItWasAndAFullRunWritesAll)

@@ -100,6 +100,18 @@ protected:
                + count("SELECT COUNT(*) FROM photos") + count("SELECT COUNT(*) FROM tranche_eleve");
     }
 
+    // The question asked when rows below the end of the list hold something.
+    static QString rowsLeftOut(int end, int filled, int above)
+    {
+        return QStringLiteral("Classe de 6A : la liste s'arrête à la Ligne %1, dont la colonne A est vide, mais la "
+                              "Ligne %2 contient des données, qui ne seront pas importées.\r\nImporter quand même "
+                              "les %3 élève(s) des lignes au-dessus ?\r\nRépondez Non pour supprimer les lignes "
+                              "vides ou compléter la colonne A, puis importer toute la liste.")
+            .arg(end)
+            .arg(filled)
+            .arg(above);
+    }
+
     std::unique_ptr<TImportEleveFromExcel> form;
 
 private:
@@ -110,9 +122,9 @@ TEST_F(ImportEleveFromExcelTest, EveryColumnOfTheWorkbookWithMatriculesReachesIt
 {
     import(fixture("students-with-matricule.xlsx"));
 
-    ASSERT_EQ(messageTexts(), QStringList{"Total: 3\r\nImportés: 3\r\nIgnoré: 0"});
-    EXPECT_EQ(messages[0].kind, MessageKind::Information);
-    // Row 5 lies below the empty row 4: it is not read.
+    // Row 5 lies below the empty row 4: the user, asked, imports the rows above.
+    ASSERT_EQ(messageTexts(), (QStringList{rowsLeftOut(4, 5, 3), "Total: 3\r\nImportés: 3\r\nIgnoré: 0"}));
+    EXPECT_EQ(messages[1].kind, MessageKind::Information);
     EXPECT_EQ(matricules(), (QStringList{"12A001", "12A002", "12A003"}));
 
     const QVariantMap abena = student("12A001");
@@ -159,7 +171,7 @@ TEST_F(ImportEleveFromExcelTest, EveryColumnOfTheWorkbookWithMatriculesReachesIt
 TEST_F(ImportEleveFromExcelTest, TheOlderWorkbookWithoutMatriculesGetsConsecutiveMatriculesAcrossImports)
 {
     import(fixture("students-without-matricule.xls"), withoutMatricule);
-    ASSERT_EQ(messageTexts(), QStringList{"Total: 3\r\nImportés: 3\r\nIgnoré: 0"});
+    ASSERT_EQ(messageTexts(), (QStringList{rowsLeftOut(4, 5, 3), "Total: 3\r\nImportés: 3\r\nIgnoré: 0"}));
     EXPECT_EQ(matricules(), (QStringList{"IMP0001", "IMP0002", "IMP0003"}));
     const QVariantMap first = student("IMP0001");
     EXPECT_EQ(first["nom"].toString(), "ABENA");
@@ -279,6 +291,12 @@ TEST_F(ImportEleveFromExcelTest, TheFirstRefusedCellStopsTheImportBeforeAnything
          MessageKind::Warning,
          "Classe de 6A, Ligne 1, colonne F, valeur incorrecte (Elève redoublant ou pas)\r\n"
          "O pour OUI et (N ou rien) pour NON"},
+        // The server compares keys without regard to case: it would refuse the
+        // second row with its own words.
+        {"matricule twice", withMatricule, {good, {"12A002", "NKOULOU"}, {"12a001 ", "BIS", "Luc"}},
+         MessageKind::Warning,
+         "Classe de 6A, Ligne 3, colonne A, matricule 12a001 déjà donné à la Ligne 1 : deux élèves ne peuvent "
+         "pas avoir le même matricule."},
     };
     for (const RefusedList& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,18 +321,52 @@ TEST_F(ImportEleveFromExcelTest, TheAgeLimitsApplyToTheDefaultBirthDate)
     EXPECT_EQ(writtenRows(), 0);
 }
 
-TEST_F(ImportEleveFromExcelTest, AWorkbookOfTwoSheetsIsRefusedInEitherLayout)
+// Rows below an empty one were left out while the summary said all was
+// imported: the user is asked first, and "Non", the default, writes nothing.
+TEST_F(ImportEleveFromExcelTest, RowsBelowTheEndOfTheListAreToldBeforeTheRowsAboveAreImported)
+{
+    const QStringList good{"12A001", "ABENA", "Marie", "F", "05/03/2008"};
+    const QString gap = workbook({good, {}, {"12A003", "NKOULOU", "Jean"}});
+    answers = {MessageAnswer::No};
+    import(gap);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0].kind, MessageKind::Confirmation);
+    EXPECT_EQ(messages[0].defaultAnswer, MessageAnswer::No);
+    EXPECT_EQ(messages[0].text, rowsLeftOut(2, 3, 1));
+    EXPECT_EQ(messages[1].text, "Importation abandonnée : aucun élève n'a été enregistré.");
+    EXPECT_EQ(writtenRows(), 0);
+
+    // A student without matricule ends the list on his own row.
+    import(workbook({good, {"", "NKOULOU", "Jean"}}));
+    EXPECT_EQ(messageTexts(), (QStringList{rowsLeftOut(2, 2, 1), "Total: 1\r\nImportés: 1\r\nIgnoré: 0"}));
+    EXPECT_EQ(matricules(), QStringList{"12A001"});
+
+    // Blank cells below, or columns past the nationality, are no students.
+    import(workbook({{"TCHANA", "Eve", "F", "05/03/2008"}, {" "}, {"", "", "", "", "", "", "", "", "", "", "", "", "note"}}), withoutMatricule);
+    EXPECT_EQ(messageTexts(), QStringList{"Total: 1\r\nImportés: 1\r\nIgnoré: 0"});
+    import(workbook({{"BELLO", "Ali", "M", "05/03/2008"}, {}, {"", "", "", "", "", "", "", "", "", "", "", "Camerounaise"}}),
+           withoutMatricule);
+    EXPECT_EQ(messageTexts(), (QStringList{rowsLeftOut(2, 3, 1), "Total: 1\r\nImportés: 1\r\nIgnoré: 0"}));
+}
+
+// The refusal said the sheet must bear the class's name, which nothing
+// checks: it says what is checked, and names the sheets found.
+TEST_F(ImportEleveFromExcelTest, AWorkbookOfTwoSheetsIsRefusedInEitherLayoutAndOneSheetOfAnyNameIsRead)
 {
     import(fixture("two-sheets.xlsx"));
     const QString path = fixture("two-sheets.xlsx");
+    const QString refusal = "Le classeur " + path + " doit avoir une seule feuille ; il en a 2 : « Feuil1 », « Feuil2 ».";
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].kind, MessageKind::Warning);
-    EXPECT_EQ(messages[0].text, "Le classeur " + path + " doit avoir une seule feuille.");
+    EXPECT_EQ(messages[0].text, refusal);
     import(path, withoutMatricule);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(messages[0].text, "Le classeur " + path + " doit avoir une seule feuille qui porte le nom de la classe.");
+    EXPECT_EQ(messages[0].text, refusal);
     EXPECT_EQ(writtenRows(), 0);
+
+    import(workbook({{"NKOULOU", "Jean"}}), withoutMatricule);  // its sheet is named Feuil1, not 6A
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE idclasse = '6A'"), 1);
 }
 
 TEST_F(ImportEleveFromExcelTest, NoFileChosenOrAFileThatIsNoWorkbookIsTold)
@@ -339,16 +391,39 @@ TEST_F(ImportEleveFromExcelTest, NoFileChosenOrAFileThatIsNoWorkbookIsTold)
     EXPECT_EQ(count("SELECT COUNT(*) FROM personne"), 1);
 }
 
-TEST_F(ImportEleveFromExcelTest, AFailureOnTheLastRowKeepsNothing)
+// A matricule the year holds, or that a spreadsheet turned into a number,
+// reached the server, which refused the list with "Duplicate entry
+// '1.79769313486232e+308' for key 'PRIMARY'" and no line.
+TEST_F(ImportEleveFromExcelTest, MatriculesTheServerWouldRefuseAreNamedWithTheirLinesBeforeAnythingIsWritten)
 {
     addStudent({"12A900", "ANCIEN", "Paul", "5A"});
+    year("INSERT INTO photos (matricule) VALUES ('12A950')");
     year("UPDATE classe SET effectif = 7 WHERE code = '6A'");
     const int before = writtenRows();
+
     import(workbook({{"12A001", "ABENA", "Marie"}, {"12A002", "NKOULOU", "Jean"}, {"12A900", "BIS", "Luc"}}));
+    EXPECT_EQ(messageTexts(), QStringList{"Classe de 6A, Ligne 3, colonne A, matricule 12A900 : il appartient déjà "
+                                          "à une personne enregistrée dans cette année scolaire."});
+    import(workbook({{"12A001", "ABENA", "Marie"}, {"12A950", "NKOULOU", "Jean"}}));
+    EXPECT_EQ(messageTexts(), QStringList{"Classe de 6A, Ligne 2, colonne A, matricule 12A950 : une photo est déjà "
+                                          "enregistrée sous ce matricule, sans élève ; l'élève ne peut pas être "
+                                          "importé sous ce matricule."});
+
+    // Two long matricules a spreadsheet made numbers: both became one.
+    WorkbookWriter writer;
+    WorkbookSheet& sheet = writer.addSheet("6A");
+    const QVariantList rows[] = {{"12A001", "ABENA"}, {12345678901234567890.0, "NKOULOU"}, {12345678901234567891.0, "BIS"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            sheet.setValue(r + 1, c + 1, rows[r][c]);
+    const QString numbers = folder.filePath("nombres.xlsx");
+    writer.save(numbers);
+    import(numbers);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].kind, MessageKind::Error);
-    EXPECT_TRUE(messages[0].text.startsWith("Une erreur est survenue. Opération annulée.\r\n"));
-    EXPECT_TRUE(messages[0].text.contains("12A900")) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(messages[0].text, "Classe de 6A, Lignes 2, 3, colonne A : le tableur a changé les matricules en "
+                                "nombres (1.23456789012346e+19) et en a perdu les chiffres.\r\nMettez la colonne A "
+                                "au format Texte, saisissez à nouveau les matricules, puis importez la liste.");
     EXPECT_EQ(writtenRows(), before);
     EXPECT_EQ(effectif("6A"), 7);
 }
@@ -454,10 +529,12 @@ TEST_F(ImportEleveFromExcelTest, TheProgressIsClosedBeforeTheClosingMessage)
     const QList<Case> cases{
         {"summary", {{"12A001", "ABENA"}}, false, MessageKind::Information},
         {"cancelled", {{"12A002", "NKOULOU"}}, true, MessageKind::Information},
-        {"failed on its last row", {{"12A003", "BELLO"}, {"12A900", "BIS"}}, false, MessageKind::Error},
+        {"failed on its last row", {{"12A003", "BELLO"}, {"12A004", "BIS"}}, false, MessageKind::Error},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.kind == MessageKind::Error)
+            refuseInserts("photos");
         WorkProgress::SetObserver([&c](const QString&, int, int) { return !c.cancel; });
         QList<bool> progressShown;
         MessageDialogs::SetAnswerer([&](const MessageRequest& request) {

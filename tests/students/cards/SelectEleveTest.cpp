@@ -2,9 +2,9 @@
 #include "students/cards/SelectEleve.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/report/ReportPrintable.h"
-#include "platform/report/ReportTextLayout.h"
 #include "students/record/StudentCheckList.h"
 #include "students/StudentFixture.h"
+#include "support/PrintedTextFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -211,13 +211,18 @@ TEST_F(SelectEleveTest, IdentityCardsCarryTheSchoolAndTheHeadOfEstablishment)
 }
 
 // "Prénoms/G. Name", "Né(e) Le/Born On" and the ministry's name were cut at
-// their box's edge, and so were long names and places of birth: each text of
-// either card fits its box (the report layer draws it at that width on screen
-// as on paper), a long one set smaller, a short one in the card's own font.
-TEST_F(SelectEleveTest, IdentityCardTextsFitTheirBoxes)
+// their box's edge, and so were a name of 74 characters, first names of 66
+// and a place of birth of 73; the school's name band started mid-word. Every
+// text of either card fits its box (the report layer draws it at that width
+// on screen as on paper): the names, the place of birth and the school's
+// names at their columns' full length whole, set smaller or wrapped, a short
+// one in the card's own font.
+TEST_F(SelectEleveTest, CardTextsAtTheirColumnsFullLengthPrintWholeWithinTheirBoxes)
 {
-    year("UPDATE personne SET nom = 'NKOULOU MBARGA ESSOMBA ATANGANA' WHERE mat = '12A001'");
-    year("UPDATE eleve SET lnais = 'Sangmélima (Département du Dja-et-Lobo)' WHERE mat = '12A001'");
+    const FullLengthTexts full;
+    year("UPDATE personne SET nom = ?, pnom = ? WHERE mat = '12A001'", {full.surname, full.firstNames});
+    year("UPDATE eleve SET lnais = ? WHERE mat = '12A001'", {full.birthPlace});
+    year("UPDATE configuration SET nom_fr = ?, nom_en = ?", {full.schoolFr, full.schoolEn});
     for (const bool accessCards : {false, true}) {
         SCOPED_TRACE(accessCards ? "access cards" : "identity cards");
         previews = 0;
@@ -225,25 +230,24 @@ TEST_F(SelectEleveTest, IdentityCardTextsFitTheirBoxes)
         chooseAll();
         picker->ButtonTransferer->click();
         ASSERT_EQ(previews, 1);
-        QStringList texts;
-        for (const ReportPrintedItem& item : document.pages[0].items) {
-            if (!item.isText() || item.text.isEmpty())
-                continue;
-            texts.append(item.text);
-            if (item.style.wordWrap)
-                EXPECT_LE(ReportTextLayout::HeightMm(item.text, item.style, item.rect.width()), item.rect.height() + 0.05)
-                    << item.text.toStdString();
-            else
-                EXPECT_LE(ReportTextLayout::WidthMm(item.text, item.style), item.rect.width()) << item.text.toStdString();
+        const ReportPage& page = document.pages[0];
+        EXPECT_EQ(TextsOutOfTheirBoxes(page), QStringList());
+        const QStringList texts = page.texts();
+        for (const QString& whole : {full.surname, full.firstNames, full.birthPlace})
+            EXPECT_TRUE(texts.contains(whole)) << whole.toStdString();
+        if (accessCards) {
+            EXPECT_EQ(page.item("QRLabelSchoolNameFR")->text, full.schoolFr);
+            EXPECT_EQ(page.item("QRLabelSchoolNameEN")->text, full.schoolEn);
+        } else {
+            EXPECT_EQ(page.item("QRLabelSchoolName")->text, full.schoolFr + '/' + full.schoolEn);
         }
-        EXPECT_TRUE(texts.contains("NKOULOU MBARGA ESSOMBA ATANGANA"));
-        EXPECT_TRUE(texts.contains("Sangmélima (Département du Dja-et-Lobo)"));
-        const QList<ReportPrintedItem> names = document.pages[0].itemsNamed("QRLabelNom");
+        const QList<ReportPrintedItem> names = page.itemsNamed("QRLabelNom");
         ASSERT_GE(names.size(), 2);
-        EXPECT_LT(names[0].style.font.pointSize(), names[1].style.font.pointSize()) << "NKOULOU's name set smaller";
-        if (!accessCards)
+        EXPECT_LT(names[0].style.font.pointSize(), names[1].style.font.pointSize()) << "the long name set smaller";
+        if (!accessCards) {
             for (const char* text : {"Prénoms/G. Name", "Né(e) Le/Born On", "MINISTERE DES ENSEIGNEMENTS SECONDAIRES"})
                 EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+        }
     }
 }
 

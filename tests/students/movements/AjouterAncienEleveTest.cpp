@@ -153,6 +153,21 @@ TEST_F(AjouterAncienEleveTest, PromotedStudentIsReEnrolledAndANamesakeSetAside)
     EXPECT_EQ(listed(), QStringList{"11A003"}); // the enrolled one has left the list
 }
 
+// A former year whose marks were never entered holds no average above 0 and
+// no decision: every decision filter would empty the list, so it opens on
+// every former student instead.
+TEST_F(AjouterAncienEleveTest, AFormerYearWithoutMarksOpensOnEveryFormerStudent)
+{
+    for (const char* unmarked : {"UPDATE bd_2010_2011.decision SET moyenne = 0, decision = ''",
+                                 "UPDATE bd_2010_2011.decision SET moyenne = NULL, decision = NULL"}) {
+        SCOPED_TRACE(unmarked);
+        year(unmarked);
+        open();
+        EXPECT_EQ(form->ComboBoxDecision->currentText(), "Aucune décision");
+        EXPECT_EQ(listed(), QStringList({"11A001", "11A002", "11A003"}));
+    }
+}
+
 TEST_F(AjouterAncienEleveTest, RepeaterFlagFollowsTheLevelOrder)
 {
     open();

@@ -1,5 +1,6 @@
 #include "data/entities/UniteCClasse.h"
 #include "data/ui/EntityCombos.h"
+#include "platform/sql/SqlRunner.h"
 #include "platform/ui/ModalForms.h"
 #include "students/record/ConsultElvU.h"
 #include "students/record/DetailEleveU.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 
 #include <memory>
@@ -183,6 +185,51 @@ TEST_F(ConsultElvTest, FiltersNarrowTheGridButStatisticsFollowStatusAndClassOnly
     form->EditNomPrenom->clear();
     form->EditMatricule->setText("c00");
     EXPECT_EQ(listed(), QStringList({"12C001", "12C002"}));
+}
+
+// At 30,000 students a key must answer as at 3,000: the rows are read once
+// for a status, level or class, and what is typed narrows them in memory,
+// matched as the server matches names.
+TEST_F(ConsultElvTest, KeysTypedNarrowTheRowsReadWithoutReadingAgain)
+{
+    addStudent({"12B002", "ÉLOUNDOU", "Hélène", "6B", "F"});
+    open();
+    const QString headCount = form->LabelEffectif->text();
+    int statements = 0;
+    SqlRunner::SetStatementObserver([&](const QString&, const QVariantList&, const QVariantMap&) { ++statements; });
+    const auto restore = qScopeGuard([] { SqlRunner::SetStatementObserver({}); });
+
+    const struct {
+        QString name;
+        QString matricule;
+        QStringList mats;
+    } typed[] = {
+        // Listed by name as the server orders them: ÉLOUNDOU between DIKA and ETO.
+        {"e", "", {"12A001", "12A002", "12A003", "12A004", "12B002", "12B001"}},  // Éloundou's É too
+        {"el", "", {"12A002", "12B002", "12B001"}},                               // BELLA, ÉLOUNDOU, SamuEL
+        {"elo", "", {"12B002"}},
+        {"el", "", {"12A002", "12B002", "12B001"}},  // a key taken back lists again what it had hidden
+        {"HELENE", "", {"12B002"}},
+        {" hélène ", "", {"12B002"}},
+        {"", "b0", {"12B002", "12B001"}},
+        {"e", "b0", {"12B002", "12B001"}},
+        {"_", "", {}},
+        {"", "", {"12A001", "12A002", "12A003", "12A004", "12B002", "12B001", "12C003"}},
+    };
+    for (const auto& t : typed) {
+        form->EditNomPrenom->setText(t.name);
+        form->EditMatricule->setText(t.matricule);
+        EXPECT_EQ(listed(), t.mats) << t.name.toStdString() << "|" << t.matricule.toStdString();
+        EXPECT_EQ(form->CurrentRow(), t.mats.isEmpty() ? -1 : 0);
+    }
+    EXPECT_EQ(statements, 0) << "a key typed read the list again";
+    EXPECT_EQ(form->LabelEffectif->text(), headCount);
+
+    // A status read again keeps what is typed.
+    form->EditNomPrenom->setText("elo");
+    form->ComboBoxRegularite->setCurrentIndex(0);
+    EXPECT_GT(statements, 0);
+    EXPECT_EQ(listed(), QStringList({"12B002"}));
 }
 
 TEST_F(ConsultElvTest, TitleClicksSortAscendingThenReverse)

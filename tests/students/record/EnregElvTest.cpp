@@ -1,6 +1,8 @@
 #include "data/entities/UniteCClasse.h"
 #include "data/ui/EntityCombos.h"
+#include "data/LockWait.h"
 #include "data/LostReplyOutcome.h"
+#include "data/MarkedSave.h"
 #include "students/record/NouvelEleve.h"
 #include "students/record/enregelvU.h"
 #include "students/StudentFixture.h"
@@ -18,6 +20,7 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -374,6 +377,62 @@ TEST_F(EnregElvTest, SameNameAfterRemovingBlanksAsksBeforeSaving)
     form->BitBtn3Click();  // Yes this time
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 3);
+}
+
+// Another desk enrolls a namesake in the class while the user answers the
+// question about the first: the save, under the class's lock, asks again
+// with both listed; "Non" stores nothing and keeps the typing.
+TEST_F(EnregElvTest, ANamesakeEnrolledAtAnotherDeskMeanwhileIsAskedAboutAgain)
+{
+    addStudent({"12A002", "MBALLA", "Jean", "6B"});
+    form->ComboBoxClasseChange();
+    typeStudent("MBALLA", "Jean");
+    MessageDialogs::SetAnswerer([this](const MessageRequest& request) {
+        messages.append(request);
+        if (messages.size() == 1)
+            addStudent({"12A003", "MBALLA", "Jean", "6A"});  // the other desk, meanwhile
+        return messages.size() == 2 ? MessageAnswer::No : MessageAnswer::Yes;
+    });
+    form->BitBtn3Click();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_FALSE(messages[0].text.contains("12A003"));
+    EXPECT_EQ(messages[1].kind, MessageKind::Confirmation);
+    EXPECT_TRUE(messages[1].text.contains("12A003 - MBALLA Jean classe de 6A")) << messages[1].text.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 3);
+    EXPECT_EQ(form->EditNom->text(), "MBALLA");
+    EXPECT_FALSE(dataModule->InTransaction());
+
+    form->BitBtn3Click();  // asked once more, "Oui"
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 4);
+}
+
+// The server stopped answering in the middle of the save: the workstation
+// gave it up, while the server keeps its transaction, and the class's lock,
+// until its idle limit. Saved again at once, the lock is told as this
+// workstation's own abandoned save, with when the server frees it.
+TEST_F(EnregElvTest, ALockOfThisWorkstationsOwnAbandonedSaveIsToldAsSuch)
+{
+    SetLockWaitSeconds(2);
+    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
+    typeStudent("MBALLA", "Jean");
+    // The relay lives on, its connection to the server left open as a
+    // vanished workstation's would be.
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    relay->stallAfterStatement("INSERT INTO personne");
+    form->BitBtn3Click();
+    ASSERT_TRUE(relay->hasCut());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains("ne répond plus")) << messages[0].text.toStdString();
+    Connect(*dataModule);
+    messages.clear();
+    form->BitBtn3Click();
+    ASSERT_EQ(messages.size(), 1);
+    const QString told = messages[0].text;
+    EXPECT_TRUE(told.contains("pour l'enregistrement que ce poste a abandonné")) << told.toStdString();
+    EXPECT_TRUE(QRegularExpression("vers \\d\\d:\\d\\d:\\d\\d").match(told).hasMatch()) << told.toStdString();
+    EXPECT_FALSE(told.contains("Un autre poste")) << told.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'MBALLA'"), 0);
 }
 
 TEST_F(EnregElvTest, PhotoFilesAreBitmapsOfAtMostFiveHundredTwelveKilobytes)

@@ -18,7 +18,6 @@
 #include "fees/setup/ParametrageFraisParNiveau.h"
 #include "support/WriteFixtures.h"
 
-#include <QFile>
 #include <QMap>
 
 #include <functional>
@@ -152,27 +151,6 @@ protected:
         return year("SELECT id FROM tranche_eleve WHERE mat_eleve = ? AND id_tranche = ?", {mat, tranche})
             .value("id")
             .toInt();
-    }
-
-    // What a year database held before what was paid on each instalment
-    // row, but for the summary's triggers, which its upgrade replaces (here
-    // they call procedures that are gone: nothing is written meanwhile).
-    void dropPaidPerRow()
-    {
-        year("DROP TABLE verse_tranche_eleve");
-        for (const char* routine : {"verse_versement", "verse_recu", "recompter_verse_tranche_eleve"})
-            year(QStringLiteral("DROP PROCEDURE %1").arg(routine));
-    }
-
-    // The summary's triggers, as the year database holds them.
-    QString triggers()
-    {
-        const SqlResult rows = year("SELECT TRIGGER_NAME, ACTION_STATEMENT FROM information_schema.TRIGGERS "
-                                    "WHERE TRIGGER_SCHEMA = DATABASE() ORDER BY TRIGGER_NAME");
-        QStringList all;
-        for (int row = 0; row < rows.size(); ++row)
-            all.append(rows.text(row, "TRIGGER_NAME") + ": " + rows.text(row, "ACTION_STATEMENT"));
-        return all.join('\n');
     }
 
     Fee inscription, pension, cantine;
@@ -319,131 +297,27 @@ TEST_F(BalanceSummaryTest, TheLedgerAuditFindsAnInstalmentRowsSumsThatAreNotItsR
     EXPECT_TRUE(found[0].startsWith("Tranche d'élève " + id + " : ")) << found[0].toStdString();
 }
 
-// An existing year database gets the summary from its upgrade file: the table
-// filled from the rows, and the triggers that keep it up to date afterwards.
-TEST_F(BalanceSummaryTest, UpgradeFileFillsTheSummaryOfAnExistingYear)
+// The upgrade of an existing year counts its sums again from the rows,
+// whatever they held; the triggers keep them from there.
+TEST_F(BalanceSummaryTest, TheUpgradesRecountGivesTheSumsOfTheRows)
 {
-    // Whatever happens here, the next cases find the schema of year.sql.
-    struct SchemaRestored {
-        ~SchemaRestored() { TestServer::instance().createYearDatabase(Year); }
-    } restored;
     payFor("E001", 5000);
     payFor("E002", 30000.50);
     const QString numero = payFor("E004", 1000).numero;
     RunInTransaction([&] { CancelPayment(numero, Cashier); });
     year("UPDATE tranche_eleve SET montant = 15000 WHERE mat_eleve = 'E003' AND id_tranche = ?",
          {pension.tranches[1]});
-
-    // What a year database held before the summary.
-    dropPaidPerRow();
-    for (const char* table : {"tranche_eleve", "versement", "recu", "tranche"})
-        for (const char* when : {"ajout", "retrait", "modif"})
-            year(QStringLiteral("DROP TRIGGER %1_solde_%2").arg(table, when));
-    year("DROP TABLE solde_eleve_frais");
-    for (const char* routine : {"solde_tranche_eleve", "solde_versement", "solde_recu", "solde_tranche"})
-        year(QStringLiteral("DROP PROCEDURE %1").arg(routine));
     year("UPDATE tranche_eleve SET etat = 'A' WHERE mat_eleve = 'E001' AND id_tranche = ?", {pension.tranches[0]});
-    // Not upgraded yet, the lists work the same sums out from the rows.
-    const QString list = QString("%1, %2, %3").arg(inscription.id).arg(pension.id).arg(cantine.id);
-    const BoundStatement all = BuildSQLListeSoldeEleves("", "", list, {}, false, false, false, false);
-    EXPECT_EQ(listRows(all.sql, all.values),
-              listRows(BalanceSumsReference::BalanceList("T.id_frais IN (" + list + ")")));
-    EXPECT_FALSE(listRows(all.sql, all.values).isEmpty());
+    // Sums an earlier year's triggers left wrong, or never wrote.
+    year("UPDATE verse_tranche_eleve SET verse = verse + 1");
+    year("DELETE FROM verse_tranche_eleve WHERE verse_par_lui = 5000");
+    year("UPDATE solde_eleve_frais SET montant_verse = montant_verse + 5, total = 0");
+    year("DELETE FROM solde_eleve_frais WHERE mat_eleve = 'E002'");
 
-    TestServer::instance().loadFile(YearDatabase,
-                                    QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/solde_eleve_frais.sql"));
-    expectSummaryFollowsTheRows("upgraded");
+    TestServer::instance().loadFile(YearDatabase, QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/recount.sql"));
+    expectSummaryFollowsTheRows("counted again");
     payFor("E003", 2000);
     expectSummaryFollowsTheRows("paid after the upgrade");
-}
-
-// A year database that has the balance summary gets what was paid on each
-// instalment row from its own upgrade file; until then a payment reads it
-// from the payment rows. The file changes nothing in a year without the
-// summary, or with the table already.
-TEST_F(BalanceSummaryTest, UpgradeFileAddsWhatWasPaidOnEachInstalmentRow)
-{
-    struct SchemaRestored {
-        ~SchemaRestored() { TestServer::instance().createYearDatabase(Year); }
-    } restored;
-    const QString upgrade = QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/verse_tranche_eleve.sql");
-    const QList<int> fees{inscription.id, pension.id, cantine.id};
-    payFor("E001", 5000);
-    payFor("E002", 30000.50);
-    const QString numero = payFor("E004", 1000).numero;
-    RunInTransaction([&] { CancelPayment(numero, Cashier); });
-    // As the payment form lists them, and as a payment reads them under his lock.
-    const auto readings = [&] {
-        QStringList lines;
-        for (const QString mat : {"E001", "E002", "E004"}) {
-            lines += OpenFeesText::Describe(LoadOpenFees(mat, fees));
-            RunInTransaction([&] {
-                lines += OpenFeesText::Describe(
-                    ReadOpenFees(mat, fees, StudentAccountSnapshot::Read("6E", fees, QVariant(1))));
-            });
-        }
-        return lines;
-    };
-    const QStringList read = readings();
-    EXPECT_GT(read.size(), 6);
-
-    dropPaidPerRow();
-    EXPECT_EQ(readings(), read);
-    TestServer::instance().loadFile(YearDatabase, upgrade);
-    expectSummaryFollowsTheRows("upgraded");
-    EXPECT_EQ(readings(), read);
-    payFor("E002", 2000);
-    expectSummaryFollowsTheRows("paid after the upgrade");
-
-    // Loaded again, it counts the sums again.
-    year("UPDATE verse_tranche_eleve SET verse = verse + 1");
-    TestServer::instance().loadFile(YearDatabase, upgrade);
-    expectSummaryFollowsTheRows("loaded again");
-
-    // Without the summary's table or one of its procedures, it changes nothing.
-    const QString kept = triggers();
-    year("DROP PROCEDURE solde_tranche");
-    EXPECT_ANY_THROW(TestServer::instance().loadFile(YearDatabase, upgrade));
-    EXPECT_EQ(triggers(), kept);
-    year("DROP TABLE solde_eleve_frais");
-    EXPECT_ANY_THROW(TestServer::instance().loadFile(YearDatabase, upgrade));
-    EXPECT_EQ(triggers(), kept);
-    EXPECT_TRUE(year("SHOW TABLES LIKE 'verse_tranche_eleve'").size() == 1);
-}
-
-// The upgrades create what year.sql creates, word for word.
-TEST(BalanceSummaryUpgrade, UpgradeFilesHoldTheSchemasSummariesAsTheyStand)
-{
-    const auto read = [](const QString& path) {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return QString::fromUtf8(file.readAll());
-    };
-    const QString schema = read(QStringLiteral(ORVANE_SOURCE_DIR "/db/year.sql"));
-    const qsizetype start = schema.indexOf(QStringLiteral("CREATE TABLE solde_eleve_frais"));
-    ASSERT_GT(start, 0);
-    EXPECT_TRUE(read(QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/solde_eleve_frais.sql")).contains(schema.mid(start)));
-
-    // The other one holds its table, procedures and triggers as year.sql
-    // defines them, each replacing what it finds.
-    const QString upgrade = read(QStringLiteral(ORVANE_SOURCE_DIR "/db/upgrade/verse_tranche_eleve.sql"));
-    const auto definition = [&](const QString& head) {
-        const qsizetype at = schema.indexOf(head);
-        EXPECT_GT(at, start) << head.toStdString();
-        const qsizetype end = schema.indexOf(QStringLiteral("\n\n"), at);
-        QString text = schema.mid(at, end < 0 ? -1 : end - at).trimmed();
-        return text.replace(0, head.indexOf(' '), QStringLiteral("CREATE OR REPLACE"));
-    };
-    QStringList heads{"CREATE PROCEDURE verse_versement(", "CREATE PROCEDURE verse_recu(",
-                      "CREATE PROCEDURE recompter_verse_tranche_eleve("};
-    for (const char* table : {"tranche_eleve", "versement", "recu"})
-        for (const char* when : {"ajout", "retrait", "modif"})
-            heads.append(QStringLiteral("CREATE TRIGGER %1_solde_%2 ").arg(table, when));
-    for (const QString& head : heads)
-        EXPECT_TRUE(upgrade.contains(definition(head))) << head.toStdString();
-    QString table = definition(QStringLiteral("CREATE TABLE verse_tranche_eleve ("));
-    table.chop(1);  // its ';': the table is created with its rows
-    EXPECT_TRUE(upgrade.contains(table + QStringLiteral("\nSELECT ")));
 }
 
 } // namespace

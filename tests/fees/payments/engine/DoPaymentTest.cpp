@@ -156,17 +156,10 @@ TEST_F(DoPaymentTest, ASaveAsksTheServerSixStatementsAtMostAndReadsNothingTwice)
         << "his row is read by its lock alone";
 }
 
-TEST_F(DoPaymentTest, AReceiptWrittenInOneCallHoldsWhatTheProgramsOwnStatementsWrite)
+TEST_F(DoPaymentTest, AReceiptWrittenInOneCallKeepsItsCentsBankAndReference)
 {
-    // The same payment for three students owing the same, through a bank, in
-    // cents: through the year's procedure that makes all of it, then through
-    // the two it calls, then through the statements of a database made
-    // before them.
-    for (const auto& [mat, nom] : {std::pair{"E002", "BELLA"}, std::pair{"E003", "CAMARA"}}) {
-        addStudent(mat, nom);
-        owe(mat, b);
-        owe(mat, a);
-    }
+    // A payment through a bank, in cents, through the year's procedure that
+    // makes all of it.
     addBank(2, "BICEC");
     const TCBanque bicec(2, "BICEC");
     const auto payFor = [&](const QString& mat) {
@@ -196,10 +189,6 @@ TEST_F(DoPaymentTest, AReceiptWrittenInOneCallHoldsWhatTheProgramsOwnStatementsW
                      .text("r");
     };
     const QString inOneCall = written(payFor("E001").numero);
-    dropWholePaymentProcedure();
-    EXPECT_EQ(written(payFor("E003").numero), inOneCall);
-    dropReceiptWritingProcedure();
-    EXPECT_EQ(written(payFor("E002").numero), inOneCall);
     EXPECT_TRUE(inOneCall.contains("22500.75|")) << inOneCall.toStdString();
     EXPECT_TRUE(inOneCall.contains("|2500.75")) << inOneCall.toStdString();
     EXPECT_TRUE(inOneCall.contains("VR-9|2|1")) << inOneCall.toStdString();

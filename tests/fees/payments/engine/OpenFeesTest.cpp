@@ -8,7 +8,6 @@
 #include "fees/payments/PaymentFixture.h"
 
 #include <QHash>
-#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
 
@@ -322,11 +321,11 @@ TEST_F(OpenFeesTest, TotalsReadWithThePaymentsOpenFeesAreTheFormsAndTheStandingT
     EXPECT_EQ(ReadOpenFees("E001", idsOf({cantine}), {"6E", 1, {}, {}}).reduction, 2000000);
 }
 
-TEST_F(OpenFeesTest, TheFormsTotalsFromTheSummaryAreThoseOfTheRowsWithOrWithoutTheSummary)
+TEST_F(OpenFeesTest, TheFormsTotalsFromTheSummaryAreThoseOfTheRows)
 {
-    // The form reads its totals from the balance summary; a year database
-    // made before the summary, from the rows. Both must give what the row
-    // statements give on every fixture student, every fee ("") included.
+    // The form reads its totals from the balance summary: they must be what
+    // the row statements give on every fixture student, every fee ("")
+    // included.
     const QList<QPair<QString, QString>> cases = {
         {"E001", ids(fees)}, {"E001", ids({bus, tenue, pension})}, {"E001", ids({cantine, transport})},
         {"E001", ids({pension})}, {"E001", ""}, {"E002", ids(fees)}, {"E003", ids(fees)},
@@ -347,10 +346,6 @@ TEST_F(OpenFeesTest, TheFormsTotalsFromTheSummaryAreThoseOfTheRowsWithOrWithoutT
     // The fixture's payment on a withdrawn row is what the summary leaves out.
     expectRowTotals("summary");
     EXPECT_EQ(PaymentEntryRules::LoadTotals("6E", "E001", ids({pension})).dejaVerse, 3350050);
-
-    year("RENAME TABLE solde_eleve_frais TO solde_eleve_frais_cache");
-    const auto restored = qScopeGuard([this] { year("RENAME TABLE solde_eleve_frais_cache TO solde_eleve_frais"); });
-    expectRowTotals("rows");
 }
 
 } // namespace

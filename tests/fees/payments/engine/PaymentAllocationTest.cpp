@@ -65,7 +65,9 @@ TEST_F(PaymentAllocationTest, PaymentsFollowPriorityThenInstalmentOrderAndCancel
     EXPECT_EQ(recu.text("net_a_payer"), "80000");
     EXPECT_EQ(recu.text("reduction"), "15000");
     EXPECT_EQ(recu.text("montant_deja_verse"), "0");
-    EXPECT_EQ(recu.text("solde"), "40000");
+    // What his rows leave him to pay on all his fees: the tenue's rows ask
+    // 8000 where the catalogue says 10000.
+    EXPECT_EQ(recu.text("solde"), "38000");
     EXPECT_EQ(recu.text("etat"), "V");
     EXPECT_EQ(recu.text("id_banque"), "1");
     EXPECT_EQ(recu.text("numero_quitancier"), "00001/12");

@@ -82,21 +82,16 @@ TEST_F(PaymentRecordsTest, NoReceiptIsNumberedBeyondTheYearsLast)
 {
     addStudent("E001", "ABENA");
     receipt("99999/12");
-    for (const bool byProcedure : {true, false}) {
-        SCOPED_TRACE(byProcedure ? "numbered by the database's procedure" : "numbered by the program");
-        if (!byProcedure)
-            dropNumberingProcedure();
-        dataModule->StartTransaction();
-        try {
-            SaveRecu("E001", Cashier, 1000, 0, 0, 500, Year);
-            FAIL() << "a receipt beyond 99999";
-        } catch (const AppError& error) {
-            EXPECT_EQ(error.message(), "Une erreur est survenue :\r\nUne erreur est survenue. Opération annulée.\r\n"
-                                       "Le nombre maximal de reçus de l'année (99999) est atteint.");
-        }
-        dataModule->RollbackTransaction();
-        EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").text("n"), "1");
+    dataModule->StartTransaction();
+    try {
+        SaveRecu("E001", Cashier, 1000, 0, 0, 500, Year);
+        FAIL() << "a receipt beyond 99999";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), "Une erreur est survenue :\r\nUne erreur est survenue. Opération annulée.\r\n"
+                                   "Le nombre maximal de reçus de l'année (99999) est atteint.");
     }
+    dataModule->RollbackTransaction();
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").text("n"), "1");
 }
 
 TEST_F(PaymentRecordsTest, ReceiptRecordsItsTotalsBalanceAndServerMinute)
@@ -128,12 +123,20 @@ TEST_F(PaymentRecordsTest, UserWithoutReceiptIsTakenAsSavingFiveDaysAgo)
 
 TEST_F(PaymentRecordsTest, LinesAndAllocationRowsKeepTheirCentsAndAnEmptyListWritesNothing)
 {
+    addStudent("E001", "ABENA");
+    ReceiptToWrite recu;
+    recu.matricule = "E001";
+    recu.login = Cashier;
+    recu.annee = Year;
+    recu.netAPayer = 15000;
+    recu.montant = 13700.5;
     dataModule->StartTransaction();
-    SaveRecuFrais({});
-    SaveVersements({});
-    SaveRecuFrais({TCRecu_Frais("00001/12", 7, 1000.25, 2500.75, 1200.5, 0.01),
-                   TCRecu_Frais("00001/12", 8, 0, 0, 12500, 0)});
-    SaveVersements({TCVersement("00001/12", 3, 2500.75), TCVersement("00001/12", 4, 12500)});
+    WriteUnnumberedReceipt(recu, ProvisionalReceiptNumber());
+    const QString provisional = ProvisionalReceiptNumber();
+    WriteUnnumberedReceipt(recu, provisional,
+                           {TCRecu_Frais(provisional, 7, 1000.25, 2500.75, 1200.5, 0.01),
+                            TCRecu_Frais(provisional, 8, 0, 0, 12500, 0)},
+                           {TCVersement(provisional, 3, 2500.75), TCVersement(provisional, 4, 12500)});
     dataModule->CommitTransaction();
     const SqlResult lines = year("SELECT * FROM recu_frais ORDER BY id");
     ASSERT_EQ(lines.size(), 2);

@@ -75,56 +75,8 @@ TEST_F(PaymentRetryTest, PaymentThatKeepsMeetingALockGivesUpWithNothingKept)
     EXPECT_EQ(RecordPaymentInTransaction(request("E001", 2500, ids({fee}))).numero, "00002/12");
 }
 
-// Writes another workstation's receipt (for E002) under the number a payment
-// has just taken, just before the payment writes its own, as a second node of
-// a cluster numbering at the same moment does: on the first tries only.
-class NumberTakenMeanwhile {
-public:
-    explicit NumberTakenMeanwhile(int tries)
-    {
-        SqlRunner::SetStatementObserver([this, tries](const QString& sql, const QVariantList&,
-                                                             const QVariantMap& named) {
-            if (m_taken < tries && sql.startsWith(QStringLiteral("UPDATE recu R"))) {
-                ++m_taken;
-                SqlRunner(QStringLiteral("NumberTakenMeanwhile")).run(
-                    QStringLiteral("INSERT INTO recu (numero, mat_eleve, montant_du_versement) VALUES (?, 'E002', 500)"),
-                    {named.value(QStringLiteral("numero"))});
-            }
-        });
-        ApplyConnectionSettings(QStringLiteral("NumberTakenMeanwhile"),
-                                TestServer::instance().settings(DatabaseTest::YearDatabase), ConnectionUse::Fixture);
-    }
-    ~NumberTakenMeanwhile() { SqlRunner::SetStatementObserver({}); }
-
-private:
-    int m_taken = 0;
-};
-
-// A number given meanwhile by another node can only be shown on one server
-// between the program's own numbering statements; through the procedure the
-// same duplicate arrives from the call, and is handled the same way.
-TEST_F(PaymentRetryTest, ReceiptNumberGivenMeanwhileIsRetriedUnderTheNextNumber)
-{
-    dropNumberingProcedure();
-    addStudent("E002", "BIYA");
-    PaymentReceipt receipt;
-    {
-        NumberTakenMeanwhile otherNode(1);
-        receipt = RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
-    }
-    EXPECT_EQ(receipt.outcome, PaymentReceipt::Outcome::Recorded);
-    EXPECT_EQ(receipt.retries, 1);
-    EXPECT_EQ(receipt.numero, "00002/12");
-    EXPECT_EQ(receipts(), (QStringList{"00001/12", "00002/12"}));
-    // Only the try that was kept counts: once on his row, once in the journal.
-    EXPECT_EQ(standing("E001"), "0|2500");
-    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM versement").text("n"), "1");
-    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "1");
-}
-
 TEST_F(PaymentRetryTest, OnlyADuplicateReceiptNumberIsTakenForAConflict)
 {
-    dropNumberingProcedure();
     addStudent("E002", "BIYA");
     // The server's own duplicate, from any other statement, is a failure.
     year("INSERT INTO recu (numero, mat_eleve) VALUES ('00001/11', 'E002')");
@@ -139,23 +91,6 @@ TEST_F(PaymentRetryTest, OnlyADuplicateReceiptNumberIsTakenForAConflict)
     EXPECT_FALSE(IsReceiptNumberTaken(*duplicate));
     EXPECT_FALSE(IsReceiptNumberTaken(AppError(QStringLiteral("Deadlock found"), 1213)));
 
-    // A payment whose number is taken at every try gives up with nothing kept.
-    year("DELETE FROM recu");
-    const QString before = standing("E001");
-    {
-        NumberTakenMeanwhile otherNode(100);
-        try {
-            RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
-            FAIL() << "a receipt was recorded under a number already given";
-        } catch (const AppError& error) {
-            EXPECT_TRUE(IsReceiptNumberTaken(error)) << error.message().toStdString();
-        }
-    }
-    EXPECT_FALSE(dataModule->InTransaction());
-    EXPECT_EQ(standing("E001"), before);
-    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu WHERE mat_eleve = 'E001'").text("n"), "0");
-    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM versement").text("n"), "0");
-    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "0");
 }
 
 // The server ends the payment's transaction without a word just before the
@@ -182,27 +117,11 @@ private:
 
 TEST_F(PaymentRetryTest, WritesAfterTheServerEndedThePaymentAreNeverKeptAlone)
 {
-    // Every write of a payment, in order: all of them in one call of the
-    // database's procedure; then written and ended by its two procedures
-    // where it has no such call; then the receipt's rows written by the
-    // program where the database has only the procedure that ends it; then
-    // the rest by the program and the numbering procedure where it has only
-    // that one; then by the program alone.
-    const QStringList writes{"CALL enregistrer_paiement",  "CALL ecrire_recu",       "CALL enregistrer_versement",
-                             "INSERT INTO RECU (",         "INSERT INTO RECU_FRAIS", "INSERT INTO Versement",
-                             "UPDATE Eleve SET",           "INSERT INTO journal",    "CALL numeroter_recu",
-                             "UPDATE compteur_recu",       "UPDATE recu R"};
+    // Every write of a payment is one call of the database's procedure.
+    const QStringList writes{"CALL enregistrer_paiement"};
     int paid = 0;
     for (const QString& write : writes) {
         SCOPED_TRACE(write.toStdString());
-        if (write == QStringLiteral("CALL ecrire_recu"))
-            dropWholePaymentProcedure();
-        if (write == QStringLiteral("INSERT INTO RECU ("))
-            dropReceiptWritingProcedure();
-        if (write == QStringLiteral("UPDATE Eleve SET"))
-            dropPaymentEndingProcedure();
-        if (write == QStringLiteral("UPDATE compteur_recu"))
-            dropNumberingProcedure();
         PaymentReceipt receipt;
         {
             TransactionEndedSilently serverEnded(write);

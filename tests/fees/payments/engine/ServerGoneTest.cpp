@@ -135,19 +135,14 @@ TEST_F(ServerGoneTest, PaymentWhoseReplyIsLostIsReportedAsTheServerHoldsIt)
     const struct {
         const char* cutAfter;
         bool committed;
-        bool wholePaymentProcedure;
     } cases[] = {
-        {"CALL enregistrer_paiement", true, true},
-        {"SELECT TE.id", false, true},
-        {"CALL enregistrer_versement", true, false},
-        {"CALL ecrire_recu", false, false},
+        {"CALL enregistrer_paiement", true},
+        {"SELECT TE.id", false},
     };
     int receipts = 1;
     int paid = 1000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cutAfter);
-        if (!c.wholePaymentProcedure)
-            dropWholePaymentProcedure();
         relay->cutAfterStatement(c.cutAfter);
         try {
             const PaymentReceipt receipt = RecordPaymentInTransaction(request("E001", 2500, ids({fee})));

@@ -16,6 +16,8 @@
 #include "support/ModalDriver.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -179,6 +181,35 @@ TEST_F(GroupPaymentTest, GroupPaymentWhoseCommitReplyIsLostIsFoundOnTheServer)
     EXPECT_FALSE(dataModule->InTransaction());
 }
 
+// The same on the form, the server out of reach after the cut: the cashier
+// is told the payment may be recorded, and the form stays open. Validated
+// again, the payment is recognised by its mark: its receipt told, none paid
+// a second time, and the form closes as after a payment.
+TEST_F(GroupPaymentTest, AGroupPaymentValidatedAgainAfterItsReplyWasLostIsRecordedOnce)
+{
+    TFormVersementParGroupe form(session);
+    form.GroupeEleve = std::make_shared<TCGroupeEleve>(groupe, "FAMILLE ABENA");
+    form.LoadListeBanque();
+    form.initComponents();
+    form.CheckBoxPrintBilantDetaille->setChecked(false);
+    form.JvValidateEditVersement->setText("15000");
+    {
+        const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+        relay->cutAfterCommit(MariaDbRelay::AfterCut::RefuseConnections);
+        form.BitBtn2->click();
+        ASSERT_TRUE(relay->hasCut());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains("a peut-être été enregistrée")) << messages[0].toStdString();
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        relay->acceptConnections();
+        messages.clear();
+        form.BitBtn2->click();
+    }
+    EXPECT_EQ(messages, QStringList{LostReplyOutcome::RecordedBefore(PaymentRecordedUnder({"00002/12"}))});
+    EXPECT_EQ(receipts(), QStringList({"00002/12 G-ABENA 15000"}));
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
 TEST_F(GroupPaymentTest, ProportionalModeDividesByThePositiveBalancesInWholeFrancs)
 {
     const GroupPaymentResult result = RecordGroupPayment(request(7000100, GroupShareMode::Proportionnel));
@@ -225,6 +256,32 @@ TEST_F(GroupPaymentTest, APaymentForOneStudentBetweenOpeningAndSavingIsTakenInto
                                        "00004/12 G-CHOUA 10000"}));
     EXPECT_EQ(result.numeros, QStringList({"00003/12", "00004/12"}));
     EXPECT_EQ(standing("G-ABENA"), "1|60000");
+}
+
+// A bursar opening the picker before any group exists learns where groups are
+// made (a search that finds nothing is no such case), and leaves it with its
+// own Fermer button.
+TEST_F(GroupPaymentTest, ThePickerWithoutAnyGroupSaysWhereGroupsAreMadeAndClosesOnFermer)
+{
+    TFormListGroupeEleve picker(session);
+    picker.PreparePourVersement();
+    picker.show();
+    EXPECT_FALSE(picker.LabelAucunGroupe->isVisible());
+    picker.EditRecherche->setText("INTROUVABLE");
+    EXPECT_TRUE(picker.DBGrid1->isEmpty());
+    EXPECT_FALSE(picker.LabelAucunGroupe->isVisible());
+
+    year("UPDATE eleve SET id_groupeeleve = NULL");
+    year("DELETE FROM groupeeleve");
+    picker.PreparePourVersement();
+    EXPECT_TRUE(picker.DBGrid1->isEmpty());
+    EXPECT_TRUE(picker.LabelAucunGroupe->isVisible());
+    EXPECT_TRUE(picker.LabelAucunGroupe->text().contains("Scolarité > Gestion des groupes d'élèves"));
+    picker.grab().save("/tmp/group-picker-without-groups.png");
+
+    picker.BitBtnFermer->click();
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 
 TEST_F(GroupPaymentTest, ThePickerOpensThePaymentFormWhichRecordsAndPrintsTheBalance)

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -154,6 +155,49 @@ TEST_F(PaymentEntryFormTest, OpeningShowsTheStudentHisTotalsAndOffersWhatRemains
     form->grab().save("/tmp/payment-entry-form.png");
 }
 
+// The form collects the fees listed, by their catalogue amounts; beside its
+// figures it says what the student owes on all his fees when that differs:
+// a fee the cashier may not collect, or rows that are not the catalogue's
+// (Tenue: 10000 in the catalogue, 8000 in his rows).
+TEST_F(PaymentEntryFormTest, BesideItsFiguresTheFormSaysWhatAllHisFeesLeaveToPay)
+{
+    const Fee examen = addFee("Frais d'examen", "12000", 3, {"12000"});
+    owe("E001", examen);
+    year("DELETE FROM auth_frais WHERE id_frais = ?", {examen.id});
+    const struct {
+        const char* name;
+        QString listed;
+        QString tenueCatalogue;
+        QString reste;  // the form's own figure
+        QString said;   // empty: the line is hidden
+    } cases[] = {
+        {"rows as the catalogue, the exam fee not listed", ids({pension, tenue}), "8000", "68000,00",
+         "Sur l'ensemble de ses frais, il reste 80 000,00 F CFA à verser, dont 12 000,00 F CFA sur des frais que "
+         "vous ne pouvez pas percevoir."},
+        {"the tenue's rows below its catalogue amount", ids({pension, tenue, examen}), "10000", "82000,00",
+         "Sur l'ensemble de ses frais, il reste 80 000,00 F CFA à verser."},
+        {"every fee listed, rows as the catalogue", ids({pension, tenue, examen}), "8000", "80000,00", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        year("UPDATE frais SET montant = ? WHERE id = ?", {c.tenueCatalogue, tenue.id});
+        const auto form = openForm("E001", c.listed);
+        EXPECT_EQ(form->JvValidateEditResteAverse->text(), c.reste);
+        EXPECT_EQ(form->LabelResteTousFrais->text(), c.said);
+        EXPECT_EQ(form->LabelResteTousFrais->isVisible(), !c.said.isEmpty());
+    }
+
+    // What is paid leaves the line true.
+    year("UPDATE frais SET montant = 8000 WHERE id = ?", {tenue.id});
+    pay(request("E001", 68000, ids({pension, tenue})));
+    const auto form = openForm("E001", ids({pension, tenue}));
+    EXPECT_EQ(form->JvValidateEditResteAverse->text(), "0,00");
+    EXPECT_EQ(form->LabelResteTousFrais->text(),
+              "Sur l'ensemble de ses frais, il reste 12 000,00 F CFA à verser, dont 12 000,00 F CFA sur des frais "
+              "que vous ne pouvez pas percevoir.");
+    form->grab().save("/tmp/payment-entry-form-other-fees.png");
+}
+
 TEST_F(PaymentEntryFormTest, SaveChecksRefuseInTheirOrderAndWriteNothing)
 {
     setParameter(ParamPlusieursBanques, "1");
@@ -239,7 +283,8 @@ TEST_F(PaymentEntryFormTest, GoodSaveRecordsThePaymentPlaysAndPreviewsOneReceipt
     EXPECT_EQ(recu.text("numero"), "00001/12");
     EXPECT_EQ(recu.text("net_a_payer"), "70000");
     EXPECT_EQ(recu.text("montant_du_versement"), "35000");
-    EXPECT_EQ(recu.text("solde"), "35000");
+    // What his rows still ask (the tenue's 8000, not its catalogue's 10000).
+    EXPECT_EQ(recu.text("solde"), "33000");
     EXPECT_EQ(recu.text("id_banque"), "1");
     EXPECT_EQ(recu.text("numero_quitancier"), "00001/12");
     EXPECT_EQ(recu.text("login_utilisateur"), Cashier);

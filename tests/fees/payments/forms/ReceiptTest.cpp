@@ -7,8 +7,10 @@
 #include "platform/report/ReportComposite.h"
 #include "platform/report/ReportTextLayout.h"
 #include "support/BitmapBytes.h"
+#include "support/PrintedTextFit.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -105,6 +107,39 @@ protected:
             }
         }
         return faults;
+    }
+
+    // Amounts as the receipt prints them ("1 000,00  F CFA"), in cents.
+    static qint64 cents(const QString& printed)
+    {
+        QString digits = printed;
+        digits.remove(QStringLiteral("F CFA")).remove(QRegularExpression("\\s")).replace(',', '.');
+        return qRound64(digits.toDouble() * 100);
+    }
+
+    // The fee lines of one receipt, over its pages in order: all of them, at
+    // the readable floor or larger, the column titles on each page, the
+    // totals once on the last; what the lines pay adds up to the payment.
+    static void expectLinesOverPages(const QList<ReportPage>& pages, int lineCount)
+    {
+        int lines = 0;
+        qint64 paid = 0;
+        for (const ReportPage& page : pages) {
+            EXPECT_FALSE(page.itemsNamed(Item::FeeHeader).isEmpty());
+            for (const ReportPrintedItem& cell : page.itemsNamed(Item::FeeCell)) {
+                ++lines;
+                EXPECT_GE(cell.style.font.pointSize(), 6.0);
+            }
+            for (const ReportPrintedItem& cell : page.itemsNamed(Item::PaymentCell))
+                paid += cents(cell.text);
+        }
+        EXPECT_EQ(lines, lineCount);
+        for (int p = 0; p + 1 < pages.size(); ++p)
+            EXPECT_EQ(pages[p].item(Item::Payment), nullptr);
+        const ReportPrintedItem* payment = pages.last().item(Item::Payment);
+        ASSERT_NE(payment, nullptr);
+        EXPECT_EQ(paid, cents(payment->text));
+        EXPECT_NE(pages.last().item(Item::PrintedOn), nullptr);
     }
 
     Fee inscription, pension;
@@ -254,9 +289,15 @@ TEST_F(ReceiptTest, ReductionColumnAndLineFollowTheSwitchAndTheOtherColumnsClose
     }
 }
 
+// A name of 88 characters wrapped to three lines in a box of two, and the
+// student's names were cut: names, first names, place of birth and the
+// school's names at their columns' full length print whole in their boxes.
 TEST_F(ReceiptTest, LongNamesAndLargeAmountsStayInTheirBoxes)
 {
-    year("UPDATE personne SET nom = 'MBARGA NGUEMA', pnom = 'Jean-Pierre Emmanuel Christian' WHERE mat = 'E001'");
+    const FullLengthTexts full;
+    year("UPDATE personne SET nom = ?, pnom = ? WHERE mat = 'E001'", {full.surname, full.firstNames});
+    year("UPDATE eleve SET lnais = ? WHERE mat = 'E001'", {full.birthPlace});
+    year("UPDATE configuration SET nom_fr = ?, nom_en = ?", {full.schoolFr, full.schoolEn});
     year("UPDATE classe SET lib = 'Sixième année A bilingue' WHERE code = '6EA'");
     year("UPDATE utilisateur SET nom = 'Caissier Principal' WHERE login = ?", {Cashier});
     const Fee cantine = addFee("Cantine et transport scolaire", "1777777.77", 3, {"1777777.77"});
@@ -270,7 +311,13 @@ TEST_F(ReceiptTest, LongNamesAndLargeAmountsStayInTheirBoxes)
             parameter("CALVORINE_DISPLAY_REDUCTION_ON_RECEIPT", reduction);
             TFormRecu recu(Year, Cashier);
             recu.MotifReduction = "Enfant du personnel, orphelin";
-            EXPECT_EQ(layoutFaults(page(recu, big, true)), QStringList());
+            const ReportPage receipt = page(recu, big, true);
+            EXPECT_EQ(layoutFaults(receipt), QStringList());
+            EXPECT_EQ(TextsOutOfTheirBoxes(receipt), QStringList());
+            EXPECT_EQ(text(receipt, Item::Name), (full.surname + ' ' + full.firstNames).toUpper());
+            EXPECT_EQ(text(receipt, Item::BirthPlace), full.birthPlace);
+            EXPECT_EQ(text(receipt, Item::NameFr), full.schoolFr);
+            EXPECT_EQ(text(receipt, Item::NameEn), full.schoolEn);
         }
     }
 }
@@ -315,58 +362,72 @@ TEST_F(ReceiptTest, TwelveFeeLinesPrintOnOnePageAloneAndTwoPerSheetInBothLanguag
     }
 }
 
-// A receipt of many fee lines left the foot of its page unused below the
-// summary's empty boxes and set the lines in 5 pt however many they were:
-// 21 lines were smaller than the page allowed, 60 overflowed their boxes.
-TEST_F(ReceiptTest, FeeLinesTakeTheWholePageBeforeTheyShrinkAndAlwaysFitIt)
+// A receipt of many fee lines was set in 4.2 pt for 30 lines and 2.1 pt for
+// 60 on its one page. The lines share the page down to the readable floor,
+// then continue on a second page (the column titles on each, the totals and
+// the printing date on the last) as large as they can be there, on both
+// copies of a sheet of two.
+TEST_F(ReceiptTest, FeeLinesShrinkToTheReadableFloorThenContinueOnASecondPage)
 {
     const double usableBottom = 148.0 - 6.0;
+    struct Case {
+        int lines;
+        int pages;
+    };
     int added = 0;
-    for (const int lineCount : {2, 21, 60}) {
-        SCOPED_TRACE(lineCount);
+    QString sixty;
+    for (const Case& c : {Case{2, 1}, Case{14, 1}, Case{21, 2}, Case{60, 2}}) {
+        SCOPED_TRACE(c.lines);
         QString numero = second;
-        if (lineCount > 2) {
+        if (c.lines > 2) {
             // Fees of their own, paid whole on one receipt.
             QList<Fee> fees;
-            for (int fee = 0; fee < lineCount; ++fee) {
+            for (int fee = 0; fee < c.lines; ++fee) {
                 ++added;
                 fees.append(addFee(QStringLiteral("Frais annexe %1").arg(added), "1000", added + 2, {"1000"}));
                 owe("E001", fees.last());
             }
-            numero = pay(request("E001", lineCount * 1000.0, ids(fees))).numero;
+            numero = pay(request("E001", c.lines * 1000.0, ids(fees))).numero;
         }
-        const ReportPage receipt = page(numero);
-        const QList<ReportPrintedItem> cells = receipt.itemsNamed(Item::FeeCell);
-        ASSERT_EQ(cells.size(), lineCount);
-        EXPECT_EQ(layoutFaults(receipt), QStringList());
-        const ReportPrintedItem* printedOn = receipt.item(Item::PrintedOn);
-        ASSERT_NE(printedOn, nullptr);
-        EXPECT_LE(printedOn->rect.bottom(), usableBottom + 0.01);
-        const double lineHeight = cells.last().rect.height();
+        if (c.lines == 60)
+            sixty = numero;
+        TFormRecu recu(Year, Cashier);
+        recu.ImprimeRecu(numero, false);
+        const ReportDocument document = recu.QuickRep1.prepare();
+        ASSERT_EQ(document.pageCount(), c.pages);
+        expectLinesOverPages(document.pages, c.lines);
+        for (const ReportPage& page : document.pages) {
+            EXPECT_EQ(layoutFaults(page), QStringList());
+            EXPECT_EQ(TextsOutOfTheirBoxes(page), QStringList());
+            for (const ReportPrintedItem& item : page.items)
+                EXPECT_LE(item.rect.bottom(), usableBottom + 0.01) << item.name.toStdString();
+        }
+        const QList<ReportPrintedItem> cells = document.itemsNamed(Item::FeeCell);
         const double pointSize = cells.last().style.font.pointSize();
-        if (lineCount == 2) {
+        if (c.lines == 2) {
             EXPECT_DOUBLE_EQ(pointSize, 8.0);
-            EXPECT_DOUBLE_EQ(lineHeight, 5.0);
-            continue;
+            EXPECT_DOUBLE_EQ(cells.last().rect.height(), 5.0);
+        } else if (c.pages == 1) {
+            // The lines end where the summary's texts begin.
+            const ReportPage& receipt = document.pages[0];
+            EXPECT_NEAR(receipt.item(Item::Net)->rect.top() - cells.last().rect.bottom(), 2.0, 0.01);
+            EXPECT_LT(pointSize, 8.0);
+        } else {
+            // The first page is filled down to its foot.
+            const ReportPrintedItem& lastOnFirst = document.pages[0].itemsNamed(Item::FeeCell).last();
+            EXPECT_GT(lastOnFirst.rect.bottom(), usableBottom - lastOnFirst.rect.height());
         }
-        // The lines end where the summary's texts begin, the summary where
-        // its lowest text ends (the amount in words counted by its text), the
-        // printing date right under it on the page's last millimetres.
-        const ReportPrintedItem* words = receipt.item(Item::PaymentWords);
-        ASSERT_NE(words, nullptr);
-        const double wordsBottom =
-            words->rect.top() + ReportTextLayout::HeightMm(words->text, words->style, words->rect.width());
-        const double summaryBottom = std::max(receipt.item(Item::Balance)->rect.bottom(), wordsBottom);
-        EXPECT_NEAR(receipt.item(Item::Net)->rect.top() - cells.last().rect.bottom(), 2.0, 0.01);
-        EXPECT_NEAR(printedOn->rect.top(), summaryBottom, 0.05);
-        EXPECT_NEAR(printedOn->rect.bottom(), usableBottom, 0.05);
-        // Their font is the largest in which a line fits its box.
-        EXPECT_LT(pointSize, 8.0);
-        ReportItemStyle larger = cells.last().style;
-        larger.font = larger.font.sized(pointSize + 0.1);
-        EXPECT_GT(ReportTextLayout::HeightMm("ÉÀgj", larger, 100), lineHeight);
-        if (lineCount == 21)
-            EXPECT_GT(pointSize, 5.0);
+    }
+
+    // Two copies on one A4 sheet: each copy over its two pages, each half.
+    parameter(PaymentEntryRules::ParamDeuxRecusParA4, "1");
+    ReceiptPrint print(Year, Cashier);
+    const ReportDocument sheets = print.Prepare(sixty, false).prepare();
+    ASSERT_EQ(sheets.pageCount(), 2);
+    for (const ReportPage& sheet : sheets.pages) {
+        SCOPED_TRACE("sheet");
+        expectLinesOverPages({sheet}, 60);
+        EXPECT_EQ(TextsOutOfTheirBoxes(sheet), QStringList());
     }
 }
 
@@ -420,7 +481,8 @@ TEST_F(ReceiptTest, ACopyOfAnEarlierReceiptShowsTheLinesAndTotalsOfItsOriginal)
     EXPECT_EQ(feeLines(firstCopy),
               QStringList({"Inscription|10 000,00 F CFA|0,00  F CFA|0,00  F CFA|5 000,00  F CFA|5 000,00  F CFA"}));
     EXPECT_EQ(text(firstCopy, Item::Paid), "0,00  F CFA");
-    EXPECT_EQ(text(firstCopy, Item::Balance), "5 000,00  F CFA");
+    // What he still owed on all his fees then, the pension's 40000 included.
+    EXPECT_EQ(text(firstCopy, Item::Balance), "45 000,00  F CFA");
 
     // 15000 of the pension is left: 5000 paid now, then 10000 after it.
     const QString earlier = pay(request("E001", 5000, ids({pension}))).numero;
@@ -449,6 +511,33 @@ TEST_F(ReceiptTest, ACopyOfAnEarlierReceiptShowsTheLinesAndTotalsOfItsOriginal)
         EXPECT_EQ(text(copy, Item::Paid), text(original, Item::Paid));
         EXPECT_EQ(text(copy, Item::Balance), text(original, Item::Balance));
     }
+}
+
+// A cashier allowed every fee but the exam fee takes all he may collect: the
+// receipt's lines and totals end at nothing left on those fees, and its
+// balance is what the student still owes, the exam fee. A later payment of
+// that fee leaves the copy of the first receipt as it was.
+TEST_F(ReceiptTest, TheBalanceIsWhatTheStudentOwesOnAllHisFeesEvenThoseTheCashierMayNotCollect)
+{
+    const Fee examen = addFee("Frais d'examen", "12000", 3, {"12000"});
+    year("DELETE FROM auth_frais WHERE id_frais = ?", {examen.id});
+    addStudent("E002", "Bella");
+    owe("E002", inscription);
+    owe("E002", pension);
+    owe("E002", examen);
+    const QString numero = pay(request("E002", 55000, ids({inscription, pension}))).numero;
+    const ReportPage receipt = page(numero);
+    EXPECT_EQ(text(receipt, Item::Net), "55 000,00  F CFA");
+    EXPECT_EQ(text(receipt, Item::Payment), "55 000,00  F CFA");
+    EXPECT_EQ(feeLines(receipt),
+              QStringList({"Inscription|10 000,00 F CFA|0,00  F CFA|0,00  F CFA|10 000,00  F CFA|0,00  F CFA",
+                           "Pension|45 000,00 F CFA|0,00  F CFA|0,00  F CFA|45 000,00  F CFA|0,00  F CFA"}));
+    EXPECT_EQ(text(receipt, Item::Balance), "12 000,00  F CFA");
+
+    year("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (?, ?)", {examen.id, Cashier});
+    const QString examPaid = pay(request("E002", 12000, ids({examen}))).numero;
+    EXPECT_EQ(text(page(examPaid), Item::Balance), "0,00  F CFA");
+    EXPECT_EQ(text(page(numero, true), Item::Balance), "12 000,00  F CFA");
 }
 
 TEST_F(ReceiptTest, ParentsMessageAndBalanceDetailsFollowTheirSwitches)

@@ -1,0 +1,30 @@
+#include "data/YearSchemaVersion.h"
+
+#include "platform/sql/SqlRunner.h"
+
+namespace YearSchemaVersion {
+
+int Of(const SqlRunner& year)
+{
+    // Looked up first: calling a function the year lacks is an error.
+    const bool recorded = year.run(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.ROUTINES "
+                                                  "WHERE ROUTINE_SCHEMA = DATABASE() AND ROUTINE_TYPE = 'FUNCTION' "
+                                                  "AND ROUTINE_NAME = 'version_schema'"))
+                              .value(QStringLiteral("n"))
+                              .toInt()
+                          > 0;
+    return recorded ? year.run(QStringLiteral("SELECT version_schema() AS v")).value(QStringLiteral("v")).toInt() : 0;
+}
+
+QString Refusal(const SqlRunner& year, const QString& yearCode)
+{
+    if (Of(year) >= Required)
+        return {};
+    return QStringLiteral("La base de l'année scolaire %1 a été créée par une version antérieure du programme : "
+                          "elle doit être mise à jour avant d'être ouverte.\r\n"
+                          "Sur le serveur, tous les postes fermés, lancez la commande :\r\n"
+                          "tools/upgrade-year.sh %1\r\npuis reconnectez-vous.")
+        .arg(yearCode);
+}
+
+} // namespace YearSchemaVersion

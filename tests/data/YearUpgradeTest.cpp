@@ -1,0 +1,174 @@
+#include "data/SchoolYear.h"
+#include "support/AdminScript.h"
+#include "support/DatabaseTest.h"
+#include "support/YearSchema.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace {
+
+const QString OldYear = QStringLiteral("2097/2098");
+const QString OldDatabase = QStringLiteral("bd_2097_2098");
+const QString FreshYear = QStringLiteral("2098/2099");
+
+// year.sql as two earlier versions of the program left it: the first one
+// schools installed, and one made before the balance summary's per-row sums,
+// the marks of saves and the unique keys.
+const char* const earlierSchemas[] = {"year-99e75b7.sql", "year-a083fe6.sql"};
+
+// tools/upgrade-year.sh on year databases made by earlier year.sql texts.
+class YearUpgradeTest : public DatabaseTest {
+protected:
+    void TearDown() override
+    {
+        TestServer::instance().dropDatabase(OldDatabase);
+        DatabaseTest::TearDown();
+    }
+
+    // The script's whole report, what it found and what it refused.
+    static AdminScriptRun upgrade(const QString& target)
+    {
+        AdminScriptRun run = RunAdminScript(QStringLiteral("upgrade-year.sh"), {target});
+        run.output += run.errors;
+        return run;
+    }
+
+    static SqlResult old(const QString& sql)
+    {
+        return TestServer::instance().exec(QString(sql).replace(QLatin1String("Y."), OldDatabase + '.'));
+    }
+
+    // The old year as its own year.sql made it, holding a class, two students
+    // (one excluded), a fee of two instalments given to the first, a receipt
+    // paying on both rows and a cancelled one; its head count as the forms
+    // used to leave it (never written).
+    static void makeOldYear(const char* schema)
+    {
+        TestServer::instance().dropDatabase(OldDatabase);
+        TestServer::instance().exec(
+            QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(OldDatabase));
+        TestServer::instance().loadFile(OldDatabase,
+                                        QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/years/") + schema);
+        old("INSERT INTO Y.niveau (code, nom, ordre) VALUES ('3E', 'Troisième', 1)");
+        old("INSERT INTO Y.classe (code, lib, niv, effectif) VALUES ('3A', 'Troisième A', '3E', 0)");
+        old("INSERT INTO Y.eleve (mat, idclasse, exclu, montant_verse) VALUES ('E1', '3A', '0', 25000), "
+            "('E2', '3A', '1', 0)");
+        old("INSERT INTO Y.frais (id, libelle, montant, priorite) VALUES (1, 'Scolarité', 50000, 1)");
+        old("INSERT INTO Y.tranche (id, id_frais, ordre, montant) VALUES (1, 1, 1, 30000), (2, 1, 2, 20000)");
+        old("INSERT INTO Y.frais_niveau (id, id_frais, code_niveau) VALUES (1, 1, '3E')");
+        old("INSERT INTO Y.tranche_eleve (id, mat_eleve, id_tranche, montant) VALUES (1, 'E1', 1, 30000), "
+            "(2, 'E1', 2, 15000)");
+        old("INSERT INTO Y.recu (numero, net_a_payer, montant_du_versement, mat_eleve, `date`, etat) VALUES "
+            "('00001/12', 45000, 25000, 'E1', '2012-01-10', 'V'), ('00002/12', 45000, 5000, 'E1', '2012-01-11', 'A')");
+        old("INSERT INTO Y.recu_frais (numero_recu, id_frais_niveau, montant_du_versement) VALUES "
+            "('00001/12', 1, 25000), ('00002/12', 1, 5000)");
+        old("INSERT INTO Y.versement (numero_recu, id_tranche_eleve, montant) VALUES "
+            "('00001/12', 1, 20000), ('00001/12', 2, 5000), ('00002/12', 2, 5000)");
+    }
+
+    // Every row of the old year, in the columns it had (the head count, which
+    // the upgrade counts again, apart): a change to any shows here.
+    static QStringList rowsOf(const QStringList& tables, const QMap<QString, QString>& columns)
+    {
+        QStringList lines;
+        for (const QString& table : tables) {
+            const SqlResult rows = old(QStringLiteral("SELECT CONCAT_WS('|', %1) AS line FROM Y.%2 ORDER BY line")
+                                           .arg(columns.value(table), table));
+            for (int row = 0; row < rows.size(); ++row)
+                lines.append(table + ": " + rows.text(row, "line"));
+        }
+        return lines;
+    }
+
+    static QMap<QString, QString> columnsOf(const QStringList& tables)
+    {
+        QMap<QString, QString> columns;
+        for (const QString& table : tables)
+            columns[table] = TestServer::instance()
+                                 .exec("SELECT GROUP_CONCAT(CONCAT('`', column_name, '`') ORDER BY ordinal_position) AS c "
+                                       "FROM information_schema.columns WHERE table_schema = ? AND table_name = ? "
+                                       "AND NOT (table_name = 'classe' AND column_name = 'effectif')",
+                                       {OldDatabase, table})
+                                 .text("c");
+        return columns;
+    }
+
+    static QStringList tablesOf()
+    {
+        const SqlResult rows = TestServer::instance().exec(
+            "SELECT table_name AS t FROM information_schema.tables WHERE table_schema = ? ORDER BY table_name",
+            {OldDatabase});
+        QStringList tables;
+        for (int row = 0; row < rows.size(); ++row)
+            tables.append(rows.text(row, "t"));
+        return tables;
+    }
+};
+
+TEST_F(YearUpgradeTest, AYearOfAnEarlierVersionBecomesTodaysWithItsRowsAndSumsAndASecondRunChangesNothing)
+{
+    createOtherYear(FreshYear);
+    const QStringList fresh = YearSchemaLines(YearDatabaseName(FreshYear));
+    central("INSERT INTO annee_scolaire (code, active, date_debut) VALUES (?, '1', CURDATE())", {OldYear});
+    for (const char* schema : earlierSchemas) {
+        SCOPED_TRACE(schema);
+        makeOldYear(schema);
+        const QStringList oldTables = tablesOf();
+        const QMap<QString, QString> oldColumns = columnsOf(oldTables);
+        const QStringList rowsBefore = rowsOf(oldTables, oldColumns);
+
+        const AdminScriptRun first = upgrade(OldYear);
+        ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+        EXPECT_TRUE(first.output.contains("mise à jour de la base bd_2097_2098 (année 2097/2098), "
+                                          "version du schéma trouvée : aucune"))
+            << first.output.toStdString();
+
+        EXPECT_EQ(YearSchemaLines(OldDatabase).join('\n'), fresh.join('\n'));
+        EXPECT_EQ(rowsOf(oldTables, oldColumns), rowsBefore);
+        // The sums and the head count, from the rows: the cancelled receipt
+        // counts for nothing, the excluded student is not counted.
+        EXPECT_EQ(rowsOf({"solde_eleve_frais", "verse_tranche_eleve"},
+                         {{"solde_eleve_frais", "mat_eleve, id_frais, total, montant_a_verser, montant_verse"},
+                          {"verse_tranche_eleve", "id_tranche_eleve, verse, verse_par_lui"}}),
+                  QStringList({"solde_eleve_frais: E1|1|50000.00|45000.00|25000.00",
+                               "verse_tranche_eleve: 1|20000.00|20000.00", "verse_tranche_eleve: 2|5000.00|5000.00"}));
+        EXPECT_EQ(old("SELECT effectif FROM Y.classe").value("effectif").toInt(), 1);
+
+        // Run again, for every listed year: the year stays as it is, row for row.
+        const QStringList allTables = tablesOf();
+        const QMap<QString, QString> allColumns = columnsOf(allTables);
+        const QStringList upgraded = rowsOf(allTables, allColumns);
+        const AdminScriptRun second = upgrade(QStringLiteral("--all"));
+        ASSERT_EQ(second.exitCode, 0) << second.output.toStdString();
+        EXPECT_TRUE(second.output.contains("version du schéma trouvée : 1, attendue : 1")) << second.output.toStdString();
+        EXPECT_EQ(YearSchemaLines(OldDatabase).join('\n'), fresh.join('\n'));
+        EXPECT_EQ(rowsOf(allTables, allColumns), upgraded);
+        EXPECT_EQ(old("SELECT effectif FROM Y.classe").value("effectif").toInt(), 1);
+    }
+}
+
+TEST_F(YearUpgradeTest, AYearAWorkstationIsConnectedToIsLeftAsItIs)
+{
+    makeOldYear(earlierSchemas[1]);
+    const QStringList before = YearSchemaLines(OldDatabase);
+    {
+        // A workstation with the program open on that year.
+        const ConnectionSettings settings = TestServer::instance().settings(OldDatabase);
+        QSqlDatabase workstation = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("poste"));
+        workstation.setHostName(settings.server);
+        workstation.setPort(settings.port.toInt());
+        workstation.setUserName(settings.user);
+        workstation.setPassword(settings.password);
+        workstation.setDatabaseName(OldDatabase);
+        ASSERT_TRUE(workstation.open()) << workstation.lastError().text().toStdString();
+        const AdminScriptRun run = upgrade(OldYear);
+        workstation.close();
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.output.contains("Echec : 1 connexion(s) ouverte(s) sur bd_2097_2098")) << run.output.toStdString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("poste"));
+    EXPECT_EQ(YearSchemaLines(OldDatabase), before);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+// Every printed text keeps to its box: smaller, then wrapped, then cut.
+#include "platform/report/Report.h"
+#include "platform/report/ReportTextFit.h"
+#include "support/PrintedTextFit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString longName = QStringLiteral("NGUEMA-ABESSOLO-MBARGA-ONDOUA-ESSOMBA-ATANGANA-NKOULOU-EBOGO-MVONDO-OWONA");
+
+struct FitCase {
+    const char* name;
+    QString text;
+    QRectF box;
+    double ownSize;
+    // What a reader finds: the whole text or its beginning cut with "…",
+    // on one line or more, and the size it is set in.
+    bool whole;
+    bool wrapped;
+    double smallest;   // the size is at least this
+    double largest;    // and at most this
+};
+
+TEST(ReportTextFitTest, TextsShrinkToTheFloorThenWrapThenAreCutOnlyPastBoth)
+{
+    const FitCase cases[] = {
+        {"short", "MBARGA", {0, 0, 40, 5}, 9, true, false, 9, 9},
+        {"a little long: smaller on one line", "MBARGA NGUEMA ONDOUA", {0, 0, 40, 5}, 9, true, false, 6, 8.5},
+        // Hyphens are where a name without blanks breaks.
+        {"hyphenated, box of three lines", longName, {0, 0, 60, 9}, 9, true, true, 6, 8.5},
+        {"too long for any size", longName + longName, {0, 0, 40, 4}, 9, false, false, 6, 6},
+        {"too long, box of two lines", longName.repeated(3), {0, 0, 40, 6}, 9, false, true, 6, 6},
+        {"already under the floor", QString(longName).left(40), {0, 0, 20, 3}, 5, false, false, 5, 5},
+    };
+    Report report;
+    ReportBand& band = report.addTitle(20);
+    for (const FitCase& fit : cases)
+        band.addLabel(fit.box, fit.text).setName(fit.name).setFont(ReportFont("Arial", fit.ownSize).bold());
+    const ReportPage page = report.prepare().pages.value(0);
+
+    EXPECT_EQ(TextsOutOfTheirBoxes(page), QStringList());
+    for (const FitCase& fit : cases) {
+        SCOPED_TRACE(fit.name);
+        const ReportPrintedItem* item = page.item(fit.name);
+        ASSERT_NE(item, nullptr);
+        if (fit.whole) {
+            EXPECT_EQ(item->text, fit.text);
+        } else {
+            ASSERT_TRUE(item->text.endsWith(QChar(0x2026))) << item->text.toStdString();
+            EXPECT_TRUE(fit.text.startsWith(item->text.chopped(1))) << item->text.toStdString();
+            EXPECT_GT(item->text.size(), 5);
+        }
+        EXPECT_EQ(item->style.wordWrap, fit.wrapped);
+        EXPECT_GE(item->style.font.pointSize(), fit.smallest);
+        EXPECT_LE(item->style.font.pointSize(), fit.largest);
+    }
+}
+
+// A stretching cell grows with its text by whole lines up to its limit; past
+// it the text is fitted to that height, and the other cells of the row follow.
+TEST(ReportTextFitTest, AStretchingCellStopsAtItsLimitOfLines)
+{
+    const QString label = QStringLiteral("Suppression des élèves : ") + QStringLiteral("12K0XX, ").repeated(60);
+    Report report;
+    report.setFont(ReportFont("Arial", 8));
+    ReportBand& detail = report.addDetail(5, ReportDataSource::FromRows(
+        {{{"libelle", "Ajout"}}, {{"libelle", "Ajout de l'élève 12K001 en sixième"}},
+         {{"libelle", label}}}));
+    detail.setStretchCellsTogether();
+    detail.addField({0, 0, 40, 5}, "libelle").setName("Libelle").setAutoStretch().setMaxLines(2);
+    detail.addLabel({40, 0, 10, 5}, "x").setName("Fixe").setAutoStretch();
+
+    const ReportPage page = report.prepare().pages.value(0);
+    const QList<ReportPrintedBand> rows = page.bandsNamed(detail.name());
+    ASSERT_EQ(rows.size(), 3);
+    const double oneLine = rows[0].rect.height();
+    EXPECT_DOUBLE_EQ(oneLine, 5.0);
+    EXPECT_GT(rows[1].rect.height(), oneLine);
+    EXPECT_LT(rows[1].rect.height(), 2 * oneLine);
+    EXPECT_DOUBLE_EQ(rows[2].rect.height(), rows[1].rect.height());
+    const QList<ReportPrintedItem> labels = page.itemsNamed("Libelle");
+    EXPECT_EQ(labels[1].text, "Ajout de l'élève 12K001 en sixième");
+    EXPECT_TRUE(labels[2].text.endsWith(QChar(0x2026)));
+    EXPECT_GE(labels[2].style.font.pointSize(), ReportTextFit::ReadableFloor);
+    EXPECT_DOUBLE_EQ(page.itemsNamed("Fixe")[2].rect.height(), rows[2].rect.height());
+    EXPECT_EQ(TextsOutOfTheirBoxes(page), QStringList());
+}
+
+} // namespace
