@@ -92,16 +92,17 @@ bool WriteWall::Writes(const QString& sql)
     return !Reads(sql) && firstWord(sql) != QLatin1String("SET");
 }
 
+bool WriteWall::Shut(const QString& connection)
+{
+    const QMutexLocker lock(&wallMutex());
+    const WallState& wall = state();
+    return wall.guarded.contains(connection) && !wall.doors.contains(connection)
+           && wall.outsideSaves.value(connection).isEmpty();
+}
+
 void WriteWall::Check(const QString& connection, const QString& sql)
 {
-    {
-        const QMutexLocker lock(&wallMutex());
-        const WallState& wall = state();
-        if (!wall.guarded.contains(connection) || wall.doors.contains(connection)
-            || !wall.outsideSaves.value(connection).isEmpty())
-            return;
-    }
-    if (!Writes(sql))
+    if (!Shut(connection) || !Writes(sql))
         return;
     throw WriteRefused(QStringLiteral("Enregistrement refusé : l'écriture « %1 » n'est passée par aucune vérification "
                                       "des droits de l'utilisateur ni des fiches qu'elle modifie. Rien n'a été "

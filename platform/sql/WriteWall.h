@@ -29,8 +29,10 @@ public:
     // empty when none was.
     static QString Entered(const QString& connection);
 
-    // Raises WriteRefused when `sql` writes on a guarded connection whose
-    // transaction entered no door, outside any WriteOutsideSave scope.
+    // Whether a write on the connection would be refused now: it is guarded,
+    // its transaction entered no door, and no WriteOutsideSave scope runs.
+    static bool Shut(const QString& connection);
+    // Raises WriteRefused when `sql` writes on a connection the wall shuts.
     static void Check(const QString& connection, const QString& sql);
     // Whether a statement only reads.
     static bool Reads(const QString& sql);

@@ -100,6 +100,17 @@ TEST_F(WriteWallTest, TheSameWriteGoesThroughItsDoorAndReadsNeedNone)
     EXPECT_EQ(groups(), 1);
 }
 
+// A save that finds nothing to do returns before its door: it wrote nothing,
+// so it is no fault, and no mark says it stored; one through its door keeps it.
+TEST_F(WriteWallTest, ASaveThatReturnsBeforeItsDoorLeavesNoMark)
+{
+    const auto marks = [this] { return year("SELECT COUNT(*) FROM marque_enregistrement").value(0, 0).toInt(); };
+    EXPECT_NO_THROW(RunInTransaction([] {}));
+    EXPECT_EQ(marks(), 0);
+    RunInTransaction(enterDoor);
+    EXPECT_EQ(marks(), 1);
+}
+
 // The session's own journal rows (a login, a logout, the program's end) are
 // no save; any other row is one, and a row written outside its save is a
 // fault told at once, never dropped unseen as a row the server failed.
