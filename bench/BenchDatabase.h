@@ -15,6 +15,7 @@
 #include "data/SessionRights.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlRunner.h"
+#include "platform/sql/WriteWall.h"
 #include "support/TestServerMark.h"
 
 #include <QElapsedTimer>
@@ -24,10 +25,16 @@
 
 namespace Bench {
 
+// Rows a benchmark prepares around what it measures (accounts, classes,
+// students it then works on) are written below the saves, as the generated
+// year is: they stand for what a school already holds, not for a save.
+inline const QString PreparedRows = QStringLiteral("lignes préparées pour la mesure");
+
 // A cashier of the bench: an account that collects every fee and holds the
 // rights a payment and a cancellation check as stored.
 inline void AddCashier(const SqlRunner& year, const QString& login)
 {
+    const WriteOutsideSave prepared(year.connectionName(), PreparedRows);
     year.run("INSERT IGNORE INTO utilisateur (login, pass, nom) VALUES (?, SHA1('x'), ?)", {login, login});
     year.run("INSERT IGNORE INTO auth_frais (id_frais, login_utilisateur) SELECT id, ? FROM frais", {login});
     year.run("DELETE FROM droits WHERE utilisateur = ?", {login});
@@ -58,7 +65,7 @@ inline ConnectionSettings AdminSettings(const QString& database)
 inline SqlRunner Admin()
 {
     const QString admin = QStringLiteral("BenchAdmin");
-    ApplyConnectionSettings(admin, AdminSettings(QString()));
+    ApplyConnectionSettings(admin, AdminSettings(QString()), ConnectionUse::Fixture);
     return SqlRunner(admin);
 }
 

@@ -150,7 +150,7 @@ void waitForEveryServer(const SoakOptions& options)
         ConnectionSettings settings = Bench::ServerSettings(YearDatabaseName(options.year));
         settings.server = server.section(QLatin1Char(':'), 0, 0);
         settings.port = server.section(QLatin1Char(':'), 1, 1);
-        ApplyConnectionSettings(connection, settings);
+        ApplyConnectionSettings(connection, settings, ConnectionUse::Fixture);
         const SqlRunner node(connection);
         node.run(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
         node.run(QStringLiteral("SELECT COUNT(*) AS cashiers FROM auth_frais"));

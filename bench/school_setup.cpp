@@ -30,6 +30,7 @@ namespace {
 
 int addFee(const SqlRunner& db, const QString& libelle, int priorite)
 {
+    const WriteOutsideSave prepared(db.connectionName(), Bench::PreparedRows);
     const int id = db.run("INSERT INTO frais (libelle, montant, priorite) VALUES (?, 30000, ?)", {libelle, priorite})
                        .lastInsertId.toInt();
     for (int ordre = 1; ordre <= 3; ++ordre)
@@ -40,12 +41,14 @@ int addFee(const SqlRunner& db, const QString& libelle, int priorite)
 // A class of its own for the students the benchmark adds, beside the generated ones.
 void addClass(const SqlRunner& db, const QString& code, const QString& niveau)
 {
+    const WriteOutsideSave prepared(db.connectionName(), Bench::PreparedRows);
     db.run("INSERT INTO classe (code, lib, niv, id_langue) VALUES (?, ?, ?, 1)", {code, code, niveau});
 }
 
 // Students inserted directly: the benchmark measures the schedule, not this.
 QStringList insertStudents(const SqlRunner& db, const QString& prefix, const QString& classe, int count)
 {
+    const WriteOutsideSave prepared(db.connectionName(), Bench::PreparedRows);
     QStringList matricules;
     for (int i = 0; i < count; ++i) {
         const QString mat = prefix + QString::number(i + 1).rightJustified(4, QLatin1Char('0'));
@@ -89,9 +92,13 @@ qint64 timeEnrolments(int count, const QString& classe)
     return timer.elapsed();
 }
 
+// The schedule's routine, timed alone: in the program it runs inside the save
+// that calls it, behind that save's door, so here it runs below the saves.
 template <typename Work>
 qint64 timeInTransaction(Work work)
 {
+    const WriteOutsideSave belowItsSave(KVDataModule->Year().connectionName(),
+                                        QStringLiteral("routine mesurée sous l'enregistrement qui l'appelle"));
     QElapsedTimer timer;
     timer.start();
     RunInTransaction(work);
@@ -137,8 +144,11 @@ int main(int argc, char* argv[])
         const int fee = addFee(db, QStringLiteral("Frais 4E"), 1);
         // Attaching a fee opens and commits its own transaction, as a user
         // holding the right, with the level's fees as the form read them.
-        db.run("INSERT IGNORE INTO utilisateur (login, pass, nom) VALUES ('bench', SHA1('x'), 'bench')");
-        db.run("INSERT INTO droits (utilisateur, droit) VALUES ('bench', 'PARAMETRE_FRAIS_PAR_NIVEAU')");
+        {
+            const WriteOutsideSave prepared(db.connectionName(), Bench::PreparedRows);
+            db.run("INSERT IGNORE INTO utilisateur (login, pass, nom) VALUES ('bench', SHA1('x'), 'bench')");
+            db.run("INSERT INTO droits (utilisateur, droit) VALUES ('bench', 'PARAMETRE_FRAIS_PAR_NIVEAU')");
+        }
         const auto liens = ParametrageFraisParNiveau::LiensDuNiveau(QStringLiteral("4E"));
         QElapsedTimer attach;
         attach.start();

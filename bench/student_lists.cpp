@@ -50,6 +50,7 @@ void preparePreviousYear(const Options& options)
     Bench::Admin().run(QStringLiteral("CREATE TABLE IF NOT EXISTS `%1`.annee_scolaire (code VARCHAR(9) NOT NULL "
                                       "PRIMARY KEY, active CHAR(1) NULL)")
                            .arg(YearDatabaseName(options.dataset.year)));
+    const WriteOutsideSave prepared(year.connectionName(), Bench::PreparedRows);
     year.run(QStringLiteral("INSERT IGNORE INTO annee_scolaire (code, active) VALUES (?, '0')"), {previous});
     year.run(QStringLiteral("INSERT INTO `%1`.eleve (mat, sexe, idclasse) "
                             "SELECT mat, sexe, idclasse FROM eleve WHERE MOD(CRC32(mat), 3) = 0")

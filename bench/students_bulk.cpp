@@ -84,7 +84,10 @@ int main(int argc, char* argv[])
         bool complete = true;
         for (const bool avecMatricule : {false, true}) {
             const QString classe = avecMatricule ? QStringLiteral("6E-AVEC") : QStringLiteral("6E-SANS");
-            db.run("INSERT INTO classe (code, lib, niv, id_langue) VALUES (?, ?, '6E', 1)", {classe, classe});
+            {
+                const WriteOutsideSave prepared(db.connectionName(), Bench::PreparedRows);
+                db.run("INSERT INTO classe (code, lib, niv, id_langue) VALUES (?, ?, '6E', 1)", {classe, classe});
+            }
             const QString list = writeClassList(folder.path(), rows, avecMatricule);
             const int scheduleBefore = count(db, "SELECT COUNT(*) AS n FROM tranche_eleve");
             StudentImport import({list, avecMatricule, true, classe, dataset.year, QStringLiteral("admin")});

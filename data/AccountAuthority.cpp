@@ -77,11 +77,13 @@ void AccountAuthority::Lock(const QString& actor, const QString& target)
 
 void AccountAuthority::KeepAnotherManager(const QString& target)
 {
+    // Only an account that can log in manages anything: a teacher's account
+    // is refused at the login form, whatever rights it holds.
     const SqlResult holders = KVDataModule->Year().run(
         QStringLiteral("SELECT U.login = ? AS is_target FROM utilisateur U\n"
                        "INNER JOIN droits D ON D.utilisateur = U.login AND D.droit = ?\n"
-                       "WHERE U.etat = ? ORDER BY U.login FOR UPDATE"),
-        {target, ManagingRight, ActiveState});
+                       "WHERE U.etat = ? AND U.is_enseignant <> ? ORDER BY U.login FOR UPDATE"),
+        {target, ManagingRight, ActiveState, TeacherAccount});
     bool targetHolds = false;
     bool anotherHolds = false;
     for (int row = 0; row < holders.size(); ++row)

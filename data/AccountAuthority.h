@@ -34,16 +34,20 @@ public:
     // them is read in the caller's transaction.
     static void Lock(const QString& actor, const QString& target);
 
-    // Raises AppError when the account is the last active one holding the
-    // managing right, which it would lose (the right withdrawn, or the account
-    // suspended or deleted): nobody could then manage accounts or rights from
-    // the program. The other holders' rows stay locked until the caller's
-    // transaction ends, so that two of them cannot each take the other's.
+    // utilisateur.is_enseignant of a teacher's account, which cannot log in.
+    static inline const QString TeacherAccount = QStringLiteral("1");
+
+    // Raises AppError when the account is the last one that can log in
+    // (active, not a teacher's) holding the managing right, which it would
+    // lose (the right withdrawn, or the account suspended or deleted): nobody
+    // could then manage accounts or rights from the program. The other
+    // holders' rows stay locked until the caller's transaction ends, so that
+    // two of them cannot each take the other's.
     static void KeepAnotherManager(const QString& target);
     static inline const QString LastManagerRefusal = QStringLiteral(
-        "Ce compte est le dernier compte actif détenant le droit \"Création des utilisateurs\" : il ne peut ni "
-        "perdre ce droit, ni être désactivé ou supprimé, sans quoi plus personne ne pourrait gérer les "
-        "utilisateurs.");
+        "Ce compte est le dernier compte actif (hors comptes enseignants, qui ne peuvent se connecter) détenant "
+        "le droit \"Création des utilisateurs\" : il ne peut ni perdre ce droit, ni être désactivé ou supprimé, "
+        "sans quoi plus personne ne pourrait gérer les utilisateurs.");
 
     // The account's right keys as stored now, each once, in the order given.
     static QStringList StoredRights(const QString& login);

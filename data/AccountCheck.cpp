@@ -3,6 +3,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/SessionRights.h"
 #include "platform/sql/AppError.h"
+#include "platform/sql/WriteWall.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ void requireTransaction()
 
 } // namespace
 
-AccountCheck::AccountCheck(const QString& login, QStringList rights, const QList<int>& idsFrais)
+AccountCheck::AccountCheck(QString save, const QString& login, QStringList rights, const QList<int>& idsFrais)
+    : m_save(std::move(save))
 {
     rights.removeDuplicates();
     m_rights = rights.size();
@@ -61,5 +63,8 @@ QSet<int> AccountCheck::require(const SqlResult& row) const
     QSet<int> collectable;
     for (const QString& id : row.text("compte_frais").split(QLatin1Char(','), Qt::SkipEmptyParts))
         collectable.insert(id.toInt());
+    // The account holds what the save needs, and stays so until the
+    // transaction ends (its row is share-locked): the save may write.
+    WriteWall::Enter(KVDataModule->Year().connectionName(), m_save);
     return collectable;
 }

@@ -14,9 +14,12 @@
 // hold the account's row and those fees' rows in share mode until the
 // transaction ends, so that a save can carry them in a statement it makes
 // anyway (its first lock) rather than spend a round trip of their own.
+//
+// The check is a save's door (see WriteWall): passed, it lets `save` write on
+// the year connection until its transaction ends.
 class AccountCheck {
 public:
-    AccountCheck(const QString& login, QStringList rights, const QList<int>& idsFrais = {});
+    AccountCheck(QString save, const QString& login, QStringList rights, const QList<int>& idsFrais = {});
 
     // The columns, each preceded by a comma, and their values, bound before
     // any placeholder of the statement that follows them.
@@ -25,14 +28,15 @@ public:
 
     // Raises AppError, in SessionRights' words, unless the row read with the
     // columns shows the account active and holding every right asked;
-    // returns the listed fees it may collect. Needs an open transaction, in
-    // which the row was read.
+    // returns the listed fees it may collect, the save's writes let through.
+    // Needs an open transaction, in which the row was read.
     QSet<int> require(const SqlResult& row) const;
 
     // The same, the columns read by a statement of their own.
     QSet<int> readAndRequire() const;
 
 private:
+    QString m_save;
     qsizetype m_rights = 0;
     QString m_columns;
     QVariantList m_values;

@@ -4,6 +4,8 @@
 #include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
 #include "data/TransactionGuard.h"
+#include "data/WritesOutsideSaves.h"
+#include "platform/sql/WriteWall.h"
 
 #include <QDateTime>
 
@@ -21,12 +23,15 @@ namespace {
 // Inside a transaction the row belongs to the work it records: a failed row
 // fails the save (after a deadlock the server has already undone the
 // transaction, and the caller's next statements would otherwise be kept one
-// by one). Outside, the work is done already.
+// by one). Outside, the work is done already. A row the wall refused is a
+// fault of the program, never hidden.
 template <typename Write>
 void writeRow(Write write)
 {
     try {
         write();
+    } catch (const WriteRefused&) {
+        throw;
     } catch (...) {
         if (KVDataModule && KVDataModule->InTransaction())
             throw;
@@ -85,6 +90,13 @@ void JournalWriter::UpdateJournal(const QString& Login, const QString& LibelleOp
     if (Login.isEmpty())
         return;
     writeRow([&] { insertRow(Login, LibelleOperation, Operation, Domaine, horodatage); });
+}
+
+void JournalWriter::SessionEvent(const QString& Login, const QString& LibelleOperation, const QString& Operation,
+                                 const QString& Domaine)
+{
+    const WriteOutsideSave session(TKVDataModule::KVSQLConnection, WritesOutsideSaves::SessionJournal);
+    UpdateJournal(Login, LibelleOperation, Operation, Domaine);
 }
 
 QVariant AppendUndatedJournalRow(const QString& Login, const QString& LibelleOperation,

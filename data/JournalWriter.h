@@ -17,7 +17,8 @@ public:
     // time to the minute. Nothing for an empty login. Opens no transaction:
     // inside the caller's, the row is committed or rolled back with it, and a
     // row that cannot be written raises, so that the caller rolls back. Outside
-    // a transaction it never raises: the row is lost and the work goes on.
+    // a transaction the server's failure is not raised (the row is lost and the
+    // work goes on), but a row that passed no save's door is refused and raises.
     static void UpdateJournal(const QString& Login, const QString& LibelleOperation,
                               const QString& Operation, const QString& Domaine);
     // The same row dated by a server-clock reading the caller already made
@@ -25,6 +26,12 @@ public:
     // clock is not read again.
     static void UpdateJournal(const QString& Login, const QString& LibelleOperation,
                               const QString& Operation, const QString& Domaine, const QDateTime& horodatage);
+
+    // A row of the session itself (a login, a refused login, a logout, the
+    // program's end), written outside any save and never raising: lost, the
+    // session goes on. Every other row belongs to a save's transaction.
+    static void SessionEvent(const QString& Login, const QString& LibelleOperation, const QString& Operation,
+                             const QString& Domaine);
 
     // The workstation as the journal names it.
     static QString Workstation();

@@ -4,6 +4,7 @@
 #include "data/ServerRequirement.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlTransaction.h"
+#include "platform/sql/WriteWall.h"
 
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -73,7 +74,8 @@ void setConnectionValues(QSqlDatabase& db, const ConnectionSettings& settings)
 
 } // namespace
 
-void ApplyConnectionSettings(const QString& connectionName, const ConnectionSettings& settings)
+void ApplyConnectionSettings(const QString& connectionName, const ConnectionSettings& settings,
+                             ConnectionUse use)
 {
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
                           ? QSqlDatabase::database(connectionName, false)
@@ -82,6 +84,8 @@ void ApplyConnectionSettings(const QString& connectionName, const ConnectionSett
     setConnectionValues(db, settings);
     SqlRunner::SetServerCheck(connectionName, serverRule());
     SqlRunner::SetSessionSetup(connectionName, sessionStatements());
+    WriteWall::Close(connectionName);
+    WriteWall::Guard(connectionName, use == ConnectionUse::Program);
 }
 
 void SetServerVersionCheck(SqlRunner::ServerCheck check)
@@ -139,6 +143,12 @@ void TKVDataModule::CommitTransaction()
     // On failure the transaction stays open so that the caller's handler rolls it back.
     SqlTransaction::Commit(KVSQLConnection);
     m_transactionOpen = false;
+}
+
+void TKVDataModule::NoteCommittedByServer()
+{
+    m_transactionOpen = false;
+    WriteWall::Close(KVSQLConnection);
 }
 
 void TKVDataModule::RollbackTransaction()

@@ -38,7 +38,7 @@ public:
     bool InTransaction() const { return m_transactionOpen; }
     // The server committed the transaction itself (a stored procedure that
     // ends it): nothing is left to commit or roll back.
-    void NoteCommittedByServer() { m_transactionOpen = false; }
+    void NoteCommittedByServer();
 
     // Closes the shared datasets of the year connection (not the third pipeline,
     // not the central ones); connections stay as they are.
@@ -80,10 +80,16 @@ bool TestConnection(const QString& database, const QString& userName, const QStr
 // The database server's current date and time, read on the central connection.
 QDateTime GetServerDateTime();
 
+// Whose statements a connection carries. The program's writes each pass a
+// save's door (WriteWall); a test's or a benchmark's own connection loads
+// and reads rows around the program's work, and needs none.
+enum class ConnectionUse { Program, Fixture };
+
 // Opens a connection configured by the program (used by the runners on first use).
 // The server must be one the program runs on (ServerRequirement), or the
 // connection is refused with UnsupportedServer before anything runs on it.
-void ApplyConnectionSettings(const QString& connectionName, const ConnectionSettings& settings);
+void ApplyConnectionSettings(const QString& connectionName, const ConnectionSettings& settings,
+                             ConnectionUse use = ConnectionUse::Program);
 
 // The check of the server applied to connections configured from now on:
 // ServerRequirement::Check, or none given; a test may demand more of the

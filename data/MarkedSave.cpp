@@ -8,6 +8,7 @@
 #include "data/UnsettledSaves.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
+#include "platform/sql/WriteWall.h"
 
 #include <QDateTime>
 
@@ -106,7 +107,10 @@ MarkedSaveOutcome RunMarkedTransaction(const MarkedSaveRequest& request, const s
         UnsettledSaves::StartNoting();
         try {
             outcome.key = save();
-            SaveMark::Write(request.mark, request.what, outcome.key);
+            // A save that returned before its door wrote nothing (the wall
+            // let none of its writes through): no mark says it stored.
+            if (!WriteWall::Shut(KVDataModule->Year().connectionName()))
+                SaveMark::Write(request.mark, request.what, outcome.key);
             KVDataModule->CommitTransaction();
         } catch (...) {
             KVDataModule->RollbackTransaction();

@@ -1,6 +1,8 @@
 #include "data/NameRules.h"
 #include "data/KVDataModuleU.h"
 
+#include <algorithm>
+
 namespace {
 
 // One text as the rule compares it. Converted first: the collation names a
@@ -9,7 +11,44 @@ namespace {
 const QString comparedText =
     QStringLiteral("CONVERT(REPLACE(COALESCE(?, ''), ' ', '') USING utf8mb4) COLLATE utf8mb4_general_ci");
 
+// The characters the Unicode standard marks Default_Ignorable_Code_Point
+// that are not format characters already (those are refused as a class),
+// and the braille blank, which draws nothing either.
+bool drawsNothing(char32_t c)
+{
+    return c == 0x034F || c == 0x115F || c == 0x1160 || (c >= 0x17B4 && c <= 0x17B5)
+           || (c >= 0x180B && c <= 0x180F) || c == 0x2800 || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F)
+           || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0x1D173 && c <= 0x1D17A)
+           || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+bool invisible(char32_t c)
+{
+    if (drawsNothing(c))
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    case QChar::Separator_Space:
+        return c != U' ';
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+bool HasInvisibleCharacter(const QString& text)
+{
+    const QList<uint> codePoints = text.toUcs4();
+    return std::any_of(codePoints.cbegin(), codePoints.cend(), [](uint c) { return invisible(char32_t(c)); });
+}
 
 bool NameMissing(const QString& typed)
 {

@@ -20,3 +20,13 @@ bool NameMissing(const QString& typed);
 // rule, asked in one statement: a form checks a whole list at once rather than
 // asking the server once per row.
 bool AnySameName(const QStringList& stored, const QString& typed);
+
+// Whether a login or a name holds a character that shows nothing, or moves
+// the text about, in a list: a control or format character (zero-width
+// spaces and joiners, direction marks and overrides), any other character
+// the Unicode standard says to ignore when drawing (the combining grapheme
+// joiner, the Hangul fillers, the variation selectors...), the braille blank,
+// a line or paragraph separator, any blank but the plain space, and a
+// character unassigned or for private use. Such a text would show as another
+// account's, or as nothing.
+bool HasInvisibleCharacter(const QString& text);

@@ -1,6 +1,5 @@
 #include "data/RecordLock.h"
 
-#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "platform/sql/AppError.h"
 
@@ -23,14 +22,6 @@ void RecordLock::lockRow(const QString& lockClause) const
         QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ? %3").arg(table, keyColumn, lockClause), {key});
     if (row.isEmpty())
         throw AppError(goneMessage);
-}
-
-void RecordLock::runLocked(const std::function<void()>& work) const
-{
-    RunInTransaction([&] {
-        Lock();
-        work();
-    });
 }
 
 QString RecordLock::DeletedElsewhere(const QString& subject, bool feminine)

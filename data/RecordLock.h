@@ -3,8 +3,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
-
 // A record that another workstation may change or delete while a form holds
 // it open. A save or a deletion locks the record's row first, inside its
 // transaction (SELECT ... FOR UPDATE): whoever else writes it now waits until
@@ -28,31 +26,10 @@ struct RecordLock {
     // together, and its deletion waits until they end.
     void LockShared() const;
 
-    // Deletes the record in one transaction, once it is locked, unless the
-    // check the form made before asking to confirm now refuses it: a
-    // workstation that started using it since (a level given the fee, a class
-    // opened in the level) has committed, or waits for us when it locked the
-    // record too. The check's "none" (an empty text, false, the first enum
-    // value) lets the deletion go on; any other answer writes nothing and is
-    // returned for the form to show as it showed the first one.
-    template <typename Refusal>
-    Refusal DeleteUnlessRefused(const std::function<Refusal()>& check, const std::function<void()>& remove) const
-    {
-        Refusal refusal{};
-        runLocked([&] {
-            refusal = check();
-            if (refusal == Refusal{})
-                remove();
-        });
-        return refusal;
-    }
-
     // "Cet élève n'existe plus : il a été supprimé depuis un autre poste."
     // from "Cet élève"; feminine: "elle a été supprimée".
     static QString DeletedElsewhere(const QString& subject, bool feminine = false);
 
 private:
     void lockRow(const QString& lockClause) const;
-    // Runs work in the data module's transaction once the row is locked.
-    void runLocked(const std::function<void()>& work) const;
 };

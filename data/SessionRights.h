@@ -33,11 +33,6 @@ inline const QString FeeWithdrawn = QStringLiteral(
     "Vos droits ont changé depuis votre connexion : vous n'êtes plus autorisé à encaisser l'un des frais "
     "de ce versement. Rien n'a été enregistré.");
 
-// The account is still active and still holds the right.
-void RequireRight(const QString& login, const QString& right);
-// The same for several rights at once, in one read.
-void RequireRights(const QString& login, const QStringList& rights);
-
 // Every one of idsFrais is among the fees he may collect, as an AccountCheck
 // read them.
 void RequireCollectable(const QSet<int>& collectable, const QList<int>& idsFrais);

@@ -1,6 +1,8 @@
 #include "data/TableStatistics.h"
 #include "data/KVDataModuleU.h"
+#include "data/WritesOutsideSaves.h"
 #include "platform/sql/AppError.h"
+#include "platform/sql/WriteWall.h"
 
 namespace {
 
@@ -37,8 +39,10 @@ void AnalyzeYearTables(const QStringList& tables)
     if (KVDataModule->InTransaction())
         throw AppError(QStringLiteral("Les statistiques des tables ne peuvent être mises à jour pendant une "
                                       "transaction."));
+    const SqlRunner year = KVDataModule->Year();
+    const WriteOutsideSave statistics(year.connectionName(), WritesOutsideSaves::TableStatistics);
     try {
-        KVDataModule->Year().run(QStringLiteral("ANALYZE TABLE ") + known.join(QStringLiteral(", ")));
+        year.run(QStringLiteral("ANALYZE TABLE ") + known.join(QStringLiteral(", ")));
     } catch (const AppError&) {
         // Nothing written depends on it: the next plans are merely not refreshed.
     }

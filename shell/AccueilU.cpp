@@ -313,11 +313,9 @@ QString TAccueil::remplace(const QString& ch) const
 
 void TAccueil::Quit()
 {
-    JournalWriter::UpdateJournal(Login,
-                                 QStringLiteral("[") + Login
-                                     + QStringLiteral("] - Calvorine - Arrêt de l'application"),
-                                 QStringLiteral("Arrêt"),
-                                 JournalConstants::AdministrationDomain());
+    JournalWriter::SessionEvent(Login,
+                                QStringLiteral("[") + Login + QStringLiteral("] - Calvorine - Arrêt de l'application"),
+                                QStringLiteral("Arrêt"), JournalConstants::AdministrationDomain());
     EndProgram();
 }
 
@@ -404,10 +402,8 @@ void TAccueil::FichierDeconnexionMenuItemClick()
 {
     if (!MessageDialogs::Confirm(QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter?"), this))
         return;
-    JournalWriter::UpdateJournal(Login,
-                                 QStringLiteral("[") + Login + QStringLiteral("] - Calvorine - Déconnexion"),
-                                 QStringLiteral("Déconnexion"),
-                                 JournalConstants::AdministrationDomain());
+    JournalWriter::SessionEvent(Login, QStringLiteral("[") + Login + QStringLiteral("] - Calvorine - Déconnexion"),
+                                QStringLiteral("Déconnexion"), JournalConstants::AdministrationDomain());
     if (!Password)
         return;
     Password->Deconnexion = true;

@@ -21,8 +21,8 @@ QString attemptLabel(const LoginRequest& request, const QString& ending)
 
 void journal(const LoginRequest& request, const QString& label)
 {
-    JournalWriter::UpdateJournal(request.login, label, LoginService::JournalOperation,
-                                 JournalConstants::AdministrationDomain());
+    JournalWriter::SessionEvent(request.login, label, LoginService::JournalOperation,
+                                JournalConstants::AdministrationDomain());
 }
 
 } // namespace

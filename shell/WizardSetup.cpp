@@ -4,9 +4,11 @@
 #include "data/PasswordDigest.h"
 #include "data/RightsCatalogue.h"
 #include "data/SchoolYear.h"
+#include "data/WritesOutsideSaves.h"
 #include "data/entities/UniteCUtilisateur.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlTransaction.h"
+#include "platform/sql/WriteWall.h"
 #include "shell/admin/EstablishmentSettings.h"
 #include "shell/admin/UserRights.h"
 
@@ -94,6 +96,8 @@ void WizardSetup::Save(const QString& yearCode,
                        const std::optional<WizardAdministrator>& administrator) const
 {
     YearDatabaseName(yearCode); // refuses anything but a year code before writing
+    const WriteOutsideSave year(KVDataModule->Year().connectionName(), WritesOutsideSaves::FirstRun);
+    const WriteOutsideSave central(KVDataModule->Central().connectionName(), WritesOutsideSaves::FirstRun);
     saveYearRows(yearCode, establishment, administrator);
     saveCentralRows(yearCode, establishment ? establishment->nom.trimmed() : QString());
 }

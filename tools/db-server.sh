@@ -57,6 +57,9 @@ innodb_flush_log_at_trx_commit=$FLUSH_LOG
 innodb_buffer_pool_size=256M
 skip-name-resolve
 log-bin-trust-function-creators=1
+# No client loads a file of its own machine into the tables (LOAD DATA LOCAL):
+# whoever holds the program's account could fill them from any workstation file.
+local-infile=0
 CNF
 }
 

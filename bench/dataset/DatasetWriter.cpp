@@ -5,6 +5,7 @@
 #include "data/PasswordDigest.h"
 #include "data/SessionRights.h"
 #include "dataset/BatchInsert.h"
+#include "platform/sql/WriteWall.h"
 #include "shell/WizardSetup.h"
 
 namespace {
@@ -48,6 +49,10 @@ QTime minuteOf(const QDateTime& moment)
 
 void DatasetWriter::Write(const YearDataset& data)
 {
+    // A generated year stands for months of a school's work already stored:
+    // it is loaded below the saves, as the tests load their rows, and the
+    // benchmarks then time the program's own saves on it.
+    const WriteOutsideSave loading(TKVDataModule::KVSQLConnection, QStringLiteral("année générée pour les mesures"));
     RunInTransaction([&] { writeFrame(data); });
     RunInTransaction([&] { writeStudents(data); });
     RunInTransaction([&] {

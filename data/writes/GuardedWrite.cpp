@@ -1,7 +1,7 @@
 #include "data/writes/GuardedWrite.h"
 
 #include "data/AccountAuthority.h"
-#include "data/SessionRights.h"
+#include "data/AccountCheck.h"
 #include "platform/sql/AppError.h"
 
 GuardedWrite::GuardedWrite(Write write, QString login)
@@ -67,8 +67,8 @@ void GuardedWrite::Enter() const
     if (m_account)
         AccountAuthority::Lock(m_login, *m_account);
     // The account first: a user whose account or right was withdrawn is told
-    // so, whatever else changed meanwhile.
-    SessionRights::RequireRights(m_login, m_rights);
+    // so, whatever else changed meanwhile. Passed, it lets the save's writes through.
+    AccountCheck(m_entry.name, m_login, m_rights).readAndRequire();
     for (const auto& check : m_checks)
         check();
 }

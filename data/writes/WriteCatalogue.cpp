@@ -160,6 +160,10 @@ const QList<WriteEntry>& Entries()
          {QStringLiteral("l'état du compte, tel que la liste le montrait")}, {account, accountWithinReach}},
         {Write::AccountPasswordReset, QStringLiteral("Mot de passe d'un compte, redéfini par l'administrateur"),
          {accounts}, {}, {}, {account, accountWithinReach}},
+        // Any active account changes its own password, under no right; the
+        // old password typed is checked against the digest as the form read it.
+        {Write::OwnPassword, QStringLiteral("Mot de passe de son propre compte"), {}, {},
+         {QStringLiteral("le mot de passe du compte, tel que la fiche l'a vérifié")}, {}},
         {Write::AccountRights, QStringLiteral("Droits d'un compte utilisateur"), {accounts}, {},
          {QStringLiteral("les droits du compte, tels que la fiche les montrait")}, {account, accountWithinReach}},
         {Write::AccountCollectableFees, QStringLiteral("Frais qu'un compte peut encaisser (Autorisations Versement)"),
@@ -184,6 +188,8 @@ const QList<WriteEntry>& Entries()
          {QStringLiteral("la classe de chaque élève, telle que la liste la montrait")},
          {QStringLiteral("la classe de destination"), QStringLiteral("chaque élève transféré")}},
         {Write::NewStudent, QStringLiteral("Nouvel élève"), {newStudent}, {}, {}, {studentClass}},
+        // The import is offered with the new student, under its right.
+        {Write::StudentImport, QStringLiteral("Import d'une liste d'élèves"), {newStudent}, {}, {}, {studentClass}},
         {Write::FormerStudentEnrolment, QStringLiteral("Inscription d'anciens élèves"), {formerStudent}, {}, {},
          {studentClass}},
         {Write::StudentsDeletion, QStringLiteral("Suppression d'une liste d'élèves"), {SessionRights::StudentDeletion},

@@ -5,12 +5,12 @@
 #include "platform/sql/NativeStatement.h"
 #include "platform/sql/ServerErrorText.h"
 #include "platform/sql/ServerWait.h"
+#include "platform/sql/WriteWall.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -222,6 +222,18 @@ st_mysql* sessionOf(const QSqlDatabase& db)
     return static_cast<st_mysql*>(const_cast<void*>(sessionHandle(db)));
 }
 
+// No statement of ours loads a file of this machine into the tables: should
+// a server ask the client for one (LOAD DATA LOCAL INFILE), whoever holds the
+// program's account could fill the school's tables with any file the
+// workstation can read. The driver offers no such connect option, so the
+// client library is told on each new session, before its first statement.
+void refuseLocalFiles(const QSqlDatabase& db)
+{
+    const unsigned int off = 0;
+    if (st_mysql* session = sessionOf(db))
+        mysql_options(session, MYSQL_OPT_LOCAL_INFILE, &off);
+}
+
 QSqlDatabase openConnection(const QString& name)
 {
     QSqlDatabase db = QSqlDatabase::database(name, false);
@@ -235,6 +247,7 @@ QSqlDatabase openConnection(const QString& name)
     connecting.start();
     if (!db.open())
         throw connectingFailure(db, connecting);
+    refuseLocalFiles(db);
     if (const SqlRunner::ServerCheck check = serverChecks().value(name)) {
         try {
             check(serverVersion(db));
@@ -342,10 +355,7 @@ AppError replyLost(const AppError& lost)
 // Whether a statement only reads: sent again, it changes nothing.
 bool onlyReads(const QString& sql)
 {
-    static const QRegularExpression firstWord(QStringLiteral("^[\\s(]*([A-Za-z]+)"));
-    const QString word = firstWord.match(sql).captured(1).toUpper();
-    return word == QLatin1String("SELECT") || word == QLatin1String("SHOW") || word == QLatin1String("WITH")
-           || word == QLatin1String("DESCRIBE") || word == QLatin1String("DESC") || word == QLatin1String("EXPLAIN");
+    return WriteWall::Reads(sql);
 }
 
 // Whether the client library found the session gone before the statement
@@ -469,6 +479,7 @@ SqlRunner::SqlRunner(QString connectionName) : m_connectionName(std::move(connec
 
 SqlResult SqlRunner::run(const QString& sql, const QVariantList& values) const
 {
+    WriteWall::Check(m_connectionName, sql);
     const ServerWait waiting;
     if (statementObserver())
         statementObserver()(sql, values, {});
@@ -477,6 +488,7 @@ SqlResult SqlRunner::run(const QString& sql, const QVariantList& values) const
 
 SqlResult SqlRunner::run(const QString& sql, const QVariantMap& values) const
 {
+    WriteWall::Check(m_connectionName, sql);
     const ServerWait waiting;
     if (statementObserver())
         statementObserver()(sql, {}, values);

@@ -4,6 +4,7 @@
 #include "platform/sql/ServerErrorText.h"
 #include "platform/sql/ServerWait.h"
 #include "platform/sql/SqlRunner.h"
+#include "platform/sql/WriteWall.h"
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -43,6 +44,8 @@ void SqlTransaction::Begin(const QString& connectionName)
     const ServerWait waiting;
     QElapsedTimer waited;
     waited.start();
+    // A new transaction has entered no door yet.
+    WriteWall::Close(connectionName);
     QSqlDatabase db = openDatabase(connectionName);
     if (db.transaction())
         return;
@@ -66,6 +69,7 @@ void SqlTransaction::Commit(const QString& connectionName)
     waited.start();
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (db.commit()) {
+        WriteWall::Close(connectionName);
         noteCommitted();
         return;
     }
@@ -83,6 +87,7 @@ void SqlTransaction::Commit(const QString& connectionName)
 void SqlTransaction::Rollback(const QString& connectionName)
 {
     const ServerWait waiting;
+    WriteWall::Close(connectionName);
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (db.isValid() && db.isOpen())
         db.rollback();

@@ -38,8 +38,10 @@ void TModifPassUser::BitBtn1Click()
         MessageDialogs::Warning(*problem, this);
         return;
     }
+    std::optional<RecordAsRead> checked;
     try {
-        if (!UserAccounts::PasswordMatches(Login, Edit1->text())) {
+        checked = UserAccounts::CheckedPassword(Login, Edit1->text());
+        if (!checked) {
             MessageDialogs::Warning(QStringLiteral("L'ancien mot de passe est erronné."), this);
             return;
         }
@@ -51,7 +53,7 @@ void TModifPassUser::BitBtn1Click()
         MessageDialogs::Warning(UserAccounts::WrongConfirmationMessage, this);
         return;
     }
-    if (!SaveInTransaction([&] { UserAccounts::ChangeOwnPassword(Login, password); },
+    if (!SaveInTransaction([&] { UserAccounts::ChangeOwnPassword(*checked, password); },
                            QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this))
         return;
     // The main window keeps the password's digest, never the password.

@@ -11,7 +11,6 @@
 #include "data/writes/DuplicateKey.h"
 #include "data/writes/GuardedWrite.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -35,27 +34,6 @@ QString flag(bool on)
 QString composed(const QString& text)
 {
     return text.normalized(QString::NormalizationForm_C);
-}
-
-// A character that shows nothing, or moves the text about, in a list: a
-// control character, a zero-width space or joiner, a direction mark, a line
-// or paragraph separator, or a blank other than the plain space.
-bool isInvisible(QChar c)
-{
-    switch (c.category()) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Other_PrivateUse:
-    case QChar::Other_NotAssigned:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    case QChar::Separator_Space:
-        return c != QLatin1Char(' ');
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -88,12 +66,14 @@ std::optional<AccountCheckFailure> UserAccounts::CheckAccount(const AccountInput
         return AccountCheckFailure{MessageKind::Warning, message};
     };
     const QString login = LoginOf(input);
-    if (!input.existing && std::any_of(login.cbegin(), login.cend(), isInvisible))
+    if (!input.existing && HasInvisibleCharacter(login))
         return warning(InvisibleLoginMessage);
     if (login.size() < MinimumLoginLength)
         return warning(QStringLiteral("Veuillez entrer un login d'au moins quatre caractères."));
     if (NameMissing(input.nom))
         return warning(QStringLiteral("Veuillez saisir le nom de l'utilisateur"));
+    if (HasInvisibleCharacter(input.nom))
+        return warning(InvisibleNameMessage);
     if (!input.existing) {
         if (const auto problem = NewPasswordProblem(input.password))
             return warning(*problem);
@@ -185,16 +165,21 @@ void UserAccounts::ResetPassword(const QString& login, const QString& password,
     setPassword(login, password, byLogin);
 }
 
-bool UserAccounts::PasswordMatches(const QString& login, const QString& password)
+std::optional<RecordAsRead> UserAccounts::CheckedPassword(const QString& login, const QString& typed)
 {
-    return IsStorablePassword(password)
-           && !run(QStringLiteral("SELECT login FROM utilisateur WHERE login = ? AND pass = ?"),
-                {login, UserPasswordDigest(password)})
-                .isEmpty();
+    if (!IsStorablePassword(typed))
+        return std::nullopt;
+    std::optional<RecordAsRead> account =
+        RecordAsRead::Find(SchoolRecord::User(login), {QStringLiteral("pass")}, PasswordChangedElsewhereMessage);
+    if (!account || account->text(QStringLiteral("pass")) != UserPasswordDigest(typed))
+        return std::nullopt;
+    return account;
 }
 
-void UserAccounts::ChangeOwnPassword(const QString& login, const QString& password)
+void UserAccounts::ChangeOwnPassword(const RecordAsRead& checked, const QString& password)
 {
+    const QString login = checked.key().toString();
+    GuardedWrite(Write::OwnPassword, login).Replacing(checked).Enter();
     setPassword(login, password, login);
 }
 

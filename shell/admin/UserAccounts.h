@@ -46,8 +46,14 @@ public:
     static inline const QString AlreadyActivatedMessage = QStringLiteral(
         "Cet utilisateur a déjà été activé depuis un autre poste : rien n'a été enregistré. La liste montre "
         "maintenant son état enregistré.");
+    static inline const QString PasswordChangedElsewhereMessage = QStringLiteral(
+        "Le mot de passe de ce compte a été modifié depuis un autre poste : rien n'a été enregistré. Saisissez "
+        "de nouveau l'ancien mot de passe.");
     static inline const QString InvisibleLoginMessage = QStringLiteral(
         "Le login ne doit contenir aucun caractère invisible ni caractère de contrôle (espace de largeur nulle, "
+        "tabulation...).");
+    static inline const QString InvisibleNameMessage = QStringLiteral(
+        "Le nom ne doit contenir aucun caractère invisible ni caractère de contrôle (espace de largeur nulle, "
         "tabulation...).");
 
     // The accounts whose login (byLogin) or name begins with the text, active
@@ -73,9 +79,13 @@ public:
     // the row is journalled under the administrator who did it.
     static void SetActive(const QString& login, bool active, const QString& byLogin);
     static void ResetPassword(const QString& login, const QString& password, const QString& byLogin);
-    // Whether the password is the account's current one.
-    static bool PasswordMatches(const QString& login, const QString& password);
-    static void ChangeOwnPassword(const QString& login, const QString& password);
+    // The account's password as its owner proved it, typing it: none when
+    // `typed` is not its current one.
+    static std::optional<RecordAsRead> CheckedPassword(const QString& login, const QString& typed);
+    // The owner's new password, in the caller's transaction: refused when his
+    // account was suspended, or its password changed since it was checked (an
+    // administrator's reset is never written over).
+    static void ChangeOwnPassword(const RecordAsRead& checked, const QString& password);
 
     static bool IsStaffMatricule(const QString& login);
     // A login taken, apart from case, accents and blanks around it.

@@ -5,6 +5,7 @@
 #include "data/LostReplyOutcome.h"
 #include "data/NameRules.h"
 #include "data/entities/MatriculeBatch.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/TableStatistics.h"
 #include "platform/sql/AppError.h"
 #include "platform/workbook/WorkbookReader.h"
@@ -100,8 +101,11 @@ StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Prog
     const QList<const StudentImportRow*> accepted = acceptedRows(ask, count);
     try {
         const MarkedSaveOutcome outcome = RunMarkedSave(request, [&] {
-            // The class chosen on the form may have been deleted since.
-            SchoolRecord::Class(m_request.codeClasse).Lock();
+            // The user's account and right as stored now, and the class chosen
+            // on the form, which may have been deleted since.
+            GuardedWrite(Write::StudentImport, m_request.login)
+                .NamingLocked(SchoolRecord::Class(m_request.codeClasse))
+                .Enter();
             // The class's head count follows each row written (year database triggers).
             writeRows(accepted, count, progress);
             ParametrageDesFraisParEleve(count.matricules, m_request.codeClasse);

@@ -12,6 +12,11 @@ namespace {
 // lost around its COMMIT is found out before the user is told anything.
 class DataTransactionTest : public DatabaseTest {
 protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        writeBelowSaves();
+    }
     void saveGroup()
     {
         RunInTransaction([] {

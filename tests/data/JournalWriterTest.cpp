@@ -8,6 +8,11 @@ namespace {
 
 class JournalWriterTest : public DatabaseTest {
 protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        writeBelowSaves();
+    }
     int rowCount() { return year("SELECT COUNT(*) AS n FROM journal").value("n").toInt(); }
 };
 

@@ -12,6 +12,11 @@ namespace {
 
 class KVDataModuleTest : public DatabaseTest {
 protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        writeBelowSaves();
+    }
     int rowsOnYearConnection()
     {
         return dataModule->Year()

@@ -65,4 +65,25 @@ TEST_F(NameRulesTest, TheRuleAgreesWithTheServersUniqueKeys)
     }
 }
 
+// What draws nothing, or turns the text about, is found wherever it sits;
+// letters of any script, accents and the plain space are not.
+TEST_F(NameRulesTest, InvisibleCharactersAreFoundAndVisibleOnesAreNot)
+{
+    const char16_t invisible[] = {
+        u'\u00a0', u'\u00ad', u'\u034f', u'\u115f', u'\u1160', u'\u17b4', u'\u180e', u'\u2007', u'\u200b',
+        u'\u200d', u'\u200f', u'\u2028', u'\u202e', u'\u2060', u'\u2066', u'\u2800', u'\u3000', u'\u3164',
+        u'\ufe0f', u'\ufeff', u'\uffa0', u'\t', u'\r',
+    };
+    for (const char16_t c : invisible) {
+        for (const QString& text : {QString(QChar(c)) + "caisse1", "caisse1" + QString(QChar(c)),
+                                    "cai" + QString(QChar(c)) + "sse1"})
+            EXPECT_TRUE(HasInvisibleCharacter(text)) << std::hex << int(c);
+    }
+    // A tag character (beyond the first 65,536) and one for private use.
+    EXPECT_TRUE(HasInvisibleCharacter(QStringLiteral("caisse1") + QString::fromUcs4(U"\U000E0041")));
+    EXPECT_TRUE(HasInvisibleCharacter(QString::fromUtf8("caisse1\ue000")));
+    for (const char* visible : {"caisse1", "Zoé Ngono", "N'Guessan-Abéna", "Œuvre", "张伟", "محمد", "Ирина", "e\u0301"})
+        EXPECT_FALSE(HasInvisibleCharacter(QString::fromUtf8(visible))) << visible;
+}
+
 } // namespace

@@ -9,6 +9,7 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
+        writeBelowSaves();
         SqlRunner::SetStatementObserver([this](const QString& sql, const QVariantList&, const QVariantMap&) {
             if (sql.startsWith("ANALYZE"))
                 analysed.append(sql);

@@ -9,6 +9,12 @@ namespace {
 
 class UnitParametresTest : public DatabaseTest {
 protected:
+    // The parameters' helpers run inside the saves that call them.
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        writeBelowSaves();
+    }
     void addText(const QString& nom, const QVariant& valeur, const QString& type = "CH")
     {
         year("INSERT INTO parametres (nom, valeur_text, description, type_param) VALUES (?, ?, ?, ?)",

@@ -334,7 +334,7 @@ TEST_F(ExpenseEntryTest, AProposedNumberTakenMeanwhileIsSavedOnceUnderTheNextWit
         std::promise<void> inserted;
         std::thread other([&, settings = TestServer::instance().settings(YearDatabase)] {
             const QString name = QStringLiteral("OtherWorkstation");
-            ApplyConnectionSettings(name, settings);
+            ApplyConnectionSettings(name, settings, ConnectionUse::Fixture);
             {
                 SqlRunner runner(name);
                 runner.run("START TRANSACTION");

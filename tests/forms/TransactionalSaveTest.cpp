@@ -11,6 +11,7 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
+        writeBelowSaves();
         MessageDialogs::SetAnswerer([this](const MessageRequest& request) {
             messages.append(request);
             return MessageAnswer::Ok;

@@ -1,3 +1,4 @@
+#include "platform/sql/WriteWall.h"
 #include "data/writes/DeleteStudents.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCClasse.h"
@@ -110,7 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { EXPECT_THROW(ConsultationEleves::Suspendre("secretaire", "12A004"), AppError); },
                       "5A=0 6A=3 6B=1"},
         HeadCountCase{"an exclusion written by the discipline module",
-                      [] { KVDataModule->Year().run("UPDATE eleve SET exclu = '1' WHERE mat = '12A002'"); },
+                      [] {
+                          const WriteOutsideSave discipline(TKVDataModule::KVSQLConnection, "module de discipline");
+                          KVDataModule->Year().run("UPDATE eleve SET exclu = '1' WHERE mat = '12A002'");
+                      },
                       "5A=0 6A=2 6B=1"},
         HeadCountCase{"a deletion of an active student",
                       [] { ConsultationEleves::Supprimer("secretaire", "12A001", "ABENA", "Marie", "6A"); },
@@ -119,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { ConsultationEleves::Supprimer("secretaire", "12A004", "DIKA", "Paul", "6A"); },
                       "5A=0 6A=3 6B=1"},
         HeadCountCase{"a change of standing and amount paid", [] {
+                          const WriteOutsideSave sibling(TKVDataModule::KVSQLConnection, "autre programme");
                           KVDataModule->Year().run("UPDATE eleve SET en_regle = '1', montant_verse = 100");
                       },
                       "5A=0 6A=3 6B=1"}));

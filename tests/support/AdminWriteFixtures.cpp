@@ -100,6 +100,25 @@ WriteFixture accountPasswordReset()
             accountNamed()};
 }
 
+// The clerk changing his own password ("x" in the common school).
+WriteFixture ownPassword()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                const std::optional<RecordAsRead> checked = UserAccounts::CheckedPassword(Clerk, QStringLiteral("x"));
+                if (!checked)
+                    throw AppError(QStringLiteral("La fixture n'a rien pu lire."));
+                return [checked] {
+                    RunInTransaction([&] { UserAccounts::ChangeOwnPassword(*checked, QStringLiteral("nouveau1")); });
+                };
+            },
+            {{QStringLiteral("le mot de passe redéfini par l'administrateur à un autre poste"),
+              [](const YearSql& year) {
+                  year(QStringLiteral("UPDATE utilisateur SET pass = SHA1('autre1') WHERE login = ?"), {Clerk});
+              },
+              UserAccounts::PasswordChangedElsewhereMessage}},
+            {}};
+}
+
 WriteFixture accountRights()
 {
     return {[](const YearSql& year) -> std::function<void()> {
@@ -192,6 +211,7 @@ std::map<Write, WriteFixture> AdminWriteFixtures()
         {Write::AccountRename, accountRename()},
         {Write::AccountState, accountState()},
         {Write::AccountPasswordReset, accountPasswordReset()},
+        {Write::OwnPassword, ownPassword()},
         {Write::AccountRights, accountRights()},
         {Write::AccountCollectableFees, accountCollectableFees()},
         {Write::EstablishmentIdentity, establishmentIdentity()},

@@ -1,5 +1,6 @@
 #include "support/DatabaseTest.h"
 #include "data/SchoolYear.h"
+#include "platform/sql/WriteWall.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -18,8 +19,8 @@ void buildDatabasesOnce()
     server.createCentralDatabase();
     server.createYearDatabase(DatabaseTest::Year);
     // The cases load their rows, and some change the schema, as the installer would.
-    ApplyConnectionSettings(yearFixture, server.adminSettings(DatabaseTest::YearDatabase));
-    ApplyConnectionSettings(centralFixture, server.adminSettings(QStringLiteral("orvane")));
+    ApplyConnectionSettings(yearFixture, server.adminSettings(DatabaseTest::YearDatabase), ConnectionUse::Fixture);
+    ApplyConnectionSettings(centralFixture, server.adminSettings(QStringLiteral("orvane")), ConnectionUse::Fixture);
     built = true;
 }
 
@@ -68,6 +69,7 @@ int DatabaseTest::settledCount(const QString& sql, int atLeast)
 
 void DatabaseTest::TearDown()
 {
+    m_belowSaves.clear();
     KVDataModule = nullptr;
     dataModule.reset();
     for (const QString& code : m_otherYears)
@@ -86,6 +88,11 @@ SqlResult DatabaseTest::year(const QString& sql, const QVariantList& values)
     return SqlRunner(yearFixture).run(sql, values);
 }
 
+SqlRunner DatabaseTest::fixtureYear()
+{
+    return SqlRunner(yearFixture);
+}
+
 SqlResult DatabaseTest::central(const QString& sql, const QVariantList& values)
 {
     return SqlRunner(centralFixture).run(sql, values);
@@ -95,4 +102,10 @@ void DatabaseTest::createOtherYear(const QString& code)
 {
     TestServer::instance().createYearDatabase(code);
     m_otherYears.append(code);
+}
+
+void DatabaseTest::writeBelowSaves()
+{
+    for (const QString& connection : {TKVDataModule::KVSQLConnection, TKVDataModule::KVKorvalinSQLConnection})
+        m_belowSaves.push_back(std::make_unique<WriteOutsideSave>(connection, QStringLiteral("essai sous les enregistrements")));
 }

@@ -2,6 +2,7 @@
 
 #include "data/KVDataModuleU.h"
 #include "platform/sql/SqlRunner.h"
+#include "platform/sql/WriteWall.h"
 #include "support/MariaDbRelay.h"
 #include "support/QtPrinters.h"
 #include "support/TestServer.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // Fixture for cases that touch the database: the central database `orvane` and
 // the year database of 2011/2012, built from db/ once per test program and
@@ -31,6 +33,8 @@ protected:
     // transaction: for loading a case's rows and reading what the code wrote.
     SqlResult year(const QString& sql, const QVariantList& values = {});
     SqlResult central(const QString& sql, const QVariantList& values = {});
+    // The tests' own year connection, for loading many rows at once.
+    static SqlRunner fixtureYear();
 
     // An active account holding these rights, as saves check them now (the
     // account is created when missing).
@@ -45,8 +49,14 @@ protected:
     // Another year database, dropped at the end of the case.
     void createOtherYear(const QString& code);
 
+    // Lets the program's year and central connections write with no save's
+    // door for the rest of the case: for cases of the statement and
+    // transaction layers, which run below the saves.
+    void writeBelowSaves();
+
     std::unique_ptr<TKVDataModule> dataModule;
 
 private:
     QStringList m_otherYears;
+    std::vector<std::unique_ptr<WriteOutsideSave>> m_belowSaves;
 };

@@ -13,6 +13,7 @@
 #include "students/exams/CandidaturesExamen.h"
 #include "students/groups/GestionGroupeEleve.h"
 #include "students/bulk/ChargementPhotos.h"
+#include "students/bulk/StudentImport.h"
 #include "students/movements/AjoutAncienEleve.h"
 #include "students/movements/TransfertEleves.h"
 #include "students/record/ConsultationEleves.h"
@@ -156,6 +157,21 @@ WriteFixture newStudent()
                     eleve.Classe = QStringLiteral("6EA");
                     eleve.Enregistrer(Clerk);
                 };
+            },
+            {},
+            {classDeleted()}};
+}
+
+// A class list of three students with their matricules, imported into 6EA.
+WriteFixture studentImport()
+{
+    return {[](const YearSql&) -> std::function<void()> {
+                auto import = std::make_shared<StudentImport>(StudentImportRequest{
+                    QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/workbooks/students-with-matricule.xlsx"), true,
+                    true, QStringLiteral("6EA"), Year, Clerk});
+                if (import->Load() || import->Validate())
+                    throw AppError(QStringLiteral("La fixture n'a pas pu lire le classeur."));
+                return [import] { import->Write([](const QString&) { return true; }); };
             },
             {},
             {classDeleted()}};
@@ -313,6 +329,7 @@ std::map<Write, WriteFixture> StudentWriteFixtures()
         {Write::StudentDeletion, studentDeletion()},
         {Write::StudentTransfer, studentTransfer()},
         {Write::NewStudent, newStudent()},
+        {Write::StudentImport, studentImport()},
         {Write::FormerStudentEnrolment, formerStudentEnrolment()},
         {Write::StudentsDeletion, studentsDeletion()},
         {Write::StudentGroupCreation, studentGroupCreation()},

@@ -56,7 +56,7 @@ TestServer::TestServer()
       m_adminUser(setting("ORVANE_DB_ADMIN_USER", QStringLiteral("orvane_admin"))),
       m_adminPassword(setting("ORVANE_DB_ADMIN_PASSWORD", QStringLiteral("orvane_admin")))
 {
-    ApplyConnectionSettings(adminConnection, adminSettings(QString()));
+    ApplyConnectionSettings(adminConnection, adminSettings(QString()), ConnectionUse::Fixture);
     // A server that may be a school's is refused before anything runs on it.
     try {
         claim(m_host, m_port);

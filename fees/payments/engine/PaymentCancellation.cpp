@@ -1,5 +1,6 @@
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "data/AccountCheck.h"
+#include "data/writes/WriteCatalogue.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/SessionRights.h"
@@ -57,7 +58,8 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
     // A right withdrawn or an account deactivated since his login: the list
     // still offers the cancellation, the cancellation does not go through.
     // The student's lock reads the account too.
-    const AccountCheck account(login, {SessionRights::Cancellation});
+    const AccountCheck account(WriteCatalogue::Of(Write::ReceiptCancellation).name, login,
+                               {SessionRights::Cancellation});
     LockStudentRowWithLevel(matricule, &account);
 
     // Asked again under the lock: another cashier may have cancelled it, or

@@ -1,5 +1,6 @@
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "data/AccountCheck.h"
+#include "data/writes/WriteCatalogue.h"
 #include "data/KVDataModuleU.h"
 #include "data/LockWait.h"
 #include "data/SchoolRecord.h"
@@ -160,7 +161,8 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     // statement reads the cashier's rights as they are now, with the fees he
     // may collect among those listed: an account deactivated or a right
     // withdrawn since his login stops the payment before anything is written.
-    const AccountCheck account(request.login, {SessionRights::Payment}, idsFrais);
+    const AccountCheck account(WriteCatalogue::Of(Write::Payment).name, request.login, {SessionRights::Payment},
+                               idsFrais);
     const LockedStudent student = LockStudentRowWithLevel(request.matricule, &account);
     const QSet<int>& collectable = student.collectable;
 

@@ -190,6 +190,7 @@ TEST_F(UniteCEleveTest, IsEnRegleWhenHisValidRowsLessWhatHePaidOnThemIsZeroOrLes
 TEST_F(UniteCEleveTest, IsEnRegleSeesTheRowsOfTheOpenTransaction)
 {
     pay("E1", owe("E1", "500.00"), "500.00");
+    writeBelowSaves();
     dataModule->StartTransaction();
     KVDataModule->Year().run(
         "INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant) VALUES ('E1', 2, 100)");

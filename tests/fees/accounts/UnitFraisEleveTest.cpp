@@ -8,6 +8,12 @@ namespace {
 
 class UnitFraisEleveTest : public StudentFixture {
 protected:
+    // The engine's routines, run here without the save that calls them.
+    void SetUp() override
+    {
+        StudentFixture::SetUp();
+        writeBelowSaves();
+    }
     // INSERT statements run so far on the data module's connection.
     int insertStatements()
     {

@@ -13,6 +13,8 @@ protected:
     void SetUp() override
     {
         FeeSetupFixture::SetUp();
+        // The reduction's routine, run here without the save that calls it.
+        writeBelowSaves();
         addLevel("6E");
         addClass("6EA", "6E");
         addStudent("E1", "6EA", "0");

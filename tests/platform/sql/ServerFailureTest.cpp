@@ -13,6 +13,11 @@ namespace {
 
 class ServerFailureTest : public DatabaseTest {
 protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        writeBelowSaves();
+    }
     const QString name = TKVDataModule::KVSQLConnection;
     SqlRunner runner{name};
 

@@ -15,6 +15,11 @@ namespace {
 
 class SqlRunnerTest : public DatabaseTest {
 protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        writeBelowSaves();
+    }
     SqlRunner runner{TKVDataModule::KVSQLConnection};
 };
 
@@ -113,6 +118,11 @@ namespace {
 
 class SqlRunnerCacheTest : public DatabaseTest {
 protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        writeBelowSaves();
+    }
     const QString name = TKVDataModule::KVSQLConnection;
     SqlRunner runner{name};
 };

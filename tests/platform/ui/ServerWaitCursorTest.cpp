@@ -10,7 +10,14 @@
 
 namespace {
 
-class ServerWaitCursorTest : public DatabaseTest {};
+class ServerWaitCursorTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        writeBelowSaves();
+    }
+};
 
 bool hourglassShown()
 {

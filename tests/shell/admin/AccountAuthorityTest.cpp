@@ -232,11 +232,14 @@ TEST_F(AccountAuthorityTest, AccountsAreCreatedAndRenamedOnlyByAnActiveHolderOfT
                                            "chef | Modification de l'utilisateur: commis | Modification"}));
 }
 
-// Without an active account holding "Création des utilisateurs", nobody could
-// manage users or rights from the program again.
-TEST_F(AccountAuthorityTest, TheLastActiveManagerKeepsHisRightAndStaysActive)
+// Without an account that can log in holding "Création des utilisateurs",
+// nobody could manage users or rights from the program again. A teacher's
+// account, refused at the login form, counts for nothing, whatever it holds.
+TEST_F(AccountAuthorityTest, TheLastManagerWhoCanLogInKeepsHisRightAndStaysActive)
 {
     year("DELETE FROM droits WHERE utilisateur = 'chef'");
+    addUser("MAT001", "prof123", "1", "1", "Enseignant");
+    addRights("MAT001", {"USR_CREATION"});
     QStringList allButManaging = everyRight();
     allButManaging.removeAll("USR_CREATION");
     const QList<std::function<void()>> writes = {

@@ -185,7 +185,9 @@ TEST_F(JournalTest, OpensOnThisYearsRowsNewestFirstWithEveryFilterAtItsStart)
     journal.DBGrid1->setCurrentIndex(journal.DBGrid1->model()->index(1, 0));
     EXPECT_EQ(journal.Memo1->toPlainText(), "Ajout de la classe 6E1");
 
-    // The viewer is also the recorder: its rows appear at the next refresh.
+    // The viewer is also the recorder: its rows appear at the next refresh
+    // (a save's, written here outside one).
+    writeBelowSaves();
     journal.UpdateJournal("admin", "Consultation du journal", "Consultation", administration);
     journal.RafraichirTab();
     EXPECT_EQ(journal.DBGrid1->model()->rowCount(), 3);

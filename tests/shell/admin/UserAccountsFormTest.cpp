@@ -1,3 +1,4 @@
+#include "data/SessionRights.h"
 #include "data/PasswordDigest.h"
 #include "forms/ApplicationTitle.h"
 #include "platform/ui/RadioGroupBox.h"
@@ -426,6 +427,49 @@ TEST_F(UserAccountsFormTest, OwnPasswordChangeNeedsTheOldOne)
     EXPECT_EQ(journalLines(),
               QStringList({"admin | Modification du mot de passe de l'utilisateur: admin | "
                            "Modification"}));
+}
+
+// An account suspended while its window stood open keeps its password (an
+// administrator's reset is never written over either): its owner is told,
+// the form stays open, and no journal row says otherwise.
+TEST_F(UserAccountsFormTest, ASuspendedAccountDoesNotChangeItsOwnPassword)
+{
+    driver.then([this](QDialog* form) {
+        year("UPDATE utilisateur SET etat = '0' WHERE login = 'admin'");
+        edit(form, "Edit1")->setText("secret");
+        edit(form, "Edit2")->setText("nouveau");
+        edit(form, "Edit3")->setText("nouveau");
+        button(form, "BitBtn1")->click();
+        EXPECT_TRUE(lastMessage().contains(SessionRights::AccountDeactivated)) << lastMessage().toStdString();
+        EXPECT_TRUE(form->isVisible());
+        form->reject();
+    });
+    runCommand("FichierModifierMotDePasse");
+    EXPECT_EQ(passwordOf("admin"), UserPasswordDigest("secret"));
+    EXPECT_TRUE(journalLines().isEmpty());
+}
+
+// The same rule for logins and names: nothing that shows as nothing. Each of
+// these logins showed as "caisse1" in every list, and these names kept a
+// zero-width space and a right-to-left override.
+TEST_F(UserAccountsFormTest, LoginsAndNamesWithAnInvisibleCharacterAreRefused)
+{
+    for (const char16_t invisible : {u'\u034f', u'\u115f', u'\u1160', u'\u17b4', u'\u2800', u'\u3164', u'\uffa0'}) {
+        const AccountInput input{QStringLiteral("caisse1") + QChar(invisible), "Caissier 1", "secret1", "secret1",
+                                 false, false, std::nullopt};
+        const std::optional<AccountCheckFailure> failure = UserAccounts::CheckAccount(input);
+        ASSERT_TRUE(failure) << int(invisible);
+        EXPECT_EQ(failure->message, UserAccounts::InvisibleLoginMessage) << int(invisible);
+    }
+    for (const bool existing : {false, true}) {
+        for (const QString& nom : {QString::fromUtf8("Caissier\u200b 1"), QString::fromUtf8("\u202eCaissier 1")}) {
+            const AccountInput input{existing ? "caisse1" : "caisse9", nom, "secret1", "secret1", false, existing,
+                                     std::nullopt};
+            const std::optional<AccountCheckFailure> failure = UserAccounts::CheckAccount(input);
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->message, UserAccounts::InvisibleNameMessage);
+        }
+    }
 }
 
 } // namespace

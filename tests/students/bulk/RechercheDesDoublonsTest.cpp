@@ -165,7 +165,7 @@ TEST_F(RechercheDesDoublonsTest, LargeYearIsReadInOneStatementWithTheRowsOfOneRe
     }
     for (int single = 0; personnes.size() < 3000; ++single)
         add(QStringLiteral("SEUL%1").arg(single), "ANNE", "5A");
-    const SqlRunner runner = KVDataModule->Year();
+    const SqlRunner runner = fixtureYear();
     runner.insertRows("INSERT INTO personne (mat, nom, pnom, nat, typ) VALUES ", "(?, ?, ?, 'Camerounaise', 'élève')",
                       personnes, 500);
     runner.insertRows("INSERT INTO eleve (mat, sexe, dnais, lnais, idclasse, en_regle, exclu) VALUES ",

@@ -124,8 +124,12 @@ TEST_F(SupprimerListeElevesTest, DeletesTheSelectedRangeWithEverythingThatHangsO
     EXPECT_EQ(year("SELECT libelle FROM journal").text("libelle"),
               "Suppression des élèves : [12A00C, 12A00D, 12A00E, 12A00F, 12A00G]");
     EXPECT_EQ(effectif("6A"), 3);
-    // The deleted receipt 00041/12 was the highest: its number is not given again.
+    // The deleted receipt 00041/12 was the highest: its number is not given
+    // again. Asked of the engine below its saves, as a payment's save asks it.
+    writeBelowSaves();
+    dataModule->StartTransaction();
     EXPECT_EQ(NumPens(Year), "00042/12");
+    dataModule->RollbackTransaction();
 }
 
 TEST_F(SupprimerListeElevesTest, NothingIsDeletedWithoutASelectionOrAYes)

@@ -34,6 +34,8 @@ protected:
     void SetUp() override
     {
         PaymentFixture::SetUp();
+        // Some rows are written by the engine's routines, without their save.
+        writeBelowSaves();
         grantRights(Cashier, {SessionRights::StudentDeletion, "PARAMETRE_FRAIS_PAR_NIVEAU"});
         addLevel("5E");
         addClass("5EA", "5E");

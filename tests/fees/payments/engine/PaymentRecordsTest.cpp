@@ -8,6 +8,12 @@ namespace {
 
 class PaymentRecordsTest : public PaymentFixture {
 protected:
+    // The engine's routines, run here without the save that calls them.
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        writeBelowSaves();
+    }
     void receipt(const QString& numero, const QString& etat = "V")
     {
         year("INSERT INTO recu (numero, mat_eleve, etat) VALUES (?, 'E001', ?)", {numero, etat});

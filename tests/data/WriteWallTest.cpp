@@ -1,0 +1,128 @@
+#include "data/DataTransaction.h"
+#include "data/JournalWriter.h"
+#include "data/KVDataModuleU.h"
+#include "data/SessionRights.h"
+#include "data/writes/GuardedWrite.h"
+#include "platform/sql/WriteWall.h"
+#include "support/DatabaseTest.h"
+#include "support/RefusalOf.h"
+
+#include <functional>
+
+namespace {
+
+// A save writes only once its door (the catalogue's GuardedWrite, or the
+// payment engine's account check) let it through on its own transaction:
+// any other write on the program's connections is refused before it is
+// sent, and its save writes nothing.
+class WriteWallTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        grantRights(clerk, {"ELEVE_AJOUT"});
+    }
+
+    static void addGroup()
+    {
+        KVDataModule->Year().run(QStringLiteral("INSERT INTO groupeeleve (nom_groupeeleve) VALUES ('Groupe A')"));
+    }
+    static void enterDoor() { GuardedWrite(Write::StudentGroupCreation, clerk).Enter(); }
+
+    int groups() { return year("SELECT COUNT(*) FROM groupeeleve").value(0, 0).toInt(); }
+
+    static inline const QString clerk = QStringLiteral("commis");
+};
+
+TEST_F(WriteWallTest, AWriteThatEnteredNoDoorIsRefusedAndItsSaveWritesNothing)
+{
+    const QString named = QStringLiteral("« INSERT INTO groupeeleve »");
+    const struct {
+        const char* what;
+        std::function<void()> save;
+        QString told;
+    } cases[] = {
+        {"in a transaction that entered no door", [] { RunInTransaction(addGroup); }, named},
+        {"outside any transaction", addGroup, named},
+        {"before its door, in the door's transaction",
+         [] {
+             RunInTransaction([] {
+                 addGroup();
+                 enterDoor();
+             });
+         },
+         named},
+        {"after the door's transaction committed",
+         [] {
+             RunInTransaction(enterDoor);
+             RunInTransaction(addGroup);
+         },
+         named},
+        {"after the door refused a suspended account",
+         [this] {
+             year("UPDATE utilisateur SET etat = '0' WHERE login = ?", {clerk});
+             EXPECT_EQ(RefusalOf([] { RunInTransaction(enterDoor); }), SessionRights::AccountDeactivated);
+             year("UPDATE utilisateur SET etat = '1' WHERE login = ?", {clerk});
+             RunInTransaction(addGroup);
+         },
+         named},
+        {"on the central connection, in the year's door",
+         [] {
+             RunInTransaction([] {
+                 enterDoor();
+                 KVDataModule->Central().run(QStringLiteral("DELETE FROM annee_scolaire"));
+             });
+         },
+         QStringLiteral("« DELETE FROM annee_scolaire »")},
+    };
+    central("INSERT INTO annee_scolaire (code, active) VALUES ('2011/2012', '1')");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.save();
+            ADD_FAILURE() << "written";
+        } catch (const WriteRefused& refusal) {
+            EXPECT_TRUE(refusal.message().contains(c.told)) << refusal.message().toStdString();
+        }
+        EXPECT_EQ(groups(), 0);
+        EXPECT_EQ(central("SELECT COUNT(*) FROM annee_scolaire").value(0, 0).toInt(), 1);
+        EXPECT_FALSE(dataModule->InTransaction());
+    }
+}
+
+TEST_F(WriteWallTest, TheSameWriteGoesThroughItsDoorAndReadsNeedNone)
+{
+    EXPECT_TRUE(KVDataModule->Year().run(QStringLiteral("SELECT nom_groupeeleve FROM groupeeleve")).isEmpty());
+    RunInTransaction([] {
+        enterDoor();
+        addGroup();
+    });
+    EXPECT_EQ(groups(), 1);
+}
+
+// A save that finds nothing to do returns before its door: it wrote nothing,
+// so it is no fault, and no mark says it stored; one through its door keeps it.
+TEST_F(WriteWallTest, ASaveThatReturnsBeforeItsDoorLeavesNoMark)
+{
+    const auto marks = [this] { return year("SELECT COUNT(*) FROM marque_enregistrement").value(0, 0).toInt(); };
+    EXPECT_NO_THROW(RunInTransaction([] {}));
+    EXPECT_EQ(marks(), 0);
+    RunInTransaction(enterDoor);
+    EXPECT_EQ(marks(), 1);
+}
+
+// The session's own journal rows (a login, a logout, the program's end) are
+// no save; any other row is one, and a row written outside its save is a
+// fault told at once, never dropped unseen as a row the server failed.
+TEST_F(WriteWallTest, OnlyTheSessionsJournalRowsAreWrittenOutsideASave)
+{
+    JournalWriter::SessionEvent(clerk, QStringLiteral("[commis] - Calvorine - Déconnexion"),
+                                QStringLiteral("Déconnexion"), QStringLiteral("Administration"));
+    EXPECT_THROW(JournalWriter::UpdateJournal(clerk, QStringLiteral("Ajout de l'élève"), QStringLiteral("Ajout"),
+                                              QStringLiteral("Gestion des eleves")),
+                 WriteRefused);
+    EXPECT_EQ(year("SELECT libelle FROM journal").column("libelle"),
+              QVariantList({QStringLiteral("[commis] - Calvorine - Déconnexion")}));
+}
+
+} // namespace
