@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 // Runs work inside the data module's one write transaction: committed when it
@@ -15,3 +17,9 @@
 // Inside a form's save (PendingSaveMark::InUse) the mark is the form's, kept for
 // every try of its work until a commit is told.
 void RunInTransaction(const std::function<void()>& work);
+
+// The same for work that creates a record and returns the key it stored it
+// under (a new category's id): the mark keeps that key, so that the form's
+// work found stored after a lost reply is found with its record. Gives the
+// key of the stored record.
+QString RunKeyedTransaction(const std::function<QString()>& work);

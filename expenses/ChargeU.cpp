@@ -22,7 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TCharge::TCharge(const UserSession& session, QWidget* parent) : TListEditForm(parent), m_session(session)
+TCharge::TCharge(const UserSession& session, QWidget* parent)
+    : TListEditForm(parent), m_session(session), m_save(this)
 {
     Trich = QStringLiteral("C.lib");
     Trisens = QStringLiteral("asc");
@@ -192,6 +193,14 @@ void TCharge::showStored(int id)
 void TCharge::BitBtn5Click()
 {
     const QString lib = ChargeEdit->text().trimmed();
+    m_save.Run(TypedWorkSave::Work::Of([this] { return save(); }, [this] { showSaved(); },
+                                       QStringLiteral("la charge « %1 » est enregistrée.").arg(lib),
+                                       [this] { Rafraichirtab(); }));
+}
+
+bool TCharge::save()
+{
+    const QString lib = ChargeEdit->text().trimmed();
     const int idCategorie = selectedCategoryId();
     const int idExclu = acte == 1 && m_lue ? m_lue->key().toInt() : 0;
     const bool reguliere = ReguliereCheckBox->isChecked();
@@ -213,16 +222,19 @@ void TCharge::BitBtn5Click()
         stored = SaveUnlessDuplicate(save, [&] { return Charges::Verifier(lib, idCategorie, idExclu); },
                                      MessageKind::Plain, this);
     });
-    if (!saved)
+    if (!saved) {
         ShowListWhenGone(m_lue, ListHeight);
-    if (!saved)
-        return;
+        return false;
+    }
     if (!refusal.isEmpty()) {
         RefuseExpenseInput(refusal, this);
-        return;
+        return false;
     }
-    if (!stored)
-        return;
+    return stored;
+}
+
+void TCharge::showSaved()
+{
     RunGuarded(this, [this] { Rafraichirtab(); });
     resetEntry();
     ChargeEdit->setFocus();

@@ -3,6 +3,7 @@
 #include "data/UserSession.h"
 #include "data/RecordAsRead.h"
 #include "forms/EditedFields.h"
+#include "forms/TypedWorkSave.h"
 #include "forms/ListEditForm.h"
 
 #include <optional>
@@ -67,8 +68,13 @@ private:
     // The charge as read; showStored reads it again first.
     void showRead();
     void showStored(int id);
+    // Whether the charge is stored.
+    bool save();
+    // Empties the panel for the next charge, or leaves it after a change.
+    void showSaved();
 
     UserSession m_session;
     std::optional<RecordAsRead> m_lue; // the charge being modified, as read
     EditedFields m_fields;
+    TypedWorkSave m_save;  // the charge typed, until it is stored
 };

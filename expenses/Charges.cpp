@@ -131,11 +131,11 @@ QString Charges::VerifierCategorie(const QString& lib)
 int Charges::AjouterCategorie(const UserSession& session, const QString& lib)
 {
     RequireExpenseWrite(session);
-    int id = 0;
     // The ceiling takes the column's default, 0: no ceiling.
-    RunInTransaction([&] {
-        GuardedWrite(Write::ChargeCategoryCreation, session.Login).Enter();
-        id = run(QStringLiteral("INSERT INTO catcharge (lib) VALUES (?)"), {lib.trimmed()}).lastInsertId.toInt();
-    });
-    return id;
+    return RunKeyedTransaction([&] {
+               GuardedWrite(Write::ChargeCategoryCreation, session.Login).Enter();
+               return run(QStringLiteral("INSERT INTO catcharge (lib) VALUES (?)"), {lib.trimmed()})
+                   .lastInsertId.toString();
+           })
+        .toInt();
 }

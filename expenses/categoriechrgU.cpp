@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 Tcategoriechrg::Tcategoriechrg(const UserSession& session, QWidget* parent)
-    : TListEditForm(parent), m_session(session)
+    : TListEditForm(parent), m_session(session), m_save(this)
 {
     Trisens = QStringLiteral("asc");
     buildWidgets();
@@ -170,6 +170,14 @@ void Tcategoriechrg::BitBtn6Click()
 void Tcategoriechrg::BitBtn5Click()
 {
     const QString lib = CategorieChargeEdit->text().trimmed();
+    m_save.Run(TypedWorkSave::Work::Of([this] { return save(); }, [this] { showSaved(); },
+                                       QStringLiteral("la catégorie de charge « %1 » est enregistrée.").arg(lib),
+                                       [this] { Rafraichirtab(); }));
+}
+
+bool Tcategoriechrg::save()
+{
+    const QString lib = CategorieChargeEdit->text().trimmed();
     const int idExclu = m_modify && m_lue ? m_lue->key().toInt() : 0;
     QString refusal;
     if (NameMissing(lib))
@@ -195,16 +203,19 @@ void Tcategoriechrg::BitBtn5Click()
         stored = SaveUnlessDuplicate(save, [&] { return CategoriesCharge::Verifier(lib, plafond, idExclu); },
                                      MessageKind::Plain, this);
     });
-    if (!saved)
+    if (!saved) {
         ShowListWhenGone(m_lue, ListHeight);
-    if (!saved)
-        return;
+        return false;
+    }
     if (!refusal.isEmpty()) {
         RefuseExpenseInput(refusal, this);
-        return;
+        return false;
     }
-    if (!stored)
-        return;
+    return stored;
+}
+
+void Tcategoriechrg::showSaved()
+{
     CategorieChargeEdit->clear();
     RunGuarded(this, [this] { Rafraichirtab(); });
     if (m_modify)

@@ -4,6 +4,7 @@
 #include "data/RecordAsRead.h"
 #include "forms/EditedFields.h"
 #include "forms/ListEditForm.h"
+#include "forms/TypedWorkSave.h"
 
 #include <optional>
 
@@ -62,9 +63,14 @@ private:
     // The category as read; showStored reads it again first.
     void showRead();
     void showStored(int id);
+    // Whether the category is stored.
+    bool save();
+    // Empties the panel for the next category, or leaves it after a change.
+    void showSaved();
 
     UserSession m_session;
     bool m_modify = false;
     std::optional<RecordAsRead> m_lue; // the category being modified, as read
     EditedFields m_fields;
+    TypedWorkSave m_save;  // the category typed, until it is stored
 };

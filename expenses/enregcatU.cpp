@@ -14,7 +14,7 @@
 #include <QPushButton>
 
 Tenregcat::Tenregcat(const UserSession& session, QComboBox* categories, QWidget* parent)
-    : QDialog(parent), m_session(session), m_categories(categories)
+    : QDialog(parent), m_session(session), m_categories(categories), m_save(this)
 {
     setObjectName(QStringLiteral("enregcat"));
     CategorieEdit = NamedEdit(this, QStringLiteral("CategorieEdit"), 100);
@@ -35,6 +35,20 @@ Tenregcat::Tenregcat(const UserSession& session, QComboBox* categories, QWidget*
 void Tenregcat::BitBtn1Click()
 {
     const QString lib = CategorieEdit->text().trimmed();
+    m_save.Run({[this, lib] {
+                    m_tried = lib;
+                    if (const int id = save(lib))
+                        showSaved(id);
+                },
+                [this](const QString& key) { showSaved(key.toInt()); },
+                [lib](const QString&) {
+                    return QStringLiteral("la catégorie de charge « %1 » est enregistrée.").arg(lib);
+                },
+                {}});
+}
+
+int Tenregcat::save(const QString& lib)
+{
     QString refusal;
     int id = 0;
     const bool saved = RunExpenseWrite(this, [&] {
@@ -44,14 +58,17 @@ void Tenregcat::BitBtn1Click()
                                 [&] { return Charges::VerifierCategorie(lib); }, MessageKind::Plain, this);
     });
     if (!saved)
-        return;
+        return 0;
     if (!refusal.isEmpty()) {
         RefuseExpenseInput(refusal, this);
-        return;
+        return 0;
     }
-    if (id == 0)
-        return;
-    addToList(id, lib);
+    return id;
+}
+
+void Tenregcat::showSaved(int id)
+{
+    addToList(id, m_tried);
     CategorieEdit->clear();
     accept();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "data/UserSession.h"
+#include "forms/TypedWorkSave.h"
 
 #include <QDialog>
+#include <QString>
 
 class QComboBox;
 class QLineEdit;
@@ -23,8 +25,14 @@ public:
     void BitBtn1Click();
 
 private:
+    // The new category's id; 0 when it is not stored.
+    int save(const QString& lib);
+    // Hands the category stored under `id` to the charge form's list and closes.
+    void showSaved(int id);
     void addToList(int id, const QString& lib);
 
     UserSession m_session;
     QComboBox* m_categories;
+    QString m_tried;       // the label of the last try, which a redo may find stored
+    TypedWorkSave m_save;  // the category typed, until it is stored
 };

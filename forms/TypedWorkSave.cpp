@@ -27,6 +27,18 @@ TypedWorkSave::TypedWorkSave(QWidget* form, Finder finder)
 {
 }
 
+TypedWorkSave::Work TypedWorkSave::Work::Of(const std::function<bool()>& save,
+                                            const std::function<void()>& shownSaved, const QString& recorded,
+                                            std::function<void()> reread)
+{
+    return {[save, shownSaved] {
+                if (save())
+                    shownSaved();
+            },
+            [shownSaved](const QString&) { shownSaved(); }, [recorded](const QString&) { return recorded; },
+            std::move(reread)};
+}
+
 bool TypedWorkSave::Unsettled() const
 {
     return UnsettledSaves::Holds(m_mark.Drawn());

@@ -43,6 +43,13 @@ public:
         // the server (figures, lists). Its failure is not told: the server
         // may still be out of reach.
         std::function<void()> reread;
+
+        // The usual form: `save` runs the form's checks and save and says
+        // whether it stored; `shownSaved` is what the form shows once its work
+        // is stored, by this try or by one found stored; `recorded` names it
+        // as typed at the click.
+        static Work Of(const std::function<bool()>& save, const std::function<void()>& shownSaved,
+                       const QString& recorded, std::function<void()> reread = {});
     };
     void Run(const Work& work);
 

@@ -16,7 +16,7 @@
 #include <QPushButton>
 
 TFormAddFraisToNiveau::TFormAddFraisToNiveau(const QString& annee, QWidget* parent)
-    : QDialog(parent), m_annee(annee)
+    : QDialog(parent), m_annee(annee), m_save(this)
 {
     setObjectName(QStringLiteral("FormAddFraisToNiveau"));
     ComboBoxFrais = NewFeeComboBox(this, QStringLiteral("ComboBoxFrais"));
@@ -34,10 +34,17 @@ TFormAddFraisToNiveau::TFormAddFraisToNiveau(const QString& annee, QWidget* pare
 
 void TFormAddFraisToNiveau::BitBtn1Click()
 {
+    const QString libelle = ComboBoxFrais->currentText();
+    m_save.Run(TypedWorkSave::Work::Of([this] { return save(); }, [this] { showSaved(); },
+                                       QStringLiteral("le frais « %1 » est rattaché au niveau.").arg(libelle)));
+}
+
+bool TFormAddFraisToNiveau::save()
+{
     const std::shared_ptr<TCFrais> frais = Entity::CurrentObject<TCFrais>(ComboBoxFrais);
     if (!frais || !CNiveau || !LiensLus) {
         MessageDialogs::Plain(QStringLiteral("Aucune Frais sélectionnée"), this);
-        return;
+        return false;
     }
     try {
         auto outcome = ParametrageFraisParNiveau::Rattachement::Rattache;
@@ -51,17 +58,22 @@ void TFormAddFraisToNiveau::BitBtn1Click()
         // holds it once, and its students owe it once.
         if (!SaveUnlessDuplicate(attach, QStringLiteral("Ce frais est déjà rattaché à ce niveau."), MessageKind::Plain,
                                  this))
-            return;
+            return false;
         if (outcome == ParametrageFraisParNiveau::Rattachement::PlusieursLiensAnnules) {
             MessageDialogs::Plain(QStringLiteral("Impossible de valider cette opération. Un problème est survenu.\r\n"
                                                  "Plusieurs lignes pour une requête qui doit retourner une seule."),
                                   this);
-            return;
+            return false;
         }
     } catch (const AppError& error) {
         ShowFeeSetupFailure(QStringLiteral("Opération annulée, Une erreur est survenue : \r\n"), error, this);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TFormAddFraisToNiveau::showSaved()
+{
     PlaySuccessSound();
     accept();
 }

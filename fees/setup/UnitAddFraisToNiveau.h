@@ -2,6 +2,7 @@
 
 #include "data/RecordAsRead.h"
 #include "data/entities/UniteCNiveau.h"
+#include "forms/TypedWorkSave.h"
 
 #include <QDialog>
 #include <QString>
@@ -32,5 +33,10 @@ public:
     void BitBtn1Click();
 
 private:
+    // Whether the fee is attached.
+    bool save();
+    void showSaved();
+
     QString m_annee;
+    TypedWorkSave m_save;  // the fee chosen, until it is attached
 };

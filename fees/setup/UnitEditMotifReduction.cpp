@@ -23,7 +23,7 @@ const QString failurePrefix = QStringLiteral("Une erreur est survenue. Opératio
 } // namespace
 
 TFormEditMotifReduction::TFormEditMotifReduction(const UserSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session)
+    : QDialog(parent), m_session(session), m_save(this)
 {
     setObjectName(QStringLiteral("FormEditMotifReduction"));
     EditMotifReduction = NewFeeEdit(this, QStringLiteral("EditMotifReduction"), 100);
@@ -87,6 +87,17 @@ void TFormEditMotifReduction::updateExplicationReduction()
 
 void TFormEditMotifReduction::BitBtn1Click()
 {
+    const QString motif = EditMotifReduction->text().trimmed();
+    m_save.Run(TypedWorkSave::Work::Of([this] { return save(); }, [this] { showSaved(); },
+                                       QStringLiteral("le motif de réduction « %1 » est enregistré.").arg(motif),
+                                       [this] {
+                                           if (RafraichirListe)
+                                               RafraichirListe();
+                                       }));
+}
+
+bool TFormEditMotifReduction::save()
+{
     const QString motif = EditMotifReduction->text();
     const QString type = ComboBox1->currentText();
     const double valeur = JvValidateEdit1->Value();
@@ -96,7 +107,7 @@ void TFormEditMotifReduction::BitBtn1Click()
         if (!refusal.isEmpty()) {
             PlayFailureSound();
             MessageDialogs::Error(refusal, this);
-            return;
+            return false;
         }
         const auto save = [&] {
             if (!UnMotifReduction) {
@@ -110,15 +121,18 @@ void TFormEditMotifReduction::BitBtn1Click()
         const auto taken = [&] {
             return GestionMotifReduction::Verifier(motif, type, valeur, UnMotifReduction ? UnMotifReduction->GetId() : 0);
         };
-        if (!SaveUnlessDuplicate(save, taken, MessageKind::Error, this))
-            return;
+        return SaveUnlessDuplicate(save, taken, MessageKind::Error, this);
     } catch (const AppError& error) {
         ShowFeeSetupFailure(failurePrefix, error, this);
         // A reason deleted meanwhile: back to the list as it now stands.
-        if (m_lue && !m_lue->Reread())
+        if (m_lue && !m_save.Unsettled() && !m_lue->Reread())
             reject();
-        return;
+        return false;
     }
+}
+
+void TFormEditMotifReduction::showSaved()
+{
     if (UnMotifReduction) {
         PlaySuccessSound();
         accept();

@@ -4,6 +4,7 @@
 #include "data/RecordAsRead.h"
 #include "data/UserSession.h"
 #include "forms/EditedFields.h"
+#include "forms/TypedWorkSave.h"
 
 #include <QDialog>
 
@@ -45,8 +46,13 @@ public:
 
 private:
     void showRead();
+    // Whether the reason is stored.
+    bool save();
+    // Closes after a change, or empties the editor for the next reason.
+    void showSaved();
 
     UserSession m_session;
     std::optional<RecordAsRead> m_lue;
     EditedFields m_fields;
+    TypedWorkSave m_save;  // the reason typed, until it is stored
 };

@@ -230,13 +230,8 @@ bool TFormFraisScolarite::collectTranches(QList<TrancheSaisie>& tranches)
 void TFormFraisScolarite::BitBtnEnregistrerClick()
 {
     const QString libelle = EditLibelle->text().trimmed();
-    m_save.Run({[this] {
-                    if (save())
-                        showSaved();
-                },
-                [this](const QString&) { showSaved(); },
-                [libelle](const QString&) { return QStringLiteral("le frais « %1 » est enregistré.").arg(libelle); },
-                {}});
+    m_save.Run(TypedWorkSave::Work::Of([this] { return save(); }, [this] { showSaved(); },
+                                       QStringLiteral("le frais « %1 » est enregistré.").arg(libelle)));
 }
 
 bool TFormFraisScolarite::save()

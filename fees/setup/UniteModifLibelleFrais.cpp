@@ -13,7 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TModifLibelleFrais::TModifLibelleFrais(QString login, QWidget* parent) : QDialog(parent), m_login(std::move(login))
+TModifLibelleFrais::TModifLibelleFrais(QString login, QWidget* parent)
+    : QDialog(parent), m_login(std::move(login)), m_save(this)
 {
     setObjectName(QStringLiteral("ModifLibelleFrais"));
     EditLibelle = NewFeeEdit(this, QStringLiteral("EditLibelle"), 100);
@@ -50,28 +51,38 @@ void TModifLibelleFrais::showRead()
 
 void TModifLibelleFrais::BitBtn1Click()
 {
+    const QString libelle = EditLibelle->text().trimmed();
+    m_save.Run(TypedWorkSave::Work::Of([this] { return save(); }, [this] { showSaved(); },
+                                       QStringLiteral("le frais « %1 » est enregistré.").arg(libelle)));
+}
+
+bool TModifLibelleFrais::save()
+{
     if (!CheckFeeLabelAndPriority(EditLibelle, JvValidateEditPriorite, this))
-        return;
+        return false;
     try {
         // The fee may keep its own label.
         if (CatalogueFrais::LibelleExisteAilleurs(EditLibelle->text(), ID_Frais)) {
             RefuseTakenFeeLabel(EditLibelle, this);
-            return;
+            return false;
         }
         const auto save = [&] {
             CatalogueFrais::Modifier(m_login, *m_lue, EditLibelle->text(), int(JvValidateEditPriorite->Scaled()));
         };
-        if (!SaveUnlessFeeLabelTaken(
-                [&] { return m_fields.SaveUnlessChangedElsewhere(save, [this] { Charger(ID_Frais); }, this); },
-                EditLibelle, this))
-            return;
+        return SaveUnlessFeeLabelTaken(
+            [&] { return m_fields.SaveUnlessChangedElsewhere(save, [this] { Charger(ID_Frais); }, this); },
+            EditLibelle, this);
     } catch (const AppError& error) {
         ShowFeeSetupFailure(QStringLiteral("Opération annulée, une erreur s'est produite\r\n"), error, this);
         // A fee deleted meanwhile: back to the list as it now stands.
-        if (!m_lue->Reread())
+        if (!m_save.Unsettled() && !m_lue->Reread())
             reject();
-        return;
+        return false;
     }
+}
+
+void TModifLibelleFrais::showSaved()
+{
     PlaySuccessSound();
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include "data/RecordAsRead.h"
 #include "forms/EditedFields.h"
+#include "forms/TypedWorkSave.h"
 
 #include <QDialog>
 
@@ -32,7 +33,11 @@ public:
 private:
     QString m_login;
     void showRead();
+    // Whether the fee is stored.
+    bool save();
+    void showSaved();
 
     std::optional<RecordAsRead> m_lue;
     EditedFields m_fields;
+    TypedWorkSave m_save;  // the label and priority typed, until they are stored
 };

@@ -23,7 +23,7 @@ const QString failurePrefix = QStringLiteral("Une erreur est survenue. Opératio
 } // namespace
 
 TFBanque::TFBanque(const UserSession& session, QWidget* parent)
-    : TListEditButtonsForm(ListHeight, parent), m_banques(session.Login)
+    : TListEditButtonsForm(ListHeight, parent), m_banques(session.Login), m_save(this)
 {
     buildWidgets();
     m_fields = EditedFields({EditNom, EditNumeroCompte});
@@ -120,47 +120,69 @@ void TFBanque::BitBtnModifierClick()
 
 void TFBanque::BitBtnValiderClick()
 {
-    if (!RefuseMissingName(EditNom->text(), QStringLiteral("Veuillez saisir le nom de la banque"),
-                           MessageKind::Error, this)) {
-        try {
-            save();
-        } catch (const AppError& error) {
-            ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
-            ShowListWhenGone(m_lue, ListHeight);
-        }
-    }
+    const bool adding = Bouton == 0;
+    const QString name = EditNom->text().trimmed();
+    m_save.Run({[this] { saveTyped(); },
+                [this, adding](const QString&) { adding ? showAdded() : showModified(); },
+                [name](const QString&) { return QStringLiteral("la banque « %1 » est enregistrée.").arg(name); },
+                [this] { Rafraichirtab(); }});
     CenterForm(this);
 }
 
-void TFBanque::save()
+void TFBanque::saveTyped()
+{
+    if (RefuseMissingName(EditNom->text(), QStringLiteral("Veuillez saisir le nom de la banque"),
+                          MessageKind::Error, this))
+        return;
+    try {
+        if (Bouton == 0 && addBank())
+            showAdded();
+        else if (Bouton != 0 && modifyBank())
+            showModified();
+    } catch (const AppError& error) {
+        ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
+        ShowListWhenGone(m_lue, ListHeight);
+    }
+}
+
+bool TFBanque::addBank()
 {
     const QString name = EditNom->text();
     const QString account = EditNumeroCompte->text();
-    if (Bouton == 0) {
-        const QString taken = QStringLiteral("Il existe une banque portant ce Nom ou ayant ce numéro de compte.");
-        if (m_banques.NameOrAccountTaken(name, account)) {
-            RefuseInput(taken, MessageKind::Error, this);
-            return;
-        }
-        if (!SaveUnlessDuplicate([&] { m_banques.Add(name, account); return true; }, taken, MessageKind::Error, this))
-            return;
-        Rafraichirtab();
-        // The panel stays open, empty, for the next bank.
-        EditNom->clear();
-        EditNumeroCompte->clear();
-        return;
+    const QString taken = QStringLiteral("Il existe une banque portant ce Nom ou ayant ce numéro de compte.");
+    if (m_banques.NameOrAccountTaken(name, account)) {
+        RefuseInput(taken, MessageKind::Error, this);
+        return false;
     }
+    return SaveUnlessDuplicate([&] { m_banques.Add(name, account); return true; }, taken, MessageKind::Error, this);
+}
+
+void TFBanque::showAdded()
+{
+    Rafraichirtab();
+    // The panel stays open, empty, for the next bank.
+    EditNom->clear();
+    EditNumeroCompte->clear();
+}
+
+bool TFBanque::modifyBank()
+{
+    const QString name = EditNom->text();
+    const QString account = EditNumeroCompte->text();
     const QString taken = QStringLiteral("Il existe une banque portant ce nom ou ayant ce numéro de compte.");
     if (m_banques.NameOrAccountTaken(name, account, id_banque)) {
         RefuseInput(taken, MessageKind::Error, this);
-        return;
+        return false;
     }
     const auto save = [&] {
         return m_fields.SaveUnlessChangedElsewhere([&] { m_banques.Modify(*m_lue, name, account.trimmed()); },
                                                    [this] { showStored(); }, this);
     };
-    if (!SaveUnlessDuplicate(save, taken, MessageKind::Error, this))
-        return;
+    return SaveUnlessDuplicate(save, taken, MessageKind::Error, this);
+}
+
+void TFBanque::showModified()
+{
     m_lue.reset();
     PlaySuccessSound();
     LeaveEditMode(ListHeight);

@@ -3,6 +3,7 @@
 #include "data/UserSession.h"
 #include "data/RecordAsRead.h"
 #include "forms/EditedFields.h"
+#include "forms/TypedWorkSave.h"
 #include "forms/ListEditButtonsForm.h"
 #include "shell/structure/ManageBanque.h"
 
@@ -48,7 +49,13 @@ public:
 private:
     void buildWidgets();
     void openLocalCashDeskWhenNoBank();
-    void save();
+    void saveTyped();
+    // Whether the bank is stored.
+    bool addBank();
+    bool modifyBank();
+    // What the form shows once the bank is stored.
+    void showAdded();
+    void showModified();
     // The bank as read; showStored reads it again first.
     void showRead();
     void showStored();
@@ -58,4 +65,5 @@ private:
     ManageBanque m_banques;
     std::optional<RecordAsRead> m_lue; // the bank being modified, as read
     EditedFields m_fields;
+    TypedWorkSave m_save;  // the bank typed, until it is stored
 };

@@ -17,7 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormCreateNewNiveau::TFormCreateNewNiveau(const QString& login, QWidget* parent) : QDialog(parent), m_niveaux(login)
+TFormCreateNewNiveau::TFormCreateNewNiveau(const QString& login, QWidget* parent)
+    : QDialog(parent), m_niveaux(login), m_save(this)
 {
     setObjectName(QStringLiteral("FormCreateNewNiveau"));
     EditCode = NamedEdit(this, QStringLiteral("EditCode"), 10);
@@ -49,16 +50,27 @@ TFormCreateNewNiveau::TFormCreateNewNiveau(const QString& login, QWidget* parent
     ConnectGuarded(BitBtn7, &QPushButton::clicked, this, [this] { close(); });
 }
 
-void TFormCreateNewNiveau::refuse(const QString& message)
+bool TFormCreateNewNiveau::refuse(const QString& message)
 {
     PlayFailureSound();
     MessageDialogs::Plain(message, this);
+    return false;
 }
 
 void TFormCreateNewNiveau::BitBtn1Click()
 {
     const QString code = EditCode->text();
     const QString nom = EditNom->text();
+    m_save.Run(TypedWorkSave::Work::Of(
+        [this, code, nom] {
+            m_tried = {code, nom};
+            return save(code, nom);
+        },
+        [this] { showCreated(); }, QStringLiteral("le niveau « %1 » est enregistré.").arg(code.trimmed())));
+}
+
+bool TFormCreateNewNiveau::save(const QString& code, const QString& nom)
+{
     const auto section = Entity::CurrentObject<TCSection>(ComboBoxSection);
     if (NameMissing(code))
         return refuse(QStringLiteral("Veuillez saisir le code du niveau"));
@@ -70,22 +82,25 @@ void TFormCreateNewNiveau::BitBtn1Click()
         const QString taken = QStringLiteral("Il existe un niveau portant ce Nom ou ce Code.");
         if (m_niveaux.NameOrCodeTaken(code, nom)) {
             RefuseInput(taken, MessageKind::Error, this);
-            return;
+            return false;
         }
         const auto insert = [&] {
             m_niveaux.Insert(code, nom, OrdreCourant, section->GetId());
             return true;
         };
-        if (!SaveUnlessDuplicate(insert, taken, MessageKind::Error, this))
-            return;
+        return SaveUnlessDuplicate(insert, taken, MessageKind::Error, this);
     } catch (const AppError& error) {
-        // Nothing was written: the dialog stays open.
+        // Nothing was written, or the server may hold it: the dialog stays open.
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
                         MessageKind::Error, this);
-        return;
+        return false;
     }
+}
+
+void TFormCreateNewNiveau::showCreated()
+{
     if (NiveauCree)
-        NiveauCree(std::make_shared<TCNiveau>(code, nom, OrdreCourant));
+        NiveauCree(std::make_shared<TCNiveau>(m_tried.first, m_tried.second, OrdreCourant));
     PlaySuccessSound();
     close();
 }

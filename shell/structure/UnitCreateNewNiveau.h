@@ -1,11 +1,14 @@
 #pragma once
 
+#include "forms/TypedWorkSave.h"
 #include "shell/structure/ManageNiveau.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QComboBox;
 class QLineEdit;
@@ -37,7 +40,14 @@ protected:
     void done(int result) override;
 
 private:
-    void refuse(const QString& message);
+    // Shows the refusal; false.
+    bool refuse(const QString& message);
+    // Whether the level is stored.
+    bool save(const QString& code, const QString& nom);
+    // Hands the level stored to the opener and closes.
+    void showCreated();
 
     ManageNiveau m_niveaux;
+    std::pair<QString, QString> m_tried;  // code and name of the last try, which a redo may find stored
+    TypedWorkSave m_save;  // the level typed, until it is stored
 };

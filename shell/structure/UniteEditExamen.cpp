@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 TFormEditExamen::TFormEditExamen(const QString& login, QWidget* parent)
-    : QDialog(parent), m_login(login), m_examens(login)
+    : QDialog(parent), m_login(login), m_examens(login), m_save(this)
 {
     setObjectName(QStringLiteral("FormEditExamen"));
     BitBtn2 = NamedButton(this, QStringLiteral("BitBtn2"), QStringLiteral("&Fermer"));
@@ -97,6 +97,14 @@ void TFormEditExamen::BitBtn4Click()
 
 void TFormEditExamen::BitBtn1Click()
 {
+    const QString nom = Edit1->text().trimmed();
+    m_save.Run({[this] { saveTyped(); }, [this](const QString&) { showSaved(); },
+                [nom](const QString&) { return QStringLiteral("l'examen « %1 » est enregistré.").arg(nom); },
+                {}});
+}
+
+void TFormEditExamen::saveTyped()
+{
     if (RefuseMissingName(Edit1->text(), QStringLiteral("Veuillez saisir le nom de l'examen."), MessageKind::Error,
                           this))
         return;
@@ -126,7 +134,15 @@ void TFormEditExamen::BitBtn1Click()
     } catch (const AppError& error) {
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
                         MessageKind::Plain, this);
+        // A save the server may hold keeps its exam for the next click, which asks the server first.
+        if (m_save.Unsettled())
+            return;
     }
+    showSaved();
+}
+
+void TFormEditExamen::showSaved()
+{
     // A modification closes the dialog; a creation leaves it empty for the next exam.
     if (Edit) {
         close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/EditedFields.h"
+#include "forms/TypedWorkSave.h"
 #include "shell/structure/ManageExamen.h"
 
 #include <QDialog>
@@ -43,9 +44,13 @@ protected:
 
 private:
     QStringList series() const;
+    void saveTyped();
+    // Empties the dialog for the next exam, or closes it after a modification.
+    void showSaved();
 
     QString m_login;
     ManageExamen m_examens;
     std::optional<RecordAsRead> m_lue;
     EditedFields m_fields;
+    TypedWorkSave m_save;  // the exam typed, until it is stored
 };

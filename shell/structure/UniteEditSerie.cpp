@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TEditSerieEditSerie::TEditSerieEditSerie(const QString& login, QWidget* parent) : QDialog(parent), m_series(login)
+TEditSerieEditSerie::TEditSerieEditSerie(const QString& login, QWidget* parent)
+    : QDialog(parent), m_series(login), m_save(this)
 {
     setObjectName(QStringLiteral("EditSerieEditSerie"));
     BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Enregistrer"));
@@ -46,6 +47,14 @@ void TEditSerieEditSerie::Charger(int num)
 
 void TEditSerieEditSerie::BitBtn1Click()
 {
+    const QString nom = Edit1->text().trimmed();
+    m_save.Run({[this] { saveTyped(); }, [this](const QString&) { showSaved(); },
+                [nom](const QString&) { return QStringLiteral("la série « %1 » est enregistrée.").arg(nom); },
+                {}});
+}
+
+void TEditSerieEditSerie::saveTyped()
+{
     const QString nom = Edit1->text();
     if (RefuseMissingName(nom, QStringLiteral("Veuillez saisir le nom de la série."), MessageKind::Error, this))
         return;
@@ -70,7 +79,15 @@ void TEditSerieEditSerie::BitBtn1Click()
     } catch (const AppError& error) {
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
                         MessageKind::Plain, this);
+        // A save the server may hold keeps its name for the next click, which asks the server first.
+        if (m_save.Unsettled())
+            return;
     }
+    showSaved();
+}
+
+void TEditSerieEditSerie::showSaved()
+{
     // A rename closes the dialog; a creation leaves it open for the next series.
     if (Edit)
         close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/EditedFields.h"
+#include "forms/TypedWorkSave.h"
 #include "shell/structure/ManageSerie.h"
 
 #include <QDialog>
@@ -32,7 +33,12 @@ protected:
     void done(int result) override;
 
 private:
+    void saveTyped();
+    // Empties the dialog for the next series, or closes it after a rename.
+    void showSaved();
+
     ManageSerie m_series;
     std::optional<RecordAsRead> m_lue;
     EditedFields m_fields;
+    TypedWorkSave m_save;  // the series typed, until it is stored
 };

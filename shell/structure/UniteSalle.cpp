@@ -26,7 +26,7 @@ const QString duplicateMessage = QStringLiteral("Il existe une salle portant ce 
 } // namespace
 
 TFormSalle::TFormSalle(const UserSession& session, QWidget* parent)
-    : TListEditButtonsForm(ListHeight, parent), m_salles(session.Login)
+    : TListEditButtonsForm(ListHeight, parent), m_salles(session.Login), m_save(this)
 {
     buildWidgets();
     m_fields = EditedFields({EditNom, JvValidateEditCapacite});
@@ -116,6 +116,16 @@ void TFormSalle::BitBtnModifierClick()
 
 void TFormSalle::BitBtnValiderClick()
 {
+    const bool adding = Bouton == 0;
+    const QString nom = EditNom->text().trimmed();
+    m_save.Run({[this] { saveTyped(); },
+                [this, adding](const QString&) { adding ? showAdded() : showModified(); },
+                [nom](const QString&) { return QStringLiteral("la salle « %1 » est enregistrée.").arg(nom); },
+                [this] { Rafraichirtab(); }});
+}
+
+void TFormSalle::saveTyped()
+{
     if (RefuseMissingName(EditNom->text(), QStringLiteral("Veuillez saisir le nom de la salle."),
                           MessageKind::Warning, this))
         return;
@@ -127,7 +137,10 @@ void TFormSalle::BitBtnValiderClick()
         return;
     }
     try {
-        save(EditNom->text(), capacite);
+        if (Bouton == 0 && addRoom(EditNom->text(), capacite))
+            showAdded();
+        else if (Bouton != 0 && modifyRoom(EditNom->text(), capacite))
+            showModified();
     } catch (const AppError& error) {
         ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
         ShowListWhenGone(m_lue, ListHeight);
@@ -147,34 +160,41 @@ void TFormSalle::showStored(int id)
     showRead();
 }
 
-void TFormSalle::save(const QString& nom, int capacite)
+bool TFormSalle::addRoom(const QString& nom, int capacite)
 {
-    if (Bouton == 0) {
-        if (m_salles.NameTaken(nom)) {
-            RefuseInput(duplicateMessage, MessageKind::Warning, this);
-            return;
-        }
-        if (!SaveUnlessDuplicate([&] { m_salles.Add(nom.trimmed(), capacite); return true; }, duplicateMessage,
-                                 MessageKind::Warning, this))
-            return;
-        PlaySuccessSound();
-        Rafraichirtab();
-        // The panel stays open for the next room.
-        EditNom->clear();
-        EditNom->setFocus();
-        return;
+    if (m_salles.NameTaken(nom)) {
+        RefuseInput(duplicateMessage, MessageKind::Warning, this);
+        return false;
     }
+    return SaveUnlessDuplicate([&] { m_salles.Add(nom.trimmed(), capacite); return true; }, duplicateMessage,
+                               MessageKind::Warning, this);
+}
+
+void TFormSalle::showAdded()
+{
+    PlaySuccessSound();
+    Rafraichirtab();
+    // The panel stays open for the next room.
+    EditNom->clear();
+    EditNom->setFocus();
+}
+
+bool TFormSalle::modifyRoom(const QString& nom, int capacite)
+{
     const int id = m_lue->key().toInt();
     if (m_salles.NameTaken(nom, id)) {
         RefuseInput(duplicateMessage, MessageKind::Error, this);
-        return;
+        return false;
     }
     const auto save = [&] {
         return m_fields.SaveUnlessChangedElsewhere([&] { m_salles.Modify(*m_lue, nom, capacite); },
                                                    [&] { showStored(id); }, this);
     };
-    if (!SaveUnlessDuplicate(save, duplicateMessage, MessageKind::Error, this))
-        return;
+    return SaveUnlessDuplicate(save, duplicateMessage, MessageKind::Error, this);
+}
+
+void TFormSalle::showModified()
+{
     m_lue.reset();
     PlaySuccessSound();
     EditNom->clear();

@@ -3,6 +3,7 @@
 #include "data/UserSession.h"
 #include "data/RecordAsRead.h"
 #include "forms/EditedFields.h"
+#include "forms/TypedWorkSave.h"
 #include "forms/ListEditButtonsForm.h"
 #include "shell/structure/ManageSalle.h"
 
@@ -48,7 +49,13 @@ public:
 
 private:
     void buildWidgets();
-    void save(const QString& nom, int capacite);
+    void saveTyped();
+    // Whether the room is stored.
+    bool addRoom(const QString& nom, int capacite);
+    bool modifyRoom(const QString& nom, int capacite);
+    // What the form shows once the room is stored.
+    void showAdded();
+    void showModified();
     // The room as read; showStored reads it again first.
     void showRead();
     void showStored(int id);
@@ -58,4 +65,5 @@ private:
     ManageSalle m_salles;
     std::optional<RecordAsRead> m_lue; // the room being modified, as read
     EditedFields m_fields;
+    TypedWorkSave m_save;  // the room typed, until it is stored
 };

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 TFormSaisiFicheCandidatureExamen::TFormSaisiFicheCandidatureExamen(const StudentSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session)
+    : QDialog(parent), m_session(session), m_save(this)
 {
     setObjectName(QStringLiteral("FormSaisiFicheCandidatureExamen"));
     EPSRadioGroup = new TRadioGroup(QStringLiteral("EPS"), CandidaturesExamen::LibellesEPS(), 1, this);
@@ -58,6 +58,14 @@ void TFormSaisiFicheCandidatureExamen::BitBtn1Click()
 {
     if (!CEleveExamen)
         return;
+    const QString eleve = CEleveExamen->GetEleve()->GetMatricule();
+    m_save.Run(TypedWorkSave::Work::Of(
+        [this] { return save(); }, [this] { showSaved(); },
+        QStringLiteral("la fiche de candidature de l'élève %1 est enregistrée.").arg(eleve)));
+}
+
+bool TFormSaisiFicheCandidatureExamen::save()
+{
     CEleveExamen->SetEPS(CandidaturesExamen::CodeEPS(EPSRadioGroup->ItemIndex()));
     CEleveExamen->SetEpreuveFacultative1(CandidaturesExamen::CodeEF1(EF1RadioGroup->ItemIndex(), ExamenBEPC));
     // The BEPC has no second optional test: the stored one is written back.
@@ -68,7 +76,7 @@ void TFormSaisiFicheCandidatureExamen::BitBtn1Click()
                                           CandidaturesExamen::LibellesEF1().value(EF1RadioGroup->ItemIndex()),
                                           CandidaturesExamen::LibellesEF2().value(EF2RadioGroup->ItemIndex())};
     if (!MessageDialogs::Confirm(CandidaturesExamen::QuestionEnregistrement(*CEleveExamen, choix), this))
-        return;
+        return false;
     try {
         const auto save = [&] {
             CandidaturesExamen::Enregistrer(m_session.Login, *CEleveExamen,
@@ -76,13 +84,16 @@ void TFormSaisiFicheCandidatureExamen::BitBtn1Click()
             return true;
         };
         // Another workstation entered him for this exam a moment ago.
-        if (!SaveUnlessDuplicate(save, QStringLiteral("Cet élève est déjà candidat à cet examen."),
-                                 MessageKind::Error, this))
-            return;
+        return SaveUnlessDuplicate(save, QStringLiteral("Cet élève est déjà candidat à cet examen."),
+                                   MessageKind::Error, this);
     } catch (const std::exception& error) {
         MessageDialogs::Error(QStringLiteral("Une erreur est survenue : \r\n") + ErrorText(error), this);
-        return;
+        return false;
     }
+}
+
+void TFormSaisiFicheCandidatureExamen::showSaved()
+{
     PlaySuccessSound();
     accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RecordAsRead.h"
+#include "forms/TypedWorkSave.h"
 #include "students/record/StudentSession.h"
 
 #include <QDialog>
@@ -35,6 +36,11 @@ public:
     void BitBtn1Click();
 
 private:
+    // Whether the candidacy is stored, once the user confirmed it.
+    bool save();
+    void showSaved();
+
     StudentSession m_session;
     std::optional<RecordAsRead> m_lue; // the candidacy as the list showed it
+    TypedWorkSave m_save;  // the card typed, until it is stored
 };
