@@ -390,15 +390,16 @@ TEST_F(EnregElvTest, ANamesakeEnrolledAtAnotherDeskMeanwhileIsAskedAboutAgain)
     typeStudent("MBALLA", "Jean");
     MessageDialogs::SetAnswerer([this](const MessageRequest& request) {
         messages.append(request);
+        // The other desk, meanwhile, under a matricule this form cannot have drawn.
         if (messages.size() == 1)
-            addStudent({"12A003", "MBALLA", "Jean", "6A"});  // the other desk, meanwhile
+            addStudent({"AUTRE-01", "MBALLA", "Jean", "6A"});
         return messages.size() == 2 ? MessageAnswer::No : MessageAnswer::Yes;
     });
     form->BitBtn3Click();
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_FALSE(messages[0].text.contains("12A003"));
+    EXPECT_FALSE(messages[0].text.contains("AUTRE-01"));
     EXPECT_EQ(messages[1].kind, MessageKind::Confirmation);
-    EXPECT_TRUE(messages[1].text.contains("12A003 - MBALLA Jean classe de 6A")) << messages[1].text.toStdString();
+    EXPECT_TRUE(messages[1].text.contains("AUTRE-01 - MBALLA Jean classe de 6A")) << messages[1].text.toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 3);
     EXPECT_EQ(form->EditNom->text(), "MBALLA");
     EXPECT_FALSE(dataModule->InTransaction());
@@ -424,8 +425,8 @@ TEST_F(EnregElvTest, ANamesakeEnrolledInAnotherClassAtTheSameInstantIsAskedAbout
             {{"INSERT INTO marque_enregistrement (marque, objet) VALUES (CONCAT('=', LEFT(?, 19)), 'verrou')",
               {nameKey}},
              {"DELETE FROM marque_enregistrement WHERE marque = CONCAT('=', LEFT(?, 19))", {nameKey}},
-             {"INSERT INTO personne (mat, nom, pnom) VALUES ('12B001', 'MBALLA', 'Jean')", {}},
-             {"INSERT INTO eleve (mat, sexe, dnais, lnais, idclasse) VALUES ('12B001', 'M', '2004-01-01', 'Douala', "
+             {"INSERT INTO personne (mat, nom, pnom) VALUES ('AUTRE-01', 'MBALLA', 'Jean')", {}},
+             {"INSERT INTO eleve (mat, sexe, dnais, lnais, idclasse) VALUES ('AUTRE-01', 'M', '2004-01-01', 'Douala', "
               "'6B')",
               {}}},
             std::chrono::milliseconds(1500), RowHolder::Ending::Commit);
@@ -433,7 +434,7 @@ TEST_F(EnregElvTest, ANamesakeEnrolledInAnotherClassAtTheSameInstantIsAskedAbout
     }
     ASSERT_EQ(messages.size(), 1) << messageTexts().join("|").toStdString();
     EXPECT_EQ(messages[0].kind, MessageKind::Confirmation);
-    EXPECT_TRUE(messages[0].text.contains("12B001 - MBALLA Jean classe de 6B")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("AUTRE-01 - MBALLA Jean classe de 6B")) << messages[0].text.toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'MBALLA'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM marque_enregistrement"), 0);
     EXPECT_EQ(form->EditNom->text(), "MBALLA");
