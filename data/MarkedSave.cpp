@@ -1,16 +1,14 @@
 #include "data/MarkedSave.h"
 
-#include "data/IdleTransactionLimit.h"
 #include "data/KVDataModuleU.h"
 #include "data/LostReplyOutcome.h"
+#include "data/OwnAbandonedSave.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/SaveMark.h"
 #include "data/UnsettledSaves.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
 #include "platform/sql/WriteWall.h"
-
-#include <QDateTime>
 
 namespace {
 
@@ -34,46 +32,7 @@ RecordChangedElsewhere restated(const RecordChangedElsewhere& refusal)
     return refusal;
 }
 
-// When this workstation last gave up a save the server stopped answering in
-// the middle of: the server keeps that session's transaction, and its locks,
-// until its idle-transaction limit ends it.
-QDateTime& abandonedAt()
-{
-    static QDateTime when;
-    return when;
-}
-
-QDateTime ownLocksFreed()
-{
-    return abandonedAt().addSecs(IdleTransactionSeconds);
-}
-
-// A lock wait met while the server may still hold this workstation's own
-// abandoned save.
-bool heldByOwnAbandonedSave(const AppError& error)
-{
-    constexpr int lockWaitTimeout = 1205;
-    return abandonedAt().isValid() && error.serverCode() == lockWaitTimeout
-           && QDateTime::currentDateTime() < ownLocksFreed();
-}
-
-// Told as such, with when it ends, not blamed on another workstation.
-AppError restatedLockWait(const AppError& error)
-{
-    QString message = error.message();
-    message.replace(ServerErrorText::RecordHeld(), OwnAbandonedSaveHoldsTheRecord(ownLocksFreed().time()));
-    return AppError(message, error.serverCode());
-}
-
 } // namespace
-
-QString OwnAbandonedSaveHoldsTheRecord(const QTime& freed)
-{
-    return QStringLiteral("Le serveur garde encore verrouillée cette fiche pour l'enregistrement que ce poste a "
-                          "abandonné il y a un instant, faute de réponse : il le termine lui-même une minute "
-                          "après, vers %1. Rien n'a été enregistré ; veuillez réessayer à ce moment-là.")
-        .arg(freed.toString(QStringLiteral("HH:mm:ss")));
-}
 
 QString OwnLostSaveChangedTheRecord()
 {
@@ -119,13 +78,12 @@ MarkedSaveOutcome RunMarkedTransaction(const MarkedSaveRequest& request, const s
     } catch (const RecordChangedElsewhere& refusal) {
         throw restated(refusal);
     } catch (const AppError& error) {
-        if (ServerErrorText::SaysNotAnswering(error) && !ServerErrorText::SaysMaybeRecorded(error.message()))
-            abandonedAt() = QDateTime::currentDateTime();
+        OwnAbandonedSave::NoteFailure(error);
         // Lost before its COMMIT was sent, the server rolled the save back:
         // the failure says so already, and needs no question to the server.
         if (!ServerErrorText::IsConnectionLost(error) || !ServerErrorText::SaysMaybeRecorded(error.message())) {
-            if (heldByOwnAbandonedSave(error))
-                throw restatedLockWait(error);
+            if (OwnAbandonedSave::MayHold(error))
+                throw OwnAbandonedSave::Restated(error, ServerErrorText::RecordHeld());
             throw;
         }
         std::optional<QString> stored;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QTime>
 
 #include <functional>
 #include <optional>
@@ -43,12 +42,6 @@ MarkedSaveOutcome RunMarkedTransaction(const MarkedSaveRequest& request, const s
 // another workstation, when the change was this workstation's own save whose
 // outcome the server could not tell then and now says it holds.
 QString OwnLostSaveChangedTheRecord();
-
-// What a save is told instead of another workstation's lock when it waited,
-// in vain, for a lock the server may still hold for this workstation's own
-// save given up a moment ago (the server stopped answering in its middle),
-// and which the server frees by itself at `freed`.
-QString OwnAbandonedSaveHoldsTheRecord(const QTime& freed);
 
 // The save the server already holds under this mark (How::SavedBefore, with
 // its key): for a save that checks what the user typed before it runs, so

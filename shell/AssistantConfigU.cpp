@@ -1,4 +1,5 @@
 #include "shell/AssistantConfigU.h"
+#include "data/NameRules.h"
 #include "data/PasswordDigest.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
@@ -8,6 +9,7 @@
 #include "shell/ProgramExit.h"
 #include "shell/Upassword.h"
 #include "shell/WizardSetup.h"
+#include "shell/admin/UserAccounts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -246,9 +248,18 @@ void TAssistantConfig::nextFromEstablishmentPage()
 
 void TAssistantConfig::nextFromAdministratorPage()
 {
+    // The first account is listed as every other: the same rule of what shows.
+    if (HasInvisibleCharacter(LoginEdit->text())) {
+        MessageDialogs::Error(UserAccounts::InvisibleLoginMessage, this);
+        return;
+    }
     if (LoginEdit->text().size() < 4) {
         MessageDialogs::Error(QStringLiteral("Veuillez entrer un login d'au moins quatre caractères."),
                               this);
+        return;
+    }
+    if (HasInvisibleCharacter(NomUtilisateurEdit->text())) {
+        MessageDialogs::Error(UserAccounts::InvisibleNameMessage, this);
         return;
     }
     if (MotDePasseSMEdit->text().isEmpty()) {

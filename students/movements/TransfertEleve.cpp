@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 TFormTransfertEleve::TFormTransfertEleve(const UserSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session)
+    : QDialog(parent), m_session(session), m_save(this)
 {
     setObjectName(QStringLiteral("FormTransfertEleve"));
     setWindowTitle(QStringLiteral("Transfert d'élèves"));
@@ -114,10 +114,11 @@ void TFormTransfertEleve::refreshWithTotal()
 
 void TFormTransfertEleve::RefreshCheckListBoxEleves()
 {
-    CheckListBoxEleves->Clear();
     const auto classe = Entity::CurrentObject<TCClasse>(ComboBoxClasseDepart);
-    if (!classe)
+    if (!classe) {
+        CheckListBoxEleves->Clear();
         return;
+    }
     QString sql = QStringLiteral(
         "SELECT P.mat, P.nom, P.pnom, IF(redoublant = '1', 'Oui', 'Non') AS redoublant, "
         "IF(E.en_regle = '1', 'Oui', 'Non') AS en_regle, E.sexe\n"
@@ -130,7 +131,9 @@ void TFormTransfertEleve::RefreshCheckListBoxEleves()
         sql += QStringLiteral("AND UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE ?\n");
         values.append(QStringLiteral("%") + EscapeLikePattern(EditRecherche->text().trimmed()) + QStringLiteral("%"));
     }
+    // Read before the list is emptied: a server out of reach leaves it as it was.
     const SqlResult rows = KVDataModule->Year().run(sql + QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC"), values);
+    CheckListBoxEleves->Clear();
     for (int i = 0; i < rows.size(); ++i)
         CheckListBoxEleves->Add(std::make_shared<TCEleve>(
             rows.text(i, QStringLiteral("mat")), rows.text(i, QStringLiteral("nom")),
@@ -156,6 +159,27 @@ void TFormTransfertEleve::ButtonSelectionAleatoireClick()
 }
 
 void TFormTransfertEleve::CandidatsSelectionneClick()
+{
+    // A transfer whose outcome the server could not tell is asked about
+    // first: held, it is told, made no second time, and the list shows the
+    // students where the server holds them.
+    const QString classes = classesChosen();
+    m_save.Run({[this] { transfer(); }, [this](const QString&) { refreshWithTotal(); },
+                [classes](const QString&) {
+                    return QStringLiteral("le transfert des élèves %1 est enregistré.").arg(classes);
+                },
+                [this] { refreshWithTotal(); }});
+}
+
+QString TFormTransfertEleve::classesChosen() const
+{
+    const auto source = Entity::CurrentObject<TCClasse>(ComboBoxClasseDepart);
+    const auto destination = Entity::CurrentObject<TCClasse>(ComboBoxClasseDestination);
+    return QStringLiteral("de la classe de %1 vers la classe de %2")
+        .arg(source ? source->GetCode() : QString(), destination ? destination->GetCode() : QString());
+}
+
+void TFormTransfertEleve::transfer()
 {
     if (CheckBoxElevesSelectionner->checkState() == Qt::Unchecked) {
         MessageDialogs::Warning(QStringLiteral("Vous devez sélectionner au moins un élève."), this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/UserSession.h"
+#include "forms/TypedWorkSave.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -48,6 +49,10 @@ public:
 
 private:
     void refreshWithTotal();
+    void transfer();
+    // "de la classe de 6A vers la classe de 5A", as the classes stand chosen.
+    QString classesChosen() const;
 
     UserSession m_session;
+    TypedWorkSave m_save;  // the transfer asked, until it is known recorded or not
 };

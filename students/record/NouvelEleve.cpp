@@ -4,6 +4,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
+#include "data/TextKeyLock.h"
 #include "data/writes/GuardedWrite.h"
 #include "data/entities/FreeMatriculeSave.h"
 #include "students/record/ElevesHomonymes.h"
@@ -50,9 +51,10 @@ void NouvelEleve::inserer(const QString& login) const
     const QString matricule = Matricule.trimmed();
     // His class, read when the form opened, may have been deleted since.
     GuardedWrite(Write::NewStudent, login).NamingLocked(SchoolRecord::Class(Classe)).Enter();
-    // Two desks typing the same name into one class at the same instant:
-    // the second waited for the class above, and sees the first's student.
+    // Two desks typing the same name at the same instant, into one class or
+    // two: the second waits here for the first's end, and sees its student.
     if (QuestionHomonymes) {
+        LockTextKey(ElevesHomonymes::Cle(Nom, Prenom));
         const QString now = ElevesHomonymes::Question(Nom, Prenom);
         if (!now.isEmpty() && now != *QuestionHomonymes)
             throw NamesakeEnrolledMeanwhile(now);

@@ -10,7 +10,7 @@
 #include <optional>
 
 // A new student's save refused because another workstation enrolled a
-// student of the same name in his class since the user was asked: the
+// student of the same name since the user was asked: the
 // question to put to him now (nothing was written).
 class NamesakeEnrolledMeanwhile : public AppError {
 public:
@@ -36,9 +36,10 @@ public:
 
     // The same-name question the user answered "Oui" to before the save
     // (empty when none was asked), when the save must ask again if another
-    // workstation enrolled a namesake since: under the class's lock, a
-    // question that now differs raises NamesakeEnrolledMeanwhile and nothing
-    // is written. Unset: not checked.
+    // workstation enrolled a namesake since, in any class: under a lock on
+    // the name, which a namesake's save takes too, a question that now
+    // differs raises NamesakeEnrolledMeanwhile and nothing is written.
+    // Unset: not checked.
     std::optional<QString> QuestionHomonymes;
 
     // What the user is told of an enrolment found stored after its reply was lost.

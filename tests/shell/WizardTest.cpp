@@ -8,6 +8,7 @@
 #include "shell/ShellFixture.h"
 #include "shell/Upassword.h"
 #include "shell/WizardSetup.h"
+#include "shell/admin/UserAccounts.h"
 #include "shell/admin/ParametresEtablissementU.h"
 
 #include <QAction>
@@ -263,6 +264,38 @@ TEST_F(WizardTest, PasswordTheDigestCannotTellApartIsRefused)
     EXPECT_EQ(lastMessage(), "Le mot de passe ne peut contenir que des lettres latines (accentuées "
                              "ou non), des chiffres et les signes usuels.");
     EXPECT_EQ(wizard->Etape, 3);
+}
+
+// The first account would be listed as "admin" beside whatever account is
+// later made "admin": refused as the accounts form refuses it.
+TEST_F(WizardTest, AnAdministratorWithAnInvisibleCharacterIsRefused)
+{
+    next();
+    next();
+    fillEstablishment();
+    next();
+    const struct {
+        QString login;
+        QString nom;
+        QString told;
+    } cases[] = {
+        {"admin" + QString(QChar(0x034F)), "Administrateur", UserAccounts::InvisibleLoginMessage},
+        {"admin" + QString(QChar(0x3164)), "Administrateur", UserAccounts::InvisibleLoginMessage},
+        {"admin", "Adminis" + QString(QChar(0x200B)) + "trateur", UserAccounts::InvisibleNameMessage},
+        {"admin", "Administrateur" + QString(QChar(0x202E)), UserAccounts::InvisibleNameMessage},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        wizard->NomUtilisateurEdit->setText(c.nom);
+        fillAdministrator(c.login, "secret", "secret");
+        next();
+        EXPECT_EQ(messageTexts(), QStringList{c.told}) << c.login.toStdString() << " " << c.nom.toStdString();
+        EXPECT_EQ(wizard->Etape, 3);
+    }
+    wizard->NomUtilisateurEdit->setText("Administrateur");
+    fillAdministrator("admin", "secret", "secret");
+    next();
+    EXPECT_EQ(wizard->Etape, 4);
 }
 
 TEST_F(WizardTest, RetryAfterAFailedCentralWriteCompletesTheInstallation)

@@ -3,6 +3,7 @@
 #include "data/writes/WriteCatalogue.h"
 #include "data/KVDataModuleU.h"
 #include "data/LockWait.h"
+#include "data/OwnAbandonedSave.h"
 #include "data/SchoolRecord.h"
 #include "data/SessionRights.h"
 #include "data/entities/UniteCBanque.h"
@@ -270,9 +271,13 @@ bool withinWaitBudget(std::chrono::steady_clock::time_point firstTry, std::chron
 }
 
 // The last conflict as the cashier reads it: the server's sentence names no
-// record, where the payment knows which ones it waits for.
+// record, where the payment knows which ones it waits for. A lock this
+// workstation's own payment, given up a moment ago, may still hold is told
+// as such, with when the server frees it.
 AppError givenUp(const AppError& error)
 {
+    if (OwnAbandonedSave::MayHold(error))
+        return OwnAbandonedSave::Restated(error, ServerErrorText::RecordHeld());
     QString message = error.message();
     message.replace(ServerErrorText::RecordHeld(), PaymentErrors::OtherWorkstation);
     return AppError(message, error.serverCode());
@@ -298,6 +303,7 @@ int RunPaymentTransaction(const std::function<bool()>& work, const LostReplyOutc
         } catch (const AppError& error) {
             // Nothing of this try is kept: its receipt numbers go back too.
             KVDataModule->RollbackTransaction();
+            OwnAbandonedSave::NoteFailure(error);
             // Unless the server committed it before the reply was lost.
             if (lostReply.isRecorded && ServerErrorText::IsConnectionLost(error)) {
                 LostReplyOutcome::RequireRecorded(error, lostReply);

@@ -393,6 +393,9 @@ void TFormListeVersement::BitBtnAnnulerClick()
         if (!refusal.isEmpty()) {
             PlayFailureSound();
             MessageDialogs::Plain(refusal, this);
+            // Cancelled meanwhile, by another desk or by an earlier try whose
+            // reply was lost: the list showed it valid.
+            rereadShowing(numero);
             return;
         }
         if (!MessageDialogs::Confirm(QStringLiteral("Confirmez-vous l'annulation de ce versement?"), this))
@@ -415,6 +418,7 @@ void TFormListeVersement::BitBtnAnnulerClick()
     } catch (const AppError& error) {
         PlayFailureSound();
         MessageDialogs::Plain(echecOperation + error.message(), this);
+        rereadShowing(numero);
         return;
     }
     PlaySuccessSound();
@@ -425,6 +429,22 @@ void TFormListeVersement::BitBtnAnnulerClick()
                               : QStringLiteral("Versement annulé avec succès."),
                           this);
     refreshFromChange();
+}
+
+void TFormListeVersement::rereadShowing(const QString& numero)
+{
+    try {
+        Rafraichirtab();
+    } catch (const AppError&) {
+        return;
+    }
+    // Never another receipt in its place, which the next click would cancel.
+    int row = -1;
+    for (int i = 0; i < m_model->rowCount() && row < 0; ++i)
+        if (Rows().text(i, QStringLiteral("NUMERO")) == numero)
+            row = i;
+    SelectRow(row);
+    ClientDataSet1AfterScroll();
 }
 
 void TFormListeVersement::ReimprimerRecu(bool Reimpression)

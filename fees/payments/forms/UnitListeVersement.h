@@ -79,6 +79,11 @@ private:
     // Refreshes after a change of a filter; a list that cannot be read is
     // told and left empty rather than let the failure escape the event loop.
     void refreshFromChange();
+    // The list read again after a cancellation that did not go as asked (the
+    // server holds another state, or could not say): the receipt stays
+    // selected, as the server holds it. A failure is not told: the server
+    // may still be out of reach, and the next cancellation asks it again.
+    void rereadShowing(const QString& numero);
     QString currentText(const QString& field) const;
 
     StudentSession m_session;

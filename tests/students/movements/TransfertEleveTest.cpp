@@ -1,5 +1,6 @@
 #include "data/SchoolRecord.h"
 #include "data/EntitySupport.h"
+#include "data/LostReplyOutcome.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCEleve.h"
 #include "students/movements/TransfertEleve.h"
@@ -127,6 +128,56 @@ TEST_F(TransfertEleveTest, AStudentWhoPaidStaysAndTheOtherMovesWithHisFeesAndMar
     EXPECT_EQ(effectif("6A"), 1);
     EXPECT_EQ(effectif("5A"), 1);
     EXPECT_EQ(form->CheckListBoxEleves->count(), 1);
+}
+
+// The transfer's commit reached the server, its reply lost and the server
+// then out of reach: the user is told it may be recorded. The list shows the
+// students where the server holds them as soon as it answers: right after
+// that message when it does by then, else at the next click. That click is
+// told the transfer was already made, and moves nobody again.
+TEST_F(TransfertEleveTest, AfterATransferOfUnknownOutcomeTheListShowsWhereTheServerHoldsTheStudents)
+{
+    addStudent({"12A003", "CHOUA", "Paul"});
+    const struct {
+        bool answersDuringTheMessage;
+        QString mat;
+        int listed;  // in 6A before: AWA, then the one moved, then the others
+    } cases[] = {{true, "12A002", 3}, {false, "12A003", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mat.toStdString());
+        std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+        MessageDialogs::SetAnswerer([&](const MessageRequest& request) {
+            messages.append(request);
+            if (c.answersDuringTheMessage && request.text.contains("a peut-être été enregistrée"))
+                relay->acceptConnections();
+            return request.buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+        });
+        auto form = openForm();
+        ASSERT_EQ(form->CheckListBoxEleves->count(), c.listed);
+        form->CheckListBoxEleves->SetChecked(1, true);
+        relay->cutAfterCommit(MariaDbRelay::AfterCut::RefuseConnections);
+        messages.clear();
+        form->CandidatsSelectionne->click();
+        ASSERT_TRUE(relay->hasCut());
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_TRUE(messages[1].text.contains("a peut-être été enregistrée")) << messages[1].text.toStdString();
+        EXPECT_EQ(form->CheckListBoxEleves->count(), c.answersDuringTheMessage ? c.listed - 1 : c.listed);
+        relay->acceptConnections();
+        messages.clear();
+        form->CandidatsSelectionne->click();
+        EXPECT_EQ(messageTexts(), QStringList{LostReplyOutcome::RecordedBefore(
+                                      "le transfert des élèves de la classe de 6A vers la classe de 5A est "
+                                      "enregistré.")});
+        EXPECT_EQ(form->CheckListBoxEleves->count(), c.listed - 1);
+        EXPECT_EQ(form->LabelTotal->text(), "Total : " + QString::number(c.listed - 1));
+        EXPECT_EQ(classOf(c.mat), "5A");
+        form.reset();
+        MessageDialogs::SetAnswerer({});
+        relay.reset();
+        Connect(*dataModule);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 2);
+    EXPECT_EQ(effectif("5A"), 2);
 }
 
 TEST_F(TransfertEleveTest, AFailureAfterTheFeeStepKeepsNothing)

@@ -9,6 +9,7 @@
 #include "students/record/StudentPhotoFile.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "support/HostileFiles.h"
+#include "support/RowHolder.h"
 #include "support/TypedDate.h"
 
 #include <QComboBox>
@@ -389,15 +390,16 @@ TEST_F(EnregElvTest, ANamesakeEnrolledAtAnotherDeskMeanwhileIsAskedAboutAgain)
     typeStudent("MBALLA", "Jean");
     MessageDialogs::SetAnswerer([this](const MessageRequest& request) {
         messages.append(request);
+        // The other desk, meanwhile, under a matricule this form cannot have drawn.
         if (messages.size() == 1)
-            addStudent({"12A003", "MBALLA", "Jean", "6A"});  // the other desk, meanwhile
+            addStudent({"AUTRE-01", "MBALLA", "Jean", "6A"});
         return messages.size() == 2 ? MessageAnswer::No : MessageAnswer::Yes;
     });
     form->BitBtn3Click();
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_FALSE(messages[0].text.contains("12A003"));
+    EXPECT_FALSE(messages[0].text.contains("AUTRE-01"));
     EXPECT_EQ(messages[1].kind, MessageKind::Confirmation);
-    EXPECT_TRUE(messages[1].text.contains("12A003 - MBALLA Jean classe de 6A")) << messages[1].text.toStdString();
+    EXPECT_TRUE(messages[1].text.contains("AUTRE-01 - MBALLA Jean classe de 6A")) << messages[1].text.toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 3);
     EXPECT_EQ(form->EditNom->text(), "MBALLA");
     EXPECT_FALSE(dataModule->InTransaction());
@@ -405,6 +407,38 @@ TEST_F(EnregElvTest, ANamesakeEnrolledAtAnotherDeskMeanwhileIsAskedAboutAgain)
     form->BitBtn3Click();  // asked once more, "Oui"
     EXPECT_EQ(messages.size(), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 4);
+}
+
+// Two desks enrol the same name at the same instant, in two classes: the
+// other desk's save is under way (its name's lock taken as every new
+// student's save takes it, its student written, not yet committed) when this
+// one saves. This one waits for its end, then asks the question it now has
+// to ask; "Non" stores nothing and keeps the typing.
+TEST_F(EnregElvTest, ANamesakeEnrolledInAnotherClassAtTheSameInstantIsAskedAbout)
+{
+    form->ComboBoxClasseChange();
+    typeStudent("MBALLA", "Jean");
+    answers = {MessageAnswer::No};
+    const QString nameKey = "mballajean";  // compared as names are: case ignored
+    {
+        const RowHolder otherDesk(
+            {{"INSERT INTO marque_enregistrement (marque, objet) VALUES (CONCAT('=', LEFT(?, 19)), 'verrou')",
+              {nameKey}},
+             {"DELETE FROM marque_enregistrement WHERE marque = CONCAT('=', LEFT(?, 19))", {nameKey}},
+             {"INSERT INTO personne (mat, nom, pnom) VALUES ('AUTRE-01', 'MBALLA', 'Jean')", {}},
+             {"INSERT INTO eleve (mat, sexe, dnais, lnais, idclasse) VALUES ('AUTRE-01', 'M', '2004-01-01', 'Douala', "
+              "'6B')",
+              {}}},
+            std::chrono::milliseconds(1500), RowHolder::Ending::Commit);
+        form->BitBtn3Click();
+    }
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join("|").toStdString();
+    EXPECT_EQ(messages[0].kind, MessageKind::Confirmation);
+    EXPECT_TRUE(messages[0].text.contains("AUTRE-01 - MBALLA Jean classe de 6B")) << messages[0].text.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'MBALLA'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM marque_enregistrement"), 0);
+    EXPECT_EQ(form->EditNom->text(), "MBALLA");
+    EXPECT_FALSE(dataModule->InTransaction());
 }
 
 // The server stopped answering in the middle of the save: the workstation

@@ -7,6 +7,7 @@
 #include "platform/sql/ServerErrorText.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <optional>
@@ -202,8 +203,10 @@ TEST_F(ServerGoneTest, PaymentWaitingForAnotherWorkstationEndsInTheFrenchMessage
 // A workstation that vanishes in the middle of a payment, its connection
 // left open (the relay passes the reading of his open fees, then nothing): its
 // cashier is told after the silent server's wait, and the server ends the
-// transaction after a minute of silence, so that another desk can pay for
-// the student then, not hours later.
+// transaction after a minute of silence, so that a desk can pay for the
+// student then, not hours later. Meanwhile this workstation's own payment,
+// paid again at once, is told its own abandoned payment holds the student,
+// with when the server frees him, never another workstation.
 TEST_F(ServerGoneTest, ATransactionWhoseWorkstationFellSilentIsEndedByTheServerWithinAMinute)
 {
     SetLockWaitSeconds(2);
@@ -215,16 +218,23 @@ TEST_F(ServerGoneTest, ATransactionWhoseWorkstationFellSilentIsEndedByTheServerW
     EXPECT_THROW(RecordPaymentInTransaction(request("E001", 1000, ids({fee}))), AppError);
     EXPECT_TRUE(relay->hasCut());
 
-    // Another desk, straight to the server, tries until the record is free.
+    // Straight to the server, tried until the record is free.
     Connect(*dataModule);
     std::optional<PaymentReceipt> paid;
+    QStringList refusals;
     while (!paid && !sinceSilence.hasExpired(120'000)) {
         try {
             paid = RecordPaymentInTransaction(request("E001", 1000, ids({fee})));
         } catch (const AppError& error) {
             ASSERT_EQ(error.serverCode(), 1205) << error.message().toStdString();
+            refusals.append(error.message());
         }
     }
+    ASSERT_FALSE(refusals.isEmpty());
+    EXPECT_TRUE(refusals[0].contains("pour l'enregistrement que ce poste a abandonné")) << refusals[0].toStdString();
+    EXPECT_TRUE(QRegularExpression("vers \\d\\d:\\d\\d:\\d\\d").match(refusals[0]).hasMatch())
+        << refusals[0].toStdString();
+    EXPECT_FALSE(refusals[0].contains(PaymentErrors::OtherWorkstation)) << refusals[0].toStdString();
     ASSERT_TRUE(paid) << "the record was still held after " << sinceSilence.elapsed() / 1000 << " s";
     EXPECT_EQ(paid->numero, "00001/12");
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 1);

@@ -414,6 +414,56 @@ TEST_F(ListeVersementTest, CancellationWhoseReplyIsLostIsReportedAsTheServerHold
     EXPECT_EQ(standing("E003"), "0|0");
 }
 
+// The cancellation's commit reached the server, its reply lost and the
+// server then out of reach: the cashier is told it may be cancelled. The
+// list reads the receipt again as soon as the server answers: right after
+// that message when it does by then, else at the next click, which is told
+// the receipt is already cancelled. The receipt stays the one selected.
+TEST_F(ListeVersementTest, AfterACancellationOfUnknownOutcomeTheListShowsWhatTheServerHolds)
+{
+    const struct {
+        bool answersDuringTheMessage;
+        QString numero;
+    } cases[] = {{true, r3}, {false, r2}};
+    for (const auto& c : cases) {
+        const bool answersDuringTheMessage = c.answersDuringTheMessage;
+        const QString numero = c.numero;
+        SCOPED_TRACE(answersDuringTheMessage);
+        const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+        auto form = list();
+        select(*form, numero);
+        relay->cutAfterCommit(MariaDbRelay::AfterCut::RefuseConnections);
+        messages.clear();
+        MessageDialogs::SetAnswerer([&](const MessageRequest& request) {
+            messages.append(request.text);
+            if (answersDuringTheMessage && request.text.contains("a peut-être été enregistrée"))
+                relay->acceptConnections();
+            return request.buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+        });
+        form->BitBtnAnnulerClick();
+        ASSERT_TRUE(relay->hasCut());
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_TRUE(messages[1].contains("a peut-être été enregistrée")) << messages[1].toStdString();
+        const auto shown = [&] {
+            return form->Rows().text(form->CurrentRow(), "NUMERO") + " " + form->Rows().text(form->CurrentRow(), "etat");
+        };
+        if (answersDuringTheMessage) {
+            EXPECT_EQ(shown(), numero + " A");
+            EXPECT_FALSE(form->BitBtnAnnuler->isEnabled());
+            continue;
+        }
+        EXPECT_EQ(shown(), numero + " V");
+        relay->acceptConnections();
+        messages.clear();
+        form->BitBtnAnnulerClick();
+        EXPECT_EQ(messages, QStringList{"Ce versement a déjà été annulé."});
+        EXPECT_EQ(shown(), numero + " A");
+        EXPECT_FALSE(form->BitBtnAnnuler->isEnabled());
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM journal WHERE operation = 'Modification'"), 2);
+    EXPECT_EQ(standing("E001") + " " + standing("E003"), "0|5000 0|0");
+}
+
 TEST_F(ListeVersementTest, DoubleAuthenticationGuardsTheCancellationWhenSwitchedOn)
 {
     parameter("CALVORINE_CANCEL_PAYEMENT_DOUBLE_AUTHENTICATION", "1");
