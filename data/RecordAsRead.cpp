@@ -135,3 +135,12 @@ QString RecordAsRead::ChangedBeforeDeletion(const QString& subject)
                         QStringLiteral("La liste montre maintenant ce qui est enregistré ; vérifiez-le puis "
                                        "supprimez de nouveau si besoin."));
 }
+
+std::optional<RecordAsRead> RecordAsRead::RereadAfterFailure() const
+{
+    try {
+        return Reread();
+    } catch (const AppError&) {
+        return *this;
+    }
+}

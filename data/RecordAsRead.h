@@ -59,6 +59,10 @@ public:
     {
         return Find(m_record, m_columns, m_changedMessage, m_columnValues);
     }
+    // After a failed save: the record as stored now, nothing when it is
+    // gone, and this reading when the server cannot say (the failure may be
+    // that the server went out of reach): the form then stays as it is.
+    std::optional<RecordAsRead> RereadAfterFailure() const;
 
     // "Un autre poste a modifié cette classe depuis l'ouverture de la fiche :
     // rien n'a été enregistré." and how the form goes on, from "cette classe".

@@ -46,7 +46,7 @@ void Tenregseps::BitBtn1Click()
     if (!RunExpenseWrite(this, [this] {
             ConsultationDepenses::ModifierMontant(m_session, *LigneLue, JvValidateEdit1->Scaled());
         })) {
-        if (const auto stored = LigneLue->Reread())
+        if (const auto stored = LigneLue->RereadAfterFailure())
             LigneLue = stored;
         return;
     }

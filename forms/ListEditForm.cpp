@@ -103,7 +103,7 @@ void TListEditForm::LeaveEditMode(int clientHeight)
 
 void TListEditForm::ShowListWhenGone(const std::optional<RecordAsRead>& edited, int listHeight)
 {
-    if (!m_editMode || !edited || edited->Reread())
+    if (!m_editMode || !edited || edited->RereadAfterFailure())
         return;
     LeaveEditMode(listHeight);
     Rafraichirtab();

@@ -125,7 +125,7 @@ bool TFormEditMotifReduction::save()
     } catch (const AppError& error) {
         ShowFeeSetupFailure(failurePrefix, error, this);
         // A reason deleted meanwhile: back to the list as it now stands.
-        if (m_lue && !m_save.Unsettled() && !m_lue->Reread())
+        if (m_lue && !m_lue->RereadAfterFailure())
             reject();
         return false;
     }

@@ -75,7 +75,7 @@ bool TModifLibelleFrais::save()
     } catch (const AppError& error) {
         ShowFeeSetupFailure(QStringLiteral("Opération annulée, une erreur s'est produite\r\n"), error, this);
         // A fee deleted meanwhile: back to the list as it now stands.
-        if (!m_save.Unsettled() && !m_lue->Reread())
+        if (!m_lue->RereadAfterFailure())
             reject();
         return false;
     }

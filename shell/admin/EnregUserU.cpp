@@ -129,7 +129,7 @@ void TEnregUser::save()
     if (saved) {
         PlaySuccessSound();
         accept();
-    } else if (m_lue && !m_lue->Reread()) {
+    } else if (m_lue && !m_lue->RereadAfterFailure()) {
         reject(); // the account was deleted meanwhile: back to the list as it now stands
     }
 }

@@ -57,7 +57,7 @@ void ParameterEditorForm::Save(const std::function<void()>& alongside)
         // The one value the editor changes is the user's: it stays shown,
         // and the next save compares with the parameter as stored now.
         PlayFailureSound();
-        Lu = Lu->Reread();
+        Lu = Lu->RereadAfterFailure();
         if (!Lu) {
             MessageDialogs::Error(RecordLock::DeletedElsewhere(QStringLiteral("Ce paramètre")), this);
             reject();

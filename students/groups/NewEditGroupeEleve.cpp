@@ -77,7 +77,7 @@ bool TFormEditGroupeEleve::save(const QString& nom)
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, MessageKind::Error,
                         this);
         // A group deleted meanwhile: back to the list as it now stands.
-        if (m_lue && !m_lue->Reread())
+        if (m_lue && !m_lue->RereadAfterFailure())
             reject();
         return false;
     }

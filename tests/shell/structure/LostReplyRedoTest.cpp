@@ -91,6 +91,7 @@ TEST_F(LostReplyRedoTest, TypedWorkSavedAgainAfterItsReplyWasLostIsToldRecordedA
 {
     std::unique_ptr<TEnregUser> user;
     std::unique_ptr<TFormEditGroupeEleve> group;
+    std::unique_ptr<TFormEditGroupeEleve> renamedGroup;
     std::unique_ptr<TFormFraisScolarite> fee;
     std::unique_ptr<TFormManageClasse> classes;
     std::unique_ptr<TFormManageNiveau> levels;
@@ -141,6 +142,19 @@ TEST_F(LostReplyRedoTest, TypedWorkSavedAgainAfterItsReplyWasLostIsToldRecordedA
          [&] { group->BitBtn1->click(); }, "le groupe « FAMILLE ABENA » est enregistré.",
          "SELECT COUNT(*) FROM groupeeleve WHERE nom_groupeeleve = 'FAMILLE ABENA'",
          [&] { return group->EditGoupeEleve->text().isEmpty() && groupListReads > 0; }},
+        // After the failure the form asks whether the group is still there:
+        // with the server out of reach it cannot say, and the form stays open.
+        {"group renamed",
+         [&] {
+             const int biya = year("INSERT INTO groupeeleve (nom_groupeeleve) VALUES ('FAMILLE BIYA')")
+                                  .lastInsertId.toInt();
+             renamedGroup = std::make_unique<TFormEditGroupeEleve>(session);
+             renamedGroup->Charger(std::make_unique<TCGroupeEleve>(biya, "FAMILLE BIYA"));
+             renamedGroup->EditGoupeEleve->setText("FAMILLE BIYA-ONANA");
+         },
+         [&] { renamedGroup->BitBtn1->click(); }, "le groupe « FAMILLE BIYA-ONANA » est enregistré.",
+         "SELECT COUNT(*) FROM groupeeleve WHERE nom_groupeeleve = 'FAMILLE BIYA-ONANA'",
+         [&] { return renamedGroup->result() == QDialog::Accepted; }},
         {"fee",
          [&] {
              fee = std::make_unique<TFormFraisScolarite>(session.Login);
