@@ -3,6 +3,7 @@
 #include "data/writes/RecordReferences.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/YearStatements.h"
 #include "data/NameRules.h"
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseSearch.h"
@@ -13,10 +14,7 @@
 
 namespace {
 
-SqlResult run(const QString& sql, const QVariantList& values = {})
-{
-    return KVDataModule->Year().run(sql, values);
-}
+using YearStatements::run;
 
 const QString duplicateLabel =
     QStringLiteral("Opération annulée.\rIl existe déjà une catégorie de charge avec ce libellé.");

@@ -3,6 +3,7 @@
 #include "data/writes/RecordReferences.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/YearStatements.h"
 #include "data/NameRules.h"
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseSearch.h"
@@ -12,10 +13,7 @@
 
 namespace {
 
-SqlResult run(const QString& sql, const QVariantList& values = {})
-{
-    return KVDataModule->Year().run(sql, values);
-}
+using YearStatements::run;
 
 QString flag(bool reguliere)
 {

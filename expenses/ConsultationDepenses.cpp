@@ -2,6 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/writes/GuardedWrite.h"
 #include "data/KVDataModuleU.h"
+#include "data/YearStatements.h"
 #include "expenses/ExpenseRights.h"
 #include "data/ListOrder.h"
 #include "data/RecordLock.h"
@@ -10,10 +11,7 @@
 
 namespace {
 
-SqlResult run(const QString& sql, const QVariantList& values = {})
-{
-    return KVDataModule->Year().run(sql, values);
-}
+using YearStatements::run;
 
 // Lines equal on every key keep the order they were entered in.
 QString ordre(const QString& trich, const QString& trisens)

@@ -1,5 +1,6 @@
 #include "expenses/EnregistrementDepense.h"
 #include "data/KVDataModuleU.h"
+#include "data/YearStatements.h"
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
@@ -16,10 +17,7 @@ const int duplicateKey = 1062;
 // Numbers drawn again, at most, when other workstations keep taking them.
 const int numberAttempts = 3;
 
-SqlResult run(const QString& sql, const QVariantList& values = {})
-{
-    return KVDataModule->Year().run(sql, values);
-}
+using YearStatements::run;
 
 bool numeroExiste(const QString& numero)
 {

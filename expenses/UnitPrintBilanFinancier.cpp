@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString currency = QStringLiteral(" F cfa");
+const QString printedCurrency = QStringLiteral(" F cfa");
 
 } // namespace
 
@@ -36,8 +36,8 @@ TFormPrintBilanFinancier::TFormPrintBilanFinancier(const QString& annee)
     QRLabelTotalSorties = &summary.addLabel({120, 0.5, 70, 6}, QString()).setName(QStringLiteral("QRLabelTotalSorties"))
                                .setAlignment(Qt::AlignRight).setFont(bold);
     summary.setBeforePrint([this](ReportContext&) {
-        QRLabelTotalEntrees->setText(AmountWithCurrency(FromCents(total_entrees), currency));
-        QRLabelTotalSorties->setText(AmountWithCurrency(FromCents(total_sorties), currency));
+        QRLabelTotalEntrees->setText(AmountWithCurrency(FromCents(total_entrees), printedCurrency));
+        QRLabelTotalSorties->setText(AmountWithCurrency(FromCents(total_sorties), printedCurrency));
     });
     AddPrintedOnFooter(QuickRep1);
     QuickRep1.setBeforePrint([this, annee] { start(annee); });
@@ -60,8 +60,8 @@ bool TFormPrintBilanFinancier::nextRow()
         return false;
     const BilanFinancier::Jour& jour = m_jours[compteur_jour];
     QRLabelDate->setText(jour.date.toString(QStringLiteral("dd/MM/yyyy")));
-    QRLabelEntrees->setText(AmountWithCurrency(FromCents(jour.entrees), currency));
-    QRLabelSorties->setText(AmountWithCurrency(FromCents(jour.sorties), currency));
+    QRLabelEntrees->setText(AmountWithCurrency(FromCents(jour.entrees), printedCurrency));
+    QRLabelSorties->setText(AmountWithCurrency(FromCents(jour.sorties), printedCurrency));
     total_entrees += jour.entrees;
     total_sorties += jour.sorties;
     CompteurDate = jour.date.addDays(1);

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libmariadb-dev qt6-multimedia-dev libqt6multimedia6
   qt6-translations-l10n
   libssl-dev openssl

@@ -7,7 +7,7 @@ namespace {
 const QStringList bankColumns{QStringLiteral("id"), QStringLiteral("nom"),
                               QStringLiteral("numero_compte"), QStringLiteral("etat")};
 
-const QString selectFrom = QStringLiteral("SELECT `B`.`nom`, `B`.`id` FROM `banque` `B` ");
+const QString selectBanks = QStringLiteral("SELECT `B`.`nom`, `B`.`id` FROM `banque` `B` ");
 
 } // namespace
 
@@ -28,7 +28,7 @@ std::unique_ptr<TCBanque> TCBanque::FindByField(const QString& nomChamp, const Q
     Entity::CheckYear(annee);
     const QString column = Entity::CheckedColumn(nomChamp, bankColumns);
     return Entity::FirstOrNone<TCBanque>(Entity::Query(
-        selectFrom + QStringLiteral("WHERE `B`.`%1` = ? ORDER BY `B`.`nom` ASC").arg(column),
+        selectBanks + QStringLiteral("WHERE `B`.`%1` = ? ORDER BY `B`.`nom` ASC").arg(column),
         {valeurChamp}));
 }
 
@@ -36,5 +36,5 @@ QList<std::shared_ptr<TCBanque>> TCBanque::ListBanques(const QString& annee)
 {
     Entity::CheckYear(annee);
     return Entity::ObjectsOf<TCBanque>(
-        Entity::Query(selectFrom + QStringLiteral("ORDER BY `B`.`nom` ASC")));
+        Entity::Query(selectBanks + QStringLiteral("ORDER BY `B`.`nom` ASC")));
 }

@@ -3,7 +3,7 @@
 
 namespace {
 
-QString selectFrom(const QString& annee)
+QString selectDepartments(const QString& annee)
 {
     return QStringLiteral("SELECT D.num, D.nom FROM %1 D ")
         .arg(Entity::YearTable(annee, QStringLiteral("departement")));
@@ -24,7 +24,7 @@ std::unique_ptr<TCDepartement> TCDepartement::FindByNom(const QString& annee, co
 {
     Entity::CheckYear(annee);
     Entity::CheckText(nom, QStringLiteral("Vous devez passer le nom du département."));
-    const SqlResult rows = Entity::Query(selectFrom(annee) + QStringLiteral("WHERE D.nom = ?"), {nom});
+    const SqlResult rows = Entity::Query(selectDepartments(annee) + QStringLiteral("WHERE D.nom = ?"), {nom});
     return rows.isEmpty() ? nullptr : FromRow(rows, rows.size() - 1);
 }
 
@@ -32,5 +32,5 @@ QList<std::shared_ptr<TCDepartement>> TCDepartement::ListDepartements(const QStr
 {
     Entity::CheckYear(annee);
     return Entity::ObjectsOf<TCDepartement>(
-        Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY D.nom ASC")));
+        Entity::Query(selectDepartments(annee) + QStringLiteral("ORDER BY D.nom ASC")));
 }

@@ -3,7 +3,7 @@
 
 namespace {
 
-const QString findSql = QStringLiteral(
+const QString findTeacherSql = QStringLiteral(
     "SELECT P.mat AS matricule, P.nom, P.pnom, P.nat AS nationalite, P.tel AS telephone, "
     "P.adr AS adresse, E.stat, E.niv, E.spec, E.cni, E.civilite, "
     "G.id AS id_grade, G.code AS code_grade, G.intitule AS intitule_grade, G.volume_horaire_hebdomadaire, "
@@ -52,7 +52,7 @@ TCEnseignant::~TCEnseignant() = default;
 
 std::unique_ptr<TCEnseignant> TCEnseignant::findByMatricule(const QString& matricule)
 {
-    const SqlResult rows = Entity::Query(findSql, {matricule});
+    const SqlResult rows = Entity::Query(findTeacherSql, {matricule});
     if (rows.size() != 1)
         return nullptr;
     const QVariant departement = rows.value("id_departement");

@@ -3,7 +3,7 @@
 
 namespace {
 
-QString selectFrom(const QString& annee)
+QString selectExams(const QString& annee)
 {
     return QStringLiteral("SELECT E.num, E.nom FROM %1 E ")
         .arg(Entity::YearTable(annee, QStringLiteral("examens")));
@@ -23,7 +23,7 @@ std::unique_ptr<TCExamen> TCExamen::FindByNom(const QString& nom, const QString&
     Entity::CheckText(nom, QStringLiteral("Vous devez passer le nom de la série en paramètre."));
     Entity::CheckYear(annee);
     return Entity::FirstOrNone<TCExamen>(
-        Entity::Query(selectFrom(annee) + QStringLiteral("WHERE E.nom = ?"), {nom}));
+        Entity::Query(selectExams(annee) + QStringLiteral("WHERE E.nom = ?"), {nom}));
 }
 
 std::unique_ptr<TCExamen> TCExamen::FindByID(int id, const QString& annee)
@@ -31,12 +31,12 @@ std::unique_ptr<TCExamen> TCExamen::FindByID(int id, const QString& annee)
     Entity::CheckYear(annee);
     // Only an unambiguous match gives an exam; several rows give none, like no row.
     return Entity::OnlyOrNone<TCExamen>(
-        Entity::Query(selectFrom(annee) + QStringLiteral("WHERE E.num = ?"), {id}));
+        Entity::Query(selectExams(annee) + QStringLiteral("WHERE E.num = ?"), {id}));
 }
 
 QList<std::shared_ptr<TCExamen>> TCExamen::ListExamens(const QString& annee)
 {
     Entity::CheckYear(annee);
     return Entity::ObjectsOf<TCExamen>(
-        Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY E.num ASC")));
+        Entity::Query(selectExams(annee) + QStringLiteral("ORDER BY E.num ASC")));
 }

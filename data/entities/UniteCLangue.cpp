@@ -3,7 +3,7 @@
 
 namespace {
 
-QString selectFrom(const QString& annee)
+QString selectLanguages(const QString& annee)
 {
     return QStringLiteral("SELECT L.id, L.code, L.libelle FROM %1 L ")
         .arg(Entity::YearTable(annee, QStringLiteral("langue")));
@@ -29,7 +29,7 @@ std::unique_ptr<TCLangue> TCLangue::FindByCode(const QString& code, const QStrin
     Entity::CheckText(code, QStringLiteral("Vous devez passer le code en paramètre."));
     Entity::CheckYear(annee);
     return Entity::UniqueOrNone<TCLangue>(Entity::Query(
-        selectFrom(annee) + QStringLiteral("WHERE UPPER(L.code) = ?"), {Entity::UpperAscii(code)}));
+        selectLanguages(annee) + QStringLiteral("WHERE UPPER(L.code) = ?"), {Entity::UpperAscii(code)}));
 }
 
 std::unique_ptr<TCLangue> TCLangue::FindByLibelle(const QString& libelle, const QString& annee)
@@ -37,7 +37,7 @@ std::unique_ptr<TCLangue> TCLangue::FindByLibelle(const QString& libelle, const 
     Entity::CheckText(libelle, QStringLiteral("Vous devez indiquer le libellé."));
     Entity::CheckText(annee, QStringLiteral("Vous devez indiquer l'année scolaire."));
     return Entity::UniqueOrNone<TCLangue>(Entity::Query(
-        selectFrom(annee) + QStringLiteral("WHERE UPPER(L.libelle) = ?"), {Entity::UpperAscii(libelle)}));
+        selectLanguages(annee) + QStringLiteral("WHERE UPPER(L.libelle) = ?"), {Entity::UpperAscii(libelle)}));
 }
 
 std::unique_ptr<TCLangue> TCLangue::FindById(const QString& annee, int id)
@@ -45,12 +45,12 @@ std::unique_ptr<TCLangue> TCLangue::FindById(const QString& annee, int id)
     Entity::CheckId(id, QStringLiteral("Vous devez passer l'identifiant en paramètre."));
     Entity::CheckYear(annee);
     return Entity::FirstOrNone<TCLangue>(
-        Entity::Query(selectFrom(annee) + QStringLiteral("WHERE L.id = ?"), {id}));
+        Entity::Query(selectLanguages(annee) + QStringLiteral("WHERE L.id = ?"), {id}));
 }
 
 QList<std::shared_ptr<TCLangue>> TCLangue::ListLangues(const QString& annee)
 {
     Entity::CheckYear(annee);
     return Entity::ObjectsOf<TCLangue>(
-        Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY L.libelle ASC")));
+        Entity::Query(selectLanguages(annee) + QStringLiteral("ORDER BY L.libelle ASC")));
 }

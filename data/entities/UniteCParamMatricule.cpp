@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString generatedPart = QStringLiteral("*");
+const QString generatedMark = QStringLiteral("*");
 const QString wholeSchool = QStringLiteral("####");
 
 const QString selectFormats = QStringLiteral(
@@ -94,8 +94,8 @@ std::unique_ptr<TCParamMatricule> TCParamMatricule::FindByCodeEntite(const QStri
 
 TCParamMatricule TCParamMatricule::BuiltIn(const QString& annee)
 {
-    return TCParamMatricule(0, SubString(annee, 8, 9), 2, 2, QStringLiteral("2"), generatedPart, 1, 1,
-                            QStringLiteral("1"), generatedPart, 3, 3, QStringLiteral("2"),
+    return TCParamMatricule(0, SubString(annee, 8, 9), 2, 2, QStringLiteral("2"), generatedMark, 1, 1,
+                            QStringLiteral("1"), generatedMark, 3, 3, QStringLiteral("2"),
                             QStringLiteral("0"), QStringLiteral("0"), wholeSchool);
 }
 

@@ -6,7 +6,7 @@ namespace {
 const QString yearMessage = QStringLiteral("Vous devez indiquer l'année scolaire.");
 
 // Sections come with their language: one whose language row is missing is never returned.
-QString selectFrom(const QString& annee)
+QString selectSections(const QString& annee)
 {
     return QStringLiteral(
                "SELECT S.id, S.code, S.libelle, L.id AS id_langue, L.code AS code_langue, "
@@ -60,7 +60,7 @@ std::unique_ptr<TCSection> TCSection::FindById(int id, const QString& annee)
     Entity::CheckId(id, QStringLiteral("Vous devez indiquer l'identifiant de la section."));
     Entity::CheckText(annee, yearMessage);
     return Entity::FirstOrNone<TCSection>(
-        Entity::Query(selectFrom(annee) + QStringLiteral("WHERE S.id = ?"), {id}));
+        Entity::Query(selectSections(annee) + QStringLiteral("WHERE S.id = ?"), {id}));
 }
 
 std::unique_ptr<TCSection> TCSection::FindByCode(const QString& code, const QString& annee)
@@ -68,7 +68,7 @@ std::unique_ptr<TCSection> TCSection::FindByCode(const QString& code, const QStr
     Entity::CheckText(code, QStringLiteral("Vous devez indiquer le code de la section."));
     Entity::CheckText(annee, yearMessage);
     return Entity::UniqueOrNone<TCSection>(Entity::Query(
-        selectFrom(annee) + QStringLiteral("WHERE UPPER(S.code) = ?"), {Entity::UpperAscii(code)}));
+        selectSections(annee) + QStringLiteral("WHERE UPPER(S.code) = ?"), {Entity::UpperAscii(code)}));
 }
 
 std::unique_ptr<TCSection> TCSection::FindByLibelle(const QString& libelle, const QString& annee)
@@ -76,7 +76,7 @@ std::unique_ptr<TCSection> TCSection::FindByLibelle(const QString& libelle, cons
     Entity::CheckText(libelle, QStringLiteral("Vous devez indiquer le libellé."));
     Entity::CheckText(annee, yearMessage);
     return Entity::UniqueOrNone<TCSection>(
-        Entity::Query(selectFrom(annee) + QStringLiteral("WHERE UPPER(S.libelle) = ?"),
+        Entity::Query(selectSections(annee) + QStringLiteral("WHERE UPPER(S.libelle) = ?"),
                       {Entity::UpperAscii(libelle)}));
 }
 
@@ -85,12 +85,12 @@ std::unique_ptr<TCSection> TCSection::FindByLangue(int idLangue, const QString& 
     Entity::CheckId(idLangue, QStringLiteral("Vous devez indiquer la langue."));
     Entity::CheckText(annee, yearMessage);
     return Entity::UniqueOrNone<TCSection>(
-        Entity::Query(selectFrom(annee) + QStringLiteral("WHERE L.id = ?"), {idLangue}));
+        Entity::Query(selectSections(annee) + QStringLiteral("WHERE L.id = ?"), {idLangue}));
 }
 
 QList<std::shared_ptr<TCSection>> TCSection::ListSections(const QString& annee)
 {
     Entity::CheckText(annee, yearMessage);
     return Entity::ObjectsOf<TCSection>(
-        Entity::Query(selectFrom(annee) + QStringLiteral("ORDER BY S.code ASC")));
+        Entity::Query(selectSections(annee) + QStringLiteral("ORDER BY S.code ASC")));
 }

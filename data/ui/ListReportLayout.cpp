@@ -9,7 +9,7 @@ constexpr double sideWidth = 78.0;
 constexpr double lineHeight = 4.2;
 constexpr double logoSize = 26.0;
 
-struct HeaderLine {
+struct ListHeaderLine {
     const char* french;
     const char* english;
     bool bold;
@@ -17,7 +17,7 @@ struct HeaderLine {
 };
 
 // Top to bottom, French on the left and English on the right.
-const HeaderLine headerLines[] = {
+const ListHeaderLine headerLines[] = {
     {"QRLabelTitre1FR", "QRLabelTitre1EN", true, 1},
     {"QRLabelTitre2FR", "QRLabelTitre2EN", false, 1},
     {"QRLabelTitre3FR", "QRLabelTitre3EN", true, 1},
@@ -27,7 +27,7 @@ const HeaderLine headerLines[] = {
     {"QRLabelAnneeScolaireFrancais", "QRLabelAnneeScolaireAnglais", true, 1},
 };
 
-void addHeaderLabel(ReportBand& band, double left, double top, const char* name, const HeaderLine& line)
+void addHeaderLabel(ReportBand& band, double left, double top, const char* name, const ListHeaderLine& line)
 {
     ReportFont font(QStringLiteral("Arial"), 7.5);
     band.addLabel({left, top, sideWidth, line.lines * lineHeight}, QString())
@@ -41,7 +41,7 @@ void addHeaderLabel(ReportBand& band, double left, double top, const char* name,
 double AddListHeader(ReportBand& band)
 {
     double top = 0.0;
-    for (const HeaderLine& line : headerLines) {
+    for (const ListHeaderLine& line : headerLines) {
         addHeaderLabel(band, 0.0, top, line.french, line);
         addHeaderLabel(band, pageWidth - sideWidth, top, line.english, line);
         top += line.lines * lineHeight;

@@ -2,6 +2,7 @@
 #include "data/SchoolRecord.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/YearStatements.h"
 #include "data/entities/UnitCMotifReduction.h"
 #include "data/entities/UniteCEleve.h"
 #include "data/entities/UniteCFrais.h"
@@ -18,18 +19,15 @@
 
 namespace {
 
-const QString operationModification = QStringLiteral("Modification");
-const QString domaineVersements = QStringLiteral("Gestion des versements");
+const QString reductionOperation = QStringLiteral("Modification");
+const QString reductionDomain = QStringLiteral("Gestion des versements");
 
 struct StandardInstalment {
     int id = 0;
     Cents montant = 0;
 };
 
-SqlResult run(const QString& sql, const QVariantList& values)
-{
-    return KVDataModule->Year().run(sql, values);
-}
+using YearStatements::run;
 
 // The fee's instalments, last one first.
 QList<StandardInstalment> instalmentsLastFirst(int idFrais)
@@ -90,7 +88,7 @@ void recordReduction(const TCFrais& frais, const QString& matricule, const TCMot
                                      QStringLiteral("Réduction des frais ") + FeeJournalText(frais)
                                          + QStringLiteral(" pour l'élève de matricule ") + matricule
                                          + QStringLiteral("\r\n Montant de la réduction = ") + montant,
-                                     operationModification, domaineVersements);
+                                     reductionOperation, reductionDomain);
         return;
     }
     const int idReduction = existing.value(QStringLiteral("id_reduction")).toInt();
@@ -98,7 +96,7 @@ void recordReduction(const TCFrais& frais, const QString& matricule, const TCMot
         JournalWriter::UpdateJournal(login,
                                      QStringLiteral("Annulation de la réduction sur le frais ") + FeeJournalText(frais)
                                          + QStringLiteral(" pour l'élève de matricule ") + matricule,
-                                     operationModification, domaineVersements);
+                                     reductionOperation, reductionDomain);
         run(QStringLiteral("DELETE FROM Reduction_Frais\nWHERE id = ?"), {idReduction});
         return;
     }
@@ -106,7 +104,7 @@ void recordReduction(const TCFrais& frais, const QString& matricule, const TCMot
                                  QStringLiteral("Modification de la réduction sur le frais ") + FeeJournalText(frais)
                                      + QStringLiteral(", pour l'élève de matricule ") + matricule
                                      + QStringLiteral("\r\nNouvelle réduction : ") + montant,
-                                 operationModification, domaineVersements);
+                                 reductionOperation, reductionDomain);
     run(QStringLiteral("UPDATE Reduction_Frais SET montant = ?, motif = ?, id_motif = ?\nWHERE id = ?"),
         {FromCents(reduction), motif.GetMotif(), reasonId(motif), idReduction});
 }
@@ -124,7 +122,7 @@ void updateStanding(const QString& matricule, const QString& login)
     JournalWriter::UpdateJournal(login,
                                  QStringLiteral("Changement de statut de l'élève ayant pour matricule ") + matricule
                                      + QStringLiteral("\r\n Nouveau Statut : En Règle"),
-                                 operationModification, QStringLiteral("Gestion des eleves"));
+                                 reductionOperation, QStringLiteral("Gestion des eleves"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/writes/RecordReferences.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/YearStatements.h"
 #include "data/RecordLock.h"
 #include "data/SchoolRecord.h"
 #include "forms/FeeSetupTexts.h"
@@ -12,10 +13,7 @@
 
 namespace {
 
-SqlResult run(const QString& sql, const QVariantList& values = {})
-{
-    return KVDataModule->Year().run(sql, values);
-}
+using YearStatements::run;
 
 void insertTranches(int idFrais, const QList<TrancheSaisie>& tranches)
 {

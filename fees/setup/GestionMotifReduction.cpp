@@ -4,6 +4,7 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/YearStatements.h"
 #include "data/SetupRights.h"
 #include "data/NameRules.h"
 #include "data/SchoolRecord.h"
@@ -24,10 +25,7 @@ double storedValue(double valeur)
     return double(tenThousandths(valeur)) / 10000.0;
 }
 
-SqlResult run(const QString& sql, const QVariantList& values = {})
-{
-    return KVDataModule->Year().run(sql, values);
-}
+using YearStatements::run;
 
 } // namespace
 

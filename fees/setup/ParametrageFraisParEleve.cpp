@@ -6,6 +6,7 @@
 #include "data/SchoolRecord.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/YearStatements.h"
 #include "data/entities/UniteCEleve.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/FeeJournalText.h"
@@ -21,10 +22,7 @@ namespace {
 const QString operationModification = QStringLiteral("Modification");
 const QString domaineEleves = QStringLiteral("Gestion des eleves");
 
-SqlResult run(const QString& sql, const QVariantList& values = {})
-{
-    return KVDataModule->Year().run(sql, values);
-}
+using YearStatements::run;
 
 QList<TCFrais> fraisOf(const SqlResult& rows)
 {

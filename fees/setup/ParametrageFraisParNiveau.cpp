@@ -4,6 +4,7 @@
 #include "data/DataTransaction.h"
 #include "data/TableStatistics.h"
 #include "data/KVDataModuleU.h"
+#include "data/YearStatements.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/StandingsFromTest.h"
 #include "fees/setup/CatalogueFrais.h"
@@ -15,15 +16,7 @@ namespace {
 // Several students per statement, but never beyond the server's placeholder limit.
 constexpr int studentsPerInsert = 2000;
 
-SqlResult run(const QString& sql, const QVariantList& values = {})
-{
-    return KVDataModule->Year().run(sql, values);
-}
-
-SqlResult run(const QString& sql, const QVariantMap& values)
-{
-    return KVDataModule->Year().run(sql, values);
-}
+using YearStatements::run;
 
 QStringList matricules(const SqlResult& rows)
 {

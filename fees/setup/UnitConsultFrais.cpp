@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString failurePrefix = QStringLiteral("Opération annulée, une erreur s'est produite\r\n");
+const QString consultFailurePrefix = QStringLiteral("Opération annulée, une erreur s'est produite\r\n");
 
 QGroupBox* groupAround(QWidget* parent, const QString& name, const QString& title, QWidget* content)
 {
@@ -136,7 +136,7 @@ void TFormConsultFrais::BitBtn2Click()
             return;
         }
     } catch (const AppError& error) {
-        ShowDeletionFailure(failurePrefix, error, MessageKind::Error, [this] { reopenOrTell(); }, this);
+        ShowDeletionFailure(consultFailurePrefix, error, MessageKind::Error, [this] { reopenOrTell(); }, this);
         return;
     }
     PlaySuccessSound();

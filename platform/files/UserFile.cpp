@@ -11,7 +11,7 @@
 
 namespace {
 
-QString shownPath(const QString& path)
+QString shownFilePath(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
@@ -20,7 +20,7 @@ QString shownPath(const QString& path)
 {
     throw AppError(QStringLiteral("Le fichier %1 n'est pas un fichier ordinaire (dossier, périphérique, tube "
                                   "ou lien vers l'un d'eux) : il n'est pas lu.")
-                       .arg(shownPath(path)));
+                       .arg(shownFilePath(path)));
 }
 
 // The system's own texts follow the machine's language; the user reads French.
@@ -39,7 +39,7 @@ QString reasonOf(int error)
 
 [[noreturn]] void refuseUnreadable(const QString& path, int error)
 {
-    throw AppError(QStringLiteral("Impossible de lire le fichier %1 : %2.").arg(shownPath(path), reasonOf(error)));
+    throw AppError(QStringLiteral("Impossible de lire le fichier %1 : %2.").arg(shownFilePath(path), reasonOf(error)));
 }
 
 // Closes the descriptor however the reading ends.

@@ -4,13 +4,13 @@
 
 namespace {
 
-constexpr double tolerance = 0.5;
+constexpr double sheetTolerance = 0.5;
 
 // How many pages of a size fit across and down a sheet (at least one).
 QSize placesOn(const QSizeF& sheet, const QSizeF& page)
 {
-    const int across = int(std::floor((sheet.width() + tolerance) / page.width()));
-    const int down = int(std::floor((sheet.height() + tolerance) / page.height()));
+    const int across = int(std::floor((sheet.width() + sheetTolerance) / page.width()));
+    const int down = int(std::floor((sheet.height() + sheetTolerance) / page.height()));
     return QSize(qMax(1, across), qMax(1, down));
 }
 

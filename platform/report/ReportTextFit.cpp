@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double tolerance = 1e-6;
+constexpr double fitTolerance = 1e-6;
 constexpr double sizeStep = 0.5;
 const QChar ellipsis(0x2026);
 
@@ -18,16 +18,16 @@ ReportTextFit::ReportTextFit(ReportTextMeasure& measure) : m_measure(measure)
 bool ReportTextFit::fits(const QString& text, const ReportItemStyle& style, const QRectF& rect) const
 {
     const QSizeF size = m_measure.sizeMm(text, style, rect.width());
-    if (size.width() > rect.width() - 2 * style.padding + tolerance)
+    if (size.width() > rect.width() - 2 * style.padding + fitTolerance)
         return false;
     // One line is drawn centred on its box as it always was, even in a box
     // slightly lower than the font's line.
-    return size.height() <= rect.height() + tolerance || size.height() <= m_measure.lineHeightMm(style.font) + tolerance;
+    return size.height() <= rect.height() + fitTolerance || size.height() <= m_measure.lineHeightMm(style.font) + fitTolerance;
 }
 
 bool ReportTextFit::holdsTwoLines(const ReportItemStyle& style, const QRectF& rect) const
 {
-    return 2 * m_measure.lineHeightMm(style.font) <= rect.height() + tolerance;
+    return 2 * m_measure.lineHeightMm(style.font) <= rect.height() + fitTolerance;
 }
 
 // The largest size, from the item's own down to the floor, at which the text
@@ -37,7 +37,7 @@ bool ReportTextFit::fitsAtSomeSize(ReportPrintedItem& item, double floor, bool w
     ReportItemStyle tried = item.style;
     tried.wordWrap = wrap;
     const double own = item.style.font.pointSize();
-    for (double size = own; size > floor - sizeStep + tolerance; size -= sizeStep) {
+    for (double size = own; size > floor - sizeStep + fitTolerance; size -= sizeStep) {
         // Stepping from the item's own size may pass over the floor: it is tried last.
         tried.font = item.style.font.sized(std::max(size, floor));
         if (wrap && !holdsTwoLines(tried, item.rect))

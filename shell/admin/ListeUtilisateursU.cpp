@@ -26,7 +26,7 @@
 
 namespace {
 
-enum Column { LoginColumn, NomColumn, EtatColumn, EnseignantColumn };
+enum UserColumn { LoginColumn, NomColumn, EtatColumn, EnseignantColumn };
 
 const QString yes = QStringLiteral("Oui");
 

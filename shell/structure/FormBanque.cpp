@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString failurePrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
+const QString bankFailurePrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
 
 } // namespace
 
@@ -82,7 +82,7 @@ void TFBanque::openLocalCashDeskWhenNoBank()
         }
     } catch (const AppError& error) {
         // The form opens all the same.
-        ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
+        ShowSaveFailure(bankFailurePrefix, error, MessageKind::Error, this);
     }
 }
 
@@ -140,7 +140,7 @@ void TFBanque::saveTyped()
         else if (Bouton != 0 && modifyBank())
             showModified();
     } catch (const AppError& error) {
-        ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
+        ShowSaveFailure(bankFailurePrefix, error, MessageKind::Error, this);
         ShowListWhenGone(m_lue, ListHeight);
     }
 }

@@ -27,7 +27,7 @@ const QString listColumns = QStringLiteral(
     "LEFT JOIN Salle SS ON SS.id = C.id_salle LEFT JOIN examens X ON X.num = N.examen\n"
     "LEFT JOIN personnel E ON E.mat = C.prof_titulaire LEFT JOIN series S ON S.num = C.serie \n");
 
-QString orderLine(const QString& trich, const QString& trisens)
+QString classOrderLine(const QString& trich, const QString& trisens)
 {
     if (trich.isEmpty())
         return QStringLiteral("ORDER BY ordre ASC, code ASC, lib ASC");
@@ -85,7 +85,7 @@ SqlResult ManageClasse::List(Critere critere, const QString& text, const QString
             values << startsWith;
         }
     }
-    return KVDataModule->Year().run(listColumns + filter + orderLine(trich, trisens), values);
+    return KVDataModule->Year().run(listColumns + filter + classOrderLine(trich, trisens), values);
 }
 
 bool ManageClasse::CodeOrLabelTaken(const QString& code, const QString& lib) const

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString failurePrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
+const QString levelFailurePrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
 
 } // namespace
 
@@ -248,7 +248,7 @@ void TFormManageNiveau::saveTyped()
         else if (Bouton != 0 && modifyLevel())
             showModified();
     } catch (const AppError& error) {
-        ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
+        ShowSaveFailure(levelFailurePrefix, error, MessageKind::Error, this);
         ShowListWhenGone(m_lue, ListHeight);
     }
 }

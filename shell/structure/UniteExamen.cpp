@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString dialogCaption = QStringLiteral(" -- Enregistrer des examens");
+const QString examDialogCaption = QStringLiteral(" -- Enregistrer des examens");
 
 } // namespace
 
@@ -41,7 +41,7 @@ void TFormExamen::BitBtn1Click()
 {
     TFormEditExamen dialog(m_login, this);
     dialog.Edit = false;
-    dialog.setWindowTitle(ApplicationTitle() + dialogCaption);
+    dialog.setWindowTitle(ApplicationTitle() + examDialogCaption);
     ShowModal(dialog);
     RafraichGrid();
 }
@@ -54,7 +54,7 @@ void TFormExamen::BitBtn2Click()
     if (!OpenRecordOrTell([&] { dialog.Charger(DBGrid1->value("num").toInt()); }, [this] { RafraichGrid(); }, this))
         return;
     KVDataModule->CloseAllDataSet();
-    dialog.setWindowTitle(ApplicationTitle() + dialogCaption);
+    dialog.setWindowTitle(ApplicationTitle() + examDialogCaption);
     ShowModal(dialog);
     RafraichGrid();
 }

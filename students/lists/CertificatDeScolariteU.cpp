@@ -26,7 +26,7 @@ constexpr double pieceGap = 1.0;
 
 const QString serif = QStringLiteral("Times New Roman");
 const ReportFont bodyFont(serif, 12);
-const ReportFont headerFont(QStringLiteral("Arial"), 8);
+const ReportFont certificateHeaderFont(QStringLiteral("Arial"), 8);
 const QString dashes = QStringLiteral("----------");
 const QString dateFormat = QStringLiteral("dd/MM/yyyy");
 
@@ -79,19 +79,19 @@ void TCertificatDeScolariteF::buildTitle()
     };
 
     // The ministry and the establishment, one above the other, on the left.
-    line(0, 0, QStringLiteral("MINISTERE DES ENSEIGNEMENTS SECONDAIRES"), headerFont.bold());
-    line(0, 4.5, dashes, headerFont);
-    QRLabelDelegationRegionale = &line(0, 9, QString(), headerFont).setName(QStringLiteral("QRLabelDelegationRegionale"));
-    line(0, 13.5, dashes, headerFont);
+    line(0, 0, QStringLiteral("MINISTERE DES ENSEIGNEMENTS SECONDAIRES"), certificateHeaderFont.bold());
+    line(0, 4.5, dashes, certificateHeaderFont);
+    QRLabelDelegationRegionale = &line(0, 9, QString(), certificateHeaderFont).setName(QStringLiteral("QRLabelDelegationRegionale"));
+    line(0, 13.5, dashes, certificateHeaderFont);
     QRLabelDelegationDepartementale =
-        &line(0, 18, QString(), headerFont).setName(QStringLiteral("QRLabelDelegationDepartementale"));
-    line(0, 22.5, dashes, headerFont);
-    QRLabelNomEtablissementFrancais = &line(0, 27, QString(), headerFont.bold())
+        &line(0, 18, QString(), certificateHeaderFont).setName(QStringLiteral("QRLabelDelegationDepartementale"));
+    line(0, 22.5, dashes, certificateHeaderFont);
+    QRLabelNomEtablissementFrancais = &line(0, 27, QString(), certificateHeaderFont.bold())
                                            .setName(QStringLiteral("QRLabelNomEtablissementFrancais"))
                                            .setWordWrap()
                                            .setHeight(8.0);
     QRLabelBoitePostaleTelephoneVilleFrancais =
-        &line(0, 35, QString(), headerFont).setName(QStringLiteral("QRLabelBoitePostaleTelephoneVilleFrancais"));
+        &line(0, 35, QString(), certificateHeaderFont).setName(QStringLiteral("QRLabelBoitePostaleTelephoneVilleFrancais"));
 
     QRImageLogoEtablissement = &title.addImage({(bodyWidth - logoSize) / 2.0, 2.0, logoSize, logoSize})
                                     .setName(QStringLiteral("QRImageLogoEtablissement"))
@@ -99,9 +99,9 @@ void TCertificatDeScolariteF::buildTitle()
 
     // The republic on the right.
     const double right = bodyWidth - sideWidth;
-    line(right, 0, QStringLiteral("REPUBLIQUE DU CAMEROUN"), headerFont.bold());
-    line(right, 4.5, QStringLiteral("Paix-Travail-Patrie"), headerFont.italic());
-    line(right, 9, dashes, headerFont);
+    line(right, 0, QStringLiteral("REPUBLIQUE DU CAMEROUN"), certificateHeaderFont.bold());
+    line(right, 4.5, QStringLiteral("Paix-Travail-Patrie"), certificateHeaderFont.italic());
+    line(right, 9, dashes, certificateHeaderFont);
 }
 
 void TCertificatDeScolariteF::buildDetail()

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double rowHeight = 5.0;
+constexpr double listRowHeight = 5.0;
 
 const QList<ListColumn> columns = {
     {QStringLiteral("N°"), 8},          {QStringLiteral("Matricule"), 18}, {QStringLiteral("Nom(s) et Prénom(s)"), 48},
@@ -56,7 +56,7 @@ TFormEtatListeElevePortraitSingleColumn::TFormEtatListeElevePortraitSingleColumn
 void TFormEtatListeElevePortraitSingleColumn::buildDetail()
 {
     ReportBand& detail = QuickRep1.addDetail(
-        rowHeight, ReportDataSource::FromCallback([this](ReportRecord& record) {
+        listRowHeight, ReportDataSource::FromCallback([this](ReportRecord& record) {
             return m_students.isSet() && m_students.next(record);
         }));
     const QList<QPair<const char*, Cell>> cells = {
@@ -78,7 +78,7 @@ void TFormEtatListeElevePortraitSingleColumn::buildDetail()
     };
     double left = 0;
     for (int i = 0; i < cells.size(); ++i) {
-        const QRectF rect(left, 0, columns[i].width, rowHeight);
+        const QRectF rect(left, 0, columns[i].width, listRowHeight);
         left += columns[i].width;
         ReportItem& item = cells[i].second
                                ? detail.addExpression(rect, [cell = cells[i].second](const ReportContext& c) {

@@ -6,6 +6,7 @@
 #include "data/ListOrder.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/YearStatements.h"
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolYear.h"
 #include "platform/sql/AppError.h"
@@ -18,10 +19,7 @@
 
 namespace {
 
-SqlResult run(const QString& sql, const QVariantList& values = {})
-{
-    return KVDataModule->Year().run(sql, values);
-}
+using YearStatements::run;
 
 // The decision clauses, by the index of the decision list.
 const QStringList decisionClauses = {

@@ -6,6 +6,7 @@
 #include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/YearStatements.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCEleve.h"
 #include "fees/accounts/StandingsFromTest.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-SqlResult run(const QString& sql, const QVariantList& values = {})
-{
-    return KVDataModule->Year().run(sql, values);
-}
+using YearStatements::run;
 
 const QString testsJoin = QStringLiteral("INNER JOIN config_nb_devoir_seq CN ON CN.id = PD.idconfig\n");
 

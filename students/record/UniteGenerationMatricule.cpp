@@ -27,8 +27,8 @@
 
 namespace {
 
-const QString absent = QStringLiteral("#");
-const QString generated = QStringLiteral("*");
+const QString absentPart = QStringLiteral("#");
+const QString generatedPart = QStringLiteral("*");
 const QString wholeSchool = QStringLiteral("####");
 
 enum Mode { Absente = 0, Valeur = 1, Generee = 2 };
@@ -267,11 +267,11 @@ bool TFormGenerationMatricule::scope(QString& level, QString& codeEntite, bool t
 void TFormGenerationMatricule::showPart(const PartWidgets& part, const QString& value, int min, int max,
                                         const QString& charClass)
 {
-    if (value == absent) {
+    if (value == absentPart) {
         part.mode->setCurrentIndex(Absente);
         return;
     }
-    if (value == generated) {
+    if (value == generatedPart) {
         part.mode->setCurrentIndex(Generee);
         part.charClass->setCurrentIndex(charIndex(charClass));
         part.min->setValue(min);
@@ -334,7 +334,7 @@ std::unique_ptr<TCParamMatricule> TFormGenerationMatricule::GetParamMatriculeFro
     QList<Read> read;
     bool anyGenerated = false;
     for (const auto& [part, emptyMessage] : parts) {
-        Read r{absent, QStringLiteral("0")};
+        Read r{absentPart, QStringLiteral("0")};
         if (part->mode->currentIndex() == Valeur) {
             r.value = part->value->text().trimmed();
             if (r.value.isEmpty()) {
@@ -343,7 +343,7 @@ std::unique_ptr<TCParamMatricule> TFormGenerationMatricule::GetParamMatriculeFro
             }
         } else if (part->mode->currentIndex() == Generee) {
             anyGenerated = true;
-            r.value = generated;
+            r.value = generatedPart;
             const int index = part->charClass->currentIndex();
             r.charClass = index < 0 ? QString() : QString::number(index);
             r.min = part->min->value();

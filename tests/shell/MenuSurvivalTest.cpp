@@ -61,7 +61,7 @@ const QMap<QString, QStringList> nestedWindows = {
 
 // Stands for the workstation's document viewer: the help document is not
 // handed to a real one.
-class DocumentViewer : public QObject {
+class QuietDocumentViewer : public QObject {
     Q_OBJECT
 public Q_SLOTS:
     void open(const QUrl&) {}
@@ -97,7 +97,7 @@ struct ProgramInThisProcess {
         Accueil = nullptr;
     }
 
-    DocumentViewer viewer;
+    QuietDocumentViewer viewer;
     TAccueil accueil;
     TPassword password;
     TJournal journal{&accueil};

@@ -46,7 +46,7 @@
 namespace {
 
 // Stands for the workstation's document viewer.
-class DocumentViewer : public QObject {
+class SilentDocumentViewer : public QObject {
     Q_OBJECT
 public Q_SLOTS:
     void open(const QUrl&) {}
@@ -101,7 +101,7 @@ void setTextOf(QWidget* field, const QString& text)
         plain->setPlainText(text);
 }
 
-QString nameOf(const QWidget* field)
+QString fieldName(const QWidget* field)
 {
     const QWidget* named = field->objectName().isEmpty() ? field->parentWidget() : field;
     return named ? named->objectName() : QString();
@@ -289,7 +289,7 @@ protected:
     // field bound to a column is limited to no more than that column holds.
     void checkLength(QWidget* field, const QString& where)
     {
-        const QString name = where + QLatin1Char('.') + nameOf(field);
+        const QString name = where + QLatin1Char('.') + fieldName(field);
         const QString column = LimitingColumn(field);
         int limit = 0;
         if (const auto* edit = qobject_cast<const QLineEdit*>(field))
@@ -333,7 +333,7 @@ protected:
                 for (int column = 0; column < model->columnCount(); ++column) {
                     const QModelIndex cell = model->index(row, column);
                     if (model->flags(cell).testFlag(Qt::ItemIsEditable))
-                        checkCellEditor(grid, cell, where + QStringLiteral(".%1[%2,%3]").arg(nameOf(grid)).arg(row).arg(column));
+                        checkCellEditor(grid, cell, where + QStringLiteral(".%1[%2,%3]").arg(fieldName(grid)).arg(row).arg(column));
                 }
             }
         }
@@ -370,7 +370,7 @@ protected:
         grid->closePersistentEditor(cell);
     }
 
-    DocumentViewer viewer;
+    SilentDocumentViewer viewer;
     std::unique_ptr<TJournal> journalViewer;
     QStringList asked;
     QStringList windows;

@@ -14,7 +14,7 @@ bool onlyStudentsWhoOwe(quint8 appel)
     return appel == 0 || appel == 3 || appel == 4 || appel == 5;
 }
 
-QString containing(const QString& text)
+QString nameContaining(const QString& text)
 {
     return QLatin1Char('%') + EscapeLikePattern(text) + QLatin1Char('%');
 }
@@ -65,10 +65,10 @@ SqlResult ListeInscrits::Liste(const ListeInscritsCriteres& criteres)
         if (criteres.ParMatricule) {
             // A matricule is searched as typed, blanks included.
             sql += QStringLiteral("\r\nAND E.mat LIKE ?");
-            values.append(containing(criteres.Recherche));
+            values.append(nameContaining(criteres.Recherche));
         } else {
             sql += QStringLiteral("\r\nAND UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE ?");
-            values.append(containing(criteres.Recherche.trimmed().toUpper()));
+            values.append(nameContaining(criteres.Recherche.trimmed().toUpper()));
         }
     }
     if (!criteres.CodeClasse.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "fees/payments/engine/PaymentLedgerAudit.h"
 #include "data/KVDataModuleU.h"
+#include "data/YearStatements.h"
 #include "data/entities/UniteCEleve.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
@@ -10,10 +11,7 @@
 
 namespace {
 
-SqlResult query(const QString& sql, const QVariantList& values = {})
-{
-    return KVDataModule->Year().run(sql, values);
-}
+using YearStatements::run;
 
 QString amount(Cents cents)
 {
@@ -39,7 +37,7 @@ void PaymentLedgerAudit::checkNumbering(const QString& annee, QStringList& probl
 {
     const QRegularExpression format(QStringLiteral("^([0-9]{5})/") + QRegularExpression::escape(annee.mid(7, 2))
                                     + QLatin1Char('$'));
-    const SqlResult receipts = query(QStringLiteral("SELECT numero FROM recu ORDER BY numero"));
+    const SqlResult receipts = run(QStringLiteral("SELECT numero FROM recu ORDER BY numero"));
     int expected = 1;
     for (const QVariant& value : receipts.column("numero")) {
         const QString numero = value.toString();
@@ -59,7 +57,7 @@ void PaymentLedgerAudit::checkNumbering(const QString& annee, QStringList& probl
 
 void PaymentLedgerAudit::checkReceipts(QStringList& problems)
 {
-    const SqlResult receipts = query(QStringLiteral(
+    const SqlResult receipts = run(QStringLiteral(
         "SELECT R.numero, R.mat_eleve, R.montant_du_versement, "
         "(SELECT COALESCE(SUM(V.montant), 0) FROM versement V WHERE V.numero_recu = R.numero) AS alloue, "
         "(SELECT COALESCE(SUM(RF.montant_du_versement), 0) FROM recu_frais RF "
@@ -85,7 +83,7 @@ void PaymentLedgerAudit::checkExcess(const QString& numero, const QString& matri
 {
     // Receipts are numbered in the order they were saved, so "this one and the
     // earlier valid ones" is what the payment saw and added to.
-    const SqlResult open = query(
+    const SqlResult open = run(
         QStringLiteral(
             "SELECT TE.id FROM tranche_eleve TE INNER JOIN tranche T ON T.id = TE.id_tranche "
             "WHERE TE.mat_eleve = ? AND TE.etat = 'V' AND T.id_frais IN "
@@ -102,7 +100,7 @@ void PaymentLedgerAudit::checkExcess(const QString& numero, const QString& matri
 
 void PaymentLedgerAudit::checkInstalments(QStringList& problems)
 {
-    const SqlResult instalments = query(QStringLiteral(
+    const SqlResult instalments = run(QStringLiteral(
         "SELECT TE.id, TE.montant, SUM(V.montant) AS paye FROM tranche_eleve TE "
         "INNER JOIN versement V ON V.id_tranche_eleve = TE.id "
         "INNER JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V' "
@@ -120,7 +118,7 @@ void PaymentLedgerAudit::checkPaidPerInstalment(QStringList& problems)
 {
     // Every instalment row id either side knows, those of payment rows whose
     // instalment row is gone included.
-    const SqlResult rows = query(QStringLiteral("SELECT K.id, COALESCE(VT.verse, 0) AS cumul, "
+    const SqlResult rows = run(QStringLiteral("SELECT K.id, COALESCE(VT.verse, 0) AS cumul, "
                                     "COALESCE(VT.verse_par_lui, 0) AS cumul_lui, COALESCE(P.verse, 0) AS verse, "
                                     "COALESCE(P.verse_par_lui, 0) AS verse_lui "
                                     "FROM (SELECT id_tranche_eleve AS id FROM verse_tranche_eleve "
@@ -143,7 +141,7 @@ void PaymentLedgerAudit::checkPaidPerInstalment(QStringList& problems)
 
 void PaymentLedgerAudit::checkStudents(const QString& annee, QStringList& problems)
 {
-    const SqlResult students = query(QStringLiteral(
+    const SqlResult students = run(QStringLiteral(
         "SELECT E.mat, E.en_regle, E.montant_verse, "
         "(SELECT COALESCE(SUM(R.montant_du_versement), 0) FROM recu R "
         " WHERE R.mat_eleve = E.mat AND R.etat = 'V') AS recus "
@@ -178,7 +176,7 @@ void PaymentLedgerAudit::checkRecordedTotals(const QString& listeIdFrais, QStrin
             " INNER JOIN tranche T ON T.id = TE.id_tranche WHERE ")
         + FeeIdCondition(QStringLiteral("T.id_frais"), ParseFeeIdList(listeIdFrais), values)
         + QStringLiteral(") AS avant FROM recu R WHERE R.etat = 'V' ORDER BY R.numero");
-    const SqlResult receipts = query(sql, values);
+    const SqlResult receipts = run(sql, values);
     for (int row = 0; row < receipts.size(); ++row) {
         const QString numero = receipts.text(row, "numero");
         const Cents recorded = CentsOf(receipts.value(row, "montant_deja_verse"));

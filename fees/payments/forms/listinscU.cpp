@@ -39,7 +39,7 @@ const GridColumn gridColumns[] = {
     {"code_classe", "Classe", 90},
 };
 
-QGroupBox* titledBox(QWidget* parent, const char* name, const QString& title, QWidget* content)
+QGroupBox* filterBox(QWidget* parent, const char* name, const QString& title, QWidget* content)
 {
     auto* box = new QGroupBox(title, parent);
     box->setObjectName(QLatin1String(name));
@@ -93,8 +93,8 @@ void TListInsc::buildForm()
 
     auto* filters = new QHBoxLayout;
     filters->addWidget(RadioGroup1);
-    filters->addWidget(titledBox(this, "GroupBoxRecherche", QStringLiteral("Recherche"), EditRecherche), 1);
-    filters->addWidget(titledBox(this, "GroupBoxClasse", QStringLiteral("Classe"), ComboBoxClasse));
+    filters->addWidget(filterBox(this, "GroupBoxRecherche", QStringLiteral("Recherche"), EditRecherche), 1);
+    filters->addWidget(filterBox(this, "GroupBoxClasse", QStringLiteral("Classe"), ComboBoxClasse));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(CheckBoxEleveEnRegle);
     bottom->addStretch();

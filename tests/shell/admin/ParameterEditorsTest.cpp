@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString listItem = "Modifierlesparamtres1";
+const QString parametersMenuItem = "Modifierlesparamtres1";
 const QString user1 = "CALVORINE_CANCEL_PAYEMENT_USER1";
 const QString user2 = "CALVORINE_CANCEL_PAYEMENT_USER2";
 const QString doubleAuthentication = "CALVORINE_CANCEL_PAYEMENT_DOUBLE_AUTHENTICATION";
@@ -60,7 +60,7 @@ protected:
     void editParameter(const QString& description, ModalDriver::Action action)
     {
         driver.then([this, description, action](QDialog* list) { edit(list, description, action); });
-        runCommand(listItem);
+        runCommand(parametersMenuItem);
     }
 
     static void save(QDialog* editor) { Child<QPushButton>(editor, "BitBtn1")->click(); }
@@ -125,7 +125,7 @@ TEST_F(ParameterEditorsTest, ListShowsTheModulesDisplayedParametersFilteredByTyp
         description->setText("5%");
         EXPECT_TRUE(column(list, 0).isEmpty());
     });
-    runCommand(listItem);
+    runCommand(parametersMenuItem);
 }
 
 TEST_F(ParameterEditorsTest, ParametersThatCannotBeEditedOpenNoEditor)
@@ -142,7 +142,7 @@ TEST_F(ParameterEditorsTest, ParametersThatCannotBeEditedOpenNoEditor)
         Child<QPushButton>(list, "BitBtn1")->click();
         EXPECT_EQ(lastMessage(), "Aucun paramètre sélectionné");
     });
-    runCommand(listItem);
+    runCommand(parametersMenuItem);
     EXPECT_EQ(driver.opened, QStringList({"FormListeParametres"}));
 }
 
@@ -165,7 +165,7 @@ TEST_F(ParameterEditorsTest, IdentityParametersAreShownButChangeOnlyWithTheIdent
         // The stamp is not part of the identity row: it keeps its editor.
         edit(list, "Cachet de l'établissement", [](QDialog* editor) { editor->close(); });
     });
-    runCommand(listItem);
+    runCommand(parametersMenuItem);
     EXPECT_EQ(driver.opened, QStringList({"FormListeParametres", "FormModifValeurParametreImage"}));
 
     // The editor itself refuses, whatever opened it.
@@ -205,7 +205,7 @@ TEST_F(ParameterEditorsTest, NumbersAreCheckedAndSavedAsTyped)
         });
         edit(list, "Un texte", [](QDialog* editor) { typeValue(editor, "  nouveau texte "); });
     });
-    runCommand(listItem);
+    runCommand(parametersMenuItem);
     EXPECT_EQ(messages.size(), 4);
     EXPECT_EQ(parameterValue("CALVORINE_COUNT"), "-42");
     EXPECT_EQ(parameterValue("CALVORINE_RATE"), "2,75");
@@ -317,7 +317,7 @@ TEST_F(ParameterEditorsTest, ParametersChangeOnlyWithTheRightInAYearThatMayChang
         driver.then([c](QDialog* list) {
             EXPECT_EQ(Child<QPushButton>(list, "BitBtn1")->isEnabled(), c.allowed);
         });
-        runCommand(listItem);
+        runCommand(parametersMenuItem);
     }
 
     // The editor itself refuses, whatever opened it.

@@ -20,7 +20,7 @@ const char* const loginVariable = "ORVANE_CASHIER_LOGIN";
 const char* const feesVariable = "ORVANE_CASHIER_FEES";
 const char* const startVariable = "ORVANE_CASHIER_START";
 const char* const planVariable = "ORVANE_CASHIER_PLAN";
-const QString outputTag = QStringLiteral("CASHIER ");
+const QString concurrencyTag = QStringLiteral("CASHIER ");
 
 // Runs one step of a plan in a transaction of its own; what happened, as one line.
 QString runStep(TKVDataModule& module, const QStringList& step, const QString& login)
@@ -63,7 +63,7 @@ TEST(CashierProcess, DISABLED_RunsItsPlan)
     while (QDateTime::currentMSecsSinceEpoch() < start)
         QThread::msleep(1);
     for (const QString& step : qEnvironmentVariable(planVariable).split(';'))
-        std::cout << (outputTag + runStep(module, step.split(' '), qEnvironmentVariable(loginVariable)))
+        std::cout << (concurrencyTag + runStep(module, step.split(' '), qEnvironmentVariable(loginVariable)))
                          .toStdString()
                   << std::endl;
     KVDataModule = nullptr;
@@ -106,8 +106,8 @@ protected:
             EXPECT_TRUE(process->waitForFinished(180000));
             EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
             for (const QString& line : QString::fromUtf8(process->readAllStandardOutput()).split('\n'))
-                if (line.startsWith(outputTag))
-                    lines.append(line.mid(outputTag.size()).trimmed());
+                if (line.startsWith(concurrencyTag))
+                    lines.append(line.mid(concurrencyTag.size()).trimmed());
             delete process;
         }
         return lines;
