@@ -3,7 +3,8 @@
 // students and their receipts, with the year's expenses), the periodic
 // financial balance (every fee and category) and the in/out statement, each
 // prepared into pages as its preview would show them, from the first working
-// day of September to the last of June; then the in/out statement over a long
+// day of September to the last of June, and the balance of one week of
+// October beside its count of receipts; then the in/out statement over a long
 // period holding no data (the years after the school year), whose time should
 // follow its rows, not its days. Each is prepared several times; the first
 // (cold caches) is printed apart.
@@ -28,6 +29,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -59,22 +61,53 @@ void print(QTextStream& out, const char* what, const Timings& timings, int rows,
         << " ms, then median " << timings.median() << " ms\n";
 }
 
-// The in/out statement of that period loaded and prepared, runs times.
-void measureInOut(QTextStream& out, const char* what, const QString& year, const QDate& debut, const QDate& fin,
-                  int runs)
+// A statement prepared runs times, each timed; prepare fills the count of
+// its rows and returns its pages.
+void measure(QTextStream& out, const char* what, int runs, const std::function<ReportDocument(int& rows)>& prepare)
 {
     Timings timings;
     int rows = 0, pages = 0;
     QElapsedTimer timer;
     for (int run = 0; run < runs; ++run) {
         timer.start();
-        TFormBilanEntreesSorties report(year);
-        rows = report.ChargerPeriode(debut, fin);
-        const ReportDocument document = report.QuickRep1.prepare();
+        const ReportDocument document = prepare(rows);
         timings.add(timer.elapsed());
         pages = document.pageCount();
     }
     print(out, what, timings, rows, pages);
+}
+
+// The periodic financial balance of that period, beside the count of the
+// period's valid receipts.
+void measureBalance(QTextStream& out, const char* what, const QString& year, const QDate& debut, const QDate& fin,
+                    int runs)
+{
+    const int receipts = KVDataModule->Year()
+                             .run(QStringLiteral("SELECT COUNT(*) AS n FROM recu WHERE `date` BETWEEN ? AND ? "
+                                                 "AND etat = 'V'"),
+                                  {debut, fin})
+                             .value("n")
+                             .toInt();
+    out << receipts << " receipts; ";
+    measure(out, what, runs, [&](int& days) {
+        TFormPrintBilanFinancier report(year);
+        report.dateDebut = debut;
+        report.dateFin = fin;
+        ReportDocument document = report.QuickRep1.prepare();
+        days = report.compteur_jour;
+        return document;
+    });
+}
+
+// The in/out statement of that period loaded and prepared.
+void measureInOut(QTextStream& out, const char* what, const QString& year, const QDate& debut, const QDate& fin,
+                  int runs)
+{
+    measure(out, what, runs, [&](int& rows) {
+        TFormBilanEntreesSorties report(year);
+        rows = report.ChargerPeriode(debut, fin);
+        return report.QuickRep1.prepare();
+    });
 }
 
 } // namespace
@@ -99,20 +132,10 @@ int main(int argc, char* argv[])
         out << "period " << debut.toString(QStringLiteral("dd/MM/yyyy")) << " - "
             << fin.toString(QStringLiteral("dd/MM/yyyy")) << "\n";
 
-        Timings balance;
-        int balanceRows = 0, balancePages = 0;
-        QElapsedTimer timer;
-        for (int run = 0; run < options.runs; ++run) {
-            timer.start();
-            TFormPrintBilanFinancier report(year);
-            report.dateDebut = debut;
-            report.dateFin = fin;
-            const ReportDocument document = report.QuickRep1.prepare();
-            balance.add(timer.elapsed());
-            balanceRows = report.compteur_jour;
-            balancePages = document.pageCount();
-        }
-        print(out, "periodic financial balance", balance, balanceRows, balancePages);
+        measureBalance(out, "periodic financial balance", year, debut, fin, options.runs);
+        // A week: its time follows its own receipts, not the year's.
+        const QDate week = QDate(debut.year(), 10, 1);
+        measureBalance(out, "periodic financial balance, one week", year, week, week.addDays(6), options.runs);
 
         measureInOut(out, "in/out statement", year, debut, fin, options.runs);
 

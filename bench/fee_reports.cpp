@@ -5,7 +5,8 @@
 // pages, written as a PDF and exported to a workbook. It rebuilds its own
 // year database (bd_2006_2007 by default) on the tests' server. The journal's
 // preview is timed apart: from its reading to its first page laid out, which
-// the preview shows while it lays out the others.
+// the preview shows while it lays out the others, the journal read whole
+// beside the journal read a piece at a time as the preview reads it.
 //
 //   bench_fee_reports [--seed 1] [--year 2006/2007] [--school-students 3000]
 //                     [--schema PATH/db/year.sql] [--first-page-only 1]
@@ -19,6 +20,7 @@
 #include "dataset/YearDatasetBuilder.h"
 #include "fees/payments/reports/BilanVersement.h"
 #include "fees/payments/reports/JournalVersements.h"
+#include "fees/payments/reports/JournalVersementsPieces.h"
 #include "fees/payments/reports/imp_billant_versement_resume.h"
 #include "fees/payments/reports/imp_bilvers_nivU.h"
 #include "fees/payments/reports/imp_listvers_dateU.h"
@@ -80,12 +82,19 @@ void measure(QTextStream& out, const QString& name, const std::function<SqlResul
     out.flush();
 }
 
-// The payment journal read and laid out until its first page is whole, as
-// its preview shows it, runs times.
+// The payment journal laid out until its first page is whole, as its preview
+// shows it, runs times: read in one statement, then a piece at a time as the
+// preview reads it.
 void measureFirstPage(QTextStream& out, const QString& year, const JournalCriteria& journal, int runs)
 {
     struct FirstPageReady {};
-    Bench::Timings query, firstPage;
+    const auto untilFirstPage = [](Timp_listvers_date& report) {
+        try {
+            report.QuickRep1.prepareInPages([](const ReportPage&) { throw FirstPageReady(); });
+        } catch (const FirstPageReady&) {
+        }
+    };
+    Bench::Timings query, firstPage, inPieces;
     QElapsedTimer timer;
     for (int run = 0; run < runs; ++run) {
         timer.start();
@@ -95,14 +104,20 @@ void measureFirstPage(QTextStream& out, const QString& year, const JournalCriter
         Timp_listvers_date report(year, ReportDataSource::FromResult(rows), false);
         report.QRLabelTitre->setText(JournalVersements::Title(journal));
         report.QRLabel9->setText(JournalVersements::TotalText(JournalVersements::TotalOf(rows)));
-        try {
-            report.QuickRep1.prepareInPages([](const ReportPage&) { throw FirstPageReady(); });
-        } catch (const FirstPageReady&) {
-        }
+        untilFirstPage(report);
         firstPage.add(timer.elapsed());
+
+        timer.restart();
+        const auto pieces = std::make_shared<JournalVersementsPieces>(journal);
+        Timp_listvers_date piecewise(year, JournalVersementsPieces::Source(pieces), false);
+        piecewise.QRLabelTitre->setText(JournalVersements::Title(journal));
+        piecewise.TotalWhenSummaryPrints([pieces] { return pieces->total(); });
+        untilFirstPage(piecewise);
+        inPieces.add(timer.elapsed());
     }
-    Bench::Print(out, "JOURNAL_VERSEMENTS preview, its reading", query);
-    Bench::Print(out, "JOURNAL_VERSEMENTS preview, its first page shown", firstPage);
+    Bench::Print(out, "JOURNAL_VERSEMENTS read whole, its reading", query);
+    Bench::Print(out, "JOURNAL_VERSEMENTS read whole, its first page", firstPage);
+    Bench::Print(out, "JOURNAL_VERSEMENTS preview (read in pieces), its first page shown", inPieces);
     out.flush();
 }
 

@@ -1,9 +1,10 @@
 // How long the bursar waits for the payments list on a large year: the
 // generated year (dataset/YearDatasetBuilder.h, 3,000 students and about
 // 20,000 receipts by default), the list opened as "Versement > Consulter"
-// opens it (every class, fee and state, ordered by amount), then narrowed by
-// a name, by a class and fee, and sorted by receipt number. Each is done
-// several times; the first opening (cold caches) is printed apart.
+// opens it (every class, fee and state, ordered by amount: its first screen
+// of rows), then read to its end as a scroll to the last row reads it,
+// narrowed by a name, by a class and fee, and sorted by receipt number. Each
+// is done several times; the first opening (cold caches) is printed apart.
 //
 //   bench_payments_list [--seed 1] [--year 2007/2008] [--school-students 3000]
 //                       [--runs 10] [--schema PATH/db/year.sql]
@@ -102,6 +103,16 @@ int main(int argc, char* argv[])
 
         int rows = 0;
         print(out, "payments list opened", measure(session, options.runs, {}, rows), rows);
+        // What scrolling to the last row reads, piece after piece.
+        print(out, "payments list read to its end",
+              measure(session, options.runs,
+                      [](TFormListeVersement& form) {
+                          QAbstractItemModel* model = form.DBGrid1->model();
+                          while (model->canFetchMore({}))
+                              model->fetchMore({});
+                      },
+                      rows),
+              rows);
         print(out, "searched by a name",
               measure(session, options.runs, [](TFormListeVersement& form) { form.EditRecherche->setText("A"); },
                       rows),

@@ -476,7 +476,10 @@ CREATE TABLE recu (
   KEY recu_eleve (mat_eleve, etat, montant_du_versement, `date`, heure, id_banque, numero_quitancier),
   KEY recu_utilisateur (login_utilisateur, `date`, heure),
   KEY recu_date (`date`, etat),
-  KEY recu_banque (id_banque, etat)
+  KEY recu_banque (id_banque, etat),
+  -- The payments list opens on every receipt by amount: its first screen is
+  -- read from here, not from a sort of the whole year.
+  KEY recu_montant (montant_du_versement)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Per-fee lines of a receipt.
@@ -1369,4 +1372,4 @@ CREATE FUNCTION version_schema() RETURNS INT
 DETERMINISTIC
 NO SQL
 SQL SECURITY INVOKER
-RETURN 1;
+RETURN 2;

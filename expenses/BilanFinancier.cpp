@@ -17,8 +17,11 @@ QHash<QDate, Cents> parJour(const QString& sql, const QVariantList& values)
 
 QHash<QDate, Cents> entrees(const QDate& debut, const QDate& fin, const QList<int>& idsFrais, bool exclure)
 {
+    // The period's receipts lead, found by their date: left to itself the
+    // server starts from every student of the year and reaches the period
+    // through each one's receipts, however short the period.
     QVariantList values{debut, fin};
-    QString sql = QStringLiteral("SELECT R.date AS jour, SUM(V.montant) AS total "
+    QString sql = QStringLiteral("SELECT STRAIGHT_JOIN R.date AS jour, SUM(V.montant) AS total "
                                  "FROM recu R INNER JOIN eleve E ON E.mat = R.mat_eleve "
                                  "AND R.date BETWEEN ? AND ? AND R.etat = 'V' ");
     if (exclure)
@@ -35,8 +38,9 @@ QHash<QDate, Cents> entrees(const QDate& debut, const QDate& fin, const QList<in
 QHash<QDate, Cents> sorties(const QDate& debut, const QDate& fin, const QList<int>& idsCategories)
 {
     QVariantList values{debut, fin};
-    QString sql = QStringLiteral("SELECT D.date_depense AS jour, SUM(L.mtant) AS total "
-                                 "FROM lignedepense L INNER JOIN depense D ON L.id_depense = D.id "
+    // The period's expenses lead, by their date, then their lines.
+    QString sql = QStringLiteral("SELECT STRAIGHT_JOIN D.date_depense AS jour, SUM(L.mtant) AS total "
+                                 "FROM depense D INNER JOIN lignedepense L ON L.id_depense = D.id "
                                  "AND D.date_depense BETWEEN ? AND ? "
                                  "INNER JOIN charge C ON C.id = L.id_charge ");
     if (!idsCategories.isEmpty())

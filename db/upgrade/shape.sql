@@ -19,6 +19,9 @@ ALTER TABLE recu
   ADD COLUMN IF NOT EXISTS marque_annulation VARCHAR(20) NULL DEFAULT NULL,
   ADD KEY IF NOT EXISTS recu_marque (marque);
 
+-- The key the payments list opens on.
+ALTER TABLE recu ADD KEY IF NOT EXISTS recu_montant (montant_du_versement);
+
 -- The covering keys of the balance and payment lists: a key on fewer columns
 -- is made again on those of year.sql.
 DROP PROCEDURE IF EXISTS cle_couvrante;

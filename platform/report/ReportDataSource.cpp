@@ -70,6 +70,32 @@ ReportDataSource ReportDataSource::FromResult(const SqlResult& result)
     return source;
 }
 
+ReportDataSource ReportDataSource::FromPieces(std::function<std::optional<SqlResult>(int piece)> piece)
+{
+    struct PieceCursor {
+        int next = 0;
+        bool ended = false;
+        SqlResult rows;
+        int position = 0;
+    };
+    const auto cursor = std::make_shared<PieceCursor>();
+    ReportDataSource source;
+    source.m_reset = [cursor](const ReportRecord&) { *cursor = PieceCursor(); };
+    source.m_next = [cursor, piece](ReportRecord& record) {
+        while (cursor->position >= cursor->rows.size()) {
+            if (cursor->ended)
+                return false;
+            std::optional<SqlResult> rows = piece(cursor->next++);
+            cursor->ended = !rows;
+            cursor->rows = rows ? std::move(*rows) : SqlResult();
+            cursor->position = 0;
+        }
+        record = ReportRecord::FromSqlRow(cursor->rows.rows.at(cursor->position++));
+        return true;
+    };
+    return source;
+}
+
 ReportDataSource ReportDataSource::FromDataSet(const SqlDataSet& dataSet)
 {
     const SqlDataSet* shared = &dataSet;

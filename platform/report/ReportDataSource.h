@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class SqlDataSet;
 
@@ -22,6 +23,10 @@ public:
     static ReportDataSource FromResult(const SqlResult& result);
     // A shared dataset, read as it stands each time the report is prepared.
     static ReportDataSource FromDataSet(const SqlDataSet& dataSet);
+    // Records read a piece at a time as the layout reaches them: piece(n)
+    // gives the rows of the n-th piece (0 at each start, then in order), none
+    // past the last; a piece may hold no row.
+    static ReportDataSource FromPieces(std::function<std::optional<SqlResult>(int piece)> piece);
     // Records produced on demand: the callback answers whether there is one
     // more and may fill it (or set labels of the band itself). Layouts that
     // count their records reset their counter in the report's before-print hook.

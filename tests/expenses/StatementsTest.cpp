@@ -77,6 +77,11 @@ TEST_F(StatementsTest, BalanceDaysCountTheChosenFeesCategoriesAndStudents)
               (QStringList{"03/10 1200000 250000", "04/10 0 0"}));
     EXPECT_EQ(days(BilanFinancier::Jours(debut, fin, {pension}, {salaires}, false)),
               (QStringList{"02/10 0 0", "03/10 1300000 0", "04/10 500000 0", "05/10 0 4000000", "06/10 0 0"}));
+    // A period's first and last days count whole, the days on either side not at all.
+    EXPECT_EQ(days(BilanFinancier::Jours({2011, 10, 3}, {2011, 10, 3}, {}, {}, false)),
+              QStringList{"03/10 1500000 250000"});
+    EXPECT_EQ(days(BilanFinancier::Jours({2011, 10, 4}, {2011, 10, 5}, {}, {}, false)),
+              (QStringList{"04/10 500000 0", "05/10 0 4000000"}));
     EXPECT_EQ(BilanFinancier::Jours(fin, debut, {}, {}, false).size(), 0);
     EXPECT_EQ(BilanFinancier::Jours({2011, 10, 1}, {2011, 10, 31}, {}, {}, false).size(), 31);
 }

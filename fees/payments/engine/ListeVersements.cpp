@@ -6,6 +6,9 @@
 
 #include <QVariantList>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 QString containing(const QString& text)
@@ -54,47 +57,103 @@ QString searchCondition(const ListeVersementsCriteres& criteres, QVariantList& v
     return {};
 }
 
+// The student's names as the list shows them and may sort them.
+const QString NomPrenom = QStringLiteral("concat(P.nom, ' ', if(P.pnom is null, '', P.pnom))");
+
+// The rows that come after `row` in the order of `keys`: tied on the keys
+// before one and past it on that one. The server puts a missing value first
+// going up and last going down.
+QString after(const QList<ListeVersements::CleDeTri>& keys, const SqlRow& row, QVariantList& values)
+{
+    QStringList alternatives;
+    QString tied;
+    QVariantList tiedValues;
+    for (const ListeVersements::CleDeTri& key : keys) {
+        const QVariant value = row.value(key.colonne);
+        QString past;
+        if (!value.isNull())
+            past = key.descendant ? QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(key.expression)
+                                  : QStringLiteral("%1 > ?").arg(key.expression);
+        else if (!key.descendant)
+            past = key.expression + QStringLiteral(" IS NOT NULL");
+        if (!past.isEmpty()) {
+            alternatives.append(QLatin1Char('(') + tied + past + QLatin1Char(')'));
+            values.append(tiedValues);
+            if (!value.isNull())
+                values.append(value);
+        }
+        tied += key.expression + QStringLiteral(" <=> ? AND ");
+        tiedValues.append(value);
+    }
+    if (alternatives.isEmpty())
+        return QStringLiteral("1 = 0");
+    return QLatin1Char('(') + alternatives.join(QStringLiteral("\r\n  OR ")) + QLatin1Char(')');
+}
+
+// Nothing narrows the list: every receipt of the year, in either state.
+bool everyReceipt(const ListeVersementsCriteres& c)
+{
+    return c.CodeClasse.isEmpty() && c.IdFrais == -1 && c.IdTranche == -1
+           && c.EtatRecu == ListeVersementsCriteres::Etat::Tous && c.Recherche.isEmpty() && !c.FiltrerPeriode;
+}
+
 } // namespace
+
+QList<ListeVersements::CleDeTri> ListeVersements::ClesDeTri(const QString& trich, const QString& trisens)
+{
+    const bool descendant = SqlSortDirection(trisens) == QLatin1String("DESC");
+    const CleDeTri nom{QStringLiteral("P.nom"), QStringLiteral("nom")};
+    const CleDeTri mat{QStringLiteral("E.mat"), QStringLiteral("mat")};
+    // The receipt number orders what the others leave tied (two receipts of
+    // one student in one minute), so that the list reads the same each time.
+    const CleDeTri numero{QStringLiteral("R.numero"), QStringLiteral("NUMERO")};
+    const auto first = [descendant](const QString& expression, const QString& colonne) {
+        return CleDeTri{expression, colonne, descendant};
+    };
+    if (trich == QLatin1String("mat"))
+        return {first(mat.expression, mat.colonne), nom, numero};
+    if (trich == QLatin1String("nomp"))
+        return {first(NomPrenom, QStringLiteral("nomp")), mat, numero};
+    if (trich == QLatin1String("date"))
+        return {first(QStringLiteral("R.date"), QStringLiteral("date")),
+                {QStringLiteral("R.heure"), QStringLiteral("heure")}, nom, mat, numero};
+    if (trich == QLatin1String("heure"))
+        return {first(QStringLiteral("R.heure"), QStringLiteral("heure")),
+                {QStringLiteral("R.date"), QStringLiteral("date")}, nom, mat, numero};
+    if (trich.compare(QLatin1String("numero"), Qt::CaseInsensitive) == 0)
+        return {first(numero.expression, numero.colonne), nom, mat};
+    return {first(QStringLiteral("R.montant_du_versement"), QStringLiteral("montant_du_versement")), nom, mat, numero};
+}
 
 QString ListeVersements::OrdreDeTri(const QString& trich, const QString& trisens)
 {
-    return orderKeys(trich, SqlSortDirection(trisens)) + QStringLiteral(", R.numero asc");
+    QStringList keys;
+    for (const CleDeTri& cle : ClesDeTri(trich, trisens))
+        keys.append(cle.expression + (cle.descendant ? QStringLiteral(" desc") : QStringLiteral(" asc")));
+    return QStringLiteral("ORDER BY ") + keys.join(QStringLiteral(", "));
 }
 
-// The keys of a sort field; the receipt number then orders what they leave
-// tied (two receipts of one student in one minute), so that the list reads
-// the same each time.
-QString ListeVersements::orderKeys(const QString& trich, const QString& d)
-{
-    if (trich == QLatin1String("mat"))
-        return QStringLiteral("ORDER BY E.mat %1, P.nom asc").arg(d);
-    if (trich == QLatin1String("nomp"))
-        return QStringLiteral("ORDER BY nomp %1, E.mat asc").arg(d);
-    if (trich == QLatin1String("date"))
-        return QStringLiteral("ORDER BY R.date %1, R.heure asc, P.nom asc, E.mat asc").arg(d);
-    if (trich == QLatin1String("heure"))
-        return QStringLiteral("ORDER BY R.heure %1, R.date asc, P.nom asc, E.mat asc").arg(d);
-    if (trich.compare(QLatin1String("numero"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("ORDER BY R.numero %1, P.nom asc, E.mat asc").arg(d);
-    return QStringLiteral("ORDER BY R.montant_du_versement %1, P.nom asc, E.mat asc").arg(d);
-}
-
-SqlResult ListeVersements::Liste(const ListeVersementsCriteres& criteres)
+QString ListeVersements::selection(const ListeVersementsCriteres& criteres, QVariantList& values, bool receiptsFirst)
 {
     // Only the columns the list shows or passes on are read: every value of a
     // year's worth of rows costs its allocation.
     // The students lead the join: left to itself the server starts from the
     // classes and must then weed out the rows the EXISTS doubled, which takes
-    // several times as long on a year of receipts.
+    // several times as long on a year of receipts. A range of receipts found
+    // by their amounts leads its own join.
+    const QString from = receiptsFirst
+                             ? QStringLiteral("FROM recu R INNER JOIN eleve E ON R.mat_eleve = E.mat "
+                                              "INNER JOIN personne P ON E.mat = P.mat")
+                             : QStringLiteral("FROM eleve E INNER JOIN personne P ON E.mat = P.mat "
+                                              "INNER JOIN recu R ON R.mat_eleve = E.mat");
     QString sql = QStringLiteral(
         "SELECT STRAIGHT_JOIN R.date, R.heure, R.NUMERO, R.montant_du_versement, R.etat, E.mat,"
-        "\r\nconcat(P.nom, ' ', if(P.pnom is null, '', P.pnom)) as nomp, E.idClasse as classe,"
-        "\r\nB.nom AS nom_banque, R.numero_quitancier"
-        "\r\nFROM eleve E INNER JOIN personne P ON E.mat = P.mat INNER JOIN recu R ON R.mat_eleve = E.mat"
+        "\r\n%1 as nomp, E.idClasse as classe,"
+        "\r\nB.nom AS nom_banque, R.numero_quitancier, P.nom"
+        "\r\n%2"
         "\r\nINNER JOIN classe C ON C.code = E.idClasse"
         "\r\nLEFT JOIN banque B ON B.id = R.id_banque"
-        "\r\nWHERE 1 = 1");
-    QVariantList values;
+        "\r\nWHERE 1 = 1").arg(NomPrenom, from);
     if (!criteres.CodeClasse.isEmpty()) {
         sql += QStringLiteral("\r\nAND E.idclasse = ?");
         values.append(criteres.CodeClasse);
@@ -111,8 +170,83 @@ SqlResult ListeVersements::Liste(const ListeVersementsCriteres& criteres)
         values.append(criteres.Debut);
         values.append(criteres.Fin);
     }
-    sql += QStringLiteral("\r\n") + OrdreDeTri(criteres.Trich, criteres.Trisens);
+    return sql;
+}
+
+SqlResult ListeVersements::Liste(const ListeVersementsCriteres& criteres)
+{
+    QVariantList values;
+    const QString sql = selection(criteres, values) + QStringLiteral("\r\n")
+                        + OrdreDeTri(criteres.Trich, criteres.Trisens);
     return KVDataModule->Year().run(sql, values);
+}
+
+ListeVersements::Morceau ListeVersements::Suite(const ListeVersementsCriteres& criteres, const SqlResult& lues,
+                                                int limite)
+{
+    const QList<CleDeTri> cles = ClesDeTri(criteres.Trich, criteres.Trisens);
+    if (cles.first().colonne == QLatin1String("montant_du_versement") && everyReceipt(criteres))
+        return byAmounts(criteres, cles.first().descendant, lues, limite);
+    QVariantList values;
+    QString sql = selection(criteres, values);
+    if (!lues.isEmpty())
+        sql += QStringLiteral("\r\nAND ") + after(cles, lues.rows.last(), values);
+    sql += QStringLiteral("\r\n") + OrdreDeTri(criteres.Trich, criteres.Trisens) + QStringLiteral(" LIMIT ?");
+    values.append(limite);
+    Morceau morceau;
+    morceau.lignes = KVDataModule->Year().run(sql, values);
+    morceau.suite = morceau.lignes.size() == limite;
+    return morceau;
+}
+
+// The whole list by amounts, as it opens, shows first the receipts of the
+// largest (or smallest) amounts, found on the amount key: its first screen
+// costs the rows it shows, not the joins of a year of rows and their sorting.
+// The first range holds every receipt of the amounts it spans; the rest, past
+// its last amount, is read in one statement the first time the grid is
+// scrolled to the end, the students leading as for the whole list.
+ListeVersements::Morceau ListeVersements::byAmounts(const ListeVersementsCriteres& criteres, bool descending,
+                                                   const SqlResult& lues, int limite)
+{
+    const QString past = descending ? QStringLiteral("<") : QStringLiteral(">");
+    const QString order = QStringLiteral("\r\n") + OrdreDeTri(criteres.Trich, criteres.Trisens);
+    std::optional<QVariant> last;
+    if (!lues.isEmpty()) {
+        QVariantList values;
+        const QString sql =
+            selection(criteres, values) + QStringLiteral("\r\nAND R.montant_du_versement %1 ?").arg(past);
+        values.append(lues.rows.last().value(QStringLiteral("montant_du_versement")));
+        return {KVDataModule->Year().run(sql + order, values), false};
+    }
+    for (;;) {
+        QVariantList boundValues;
+        QString boundSql = QStringLiteral("SELECT montant_du_versement AS borne FROM recu");
+        if (last) {
+            boundSql += QStringLiteral(" WHERE montant_du_versement %1 ?").arg(past);
+            boundValues.append(*last);
+        }
+        boundSql += QStringLiteral(" ORDER BY montant_du_versement %1 LIMIT 1 OFFSET ?")
+                        .arg(descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+        boundValues.append(std::max(0, limite - 1));
+        const SqlResult bound = KVDataModule->Year().run(boundSql, boundValues);
+
+        QVariantList values;
+        QString sql = selection(criteres, values, true);
+        if (last) {
+            sql += QStringLiteral("\r\nAND R.montant_du_versement %1 ?").arg(past);
+            values.append(*last);
+        }
+        if (!bound.isEmpty()) {
+            sql += QStringLiteral("\r\nAND R.montant_du_versement %1 ?")
+                       .arg(descending ? QStringLiteral(">=") : QStringLiteral("<="));
+            values.append(bound.value(QStringLiteral("borne")));
+        }
+        Morceau morceau{KVDataModule->Year().run(sql + order, values), !bound.isEmpty()};
+        // A range whose receipts all fell out goes on to the next.
+        if (!morceau.lignes.isEmpty() || !morceau.suite)
+            return morceau;
+        last = bound.value(QStringLiteral("borne"));
+    }
 }
 
 SqlResult ListeVersements::Frais(const QString& codeClasse)

@@ -3,7 +3,9 @@
 #include "platform/sql/SqlResult.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
 // What narrows and orders the payments list.
 struct ListeVersementsCriteres {
@@ -25,17 +27,40 @@ struct ListeVersementsCriteres {
 
 // The receipts of the working year, one row per receipt, as the payments list
 // shows them: columns date, heure, NUMERO, montant_du_versement, etat, mat,
-// nomp, classe, nom_banque, numero_quitancier.
+// nomp, classe, nom_banque, numero_quitancier, and nom (the student's name,
+// a key of the order).
 //
 // A receipt is listed when it paid at least one of its student's instalment
 // rows (of the chosen fee and instalment, when one is chosen). Every search
 // text is bound, its LIKE wildcards escaped.
 class ListeVersements {
 public:
+    // Every row of the list, in its order.
     static SqlResult Liste(const ListeVersementsCriteres& criteres);
+    // A piece of the list, and whether rows may follow it.
+    struct Morceau {
+        SqlResult lignes;
+        bool suite = false;
+    };
+    // The rows that follow the last of `lues` in the list's order (from the
+    // first when `lues` holds none), about `limite` of them (the whole list
+    // by amounts reads all the rest after its first screen). Read piece after
+    // piece, they are the rows of one read, in its order: a receipt saved
+    // meanwhile before the last row read is not seen, none is seen twice.
+    static Morceau Suite(const ListeVersementsCriteres& criteres, const SqlResult& lues, int limite);
 
-    // The ORDER BY clause of a sort field and direction, with its fixed
-    // tie-break keys; an unknown field orders by the amount.
+    // One key of the list's order: what it sorts on, the column of the rows
+    // that holds it, and its direction.
+    struct CleDeTri {
+        QString expression;
+        QString colonne;
+        bool descendant = false;
+    };
+    // The keys of a sort field and direction, then the fixed tie-break keys
+    // ending on the receipt number, which no two rows share; an unknown field
+    // orders by the amount.
+    static QList<CleDeTri> ClesDeTri(const QString& trich, const QString& trisens);
+    // The ORDER BY clause of those keys.
     static QString OrdreDeTri(const QString& trich, const QString& trisens);
 
     // The fees validly linked to a level of the class (every class when the
@@ -46,5 +71,8 @@ public:
     static SqlResult Tranches(int idFrais);
 
 private:
-    static QString orderKeys(const QString& trich, const QString& d);
+    static QString selection(const ListeVersementsCriteres& criteres, QVariantList& values,
+                             bool receiptsFirst = false);
+    static Morceau byAmounts(const ListeVersementsCriteres& criteres, bool descending, const SqlResult& lues,
+                             int limite);
 };

@@ -1,12 +1,14 @@
 #include "fees/payments/forms/ListeVersementModel.h"
 
 #include "forms/FeeSetupTexts.h"
+#include "platform/sql/AppError.h"
 #include "platform/ui/RecordGrid.h"
 
 #include <QBrush>
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -28,11 +30,66 @@ const GridColumn ListeVersementModel::Columns[9] = {
     {"numero_quitancier", "Recu Banque", 100},
 };
 
+namespace {
+
+// Past this many rows a piece grows no more.
+constexpr int LargestPiece = 10000;
+
+void appendRows(SqlResult& rows, const SqlResult& piece)
+{
+    const int columns = piece.rows.columnCount();
+    for (int row = 0; row < piece.size(); ++row) {
+        for (int column = 0; column < columns; ++column)
+            rows.rows.append(piece.value(row, column));
+        rows.rows.endRow();
+    }
+}
+
+} // namespace
+
+void ListeVersementModel::open(NextPiece next, int firstPiece)
+{
+    ListeVersements::Morceau piece = next(SqlResult(), firstPiece);
+    setRows(std::move(piece.lignes));
+    if (piece.suite) {
+        m_next = std::move(next);
+        m_firstPiece = firstPiece;
+    }
+}
+
 void ListeVersementModel::setRows(SqlResult rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_next = {};
     endResetModel();
+}
+
+bool ListeVersementModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && bool(m_next);
+}
+
+void ListeVersementModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int count = std::clamp(int(m_rows.size()), m_firstPiece, LargestPiece);
+    ListeVersements::Morceau piece;
+    try {
+        piece = m_next(m_rows, count);
+    } catch (const AppError& error) {
+        m_next = {};
+        Q_EMIT readFailed(error.message());
+        return;
+    }
+    if (!piece.suite)
+        m_next = {};
+    if (piece.lignes.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + piece.lignes.size() - 1);
+    appendRows(m_rows, piece.lignes);
+    endInsertRows();
 }
 
 int ListeVersementModel::rowCount(const QModelIndex& parent) const

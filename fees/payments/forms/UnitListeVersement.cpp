@@ -154,6 +154,8 @@ void TFormListeVersement::connectEvents()
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormListeVersement::DBGrid1TitleClick);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { ClientDataSet1AfterScroll(); });
+    connect(m_model, &ListeVersementModel::readFailed, this,
+            [this](const QString& message) { MessageDialogs::Error(message, this); });
     connect(BitBtn1, &QPushButton::clicked, this, &TFormListeVersement::BitBtn1Click);
     connect(BitBtnAnnuler, &QPushButton::clicked, this, &TFormListeVersement::BitBtnAnnulerClick);
     connect(BitBtnReimprimer, &QPushButton::clicked, this, [this] { ReimprimerRecu(true); });
@@ -268,7 +270,10 @@ void TFormListeVersement::Rafraichirtab()
     if (CheckBoxFiltrerPeriode->isChecked()
         && !PeriodHeld(DateTimePickerDebutPeriode, DateTimePickerFinPeriode, this))
         return;
-    m_model->setRows(ListeVersements::Liste(criteres()));
+    // The first screen is read first; the rest as the grid is scrolled.
+    const ListeVersementsCriteres listed = criteres();
+    m_model->open([listed](const SqlResult& held, int count) { return ListeVersements::Suite(listed, held, count); },
+                  FirstPieceRows);
     SelectRow(m_model->rowCount() > 0 ? 0 : -1);
     ClientDataSet1AfterScroll();
 }

@@ -27,6 +27,9 @@ public:
 
     QString Trich = QStringLiteral("dat");    // field of the first sort key
     QString Trisens = QStringLiteral("desc"); // its direction
+    // The rows read at each refresh, the others as the grid is scrolled to
+    // the end of those read.
+    int FirstPieceRows = 200;
 
     TRadioGroup* RadioGroup1; // "Nom(s)", "Matricule", "Numéro reçu", "N° Ref. Banque"
     QLineEdit* EditRecherche;
@@ -67,7 +70,7 @@ public:
     void ReimprimerRecu(bool Reimpression);
     void BitBtnModifRefBanqueClick();
 
-    // The rows as listed, and the current one (-1: none).
+    // The rows as listed so far, and the current one (-1: none).
     const SqlResult& Rows() const;
     int CurrentRow() const;
     void SelectRow(int row);

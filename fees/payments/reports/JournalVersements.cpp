@@ -3,6 +3,8 @@
 #include "platform/report/ReportMask.h"
 #include "platform/sql/SqlResult.h"
 
+#include <algorithm>
+
 namespace JournalVersements {
 
 namespace {
@@ -44,6 +46,56 @@ QString order(const JournalCriteria& c)
            + QStringLiteral("R.date asc, R.heure asc");
 }
 
+// The first sort key's column in the list, and its table and column where
+// its own index orders it.
+struct SortKey {
+    QString listed;
+    QString table;
+    QString column;
+};
+
+SortKey firstKey(const JournalCriteria& c)
+{
+    if (c.ordreAlphabetique)
+        return {QStringLiteral("P.nom"), QStringLiteral("personne"), QStringLiteral("nom")};
+    return {QStringLiteral("R.numero"), QStringLiteral("recu"), QStringLiteral("numero")};
+}
+
+// Keys without a value sort first: they belong to the first range.
+QString keyRange(const JournalCriteria& c, const JournalKeyRange& range, QVariantList& values)
+{
+    const QString key = firstKey(c).listed;
+    QString sql;
+    if (range.after) {
+        sql += QStringLiteral("\n AND ") + key + QStringLiteral(" > ?");
+        values.append(*range.after);
+    }
+    if (range.upTo) {
+        sql += range.after ? QStringLiteral("\n AND ") + key + QStringLiteral(" <= ?")
+                           : QStringLiteral("\n AND (") + key + QStringLiteral(" <= ? OR ") + key
+                                 + QStringLiteral(" IS NULL)");
+        values.append(*range.upTo);
+    }
+    return sql;
+}
+
+// A range of keys is read from its key's table, found by the range on its
+// own index: left to itself the server walks every student and then sorts
+// the range's rows. The whole list is left to the server's choice.
+QString rangeJoins(const JournalCriteria& c, const JournalKeyRange& range)
+{
+    const QString students = QStringLiteral("INNER JOIN Classe C ON C.code = E.idclasse\n"
+                                            "INNER JOIN Niveau N ON N.code = C.niv");
+    if (!range.after && !range.upTo)
+        return QStringLiteral("FROM Eleve E INNER JOIN Personne P ON E.mat = P.mat ") + students
+               + QStringLiteral(" INNER JOIN Recu R ON R.mat_eleve = E.mat");
+    if (c.ordreAlphabetique)
+        return QStringLiteral("FROM Personne P INNER JOIN Eleve E ON E.mat = P.mat ") + students
+               + QStringLiteral(" INNER JOIN Recu R ON R.mat_eleve = E.mat");
+    return QStringLiteral("FROM Recu R INNER JOIN Eleve E ON R.mat_eleve = E.mat INNER JOIN Personne P ON E.mat = P.mat ")
+           + students;
+}
+
 QString state(const JournalCriteria& c)
 {
     return c.annules ? QStringLiteral("A") : QStringLiteral("V");
@@ -51,14 +103,12 @@ QString state(const JournalCriteria& c)
 
 } // namespace
 
-BoundStatement ListQuery(const JournalCriteria& c)
+BoundStatement ListQuery(const JournalCriteria& c, const JournalKeyRange& range)
 {
     BoundStatement statement;
     QVariantList& values = statement.values;
     QString& sql = statement.sql;
-    const QString joins = QStringLiteral(
-        "FROM Eleve E INNER JOIN Personne P ON E.mat = P.mat INNER JOIN Classe C ON C.code = E.idclasse\n"
-        "INNER JOIN Niveau N ON N.code = C.niv INNER JOIN Recu R ON R.mat_eleve = E.mat");
+    const QString joins = rangeJoins(c, range);
     if (c.listingBanque) {
         sql = QStringLiteral("SELECT R.numero, R.numero_quitancier, E.mat, P.nom, P.pnom, E.idClasse as classe, "
                              "R.montant_du_versement as montant, R.date\n")
@@ -75,10 +125,27 @@ BoundStatement ListQuery(const JournalCriteria& c)
                              "R.montant_du_versement as montant, R.date\n")
               + joins;
     }
+    if (range.after || range.upTo)
+        sql.replace(0, 6, QStringLiteral("SELECT STRAIGHT_JOIN"));
     sql += QStringLiteral("\nWHERE R.etat = ? AND R.date BETWEEN ? AND ?");
     values << state(c) << c.debut << c.fin;
     sql += filters(c, values);
+    sql += keyRange(c, range, values);
     sql += order(c);
+    return statement;
+}
+
+BoundStatement KeyBoundQuery(const JournalCriteria& c, const std::optional<QString>& after, int count)
+{
+    const SortKey key = firstKey(c);
+    BoundStatement statement;
+    statement.sql = QStringLiteral("SELECT %1 AS cle FROM %2 WHERE %1 IS NOT NULL").arg(key.column, key.table);
+    if (after) {
+        statement.sql += QStringLiteral(" AND %1 > ?").arg(key.column);
+        statement.values.append(*after);
+    }
+    statement.sql += QStringLiteral(" ORDER BY %1 LIMIT 1 OFFSET ?").arg(key.column);
+    statement.values.append(std::max(0, count - 1));
     return statement;
 }
 

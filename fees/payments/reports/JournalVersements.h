@@ -31,12 +31,25 @@ struct JournalCriteria {
     bool ordreAlphabetique = true;  // else by receipt number
 };
 
+// A range of the journal's first sort key (the student's name, or the receipt
+// number in number order): the keys after `after` (from the first, those
+// without a name included, when none) up to `upTo` included (to the last when
+// none).
+struct JournalKeyRange {
+    std::optional<QString> after;
+    std::optional<QString> upTo;
+};
+
 namespace JournalVersements {
 
 // The listed rows: numero, login_utilisateur (journal) or numero_quitancier
 // (listing), mat, nom, pnom, classe (the student's current class), montant,
-// date.
-BoundStatement ListQuery(const JournalCriteria& criteria);
+// date; those of one range of the first sort key when one is given.
+BoundStatement ListQuery(const JournalCriteria& criteria, const JournalKeyRange& range = {});
+
+// The first sort key `count` keys past `after` (from the first when none), in
+// the order of its own index: column cle, no row when fewer keys remain.
+BoundStatement KeyBoundQuery(const JournalCriteria& criteria, const std::optional<QString>& after, int count);
 
 // The printed title ("Versements période du 01/10/2011 au 31/10/2011", ...).
 QString Title(const JournalCriteria& criteria);

@@ -1,7 +1,9 @@
 #include "fees/payments/reports/imp_listvers_dateU.h"
 
+#include "data/NumberToWords.h"
 #include "data/ui/ListReportLayout.h"
 #include "data/ui/ReportHeaders.h"
+#include "fees/payments/reports/JournalVersements.h"
 #include "fees/payments/reports/ReportColumnGrid.h"
 #include "forms/ApplicationTitle.h"
 #include "platform/report/ReportContext.h"
@@ -66,4 +68,13 @@ Timp_listvers_date::Timp_listvers_date(const QString& annee, const ReportDataSou
 
     AddPrintedOnFooter(QuickRep1, ListFooterText());
     QuickRep1.setBeforePrint([this, annee] { InitReportHeader(QuickRep1, annee); });
+}
+
+void Timp_listvers_date::TotalWhenSummaryPrints(std::function<Cents()> total)
+{
+    QuickRep1.summary()->setBeforePrint([this, total](ReportContext&) {
+        const Cents sum = total();
+        QRLabel9->setText(JournalVersements::TotalText(sum));
+        QRLabel10->setText(NumberToWordsFR(FromCents(sum)));
+    });
 }

@@ -2,12 +2,12 @@
 
 #include "data/ui/DataSetExport.h"
 #include "data/KVDataModuleU.h"
-#include "data/NumberToWords.h"
 #include "data/entities/UniteCBanque.h"
 #include "data/entities/UniteCFrais.h"
 #include "data/entities/UniteCUtilisateur.h"
 #include "data/ui/EntityCombos.h"
 #include "fees/payments/reports/FeeChoiceLists.h"
+#include "fees/payments/reports/JournalVersementsPieces.h"
 #include "fees/payments/reports/imp_listvers_dateU.h"
 #include "forms/DateFieldChecks.h"
 #include "forms/FeeSetupWidgets.h"
@@ -204,25 +204,36 @@ bool TSelectDate::loadRows(const JournalCriteria& criteria, SqlResult& rows)
     rows = KVDataModule->ClientDataSetDonnees1.open(statement.sql, statement.values);
     if (!rows.isEmpty())
         return true;
+    tellNothingListed(criteria);
+    return false;
+}
+
+void TSelectDate::tellNothingListed(const JournalCriteria& criteria)
+{
     if (criteria.idFrais && !criteria.listingBanque)
         MessageDialogs::Information(AucunVersementFrais, this);
     else
         MessageDialogs::Warning(AucunVersement, this);
     KVDataModule->CloseAllDataSet();
-    return false;
 }
 
 void TSelectDate::printList(const JournalCriteria& criteria)
 {
-    SqlResult rows;
-    if (!loadRows(criteria, rows))
-        return;
-    const Cents total = JournalVersements::TotalOf(rows);
-    Timp_listvers_date report(m_session.Annee, ReportDataSource::FromResult(rows), criteria.listingBanque);
-    report.QRLabelTitre->setText(JournalVersements::Title(criteria));
-    report.QRLabel9->setText(JournalVersements::TotalText(total));
-    report.QRLabel10->setText(NumberToWordsFR(FromCents(total)));
-    PreviewModal(report.QuickRep1, this);
+    // Read a piece at a time as the pages are laid out: the first page of a
+    // year's journal shows without waiting for the server to sort the year.
+    const auto pieces = std::make_shared<JournalVersementsPieces>(criteria);
+    try {
+        if (pieces->isEmpty()) {
+            tellNothingListed(criteria);
+            return;
+        }
+        Timp_listvers_date report(m_session.Annee, JournalVersementsPieces::Source(pieces), criteria.listingBanque);
+        report.QRLabelTitre->setText(JournalVersements::Title(criteria));
+        report.TotalWhenSummaryPrints([pieces] { return pieces->total(); });
+        PreviewModal(report.QuickRep1, this);
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+    }
 }
 
 void TSelectDate::exportJournalToExcel(const JournalCriteria& criteria)

@@ -59,6 +59,8 @@ private:
     bool listingBanque() const { return Operation != 0; }
     // The rows, or none after the message that says so.
     bool loadRows(const JournalCriteria& criteria, SqlResult& rows);
+    // "Aucun versement ..." as the criteria ask it.
+    void tellNothingListed(const JournalCriteria& criteria);
     void printList(const JournalCriteria& criteria);
     void exportJournalToExcel(const JournalCriteria& criteria);
 

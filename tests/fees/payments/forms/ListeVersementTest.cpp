@@ -196,6 +196,35 @@ TEST_F(ListeVersementTest, OpensOnEveryReceiptByAmountWithEveryFilterAtItsStart)
     EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "N° Reçu");
 }
 
+TEST_F(ListeVersementTest, TheListReadPieceByPieceShowsTheRowsOfOneReadInEveryOrder)
+{
+    // Missing times and dates sort first going up and last going down,
+    // wherever a piece ends.
+    year("UPDATE recu SET heure = NULL WHERE numero = ?", {r2});
+    year("UPDATE recu SET date = NULL, heure = NULL WHERE numero = ?", {r3});
+    TFormListeVersement form(session);
+    form.FirstPieceRows = 1;
+    form.Preparer(true);
+    EXPECT_EQ(listed(form), QStringList{r2});
+    QAbstractItemModel* model = form.DBGrid1->model();
+    for (int column = -1; column < model->columnCount(); ++column) {
+        for (int click = 0; click < 2; ++click) {
+            if (column >= 0)
+                Q_EMIT form.DBGrid1->horizontalHeader()->sectionClicked(column);
+            while (model->canFetchMore({}))
+                model->fetchMore({});
+            ListeVersementsCriteres whole;
+            whole.Trich = form.Trich;
+            whole.Trisens = form.Trisens;
+            QStringList numeros;
+            for (const QVariant& numero : ListeVersements::Liste(whole).column("NUMERO"))
+                numeros.append(numero.toString());
+            EXPECT_EQ(listed(form), numeros) << form.Trich.toStdString() << " " << form.Trisens.toStdString();
+            EXPECT_EQ(model->rowCount(), 4);
+        }
+    }
+}
+
 TEST_F(ListeVersementTest, EachFilterAndTheirCombinationNarrowTheList)
 {
     const struct {

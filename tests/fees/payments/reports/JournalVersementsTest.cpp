@@ -2,6 +2,8 @@
 
 #include "data/KVDataModuleU.h"
 #include "fees/payments/reports/JournalVersements.h"
+#include "fees/payments/reports/JournalVersementsPieces.h"
+#include "fees/payments/reports/imp_listvers_dateU.h"
 #include "fees/payments/reports/selectdateU.h"
 #include "fees/setup/ParametrageFraisParEleve.h"
 #include "platform/ui/RadioGroupBox.h"
@@ -150,6 +152,63 @@ TEST_F(JournalVersementsTest, ThePrintedJournalTotalsWhatItsColumnShowsInFigures
     form->BitBtn1->click();
     EXPECT_EQ(previews.size(), 1);
     EXPECT_EQ(messages, QStringList({"Aucun versement effectué pendant cette période."}));
+}
+
+// What a document prints, page by page, but the time it was printed.
+QStringList printed(const ReportDocument& document)
+{
+    QStringList lines;
+    for (int page = 0; page < document.pageCount(); ++page)
+        for (const ReportPrintedItem& item : document.pages[page].items)
+            if (item.kind != ReportItemKind::SystemData || item.name == "QRSysData1")
+                lines.append(QString("%1 %2 %3 %4").arg(page).arg(item.name, item.text).arg(item.rect.top()));
+    return lines;
+}
+
+TEST_F(JournalVersementsTest, TheJournalReadInPiecesPrintsWhatOneReadPrints)
+{
+    // Two students of one name, one without a name, and enough receipts for
+    // pieces of one, two and four names and a page break.
+    addStudent("ABENA2", "abena");
+    addStudent("SANSNOM", "X");
+    year("UPDATE personne SET nom = NULL WHERE mat = 'SANSNOM'");
+    const QList<int> abena2 = owe("ABENA2", tenue), sansNom = owe("SANSNOM", tenue);
+    for (int i = 0; i < 70; ++i) {
+        const QString numero = QString("1%1/12").arg(i, 4, 10, QChar('0'));
+        const QString mat = QStringList{"ABENA2", "SANSNOM", "DIKA", "ABENA"}[i % 4];
+        receipt(numero, mat, "2011-10-1" + QString::number(i % 10), i % 2 ? Cashier : Cashier2,
+                QString::number(100 + i), {{i % 4 == 1 ? sansNom[0] : abena2[0], QString::number(100 + i)}},
+                {{tenue.link, QString::number(100 + i)}}, "V", 2, QString("R%1").arg(i));
+    }
+    const auto document = [this](const JournalCriteria& c, bool inPieces) {
+        const BoundStatement statement = JournalVersements::ListQuery(c);
+        const SqlResult rows = dataModule->Year().run(statement.sql, statement.values);
+        const auto pieces = std::make_shared<JournalVersementsPieces>(c, 1);
+        const ReportDataSource source =
+            inPieces ? JournalVersementsPieces::Source(pieces) : ReportDataSource::FromResult(rows);
+        Timp_listvers_date report(Year, source, c.listingBanque);
+        report.QRLabelTitre->setText(JournalVersements::Title(c));
+        report.TotalWhenSummaryPrints(
+            [&] { return inPieces ? pieces->total() : JournalVersements::TotalOf(rows); });
+        return printed(report.QuickRep1.prepare());
+    };
+    QList<JournalCriteria> cases;
+    cases << october();
+    cases << october();
+    cases.last().ordreAlphabetique = false;
+    cases << october();
+    cases.last().idFrais = tenue.id;
+    cases << october();
+    cases.last().listingBanque = true;
+    cases.last().idBanque = 2;
+    for (const JournalCriteria& c : cases) {
+        const QStringList whole = document(c, false);
+        EXPECT_GT(whole.filter(" QRDBText5 ").size(), 30);
+        EXPECT_GT(whole.last().section(' ', 0, 0).toInt(), 0) << "a single page proves nothing";
+        EXPECT_EQ(document(c, true), whole) << c.ordreAlphabetique << c.idFrais.has_value() << c.listingBanque;
+    }
+    // The first piece holds the students without a name, who print first.
+    EXPECT_EQ(document(cases[0], true).filter(" QRDBText1 ").first().section(' ', 2, 2), "SANSNOM");
 }
 
 TEST_F(JournalVersementsTest, TheBankListingShowsOneBankWithItsReferences)
