@@ -443,11 +443,20 @@ void TFormListeVersement::rereadShowing(const QString& numero)
     } catch (const AppError&) {
         return;
     }
-    // Never another receipt in its place, which the next click would cancel.
+    // Never another receipt in its place, which the next click would cancel;
+    // one past the first screen is read on to, as scrolling would.
     int row = -1;
-    for (int i = 0; i < m_model->rowCount() && row < 0; ++i)
-        if (Rows().text(i, QStringLiteral("NUMERO")) == numero)
-            row = i;
+    int searched = 0;
+    while (row < 0) {
+        for (; searched < m_model->rowCount() && row < 0; ++searched)
+            if (Rows().text(searched, QStringLiteral("NUMERO")) == numero)
+                row = searched;
+        if (row >= 0 || !m_model->canFetchMore({}))
+            break;
+        m_model->fetchMore({});
+        if (m_model->rowCount() == searched)
+            break;
+    }
     SelectRow(row);
     ClientDataSet1AfterScroll();
 }

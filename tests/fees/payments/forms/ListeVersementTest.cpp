@@ -450,16 +450,21 @@ TEST_F(ListeVersementTest, CancellationWhoseReplyIsLostIsReportedAsTheServerHold
 // the receipt is already cancelled. The receipt stays the one selected.
 TEST_F(ListeVersementTest, AfterACancellationOfUnknownOutcomeTheListShowsWhatTheServerHolds)
 {
+    // The third receipt lies past the list's first screen once it is read again.
     const struct {
         bool answersDuringTheMessage;
         QString numero;
-    } cases[] = {{true, r3}, {false, r2}};
+        int firstPieceRows;
+    } cases[] = {{true, r3, 200}, {false, r2, 200}, {true, r1, 1}};
     for (const auto& c : cases) {
         const bool answersDuringTheMessage = c.answersDuringTheMessage;
         const QString numero = c.numero;
-        SCOPED_TRACE(answersDuringTheMessage);
+        SCOPED_TRACE(numero.toStdString());
         const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
-        auto form = list();
+        auto form = std::make_unique<TFormListeVersement>(session);
+        form->FirstPieceRows = c.firstPieceRows;
+        form->Preparer(true);
+        form->DBGrid1->model()->fetchMore({});
         select(*form, numero);
         relay->cutAfterCommit(MariaDbRelay::AfterCut::RefuseConnections);
         messages.clear();
@@ -489,8 +494,8 @@ TEST_F(ListeVersementTest, AfterACancellationOfUnknownOutcomeTheListShowsWhatThe
         EXPECT_EQ(shown(), numero + " A");
         EXPECT_FALSE(form->BitBtnAnnuler->isEnabled());
     }
-    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM journal WHERE operation = 'Modification'"), 2);
-    EXPECT_EQ(standing("E001") + " " + standing("E003"), "0|5000 0|0");
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM journal WHERE operation = 'Modification'"), 3);
+    EXPECT_EQ(standing("E001") + " " + standing("E003"), "0|0 0|0");
 }
 
 TEST_F(ListeVersementTest, DoubleAuthenticationGuardsTheCancellationWhenSwitchedOn)
