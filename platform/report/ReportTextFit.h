@@ -33,6 +33,7 @@ private:
     bool fitsAtSomeSize(ReportPrintedItem& item, double floor, bool wrap) const;
     bool holdsTwoLines(const ReportItemStyle& style, const QRectF& rect) const;
     QString cut(const QString& text, const ReportItemStyle& style, const QRectF& rect) const;
+    double heldShare(const QString& text, const ReportItemStyle& style, const QRectF& rect) const;
 
     ReportTextMeasure& m_measure;
 };

@@ -1,20 +1,27 @@
 #include "platform/report/ReportTextMeasure.h"
 #include "platform/report/ReportTextLayout.h"
 
-const ReportTextMeasure::Entry& ReportTextMeasure::entry(const ReportFont& font)
+namespace {
+
+// Enough for the distinct texts of many pages; past it the cache starts over.
+constexpr qsizetype measuredLimit = 20000;
+
+} // namespace
+
+qsizetype ReportTextMeasure::entryIndex(const ReportFont& font)
 {
     if (m_last >= 0 && m_entries[m_last].font == font)
-        return m_entries[m_last];
+        return m_last;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].font == font) {
             m_last = i;
-            return m_entries[i];
+            return i;
         }
     }
     const QFont drawn = font.toQFont();
     m_entries.append({font, drawn, ReportTextLayout::ReferenceMetrics(drawn)});
     m_last = m_entries.size() - 1;
-    return m_entries[m_last];
+    return m_last;
 }
 
 const QFont& ReportTextMeasure::font(const ReportFont& font)
@@ -24,12 +31,20 @@ const QFont& ReportTextMeasure::font(const ReportFont& font)
 
 double ReportTextMeasure::heightMm(const QString& text, const ReportItemStyle& style, double widthMm)
 {
-    return ReportTextLayout::HeightMm(text, style, widthMm, entry(style.font).metrics);
+    return sizeMm(text, style, widthMm).height();
 }
 
 QSizeF ReportTextMeasure::sizeMm(const QString& text, const ReportItemStyle& style, double widthMm)
 {
-    return ReportTextLayout::SizeMm(text, style, widthMm, entry(style.font).metrics);
+    const qsizetype font = entryIndex(style.font);
+    const Measured key{text, font, style.wordWrap, int(style.alignment), widthMm, style.padding};
+    if (const auto found = m_sizes.constFind(key); found != m_sizes.constEnd())
+        return *found;
+    if (m_sizes.size() >= measuredLimit)
+        m_sizes.clear();
+    const QSizeF size = ReportTextLayout::SizeMm(text, style, widthMm, m_entries[font].metrics);
+    m_sizes.insert(key, size);
+    return size;
 }
 
 double ReportTextMeasure::lineHeightMm(const ReportFont& font)

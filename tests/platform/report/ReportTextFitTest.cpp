@@ -1,6 +1,7 @@
 // Every printed text keeps to its box: smaller, then wrapped, then cut.
 #include "platform/report/Report.h"
 #include "platform/report/ReportTextFit.h"
+#include "platform/report/ReportTextMeasure.h"
 #include "support/PrintedTextFit.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,51 @@ TEST(ReportTextFitTest, AStretchingCellStopsAtItsLimitOfLines)
     EXPECT_GE(labels[2].style.font.pointSize(), ReportTextFit::ReadableFloor);
     EXPECT_DOUBLE_EQ(page.itemsNamed("Fixe")[2].rect.height(), rows[2].rect.height());
     EXPECT_EQ(TextsOutOfTheirBoxes(page), QStringList());
+}
+
+// The fit gives the most a box holds, whatever the text's length: the largest
+// size at which it fits (half a point larger does not), the longest beginning
+// that fits with its ellipsis (one more character does not).
+TEST(ReportTextFitTest, AFittedTextIsTheLargestAndLongestThatHolds)
+{
+    const QString words = QStringLiteral("Versement des frais de scolarité du premier trimestre, ");
+    ReportTextMeasure measure;
+    const ReportTextFit fit(measure);
+    const ReportFont own("Arial", 10);
+    for (const QRectF box : {QRectF(0, 0, 30, 5), QRectF(0, 0, 45, 9), QRectF(0, 0, 70, 14)}) {
+        for (int length = 10; length <= 400; length += 13) {
+            ReportPrintedItem item;
+            item.kind = ReportItemKind::Label;
+            item.rect = box;
+            item.text = (words.repeated(8) + longName).left(length);
+            item.style.font = own;
+            const QString text = item.text;
+            SCOPED_TRACE(QStringLiteral("%1 in %2 mm").arg(length).arg(box.width()).toStdString());
+            fit.apply(item, ReportTextFit::ReadableFloor);
+
+            ReportItemStyle larger = item.style;
+            larger.font = item.style.font.sized(item.style.font.pointSize() + 0.5);
+            if (item.text == text) {
+                EXPECT_TRUE(fit.fits(text, item.style, box));
+                if (item.style.font.pointSize() < own.pointSize() && !item.style.wordWrap)
+                    EXPECT_FALSE(fit.fits(text, larger, box));
+                ReportItemStyle oneLineAtTheFloor = item.style;
+                oneLineAtTheFloor.wordWrap = false;
+                oneLineAtTheFloor.font = own.sized(ReportTextFit::ReadableFloor);
+                if (item.style.wordWrap)
+                    EXPECT_FALSE(fit.fits(text, oneLineAtTheFloor, box));
+                continue;
+            }
+            EXPECT_DOUBLE_EQ(item.style.font.pointSize(), ReportTextFit::ReadableFloor);
+            EXPECT_FALSE(fit.fits(text, item.style, box));
+            qsizetype kept = text.size();
+            while (kept > 0 && text.left(kept).trimmed() + QChar(0x2026) != item.text)
+                --kept;
+            ASSERT_GT(kept, 0) << item.text.toStdString();
+            EXPECT_TRUE(fit.fits(item.text, item.style, box));
+            EXPECT_FALSE(fit.fits(text.left(kept + 1).trimmed() + QChar(0x2026), item.style, box));
+        }
+    }
 }
 
 } // namespace
