@@ -101,7 +101,7 @@ double ReportTextFit::heldShare(const QString& text, const ReportItemStyle& styl
     if (!style.wordWrap)
         return needed.width() > 0 ? (rect.width() - 2 * style.padding) / needed.width() : 1.0;
     const double line = m_measure.lineHeightMm(style.font);
-    const double held = std::max(1.0, std::floor((rect.height() + tolerance) / line));
+    const double held = std::max(1.0, std::floor((rect.height() + fitTolerance) / line));
     return needed.height() > 0 ? held * line / needed.height() : 1.0;
 }
 
