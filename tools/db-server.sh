@@ -3,7 +3,9 @@
 # socket, with the settings the program expects (case-insensitive table names,
 # utf8mb4, ONLY_FULL_GROUP_BY).
 #
-#   tools/db-server.sh start            start it (initialising the folder once)
+#   tools/db-server.sh start            start it (initialising the folder once);
+#                                       exits with 3, starting nothing, when
+#                                       another program holds its port
 #   tools/db-server.sh stop             stop it
 #   tools/db-server.sh status           exit 0 when it answers
 #   tools/db-server.sh create-central   (re)create the central database from db/
@@ -65,6 +67,18 @@ CNF
 
 is_up() { mariadb-admin --no-defaults --socket="$SOCKET" -u root ping >/dev/null 2>&1; }
 
+# Exit status of start when another program holds the port: whoever starts
+# the server may try another port.
+PORT_TAKEN=3
+
+port_taken() {
+  echo "Le port $PORT est pris par un autre programme : le serveur privé $DIR n'y démarre pas." >&2
+  exit $PORT_TAKEN
+}
+
+# Something already answers on the port.
+port_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; }
+
 # The accounts as they must be, on a new data folder as on one an earlier
 # version of this script left with a program account holding everything. The
 # server's sample database test and its grants to every account (test and
@@ -99,6 +113,7 @@ start() {
     return 0
   fi
   write_config
+  port_answers && port_taken
   if [ ! -d "$DIR/data/mysql" ]; then
     # A failed installation leaves no half-made data folder that the next
     # start would take for a whole one.
@@ -106,12 +121,23 @@ start() {
       --auth-root-authentication-method=socket >"$DIR/install.log" 2>&1 \
       || { cat "$DIR/install.log"; rm -rf "$DIR/data"; exit 1; }
   fi
+  local log_start=0
+  [ -f "$DIR/error.log" ] && log_start=$(stat -c %s "$DIR/error.log")
   nohup mariadbd --defaults-file="$CNF" --user="$(id -un)" >/dev/null 2>&1 &
+  local server=$!
   for _ in $(seq 1 60); do
     is_up && break
+    # A server that gave up (its port taken meanwhile, a damaged folder) is
+    # not waited for.
+    kill -0 "$server" 2>/dev/null || break
     sleep 0.5
   done
-  is_up || { echo "The private database server did not start:"; tail -20 "$DIR/error.log"; exit 1; }
+  if ! is_up; then
+    # Another program may bind the port between the check above and the
+    # server's own bind: this start's lines of the log tell.
+    tail -c +$((log_start + 1)) "$DIR/error.log" 2>/dev/null | grep -q "Address already in use" && port_taken
+    echo "The private database server did not start:"; tail -20 "$DIR/error.log"; exit 1
+  fi
   set_accounts
 }
 

@@ -1,103 +1,344 @@
 #include "platform/workbook/SpreadsheetXlsLoader.h"
 #include "platform/sql/AppError.h"
+#include "platform/workbook/BiffRecords.h"
+#include "platform/workbook/BiffSharedStrings.h"
+#include "platform/workbook/BiffText.h"
+#include "platform/workbook/CompoundFile.h"
+#include "platform/workbook/SpreadsheetNumberFormat.h"
+#include "platform/workbook/WorkbookLimits.h"
 #include "platform/workbook/WorkbookTextBudget.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QFile>
 #include <QHash>
-#include <QTime>
+#include <QtEndian>
 
-#include <freexl.h>
-
-#include <memory>
+#include <algorithm>
+#include <numeric>
+#include <cstring>
+#include <optional>
 
 namespace {
 
-struct HandleCloser {
-    void operator()(const void* handle) const { freexl_close(handle); }
+enum BiffType : quint16 {
+    Formula = 0x0006,
+    EndOfSubstream = 0x000A,
+    DateMode = 0x0022,
+    FilePassword = 0x002F,
+    Continue = 0x003C,
+    CodePage = 0x0042,
+    SheetEntry = 0x0085,
+    MultipleRk = 0x00BD,
+    SharedStrings = 0x00FC,
+    RichLabel = 0x00D6,
+    CellFormat = 0x00E0,
+    LabelShared = 0x00FD,
+    Number = 0x0203,
+    Label = 0x0204,
+    BoolOrError = 0x0205,
+    FormulaText = 0x0207,
+    Rk = 0x027E,
+    BeginningOfSubstream = 0x0809,
+    NumberFormat = 0x041E,
 };
-using Handle = std::unique_ptr<const void, HandleCloser>;
+constexpr quint16 Excel97 = 0x0600;
+constexpr quint16 GlobalsSubstream = 0x0005;
+constexpr quint8 WorksheetKind = 0;
 
-void check(int code, const QString& path)
+struct XlsSheetEntry {
+    QString name;
+    qsizetype offset = 0;
+};
+
+// What the workbook's first substream says for all its sheets.
+struct XlsGlobals {
+    bool unicode = true;
+    int codePage = 1252;
+    bool date1904 = false;
+    QHash<int, QString> formats;
+    QList<int> cellFormatIds; // number format of each cell format, in order
+    QStringList shared;
+    QList<XlsSheetEntry> sheets;
+};
+
+// One cell of a sheet being read, before its value is kept.
+struct XlsCell {
+    int row = 0;
+    int column = 0;
+    int cellFormat = 0;
+};
+
+[[noreturn]] void xlsDamaged(const QString& path, const QString& what)
 {
-    if (code != FREEXL_OK)
-        throw AppError(QStringLiteral("Le fichier %1 n'est pas un classeur Excel lisible (erreur FreeXL %2).")
-                           .arg(path).arg(code));
+    throw AppError(QStringLiteral("Le classeur %1 est endommagé : %2.").arg(path, what));
 }
 
-// The texts of the workbook's shared-string table by their place in FreeXL's
-// memory: each is made a QString once, then handed to every cell naming it.
-using SharedTexts = QHash<const char*, QString>;
-
-QVariant cellValue(const FreeXL_CellValue& cell, SharedTexts& shared)
+quint16 u16At(QByteArrayView data, qsizetype at)
 {
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        // A spreadsheet's numbers are all doubles; so are the .xlsx reader's.
-        return double(cell.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return cell.value.double_value;
-    case FREEXL_CELL_TEXT:
-        return QString::fromUtf8(cell.value.text_value);
-    case FREEXL_CELL_SST_TEXT: {
-        auto found = shared.constFind(cell.value.text_value);
-        if (found == shared.cend())
-            found = shared.insert(cell.value.text_value, QString::fromUtf8(cell.value.text_value));
-        return *found;
+    return at + 2 <= data.size() ? qFromLittleEndian<quint16>(data.data() + at) : 0;
+}
+
+quint32 u32At(QByteArrayView data, qsizetype at)
+{
+    return at + 4 <= data.size() ? qFromLittleEndian<quint32>(data.data() + at) : 0;
+}
+
+double doubleAt(QByteArrayView data, qsizetype at)
+{
+    const quint64 bits = at + 8 <= data.size() ? qFromLittleEndian<quint64>(data.data() + at) : 0;
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// A number kept in 30 bits: a whole number or the top of a double, perhaps
+// a hundredth of it.
+double rkNumber(quint32 rk)
+{
+    double value = 0;
+    if (rk & 0x02) {
+        value = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFC) << 32;
+        std::memcpy(&value, &bits, sizeof value);
     }
-    case FREEXL_CELL_DATE:
-        return QDate::fromString(QString::fromLatin1(cell.value.text_value), QStringLiteral("yyyy-MM-dd"));
-    case FREEXL_CELL_DATETIME:
-        return QDateTime::fromString(QString::fromLatin1(cell.value.text_value), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case FREEXL_CELL_TIME:
-        return QTime::fromString(QString::fromLatin1(cell.value.text_value), QStringLiteral("HH:mm:ss"));
-    default:
-        return {};
+    return (rk & 0x01) ? value / 100 : value;
+}
+
+QString errorText(quint8 code)
+{
+    switch (code) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    default: return QStringLiteral("#N/A");
     }
 }
 
-WorkbookSheetContent readSheet(const void* handle, unsigned short index, const QString& path, SharedTexts& shared,
-                               WorkbookTextBudget& budget)
+QByteArray workbookStream(const QString& path, const QString& openedName)
 {
-    const char* name = nullptr;
-    check(freexl_get_worksheet_name(handle, index, &name), path);
-    check(freexl_select_active_worksheet(handle, index), path);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    check(freexl_worksheet_dimensions(handle, &rows, &columns), path);
-    WorkbookSheetContent sheet(QString::fromUtf8(name));
-    for (unsigned int row = 0; row < rows; ++row) {
-        for (unsigned short column = 0; column < columns; ++column) {
-            FreeXL_CellValue cell;
-            check(freexl_get_cell_value(handle, row, column, &cell), path);
-            const QVariant value = cellValue(cell, shared);
-            budget.count(value, sheet.name(), int(row) + 1, int(column) + 1);
-            sheet.setValue(int(row) + 1, int(column) + 1, value);
+    QFile file(openedName.isEmpty() ? path : openedName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Impossible de lire le fichier %1.").arg(path));
+    const CompoundFile container(file.read(MaximumWorkbookPartSize + 1), path);
+    // Excel 97 and later name the stream Workbook, Excel 5 and 95 Book.
+    for (const QString& name : {QStringLiteral("Workbook"), QStringLiteral("Book")}) {
+        if (container.contains(name))
+            return container.stream(name);
+    }
+    throw AppError(QStringLiteral("Le fichier %1 n'est pas un classeur Excel lisible.").arg(path));
+}
+
+// The workbook's substream, up to its end: settings, formats, shared texts
+// and the list of sheets, which comes before any sheet's cells.
+XlsGlobals readGlobals(const QByteArray& stream, const QString& path)
+{
+    XlsGlobals globals;
+    BiffRecords records(stream, 0);
+    BiffRecord record;
+    if (!records.next(record) || record.type != BeginningOfSubstream || u16At(record.data, 2) != GlobalsSubstream)
+        throw AppError(QStringLiteral("Le fichier %1 n'est pas un classeur Excel lisible.").arg(path));
+    globals.unicode = u16At(record.data, 0) >= Excel97;
+    QList<QByteArrayView> sharedRecords;
+    bool inShared = false;
+    while (records.next(record) && record.type != EndOfSubstream) {
+        const BiffText text(globals.unicode, globals.codePage);
+        inShared = (inShared && record.type == Continue) || record.type == SharedStrings;
+        if (inShared)
+            sharedRecords.append(record.data);
+        qsizetype at = 0;
+        switch (record.type) {
+        case FilePassword:
+            throw AppError(QStringLiteral("Le classeur %1 est protégé par un mot de passe.").arg(path));
+        case CodePage:
+            globals.codePage = u16At(record.data, 0);
+            break;
+        case DateMode:
+            globals.date1904 = u16At(record.data, 0) == 1;
+            break;
+        case NumberFormat:
+            at = 2;
+            globals.formats.insert(u16At(record.data, 0), text.read(record.data, at, globals.unicode ? 2 : 1));
+            break;
+        case CellFormat:
+            globals.cellFormatIds.append(u16At(record.data, 2));
+            break;
+        case SheetEntry:
+            at = 6;
+            if (record.data.size() >= 6 && quint8(record.data[5]) == WorksheetKind)
+                globals.sheets.append({text.read(record.data, at, 1), qsizetype(u32At(record.data, 0))});
+            break;
+        default:
+            break;
         }
     }
-    return sheet;
+    if (globals.unicode)
+        globals.shared = BiffSharedStrings::Read(sharedRecords);
+    return globals;
+}
+
+class XlsSheetReader {
+public:
+    XlsSheetReader(const XlsGlobals& globals, const QString& path, WorkbookTextBudget& budget, WorkbookSheetContent& sheet)
+        : m_globals(globals), m_text(globals.unicode, globals.codePage), m_path(path), m_budget(budget), m_sheet(sheet)
+    {
+        for (int id : globals.cellFormatIds)
+            m_kinds.append(globals.formats.contains(id) ? SpreadsheetNumberFormat::OfCode(globals.formats.value(id))
+                                                        : SpreadsheetNumberFormat::OfBuiltIn(id));
+    }
+
+    // Reads the sheet's records from its start to its end (charts drawn on
+    // it are substreams of their own, passed over) and returns where it ends.
+    qsizetype read(const QByteArray& stream, qsizetype start)
+    {
+        BiffRecords records(stream, start);
+        BiffRecord record;
+        if (!records.next(record) || record.type != BeginningOfSubstream)
+            xlsDamaged(m_path, QStringLiteral("la feuille « %1 » ne commence pas où le classeur l'annonce").arg(m_sheet.name()));
+        for (int depth = 1; depth > 0 && records.next(record);) {
+            if (record.type == BeginningOfSubstream)
+                ++depth;
+            else if (record.type == EndOfSubstream)
+                --depth;
+            else if (depth == 1)
+                readRecord(record);
+        }
+        return records.position();
+    }
+
+private:
+    void readRecord(const BiffRecord& record)
+    {
+        const QByteArrayView data = record.data;
+        if (record.type != FormulaText)
+            m_formulaWaitingForText.reset();
+        if (data.size() < 6)
+            return;
+        const XlsCell cell{u16At(data, 0) + 1, u16At(data, 2) + 1, u16At(data, 4)};
+        qsizetype at = 6;
+        switch (record.type) {
+        case Number:
+            keep(cell, number(cell, doubleAt(data, 6)));
+            break;
+        case Rk:
+            keep(cell, number(cell, rkNumber(u32At(data, 6))));
+            break;
+        case MultipleRk:
+            // Row, first column, then a cell format and a number for each column.
+            for (qsizetype entry = 4, column = cell.column; entry + 6 <= data.size(); entry += 6, ++column) {
+                const XlsCell each{cell.row, int(column), u16At(data, entry)};
+                keep(each, number(each, rkNumber(u32At(data, entry + 2))));
+            }
+            break;
+        case LabelShared:
+            keep(cell, sharedText(u32At(data, 6)));
+            break;
+        case Label:
+        case RichLabel:
+            keep(cell, m_text.read(data, at, 2));
+            break;
+        case BoolOrError:
+            keep(cell, data.size() >= 8 && data[7] ? QVariant(errorText(quint8(data[6]))) : QVariant(data[6] != 0));
+            break;
+        case Formula:
+            readFormulaResult(cell, data);
+            break;
+        case FormulaText:
+            // The text a formula gave, stored just after it.
+            if (m_formulaWaitingForText) {
+                at = 0;
+                keep(*m_formulaWaitingForText, m_text.read(data, at, 2));
+                m_formulaWaitingForText.reset();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // What the formula gave when it was last worked out.
+    void readFormulaResult(const XlsCell& cell, QByteArrayView data)
+    {
+        if (data.size() < 14)
+            return;
+        if (u16At(data, 12) != 0xFFFF) {
+            keep(cell, number(cell, doubleAt(data, 6)));
+            return;
+        }
+        switch (quint8(data[6])) {
+        case 0: m_formulaWaitingForText = cell; break;
+        case 1: keep(cell, data[8] != 0); break;
+        case 2: keep(cell, errorText(quint8(data[8]))); break;
+        default: break; // an empty text
+        }
+    }
+
+    QVariant number(const XlsCell& cell, double value) const
+    {
+        return SpreadsheetNumberFormat::Value(
+            value, m_kinds.value(cell.cellFormat, SpreadsheetNumberFormat::Kind::Number), m_globals.date1904);
+    }
+
+    QString sharedText(quint32 index) const
+    {
+        if (index >= quint32(m_globals.shared.size()))
+            xlsDamaged(m_path, QStringLiteral("chaîne partagée %1 introuvable").arg(index));
+        return m_globals.shared.at(qsizetype(index));
+    }
+
+    void keep(const XlsCell& cell, const QVariant& value)
+    {
+        m_budget.count(value, m_sheet.name(), cell.row, cell.column);
+        m_sheet.setValue(cell.row, cell.column, value);
+    }
+
+    const XlsGlobals& m_globals;
+    const BiffText m_text;
+    const QString& m_path;
+    WorkbookTextBudget& m_budget;
+    WorkbookSheetContent& m_sheet;
+    QList<SpreadsheetNumberFormat::Kind> m_kinds;
+    std::optional<XlsCell> m_formulaWaitingForText;
+};
+
+// Each sheet's records are read once: sheets are read in the order of their
+// places in the stream, and one that starts inside another (a file naming the
+// same records for many sheets) is refused before it is read.
+void readSheetsInStreamOrder(const QByteArray& stream, const XlsGlobals& globals, const QString& path,
+                             QList<WorkbookSheetContent>& sheets)
+{
+    QList<qsizetype> order(globals.sheets.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return globals.sheets[a].offset < globals.sheets[b].offset;
+    });
+    WorkbookTextBudget budget(path);
+    qsizetype readUpTo = 0;
+    qsizetype previous = -1;
+    for (qsizetype index : order) {
+        const XlsSheetEntry& entry = globals.sheets[index];
+        if (previous >= 0 && entry.offset < readUpTo)
+            throw AppError(QStringLiteral("Le classeur %1 est refusé : ses feuilles « %2 » et « %3 » désignent les "
+                                          "mêmes enregistrements.")
+                               .arg(path, globals.sheets[previous].name, entry.name));
+        readUpTo = XlsSheetReader(globals, path, budget, sheets[index]).read(stream, entry.offset);
+        previous = index;
+    }
 }
 
 } // namespace
 
-QList<WorkbookSheetContent> SpreadsheetXlsLoader::Load(const QString& path, const QString& openedName)
+QList<WorkbookSheetContent> SpreadsheetXlsLoader::Load(const QString& path, const QString& openedName,
+                                                       WorkbookLoading loading)
 {
-    const void* opened = nullptr;
-    const int code = freexl_open(QFile::encodeName(openedName.isEmpty() ? path : openedName).constData(), &opened);
-    // FreeXL wants its handle closed even when the opening failed.
-    const Handle handle(opened);
-    check(code, path);
-    unsigned int protection = 0;
-    check(freexl_get_info(handle.get(), FREEXL_BIFF_PASSWORD, &protection), path);
-    if (protection == FREEXL_BIFF_OBFUSCATED)
-        throw AppError(QStringLiteral("Le classeur %1 est protégé par un mot de passe.").arg(path));
-    unsigned int count = 0;
-    check(freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &count), path);
-    SharedTexts shared;
-    WorkbookTextBudget budget(path);
+    const QByteArray stream = workbookStream(path, openedName);
+    const XlsGlobals globals = readGlobals(stream, path);
     QList<WorkbookSheetContent> sheets;
-    for (unsigned short index = 0; index < count; ++index)
-        sheets.append(readSheet(handle.get(), index, path, shared, budget));
+    for (const XlsSheetEntry& entry : globals.sheets)
+        sheets.append(WorkbookSheetContent(entry.name));
+    if (loading == WorkbookLoading::Cells)
+        readSheetsInStreamOrder(stream, globals, path, sheets);
     return sheets;
 }

@@ -1,7 +1,7 @@
 #include "platform/workbook/SpreadsheetXlsxLoader.h"
 #include "platform/sql/AppError.h"
 #include "platform/workbook/SpreadsheetCellReference.h"
-#include "platform/workbook/SpreadsheetDateSerial.h"
+#include "platform/workbook/SpreadsheetNumberFormat.h"
 #include "platform/workbook/SpreadsheetZipArchive.h"
 #include "platform/workbook/WorkbookTextBudget.h"
 
@@ -12,9 +12,6 @@
 #include <QXmlStreamReader>
 
 namespace {
-
-// What a cell's number format makes of its number.
-enum class NumberKind { Number, Date, DateTime, Time };
 
 struct Relationship {
     QString type;
@@ -29,7 +26,7 @@ struct WorkbookParts {
 
 struct ReadingContext {
     QStringList sharedStrings;
-    QList<NumberKind> cellFormats; // by style index
+    QList<SpreadsheetNumberFormat::Kind> cellFormats; // by style index
     bool date1904 = false;
 };
 
@@ -139,55 +136,7 @@ QStringList readSharedStrings(const QByteArray& bytes)
     return strings;
 }
 
-NumberKind kindOfBuiltInFormat(int id)
-{
-    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
-        return NumberKind::Date;
-    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
-        return NumberKind::Time;
-    if (id == 22)
-        return NumberKind::DateTime;
-    return NumberKind::Number;
-}
-
-// A format shows a date when its first section has day, month or year codes
-// outside quoted text, escaped characters and bracketed options; a time when
-// it has hours or seconds (or an elapsed [h], [m], [s]).
-NumberKind kindOfFormatCode(const QString& code)
-{
-    static const QRegularExpression elapsed(QStringLiteral("^(h+|m+|s+)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    QString plain;
-    bool elapsedTime = false;
-    for (qsizetype i = 0; i < code.size() && code[i] != u';'; ++i) {
-        const QChar c = code[i];
-        if (c == u'"') {
-            i = code.indexOf(u'"', i + 1);
-            if (i < 0)
-                break;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;
-        } else if (c == u'[') {
-            const qsizetype end = code.indexOf(u']', i);
-            if (end < 0)
-                break;
-            elapsedTime = elapsedTime || elapsed.match(code.mid(i + 1, end - i - 1)).hasMatch();
-            i = end;
-        } else {
-            plain += c.toLower();
-        }
-    }
-    plain.remove(QStringLiteral("general"));
-    const bool date = plain.contains(u'd') || plain.contains(u'y');
-    const bool time = elapsedTime || plain.contains(u'h') || plain.contains(u's');
-    if (date)
-        return time ? NumberKind::DateTime : NumberKind::Date;
-    if (time)
-        return NumberKind::Time;
-    return plain.contains(u'm') ? NumberKind::Date : NumberKind::Number;
-}
-
-QList<NumberKind> readCellFormats(const QByteArray& bytes)
+QList<SpreadsheetNumberFormat::Kind> readCellFormats(const QByteArray& bytes)
 {
     QHash<int, QString> codes;
     QList<int> formatIds;
@@ -207,9 +156,9 @@ QList<NumberKind> readCellFormats(const QByteArray& bytes)
             formatIds.append(xml.attributes().value(QLatin1String("numFmtId")).toInt());
     }
     checkXml(xml, QStringLiteral("styles"));
-    QList<NumberKind> kinds;
+    QList<SpreadsheetNumberFormat::Kind> kinds;
     for (int id : formatIds)
-        kinds.append(codes.contains(id) ? kindOfFormatCode(codes.value(id)) : kindOfBuiltInFormat(id));
+        kinds.append(codes.contains(id) ? SpreadsheetNumberFormat::OfCode(codes.value(id)) : SpreadsheetNumberFormat::OfBuiltIn(id));
     return kinds;
 }
 
@@ -243,14 +192,8 @@ QVariant numberValue(const QString& text, int style, const ReadingContext& conte
     const double number = text.toDouble(&ok);
     if (!ok)
         return text;
-    const QDateTime dateTime = SpreadsheetDateSerial::ToDateTime(number, context.date1904);
-    switch (context.cellFormats.value(style, NumberKind::Number)) {
-    case NumberKind::Date: return dateTime.date();
-    case NumberKind::DateTime: return dateTime;
-    case NumberKind::Time: return number >= 0 && number < 1 ? QVariant(dateTime.time()) : QVariant(number);
-    case NumberKind::Number: break;
-    }
-    return number;
+    return SpreadsheetNumberFormat::Value(
+        number, context.cellFormats.value(style, SpreadsheetNumberFormat::Kind::Number), context.date1904);
 }
 
 QVariant cellValue(QStringView type, const QString& text, int style, const ReadingContext& context)
@@ -324,7 +267,8 @@ WorkbookSheetContent readSheet(const QString& name, const QByteArray& bytes, con
 
 } // namespace
 
-QList<WorkbookSheetContent> SpreadsheetXlsxLoader::Load(const QString& path, const QString& openedName)
+QList<WorkbookSheetContent> SpreadsheetXlsxLoader::Load(const QString& path, const QString& openedName,
+                                                        WorkbookLoading loading)
 {
     const SpreadsheetZipArchive archive(path, openedName);
     const QString workbookPart = partOfType(readRelationships(archive, QString()), u"/officeDocument",
@@ -361,7 +305,9 @@ QList<WorkbookSheetContent> SpreadsheetXlsxLoader::Load(const QString& path, con
                                           "même partie %4.")
                                .arg(path, sheetOfPart.value(part), name, relationship.target));
         sheetOfPart.insert(part, name);
-        sheets.append(readSheet(name, archive.read(relationship.target), context, budget));
+        sheets.append(loading == WorkbookLoading::Cells
+                          ? readSheet(name, archive.read(relationship.target), context, budget)
+                          : WorkbookSheetContent(name));
     }
     return sheets;
 }

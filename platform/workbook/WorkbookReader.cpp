@@ -22,9 +22,8 @@ FileKind kindOf(const HeldUserFile& file)
     return FileKind::Other;
 }
 
-} // namespace
-
-WorkbookReader WorkbookReader::Open(const QString& path)
+// The file's worksheets, with their cells or without.
+QList<WorkbookSheetContent> loadWorkbook(const QString& path, WorkbookLoading loading)
 {
     if (!QFileInfo::exists(path))
         throw AppError(QStringLiteral("Le fichier %1 n'existe pas.").arg(path));
@@ -33,18 +32,30 @@ WorkbookReader WorkbookReader::Open(const QString& path)
     const HeldUserFile file(path);
     switch (kindOf(file)) {
     case FileKind::Zip:
-        return WorkbookReader(SpreadsheetXlsxLoader::Load(path, file.openedName()));
+        return SpreadsheetXlsxLoader::Load(path, file.openedName(), loading);
     case FileKind::CompoundFile:
         // An .xls file is not packed: its weight is what reading it takes.
         if (file.size() > MaximumWorkbookPartSize)
             throw AppError(QStringLiteral("Le classeur %1 est refusé : il dépasse 32 Mo, bien plus que toute "
                                           "liste d'élèves.")
                                .arg(path));
-        return WorkbookReader(SpreadsheetXlsLoader::Load(path, file.openedName()));
+        return SpreadsheetXlsLoader::Load(path, file.openedName(), loading);
     case FileKind::Other:
         break;
     }
     throw AppError(QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xls ou .xlsx).").arg(path));
+}
+
+} // namespace
+
+WorkbookReader WorkbookReader::Open(const QString& path)
+{
+    return WorkbookReader(loadWorkbook(path, WorkbookLoading::Cells));
+}
+
+QStringList WorkbookReader::SheetNames(const QString& path)
+{
+    return WorkbookReader(loadWorkbook(path, WorkbookLoading::SheetNames)).sheetNames();
 }
 
 WorkbookReader::WorkbookReader(QList<WorkbookSheetContent> sheets) : m_sheets(std::move(sheets)) {}

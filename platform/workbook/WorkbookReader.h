@@ -19,6 +19,9 @@ public:
     // .xlsx, an OLE2 compound file as .xls. Raises AppError with a French
     // message for a missing file, another kind of file, or a damaged workbook.
     static WorkbookReader Open(const QString& path);
+    // The names of the file's worksheets, in workbook order, read from the
+    // workbook's own list without reading a cell; raises AppError as Open does.
+    static QStringList SheetNames(const QString& path);
 
     explicit WorkbookReader(QList<WorkbookSheetContent> sheets);
 

@@ -3,6 +3,7 @@
 #include "platform/files/UserFile.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/BitmapFile.h"
+#include "platform/ui/JpegCompleteness.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -44,6 +45,12 @@ QImage readJpeg(const QFileInfo& entry)
                            .arg(size.width())
                            .arg(size.height())
                            .arg(MaxBitmapSide));
+    // A picture cut short decodes into grey rows without a word: it is
+    // refused as a bitmap cut short is.
+    if (!JpegDataIsComplete(bytes))
+        throw AppError(QStringLiteral("L'image \"%1\" est incomplète : le fichier s'arrête avant la fin de l'image "
+                                      "(fichier tronqué ou endommagé).")
+                           .arg(entry.fileName()));
     const QImage picture = reader.read();
     if (picture.isNull())
         throw AppError(QStringLiteral("Impossible de lire l'image \"%1\".").arg(entry.fileName()));

@@ -50,16 +50,17 @@ StudentImport::StudentImport(StudentImportRequest request)
 std::optional<StudentImportFinding> StudentImport::Load()
 {
     m_rows.clear();
-    const WorkbookReader workbook = WorkbookReader::Open(m_request.fichier);
     // Only the count of sheets is checked, never a sheet's name: the message
-    // says no more than that.
-    if (workbook.sheetCount() > 1)
+    // says no more than that. The sheets are counted before any cell is read.
+    const QStringList sheets = WorkbookReader::SheetNames(m_request.fichier);
+    if (sheets.size() > 1)
         return StudentImportFinding{m_request.avecMatricule ? MessageKind::Warning : MessageKind::Error,
                                     QStringLiteral("Le classeur ") + m_request.fichier
                                         + QStringLiteral(" doit avoir une seule feuille ; il en a %1 : ")
-                                              .arg(workbook.sheetCount())
-                                        + QStringLiteral("« ") + workbook.sheetNames().join(QStringLiteral(" », « "))
+                                              .arg(sheets.size())
+                                        + QStringLiteral("« ") + sheets.join(QStringLiteral(" », « "))
                                         + QStringLiteral(" ».")};
+    const WorkbookReader workbook = WorkbookReader::Open(m_request.fichier);
     m_rows = m_layout.readRows(workbook);
     m_filledBelow = m_layout.firstFilledRowFrom(workbook, listEnd());
     return std::nullopt;

@@ -28,17 +28,8 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "ECHEC : $*" >&2; exit 1; }
-
-# A port nobody listens on, from a random start: other developers run this
-# beside their own servers.
-free_port() {
-  local port=$((20000 + RANDOM % 20000)) tries
-  for tries in $(seq 1 200); do
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then echo "$port"; return 0; fi
-    port=$((port + 1))
-  done
-  return 1
-}
+# Other developers run this beside their own servers.
+. "$(dirname "$0")/free-port.sh"
 
 # Starts a private server in $work/$1 and points ORVANE_DB_* at it; another
 # port is tried when one was taken meanwhile.

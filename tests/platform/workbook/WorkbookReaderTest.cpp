@@ -14,6 +14,11 @@
 #include <zip.h>
 
 #include "support/HostileFiles.h"
+#include "support/MemoryCap.h"
+#include "support/XlsWorkbookBytes.h"
+
+#include <cstring>
+#include <tuple>
 
 #include <utility>
 #include <vector>
@@ -372,4 +377,176 @@ TEST(WorkbookReader, ACellTextOrAllTheTextsTogetherPastTheirBoundAreRefused)
     const WorkbookReader workbook = WorkbookReader::Open(list);
     EXPECT_EQ(workbook.usedRange(0).text(), "A1:N100");
     EXPECT_EQ(workbook.cellText(0, 100, 14).size(), 32'767);
+}
+
+namespace {
+
+using namespace XlsBytes;
+
+// Sheets holding A1 and their farthest cell only, each declaring the whole
+// sheet as its dimension.
+QByteArray sparseXls(int sheets)
+{
+    QList<Sheet> list;
+    for (int i = 1; i <= sheets; ++i)
+        list.append({QStringLiteral("F%1").arg(i), Dimension(65536, 256) + Number(0, 0, i) + Number(65535, 255, -i)});
+    return CompoundFile(WorkbookStream({}, list));
+}
+
+void writeSparseXlsx(const QString& path, int sheets)
+{
+    // The parts' names outlive the list that points at them.
+    std::vector<QByteArray> partNames;
+    for (int i = 1; i <= sheets; ++i)
+        partNames.push_back("xl/sheet" + QByteArray::number(i) + ".xml");
+    std::vector<std::pair<const char*, QByteArray>> parts{{"_rels/.rels", packageRelationships()},
+                                                          {"xl/book.xml", bookOfSheets(sheets)}};
+    QList<QByteArray> names;
+    for (int i = 1; i <= sheets; ++i) {
+        names.append(partNames[i - 1].mid(3));
+        parts.emplace_back(partNames[i - 1].constData(),
+                           "<worksheet " + main + R"(><dimension ref="A1:XFD1048576"/><sheetData>)"
+                               R"(<row r="1"><c r="A1"><v>)" + QByteArray::number(i) + R"(</v></c></row>)"
+                               R"(<row r="1048576"><c r="XFD1048576"><v>)" + QByteArray::number(-i)
+                               + "</v></c></row></sheetData></worksheet>");
+    }
+    parts.emplace_back("xl/_rels/book.xml.rels", relationshipsTo(names));
+    writeZip(path, parts);
+}
+
+// What the reader must give for a sparse workbook of that many sheets: the
+// names listed first, then each sheet's two cells and its whole extent.
+bool readsSparseWorkbook(const QString& path, int sheets, const QString& extent, int lastRow, int lastColumn)
+{
+    if (WorkbookReader::SheetNames(path).size() != sheets)
+        return false;
+    const WorkbookReader workbook = WorkbookReader::Open(path);
+    for (int i = 0; i < sheets; ++i) {
+        if (workbook.cell(i, 1, 1) != QVariant(double(i + 1)) || workbook.cell(i, lastRow, lastColumn) != QVariant(double(-i - 1))
+            || workbook.usedRange(i).text() != extent)
+            return false;
+    }
+    return workbook.sheetCount() == sheets;
+}
+
+} // namespace
+
+// A 10 Ko .xls of sheets holding A1 and IV65536 took 257 Mo a sheet, read cell
+// by cell over its declared size before the sheets were counted: under a cap
+// of 1.5 Go the reading itself gave up. Each reader now lists the sheets first
+// and keeps only the cells stored, whatever the dimension declared.
+TEST(WorkbookReader, SparseSheetsAreReadWithinABoundOfMemoryWhateverTheyDeclare)
+{
+    QTemporaryDir folder;
+    const QString xls = folder.filePath("creuse.xls");
+    ASSERT_TRUE(writeFile(xls, sparseXls(10)));
+    ASSERT_LT(QFileInfo(xls).size(), 16 * 1024);
+    const QString xlsx = folder.filePath("creuse.xlsx");
+    writeSparseXlsx(xlsx, 10);
+
+    constexpr qint64 cap = 96 * 1024 * 1024;
+    EXPECT_EQ(RunUnderMemoryCap(cap, [&] { return readsSparseWorkbook(xls, 10, "A1:IV65536", 65536, 256); }), 0);
+    EXPECT_EQ(RunUnderMemoryCap(cap, [&] { return readsSparseWorkbook(xlsx, 10, "A1:XFD1048576", 1048576, 16384); }), 0);
+    // One sheet alone took 280 Mo.
+    ASSERT_TRUE(writeFile(xls, sparseXls(1)));
+    EXPECT_EQ(RunUnderMemoryCap(cap, [&] { return readsSparseWorkbook(xls, 1, "A1:IV65536", 65536, 256); }), 0);
+    // The cap holds: a reading that needs more fails under it.
+    EXPECT_NE(RunUnderMemoryCap(cap, [] { return !QByteArray(2 * cap, 'x').isEmpty(); }), 0);
+}
+
+// An Excel 97 workbook made record by record: shared texts continued in a
+// record of their own (the characters going from one byte to two there), a
+// rich text, numbers kept whole, as hundredths, as doubles or as a row of
+// them, dates and times told by their formats, texts in cells, booleans,
+// errors and formulas' last results; a chart sheet is no worksheet. And an
+// Excel 95 one, whose texts are in the workbook's code page.
+TEST(WorkbookReader, ReadsEveryKindOfCellOfAHandMadeXlsWorkbook)
+{
+    const QString continued = QStringLiteral("Liste des élèves ") + QString(300, u'x') + QStringLiteral(" ΑΒΓ fin");
+    const QByteArray sharedTable = Record(0x00FC, U32(3) + U32(3) + Text("Bonjour") + U16(continued.size()) + U8(0)
+                                                      + Characters(continued.left(310), false))
+                                   + Record(0x003C, U8(1) + Characters(continued.mid(310), true)
+                                                        + U16(5) + U8(0x08) + U16(1) + Characters("riche", false)
+                                                        + U32(0x00010000));
+    const QByteArray globals = Record(0x0042, U16(1200)) + Record(0x041E, U16(164) + Text("dd/mm/yyyy"))
+                               + Record(0x00E0, U16(0) + U16(0) + QByteArray(16, '\0'))
+                               + Record(0x00E0, U16(0) + U16(164) + QByteArray(16, '\0'))
+                               + Record(0x00E0, U16(0) + U16(14) + QByteArray(16, '\0'))
+                               + Record(0x00E0, U16(0) + U16(20) + QByteArray(16, '\0')) + sharedTable;
+    const QByteArray cells =
+        Dimension(65536, 256) + SharedTextCell(0, 0, 0) + SharedTextCell(0, 1, 1) + SharedTextCell(0, 2, 2)
+        + Record(0x027E, Cell(1, 0, 0) + U32((42u << 2) | 2)) + Record(0x027E, Cell(1, 1, 0) + U32((1234u << 2) | 3))
+        + Record(0x027E, Cell(1, 2, 0) + U32(0x40934A00)) + Number(1, 3, 677123456)
+        + Record(0x00BD, U16(2) + U16(0) + U16(1) + U32((39512u << 2) | 2) + U16(2) + U32((39512u << 2) | 2) + U16(3)
+                             + U32(0x3FE80000) + U16(2))
+        + Record(0x0204, Cell(3, 0, 0) + Text(QStringLiteral("Noël €"), 2, true))
+        + Record(0x0205, Cell(3, 1, 0) + U8(1) + U8(0)) + Record(0x0205, Cell(3, 2, 0) + U8(0x07) + U8(1))
+        + Record(0x0006, Cell(3, 3, 0) + U8(0) + QByteArray(5, '\0') + U16(0xFFFF) + U16(0) + U32(0) + U16(0))
+        + Record(0x0207, Text("calculé")) + Record(0x0006, Cell(3, 4, 0) + F64(3.5) + U16(0) + U32(0) + U16(0));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("fait-main.xls");
+    ASSERT_TRUE(writeFile(path, CompoundFile(WorkbookStream(globals, {{"Données", cells}, {"Graphique", {}, 2}}))));
+
+    const WorkbookReader workbook = WorkbookReader::Open(path);
+    ASSERT_EQ(workbook.sheetNames(), QStringList({"Données"}));
+    EXPECT_EQ(WorkbookReader::SheetNames(path), QStringList({"Données"}));
+    EXPECT_EQ(workbook.usedRange(0).text(), "A1:E4");
+    const QList<std::tuple<int, int, QVariant>> expected{
+        {1, 1, "Bonjour"}, {1, 2, continued}, {1, 3, "riche"},
+        {2, 1, 42.0}, {2, 2, 12.34}, {2, 3, 1234.5}, {2, 4, 677123456.0},
+        {3, 1, QDate(2008, 3, 5)}, {3, 2, QDate(2008, 3, 5)}, {3, 3, QTime(18, 0)},
+        {4, 1, QStringLiteral("Noël €")}, {4, 2, true}, {4, 3, "#DIV/0!"}, {4, 4, "calculé"}, {4, 5, 3.5},
+    };
+    for (const auto& [row, column, value] : expected)
+        EXPECT_EQ(workbook.cell(0, row, column), value) << "row " << row << " column " << column;
+
+    // Excel 95: "Book", one-byte lengths of names, texts in code page 1252.
+    const QByteArray excel95 = Bof(0x0005, 0x0500) + Record(0x0042, U16(1252))
+                               + Record(0x0085, U32(0) + U8(0) + U8(0) + U8(6) + QByteArray("\xC9l\xE8ves")) + Eof();
+    QByteArray stream = excel95;
+    qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + excel95.indexOf("\x85\x00", 0) + 4);
+    stream += Bof(0x0010, 0x0500) + Record(0x0204, Cell(0, 0, 0) + U16(6) + QByteArray("No\xEBl \x80")) + Eof();
+    const QString old = folder.filePath("ancien.xls");
+    ASSERT_TRUE(writeFile(old, CompoundFile(stream, QStringLiteral("Book"))));
+    const WorkbookReader oldWorkbook = WorkbookReader::Open(old);
+    EXPECT_EQ(oldWorkbook.sheetNames(), QStringList({"Élèves"}));
+    EXPECT_EQ(oldWorkbook.cell(0, 1, 1), QVariant("Noël €"));
+}
+
+// A file may declare anything: what it stores is read, and only once; what
+// contradicts itself is refused by name.
+TEST(WorkbookReader, AnXlsFileIsReadForWhatItStoresAndRefusedWhenItContradictsItself)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("classe.xls");
+
+    // Thousands of sheets naming the same records would read them again for each.
+    QByteArray same = CompoundFile(WorkbookStream({}, {{"A", Number(0, 0, 1)}, {"B", Number(0, 0, 2)}}));
+    const qsizetype secondPlace = same.indexOf(QByteArray("\x85\x00", 2), same.indexOf(QByteArray("\x85\x00", 2)) + 1) + 4;
+    const qsizetype firstPlace = same.indexOf(QByteArray("\x85\x00", 2)) + 4;
+    std::memcpy(same.data() + secondPlace, same.constData() + firstPlace, 4);
+    ASSERT_TRUE(writeFile(path, same));
+    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est refusé : ses feuilles « A » et « B » désignent les mêmes "
+                                            "enregistrements.").arg(path));
+
+    // A table announcing four billion shared texts holds one: that one is read.
+    const QByteArray announced = Record(0x00FC, U32(0xFFFFFFFF) + U32(0xFFFFFFFF) + Text("seul"));
+    ASSERT_TRUE(writeFile(path, CompoundFile(WorkbookStream(announced, {{"F", SharedTextCell(0, 0, 0)}}))));
+    EXPECT_EQ(WorkbookReader::Open(path).cell(0, 1, 1), QVariant("seul"));
+    ASSERT_TRUE(writeFile(path, CompoundFile(WorkbookStream(announced, {{"F", SharedTextCell(0, 0, 5)}}))));
+    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : chaîne partagée 5 introuvable.").arg(path));
+
+    ASSERT_TRUE(writeFile(path, CompoundFile(WorkbookStream(Record(0x002F, U16(0)), {{"F", {}}}))));
+    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est protégé par un mot de passe.").arg(path));
+
+    // The container: a stream declared larger than the file, a chain of
+    // sectors that loops.
+    QByteArray large = CompoundFile(WorkbookStream({}, {{"F", {}}}));
+    qToLittleEndian<quint32>(0x7FFFFFFF, large.data() + 512 + 512 + 128 + 0x78);
+    ASSERT_TRUE(writeFile(path, large));
+    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : flux Workbook plus grand que le fichier.").arg(path));
+    QByteArray looping = CompoundFile(WorkbookStream({}, {{"F", {}}}));
+    qToLittleEndian<quint32>(2, looping.data() + 512 + 4 * 3);
+    ASSERT_TRUE(writeFile(path, looping));
+    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : chaîne de secteurs de Workbook rompue.").arg(path));
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
@@ -48,6 +49,13 @@ protected:
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::red);
         ASSERT_TRUE(picture.save(QDir(source.path()).filePath(name), "JPEG"));
+    }
+
+    void writeSource(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(QDir(source.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
 
     void convert(const QString& from, const QString& to)
@@ -133,10 +141,7 @@ TEST_F(ImageConverterTest, APicturePastTheLoadersSideLimitIsRefusedBeforeItIsDec
     const QList<QSize> refused{{1, 60000}, {60000, 1}, {5000, 5000}, {4097, 16}};
     for (const QSize& size : refused) {
         SCOPED_TRACE(size.width() * 100000 + size.height());
-        QFile file(QDir(source.path()).filePath("grande.jpg"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(jpegClaiming(size.width(), size.height()));
-        file.close();
+        writeSource("grande.jpg", jpegClaiming(size.width(), size.height()));
         messages.clear();
         convert(source.path(), target.path());
         ASSERT_EQ(messages.size(), 1);
@@ -155,6 +160,61 @@ TEST_F(ImageConverterTest, APicturePastTheLoadersSideLimitIsRefusedBeforeItIsDec
     messages.clear();
     convert(source.path(), target.path());
     EXPECT_EQ(QImage(destination.filePath("grande.bmp"), "BMP").size(), QSize(4096, 1));
+}
+
+// A photo of varied pixels, so that its data runs through the whole file.
+QByteArray photoJpeg(bool progressive)
+{
+    QImage picture(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 5) % 256, (x * y) % 256));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(picture);
+    return bytes;
+}
+
+// The decoder turns a JPEG cut short into a picture half grey and goes on;
+// the converter refuses it as the loaders refuse a bitmap cut short, and
+// writes nothing for it.
+TEST_F(ImageConverterTest, AJpegCutShortIsRefusedAsACutShortBitmapIs)
+{
+    const QByteArray whole = photoJpeg(false);
+    const QByteArray progressive = photoJpeg(true);
+    ASSERT_TRUE(whole.endsWith("\xFF\xD9"));
+    struct CutShort {
+        const char* what;
+        QByteArray bytes;
+    };
+    const QList<CutShort> cases{
+        {"half of it", whole.left(whole.size() / 2)},
+        {"all but its last rows", whole.left(whole.size() - 200)},
+        {"only the end mark missing", whole.left(whole.size() - 2)},
+        {"a progressive one cut in its last scans", progressive.left(progressive.size() * 3 / 4)},
+        {"data for fewer rows than the header says", jpegClaiming(16, 400)},
+    };
+    for (const CutShort& cut : cases) {
+        SCOPED_TRACE(cut.what);
+        writeSource("photo.jpg", cut.bytes);
+        messages.clear();
+        convert(source.path(), target.path());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(messages[0].text, QStringLiteral("L'image \"photo.jpg\" est incomplète : le fichier s'arrête avant la "
+                                                   "fin de l'image (fichier tronqué ou endommagé)."));
+        EXPECT_TRUE(folderContents(destination).isEmpty());
+    }
+
+    // Whole, either kind converts; bytes after the end mark change nothing.
+    for (const QByteArray& bytes : {whole, progressive, whole + QByteArray(64, '\0')}) {
+        writeSource("photo.jpg", bytes);
+        convert(source.path(), target.path());
+        EXPECT_EQ(QImage(destination.filePath("photo.bmp"), "BMP").size(), QSize(160, 120));
+    }
 }
 
 TEST_F(ImageConverterTest, ACancelledRunLeavesTheDestinationAsItWasAndAFullRunWritesAll)

@@ -6,6 +6,7 @@
 #include "students/bulk/StudentImport.h"
 #include "students/record/ConsultationEleves.h"
 #include "students/StudentFixture.h"
+#include "support/XlsWorkbookBytes.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -364,6 +365,24 @@ TEST_F(ImportEleveFromExcelTest, AWorkbookOfTwoSheetsIsRefusedInEitherLayoutAndO
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_EQ(messages[0].text, refusal);
     EXPECT_EQ(writtenRows(), 0);
+
+    // Ten sheets each holding A1 and IV65536 took gigabytes before they were
+    // counted: they are counted first, and the workbook refused as any other.
+    QList<XlsBytes::Sheet> sparse;
+    QStringList names;
+    for (int i = 1; i <= 10; ++i) {
+        sparse.append({QStringLiteral("F%1").arg(i),
+                       XlsBytes::Dimension(65536, 256) + XlsBytes::Number(0, 0, i) + XlsBytes::Number(65535, 255, i)});
+        names.append(QStringLiteral("F%1").arg(i));
+    }
+    const QString xls = folder.filePath("creuse.xls");
+    QFile file(xls);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(XlsBytes::CompoundFile(XlsBytes::WorkbookStream({}, sparse)));
+    file.close();
+    import(xls, withoutMatricule);
+    EXPECT_EQ(messageTexts(), QStringList{"Le classeur " + xls + " doit avoir une seule feuille ; il en a 10 : « "
+                                          + names.join(" », « ") + " »."});
 
     import(workbook({{"NKOULOU", "Jean"}}), withoutMatricule);  // its sheet is named Feuil1, not 6A
     EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE idclasse = '6A'"), 1);

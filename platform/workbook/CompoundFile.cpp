@@ -1,0 +1,184 @@
+#include "platform/workbook/CompoundFile.h"
+#include "platform/sql/AppError.h"
+
+#include <QSet>
+#include <QtEndian>
+
+namespace {
+
+constexpr qint64 HeaderSize = 512;
+constexpr quint32 EndOfChain = 0xFFFFFFFE;
+constexpr quint32 FreeSector = 0xFFFFFFFF;
+constexpr int HeaderTableEntries = 109;
+constexpr int MiniSectorSize = 64;
+constexpr qint64 DirectoryEntrySize = 128;
+constexpr quint8 StreamEntry = 2;
+constexpr quint8 RootEntry = 5;
+
+} // namespace
+
+CompoundFile::CompoundFile(QByteArray bytes, QString path) : m_bytes(std::move(bytes)), m_path(std::move(path))
+{
+    if (m_bytes.size() < HeaderSize)
+        damaged(QStringLiteral("en-tête incomplet"));
+    m_sectorShift = qFromLittleEndian<quint16>(m_bytes.constData() + 0x1E);
+    if (m_sectorShift != 9 && m_sectorShift != 12)
+        damaged(QStringLiteral("taille de secteur %1").arg(m_sectorShift));
+    readAllocation();
+    readDirectory();
+}
+
+void CompoundFile::damaged(const QString& what) const
+{
+    throw AppError(QStringLiteral("Le classeur %1 est endommagé : %2.").arg(m_path, what));
+}
+
+quint32 CompoundFile::u32(qint64 at) const
+{
+    return qFromLittleEndian<quint32>(m_bytes.constData() + at);
+}
+
+qint64 CompoundFile::sectorCount() const
+{
+    return (m_bytes.size() - HeaderSize + (qint64(1) << m_sectorShift) - 1) >> m_sectorShift;
+}
+
+// A last sector cut short reads as far as the file goes.
+QByteArray CompoundFile::sector(quint32 number) const
+{
+    if (qint64(number) >= sectorCount())
+        damaged(QStringLiteral("secteur %1 hors du fichier").arg(number));
+    const qint64 size = qint64(1) << m_sectorShift;
+    return m_bytes.mid(HeaderSize + qint64(number) * size, size);
+}
+
+QList<quint32> CompoundFile::chain(const QList<quint32>& table, quint32 start, const QString& what) const
+{
+    QList<quint32> sectors;
+    for (quint32 at = start; at != EndOfChain;) {
+        // A chain longer than the table has entries runs in a loop.
+        if (qint64(at) >= table.size() || sectors.size() >= table.size())
+            damaged(QStringLiteral("chaîne de secteurs de %1 rompue").arg(what));
+        sectors.append(at);
+        at = table.at(at);
+    }
+    return sectors;
+}
+
+QByteArray CompoundFile::chainBytes(quint32 start, qint64 size, const QString& what) const
+{
+    QByteArray bytes;
+    if (start == EndOfChain || size == 0)
+        return bytes;
+    for (quint32 number : chain(m_fat, start, what)) {
+        bytes += sector(number);
+        if (size >= 0 && bytes.size() >= size)
+            break;
+    }
+    if (size >= 0 && bytes.size() < size)
+        damaged(QStringLiteral("%1 plus court que déclaré").arg(what));
+    return size >= 0 ? bytes.left(size) : bytes;
+}
+
+QList<quint32> CompoundFile::readTable(const QByteArray& bytes) const
+{
+    QList<quint32> table;
+    table.reserve(bytes.size() / 4);
+    for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4)
+        table.append(qFromLittleEndian<quint32>(bytes.constData() + at));
+    return table;
+}
+
+// The allocation table's sectors are listed in the header, then in a chain
+// of list sectors; each is read once, and only within the file.
+void CompoundFile::readAllocation()
+{
+    const qint64 sectorSize = qint64(1) << m_sectorShift;
+    QList<quint32> tableSectors;
+    for (int i = 0; i < HeaderTableEntries; ++i) {
+        const quint32 number = u32(0x4C + 4 * i);
+        if (number != FreeSector && number != EndOfChain)
+            tableSectors.append(number);
+    }
+    QSet<quint32> listsSeen;
+    for (quint32 list = u32(0x44); list != EndOfChain && list != FreeSector;) {
+        if (listsSeen.contains(list))
+            damaged(QStringLiteral("liste des secteurs en boucle"));
+        listsSeen.insert(list);
+        const QByteArray listBytes = sector(list);
+        const qint64 entries = sectorSize / 4 - 1;
+        for (qint64 i = 0; i < entries && 4 * i + 4 <= listBytes.size(); ++i) {
+            const quint32 number = qFromLittleEndian<quint32>(listBytes.constData() + 4 * i);
+            if (number != FreeSector && number != EndOfChain)
+                tableSectors.append(number);
+        }
+        list = listBytes.size() >= sectorSize ? qFromLittleEndian<quint32>(listBytes.constData() + sectorSize - 4)
+                                               : EndOfChain;
+    }
+    if (tableSectors.size() > sectorCount())
+        damaged(QStringLiteral("table d'allocation plus grande que le fichier"));
+    QByteArray table;
+    for (quint32 number : tableSectors)
+        table += sector(number);
+    m_fat = readTable(table);
+}
+
+void CompoundFile::readDirectory()
+{
+    const QByteArray directory = chainBytes(u32(0x30), -1, QStringLiteral("répertoire"));
+    for (qint64 at = 0; at + DirectoryEntrySize <= directory.size(); at += DirectoryEntrySize) {
+        const char* raw = directory.constData() + at;
+        const int nameBytes = qMin<int>(qFromLittleEndian<quint16>(raw + 0x40), 64);
+        Entry entry;
+        entry.name = QString::fromUtf16(reinterpret_cast<const char16_t*>(raw), qMax(0, nameBytes / 2 - 1));
+        entry.type = quint8(raw[0x42]);
+        entry.start = qFromLittleEndian<quint32>(raw + 0x74);
+        // Files of 512-byte sectors keep only the low half of the size.
+        entry.size = m_sectorShift == 9 ? qFromLittleEndian<quint32>(raw + 0x78) : qFromLittleEndian<quint64>(raw + 0x78);
+        m_entries.append(entry);
+    }
+    if (m_entries.isEmpty() || m_entries.first().type != RootEntry)
+        damaged(QStringLiteral("répertoire sans racine"));
+    if (m_entries.first().size > quint64(m_bytes.size()))
+        damaged(QStringLiteral("mini-flux plus grand que le fichier"));
+    m_miniStream = chainBytes(m_entries.first().start, qint64(m_entries.first().size), QStringLiteral("mini-flux"));
+    m_miniFat = readTable(chainBytes(u32(0x3C), -1, QStringLiteral("table des mini-secteurs")));
+}
+
+const CompoundFile::Entry* CompoundFile::find(const QString& name) const
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.type == StreamEntry && entry.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool CompoundFile::contains(const QString& name) const
+{
+    return find(name) != nullptr;
+}
+
+QByteArray CompoundFile::stream(const QString& name) const
+{
+    const Entry* entry = find(name);
+    if (!entry)
+        return {};
+    // No stream holds more than the file: a size beyond it is a lie.
+    if (entry->size > quint64(m_bytes.size()))
+        damaged(QStringLiteral("flux %1 plus grand que le fichier").arg(name));
+    const qint64 size = qint64(entry->size);
+    if (size >= qint64(u32(0x38)))
+        return chainBytes(entry->start, size, name);
+    QByteArray bytes;
+    for (quint32 number : chain(m_miniFat, entry->start, name)) {
+        if ((qint64(number) + 1) * MiniSectorSize > m_miniStream.size())
+            damaged(QStringLiteral("mini-secteur %1 hors du mini-flux").arg(number));
+        bytes += m_miniStream.mid(qint64(number) * MiniSectorSize, MiniSectorSize);
+        if (bytes.size() >= size)
+            break;
+    }
+    if (bytes.size() < size)
+        damaged(QStringLiteral("flux %1 plus court que déclaré").arg(name));
+    return bytes.left(size);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The streams of an OLE2 compound file held in memory (the container of an
+// .xls workbook). Every chain of sectors is followed within the file's own
+// sectors, so what it hands out is never more than the file stores.
+class CompoundFile {
+public:
+    // Raises AppError naming path when the bytes are no whole compound file.
+    CompoundFile(QByteArray bytes, QString path);
+
+    // The first stream of that name (ignoring case); empty when there is none.
+    bool contains(const QString& name) const;
+    QByteArray stream(const QString& name) const;
+
+private:
+    struct Entry {
+        QString name;
+        quint8 type = 0;
+        quint32 start = 0;
+        quint64 size = 0;
+    };
+
+    [[noreturn]] void damaged(const QString& what) const;
+    quint32 u32(qint64 at) const;
+    qint64 sectorCount() const;
+    QByteArray sector(quint32 number) const;
+    // The sectors of a chain of the allocation table, in order.
+    QList<quint32> chain(const QList<quint32>& table, quint32 start, const QString& what) const;
+    QByteArray chainBytes(quint32 start, qint64 size, const QString& what) const;
+    QList<quint32> readTable(const QByteArray& bytes) const;
+    void readAllocation();
+    void readDirectory();
+    const Entry* find(const QString& name) const;
+
+    QByteArray m_bytes;
+    QString m_path;
+    int m_sectorShift = 9;
+    QList<quint32> m_fat;
+    QList<quint32> m_miniFat;
+    QByteArray m_miniStream;
+    QList<Entry> m_entries;
+};

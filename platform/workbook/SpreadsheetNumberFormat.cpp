@@ -1,0 +1,63 @@
+#include "platform/workbook/SpreadsheetNumberFormat.h"
+#include "platform/workbook/SpreadsheetDateSerial.h"
+
+#include <QRegularExpression>
+
+SpreadsheetNumberFormat::Kind SpreadsheetNumberFormat::OfBuiltIn(int id)
+{
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+        return Kind::Date;
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
+        return Kind::Time;
+    if (id == 22)
+        return Kind::DateTime;
+    return Kind::Number;
+}
+
+SpreadsheetNumberFormat::Kind SpreadsheetNumberFormat::OfCode(const QString& code)
+{
+    static const QRegularExpression elapsed(QStringLiteral("^(h+|m+|s+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString plain;
+    bool elapsedTime = false;
+    for (qsizetype i = 0; i < code.size() && code[i] != u';'; ++i) {
+        const QChar c = code[i];
+        if (c == u'"') {
+            i = code.indexOf(u'"', i + 1);
+            if (i < 0)
+                break;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            const qsizetype end = code.indexOf(u']', i);
+            if (end < 0)
+                break;
+            elapsedTime = elapsedTime || elapsed.match(code.mid(i + 1, end - i - 1)).hasMatch();
+            i = end;
+        } else {
+            plain += c.toLower();
+        }
+    }
+    plain.remove(QStringLiteral("general"));
+    const bool date = plain.contains(u'd') || plain.contains(u'y');
+    const bool time = elapsedTime || plain.contains(u'h') || plain.contains(u's');
+    if (date)
+        return time ? Kind::DateTime : Kind::Date;
+    if (time)
+        return Kind::Time;
+    return plain.contains(u'm') ? Kind::Date : Kind::Number;
+}
+
+QVariant SpreadsheetNumberFormat::Value(double number, Kind kind, bool date1904)
+{
+    if (kind == Kind::Number)
+        return number;
+    const QDateTime dateTime = SpreadsheetDateSerial::ToDateTime(number, date1904);
+    switch (kind) {
+    case Kind::Date: return dateTime.date();
+    case Kind::DateTime: return dateTime;
+    case Kind::Time: return number >= 0 && number < 1 ? QVariant(dateTime.time()) : QVariant(number);
+    case Kind::Number: break;
+    }
+    return number;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// What a cell's number format makes of its number: both workbook readers
+// read a number shown as a date as a date, whatever the file's format.
+class SpreadsheetNumberFormat {
+public:
+    enum class Kind { Number, Date, DateTime, Time };
+
+    // The formats every workbook knows by number, without storing them.
+    static Kind OfBuiltIn(int id);
+    // A format shows a date when its first section has day, month or year
+    // codes outside quoted text, escaped characters and bracketed options; a
+    // time when it has hours or seconds (or an elapsed [h], [m], [s]).
+    static Kind OfCode(const QString& code);
+
+    // The cell's value: a QDate, QDateTime or QTime for a number its format
+    // shows as one (a time only within a day), the number itself otherwise.
+    static QVariant Value(double number, Kind kind, bool date1904);
+};
