@@ -8,6 +8,7 @@ constexpr double pageWidth = 190.0;
 constexpr double sideWidth = 78.0;
 constexpr double lineHeight = 4.2;
 constexpr double logoSize = 26.0;
+constexpr int titleLines = 20;
 
 struct ListHeaderLine {
     const char* french;
@@ -62,7 +63,11 @@ ReportBand& AddListTitleBand(Report& report, const QString& title)
         .setFont(ReportFont(QStringLiteral("Arial"), 14).bold().underlined())
         .setAlignment(Qt::AlignHCenter | Qt::AlignVCenter)
         .setWordWrap()
-        .setAutoStretch();  // a title with a long period or class name takes two lines
+        // A title with a long period or class name takes two lines; one that
+        // lists the fees chosen takes at most twenty and is set smaller past
+        // them, so that the first page still holds rows.
+        .setAutoStretch()
+        .setMaxLines(titleLines);
     return band;
 }
 

@@ -6,6 +6,13 @@
 #include <QStringList>
 #include <utility>
 
+namespace {
+
+// As the text fit's own: a text that fits measures a hair under its box.
+constexpr double widthTolerance = 1e-6;
+
+} // namespace
+
 const QString ReportBandLayout::PageCountMark = QStringLiteral("\uE000#\uE001");
 
 ReportBandLayout::ReportBandLayout(ReportFont defaultFont, QChar thousands, QChar decimal)
@@ -70,19 +77,30 @@ ReportPrintedItem ReportBandLayout::printed(const ReportItem& item, const QStrin
     return out;
 }
 
-double ReportBandLayout::stretch(const ReportItem& item, ReportPrintedItem& out, double floor) const
+double ReportBandLayout::stretch(const ReportItem& item, ReportPrintedItem& out, double floor, double room) const
 {
-    double needed = m_measure.heightMm(out.text, out.style, out.rect.width());
-    if (item.maxLines() > 0) {
-        const QString lines = QStringList(item.maxLines(), QStringLiteral("X")).join(QLatin1Char('\n'));
-        const double limit = qMax(out.rect.height(), m_measure.heightMm(lines, out.style, out.rect.width()));
-        if (needed > limit) {
-            out.rect.setHeight(limit);
-            m_fit.apply(out, floor);
-            needed = limit;
-        }
-    }
+    const QSizeF size = m_measure.sizeMm(out.text, out.style, out.rect.width());
+    double needed = size.height();
     const double designed = item.rect().height();
+    // The item grows no further than its lines and than the room its band
+    // has on a page; a longer text is fitted to that height like any other
+    // text (set smaller, then cut only past the floor).
+    double limit = qMax(designed, room);
+    if (item.maxLines() > 0 && needed > designed) {
+        const QString lines = QStringList(item.maxLines(), QStringLiteral("X")).join(QLatin1Char('\n'));
+        limit = qMin(limit, qMax(designed, m_measure.heightMm(lines, out.style, out.rect.width())));
+    }
+    if (needed > limit) {
+        out.rect.setHeight(limit);
+        m_fit.apply(out, floor);
+        needed = limit;
+    } else if (size.width() > out.rect.width() - 2 * out.style.padding + widthTolerance) {
+        // A word longer than the line (a telephone number, a long code) is
+        // set smaller rather than run out of its box.
+        out.rect.setHeight(limit);
+        m_fit.apply(out, floor);
+        needed = qMin(limit, m_measure.heightMm(out.text, out.style, out.rect.width()));
+    }
     if (needed <= designed)
         return 0.0;
     out.rect.setHeight(needed);
@@ -107,7 +125,9 @@ ReportBandLayout::LaidOutBand ReportBandLayout::layOut(ReportBand& band, ReportC
         if (out.isText() && !out.text.isEmpty() && !item->autoStretch() && out.style.rotation == 0.0)
             m_fit.apply(out, floor);
         if (item->autoStretch()) {
-            growth = qMax(growth, stretch(*item, out, floor));
+            // Every other item keeps its place: the band grows by this one's growth.
+            const double room = context.bandRoom() - band.height() + item->rect().height();
+            growth = qMax(growth, stretch(*item, out, floor, room));
             stretched.append(int(laid.items.size()));
         }
         laid.items.append(std::move(out));

@@ -37,9 +37,10 @@ private:
     QString textOf(const ReportItem& item, const ReportContext& context) const;
     QString systemText(const ReportItem& item, const ReportContext& context) const;
     ReportPrintedItem printed(const ReportItem& item, const QString& band) const;
-    // Grows a stretching text's box to its text, within its limit of lines;
-    // gives how much taller than designed it became.
-    double stretch(const ReportItem& item, ReportPrintedItem& out, double floor) const;
+    // Grows a stretching text's box to its text, within its limit of lines
+    // and the room (millimetres) its box may take; gives how much taller
+    // than designed it became.
+    double stretch(const ReportItem& item, ReportPrintedItem& out, double floor, double room) const;
 
     ReportFont m_defaultFont;
     mutable ReportTextMeasure m_measure;   // the fonts of one preparation, measured once

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <limits>
+
 class Report;
 class ReportBand;
 
@@ -37,6 +39,9 @@ public:
     int columnCount() const { return m_columnCount; }
     // Millimetres left below the band's place in the current column.
     double remainingHeight() const { return m_remainingHeight; }
+    // The tallest the band may grow to and still print whole on a page (see
+    // ReportEngine); its stretching texts are fitted within it.
+    double bandRoom() const { return m_bandRoom; }
     const QDateTime& printDateTime() const { return m_printDateTime; }
 
     // Current value of a running total declared on the report or one of its
@@ -51,6 +56,7 @@ public:
     void setRecords(const ReportRecord& record, const ReportRecord& master);
     void setPosition(int pageNumber, int column, int columnCount, double remainingHeight);
     void setDetailNumber(int number) { m_detailNumber = number; }
+    void setBandRoom(double heightMm) { m_bandRoom = heightMm; }
 
 private:
     Report* m_report;
@@ -63,5 +69,6 @@ private:
     int m_column = 0;
     int m_columnCount = 1;
     double m_remainingHeight = 0.0;
+    double m_bandRoom = std::numeric_limits<double>::infinity();
     bool m_printBand = true;
 };

@@ -11,6 +11,8 @@
 struct ReportDocument {
     QString caption;
     QList<ReportPage> pages;
+    // How many records the main detail read: each prints one detail band.
+    int detailRecords = 0;
 
     int pageCount() const { return int(pages.size()); }
     bool isEmpty() const { return pages.isEmpty(); }

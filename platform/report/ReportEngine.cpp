@@ -40,6 +40,55 @@ void ReportEngine::makeRoom(double height, Placement placement)
     }
 }
 
+namespace {
+
+double designedHeight(const ReportBand* band)
+{
+    return band && band->isEnabled() ? band->height() : 0.0;
+}
+
+} // namespace
+
+double ReportEngine::firstRowHeight(Placement placement) const
+{
+    double height = designedHeight(m_report.detail());
+    for (const ReportBand* group : m_groups)
+        height += designedHeight(group);
+    if (placement == Placement::Across)
+        height += designedHeight(m_report.columnHeader());
+    return height;
+}
+
+// What a column leaves a band of the flow on a page after the first: the
+// page's and the column's headers, and the group headers printed again, at
+// their designed heights.
+double ReportEngine::emptyColumnRoom() const
+{
+    const ReportPageSetup& page = m_report.page();
+    double room = page.sizeMm().height() - page.margins.top() - page.margins.bottom()
+                  - designedHeight(m_report.pageFooter()) - designedHeight(m_report.columnHeader());
+    if (m_report.pageHeader())
+        room -= designedHeight(m_report.pageHeader());
+    for (const ReportBand* group : m_groups) {
+        if (group->reprintOnNewPage())
+            room -= designedHeight(group);
+    }
+    return room;
+}
+
+// A band grows no taller than a page can hold: one of the flow no taller than
+// an empty column, where it then moves whole; a heading at the top of a page
+// no lower than leaves room for the page's first row; a page footer not at
+// all, its room being kept on every page.
+double ReportEngine::roomFor(const ReportBand& band, Placement placement, bool flowing) const
+{
+    if (placement == Placement::Bottom)
+        return band.height();
+    if (flowing)
+        return m_emptyColumnRoom;
+    return m_flow->remaining(placement) - firstRowHeight(placement);
+}
+
 bool ReportEngine::printBand(ReportBand& band, const BandRecord& data, Placement placement, bool flowing,
                              bool countsAsContent, const std::function<void()>& beforeLayout)
 {
@@ -61,6 +110,7 @@ bool ReportEngine::printBand(ReportBand& band, const BandRecord& data, Placement
     if (beforeLayout)
         beforeLayout();
     ReportContext context = contextFor(&band, data, placement);
+    context.setBandRoom(roomFor(band, placement, flowing));
     if (band.beforePrint()) {
         band.beforePrint()(context);
         if (!context.printBand()) {
@@ -154,6 +204,14 @@ int ReportEngine::changedGroupLevel(const ReportRecord& record)
 
 void ReportEngine::openGroups(int fromLevel, const ReportRecord& record)
 {
+    // A group's heading never stays alone at the foot of a column: it moves
+    // on with the first row under it.
+    if (fromLevel < m_groups.size()) {
+        double height = designedHeight(m_report.detail());
+        for (int level = fromLevel; level < m_groups.size(); ++level)
+            height += designedHeight(m_groups[level]);
+        makeRoom(height, flowPlacement(*m_groups[fromLevel]));
+    }
     for (int level = fromLevel; level < m_groups.size(); ++level) {
         ReportBand* group = m_groups[level];
         printBand(*group, {record, m_detailNumber}, flowPlacement(*group), true, true);
@@ -202,6 +260,7 @@ void ReportEngine::printRecords(const ReportDataSource& source, ReportRecord rec
     ReportRecord previous;
     bool first = true;
     do {
+        ++m_recordsRead;
         const int level = changedGroupLevel(record);
         if (!first)
             closeGroups(level, previous);
@@ -239,6 +298,8 @@ ReportDocument ReportEngine::run()
         m_report.beforePrint()();
     m_groups = m_report.groupHeaders();
     m_groupOpen = QList<bool>(m_groups.size(), false);
+    m_emptyColumnRoom = emptyColumnRoom();
+    m_recordsRead = 0;
 
     ReportDocument document;
     document.caption = m_report.caption();
@@ -274,6 +335,7 @@ ReportDocument ReportEngine::run()
     // Moved, not shared: marking the page count below would otherwise copy
     // every item of every page.
     document.pages = std::move(m_flow->pages());
+    document.detailRecords = m_recordsRead;
     finishPages(document.pages);
     return document;
 }

@@ -45,6 +45,13 @@ private:
     bool printBand(ReportBand& band, const BandRecord& data, Placement placement, bool flowing,
                    bool countsAsContent, const std::function<void()>& beforeLayout = {});
     void makeRoom(double height, Placement placement);
+    // The tallest the band may grow where it prints (see bandRoom in run()).
+    double roomFor(const ReportBand& band, Placement placement, bool flowing) const;
+    // Designed heights of what follows a page's headings before its first
+    // row: the column header (for a band across the page), the group
+    // headers and the detail.
+    double firstRowHeight(Placement placement) const;
+    double emptyColumnRoom() const;
     ReportContext contextFor(ReportBand* band, const BandRecord& data, Placement placement) const;
     static Placement flowPlacement(const ReportBand& band);
 
@@ -74,4 +81,6 @@ private:
     QList<bool> m_groupOpen;
     QList<QVariant> m_groupKeys;
     QList<ReportTotal*> m_totals;
+    double m_emptyColumnRoom = 0.0;
+    int m_recordsRead = 0;
 };

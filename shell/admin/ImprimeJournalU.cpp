@@ -121,16 +121,16 @@ void TImprimeJournal::addDetailBand(const ReportDataSource& rows)
 {
     ReportBand& band = QuickRep1.addDetail(MmFromPixels(20), rows).setName(QStringLiteral("DetailBand1"));
     band.setFrame(ReportFrameBottom);
-    // A long text takes a second line, no more, so that a page holds many
-    // rows; the other cells of its row grow with it so that the row stays
-    // even between its rules.
+    // A long text takes as many lines as it needs (a payment's row names
+    // the student, his class, the amount and the receipt); the other cells
+    // of its row grow with it so that the row stays even between its rules.
     band.setStretchCellsTogether();
     for (const Column& column : columns) {
         const QRectF rect = pixels(column.left, 2, column.width, 16);
         const QString field = QString::fromLatin1(column.field);
         ReportItem& cell = field.isEmpty() ? band.addSystemData(rect, ReportSystemData::DetailNumber)
                                            : band.addField(rect, field);
-        cell.setName(QString::fromLatin1(column.name)).setAutoStretch().setWordWrap().setMaxLines(2);
+        cell.setName(QString::fromLatin1(column.name)).setAutoStretch().setWordWrap();
         cell.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     QuickRep1.findItem(QStringLiteral("QRSysDataNumero"))->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -21,6 +21,8 @@ namespace {
 constexpr double bodyWidth = 190.0;
 constexpr double sentenceLeft = 10.0;
 constexpr double lineHeight = 7.0;
+// The head's name, from its line down to the line under it.
+constexpr double nameLinesHeight = 9.0;
 // Blank left between two pieces of a sentence.
 constexpr double pieceGap = 1.0;
 
@@ -124,8 +126,13 @@ void TCertificatDeScolariteF::buildDetail()
     TitreQRLabel = named("TitreQRLabel", {25, 10, 130, 11}, ReportFont(serif, 18).bold().underlined());
     TitreQRLabel->setAlignment(Qt::AlignCenter);
 
+    // The head's name may take two lines down to the line below it.
     QRLabelNomResponsable = piece("QRLabelNomResponsable", 46, strong);
-    m_sentences.append(QList<ReportItem*>{fixed(46, QStringLiteral("Je soussigné ")), QRLabelNomResponsable});
+    const Qt::Alignment fromTop = Qt::AlignLeft | Qt::AlignTop;
+    QRLabelNomResponsable->setHeight(nameLinesHeight).setAlignment(fromTop);
+    ReportItem* undersigned = fixed(46, QStringLiteral("Je soussigné "));
+    undersigned->setHeight(nameLinesHeight).setAlignment(fromTop);
+    m_sentences.append(QList<ReportItem*>{undersigned, QRLabelNomResponsable});
 
     QRLabelQualiteDuResponsableEtEtablissement =
         named("QRLabelQualiteDuResponsableEtEtablissement", {0, 55, bodyWidth, lineHeight}, strong);
@@ -134,8 +141,11 @@ void TCertificatDeScolariteF::buildDetail()
     fixed(67, QStringLiteral("Certifie que :"));
 
     const ReportFont studentFont = ReportFont(serif, 15).bold();
-    QRLabelCivilite = named("QRLabelCivilite", {25, 78, 20, 9}, studentFont);
-    QRLabelNomEleve = named("QRLabelNomEleve", {45, 78, 140, 9}, studentFont);
+    // A long name takes two lines, or three set smaller, before the birth line.
+    QRLabelCivilite = named("QRLabelCivilite", {25, 78, 20, 13}, studentFont);
+    QRLabelNomEleve = named("QRLabelNomEleve", {45, 78, 140, 13}, studentFont);
+    QRLabelCivilite->setAlignment(fromTop);
+    QRLabelNomEleve->setAlignment(fromTop);
     m_sentences.append(QList<ReportItem*>{QRLabelCivilite, QRLabelNomEleve});
 
     QRLabelDateDeNaissanceEleve = piece("QRLabelDateDeNaissanceEleve", 92, strong);
@@ -191,9 +201,9 @@ void TCertificatDeScolariteF::flowSentences()
                 left -= 2 * padding + pieceGap;
             const double width = textWidthMm(piece->text(), piece->font().value_or(bodyFont)) + 2 * padding + 0.3;
             piece->setLeft(left);
-            // The last piece keeps whatever room the line has left, so a long
-            // name is cut at the margin rather than shrunk.
-            piece->setWidth(piece == sentence.last() ? qMax(width, bodyWidth - left) : width);
+            // The last piece takes whatever room the line has left, up to the
+            // margin: a longer name is set smaller or wrapped within it.
+            piece->setWidth(piece == sentence.last() ? bodyWidth - left : width);
             // A piece ending on a blank brings its own spacing.
             left += width + (piece->text().endsWith(QLatin1Char(' ')) ? 0.0 : pieceGap);
         }

@@ -19,6 +19,9 @@ const QList<ListColumn> columns = {
     {QStringLiteral("Classe"), 14},
 };
 
+// The names' column, which takes the class's room when it is hidden.
+constexpr int namesColumn = 2;
+
 using Cell = std::function<QString(const ReportContext&)>;
 
 QString field(const ReportContext& c, const char* name)
@@ -40,16 +43,19 @@ TFormEtatListeElevePortraitSingleColumn::TFormEtatListeElevePortraitSingleColumn
     QRLabel1 = QuickRep1.findItem(QStringLiteral("TitreQRLabel"));
     QRLabel1->setName(QStringLiteral("QRLabel1"));
     ReportBand& header = AddColumnTitles(QuickRep1, columns);
-    m_classTitle = header.items().back();
+    m_titles = header.items();
+    m_classTitle = m_titles.back();
     buildDetail();
     buildSummary();
     AddPrintedOnFooter(QuickRep1);
     QuickRep1.setBeforePrint([this] {
         m_students.reset();
         InitReportHeader(QuickRep1, Annee);
-        // One class listed: the class column says nothing.
+        // One class listed: the class column says nothing, and the names
+        // take its room.
         m_classTitle->setVisible(typeliste != 0);
         m_classCell->setVisible(typeliste != 0);
+        placeColumns(typeliste != 0);
     });
 }
 
@@ -85,8 +91,24 @@ void TFormEtatListeElevePortraitSingleColumn::buildDetail()
                                      return QVariant(cell(c));
                                  })
                                : detail.addSystemData(rect, ReportSystemData::DetailNumber);
-        item.setName(QLatin1String(cells[i].first)).setFrame(ReportFrameAll);
+        // A long name, place or parent takes more lines: its row grows, evenly.
+        item.setName(QLatin1String(cells[i].first)).setFrame(ReportFrameAll).setWordWrap().setAutoStretch();
+        m_cells.append(&item);
         m_classCell = &item;
+    }
+    detail.setStretchCellsTogether();
+}
+
+void TFormEtatListeElevePortraitSingleColumn::placeColumns(bool withClass)
+{
+    double left = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        double width = columns[i].width;
+        if (!withClass && i == namesColumn)
+            width += columns.back().width;
+        for (ReportItem* item : {m_titles[i], m_cells[i]})
+            item->setLeft(left).setWidth(width);
+        left += width;
     }
 }
 

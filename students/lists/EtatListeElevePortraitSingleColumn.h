@@ -30,8 +30,13 @@ public:
 private:
     void buildDetail();
     void buildSummary();
+    // Places the column titles and the cells side by side, the class's
+    // column given to the names when it is left out.
+    void placeColumns(bool withClass);
 
     ReportDataSource m_students;
+    QList<ReportItem*> m_titles;
+    QList<ReportItem*> m_cells;
     ReportItem* m_classTitle = nullptr;
     ReportItem* m_classCell = nullptr;
 };

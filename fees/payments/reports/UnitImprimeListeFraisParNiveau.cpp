@@ -36,7 +36,10 @@ TFormImprimeListeFraisParNiveau::TFormImprimeListeFraisParNiveau(const QString& 
     AddListTitleBand(QuickRep1, QStringLiteral("Liste des frais à payer par niveau"));
 
     ReportBand& detail = QuickRep1.addDetail(6.0, rows).setName(QStringLiteral("QRBand1"));
-    ReportBand& niveau = QuickRep1.addGroupHeader(8.0, QStringLiteral("ordre_niveau")).setName(QStringLiteral("QRGroupNiveau"));
+    // Every page names the level and the date's column.
+    ReportBand& niveau = QuickRep1.addGroupHeader(8.0, QStringLiteral("ordre_niveau"))
+                             .setName(QStringLiteral("QRGroupNiveau"))
+                             .setReprintOnNewPage();
     niveau.addField({0, 1, 130, 7}, QStringLiteral("niveau"))
         .setName(QStringLiteral("QRDBTextNiveau"))
         .setFont(ReportFont(QStringLiteral("Arial"), 11).bold());

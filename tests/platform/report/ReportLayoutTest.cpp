@@ -362,4 +362,30 @@ TEST(ReportLayoutTest, NamedItemsAreFoundWithoutRegardToCase)
     EXPECT_EQ(report.prepare().texts().first(), "REPUBLIQUE DU CAMEROUN");
 }
 
+
+// A group's heading printed at the foot of a page, its first row on the next:
+// it now moves on with that row, and a group printed again at the top of the
+// next page names it there.
+TEST(ReportLayoutTest, AGroupHeadingNeverStaysAloneAtThePagesFoot)
+{
+    QList<QVariantMap> rows;
+    for (int group = 1; group <= 12; ++group)
+        for (int line = 1; line <= 5; ++line)
+            rows.append({{"groupe", group}, {"ligne", line}});
+    Report report;
+    report.page().paper = ReportPaper::A5;
+    report.addGroupHeader(9, "groupe").setName("Entete").setReprintOnNewPage()
+        .addField({0, 0, 100, 9}, "groupe").setName("Groupe");
+    report.addDetail(7, ReportDataSource::FromRows(rows)).setName("Ligne").addField({0, 0, 100, 7}, "ligne");
+    const ReportDocument document = report.prepare();
+
+    ASSERT_GE(document.pageCount(), 3);
+    for (const ReportPage& page : document.pages) {
+        ASSERT_FALSE(page.bands.isEmpty());
+        EXPECT_EQ(page.bands.last().name, "Ligne");   // never a heading last
+        EXPECT_EQ(page.bands.first().name, "Entete");  // every page names its group
+    }
+    EXPECT_EQ(document.bandCount("Ligne"), 60);
+}
+
 } // namespace

@@ -133,4 +133,40 @@ TEST(ReportTextFitTest, AFittedTextIsTheLargestAndLongestThatHolds)
     }
 }
 
+
+// A title built from a list of names grew at its own size down the page, over
+// the footer and off the sheet, and pushed the first row off the page too:
+// its rows were read but one was not printed where a reader sees it. A
+// stretching text now grows no further than the page leaves it (keeping
+// room for the first row) and is set smaller past that.
+TEST(ReportTextFitTest, AStretchingTitleKeepsToThePageAndLeavesRoomForTheRows)
+{
+    const QString names = QStringLiteral("Frais de scolarité du premier trimestre-") .repeated(180);
+    QList<QVariantMap> rows;
+    for (int i = 1; i <= 80; ++i)
+        rows.append({{"nom", QStringLiteral("ELEVE %1").arg(i)}});
+    Report report;
+    report.setFont(ReportFont("Arial", 8));
+    report.addTitle(10).addLabel({0, 0, 190, 10}, names).setName("Titre").setFont(ReportFont("Arial", 14).bold())
+        .setWordWrap().setAutoStretch();
+    report.addColumnHeader(6).addLabel({0, 0, 190, 6}, "Nom");
+    report.addDetail(5, ReportDataSource::FromRows(rows)).setName("Lignes").addField({0, 0, 190, 5}, "nom");
+    report.addPageFooter(6).addSystemData({0, 0, 190, 6}, ReportSystemData::PageNumber);
+    const ReportDocument document = report.prepare();
+
+    ASSERT_GE(document.pageCount(), 2);
+    const ReportPage& first = document.pages[0];
+    const ReportPrintedItem* title = first.item("Titre");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, names);
+    EXPECT_LT(title->style.font.pointSize(), 14);
+    EXPECT_GE(title->style.font.pointSize(), ReportTextFit::ReadableFloor);
+    EXPECT_EQ(TextsOutOfTheirBoxes(first), QStringList());
+    const QList<ReportPrintedBand> firstRows = first.bandsNamed("Lignes");
+    ASSERT_FALSE(firstRows.isEmpty());
+    EXPECT_LE(firstRows.last().rect.bottom(), first.bandsNamed(report.pageFooter()->name()).value(0).rect.top() + 1e-6);
+    EXPECT_EQ(document.detailRecords, 80);
+    EXPECT_EQ(document.bandCount("Lignes"), 80);
+}
+
 } // namespace

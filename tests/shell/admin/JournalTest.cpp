@@ -433,17 +433,21 @@ TEST_F(JournalPrintTest, OnePageCarriesTheHeaderTheChosenUsersRowsAndTheFooter)
 }
 
 // A row took four lines, some thirteen rows a page: a row now takes one line,
-// or two for a long text, and a longer one is set smaller and cut there. The
-// school's names at their column's full length print whole in the header.
+// and a longer text as many as it needs, whole: a payment's row keeps its
+// amount and receipt number. The school's names at their column's full
+// length print whole in the header.
 TEST_F(JournalPrintTest, ALongListRunsOverPagesWithEvenRowsInTheGridsOrder)
 {
     const FullLengthTexts full;
     year("INSERT INTO configuration (nom_fr, nom_en) VALUES (?, ?)", {full.schoolFr, full.schoolEn});
     const QString longLabel = QStringLiteral("Suppression des élèves : ") + QStringList(
         QList<QString>(40, QStringLiteral("12K0XX"))).join(QStringLiteral(", "));
+    const QString payment = QStringLiteral("Enregistrement du versement de l'élève 12A001 - ") + full.surname + " "
+                            + full.firstNames + "\r\nDe la classe de : 6A\r\nMontant du versement : 12 000"
+                            "\r\nNuméro de reçcu : 00001/28";
     for (int i = 0; i < 70; ++i)
-        addRow(i % 2 ? "admin" : "secretaire", i == 5 ? longLabel : QStringLiteral("Action %1").arg(i), "Ajout",
-               elements, QDate(2011, 9, 1).addDays(i), {8, i % 60});
+        addRow(i % 2 ? "admin" : "secretaire", i == 5 ? longLabel : i == 6 ? payment : QStringLiteral("Action %1").arg(i),
+               "Ajout", elements, QDate(2011, 9, 1).addDays(i), {8, i % 60});
     TJournal& journal = open();
     journal.DateTimePickerDateDebut->setDate({2011, 9, 1});
     journal.DateTimePicker2->setDate({2012, 6, 30});
@@ -460,6 +464,7 @@ TEST_F(JournalPrintTest, ALongListRunsOverPagesWithEvenRowsInTheGridsOrder)
     double normalHeight = 0;
     double longHeight = 0;
     QString longPrinted;
+    QString paymentPrinted;
     for (int p = 0; p < printed.pageCount(); ++p) {
         const ReportPage& page = printed.pages[p];
         EXPECT_EQ(TextsOutOfTheirBoxes(page), QStringList());
@@ -473,7 +478,10 @@ TEST_F(JournalPrintTest, ALongListRunsOverPagesWithEvenRowsInTheGridsOrder)
             numbers.append(cells[0].text);
             printedMoments.append(cells[1].text);
             const bool isLong = cells[6].text.startsWith("Suppression des élèves");
-            (isLong ? longHeight : normalHeight) = band.rect.height();
+            if (cells[6].text.startsWith("Enregistrement"))
+                paymentPrinted = cells[6].text;
+            else
+                (isLong ? longHeight : normalHeight) = band.rect.height();
             if (isLong)
                 longPrinted = cells[6].text;
         }
@@ -484,10 +492,9 @@ TEST_F(JournalPrintTest, ALongListRunsOverPagesWithEvenRowsInTheGridsOrder)
     EXPECT_EQ(numbers, expectedNumbers);
     EXPECT_EQ(printedMoments, moments());
     EXPECT_DOUBLE_EQ(normalHeight, ReportUnits::MmFromPixels(20));
-    EXPECT_GT(longHeight, normalHeight);
-    EXPECT_LT(longHeight, 2 * normalHeight);
-    EXPECT_TRUE(longPrinted.endsWith(QChar(0x2026))) << longPrinted.toStdString();
-    EXPECT_TRUE(longLabel.startsWith(longPrinted.chopped(1)));
+    EXPECT_GT(longHeight, 2 * normalHeight);
+    EXPECT_EQ(longPrinted, longLabel);
+    EXPECT_EQ(paymentPrinted, payment);
     // A page after the first holds some thirty rows of one line.
     EXPECT_GE(printed.pages[1].bandsNamed("DetailBand1").size(), 30);
     EXPECT_EQ(pdfPages(pdfPath), printed.pageCount());

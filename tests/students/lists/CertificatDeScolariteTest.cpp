@@ -1,6 +1,7 @@
 #include "platform/report/ReportRenderer.h"
 #include "students/lists/CertificatDeScolariteU.h"
 #include "students/StudentFixture.h"
+#include "support/PrintedTextFit.h"
 
 #include <QDate>
 #include <QFile>
@@ -279,6 +280,34 @@ TEST_F(CertificatDeScolariteTest, MissingPicturesAreReplacedByTheSessionsOwn)
         EXPECT_EQ(colourOf(*page, "QRImageLogoEtablissement"), QColor(Qt::yellow));
     }
     EXPECT_EQ(text(*print("11A002"), "QRLabelCivilite"), "Mlle ");
+}
+
+// A name of 66 to 100 characters ran off the sheet, its first names lost and
+// no ellipsis; so did the head's name. Both now print whole within the
+// margins, set smaller or on two lines.
+TEST_F(CertificatDeScolariteTest, NamesAtTheirColumnsFullLengthPrintWholeWithinTheSheet)
+{
+    const FullLengthTexts full;
+    const QString head = FullLength(QStringLiteral("FOTSO-NKOULOU-ATEBA-EYENGA-MBIDA "), 200);
+    identity(YearDatabase, {{"nom_responsable", head}, {"civilite_responsable", FullLength("Monsieur ", 20)}});
+    year("UPDATE personne SET nom = ?, pnom = ? WHERE mat = '11A001'", {full.surname, full.firstNames});
+    year("UPDATE eleve SET pere = ?, mere = ?, lnais = ? WHERE mat = '11A001'",
+         {full.surname, full.firstNames, full.birthPlace});
+    const std::optional<ReportPage> page = print();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(text(*page, "QRLabelNomEleve"), full.surname + " " + full.firstNames);
+    EXPECT_EQ(text(*page, "QRLabelNomResponsable"), FullLength("Monsieur ", 20) + " " + head);
+    EXPECT_EQ(text(*page, "QRLabelNomDuPere"), full.surname);
+    EXPECT_EQ(text(*page, "QRLabelLieuDeNaissanceEleve"), full.birthPlace);
+    EXPECT_EQ(TextsOutOfTheirBoxes(*page), QStringList());
+    for (const ReportPrintedItem& item : page->items)
+        EXPECT_LE(item.rect.right(), 200.0 + 1e-6) << item.name.toStdString() << " " << item.text.toStdString();
+    // Still readable, and the name and the next line do not meet.
+    EXPECT_GE(page->item("QRLabelNomEleve")->style.font.pointSize(), 6.0);
+    EXPECT_LE(page->item("QRLabelNomEleve")->rect.bottom(), page->item("QRLabelDateDeNaissanceEleve")->rect.top());
+    EXPECT_LE(page->item("QRLabelNomResponsable")->rect.bottom(),
+              page->item("QRLabelQualiteDuResponsableEtEtablissement")->rect.top());
+    snapshot(*page, "certificat-noms-longs.png");
 }
 
 } // namespace

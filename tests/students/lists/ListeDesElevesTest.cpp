@@ -5,6 +5,7 @@
 #include "platform/workbook/WorkbookReader.h"
 #include "students/lists/ListeDesEleves.h"
 #include "students/StudentFixture.h"
+#include "support/PrintedTextFit.h"
 #include "students/lists/UnitCriteImpressionListeDesELeves.h"
 
 #include <QCheckBox>
@@ -240,6 +241,44 @@ TEST_F(ListeDesElevesTest, OneColumnLineShowsRepeaterBirthParentAndContact)
     SetPreviewHandler([&](ReportPrintable& report) { report.savePdf(pdf); });
     form->BitBtn1->click();
     EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// The one-column list dropped every first name of a long name (two lines
+// at 6 pt, then cut): a long name, place or parent now takes more lines, its
+// row growing evenly, and one class's list gives the class's room to the names.
+TEST_F(ListeDesElevesTest, OneColumnLineKeepsLongNamesWhole)
+{
+    const FullLengthTexts full;
+    year("UPDATE personne SET nom = ?, pnom = ? WHERE mat = '12A001'", {full.surname, full.firstNames});
+    year("UPDATE eleve SET lnais = ?, pere = ? WHERE mat = '12A001'", {full.birthPlace, full.surname});
+    open(ListeDesEleves::EnRegle);
+    form->RadioGroupFormatEtat->SetItemIndex(1);
+    for (const char* classe : {"Tous", "Sixième A"}) {
+        SCOPED_TRACE(classe);
+        if (QLatin1String(classe) != QLatin1String("Tous")) {
+            choose(form->ComboBoxNiveau, "Sixième");
+            choose(form->ComboBoxClasse, classe);
+        }
+        previews.clear();
+        form->BitBtn1->click();
+        ASSERT_EQ(previews.size(), 1);
+        const ReportPage& page = previews[0].pages[0];
+        EXPECT_EQ(TextsOutOfTheirBoxes(page), QStringList());
+        // By name: AWA's long name comes after DIKA.
+        const int row = int(texts(previews[0], "NameSurnameQRLabel").indexOf(full.surname + " " + full.firstNames));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(texts(previews[0], "BornAtQRLabel").value(row), full.birthPlace);
+        EXPECT_EQ(texts(previews[0], "ParentQRLabel").value(row), full.surname);
+        // The row is even: every cell as tall as the tallest.
+        const QList<ReportPrintedItem> names = page.itemsNamed("NameSurnameQRLabel");
+        const QList<ReportPrintedItem> numbers = page.itemsNamed("QRSysDataNumero");
+        EXPECT_GT(names[row].rect.height(), 5.0);
+        EXPECT_DOUBLE_EQ(numbers[row].rect.height(), names[row].rect.height());
+    }
+    // One class: the names take the class's room, and the row still ends at the margin.
+    const ReportPage& oneClass = previews[0].pages[0];
+    EXPECT_NEAR(oneClass.itemsNamed("NameSurnameQRLabel").last().rect.width(), 62.0, 1e-6);
+    EXPECT_NEAR(oneClass.itemsNamed("ParentContactQRLabel")[0].rect.right(), 200.0, 1e-6);
 }
 
 TEST_F(ListeDesElevesTest, ExportWritesTheWholeResultToANamedWorkbook)
