@@ -248,6 +248,7 @@ TEST_F(GroupPaymentTest, APaymentForOneStudentBetweenOpeningAndSavingIsTakenInto
     single.login = Cashier;
     single.listeIdFrais = ids({pension});
     single.montant = 50000;
+    single.feesShown = FeesAsShown::Read(single.matricule, ParseFeeIdList(single.listeIdFrais));
     ASSERT_EQ(RecordPaymentInTransaction(single).numero, "00002/12");
 
     const GroupPaymentResult result = RecordGroupPayment(group);
