@@ -49,8 +49,12 @@ QString WithoutCancellationClaim(const QString& text);
 QString CheckBeforeRedoing();
 // Another workstation holds the record.
 QString RecordHeld();
+// The server ended a statement that ran past its own time limit.
+QString TooLong();
 
-// The French sentence for a statement's failure, the server's text after it.
+// The French sentence for a statement's failure, the server's text after it;
+// a lock wait, a deadlock or a statement that ran too long, which the
+// sentence says whole, without it.
 QString ForStatement(int code, const QString& serverText);
 // The same for a connection being opened to hostPort: a server that cannot be
 // reached is said so; a refused login or an unknown database is a refusal.

@@ -191,8 +191,10 @@ TEST_F(ServerGoneTest, PaymentWaitingForAnotherWorkstationEndsInTheFrenchMessage
             FAIL() << "the payment went through a held row";
         } catch (const AppError& error) {
             EXPECT_EQ(error.serverCode(), 1205);
-            EXPECT_TRUE(error.message().contains(PaymentErrors::OtherWorkstation + "\r\nLock wait timeout exceeded"))
-                << error.message().toStdString();
+            // Said whole in French: the server's "Lock wait timeout exceeded;
+            // try restarting transaction" used to end it.
+            EXPECT_TRUE(error.message().endsWith(PaymentErrors::OtherWorkstation)) << error.message().toStdString();
+            EXPECT_FALSE(error.message().contains("Lock wait")) << error.message().toStdString();
         }
         EXPECT_FALSE(dataModule->InTransaction());
         EXPECT_EQ(counts(), before);
