@@ -63,10 +63,18 @@ QString Unreachable(const QString& hostPort)
     return QStringLiteral("Le serveur de base de données est injoignable à l'adresse %1.").arg(hostPort);
 }
 
+// How NotAnswering ends: the work given up, what became of it not said.
+const QString givenUp = QStringLiteral("l'opération a été abandonnée.");
+
 QString NotAnswering(const QString& hostPort)
 {
-    return QStringLiteral("Le serveur de base de données (%1) ne répond plus : l'opération a été abandonnée.")
-        .arg(hostPort);
+    return QStringLiteral("Le serveur de base de données (%1) ne répond plus : ").arg(hostPort) + givenUp;
+}
+
+QString NothingKeptAfterSilence(const QString& text)
+{
+    QString told = text;
+    return told.replace(givenUp, QStringLiteral("l'opération a été abandonnée : rien n'a été enregistré."));
 }
 
 QString Silent(const QString& hostPort)

@@ -30,6 +30,9 @@ QString NotAnswering(const QString& hostPort);
 QString Silent(const QString& hostPort);
 // Whether a failure says the server stopped answering.
 bool SaysNotAnswering(const AppError& error);
+// A failure's text with NotAnswering's sentence saying that nothing was
+// recorded, once that is known (the work had not sent what commits it).
+QString NothingKeptAfterSilence(const QString& text);
 // The connection lost inside a transaction, or lost again after reopening.
 QString ConnectionLost();
 // The connection lost while a transaction was being committed: the server

@@ -346,8 +346,12 @@ PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request)
             recordPayment(request, ReceiptEnd::Commit, receipt);
             return receipt.outcome == PaymentReceipt::Outcome::Recorded;
         },
-        {foundOnServer, QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
-                                       "Consulter si un reçu a été enregistré pour cet élève.")});
+        {foundOnServer,
+         QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
+                        "Consulter si un reçu a été enregistré pour cet élève."),
+         // Its mark is drawn just before its receipt is written, which the
+         // call that numbers and commits it follows.
+         [&] { return receipt.marque.isEmpty(); }});
     receipt.retries = retries;
     return receipt;
 }

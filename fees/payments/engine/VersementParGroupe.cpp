@@ -138,7 +138,9 @@ int runGroupPayment(const GroupPaymentRequest& request, const QStringList& matri
         });
         return !result.numeros.isEmpty();
     }, {foundOnServer, QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
-                                      "Consulter si des reçus ont été enregistrés pour les élèves du groupe.")});
+                                      "Consulter si des reçus ont été enregistrés pour les élèves du groupe."),
+        // The group is committed once its work has returned with receipts.
+        [&] { return marks.isEmpty(); }});
 }
 
 } // namespace
