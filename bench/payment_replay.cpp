@@ -15,6 +15,7 @@
 #include "BenchDatabase.h"
 #include "BenchOptions.h"
 #include "data/KVDataModuleU.h"
+#include "fees/accounts/FeeIdList.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlRunner.h"
@@ -120,6 +121,7 @@ int run(const QStringList& arguments)
         request.login = cashier;
         request.listeIdFrais = fees.join(QStringLiteral(", "));
         request.montant = 50;
+        request.feesShown = FeesAsShown::Read(request.matricule, ParseFeeIdList(request.listeIdFrais));
 
         QList<SentStatement> sent;
         SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList& values, const QVariantMap& named) {

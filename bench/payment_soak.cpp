@@ -24,6 +24,7 @@
 #include "dataset/YearDatasetBuilder.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
+#include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
@@ -317,6 +318,8 @@ private:
         request.login = m_login;
         request.listeIdFrais = m_fees.join(", ");
         request.montant = FromCents(amountFor(remaining));
+        // What the form read with the remaining amount it showed.
+        request.feesShown = FeesAsShown::Read(mat, ParseFeeIdList(request.listeIdFrais));
         QElapsedTimer timer;
         timer.start();
         StatementTrace trace(timer);

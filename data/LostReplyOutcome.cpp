@@ -18,7 +18,9 @@ namespace {
 // The lost reply's message, where it said what is now known: nothing recorded.
 AppError nothingRecorded(const AppError& lost)
 {
-    QString message = lost.message();
+    QString message = ServerErrorText::NothingKeptAfterSilence(lost.message());
+    if (message != lost.message())
+        return AppError(message, lost.serverCode());
     for (const QString& unknown : {ServerErrorText::ConnectionLostWhileCommitting(), ServerErrorText::ReplyLost()})
         message.replace(unknown, ServerErrorText::ConnectionLost());
     if (!message.contains(ServerErrorText::ConnectionLost()))
@@ -41,6 +43,8 @@ AppError cannotTell(const AppError& lost, const QString& howToCheck)
 
 void RequireRecorded(const AppError& lost, const Check& check)
 {
+    if (check.commitNotSent && check.commitNotSent())
+        throw nothingRecorded(lost);
     // A server that kept silent past the time-out would be waited for again.
     if (ServerErrorText::SaysNotAnswering(lost))
         throw cannotTell(lost, check.howToCheck);

@@ -25,10 +25,15 @@ QString NewMark();
 struct Check {
     std::function<bool()> isRecorded;
     QString howToCheck;
+    // Whether the work failed before it sent what commits it: then the
+    // server keeps nothing of it, whatever else it was sent, and nothing
+    // needs asking (none: the work may always have been committed).
+    std::function<bool()> commitNotSent = {};
 };
 
 // After a lost reply: returns when the server holds the work; raises the
-// message that nothing was recorded when it does not, or that the work may
+// message that nothing was recorded when it does not or the work never sent
+// its commit, or that the work may
 // have been recorded and the user must check (and how) when the server
 // cannot say.
 void RequireRecorded(const AppError& lost, const Check& check);

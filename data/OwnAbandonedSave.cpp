@@ -1,8 +1,10 @@
 #include "data/OwnAbandonedSave.h"
 
 #include "data/IdleTransactionLimit.h"
+#include "data/KVDataModuleU.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
+#include "platform/sql/SqlRunner.h"
 
 #include <QDateTime>
 
@@ -25,8 +27,13 @@ QDateTime locksFreed()
 
 void NoteFailure(const AppError& error)
 {
-    if (ServerErrorText::SaysNotAnswering(error) && !ServerErrorText::SaysMaybeRecorded(error.message()))
-        abandonedAt() = QDateTime::currentDateTime();
+    if (!ServerErrorText::SaysNotAnswering(error) || ServerErrorText::SaysMaybeRecorded(error.message()))
+        return;
+    // The server's idle time runs from the last statement it had from us,
+    // not from when this workstation stopped waiting for its answer (the
+    // client's whole time-out later).
+    const QDateTime lastSent = SqlRunner::LastSentAt(KVDataModule->Year().connectionName());
+    abandonedAt() = lastSent.isValid() ? lastSent : QDateTime::currentDateTime();
 }
 
 bool MayHold(const AppError& error)

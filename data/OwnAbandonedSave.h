@@ -12,7 +12,9 @@ class AppError;
 namespace OwnAbandonedSave {
 
 // Notes a save's failure: one that says the server stopped answering, the
-// work not yet sent to be committed, leaves its transaction on the server.
+// work not yet sent to be committed, leaves its transaction on the server,
+// which frees its locks the idle-transaction limit after the last statement
+// the year connection sent. Called before anything else is sent on it.
 void NoteFailure(const AppError& error);
 
 // Whether a failure is a lock wait met while the server may still hold this

@@ -114,7 +114,9 @@ const QList<WriteEntry>& Entries()
          {QStringLiteral("le frais, toujours attaché au niveau de l'élève"),
           QStringLiteral("le motif de réduction")}},
         {Write::Payment, QStringLiteral("Versement (un élève, ou chaque membre d'un groupe)"),
-         {SessionRights::Payment}, {}, {},
+         {SessionRights::Payment}, {},
+         {QStringLiteral("les frais de l'élève parmi ceux du versement (attachés à son niveau, ses tranches, "
+                         "leurs montants), tels que le formulaire les montrait")},
          {QStringLiteral("chaque frais du versement, toujours attaché au niveau de l'élève et encore "
                          "autorisé au caissier"),
           QStringLiteral("la banque")}},
@@ -139,7 +141,8 @@ const QList<WriteEntry>& Entries()
         {Write::StudentIntoGroup, QStringLiteral("Elève mis dans un groupe"), {studentConsultation}, {},
          {QStringLiteral("le groupe de l'élève (aucun, comme la liste le montrait)")},
          {QStringLiteral("le groupe")}},
-        {Write::GroupPayment, QStringLiteral("Versement pour un groupe d'élèves"), {SessionRights::Payment}, {}, {},
+        {Write::GroupPayment, QStringLiteral("Versement pour un groupe d'élèves"), {SessionRights::Payment}, {},
+         {QStringLiteral("les frais de chaque membre parmi ceux du versement, tels que le formulaire les montrait")},
          {QStringLiteral("chaque membre, toujours dans le groupe")}},
         {Write::ExamCandidacy, QStringLiteral("Fiche de candidature à un examen"), {candidacies}, {},
          {QStringLiteral("la fiche de candidature, telle que la liste la montrait")},

@@ -20,6 +20,9 @@ bool isLoginRefused(int code)
     return isOneOf(code, {1044, 1045, 1049, 1698});
 }
 
+// The server's own limit on a statement's time (max_statement_time) ended it.
+constexpr int statementTimeout = 1969;
+
 // A value the table does not take: empty where required, duplicate key,
 // out of range, wrong type, too long, a foreign key or a check constraint.
 bool isValueRefused(int code)
@@ -60,10 +63,18 @@ QString Unreachable(const QString& hostPort)
     return QStringLiteral("Le serveur de base de données est injoignable à l'adresse %1.").arg(hostPort);
 }
 
+// How NotAnswering ends: the work given up, what became of it not said.
+const QString givenUp = QStringLiteral("l'opération a été abandonnée.");
+
 QString NotAnswering(const QString& hostPort)
 {
-    return QStringLiteral("Le serveur de base de données (%1) ne répond plus : l'opération a été abandonnée.")
-        .arg(hostPort);
+    return QStringLiteral("Le serveur de base de données (%1) ne répond plus : ").arg(hostPort) + givenUp;
+}
+
+QString NothingKeptAfterSilence(const QString& text)
+{
+    QString told = text;
+    return told.replace(givenUp, QStringLiteral("l'opération a été abandonnée : rien n'a été enregistré."));
 }
 
 QString Silent(const QString& hostPort)
@@ -135,6 +146,12 @@ QString RecordHeld()
                           "enregistré. Veuillez réessayer dans un instant.");
 }
 
+QString TooLong()
+{
+    return QStringLiteral("Le serveur de base de données a interrompu l'opération, qui durait trop longtemps : "
+                          "rien n'a été enregistré. Veuillez réessayer dans un instant.");
+}
+
 QString ForStatement(int code, const QString& serverText)
 {
     // A refusal the database's own routines and triggers raise (SIGNAL) is
@@ -142,11 +159,16 @@ QString ForStatement(int code, const QString& serverText)
     constexpr int signalledByTheDatabase = 1644;
     if (code == signalledByTheDatabase)
         return serverText.trimmed();
+    // A wait the server gave up is said whole in French: its own text ("Lock
+    // wait timeout exceeded; try restarting transaction") tells the user
+    // nothing more, and nothing he can do.
+    if (IsRecordHeld(code))
+        return RecordHeld();
+    if (code == statementTimeout)
+        return TooLong();
     QString sentence;
     if (IsConnectionLost(code))
         sentence = ConnectionLost();
-    else if (IsRecordHeld(code))
-        sentence = RecordHeld();
     else if (isValueRefused(code))
         sentence = QStringLiteral("Le serveur de base de données a refusé la valeur donnée.");
     else

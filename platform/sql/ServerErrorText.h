@@ -30,6 +30,9 @@ QString NotAnswering(const QString& hostPort);
 QString Silent(const QString& hostPort);
 // Whether a failure says the server stopped answering.
 bool SaysNotAnswering(const AppError& error);
+// A failure's text with NotAnswering's sentence saying that nothing was
+// recorded, once that is known (the work had not sent what commits it).
+QString NothingKeptAfterSilence(const QString& text);
 // The connection lost inside a transaction, or lost again after reopening.
 QString ConnectionLost();
 // The connection lost while a transaction was being committed: the server
@@ -49,8 +52,12 @@ QString WithoutCancellationClaim(const QString& text);
 QString CheckBeforeRedoing();
 // Another workstation holds the record.
 QString RecordHeld();
+// The server ended a statement that ran past its own time limit.
+QString TooLong();
 
-// The French sentence for a statement's failure, the server's text after it.
+// The French sentence for a statement's failure, the server's text after it;
+// a lock wait, a deadlock or a statement that ran too long, which the
+// sentence says whole, without it.
 QString ForStatement(int code, const QString& serverText);
 // The same for a connection being opened to hostPort: a server that cannot be
 // reached is said so; a refused login or an unknown database is a refusal.

@@ -7,6 +7,7 @@
 #include "platform/sql/ServerWait.h"
 #include "platform/sql/WriteWall.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -521,6 +522,14 @@ AppError SqlRunner::Failure(const QSqlError& error)
 QString SqlRunner::HostPort(const QString& connectionName)
 {
     return hostPort(QSqlDatabase::database(connectionName, false));
+}
+
+QDateTime SqlRunner::LastSentAt(const QString& connectionName)
+{
+    const QElapsedTimer sent = lastExchanges().value(connectionName);
+    if (!sent.isValid())
+        return {};
+    return QDateTime::currentDateTime().addMSecs(-sent.elapsed());
 }
 
 int SqlRunner::CachedStatementCount(const QString& connectionName)

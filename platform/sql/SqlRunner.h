@@ -12,6 +12,7 @@
 #include <optional>
 
 class AppError;
+class QDateTime;
 class QSqlError;
 
 // Runs one statement on a named connection with its values bound, and hands
@@ -59,6 +60,11 @@ public:
     static constexpr qint64 SilentServerMs = 3000;
     // The server a connection points at, "host:port", as messages name it.
     static QString HostPort(const QString& connectionName);
+    // When the connection last sent its server a statement (invalid when it
+    // never did): a transaction abandoned in its middle has heard nothing
+    // from this workstation since, and the server counts its idle time from
+    // then (from that statement's end at the latest).
+    static QDateTime LastSentAt(const QString& connectionName);
     // How many statements the connection keeps prepared.
     static int CachedStatementCount(const QString& connectionName);
 

@@ -42,4 +42,23 @@ TEST(LostReplyOutcomeTest, MessageSaysNothingRecordedOnlyWhenTheServerSaidSo)
     }
 }
 
+// A work that had not sent what commits it is known to have left nothing,
+// even when the server stopped answering: nothing is asked, nothing guessed.
+TEST(LostReplyOutcomeTest, WorkThatNeverSentItsCommitSaysNothingWasRecorded)
+{
+    const AppError silent(ServerErrorText::NotAnswering("serveur:3306") + "\r\nLost connection", 2013);
+    const AppError lost(ServerErrorText::ConnectionLost() + "\r\nLost connection", 2013);
+    for (const AppError& failure : {silent, lost}) {
+        try {
+            LostReplyOutcome::RequireRecorded(
+                failure, {[]() -> bool { throw std::logic_error("not asked"); }, howToCheck, [] { return true; }});
+            ADD_FAILURE() << "taken for recorded";
+        } catch (const AppError& error) {
+            EXPECT_TRUE(error.message().contains("rien")) << error.message().toStdString();
+            EXPECT_FALSE(ServerErrorText::SaysMaybeRecorded(error.message())) << error.message().toStdString();
+            EXPECT_FALSE(error.message().contains(howToCheck));
+        }
+    }
+}
+
 } // namespace

@@ -43,6 +43,18 @@ namespace {
 const QString studentGone = QStringLiteral("Cet élève n'existe plus");
 const QString feeGone = QStringLiteral("Ce frais n'existe plus");
 const QString feeOffLevel = QStringLiteral("Ce frais n'est plus attaché au niveau de l'élève");
+// A payment refused because its student's fees are no longer as its form showed them.
+const QString pensionChanged =
+    QStringLiteral("ont été changés à un autre poste depuis l'ouverture de ce formulaire (Pension)");
+
+// Another desk lowers his Pension (a reduction): a payment that still fits
+// what remains would go through but for the comparison with its form.
+Meanwhile pensionReduced()
+{
+    return RunsMeanwhile(QStringLiteral("sa Pension réduite à un autre poste"),
+                         QStringLiteral("UPDATE tranche_eleve SET montant = 50000 WHERE mat_eleve = 'E001'"),
+                         pensionChanged);
+}
 
 template <typename T>
 T required(const std::optional<T>& read)
@@ -170,7 +182,9 @@ WriteFixture reduction()
 WriteFixture payment()
 {
     return {[](const YearSql&) -> std::function<void()> {
-                return [] {
+                // What the payment form read when it opened.
+                const FeesAsShown shown = FeesAsShown::Read(QStringLiteral("E001"), {1});
+                return [shown] {
                     const TCBanque banque(2, QStringLiteral("Banque du Sud"));
                     PaymentRequest request;
                     request.annee = Year;
@@ -180,15 +194,18 @@ WriteFixture payment()
                     request.montant = 5000;
                     request.banque = &banque;
                     request.referenceBanque = QStringLiteral("4242");
+                    request.feesShown = shown;
                     // What the payment form tells of an outcome that records nothing.
-                    if (RecordPaymentInTransaction(request).outcome == PaymentReceipt::Outcome::NothingOpen)
+                    const PaymentReceipt receipt = RecordPaymentInTransaction(request);
+                    if (receipt.outcome == PaymentReceipt::Outcome::NothingOpen)
                         throw AppError(PaymentEntryRules::AucunFraisOuvert);
+                    if (receipt.outcome == PaymentReceipt::Outcome::FeesChanged)
+                        throw AppError(receipt.refusal);
                 };
             },
-            {},
-            // A fee withdrawn before the payment locks his row leaves nothing
-            // open to pay; one withdrawn while it runs is refused as withdrawn.
-            {feeWithdrawnFromLevel(1, PaymentEntryRules::AucunFraisOuvert),
+            {pensionReduced()},
+            // A fee withdrawn from his level is no longer as the form showed it.
+            {feeWithdrawnFromLevel(1, pensionChanged),
              {QStringLiteral("la banque supprimée"),
               [](const YearSql& year) { year(QStringLiteral("DELETE FROM banque WHERE id = 2"), {}); },
               QStringLiteral("Cette banque n'existe plus")}}};
@@ -209,6 +226,7 @@ WriteFixture receiptCancellation()
                 request.login = QStringLiteral("caisse2");
                 request.listeIdFrais = QStringLiteral("1");
                 request.montant = 5000;
+                request.feesShown = FeesAsShown::Read(request.matricule, {1});
                 const QString numero = RecordPaymentInTransaction(request).numero;
                 return [numero] { CancelPaymentInTransaction(numero, Clerk); };
             },
@@ -358,7 +376,7 @@ WriteFixture groupPayment()
                 request.montant = 500000;
                 return [request] { RecordGroupPayment(request); };
             },
-            {},
+            {pensionReduced()},
             {{QStringLiteral("l'élève retiré du groupe"),
               [](const YearSql& year) {
                   year(QStringLiteral("UPDATE eleve SET id_groupeeleve = NULL WHERE mat = 'E001'"), {});

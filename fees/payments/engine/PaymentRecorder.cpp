@@ -175,6 +175,16 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     const QList<OpenFee>& openFees = reading.fees;
     const StudentAccountSnapshot snapshot = StudentAccountSnapshot::From(reading, student.classe);
     const PaymentEntryRules::Totals& totals = snapshot.totals;
+    // What his form showed of his fees, read again now that he is locked: a
+    // fee given, withdrawn or changed at another desk since would have this
+    // receipt record money that his rows do not take, or take it elsewhere.
+    const QStringList changed =
+        request.feesShown.ChangedIn(FeesAsShown::ReadOnLevel(request.matricule, idsFrais, student.niveau));
+    if (!changed.isEmpty()) {
+        receipt.outcome = PaymentReceipt::Outcome::FeesChanged;
+        receipt.refusal = FeesAsShown::ChangedMeanwhile(changed);
+        return;
+    }
     if (openFees.isEmpty()) {
         receipt.outcome = paidMeanwhile(request, totals.dejaVerse) ? PaymentReceipt::Outcome::PaidMeanwhile
                                                                     : PaymentReceipt::Outcome::NothingOpen;
@@ -336,8 +346,12 @@ PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request)
             recordPayment(request, ReceiptEnd::Commit, receipt);
             return receipt.outcome == PaymentReceipt::Outcome::Recorded;
         },
-        {foundOnServer, QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
-                                       "Consulter si un reçu a été enregistré pour cet élève.")});
+        {foundOnServer,
+         QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
+                        "Consulter si un reçu a été enregistré pour cet élève."),
+         // Its mark is drawn just before its receipt is written, which the
+         // call that numbers and commits it follows.
+         [&] { return receipt.marque.isEmpty(); }});
     receipt.retries = retries;
     return receipt;
 }
@@ -366,10 +380,16 @@ void doPayment(const QString& Matricule, const QString& Login, const QString& Li
     request.banque = Banque;
     request.referenceBanque = ReferenceBanque;
     try {
+        // The caller shows figures only: his fees as they are now stand for
+        // what it showed.
+        request.feesShown = FeesAsShown::Read(Matricule, ParseFeeIdList(ListeIdFrais));
         // Within a group's own transaction the group is what is tried again;
         // alone, the payment is its own retried transaction.
-        NumeroRecu = KVDataModule->InTransaction() ? RecordPayment(request).numero
-                                                   : RecordPaymentInTransaction(request).numero;
+        const PaymentReceipt receipt =
+            KVDataModule->InTransaction() ? RecordPayment(request) : RecordPaymentInTransaction(request);
+        if (receipt.outcome == PaymentReceipt::Outcome::FeesChanged)
+            throw AppError(receipt.refusal);
+        NumeroRecu = receipt.numero;
         Termine = true;
     } catch (const AppError& error) {
         NumeroRecu.clear();

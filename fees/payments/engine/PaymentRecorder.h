@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fees/accounts/MoneyCents.h"
+#include "fees/payments/engine/FeesAsShown.h"
 #include "fees/payments/engine/ReceiptMarks.h"
 #include "fees/payments/engine/ReceiptEnd.h"
 
@@ -39,6 +40,9 @@ struct PaymentRequest {
     // it for every try of the same work (see GroupReceiptMark); drawn anew
     // for each try when empty.
     QString marque;
+    // What the form showed of his fees among those listed (FeesAsShown::Read
+    // when it read his figures): read again under his lock, it must agree.
+    FeesAsShown feesShown;
 };
 
 // What was recorded.
@@ -49,6 +53,7 @@ struct PaymentReceipt {
         SavedTooRecently,  // the 10-second guard stopped it: nothing written
         PaidMeanwhile,     // another workstation paid for him since dejaVerseLu was read, and
                            // the amount no longer fits what remains: nothing written
+        FeesChanged,       // his fees are no longer as feesShown: nothing written, refusal says so
     };
     Outcome outcome = Outcome::NothingOpen;
     QString numero;            // empty unless recorded
@@ -65,6 +70,8 @@ struct PaymentReceipt {
     // The reply of the commit was lost, and the receipt was found on the
     // server afterwards by its mark (RecordPaymentInTransaction).
     bool foundAfterLostReply = false;
+    // Why nothing was written, for FeesChanged.
+    QString refusal;
 };
 
 // What the cashier reads when the server holds the payment whose reply was
@@ -78,8 +85,9 @@ QString PaymentRecordedUnder(const QStringList& numeros);
 // message). Locks the student's row first, checks that the cashier's account
 // is still active and holds the payment right and every open fee listed as
 // stored now (SessionRights), holds the fee links and the bank the receipt
-// names, and reads, under his lock alone,
-// his totals and checks the amount against what he owes at that moment (not
+// names, writes nothing (FeesChanged) when his fees among those listed are
+// no longer as his form showed them (feesShown), and reads, under his lock
+// alone, his totals and checks the amount against what he owes at that moment (not
 // above what remains, not zero), spreads it over his open fees and
 // instalments, sets his standing (creating his empty mark rows when he now
 // owes nothing), writes the receipt with its bank, its lines, its allocation

@@ -2,6 +2,7 @@
 
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCFrais.h"
+#include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/StudentRowLock.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "data/UnsettledSaves.h"
@@ -53,6 +54,7 @@ GroupMembers LoadGroupMembers(int idGroupeEleve, const QString& login)
         member.pnom = rows.text(row, QStringLiteral("pnom"));
         member.codeClasse = rows.text(row, QStringLiteral("code_classe"));
         member.codeNiveau = rows.text(row, QStringLiteral("code_niv"));
+        member.feesShown = FeesAsShown::Read(member.mat, ParseFeeIdList(member.listeIdFrais));
         member.totals = PaymentEntryRules::LoadTotals(member.codeNiveau, member.mat, member.listeIdFrais);
         group.members.append(member);
     }
@@ -70,6 +72,18 @@ QList<Cents> balancesUnderLock(const QList<GroupMember>& members)
         balances.append(
             PaymentEntryRules::LoadTotals(member.codeNiveau, member.mat, member.listeIdFrais).resteAVerser());
     return balances;
+}
+
+// Under the students' locks: each member's fees as the form showed them,
+// or nothing is recorded for the group.
+void requireFeesAsShown(const QList<GroupMember>& members)
+{
+    for (const GroupMember& member : members) {
+        const QStringList changed =
+            member.feesShown.ChangedIn(FeesAsShown::Read(member.mat, ParseFeeIdList(member.listeIdFrais)));
+        if (!changed.isEmpty())
+            throw AppError(FeesAsShown::ChangedMeanwhile(changed, member.nom + QLatin1Char(' ') + member.pnom));
+    }
 }
 
 Cents positiveSum(const QList<Cents>& balances)
@@ -90,6 +104,7 @@ PaymentRequest memberRequest(const GroupPaymentRequest& group, const GroupMember
     request.montant = FromCents(share);
     request.banque = group.banque;
     request.referenceBanque = group.referenceBanque;
+    request.feesShown = member.feesShown;
     if (!group.marque.isEmpty())
         request.marque = GroupReceiptMark(group.marque, member.mat);
     return request;
@@ -106,11 +121,14 @@ int runGroupPayment(const GroupPaymentRequest& request, const QStringList& matri
         // them now waits until the whole group is recorded. Each is still a
         // member: one taken out of the group at another desk pays nothing here.
         LockGroupMemberRows(matricules, request.idGroupe);
+        requireFeesAsShown(request.members);
         const QList<Cents> balances = balancesUnderLock(request.members);
         if (request.montant > positiveSum(balances))
             throw AppError(PaymentEntryRules::MontantTropEleve);
         SpreadGroupPayment(balances, request.montant, request.mode, [&](int index, Cents share) {
             const PaymentReceipt receipt = RecordPayment(memberRequest(request, request.members[index], share));
+            if (receipt.outcome == PaymentReceipt::Outcome::FeesChanged)
+                throw AppError(receipt.refusal);
             if (receipt.outcome != PaymentReceipt::Outcome::Recorded)
                 return Cents(0);
             result.numeros.append(receipt.numero);
@@ -120,7 +138,9 @@ int runGroupPayment(const GroupPaymentRequest& request, const QStringList& matri
         });
         return !result.numeros.isEmpty();
     }, {foundOnServer, QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
-                                      "Consulter si des reçus ont été enregistrés pour les élèves du groupe.")});
+                                      "Consulter si des reçus ont été enregistrés pour les élèves du groupe."),
+        // The group is committed once its work has returned with receipts.
+        [&] { return marks.isEmpty(); }});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fees/accounts/MoneyCents.h"
+#include "fees/payments/engine/FeesAsShown.h"
 #include "fees/payments/engine/GroupShares.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
 
@@ -21,6 +22,7 @@ struct GroupMember {
     QString codeClasse;
     QString codeNiveau;
     QString listeIdFrais;  // "3, 5, 8", never empty
+    FeesAsShown feesShown;  // his fees behind totals, read just before them
     PaymentEntryRules::Totals totals;
 
     Cents balance() const { return totals.resteAVerser(); }
@@ -65,7 +67,9 @@ struct GroupPaymentResult {
 // engine, in one transaction: every student's row is locked first in one
 // order (by matricule), so that two group payments, or a group and a single
 // payment, wait for each other instead of overlapping; their balances are
-// read again under those locks and shared in the chosen mode. A payment of 0,
+// read again under those locks and shared in the chosen mode. A member whose
+// fees are no longer as the form showed them (feesShown) refuses the whole
+// payment with FeesAsShown's message naming him. A payment of 0,
 // or above what the students still owe, is refused with AppError, as is any
 // failure: then nothing is kept. A conflict with another cashier runs the
 // whole group again. A lost connection is not: the receipts are looked for by

@@ -169,6 +169,18 @@ void TFormVersementParGroupe::showTotals()
     JvValidateEditVersement->SetMaximum(totals.resteAVerser());
 }
 
+void TFormVersementParGroupe::showStoredGroup()
+{
+    // A member taken out of the group, or whose fees changed, at another
+    // desk: the next try is made on the group as stored, not refused again
+    // over the same figures. A server still out of reach keeps the figures
+    // shown; the refusal told already what happened.
+    try {
+        showTotals();
+    } catch (const AppError&) {
+    }
+}
+
 void TFormVersementParGroupe::LoadListeBanque()
 {
     LoadBankChoice(m_session.Annee, GroupBoxBanque, ComboBoxBanque, EditReferenceBanque);
@@ -233,6 +245,7 @@ void TFormVersementParGroupe::record()
         KVDataModule->RollbackTransaction();
         PlayFailureSound();
         MessageDialogs::Error(EchecGroupe + error.message(), this);
+        showStoredGroup();
         return;
     }
     PlaySuccessSound();

@@ -70,6 +70,8 @@ private:
     void record();
     // The group's figures as stored now; the amount typed stays.
     void showTotals();
+    // After a refusal: showTotals, its failure not told.
+    void showStoredGroup();
     void finishRecorded(const QStringList& numeros);
     void printBalance();
     void printReceipts(const QStringList& numeros);

@@ -7,6 +7,7 @@
 #include "data/entities/UniteCFrais.h"
 #include "data/UnitParametres.h"
 #include "data/ui/EntityCombos.h"
+#include "fees/accounts/FeeIdList.h"
 #include "fees/payments/forms/PaymentAmountEdit.h"
 #include "fees/payments/forms/PaymentFormWidgets.h"
 #include "fees/payments/engine/PaymentRecorder.h"
@@ -66,8 +67,7 @@ void TVersementPensionArbitraire::initComponents()
     else
         updateMontantReduction();
 
-    m_totals = LoadTotals(Code_Niveau, Matricule, ListeIdFrais);
-    readResteDu();
+    readAccount();
     showTotals();
     offerRemainingAmount();
 
@@ -77,6 +77,16 @@ void TVersementPensionArbitraire::initComponents()
                          parametre(ParamReductionApresVersement, QStringLiteral("0")), m_totals.dejaVerse));
     CheckBoxNewReductionClick();
     CheckBoxAPpercuAvantImpression->setChecked(true);
+}
+
+void TVersementPensionArbitraire::readAccount()
+{
+    // His fees first: a change that falls between the two reads leaves the
+    // figures newer than the fees, and the payment is then refused and shown
+    // again rather than recorded on figures its fees no longer back.
+    m_fees = FeesAsShown::Read(Matricule, ParseFeeIdList(ListeIdFrais));
+    m_totals = LoadTotals(Code_Niveau, Matricule, ListeIdFrais);
+    readResteDu();
 }
 
 void TVersementPensionArbitraire::readResteDu()
@@ -171,8 +181,8 @@ void TVersementPensionArbitraire::grantReduction(const TCFrais& frais, const TCM
         if (!m_reductionLue)
             throw AppError(RecordLock::DeletedElsewhere(QStringLiteral("Cet élève")));
         ReduireFrais::Enregistrer(frais, Matricule, motif, montant, m_session.Login, *m_reductionLue);
-        m_totals.reduction = LoadReduction(Matricule, ListeIdFrais);
-        readResteDu();
+        // His rows changed here: the payment compares his fees with these.
+        readAccount();
     } catch (const AppError& error) {
         MessageDialogs::Error(EchecOperation + error.message(), this);
         // What is stored now is what the next save compares with.
@@ -231,6 +241,26 @@ void TVersementPensionArbitraire::showPaidMeanwhile(const Totals& now)
     MessageDialogs::Warning(PayeAilleurs(FeeAmountText(std::max<Cents>(0, now.resteAVerser()))), this);
 }
 
+// Another desk gave him a fee, withdrew one or changed one since the form
+// read his: he is shown as stored now, with the fees he now holds that the
+// cashier may collect (as the form is opened), what is left to pay offered anew.
+void TVersementPensionArbitraire::showFeesChanged(const QString& refusal)
+{
+    RunGuarded(this, [this] {
+        // None left: the list stays (an empty one would mean every fee), and
+        // the next save is told that nothing remains to record.
+        const QString collectable =
+            TCFrais::ListeFraisToListeStringId(TCFrais::GetFraisToPay(m_session.Login, Matricule));
+        if (!collectable.trimmed().isEmpty())
+            ListeIdFrais = collectable;
+        readAccount();
+        showTotals();
+        offerRemainingAmount();
+    });
+    PlayFailureSound();
+    MessageDialogs::Warning(refusal, this);
+}
+
 void TVersementPensionArbitraire::BitBtn2Click()
 {
     const Cents montant = JvValidateEditVersement->Value();
@@ -258,6 +288,10 @@ void TVersementPensionArbitraire::BitBtn2Click()
         RunGuarded(this, [this] { showPaidMeanwhile(LoadTotals(Code_Niveau, Matricule, ListeIdFrais)); });
         return;
     }
+    if (receipt.outcome == PaymentReceipt::Outcome::FeesChanged) {
+        showFeesChanged(receipt.refusal);
+        return;
+    }
     PlaySuccessSound();
     if (receipt.foundAfterLostReply)
         MessageDialogs::Information(RecordedDespiteLostReply({receipt.numero}), this);
@@ -275,6 +309,7 @@ PaymentReceipt TVersementPensionArbitraire::recordPayment(Cents montant)
     request.montant = FromCents(montant);
     request.refuserSiRecuRecent = true;
     request.dejaVerseLu = m_totals.dejaVerse;
+    request.feesShown = m_fees;
     request.journalNomPrenom = EditNomPrenom->text().trimmed();
     request.journalClasse = Classe;
     request.journalMontant = PaymentAmountText(montant);

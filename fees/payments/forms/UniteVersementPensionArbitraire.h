@@ -2,6 +2,7 @@
 
 #include "data/RecordAsRead.h"
 #include "data/UserSession.h"
+#include "fees/payments/engine/FeesAsShown.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
 
 #include <QDialog>
@@ -93,6 +94,7 @@ private:
     void connectEvents();
 
     QString parametre(const QString& nom, const QString& defaut) const;
+    void readAccount();
     void readResteDu();
     void showTotals();
     void offerRemainingAmount();
@@ -101,11 +103,13 @@ private:
     bool passesSaveChecks(Cents montant);
     bool refusedAsPaidMeanwhile(Cents montant);
     void showPaidMeanwhile(const PaymentEntryRules::Totals& now);
+    void showFeesChanged(const QString& refusal);
     PaymentReceipt recordPayment(Cents montant);
     void printReceipt(const QString& numero, const QString& motifs);
     void output(ReportPrintable& document);
 
     UserSession m_session;
+    FeesAsShown m_fees;  // his fees behind m_totals, read just before them
     PaymentEntryRules::Totals m_totals;
     ResteDu m_resteDu;  // read with m_totals
     std::optional<RecordAsRead> m_reductionLue; // his reduction on the fee chosen, as read with it

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SessionRights.h"
+#include "fees/accounts/FeeIdList.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
@@ -128,6 +129,8 @@ protected:
         r.login = Cashier;
         r.listeIdFrais = listeIdFrais;
         r.montant = montant;
+        // His fees as a form opened now would show them.
+        r.feesShown = FeesAsShown::Read(mat, ParseFeeIdList(listeIdFrais));
         return r;
     }
 

@@ -54,6 +54,34 @@ TEST_F(ServerFailureTest, ServerRefusalsBeginWithAFrenchSentenceThenTheServersTe
     }
 }
 
+// A wait the server gave up, or a statement it stopped, is said whole in
+// French: its English text ("try restarting transaction") used to end the
+// message, and tells the user nothing more.
+TEST_F(ServerFailureTest, LockWaitsDeadlocksAndStatementTimeLimitsAreSaidInFrenchAlone)
+{
+    const struct {
+        int code;
+        const char* serverText;
+        QString told;
+    } cases[] = {
+        {1205, "Lock wait timeout exceeded; try restarting transaction", ServerErrorText::RecordHeld()},
+        {1213, "Deadlock found when trying to get lock; try restarting transaction", ServerErrorText::RecordHeld()},
+        {1969, "Query execution was interrupted (max_statement_time exceeded)", ServerErrorText::TooLong()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serverText);
+        EXPECT_EQ(ServerErrorText::ForStatement(c.code, c.serverText), c.told);
+    }
+    // As the server sends it.
+    const std::optional<AppError> error = failureOf([&] {
+        runner.run("SET STATEMENT max_statement_time = 0.001 FOR SELECT COUNT(*) FROM information_schema.columns A, "
+                   "information_schema.columns B, information_schema.columns C");
+    });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->serverCode(), 1969);
+    EXPECT_EQ(error->message(), ServerErrorText::TooLong());
+}
+
 TEST_F(ServerFailureTest, ServerThatCannotBeReachedIsNamedWithItsAddress)
 {
     ConnectionSettings nowhere = TestServer::instance().settings(YearDatabase);

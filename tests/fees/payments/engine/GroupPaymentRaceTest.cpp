@@ -71,6 +71,7 @@ TEST(RacingCashierProcess, DISABLED_PaysAndHoldsItsTransaction)
     request.montant = pay.value(1).toDouble();
     request.listeIdFrais = pay.value(2);
     request.login = QStringLiteral("caisse1");
+    request.feesShown = FeesAsShown::Read(request.matricule, ParseFeeIdList(request.listeIdFrais));
 
     ASSERT_TRUE(waitForLockWaiters(qEnvironmentVariableIntValue(waitBeforeVariable)));
     module.StartTransaction();

@@ -35,6 +35,7 @@ QString runStep(TKVDataModule& module, const QStringList& step, const QString& l
             request.login = login;
             request.listeIdFrais = qEnvironmentVariable(feesVariable);
             request.montant = step.value(2).toDouble();
+            request.feesShown = FeesAsShown::Read(request.matricule, ParseFeeIdList(request.listeIdFrais));
             const PaymentReceipt receipt = RecordPayment(request);
             outcome = receipt.numero.isEmpty() ? "NOTHING" : "SAVED " + receipt.numero + " " + step.value(2);
         } else {

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTime>
 
 #include <optional>
 #include <thread>
@@ -191,8 +192,10 @@ TEST_F(ServerGoneTest, PaymentWaitingForAnotherWorkstationEndsInTheFrenchMessage
             FAIL() << "the payment went through a held row";
         } catch (const AppError& error) {
             EXPECT_EQ(error.serverCode(), 1205);
-            EXPECT_TRUE(error.message().contains(PaymentErrors::OtherWorkstation + "\r\nLock wait timeout exceeded"))
-                << error.message().toStdString();
+            // Said whole in French: the server's "Lock wait timeout exceeded;
+            // try restarting transaction" used to end it.
+            EXPECT_TRUE(error.message().endsWith(PaymentErrors::OtherWorkstation)) << error.message().toStdString();
+            EXPECT_FALSE(error.message().contains("Lock wait")) << error.message().toStdString();
         }
         EXPECT_FALSE(dataModule->InTransaction());
         EXPECT_EQ(counts(), before);
@@ -201,21 +204,32 @@ TEST_F(ServerGoneTest, PaymentWaitingForAnotherWorkstationEndsInTheFrenchMessage
 }
 
 // A workstation that vanishes in the middle of a payment, its connection
-// left open (the relay passes the reading of his open fees, then nothing): its
-// cashier is told after the silent server's wait, and the server ends the
+// left open (the relay passes its first statement, the student's lock, then
+// nothing): its cashier is told after the silent server's wait that nothing
+// was recorded (nothing that commits was sent), and the server ends the
 // transaction after a minute of silence, so that a desk can pay for the
 // student then, not hours later. Meanwhile this workstation's own payment,
 // paid again at once, is told its own abandoned payment holds the student,
-// with when the server frees him, never another workstation.
+// with when the server frees him (a minute after that first statement, not
+// after the cashier was told), never another workstation.
 TEST_F(ServerGoneTest, ATransactionWhoseWorkstationFellSilentIsEndedByTheServerWithinAMinute)
 {
     SetLockWaitSeconds(2);
     auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
     const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
-    relay->stallAfterStatement("SELECT TE.id");
+    relay->stallAfterStatement("FROM eleve E WHERE E.mat = ? FOR UPDATE");
+    const PaymentRequest payment = request("E001", 1000, ids({fee}));
     QElapsedTimer sinceSilence;
     sinceSilence.start();
-    EXPECT_THROW(RecordPaymentInTransaction(request("E001", 1000, ids({fee}))), AppError);
+    const QTime sent = QTime::currentTime();
+    try {
+        RecordPaymentInTransaction(payment);
+        ADD_FAILURE() << "a silent server recorded the payment";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(ServerErrorText::SaysNotAnswering(error)) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("rien n'a été enregistré")) << error.message().toStdString();
+        EXPECT_FALSE(ServerErrorText::SaysMaybeRecorded(error.message())) << error.message().toStdString();
+    }
     EXPECT_TRUE(relay->hasCut());
 
     // Straight to the server, tried until the record is free.
@@ -232,8 +246,13 @@ TEST_F(ServerGoneTest, ATransactionWhoseWorkstationFellSilentIsEndedByTheServerW
     }
     ASSERT_FALSE(refusals.isEmpty());
     EXPECT_TRUE(refusals[0].contains("pour l'enregistrement que ce poste a abandonné")) << refusals[0].toStdString();
-    EXPECT_TRUE(QRegularExpression("vers \\d\\d:\\d\\d:\\d\\d").match(refusals[0]).hasMatch())
-        << refusals[0].toStdString();
+    const QRegularExpressionMatch freed = QRegularExpression("vers (\\d\\d:\\d\\d:\\d\\d)").match(refusals[0]);
+    ASSERT_TRUE(freed.hasMatch()) << refusals[0].toStdString();
+    // The server's minute runs from the statement it last had, sent at once;
+    // counted from when the cashier was told, it came a client time-out later.
+    const int afterSent = (sent.secsTo(QTime::fromString(freed.captured(1), "HH:mm:ss")) + 86400) % 86400;
+    EXPECT_GE(afterSent, 59) << refusals[0].toStdString();
+    EXPECT_LE(afterSent, 62) << refusals[0].toStdString();
     EXPECT_FALSE(refusals[0].contains(PaymentErrors::OtherWorkstation)) << refusals[0].toStdString();
     ASSERT_TRUE(paid) << "the record was still held after " << sinceSilence.elapsed() / 1000 << " s";
     EXPECT_EQ(paid->numero, "00001/12");

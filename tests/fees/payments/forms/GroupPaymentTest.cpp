@@ -248,6 +248,7 @@ TEST_F(GroupPaymentTest, APaymentForOneStudentBetweenOpeningAndSavingIsTakenInto
     single.login = Cashier;
     single.listeIdFrais = ids({pension});
     single.montant = 50000;
+    single.feesShown = FeesAsShown::Read(single.matricule, ParseFeeIdList(single.listeIdFrais));
     ASSERT_EQ(RecordPaymentInTransaction(single).numero, "00002/12");
 
     const GroupPaymentResult result = RecordGroupPayment(group);
@@ -339,6 +340,33 @@ TEST_F(GroupPaymentTest, TheFormRefusesAPaymentOfZeroOrAboveWhatRemains)
     }
     EXPECT_EQ(messages, QStringList({VersementNul, MontantTropEleve}));
     EXPECT_TRUE(receipts().isEmpty());
+}
+
+// CHOUA taken out of the group at another desk while the form shows the
+// group: the refusal used to leave the old total shown, and the next click
+// was refused again. The form reads the group again after a refusal.
+TEST_F(GroupPaymentTest, AfterARefusalTheFormShowsTheGroupAsStoredAndTheNextTryGoesThrough)
+{
+    TFormVersementParGroupe form(session);
+    form.GroupeEleve = std::make_shared<TCGroupeEleve>(groupe, "FAMILLE ABENA");
+    form.LoadListeBanque();
+    form.initComponents();
+    ASSERT_EQ(form.JvValidateEditResteAverse->Value(), 9500000);
+    year("UPDATE eleve SET id_groupeeleve = NULL WHERE mat = 'G-CHOUA'");
+    form.JvValidateEditVersement->setText("40000");
+    form.BitBtn2->click();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains("n'est plus membre du groupe")) << messages.last().toStdString();
+    EXPECT_TRUE(receipts().isEmpty());
+    EXPECT_EQ(form.Membres().matricules(), QStringList({"G-ABENA", "G-BIYA", "G-DIKA"}));
+    EXPECT_EQ(form.JvValidateEditResteAverse->Value(), 5500000);
+    // The amount typed stays.
+    EXPECT_EQ(form.JvValidateEditVersement->Value(), 4000000);
+
+    messages.clear();
+    form.BitBtn2->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_EQ(receipts(), QStringList({"00002/12 G-ABENA 40000"}));
 }
 
 // Escape used to close the form at once, an amount or a bank reference typed.

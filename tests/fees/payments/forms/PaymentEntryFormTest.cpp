@@ -2,6 +2,7 @@
 
 #include "data/CVFonctions.h"
 #include "data/entities/UnitCMotifReduction.h"
+#include "fees/payments/engine/FeesAsShown.h"
 #include "fees/payments/forms/PaymentAmountEdit.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
 #include "fees/payments/forms/UniteVersementPensionArbitraire.h"
@@ -421,6 +422,31 @@ TEST_F(PaymentEntryFormTest, APaymentRefusedBecauseAnotherDeskPaidMeanwhileSaysS
     // What remains now is accepted.
     save(*form, "50000");
     EXPECT_EQ(count("recu"), 2);
+}
+
+// Another desk withdraws Tenue from him while the form shows 70 000 to pay:
+// the 70 000 used to be recorded, 2 000 of it (Tenue's catalogue beyond its
+// rows) on no fee row of his. Refused, the form shows him as stored.
+TEST_F(PaymentEntryFormTest, AFeeWithdrawnAtAnotherDeskIsRefusedAndTheFormShowsHisFeesAsStored)
+{
+    const auto form = openForm();
+    ASSERT_EQ(form->JvValidateEditResteAverse->text(), "70000,00");
+    year("DELETE FROM tranche_eleve WHERE mat_eleve = 'E001' AND id_tranche IN (?, ?)",
+         {tenue.tranches[0], tenue.tranches[1]});
+    save(*form, "70000");
+    EXPECT_EQ(messages.last(), FeesAsShown::ChangedMeanwhile({"Tenue"}));
+    EXPECT_EQ(written(), 0);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->ListeIdFrais, ids({pension}));
+    EXPECT_EQ(form->JvValidateEditMontantTotalAVerse->text(), "60000,00");
+    EXPECT_EQ(form->JvValidateEditResteAverse->text(), "60000,00");
+    EXPECT_EQ(form->JvValidateEditVersement->text(), "60000,00");
+    EXPECT_FALSE(form->LabelResteTousFrais->isVisible());
+
+    save(*form, "60000");
+    EXPECT_EQ(count("recu"), 1);
+    EXPECT_EQ(year("SELECT SUM(montant) AS s FROM versement").value("s").toDouble(), 60000);
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(PaymentEntryFormTest, StudentWithNothingOpenOnHisFeesIsToldSo)

@@ -1,0 +1,182 @@
+#include "fees/payments/PaymentFixture.h"
+#include "fees/payments/engine/FeesAsShown.h"
+#include "fees/payments/engine/PaymentEntryRules.h"
+#include "fees/payments/engine/PaymentRecorder.h"
+#include "fees/payments/engine/VersementParGroupe.h"
+
+#include <functional>
+
+namespace {
+
+using Outcome = PaymentReceipt::Outcome;
+
+// Each student of 6EA holds Pension (60000: 30000, 20000, 10000) and
+// Informatique (12000 in one instalment); Tenue (10000) is on the level and
+// collectable, but his by nobody. A cashier's form reads a student, then
+// another desk changes his fees before the cashier validates what the form
+// showed as remaining.
+class FeesChangedMeanwhileTest : public PaymentFixture {
+protected:
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        addBank(1, "Caisse");
+        pension = addFee("Pension", "60000", 1, {"30000", "20000", "10000"});
+        informatique = addFee("Informatique", "12000", 2, {"12000"});
+        tenue = addFee("Tenue", "10000", 3, {"10000"});
+    }
+
+    void addHolder(const QString& mat, const QString& nom)
+    {
+        addStudent(mat, nom);
+        owe(mat, pension);
+        owe(mat, informatique);
+    }
+
+    QString listed() const { return ids({pension, informatique}); }
+
+    // The form's request: what it showed as remaining, paid in full.
+    PaymentRequest shownInFull(const QString& mat)
+    {
+        const PaymentEntryRules::Totals shown = PaymentEntryRules::LoadTotals("6E", mat, listed());
+        return request(mat, FromCents(shown.resteAVerser()), listed());
+    }
+
+    // What any payment writes, and the students' standings.
+    QString written()
+    {
+        return year("SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM recu), (SELECT COUNT(*) FROM versement), "
+                    "(SELECT COUNT(*) FROM recu_frais), (SELECT COUNT(*) FROM journal), "
+                    "(SELECT SUM(montant_verse) FROM eleve)) AS n")
+            .text("n");
+    }
+
+    // What a receipt's instalment payments add up to.
+    Cents allocated(const QString& numero)
+    {
+        return CentsOf(year("SELECT SUM(montant) AS s FROM versement WHERE numero_recu = ?", {numero}).value("s"));
+    }
+
+    Fee pension, informatique, tenue;
+};
+
+// The school's case: desk B's form shows 72000; desk A withdraws Informatique
+// from him; desk B's 72000 used to be recorded, 12000 of it on no fee row.
+TEST_F(FeesChangedMeanwhileTest, AFeeWithdrawnAddedOrChangedAtAnotherDeskRecordsNothingAndSaysWhich)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString& mat)> meanwhile;
+        QString fee;  // named by the refusal
+    } cases[] = {
+        {"Informatique withdrawn from him",
+         [this](const QString& mat) {
+             year("DELETE FROM tranche_eleve WHERE mat_eleve = ? AND id_tranche = ?", {mat, informatique.tranches[0]});
+         },
+         "Informatique"},
+        {"Tenue given to him", [this](const QString& mat) { owe(mat, tenue); }, "Tenue"},
+        {"his Pension reduced",
+         [this](const QString& mat) {
+             year("UPDATE tranche_eleve SET montant = 4000 WHERE mat_eleve = ? AND id_tranche = ?",
+                  {mat, pension.tranches[2]});
+         },
+         "Pension"},
+        {"Informatique withdrawn from his level",
+         [this](const QString&) { year("UPDATE frais_niveau SET etat = 'A' WHERE id = ?", {informatique.link}); },
+         "Informatique"},
+        {"the Pension's catalogue amount changed",
+         [this](const QString&) { year("UPDATE frais SET montant = 65000 WHERE id = ?", {pension.id}); },
+         "Pension"},
+    };
+    int student = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A student of his own for each case: the level's changes stay.
+        const QString mat = QStringLiteral("E%1").arg(++student, 3, 10, QLatin1Char('0'));
+        addHolder(mat, "ABENA");
+        const PaymentRequest shown = shownInFull(mat);
+        c.meanwhile(mat);
+        const QString before = written();
+        PaymentReceipt receipt;
+        ASSERT_NO_THROW(receipt = RecordPaymentInTransaction(shown));
+        EXPECT_EQ(receipt.outcome, Outcome::FeesChanged);
+        EXPECT_EQ(receipt.refusal, FeesAsShown::ChangedMeanwhile({c.fee}));
+        EXPECT_EQ(written(), before);
+        EXPECT_FALSE(dataModule->InTransaction());
+    }
+}
+
+// Read again, the same amount fits his rows or is refused as too high: what
+// a receipt records, his rows take.
+TEST_F(FeesChangedMeanwhileTest, ThePaymentReadAgainRecordsOnlyWhatHisRowsTake)
+{
+    addHolder("E001", "ABENA");
+    const PaymentRequest shown = shownInFull("E001");
+    year("DELETE FROM tranche_eleve WHERE mat_eleve = 'E001' AND id_tranche = ?", {informatique.tranches[0]});
+    ASSERT_EQ(RecordPaymentInTransaction(shown).outcome, Outcome::FeesChanged);
+
+    // As the form is opened anew: the fees he holds that the cashier may collect.
+    const QString now = ids({pension});
+    PaymentRequest again = request("E001", 72000, now);
+    EXPECT_EQ(refusal(again), PaymentEntryRules::MontantTropEleve);
+    again.montant = FromCents(PaymentEntryRules::LoadTotals("6E", "E001", now).resteAVerser());
+    EXPECT_EQ(again.montant, 60000);
+    const PaymentReceipt receipt = RecordPaymentInTransaction(again);
+    ASSERT_EQ(receipt.outcome, Outcome::Recorded);
+    EXPECT_EQ(allocated(receipt.numero), 6000000);
+    EXPECT_EQ(standing("E001"), "1|60000");
+}
+
+// What the form's figures do not rest on goes on: another student's fees, a
+// fee's label, and a payment made for him meanwhile (told apart on its own).
+TEST_F(FeesChangedMeanwhileTest, ChangesTheFormsFiguresDoNotRestOnLetThePaymentThrough)
+{
+    addHolder("E001", "ABENA");
+    addHolder("E002", "BELLA");
+    PaymentRequest shown = request("E001", 5000, listed());
+    year("UPDATE tranche_eleve SET montant = 0 WHERE mat_eleve = 'E002'");
+    year("UPDATE frais SET libelle = 'Informatique 2' WHERE id = ?", {informatique.id});
+    pay(request("E001", 1000, listed()));
+    EXPECT_EQ(RecordPaymentInTransaction(shown).outcome, Outcome::Recorded);
+    // A request built without its form's reading agrees with no reading.
+    shown.feesShown = FeesAsShown();
+    EXPECT_EQ(RecordPaymentInTransaction(shown).outcome, Outcome::FeesChanged);
+}
+
+// A group's payment re-checks every member's fees under their locks: one
+// changed at another desk refuses the whole group, naming him; read again,
+// the group is paid on its rows.
+TEST_F(FeesChangedMeanwhileTest, AGroupPaymentWithAMembersFeeChangedMeanwhileRecordsNothing)
+{
+    addHolder("E001", "ABENA");
+    addHolder("E002", "BELLA");
+    const int groupe = year("INSERT INTO groupeeleve (nom_groupeeleve) VALUES ('Fratrie')").lastInsertId.toInt();
+    year("UPDATE eleve SET id_groupeeleve = ?", {groupe});
+    GroupPaymentRequest group;
+    group.annee = Year;
+    group.login = Cashier;
+    group.idGroupe = groupe;
+    group.members = LoadGroupMembers(groupe, Cashier).members;
+    ASSERT_EQ(group.members.size(), 2);
+    group.montant = 2 * 7200000;
+    // BELLA's Informatique, last in the alphabetical order, withdrawn.
+    year("DELETE FROM tranche_eleve WHERE mat_eleve = 'E002' AND id_tranche = ?", {informatique.tranches[0]});
+    const QString before = written();
+    try {
+        RecordGroupPayment(group);
+        FAIL() << "the group was paid over a member's changed fees";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), FeesAsShown::ChangedMeanwhile({"Informatique"}, "BELLA Jean"));
+    }
+    EXPECT_EQ(written(), before);
+    EXPECT_FALSE(dataModule->InTransaction());
+
+    group.members = LoadGroupMembers(groupe, Cashier).members;
+    group.montant = 7200000 + 6000000;
+    const GroupPaymentResult result = RecordGroupPayment(group);
+    ASSERT_EQ(result.numeros.size(), 2);
+    EXPECT_EQ(allocated(result.numeros[0]), 7200000);
+    EXPECT_EQ(allocated(result.numeros[1]), 6000000);
+}
+
+} // namespace
