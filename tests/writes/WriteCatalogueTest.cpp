@@ -4,12 +4,16 @@
 #include "data/writes/WriteCatalogue.h"
 #include "expenses/ConsultationDepenses.h"
 #include "fees/setup/ParametrageFraisParEleve.h"
+#include "platform/sql/WriteWall.h"
 #include "platform/ui/MessageDialogs.h"
 #include "shell/admin/UserAccounts.h"
 #include "students/groups/GestionGroupeEleve.h"
 #include "support/DatabaseTest.h"
 #include "support/RefusalOf.h"
 #include "support/WriteFixtures.h"
+
+#include <QScopeGuard>
+#include <QSet>
 
 namespace {
 
@@ -96,6 +100,49 @@ TEST_F(WriteCatalogueTest, EveryWriteHasItsFixtureAndGoesThroughWhenNothingChang
         const QString before = stored();
         EXPECT_EQ(RefusalOf(save), QString());
         EXPECT_NE(stored(), before) << "the save wrote nothing";
+    }
+}
+
+// Every save writes the tables its entry declares, and through its own door:
+// the wall refuses any other table, and a table declared that the save never
+// writes is a declaration that says more than the save does. A save that
+// entered another entry's door (its tables, not its own) fails here too.
+TEST_F(WriteCatalogueTest, EverySaveWritesOnlyTheTablesItsEntryDeclaresThroughItsOwnDoor)
+{
+    QSet<QString> doors;
+    QSet<QString> written;
+    WriteWall::ObserveWrites([&](const QString& save, const QStringList& tables) {
+        doors.insert(save);
+        for (const QString& table : tables)
+            written.insert(table);
+    });
+    const auto stopObserving = qScopeGuard([] { WriteWall::ObserveWrites({}); });
+    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        const std::function<void()> save = opened(entry);
+        doors.clear();
+        written.clear();
+        ASSERT_EQ(RefusalOf(save), QString());
+        // A group is paid member by member, each payment through its own door.
+        const QString door = entry.write == Write::GroupPayment ? WriteCatalogue::Of(Write::Payment).name : entry.name;
+        EXPECT_EQ(doors, QSet<QString>{door});
+        QSet<QString> declared(entry.tables.cbegin(), entry.tables.cend());
+        written.remove(QStringLiteral("marque_enregistrement"));  // every save's mark
+        // The walk's school holds no marks: a student's empty marks are
+        // copied from his classmates' (the student tests write them).
+        for (const char* marks : {"note", "notes_sequentielles", "moyenne_seq", "moyenne_trim", "moyenne_an"})
+            declared.remove(QString::fromLatin1(marks));
+        EXPECT_EQ(written, declared);
+    }
+}
+
+// The name lock belongs to every write that gives a student his name: each
+// entry that writes a person (deleting him aside) declares it.
+TEST_F(WriteCatalogueTest, EveryWriteGivingAStudentHisNameDeclaresTheNameLock)
+{
+    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        EXPECT_EQ(entry.needs(WriteLock::StudentName), entry.tables.contains("personne") && !entry.deletes);
     }
 }
 
