@@ -187,7 +187,8 @@ Written writtenBy(Write write)
     case Write::EstablishmentIdentity:
         return {tables({"configuration", "parametres"})};
     case Write::ParameterValue:
-        return {tables({"parametres"})};
+        // The cancellation users' parameters are journalled.
+        return {tables({"parametres", "journal"})};
     case Write::StudentState:
         return {tables({"eleve"})};
     case Write::StudentDeletion:
@@ -197,7 +198,11 @@ Written writtenBy(Write write)
         // first: a deleted receipt's number is never given again.
         return {studentAndHisRows + tables({"compteur_recu"})};
     case Write::StudentTransfer:
-        return {tables({"eleve", "journal"})};
+        // His fee rows follow him (or the unpaid ones are given again), and
+        // his marks are those of his new class.
+        return {tables({"eleve", "journal", "tranche_eleve", "reduction_frais", "recu", "recu_frais", "versement",
+                        "modifications_notes"})
+                + markPlaceholders};
     case Write::LanguageCreation:
     case Write::LanguageEdit:
     case Write::LanguageDeletion:
