@@ -16,8 +16,8 @@ void requireTransaction()
 
 } // namespace
 
-AccountCheck::AccountCheck(QString save, const QString& login, QStringList rights, const QList<int>& idsFrais)
-    : m_save(std::move(save))
+AccountCheck::AccountCheck(WriteDoor door, const QString& login, QStringList rights, const QList<int>& idsFrais)
+    : m_door(std::move(door))
 {
     rights.removeDuplicates();
     m_rights = rights.size();
@@ -65,6 +65,6 @@ QSet<int> AccountCheck::require(const SqlResult& row) const
         collectable.insert(id.toInt());
     // The account holds what the save needs, and stays so until the
     // transaction ends (its row is share-locked): the save may write.
-    WriteWall::Enter(KVDataModule->Year().connectionName(), m_save);
+    WriteWall::Enter(KVDataModule->Year().connectionName(), m_door);
     return collectable;
 }

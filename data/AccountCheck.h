@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sql/SqlRunner.h"
+#include "platform/sql/WriteWall.h"
 
 #include <QList>
 #include <QSet>
@@ -15,11 +16,12 @@
 // transaction ends, so that a save can carry them in a statement it makes
 // anyway (its first lock) rather than spend a round trip of their own.
 //
-// The check is a save's door (see WriteWall): passed, it lets `save` write on
-// the year connection until its transaction ends.
+// The check is a save's door (see WriteWall): passed, it lets `door`'s save
+// write the tables it declares on the year connection until its transaction
+// ends.
 class AccountCheck {
 public:
-    AccountCheck(QString save, const QString& login, QStringList rights, const QList<int>& idsFrais = {});
+    AccountCheck(WriteDoor door, const QString& login, QStringList rights, const QList<int>& idsFrais = {});
 
     // The columns, each preceded by a comma, and their values, bound before
     // any placeholder of the statement that follows them.
@@ -36,7 +38,7 @@ public:
     QSet<int> readAndRequire() const;
 
 private:
-    QString m_save;
+    WriteDoor m_door;
     qsizetype m_rights = 0;
     QString m_columns;
     QVariantList m_values;

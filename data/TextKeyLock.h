@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A lock on a text rather than a row, held until the data module's open
 // transaction ends: two saves taking the same key take turns, the second
@@ -13,3 +14,8 @@
 // the transaction: never committed, it is seen by nobody, and its key's lock
 // is what the second save waits for.
 void LockTextKey(const QString& key);
+
+// The same for several keys at once (a list of students), a few statements
+// for all of them, taken in one order whoever takes them, so that two saves
+// sharing some keys cannot each hold one the other waits for.
+void LockTextKeys(QStringList keys);

@@ -2,7 +2,9 @@
 
 #include "data/AccountAuthority.h"
 #include "data/AccountCheck.h"
+#include "data/TextKeyLock.h"
 #include "platform/sql/AppError.h"
+#include "platform/sql/WriteWall.h"
 
 GuardedWrite::GuardedWrite(Write write, QString login)
     : m_entry(WriteCatalogue::Of(write)), m_login(std::move(login)), m_rights(m_entry.rights)
@@ -62,13 +64,35 @@ GuardedWrite& GuardedWrite::Checking(std::function<void()> check)
     return *this;
 }
 
+GuardedWrite& GuardedWrite::GivingStudentNames(const QStringList& keys, std::function<void()> askAgain)
+{
+    m_givesNames = true;
+    m_checks.emplace_back([keys, askAgain = std::move(askAgain)] {
+        if (!keys.isEmpty())
+            LockTextKeys(keys);
+        if (askAgain)
+            askAgain();
+    });
+    return *this;
+}
+
 void GuardedWrite::Enter() const
 {
+    // The catalogue says which writes give students their names: one that
+    // gives them without the names' locks, or takes them undeclared, is a
+    // fault of the program, told before anything is written.
+    if (m_givesNames != m_entry.needs(WriteLock::StudentName))
+        throw WriteRefused(QStringLiteral("Enregistrement refusé : « %1 » %2 le verrou des noms d'élèves que le "
+                                          "catalogue des écritures %3. Rien n'a été enregistré ; signalez-le au "
+                                          "responsable du programme.")
+                               .arg(m_entry.name,
+                                    m_givesNames ? QStringLiteral("prend") : QStringLiteral("ne prend pas"),
+                                    m_givesNames ? QStringLiteral("ne lui donne pas") : QStringLiteral("lui demande")));
     if (m_account)
         AccountAuthority::Lock(m_login, *m_account);
     // The account first: a user whose account or right was withdrawn is told
     // so, whatever else changed meanwhile. Passed, it lets the save's writes through.
-    AccountCheck(m_entry.name, m_login, m_rights).readAndRequire();
+    AccountCheck(m_entry.door(), m_login, m_rights).readAndRequire();
     for (const auto& check : m_checks)
         check();
 }

@@ -48,6 +48,15 @@ public:
     // A comparison of its own, for a replaced row read as a whole (a
     // student's form), run at its place in the order.
     GuardedWrite& Checking(std::function<void()> check);
+    // The names the save gives students, created or renamed (their keys, as
+    // the same-name rule compares them; none for an edit that keeps the
+    // name): each name's lock taken at this place in the order, so that two
+    // saves giving one name take turns whatever their path, then `askAgain`,
+    // the save's own same-name check, run under those locks: it sees the
+    // student the other save stored, and refuses or asks again. Required of
+    // (and only of) a write whose entry needs WriteLock::StudentName: a save
+    // that forgets it is refused before it writes.
+    GuardedWrite& GivingStudentNames(const QStringList& keys, std::function<void()> askAgain = {});
 
     void Enter() const;
 
@@ -82,4 +91,5 @@ private:
     QStringList m_rights;
     std::optional<QString> m_account;
     std::vector<std::function<void()>> m_checks;
+    bool m_givesNames = false;
 };

@@ -92,11 +92,202 @@ QList<WriteEntry> structureEntries()
     return entries;
 }
 
+// What each write changes: the tables its statements write (the journal's
+// row included), the procedures it calls, and the locks it needs.
+struct Written {
+    QStringList tables;
+    QHash<QString, QStringList> procedures;
+    QList<WriteLock> locks;
+};
+
+// The year database's procedures that record a payment, and the tables each
+// writes (itself or through the procedures it calls).
+const QStringList receiptRows = {QStringLiteral("recu"), QStringLiteral("recu_frais"), QStringLiteral("versement")};
+const QStringList numbering = receiptRows + QStringList{QStringLiteral("compteur_recu"), QStringLiteral("journal")};
+const QStringList paymentRecording = numbering + QStringList{QStringLiteral("eleve")};
+const QHash<QString, QStringList> paymentProcedures = {
+    {QStringLiteral("ecrire_recu"), receiptRows},
+    {QStringLiteral("numeroter_recu"), numbering},
+    {QStringLiteral("enregistrer_versement"), paymentRecording},
+    {QStringLiteral("enregistrer_paiement"), paymentRecording},
+};
+
+QStringList tables(std::initializer_list<const char*> names)
+{
+    QStringList list;
+    for (const char* name : names)
+        list.append(QString::fromLatin1(name));
+    return list;
+}
+
+// A student's fee rows, written when he is given fees (the standing follows).
+const QStringList studentFees = tables({"tranche_eleve", "eleve"});
+// A student created: his person, his photo row, his enrolment, his fees.
+const QStringList newStudentRows = tables({"personne", "photos", "eleve", "tranche_eleve"});
+// Every row that names a student, deleted with him (see RecordReferences).
+const QStringList studentAndHisRows =
+    tables({"personne", "photos", "eleve", "tranche_eleve", "reduction_frais", "recu", "recu_frais", "versement",
+            "eleve_examen", "absenceelv", "decision", "derogation", "moyenne_an", "moyenne_seq", "moyenne_trim",
+            "note", "notes_sequentielles", "sanction", "journal"});
+const QList<WriteLock> studentName = {WriteLock::StudentName};
+// A student's empty marks, copied from his classmates' when he is enrolled
+// or comes into good standing (see InitialiserNotesEleve).
+const QStringList markPlaceholders =
+    tables({"note", "notes_sequentielles", "moyenne_seq", "moyenne_trim", "moyenne_an"});
+
+Written writtenBy(Write write)
+{
+    switch (write) {
+    case Write::FeeAttachedToLevel:
+        return {tables({"frais_niveau"}) + studentFees};
+    case Write::FeeWithdrawnFromLevel:
+        return {tables({"frais_niveau", "reduction_frais"}) + studentFees};
+    case Write::FeeGivenToStudent:
+    case Write::FeeWithdrawnFromStudent:
+        return {studentFees + tables({"journal"})};
+    case Write::Reduction:
+        return {tables({"reduction_frais", "journal"}) + studentFees + markPlaceholders};
+    case Write::Payment:
+    case Write::GroupPayment:  // through the payment's door, once per member
+        return {paymentRecording + markPlaceholders, paymentProcedures};
+    case Write::ReceiptCancellation:
+        return {tables({"recu", "eleve", "journal"})};
+    case Write::ReceiptBankReference:
+        return {tables({"recu", "journal"})};
+    case Write::ExpenseCreation:
+        return {tables({"depense", "lignedepense"})};
+    case Write::ExpenseLineAmount:
+    case Write::ExpenseLineCancellation:
+        return {tables({"lignedepense"})};
+    case Write::StudentEdit:
+        return {tables({"personne", "eleve", "photos", "journal"}), {}, studentName};
+    case Write::StudentPhotosLoading:
+        return {tables({"photos"})};
+    case Write::StudentIntoGroup:
+    case Write::StudentOutOfGroup:
+        return {tables({"eleve", "journal"})};
+    case Write::ExamCandidacy:
+    case Write::CandidacyWithdrawal:
+        return {tables({"eleve_examen", "journal"})};
+    case Write::MatriculeFormat:
+    case Write::SchoolMatriculeFormat:
+        return {tables({"generation_matricule"})};
+    case Write::ReportParameters:
+        return {tables({"parametre_etat"})};
+    case Write::AccountCreation:
+    case Write::AccountRename:
+    case Write::AccountState:
+    case Write::AccountPasswordReset:
+    case Write::OwnPassword:
+        return {tables({"utilisateur", "journal"})};
+    case Write::AccountRights:
+        return {tables({"droits"})};
+    case Write::AccountCollectableFees:
+        return {tables({"auth_frais"})};
+    case Write::EstablishmentIdentity:
+        return {tables({"configuration", "parametres"})};
+    case Write::ParameterValue:
+        // The cancellation users' parameters are journalled.
+        return {tables({"parametres", "journal"})};
+    case Write::StudentState:
+        return {tables({"eleve"})};
+    case Write::StudentDeletion:
+        return {studentAndHisRows + tables({"modifications_notes", "moyenne_evaluation", "sms"})};
+    case Write::StudentsDeletion:
+        // The receipt counter is carried up to the highest number on file
+        // first: a deleted receipt's number is never given again.
+        return {studentAndHisRows + tables({"compteur_recu"})};
+    case Write::StudentTransfer:
+        // His fee rows follow him (or the unpaid ones are given again), and
+        // his marks are those of his new class.
+        return {tables({"eleve", "journal", "tranche_eleve", "reduction_frais", "recu", "recu_frais", "versement",
+                        "modifications_notes"})
+                + markPlaceholders};
+    case Write::LanguageCreation:
+    case Write::LanguageEdit:
+    case Write::LanguageDeletion:
+        return {tables({"langue"})};
+    case Write::SectionCreation:
+    case Write::SectionEdit:
+    case Write::SectionDeletion:
+        return {tables({"section"})};
+    case Write::LevelCreation:
+    case Write::LevelEdit:
+    case Write::LevelDeletion:
+        return {tables({"niveau", "journal"})};
+    case Write::LevelAddedFromClasses:
+        return {tables({"niveau"})};
+    case Write::ClassCreation:
+    case Write::ClassEdit:
+        return {tables({"classe", "journal"})};
+    case Write::ClassDeletion:
+        // The class's rows in the marks module and its matricule format go with it.
+        return {tables({"classe", "classe_lecon", "classe_matiere", "config_nb_devoir_seq", "proportion_devoirs",
+                        "generation_matricule", "journal"})};
+    case Write::RoomCreation:
+    case Write::RoomEdit:
+    case Write::RoomDeletion:
+        return {tables({"salle"})};
+    case Write::ExamCreation:
+    case Write::ExamEdit:
+    case Write::ExamDeletion:
+        return {tables({"examens", "examens_series"})};
+    case Write::SeriesCreation:
+    case Write::SeriesEdit:
+    case Write::SeriesDeletion:
+        return {tables({"series"})};
+    case Write::BankCreation:
+    case Write::BankEdit:
+    case Write::BankDeletion:
+        return {tables({"banque", "journal"})};
+    case Write::FeeCreation:
+        return {tables({"frais", "tranche"})};
+    case Write::FeeLabelChange:
+        return {tables({"frais"})};
+    case Write::FeeDeletion:
+        return {tables({"frais", "tranche", "auth_frais", "solde_eleve_frais"})};
+    case Write::ReductionReasonCreation:
+    case Write::ReductionReasonEdit:
+    case Write::ReductionReasonDeletion:
+        return {tables({"motif_reduction", "journal"})};
+    case Write::ChargeCategoryCreation:
+    case Write::ChargeCategoryEdit:
+    case Write::ChargeCategoryDeletion:
+        return {tables({"catcharge"})};
+    case Write::ChargeCreation:
+    case Write::ChargeEdit:
+    case Write::ChargeDeletion:
+        return {tables({"charge"})};
+    case Write::NewStudent:
+        return {newStudentRows + tables({"journal"}) + markPlaceholders, {}, studentName};
+    case Write::FormerStudentEnrolment:
+        return {newStudentRows + tables({"journal"}), {}, studentName};
+    case Write::StudentImport:
+        return {newStudentRows, {}, studentName};
+    case Write::StudentGroupCreation:
+    case Write::StudentGroupRename:
+    case Write::StudentGroupDeletion:
+        return {tables({"groupeeleve", "journal"})};
+    }
+    Q_UNREACHABLE();
+}
+
+QList<WriteEntry> withWhatTheyWrite(QList<WriteEntry> entries)
+{
+    for (WriteEntry& entry : entries) {
+        Written written = writtenBy(entry.write);
+        entry.tables = std::move(written.tables);
+        entry.procedures = std::move(written.procedures);
+        entry.locks = std::move(written.locks);
+    }
+    return entries;
+}
+
 } // namespace
 
 const QList<WriteEntry>& Entries()
 {
-    static const QList<WriteEntry> entries = QList<WriteEntry>{
+    static const QList<WriteEntry> entries = withWhatTheyWrite(QList<WriteEntry>{
         {Write::FeeAttachedToLevel, QStringLiteral("Frais attaché à un niveau"), {feesPerLevel}, {},
          {QStringLiteral("les frais du niveau, tels que la liste les montrait")},
          {QStringLiteral("le frais"), QStringLiteral("le niveau")}},
@@ -208,7 +399,7 @@ const QList<WriteEntry>& Entries()
          {QStringLiteral("le groupe, toujours là et sans membre")}, true},
         {Write::StudentOutOfGroup, QStringLiteral("Elève retiré d'un groupe"), {SessionRights::StudentEdit}, {},
          {QStringLiteral("le groupe de l'élève, tel que la liste le montrait")}, {}, true},
-    } + structureEntries();
+    } + structureEntries());
     return entries;
 }
 
@@ -223,3 +414,10 @@ const WriteEntry& Of(Write write)
 }
 
 } // namespace WriteCatalogue
+
+WriteDoor WriteEntry::door() const
+{
+    // Every save writes its mark in the marks table (see RunInTransaction),
+    // where the name lock is a row too (see LockTextKey).
+    return {name, tables + QStringList{QStringLiteral("marque_enregistrement")}, procedures};
+}

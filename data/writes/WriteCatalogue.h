@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/sql/WriteWall.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -95,6 +98,14 @@ enum class Write {
     StudentOutOfGroup,
 };
 
+// A lock a write needs beyond its rows' own, taken by its door.
+enum class WriteLock {
+    // The name of every student it creates or renames (see GuardedWrite::
+    // GivingStudentNames): two saves giving one name, whatever their path,
+    // take turns, and the second sees the first's student.
+    StudentName,
+};
+
 struct WriteEntry {
     Write write;
     QString name;              // the write, in the user's words
@@ -105,6 +116,15 @@ struct WriteEntry {
     // It deletes a record (or takes it out of a list): the record, as the
     // list showed it, is among the rows it replaces.
     bool deletes = false;
+    // The tables its statements write, and the year database's procedures
+    // it calls with the tables those write: the wall refuses any other.
+    QStringList tables = {};
+    QHash<QString, QStringList> procedures = {};
+    QList<WriteLock> locks = {};
+
+    bool needs(WriteLock lock) const { return locks.contains(lock); }
+    // What its door lets through (see WriteWall).
+    WriteDoor door() const;
 };
 
 namespace WriteCatalogue {

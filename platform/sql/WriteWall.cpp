@@ -1,6 +1,9 @@
 #include "platform/sql/WriteWall.h"
 
+#include "platform/sql/StatementEffect.h"
+
 #include <QHash>
+#include <QSqlDatabase>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -11,8 +14,10 @@ namespace {
 
 struct WallState {
     QSet<QString> guarded;
-    QHash<QString, QString> doors;             // connection -> the save that entered its transaction
+    QHash<QString, WriteDoor> doors;           // connection -> the door its transaction entered
     QHash<QString, QStringList> outsideSaves;  // connection -> reasons of the scopes running, innermost last
+    QHash<QString, StatementEffect> effects;   // statement -> what it does: the same texts come back
+    WriteWall::WriteObserver observer;
 };
 
 // A test's other workstation may run statements from a thread of its own.
@@ -45,10 +50,79 @@ QString statementHead(const QString& sql)
     return head.trimmed();
 }
 
-QString firstWord(const QString& sql)
+StatementEffect effectOf(const QString& sql)
 {
-    static const QRegularExpression word(QStringLiteral("^[\\s(]*([A-Za-z]+)"));
-    return word.match(sql).captured(1).toUpper();
+    constexpr int remembered = 2000;
+    {
+        const QMutexLocker lock(&wallMutex());
+        const auto known = state().effects.constFind(sql);
+        if (known != state().effects.constEnd())
+            return *known;
+    }
+    const StatementEffect effect = StatementEffect::Of(sql);
+    const QMutexLocker lock(&wallMutex());
+    if (state().effects.size() >= remembered)
+        state().effects.clear();
+    state().effects.insert(sql, effect);
+    return effect;
+}
+
+[[noreturn]] void refuseWithoutDoor(const QString& sql)
+{
+    throw WriteRefused(QStringLiteral("Enregistrement refusé : l'écriture « %1 » n'est passée par aucune vérification "
+                                      "des droits de l'utilisateur ni des fiches qu'elle modifie. Rien n'a été "
+                                      "enregistré ; signalez-le au responsable du programme.")
+                           .arg(statementHead(sql)));
+}
+
+[[noreturn]] void refuseOutsideDoor(const QString& sql, const QString& save, const QStringList& foreign)
+{
+    const QString what = foreign.isEmpty()
+                             ? QStringLiteral("ce qu'aucun enregistrement ne peut déclarer")
+                             : (foreign.size() == 1 ? QStringLiteral("la table « %1 »")
+                                                    : QStringLiteral("les tables « %1 »"))
+                                   .arg(foreign.join(QStringLiteral(" », « ")));
+    throw WriteRefused(QStringLiteral("Enregistrement refusé : l'écriture « %1 » modifie %2, hors de ce que "
+                                      "l'enregistrement « %3 » déclare écrire. Rien n'a été enregistré ; "
+                                      "signalez-le au responsable du programme.")
+                           .arg(statementHead(sql), what, save));
+}
+
+// A table named with the connection's own database ("bd_2011_2012.parametres")
+// is the table of that name the door declares.
+QStringList ownDatabaseUnnamed(const QString& connection, QStringList tables)
+{
+    QString own;
+    for (QString& table : tables) {
+        if (!table.contains(QLatin1Char('.')))
+            continue;
+        if (own.isEmpty())
+            own = QSqlDatabase::database(connection, false).databaseName().toLower() + QLatin1Char('.');
+        if (table.startsWith(own))
+            table.remove(0, own.size());
+    }
+    return tables;
+}
+
+// The tables the statement writes through the door, those it does not own
+// in `foreign` (empty with no table when they cannot be told).
+QStringList tablesWritten(const QString& connection, const StatementEffect& effect, const WriteDoor& door,
+                          QStringList& foreign, bool& unknown)
+{
+    unknown = effect.targetsUnknown();
+    QStringList tables = ownDatabaseUnnamed(connection, effect.tables());
+    if (!effect.procedure().isEmpty()) {
+        const auto declared = door.procedures.constFind(effect.procedure());
+        if (declared == door.procedures.constEnd())
+            foreign.append(effect.procedure());
+        else
+            tables += *declared;
+    }
+    for (const QString& table : std::as_const(tables)) {
+        if (!door.tables.contains(table))
+            foreign.append(table);
+    }
+    return tables;
 }
 
 } // namespace
@@ -62,10 +136,12 @@ void WriteWall::Guard(const QString& connection, bool guarded)
         state().guarded.remove(connection);
 }
 
-void WriteWall::Enter(const QString& connection, const QString& save)
+void WriteWall::Enter(const QString& connection, WriteDoor door)
 {
+    for (QString& table : door.tables)
+        table = table.toLower();
     const QMutexLocker lock(&wallMutex());
-    state().doors.insert(connection, save);
+    state().doors.insert(connection, std::move(door));
 }
 
 void WriteWall::Close(const QString& connection)
@@ -77,19 +153,18 @@ void WriteWall::Close(const QString& connection)
 QString WriteWall::Entered(const QString& connection)
 {
     const QMutexLocker lock(&wallMutex());
-    return state().doors.value(connection);
+    return state().doors.value(connection).save;
 }
 
 bool WriteWall::Reads(const QString& sql)
 {
-    static const QSet<QString> reads{QStringLiteral("SELECT"),   QStringLiteral("SHOW"), QStringLiteral("WITH"),
-                                     QStringLiteral("DESCRIBE"), QStringLiteral("DESC"), QStringLiteral("EXPLAIN")};
-    return reads.contains(firstWord(sql));
+    return effectOf(sql).reads();
 }
 
-bool WriteWall::Writes(const QString& sql)
+void WriteWall::ObserveWrites(WriteObserver observer)
 {
-    return !Reads(sql) && firstWord(sql) != QLatin1String("SET");
+    const QMutexLocker lock(&wallMutex());
+    state().observer = std::move(observer);
 }
 
 bool WriteWall::Shut(const QString& connection)
@@ -102,12 +177,32 @@ bool WriteWall::Shut(const QString& connection)
 
 void WriteWall::Check(const QString& connection, const QString& sql)
 {
-    if (!Shut(connection) || !Writes(sql))
+    {
+        const QMutexLocker lock(&wallMutex());
+        const WallState& wall = state();
+        if (!wall.guarded.contains(connection) || !wall.outsideSaves.value(connection).isEmpty())
+            return;
+    }
+    const StatementEffect effect = effectOf(sql);
+    if (!effect.writes())
         return;
-    throw WriteRefused(QStringLiteral("Enregistrement refusé : l'écriture « %1 » n'est passée par aucune vérification "
-                                      "des droits de l'utilisateur ni des fiches qu'elle modifie. Rien n'a été "
-                                      "enregistré ; signalez-le au responsable du programme.")
-                           .arg(statementHead(sql)));
+    WriteDoor door;
+    WriteObserver observer;
+    {
+        const QMutexLocker lock(&wallMutex());
+        const auto entered = state().doors.constFind(connection);
+        if (entered == state().doors.constEnd())
+            refuseWithoutDoor(sql);
+        door = *entered;
+        observer = state().observer;
+    }
+    QStringList foreign;
+    bool unknown = false;
+    const QStringList tables = tablesWritten(connection, effect, door, foreign, unknown);
+    if (unknown || !foreign.isEmpty())
+        refuseOutsideDoor(sql, door.save, foreign);
+    if (observer)
+        observer(door.save, tables);
 }
 
 WriteOutsideSave::WriteOutsideSave(QString connection, QString reason) : m_connection(std::move(connection))

@@ -2,7 +2,22 @@
 
 #include "platform/sql/AppError.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What a door lets through: the tables its save writes (lower-case, as the
+// server compares them) and the year database's procedures it may call, each
+// with the tables that procedure writes. What the server's triggers write
+// after them (a class's head count, a student's balances) is the server's
+// own work and no statement of the save.
+struct WriteDoor {
+    QString save;
+    QStringList tables;
+    QHash<QString, QStringList> procedures;
+};
 
 // Every write of the program passes a door: a save first checks, inside its
 // transaction, the user's account as stored now and the records it relies
@@ -13,15 +28,18 @@
 // a save left out of the door fails at its first run instead of writing
 // unchecked. A write outside any transaction has entered no door either
 // (a door's locks last until its transaction ends) and is refused too.
+// The door also knows what it lets through: a write to a table its save does
+// not declare (or a statement whose tables cannot be told: DDL, rights,
+// server files) is refused before it is sent, whatever door was entered.
 // The few writes that belong to no save run under a WriteOutsideSave scope
 // that names them.
 class WriteWall {
 public:
     // The connection's writes need a door from now on (or no longer).
     static void Guard(const QString& connection, bool guarded = true);
-    // `save` passed its door on the connection's open transaction: its
-    // statements go through until that transaction ends.
-    static void Enter(const QString& connection, const QString& save);
+    // `door` was passed on the connection's open transaction: the writes it
+    // declares go through until that transaction ends.
+    static void Enter(const QString& connection, WriteDoor door);
     // The connection's transaction began or ended (committed, rolled back,
     // or committed by the server itself): no door is entered on it.
     static void Close(const QString& connection);
@@ -32,13 +50,16 @@ public:
     // Whether a write on the connection would be refused now: it is guarded,
     // its transaction entered no door, and no WriteOutsideSave scope runs.
     static bool Shut(const QString& connection);
-    // Raises WriteRefused when `sql` writes on a connection the wall shuts.
+    // Raises WriteRefused when `sql` writes on a connection the wall shuts,
+    // or writes a table the door entered on it does not declare.
     static void Check(const QString& connection, const QString& sql);
-    // Whether a statement only reads.
+    // Whether a statement only reads (see StatementEffect).
     static bool Reads(const QString& sql);
-    // Whether a statement may change what is stored: anything but a read
-    // or a setting of the session.
-    static bool Writes(const QString& sql);
+
+    // Told of every write let through a door: the save and the tables the
+    // statement writes (a test compares them with what the save declares).
+    using WriteObserver = std::function<void(const QString& save, const QStringList& tables)>;
+    static void ObserveWrites(WriteObserver observer);
 };
 
 // A write refused by the wall: a fault of the program, never of the user or

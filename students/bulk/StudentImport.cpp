@@ -99,13 +99,30 @@ StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Prog
         count.importes = before->key.toInt();
         return count;
     }
+    QStringList names;
+    for (const StudentImportRow& row : std::as_const(m_rows))
+        names.append(ElevesHomonymes::Cle(row.nom, row.prenom));
+    // The namesakes on file before the questions: any other found under the
+    // names' locks was stored since, and nobody was asked about him.
+    const QSet<QString> namesakesAsked =
+        m_request.ignorerDoublons ? QSet<QString>() : ElevesHomonymes::Matricules(names);
     const QList<const StudentImportRow*> accepted = acceptedRows(ask, count);
+    QStringList written;
+    for (const StudentImportRow* row : accepted)
+        written.append(ElevesHomonymes::Cle(row->nom, row->prenom));
     try {
         const MarkedSaveOutcome outcome = RunMarkedSave(request, [&] {
             // The user's account and right as stored now, and the class chosen
-            // on the form, which may have been deleted since.
+            // on the form, which may have been deleted since. A list cannot
+            // ask in its middle: a namesake saved meanwhile at another desk
+            // refuses it, naming him.
             GuardedWrite(Write::StudentImport, m_request.login)
                 .NamingLocked(SchoolRecord::Class(m_request.codeClasse))
+                .GivingStudentNames(written,
+                                    [&] {
+                                        if (!m_request.ignorerDoublons)
+                                            ElevesHomonymes::RefuserEnregistresEntreTemps(written, namesakesAsked);
+                                    })
                 .Enter();
             // The class's head count follows each row written (year database triggers).
             writeRows(accepted, count, progress);

@@ -12,6 +12,7 @@
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlRunner.h"
 #include "fees/accounts/UnitFraisEleve.h"
+#include "students/record/ElevesHomonymes.h"
 
 #include <QSqlDatabase>
 
@@ -46,11 +47,6 @@ QString orderBy(const QString& trich, const QString& trisens)
     else if (column == QStringLiteral("E.mat"))
         tail = QStringLiteral(", nom ASC ");
     return QStringLiteral("ORDER BY ") + column + QLatin1Char(' ') + direction + tail;
-}
-
-QString noBlanks(const QString& text)
-{
-    return QString(text).remove(QLatin1Char(' '));
 }
 
 } // namespace
@@ -185,16 +181,24 @@ QString AjoutAncienEleve::DejaInscritTexte(const Ancien& eleve)
 
 QStringList AjoutAncienEleve::Homonymes(const Ancien& eleve)
 {
-    const SqlResult rows = run(
-        QStringLiteral("SELECT P.mat, P.nom, P.pnom, E.idclasse FROM personne P, eleve E WHERE "
-                       "REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)), ' ', '') = ? AND P.mat = E.mat"),
-        {noBlanks(eleve.nom + eleve.pnom)});
-    QStringList lines;
-    for (int i = 0; i < rows.size(); ++i)
-        lines.append(rows.text(i, QStringLiteral("mat")) + QStringLiteral(" - ") + rows.text(i, QStringLiteral("nom"))
-                     + QLatin1Char(' ') + rows.text(i, QStringLiteral("pnom")) + QStringLiteral(" classe de ")
-                     + rows.text(i, QStringLiteral("idclasse")));
-    return lines;
+    return ElevesHomonymes::Lignes(eleve.nom, eleve.pnom);
+}
+
+namespace {
+
+QStringList nameKeys(const QList<AjoutAncienEleve::Ancien>& eleves)
+{
+    QStringList keys;
+    for (const AjoutAncienEleve::Ancien& eleve : eleves)
+        keys.append(ElevesHomonymes::Cle(eleve.nom, eleve.pnom));
+    return keys;
+}
+
+} // namespace
+
+QSet<QString> AjoutAncienEleve::HomonymesVus(const QList<Ancien>& eleves)
+{
+    return ElevesHomonymes::Matricules(nameKeys(eleves));
 }
 
 QString AjoutAncienEleve::Inscrits(const QString& nombre, const QString& codeClasse)
@@ -205,7 +209,8 @@ QString AjoutAncienEleve::Inscrits(const QString& nombre, const QString& codeCla
 
 MarkedSaveOutcome AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const QString& baseAnterieure,
                                              const QString& codeClasse, int ordreNouveau, int ordreAncien,
-                                             const QString& login, const QString& mark)
+                                             const QString& login, const QString& mark,
+                                             const std::optional<QSet<QString>>& homonymesVus)
 {
     // The name is only ever one the central list gave; checked again as it becomes SQL.
     const QString base = QStringLiteral("`") + baseAnterieure + QStringLiteral("`");
@@ -217,7 +222,22 @@ MarkedSaveOutcome AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const 
         QStringLiteral("Avant de les inscrire à nouveau, cherchez-les dans la liste de la classe ") + codeClasse
             + QLatin1Char('.')};
     const MarkedSaveOutcome outcome = RunMarkedSave(request, [&] {
-        GuardedWrite(Write::FormerStudentEnrolment, login).NamingLocked(SchoolRecord::Class(codeClasse)).Enter();
+        // Their names as a new student's: a namesake saved meanwhile at
+        // another desk, whom the user was not asked about, refuses them.
+        const QStringList names = nameKeys(eleves);
+        GuardedWrite(Write::FormerStudentEnrolment, login)
+            .NamingLocked(SchoolRecord::Class(codeClasse))
+            .GivingStudentNames(names,
+                                [&] {
+                                    if (!homonymesVus)
+                                        return;
+                                    // One of them enrolled meanwhile is told as such below.
+                                    QSet<QString> known = *homonymesVus;
+                                    for (const Ancien& eleve : eleves)
+                                        known.insert(eleve.mat);
+                                    ElevesHomonymes::RefuserEnregistresEntreTemps(names, known);
+                                })
+            .Enter();
         QStringList matricules;
         for (const Ancien& eleve : eleves) {
             if (DejaInscrit(eleve.mat))

@@ -6,8 +6,11 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Bringing students of a former school year into the working year. The
 // former year's database is read over a connection of its own, set read-only;
@@ -69,6 +72,9 @@ public:
     // Students of the working year whose name and first name, blanks removed,
     // are the former student's: "mat - nom pnom classe de X" lines.
     static QStringList Homonymes(const Ancien& eleve);
+    // The matricules of the students of the working year bearing any of
+    // their names, read before the user is asked about them.
+    static QSet<QString> HomonymesVus(const QList<Ancien>& eleves);
 
     // Enrols the students in the class, all or none: identity, photo and
     // enrolment row copied (the class head count follows), fees of the class's level given,
@@ -78,9 +84,13 @@ public:
     // empty, see RunMarkedSave): one whose reply was lost is found out, and a
     // second try of one the server holds enrols nobody again; the outcome's
     // key is the number enrolled. Raises AppError after rolling back.
+    // Their names are locked as every save giving a student his name locks
+    // it; a namesake stored since `homonymesVus` were read (see HomonymesVus)
+    // refuses the enrolment, naming him (unset: not checked).
     static MarkedSaveOutcome Inscrire(const QList<Ancien>& eleves, const QString& baseAnterieure,
                                       const QString& codeClasse, int ordreNouveau, int ordreAncien,
-                                      const QString& login, const QString& mark = {});
+                                      const QString& login, const QString& mark = {},
+                                      const std::optional<QSet<QString>>& homonymesVus = std::nullopt);
     // What the user reads of an enrolment the server holds ("3 élève(s) ont
     // bien été inscrits en classe de 6E1.").
     static QString Inscrits(const QString& nombre, const QString& codeClasse);

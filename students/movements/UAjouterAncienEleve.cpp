@@ -328,6 +328,12 @@ void TFormAjouterAncienEleve::BitBtn1Click()
             told(*before, classe->GetCode());
             return;
         }
+        QList<AjoutAncienEleve::Ancien> choisis;
+        for (int row : rows)
+            choisis.append(AjoutAncienEleve::FromRow(DBGrid1->result(), row));
+        // Namesakes on file before the questions: one saved since at another
+        // desk refuses the enrolment, naming him.
+        const QSet<QString> homonymesVus = AjoutAncienEleve::HomonymesVus(choisis);
         QList<AjoutAncienEleve::Ancien> eleves;
         for (int row : rows) {
             const AjoutAncienEleve::Ancien eleve = AjoutAncienEleve::FromRow(DBGrid1->result(), row);
@@ -350,7 +356,7 @@ void TFormAjouterAncienEleve::BitBtn1Click()
         if (eleves.isEmpty())
             return;
         told(AjoutAncienEleve::Inscrire(eleves, Anciene_BD, classe->GetCode(), ordreNouveau, ordreAncien,
-                                        m_session.Login, mark),
+                                        m_session.Login, mark, homonymesVus),
              classe->GetCode());
     } catch (const AppError& error) {
         KVDataModule->CloseAllDataSet();

@@ -10,6 +10,7 @@
 #include "data/SchoolRecord.h"
 #include "data/SessionRights.h"
 #include "platform/sql/AppError.h"
+#include "students/record/ElevesHomonymes.h"
 #include "students/record/StudentFormParts.h"
 
 const QString ModificationEleve::EleveSupprime = RecordLock::DeletedElsewhere(QStringLiteral("Cet élève"));
@@ -67,7 +68,20 @@ void ModificationEleve::ecrire(const QString& login, const QString& libelle) con
         guard.Needing(SessionRights::StudentBirthDate);
     if (base && Photo != base->Photo)
         guard.Needing(SessionRights::StudentPhoto);
-    guard.NamingLocked(SchoolRecord::Student(matricule)).Checking([&] { verifierInchange(matricule); }).Enter();
+    // A new name is given as a new student's is: under its lock, after the
+    // same-name question asked again. The same name kept needs neither.
+    const bool renomme = !base || !ElevesHomonymes::MemeNom(Nom, Prenom, base->Nom, base->Prenom);
+    guard.NamingLocked(SchoolRecord::Student(matricule))
+        .Checking([&] { verifierInchange(matricule); })
+        .GivingStudentNames(renomme ? QStringList{ElevesHomonymes::Cle(Nom, Prenom)} : QStringList(),
+                            [&] {
+                                if (!renomme || !QuestionHomonymes)
+                                    return;
+                                const QString now = ElevesHomonymes::Question(Nom, Prenom, matricule);
+                                if (!now.isEmpty() && now != *QuestionHomonymes)
+                                    throw NamesakeEnrolledMeanwhile(now);
+                            })
+        .Enter();
     year.run(QStringLiteral("UPDATE personne\r\nSET nom = ?, pnom = ?, \r\nnat = ?, tel = ?, adr = ?\r\n"
                             "WHERE mat = ?"),
              {Stored(Nom), Stored(Prenom), Stored(Nationalite), Stored(Telephone), Entity::TextValue(Adresse),

@@ -18,6 +18,12 @@ public:
     // The student as the form read him. Another workstation may have changed
     // him since: the save then writes nothing over it.
     std::optional<FicheEleve> Lue;
+    // The same-name question the user answered "Oui" to (empty when none was
+    // asked) when he changed the name: under the new name's lock, which
+    // every save giving that name takes, a question that now differs raises
+    // NamesakeEnrolledMeanwhile (see ElevesHomonymes) and nothing is written.
+    // Unset: not checked.
+    std::optional<QString> QuestionHomonymes;
 
     // What the user is told when the student was deleted, or changed, from
     // another workstation since the form opened.

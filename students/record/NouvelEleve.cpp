@@ -4,7 +4,6 @@
 #include "data/KVDataModuleU.h"
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
-#include "data/TextKeyLock.h"
 #include "data/writes/GuardedWrite.h"
 #include "data/entities/FreeMatriculeSave.h"
 #include "students/record/ElevesHomonymes.h"
@@ -50,15 +49,20 @@ void NouvelEleve::inserer(const QString& login) const
     const SqlRunner year = KVDataModule->Year();
     const QString matricule = Matricule.trimmed();
     // His class, read when the form opened, may have been deleted since.
-    GuardedWrite(Write::NewStudent, login).NamingLocked(SchoolRecord::Class(Classe)).Enter();
-    // Two desks typing the same name at the same instant, into one class or
-    // two: the second waits here for the first's end, and sees its student.
-    if (QuestionHomonymes) {
-        LockTextKey(ElevesHomonymes::Cle(Nom, Prenom));
-        const QString now = ElevesHomonymes::Question(Nom, Prenom);
-        if (!now.isEmpty() && now != *QuestionHomonymes)
-            throw NamesakeEnrolledMeanwhile(now);
-    }
+    // Two desks giving the same name at the same instant, into one class or
+    // two, by any path: the second waits for the first's end, and sees its
+    // student.
+    GuardedWrite(Write::NewStudent, login)
+        .NamingLocked(SchoolRecord::Class(Classe))
+        .GivingStudentNames({ElevesHomonymes::Cle(Nom, Prenom)},
+                            [this] {
+                                if (!QuestionHomonymes)
+                                    return;
+                                const QString now = ElevesHomonymes::Question(Nom, Prenom);
+                                if (!now.isEmpty() && now != *QuestionHomonymes)
+                                    throw NamesakeEnrolledMeanwhile(now);
+                            })
+        .Enter();
     // A student always has a photo row, NULL when he has no picture.
     InsertStudentRows(*this, login);
     ParametrageDesFraisParEleve({matricule}, Classe);

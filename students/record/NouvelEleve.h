@@ -1,21 +1,13 @@
 #pragma once
 
 #include "data/MarkedSave.h"
-#include "platform/sql/AppError.h"
+#include "students/record/ElevesHomonymes.h"
 #include "students/record/StudentDetails.h"
 
 #include <QString>
 
 #include <functional>
 #include <optional>
-
-// A new student's save refused because another workstation enrolled a
-// student of the same name since the user was asked: the
-// question to put to him now (nothing was written).
-class NamesakeEnrolledMeanwhile : public AppError {
-public:
-    using AppError::AppError;
-};
 
 // A new student as the enrolment form gathers him, and his enrolment: the
 // person, his photo row, his enrolment in the class (the class head count follows), his

@@ -221,6 +221,14 @@ bool TEnregElv::namesakesAccepted(const QString& question)
 void TEnregElv::BitBtn3Click()
 {
     try {
+        // A try after a reply lost: the server may hold the student already,
+        // who would be his own namesake. Found, he is told stored and no
+        // question is asked.
+        if (const std::optional<MarkedSaveOutcome> before = savedBefore()) {
+            TellStoredDespiteLostReply(*before, NouvelEleve::Enregistre(before->key), this);
+            storedAndReady();
+            return;
+        }
         if (!checkBeforeSave())
             return;
         NouvelEleve eleve;
@@ -252,6 +260,18 @@ void TEnregElv::BitBtn3Click()
         MessageDialogs::Error(OperationCancelledText(ErrorText(error)), this);
         return;
     }
+    storedAndReady();
+}
+
+std::optional<MarkedSaveOutcome> TEnregElv::savedBefore() const
+{
+    if (m_mark.Drawn().isEmpty())
+        return std::nullopt;
+    return FindSavedBefore(m_mark.Drawn());
+}
+
+void TEnregElv::storedAndReady()
+{
     PlaySuccessSound();
     KVDataModule->CloseAllDataSet();
     m_mark.Saved();

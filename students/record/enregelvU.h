@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/MarkedSave.h"
 #include "data/PendingSaveMark.h"
 #include "students/record/StudentDataFields.h"
 #include "students/record/StudentSession.h"
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -72,6 +74,11 @@ private:
     // Puts the same-name question (none when empty); false when the user
     // answers "Non". The question answered is what the save compares with.
     bool namesakesAccepted(const QString& question);
+    // The student the server holds from an earlier try of this one whose
+    // reply was lost; none when there was no such try or it stored nothing.
+    std::optional<MarkedSaveOutcome> savedBefore() const;
+    // The student is stored: the form is ready for the next one.
+    void storedAndReady();
     void resetForNextStudent();
     // The matricule drawn was taken by another workstation: the user is told
     // the one the student was saved under.

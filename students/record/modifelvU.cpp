@@ -143,7 +143,18 @@ bool TModifElv::checkBeforeSave()
         MessageDialogs::Warning(QStringLiteral("Opération annulée, Age incorrect.\r\n") + age, this);
         return false;
     }
-    const QString question = ElevesHomonymes::Question(EditNom->text(), EditPrenom->text(), EditMatricule->text());
+    // His own name kept: the namesakes he had are none of this edit's doing.
+    if (ElevesHomonymes::MemeNom(EditNom->text(), EditPrenom->text(), m_lue.Nom, m_lue.Prenom)) {
+        m_questionHomonymes.clear();
+        return true;
+    }
+    return namesakesAccepted(
+        ElevesHomonymes::Question(EditNom->text(), EditPrenom->text(), EditMatricule->text()));
+}
+
+bool TModifElv::namesakesAccepted(const QString& question)
+{
+    m_questionHomonymes = question;
     return question.isEmpty()
            || MessageDialogs::Show(MessageKind::Confirmation, question, MessageButtons::YesNo, this)
                   != MessageAnswer::No;
@@ -168,7 +179,17 @@ void TModifElv::BitBtn3Click()
         return;
     }
     try {
-        modification.Enregistrer(m_session.Login, libelle);
+        for (;;) {
+            modification.QuestionHomonymes = m_questionHomonymes;
+            try {
+                modification.Enregistrer(m_session.Login, libelle);
+                break;
+            } catch (const NamesakeEnrolledMeanwhile& meanwhile) {
+                // Asked outside the save: no lock waits on the user's answer.
+                if (!namesakesAccepted(meanwhile.message()))
+                    return;
+            }
+        }
     } catch (const RecordChangedElsewhere& changed) {
         showChangedElsewhere(changed.message());
         return;

@@ -67,6 +67,8 @@ private:
     void applyRights();
     // Name, age and same-name checks; false when the save stops there.
     bool checkBeforeSave();
+    // Asks the same-name question when there is one; false on "Non".
+    bool namesakesAccepted(const QString& question);
     // The student as the fields show him now.
     FicheEleve shownFiche() const;
     // Another workstation changed him: the stored values are shown, with
@@ -74,6 +76,7 @@ private:
     void showChangedElsewhere(const QString& message);
 
     FicheEleve m_lue; // the student as read when shown
+    QString m_questionHomonymes; // the same-name question answered, empty when none
 
     StudentSession m_session;
     UnsavedWorkGuard* m_unsaved;  // the student's fields

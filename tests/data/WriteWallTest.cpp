@@ -100,6 +100,66 @@ TEST_F(WriteWallTest, TheSameWriteGoesThroughItsDoorAndReadsNeedNone)
     EXPECT_EQ(groups(), 1);
 }
 
+// A door opens only the tables its save declares: a save entered for the
+// rooms cannot write a fee or a right, however the statement is dressed, and
+// its transaction stores nothing.
+TEST_F(WriteWallTest, AWriteToATableItsDoorDoesNotDeclareIsRefusedAndNothingIsStored)
+{
+    grantRights(clerk, {"GESTION_SALLE_DE_CLASSE"});
+    const struct {
+        const char* sql;
+        const char* told;
+    } cases[] = {
+        {"INSERT INTO frais (libelle) VALUES ('Informatique')", "la table « frais »"},
+        {"INSERT INTO droits (utilisateur, droit) VALUES ('commis', 'USR_CREATION')", "la table « droits »"},
+        {"SET STATEMENT max_statement_time=10 FOR INSERT INTO frais (libelle) VALUES ('Informatique')",
+         "la table « frais »"},
+        {"/* salle */ UPDATE utilisateur SET etat = '1'", "la table « utilisateur »"},
+        {"SET PASSWORD = PASSWORD('x')", "ce qu'aucun enregistrement ne peut déclarer"},
+        {"CALL enregistrer_paiement()", "enregistrer_paiement"},
+    };
+    const auto stored = [this] {
+        return year("SELECT (SELECT COUNT(*) FROM frais) + (SELECT COUNT(*) FROM droits) + "
+                    "(SELECT COUNT(*) FROM salle)")
+            .value(0, 0)
+            .toInt();
+    };
+    const int before = stored();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            RunInTransaction([&] {
+                GuardedWrite(Write::RoomCreation, clerk).Enter();
+                KVDataModule->Year().run(QStringLiteral("INSERT INTO salle (nom, capacite) VALUES ('Salle 1', 40)"));
+                KVDataModule->Year().run(QString::fromUtf8(c.sql));
+            });
+            ADD_FAILURE() << "written";
+        } catch (const WriteRefused& refusal) {
+            EXPECT_TRUE(refusal.message().contains(QString::fromUtf8(c.told))) << refusal.message().toStdString();
+            EXPECT_TRUE(refusal.message().contains(WriteCatalogue::Of(Write::RoomCreation).name));
+        }
+        EXPECT_EQ(stored(), before);
+        EXPECT_FALSE(dataModule->InTransaction());
+    }
+}
+
+// The name lock is declared in the catalogue: a save creating a student that
+// forgets it, or one taking it undeclared, is refused before it writes.
+TEST_F(WriteWallTest, ASaveGivingStudentNamesWithoutTheirLockOrTakingItUndeclaredIsRefused)
+{
+    EXPECT_THROW(RunInTransaction([] { GuardedWrite(Write::NewStudent, clerk).Enter(); }), WriteRefused);
+    EXPECT_THROW(RunInTransaction([] {
+                     GuardedWrite(Write::StudentGroupCreation, clerk)
+                         .GivingStudentNames({QStringLiteral("MBALLAJean")})
+                         .Enter();
+                 }),
+                 WriteRefused);
+    EXPECT_NO_THROW(RunInTransaction([] {
+        GuardedWrite(Write::NewStudent, clerk).GivingStudentNames({QStringLiteral("MBALLAJean")}).Enter();
+    }));
+    EXPECT_EQ(year("SELECT COUNT(*) FROM marque_enregistrement WHERE marque LIKE '=%'").value(0, 0).toInt(), 0);
+}
+
 // A save that finds nothing to do returns before its door: it wrote nothing,
 // so it is no fault, and no mark says it stored; one through its door keeps it.
 TEST_F(WriteWallTest, ASaveThatReturnsBeforeItsDoorLeavesNoMark)

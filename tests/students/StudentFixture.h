@@ -5,6 +5,7 @@
 #include "students/record/StudentSession.h"
 #include "support/BitmapBytes.h"
 #include "support/DatabaseTest.h"
+#include "support/RowHolder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QList>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <ostream>
 
 // A small school for the student cases: one French section with levels 6E and
@@ -178,6 +180,24 @@ protected:
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
         return path;
+    }
+
+    // Another desk enrolling a student of that name at this instant, by
+    // whatever path: its name's lock taken as every save giving a student
+    // his name takes it, the student written, committed after a while.
+    static std::unique_ptr<RowHolder> namesakeEnrolledAtAnotherDesk(const QString& mat, const QString& nom,
+                                                                    const QString& prenom, const QString& classe)
+    {
+        const QString key = QString(nom + prenom).remove(QLatin1Char(' '));
+        return std::make_unique<RowHolder>(
+            QList<RowHolder::Statement>{
+                {"INSERT INTO marque_enregistrement (marque, objet) VALUES (CONCAT('=', LEFT(?, 19)), 'verrou')",
+                 {key}},
+                {"DELETE FROM marque_enregistrement WHERE marque = CONCAT('=', LEFT(?, 19))", {key}},
+                {"INSERT INTO personne (mat, nom, pnom) VALUES (?, ?, ?)", {mat, nom, prenom}},
+                {"INSERT INTO eleve (mat, sexe, dnais, lnais, idclasse) VALUES (?, 'M', '2004-01-01', 'Douala', ?)",
+                 {mat, classe}}},
+            std::chrono::milliseconds(1500), RowHolder::Ending::Commit);
     }
 
     QStringList messageTexts() const

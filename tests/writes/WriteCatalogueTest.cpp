@@ -4,12 +4,16 @@
 #include "data/writes/WriteCatalogue.h"
 #include "expenses/ConsultationDepenses.h"
 #include "fees/setup/ParametrageFraisParEleve.h"
+#include "platform/sql/WriteWall.h"
 #include "platform/ui/MessageDialogs.h"
 #include "shell/admin/UserAccounts.h"
 #include "students/groups/GestionGroupeEleve.h"
 #include "support/DatabaseTest.h"
 #include "support/RefusalOf.h"
 #include "support/WriteFixtures.h"
+
+#include <QScopeGuard>
+#include <QSet>
 
 namespace {
 
@@ -96,6 +100,45 @@ TEST_F(WriteCatalogueTest, EveryWriteHasItsFixtureAndGoesThroughWhenNothingChang
         const QString before = stored();
         EXPECT_EQ(RefusalOf(save), QString());
         EXPECT_NE(stored(), before) << "the save wrote nothing";
+    }
+}
+
+// Every save writes only the tables its entry declares, through its own door:
+// the wall refuses any other table, and a save that entered another entry's
+// door fails here even when that door's tables would have let it through.
+TEST_F(WriteCatalogueTest, EverySaveWritesOnlyTheTablesItsEntryDeclaresThroughItsOwnDoor)
+{
+    QSet<QString> doors;
+    QSet<QString> written;
+    WriteWall::ObserveWrites([&](const QString& save, const QStringList& tables) {
+        doors.insert(save);
+        for (const QString& table : tables)
+            written.insert(table);
+    });
+    const auto stopObserving = qScopeGuard([] { WriteWall::ObserveWrites({}); });
+    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        const std::function<void()> save = opened(entry);
+        doors.clear();
+        written.clear();
+        ASSERT_EQ(RefusalOf(save), QString());
+        // A group is paid member by member, each payment through its own door.
+        const QString door = entry.write == Write::GroupPayment ? WriteCatalogue::Of(Write::Payment).name : entry.name;
+        EXPECT_EQ(doors, QSet<QString>{door});
+        const QSet<QString> declared(entry.tables.cbegin(), entry.tables.cend());
+        written.remove(QStringLiteral("marque_enregistrement"));  // every save's mark
+        EXPECT_TRUE(declared.contains(written)) << QStringList(written.cbegin(), written.cend()).join(", ").toStdString();
+        EXPECT_FALSE(written.isEmpty());
+    }
+}
+
+// The name lock belongs to every write that gives a student his name: each
+// entry that writes a person (deleting him aside) declares it.
+TEST_F(WriteCatalogueTest, EveryWriteGivingAStudentHisNameDeclaresTheNameLock)
+{
+    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        EXPECT_EQ(entry.needs(WriteLock::StudentName), entry.tables.contains("personne") && !entry.deletes);
     }
 }
 

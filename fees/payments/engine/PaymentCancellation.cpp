@@ -58,7 +58,7 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
     // A right withdrawn or an account deactivated since his login: the list
     // still offers the cancellation, the cancellation does not go through.
     // The student's lock reads the account too.
-    const AccountCheck account(WriteCatalogue::Of(Write::ReceiptCancellation).name, login,
+    const AccountCheck account(WriteCatalogue::Of(Write::ReceiptCancellation).door(), login,
                                {SessionRights::Cancellation});
     LockStudentRowWithLevel(matricule, &account);
 

@@ -162,7 +162,7 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     // statement reads the cashier's rights as they are now, with the fees he
     // may collect among those listed: an account deactivated or a right
     // withdrawn since his login stops the payment before anything is written.
-    const AccountCheck account(WriteCatalogue::Of(Write::Payment).name, request.login, {SessionRights::Payment},
+    const AccountCheck account(WriteCatalogue::Of(Write::Payment).door(), request.login, {SessionRights::Payment},
                                idsFrais);
     const LockedStudent student = LockStudentRowWithLevel(request.matricule, &account);
     const QSet<int>& collectable = student.collectable;

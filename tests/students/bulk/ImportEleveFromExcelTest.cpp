@@ -494,6 +494,31 @@ TEST_F(ImportEleveFromExcelTest, TheDuplicateQuestionAnsweredBothWays)
     EXPECT_EQ(effectif("6A"), 3);
 }
 
+// Another desk enrols "IMPORTE Zola" in 6B while his namesake is imported
+// into 6A: the import waits for the other's end under the name's lock, then,
+// unable to ask in the middle of its list, refuses naming the student stored
+// meanwhile and imports nobody. Imported again, the user is asked about him.
+TEST_F(ImportEleveFromExcelTest, ANamesakeEnrolledAtAnotherDeskDuringTheImportRefusesItNamingHim)
+{
+    const QList<QStringList> rows{{"IMPORTE", "Zola", "m", "05/03/2008"}, {"BELLO", "Ali", "m", "05/03/2008"}};
+    {
+        const auto otherDesk = namesakeEnrolledAtAnotherDesk("AUTRE-01", "IMPORTE", "Zola", "6B");
+        import(workbook(rows), withoutMatricule, "6A", "Non");
+    }
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join(" / ").toStdString();
+    EXPECT_TRUE(messages[0].text.contains("AUTRE-01 - IMPORTE Zola classe de 6B")) << messages[0].text.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'IMPORTE'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE idclasse = '6A'"), 0);
+
+    answers = {MessageAnswer::No};
+    import(workbook(rows), withoutMatricule, "6A", "Non");
+    ASSERT_EQ(messages.size(), 2) << messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(messages[0].text,
+              "L'élève ayant pour nom et prénom IMPORTE Zola existe déjà, voulez-vous quand-même ajouter?");
+    EXPECT_EQ(messages[1].text, "Total: 2\r\nImportés: 1\r\nIgnoré: 1");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'IMPORTE'"), 1);
+}
+
 TEST_F(ImportEleveFromExcelTest, EveryRowSkippedLeavesTheHeadCountAsItWas)
 {
     addStudent({"12A900", "ABENA", "Marie", "6A"});

@@ -266,6 +266,35 @@ TEST_F(AjouterAncienEleveTest, AFormerStudentEnrolledFromAnotherDeskMeanwhileIsS
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 0);
 }
 
+// Another desk enrols a new "ANGO Paul" in 6B at the instant this one
+// re-enrols the former ANGO Paul: this one waits for the other's end under
+// the name's lock, then refuses, naming the student stored meanwhile, and
+// enrols nobody; tried again, the user is asked about him.
+TEST_F(AjouterAncienEleveTest, ANamesakeEnrolledAtAnotherDeskAtTheSameInstantRefusesTheEnrolmentNamingHim)
+{
+    open();
+    select({"11A001"});
+    newClass("Cinquième", "Cinquième A");
+    {
+        const auto otherDesk = namesakeEnrolledAtAnotherDesk("AUTRE-01", "ANGO", "Paul", "6B");
+        form->BitBtn1->click();
+    }
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join(" / ").toStdString();
+    EXPECT_TRUE(messages[0].text.contains("AUTRE-01 - ANGO Paul classe de 6B")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("Rien n'a été enregistré")) << messages[0].text.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'ANGO'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+
+    messages.clear();
+    answers = {MessageAnswer::No};
+    select({"11A001"});
+    form->BitBtn1->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains("AUTRE-01 - ANGO Paul classe de 6B")) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].kind, MessageKind::Confirmation);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'ANGO'"), 1);
+}
+
 // The COMMIT reached the server and its reply was lost: the enrolment is
 // stored, and the user is told so and sees the list without the student.
 TEST_F(AjouterAncienEleveTest, AnEnrolmentWhoseCommitReplyIsLostIsToldDone)

@@ -618,14 +618,20 @@ TEST_F(EnregElvTest, ASecondTryOfAStudentTheServerHeldStoresNoSecondOne)
     EXPECT_EQ(form->EditNom->text(), "MBALLA");
     EXPECT_EQ(form->EditMatricule->text(), mat);
 
+    // He is recognised before any question: he is not his own namesake.
     relay->acceptConnections();
     messages.clear();
-    form->BitBtn3Click();  // "Oui" to the namesake now on file
-    EXPECT_EQ(messageTexts().last(), LostReplyOutcome::RecordedBefore(NouvelEleve::Enregistre(mat)));
-    EXPECT_FALSE(messageTexts().join(" ").contains("autre poste"));
+    answers = {MessageAnswer::No};
+    form->BitBtn3Click();
+    EXPECT_EQ(messageTexts(), QStringList{LostReplyOutcome::RecordedBefore(NouvelEleve::Enregistre(mat))});
     EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'MBALLA'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 1);
     EXPECT_TRUE(form->EditNom->text().isEmpty());
+
+    // Nothing typed is left to lose: closing asks nothing.
+    messages.clear();
+    form->BitBtn4Click();
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(" / ").toStdString();
 }
 
 } // namespace

@@ -166,21 +166,53 @@ TEST_F(ModifElvTest, ABlankNameIsRefusedAndAClassmatesNameIsAskedAbout)
     EXPECT_EQ(messages[0].text, "Opération annulée. Veuillez saisir le nom de l'élève");
     EXPECT_EQ(year("SELECT nom FROM personne WHERE mat = '12A001'").text("nom"), "AWA");
 
-    // His own name raises no question; another student's does.
+    // His own name raises no question, even when a namesake is on file: the
+    // edit does not give him that name. Another student's name does.
     messages.clear();
     form->EditNom->setText("AWA");
     form->BitBtn3Click();
     EXPECT_TRUE(messages.isEmpty());
     form.reset();
     addStudent({"12A002", "AWAM", "arie", "6B"});
+    addStudent({"12A003", "BELLO", "Ali", "6B"});
     open();
+    form->EditNom->setText("awa ");
+    form->BitBtn3Click();
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(" / ").toStdString();
+    form.reset();
+    open();
+    form->EditNom->setText("BELLO");
+    form->EditPrenom->setText("Ali");
     answers = {MessageAnswer::No};
     form->BitBtn3Click();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text, "Il esiste un ou plusieurs élèves ayant le même nom:\r\n"
-                                "12A002 - AWAM arie classe de 6B\r\n"
+                                "12A003 - BELLO Ali classe de 6B\r\n"
                                 "\r\nVoulez-vous quand même enregistrer cet élève?");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 1);  // only the first save
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 2);  // the two saves of his own name
+}
+
+// Another desk enrols "COLLISION Luc" in 6B at the instant this one renames
+// AWA Marie so: the rename waits for the other's end under the name's lock,
+// then asks the question it now has to ask; "Non" stores nothing and keeps
+// the typing.
+TEST_F(ModifElvTest, ARenameWhileAnotherDeskEnrolsTheSameNameIsAskedAbout)
+{
+    open();
+    form->EditNom->setText("COLLISION");
+    form->EditPrenom->setText("Luc");
+    answers = {MessageAnswer::No};
+    {
+        const auto otherDesk = namesakeEnrolledAtAnotherDesk("AUTRE-01", "COLLISION", "Luc", "6B");
+        form->BitBtn3Click();
+    }
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join(" / ").toStdString();
+    EXPECT_EQ(messages[0].kind, MessageKind::Confirmation);
+    EXPECT_TRUE(messages[0].text.contains("AUTRE-01 - COLLISION Luc classe de 6B")) << messages[0].text.toStdString();
+    EXPECT_EQ(year("SELECT nom FROM personne WHERE mat = '12A001'").text("nom"), "AWA");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'COLLISION'"), 1);
+    EXPECT_EQ(form->EditNom->text(), "COLLISION");
+    EXPECT_FALSE(dataModule->InTransaction());
 }
 
 TEST_F(ModifElvTest, ABirthDateThatIsNoDateIsRefusedAndTheStoredOneKept)
