@@ -50,7 +50,7 @@ void NouvelEleve::inserer(const QString& login) const
     const SqlRunner year = KVDataModule->Year();
     const QString matricule = Matricule.trimmed();
     // His class, read when the form opened, may have been deleted since.
-    GuardedWrite(Write::NewStudent, login).NamingLocked(SchoolRecord::Class(Classe)).Enter();
+    GuardedWrite(Write::NewStudent, login).Named(TypedNames()).NamingLocked(SchoolRecord::Class(Classe)).Enter();
     // Two desks typing the same name at the same instant, into one class or
     // two: the second waits here for the first's end, and sees its student.
     if (QuestionHomonymes) {
