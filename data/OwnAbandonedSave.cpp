@@ -1,6 +1,7 @@
 #include "data/OwnAbandonedSave.h"
 
 #include "data/IdleTransactionLimit.h"
+#include "data/KVDataModuleU.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
 
@@ -25,8 +26,10 @@ QDateTime locksFreed()
 
 void NoteFailure(const AppError& error)
 {
+    // The server got the save's last statement one reply time-out ago: its
+    // idle limit counts from there, not from now.
     if (ServerErrorText::SaysNotAnswering(error) && !ServerErrorText::SaysMaybeRecorded(error.message()))
-        abandonedAt() = QDateTime::currentDateTime();
+        abandonedAt() = QDateTime::currentDateTime().addSecs(-TKVDataModule::ReplySeconds);
 }
 
 bool MayHold(const AppError& error)
