@@ -6,11 +6,9 @@
 
 namespace {
 
-// The rights as the rights form shows them, for a message: the first few of
-// them, since an administrator holds about ninety.
-QString captionsOf(const QStringList& keys)
+// The first `shown` rights as the rights form shows them, quoted.
+QStringList quotedCaptions(const QStringList& keys, int shown)
 {
-    constexpr int shown = 3;
     QStringList captions;
     for (const QString& key : keys.mid(0, shown)) {
         QString caption = key;
@@ -22,8 +20,28 @@ QString captionsOf(const QStringList& keys)
         }
         captions.append(QStringLiteral("\"") + caption + QStringLiteral("\""));
     }
+    return captions;
+}
+
+// The rights for a message: the first few of them, since an administrator
+// holds about ninety.
+QString captionsOf(const QStringList& keys)
+{
+    constexpr int shown = 3;
+    QStringList captions = quotedCaptions(keys, shown);
     if (keys.size() > shown)
         captions.append(QStringLiteral("..."));
+    return captions.join(QStringLiteral(", "));
+}
+
+// The rights for a message that names them, the first dozen by their
+// captions and the others counted: a message box stays readable.
+QString namedRights(const QStringList& keys)
+{
+    constexpr int named = 12;
+    QStringList captions = quotedCaptions(keys, named);
+    if (keys.size() > named)
+        captions.append(QStringLiteral("et %1 autres").arg(keys.size() - named));
     return captions.join(QStringLiteral(", "));
 }
 
@@ -75,21 +93,48 @@ void AccountAuthority::Lock(const QString& actor, const QString& target)
                              {actor, target});
 }
 
-void AccountAuthority::KeepAnotherManager(const QString& target)
+QStringList AccountAuthority::RightsOfThoseWhoLogIn(bool locking)
 {
-    // Only an account that can log in manages anything: a teacher's account
-    // is refused at the login form, whatever rights it holds.
-    const SqlResult holders = KVDataModule->Year().run(
-        QStringLiteral("SELECT U.login = ? AS is_target FROM utilisateur U\n"
-                       "INNER JOIN droits D ON D.utilisateur = U.login AND D.droit = ?\n"
-                       "WHERE U.etat = ? AND U.is_enseignant <> ? ORDER BY U.login FOR UPDATE"),
-        {target, ManagingRight, ActiveState, TeacherAccount});
-    bool targetHolds = false;
-    bool anotherHolds = false;
-    for (int row = 0; row < holders.size(); ++row)
-        (holders.value(row, "is_target").toInt() == 1 ? targetHolds : anotherHolds) = true;
-    if (targetHolds && !anotherHolds)
-        throw AppError(LastManagerRefusal);
+    const SqlResult held = KVDataModule->Year().run(
+        QStringLiteral("SELECT D.droit FROM droits D\n"
+                       "INNER JOIN utilisateur U ON U.login = D.utilisateur\n"
+                       "WHERE U.etat = ? AND U.is_enseignant <> ? ORDER BY U.login, D.id")
+            + (locking ? QStringLiteral(" LOCK IN SHARE MODE") : QString()),
+        {ActiveState, TeacherAccount});
+    QStringList rights;
+    for (const QVariant& droit : held.column(QStringLiteral("droit"))) {
+        if (!rights.contains(droit.toString()))
+            rights.append(droit.toString());
+    }
+    return rights;
+}
+
+void AccountAuthority::KeepEveryRightHeld(const QStringList& heldBefore)
+{
+    // In the order of the rights form, so that the message names them as the
+    // user sees them.
+    const QStringList heldNow = RightsOfThoseWhoLogIn(true);
+    QStringList lost;
+    for (const RightBox& box : RightBoxes()) {
+        if (heldBefore.contains(box.key) && !heldNow.contains(box.key) && !lost.contains(box.key))
+            lost.append(box.key);
+    }
+    for (const QString& key : Missing(heldNow, heldBefore)) {
+        if (!lost.contains(key))
+            lost.append(key);
+    }
+    if (!lost.isEmpty())
+        throw AppError(LeftWithoutHolder(lost));
+}
+
+QString AccountAuthority::LeftWithoutHolder(const QStringList& keys)
+{
+    return QStringLiteral("Aucun autre compte actif pouvant se connecter (les comptes enseignants ne le peuvent pas) "
+                          "ne détient %1 : %2. Un droit n'est donné que par un compte qui le détient ; sans "
+                          "titulaire, plus personne ne pourrait l'exercer ni le donner. Donnez d'abord ces droits "
+                          "à un autre compte actif. Rien n'a été enregistré.")
+        .arg(keys.size() == 1 ? QStringLiteral("ce droit") : QStringLiteral("ces %1 droits").arg(keys.size()),
+             namedRights(keys));
 }
 
 std::optional<QString> AccountAuthority::refusal(const QString& actor, const QString& target,

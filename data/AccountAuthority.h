@@ -37,17 +37,21 @@ public:
     // utilisateur.is_enseignant of a teacher's account, which cannot log in.
     static inline const QString TeacherAccount = QStringLiteral("1");
 
-    // Raises AppError when the account is the last one that can log in
-    // (active, not a teacher's) holding the managing right, which it would
-    // lose (the right withdrawn, or the account suspended or deleted): nobody
-    // could then manage accounts or rights from the program. The other
-    // holders' rows stay locked until the caller's transaction ends, so that
-    // two of them cannot each take the other's.
-    static void KeepAnotherManager(const QString& target);
-    static inline const QString LastManagerRefusal = QStringLiteral(
-        "Ce compte est le dernier compte actif (hors comptes enseignants, qui ne peuvent se connecter) détenant "
-        "le droit \"Création des utilisateurs\" : il ne peut ni perdre ce droit, ni être désactivé ou supprimé, "
-        "sans quoi plus personne ne pourrait gérer les utilisateurs.");
+    // Every right held by an account that can log in (active, not a
+    // teacher's: a teacher's account is refused at the login form), each once.
+    // Locking, the holders' rows stay in share mode until the caller's
+    // transaction ends: two changes that each count on the other's account
+    // to keep a right take turns (or the server ends one of them).
+    static QStringList RightsOfThoseWhoLogIn(bool locking = false);
+    // Raises AppError, naming them, when rights of heldBefore (as
+    // RightsOfThoseWhoLogIn read them before a save's writes) are held by no
+    // account that can log in any more: rights are given only by their
+    // holders, so nobody could ever use or give them again from the program.
+    // Every account change runs it on what it wrote, before its commit
+    // (GuardedWrite::OnAccount), whatever it changed: rights withdrawn, an
+    // account suspended or deleted, renamed or made a teacher's.
+    static void KeepEveryRightHeld(const QStringList& heldBefore);
+    static QString LeftWithoutHolder(const QStringList& keys);
 
     // The account's right keys as stored now, each once, in the order given.
     static QStringList StoredRights(const QString& login);

@@ -10,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QUuid>
 
+#include <utility>
+
 TKVDataModule* KVDataModule = nullptr;
 
 namespace {
@@ -20,8 +22,9 @@ const QString driverName = QStringLiteral("QMYSQL");
 // gives up after 10 seconds, and waiting for an answer (or for the server to
 // take a request) after 30, well beyond the longest statement of the program
 // and the server's own lock wait.
-const QString connectOptions = QStringLiteral(
-    "MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=30;MYSQL_OPT_WRITE_TIMEOUT=30");
+const QString connectOptions =
+    QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
+        .arg(TKVDataModule::ReplySeconds);
 
 // Every connection works at READ COMMITTED, whatever the server's default is.
 // Derived tables are never split per row of the outer query ("lateral"): the
@@ -134,6 +137,12 @@ void TKVDataModule::StartTransaction()
         throw AppError(QStringLiteral("Une transaction est déjà en cours."));
     SqlTransaction::Begin(KVSQLConnection);
     m_transactionOpen = true;
+    m_commitChecks.clear();
+}
+
+void TKVDataModule::CheckBeforeCommit(std::function<void()> check)
+{
+    m_commitChecks.push_back(std::move(check));
 }
 
 void TKVDataModule::CommitTransaction()
@@ -141,6 +150,9 @@ void TKVDataModule::CommitTransaction()
     if (!m_transactionOpen)
         throw AppError(QStringLiteral("Aucune transaction n'est en cours."));
     // On failure the transaction stays open so that the caller's handler rolls it back.
+    const std::vector<std::function<void()>> checks = std::exchange(m_commitChecks, {});
+    for (const auto& check : checks)
+        check();
     SqlTransaction::Commit(KVSQLConnection);
     m_transactionOpen = false;
 }
@@ -148,6 +160,7 @@ void TKVDataModule::CommitTransaction()
 void TKVDataModule::NoteCommittedByServer()
 {
     m_transactionOpen = false;
+    m_commitChecks.clear();
     WriteWall::Close(KVSQLConnection);
 }
 
@@ -156,6 +169,7 @@ void TKVDataModule::RollbackTransaction()
     if (!m_transactionOpen)
         return;
     m_transactionOpen = false;
+    m_commitChecks.clear();
     SqlTransaction::Rollback(KVSQLConnection);
 }
 

@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 // Holds the program's two connections and its one write transaction.
 //
 // The year connection carries every query of the chosen school year and every
@@ -19,6 +22,9 @@ class TKVDataModule : public QObject {
 public:
     static inline const QString KVSQLConnection = QStringLiteral("KVCONNECTION");
     static inline const QString KVKorvalinSQLConnection = QStringLiteral("KVKORVALINCONNECTION");
+    // How long a connection waits for the server's answer to a statement
+    // (or for the server to take one) before it gives the work up.
+    static constexpr int ReplySeconds = 30;
 
     explicit TKVDataModule(QObject* parent = nullptr);
     ~TKVDataModule() override;
@@ -36,6 +42,12 @@ public:
     void CommitTransaction();
     void RollbackTransaction();
     bool InTransaction() const { return m_transactionOpen; }
+    // A check that a save's door leaves to run on what the save wrote, once
+    // it has written it and just before its commit: the rule of a state the
+    // writes must leave (every right still held). Raising, it fails the
+    // commit, and the caller rolls the save back. Dropped when the
+    // transaction ends, either way.
+    void CheckBeforeCommit(std::function<void()> check);
     // The server committed the transaction itself (a stored procedure that
     // ends it): nothing is left to commit or roll back.
     void NoteCommittedByServer();
@@ -67,6 +79,7 @@ private:
     void configure(const QString& connectionName, const ConnectionSettings& settings);
 
     bool m_transactionOpen = false;
+    std::vector<std::function<void()>> m_commitChecks;
 };
 
 // The data module of the running program (created at start-up, or by a test).

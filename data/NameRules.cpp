@@ -42,7 +42,60 @@ bool invisible(char32_t c)
     }
 }
 
+bool combiningMark(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+           || category == QChar::Mark_Enclosing;
+}
+
+// The text as a message shows it: each invisible character named by its
+// code ("6E[U+200B]"), since quoted as such it would show nothing.
+QString shownWithCodes(const QString& text)
+{
+    QString shown;
+    for (const uint c : text.toUcs4()) {
+        if (invisible(char32_t(c)))
+            shown += QStringLiteral("[U+%1]").arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        else
+            shown += QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+    }
+    return shown;
+}
+
 } // namespace
+
+bool OnlyCombiningMarks(const QString& text)
+{
+    bool mark = false;
+    for (const uint c : text.toUcs4()) {
+        if (combiningMark(char32_t(c)))
+            mark = true;
+        else if (!QChar::isSpace(c))
+            return false;
+    }
+    return mark;
+}
+
+bool ShowsFalsely(const QString& text)
+{
+    return HasInvisibleCharacter(text) || OnlyCombiningMarks(text);
+}
+
+QString FalseNameRefusal(const QString& text)
+{
+    if (HasInvisibleCharacter(text))
+        return QStringLiteral("« %1 » contient un caractère invisible ou de mise en forme (espace de largeur "
+                              "nulle, espace insécable, trait d'union conditionnel, marque de sens d'écriture...) : "
+                              "il s'afficherait comme un autre nom ou code. Rien n'a été enregistré ; retirez ce "
+                              "caractère puis enregistrez de nouveau.")
+            .arg(shownWithCodes(text));
+    if (OnlyCombiningMarks(text))
+        return QStringLiteral("Un nom ou code saisi n'est fait que d'accents, sans aucune lettre : il "
+                              "s'afficherait comme vide. Rien n'a été enregistré ; saisissez-le en lettres puis "
+                              "enregistrez de nouveau.");
+    return {};
+}
 
 bool HasInvisibleCharacter(const QString& text)
 {

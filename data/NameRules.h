@@ -30,3 +30,17 @@ bool AnySameName(const QStringList& stored, const QString& typed);
 // character unassigned or for private use. Such a text would show as another
 // account's, or as nothing.
 bool HasInvisibleCharacter(const QString& text);
+
+// Whether a text is made of combining marks alone (accents with no letter to
+// sit on, blanks between them aside): it would show as a stray accent, or as
+// nothing.
+bool OnlyCombiningMarks(const QString& text);
+
+// Either: a text that would not show as typed.
+bool ShowsFalsely(const QString& text);
+
+// Why a name or code typed would show as another one, or as nothing (an
+// invisible character, or accents alone), in French, naming the characters
+// in question; empty when it shows as typed. Every named record's save is
+// refused with it at its door (GuardedWrite::Named).
+QString FalseNameRefusal(const QString& text);

@@ -56,7 +56,7 @@ int CategoriesCharge::Ajouter(const UserSession& session, const QString& lib, Ce
     RequireExpenseWrite(session);
     int id = 0;
     RunInTransaction([&] {
-        GuardedWrite(Write::ChargeCategoryCreation, session.Login).Enter();
+        GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Enter();
         id = run(QStringLiteral("INSERT INTO catcharge (lib, plafond_depense) VALUES (?, ?)"),
                  {lib.trimmed(), FromCents(plafond)})
                  .lastInsertId.toInt();
@@ -76,7 +76,7 @@ void CategoriesCharge::Modifier(const UserSession& session, const RecordAsRead& 
 {
     RequireExpenseWrite(session);
     RunInTransaction([&] {
-        GuardedWrite(Write::ChargeCategoryEdit, session.Login).Replacing(categorie).Enter();
+        GuardedWrite(Write::ChargeCategoryEdit, session.Login).Named({lib}).Replacing(categorie).Enter();
         run(QStringLiteral("UPDATE catcharge SET lib = ?, plafond_depense = ? WHERE id = ?"),
             {lib.trimmed(), FromCents(plafond), categorie.key()});
     });

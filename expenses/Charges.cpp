@@ -62,7 +62,10 @@ int Charges::Ajouter(const UserSession& session, const QString& lib, int idCateg
     RequireExpenseWrite(session);
     int id = 0;
     RunInTransaction([&] {
-        GuardedWrite(Write::ChargeCreation, session.Login).Naming(SchoolRecord::ChargeCategory(idCategorie)).Enter();
+        GuardedWrite(Write::ChargeCreation, session.Login)
+            .Named({lib})
+            .Naming(SchoolRecord::ChargeCategory(idCategorie))
+            .Enter();
         id = run(QStringLiteral("INSERT INTO charge (lib, id_categorie, reguliere) VALUES (?, ?, ?)"),
                  {lib.trimmed(), idCategorie, flag(reguliere)})
                  .lastInsertId.toInt();
@@ -83,6 +86,7 @@ void Charges::Modifier(const UserSession& session, const RecordAsRead& charge, c
     RequireExpenseWrite(session);
     RunInTransaction([&] {
         GuardedWrite(Write::ChargeEdit, session.Login)
+            .Named({lib})
             .Replacing(charge)
             .Naming(SchoolRecord::ChargeCategory(idCategorie))
             .Enter();
@@ -131,7 +135,7 @@ int Charges::AjouterCategorie(const UserSession& session, const QString& lib)
     RequireExpenseWrite(session);
     // The ceiling takes the column's default, 0: no ceiling.
     return RunKeyedTransaction([&] {
-               GuardedWrite(Write::ChargeCategoryCreation, session.Login).Enter();
+               GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Enter();
                return run(QStringLiteral("INSERT INTO catcharge (lib) VALUES (?)"), {lib.trimmed()})
                    .lastInsertId.toString();
            })

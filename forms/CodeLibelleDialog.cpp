@@ -118,9 +118,11 @@ void TCodeLibelleDialog::saveTyped()
             return;
     } catch (const AppError& error) {
         ShowSaveFailure(Edit ? m_texts.modifyFailure : m_texts.createFailure, error, MessageKind::Error, this);
-        // An item deleted meanwhile leaves the list as it now stands.
+        // An item deleted meanwhile leaves the list as it now stands. The
+        // typing stays: a save made again, or told why not, needs it.
         if (Edit && RefreshList)
             RefreshList();
+        return;
     }
     showSaved();
 }

@@ -20,7 +20,7 @@ class QPushButton;
 // creates one item after the other, or modifies the one it was opened on.
 // "&Enregistrer" checks the code and label, lets the item's own checks speak,
 // writes, and then closes (modification) or empties itself for the next item
-// (creation, whether the write succeeded or not). A modification compares
+// (creation). A write that failed leaves the dialog as the user typed it. A modification compares
 // what the dialog read with what is stored, and writes nothing over another
 // workstation's change: the dialog then shows the stored item, the user's
 // typing kept.

@@ -249,7 +249,7 @@ void TAssistantConfig::nextFromEstablishmentPage()
 void TAssistantConfig::nextFromAdministratorPage()
 {
     // The first account is listed as every other: the same rule of what shows.
-    if (HasInvisibleCharacter(LoginEdit->text())) {
+    if (ShowsFalsely(LoginEdit->text())) {
         MessageDialogs::Error(UserAccounts::InvisibleLoginMessage, this);
         return;
     }
@@ -258,7 +258,7 @@ void TAssistantConfig::nextFromAdministratorPage()
                               this);
         return;
     }
-    if (HasInvisibleCharacter(NomUtilisateurEdit->text())) {
+    if (ShowsFalsely(NomUtilisateurEdit->text())) {
         MessageDialogs::Error(UserAccounts::InvisibleNameMessage, this);
         return;
     }

@@ -3,6 +3,9 @@
 #include "data/AccountAuthority.h"
 #include "data/AccountCheck.h"
 #include "data/TextKeyLock.h"
+#include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
+#include "data/writes/NamedRecordWrites.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/WriteWall.h"
 
@@ -54,7 +57,21 @@ GuardedWrite& GuardedWrite::OnAccount(const QString& target, const QStringList& 
             AccountAuthority::CheckCreation(actor);
         else
             AccountAuthority::Check(actor, target, given);
+        // Whatever the save then writes, it leaves every right with a holder
+        // who can log in.
+        KVDataModule->CheckBeforeCommit(
+            [heldBefore = AccountAuthority::RightsOfThoseWhoLogIn()] {
+                AccountAuthority::KeepEveryRightHeld(heldBefore);
+            });
     });
+    return *this;
+}
+
+GuardedWrite& GuardedWrite::Named(const QStringList& texts)
+{
+    if (!m_names)
+        m_names.emplace();
+    *m_names += texts;
     return *this;
 }
 
@@ -88,6 +105,7 @@ void GuardedWrite::Enter() const
                                .arg(m_entry.name,
                                     m_givesNames ? QStringLiteral("prend") : QStringLiteral("ne prend pas"),
                                     m_givesNames ? QStringLiteral("ne lui donne pas") : QStringLiteral("lui demande")));
+    requireNamesShowAsTyped();
     if (m_account)
         AccountAuthority::Lock(m_login, *m_account);
     // The account first: a user whose account or right was withdrawn is told
@@ -95,4 +113,18 @@ void GuardedWrite::Enter() const
     AccountCheck(m_entry.door(), m_login, m_rights).readAndRequire();
     for (const auto& check : m_checks)
         check();
+}
+
+void GuardedWrite::requireNamesShowAsTyped() const
+{
+    if (!m_names) {
+        if (NamedRecordWrites::StoresName(m_entry.write))
+            throw AppError(QStringLiteral("Enregistrement refusé : les noms à vérifier n'ont pas été fournis (") +
+                           m_entry.name + QStringLiteral(")."));
+        return;
+    }
+    for (const QString& text : *m_names) {
+        if (const QString refusal = FalseNameRefusal(text); !refusal.isEmpty())
+            throw AppError(refusal);
+    }
 }

@@ -43,8 +43,18 @@ public:
     // administrators changing each other's accounts cannot cross; then, at
     // this place in the order, the account rule (AccountAuthority): the
     // account still there, holding no right the saver lacks, and `given`
-    // (the rights the save gives it) all held by the saver.
+    // (the rights the save gives it) all held by the saver. Once the save
+    // has written, before its commit, every right that an account able to
+    // log in held is still held by one (KeepEveryRightHeld), or the save is
+    // refused.
     GuardedWrite& OnAccount(const QString& target, const QStringList& given = {});
+    // The names and codes the save stores, as typed (blanks around them
+    // included): each must show as typed (FalseNameRefusal), checked before
+    // anything else, so that a
+    // level "6E" followed by a zero-width space is never stored beside "6E".
+    // A write that stores a record's name (NamedRecordWrites) declares them,
+    // or is refused as a save the program got wrong.
+    GuardedWrite& Named(const QStringList& texts);
     // A comparison of its own, for a replaced row read as a whole (a
     // student's form), run at its place in the order.
     GuardedWrite& Checking(std::function<void()> check);
@@ -86,10 +96,13 @@ public:
     const WriteEntry& entry() const { return m_entry; }
 
 private:
+    void requireNamesShowAsTyped() const;
+
     const WriteEntry& m_entry;
     QString m_login;
     QStringList m_rights;
     std::optional<QString> m_account;
+    std::optional<QStringList> m_names;
     std::vector<std::function<void()>> m_checks;
     bool m_givesNames = false;
 };

@@ -71,7 +71,7 @@ int CatalogueFrais::Creer(const QString& login, const QString& libelle, Cents mo
         throw AppError(QStringLiteral("La somme des tranches est différentes de ") + FeeAmountText(montant));
     int idFrais = 0;
     RunInTransaction([&] {
-        GuardedWrite(Write::FeeCreation, login).Enter();
+        GuardedWrite(Write::FeeCreation, login).Named({libelle}).Enter();
         // The id is the one the server gave this insert: another workstation
         // creating a fee at the same moment cannot hand us its own.
         const SqlResult inserted =
@@ -94,7 +94,7 @@ RecordAsRead CatalogueFrais::Lire(int idFrais)
 void CatalogueFrais::Modifier(const QString& login, const RecordAsRead& frais, const QString& libelle, int priorite)
 {
     RunInTransaction([&] {
-        GuardedWrite(Write::FeeLabelChange, login).Replacing(frais).Enter();
+        GuardedWrite(Write::FeeLabelChange, login).Named({libelle}).Replacing(frais).Enter();
         run(QStringLiteral("UPDATE FRAIS SET Libelle=?, Priorite=? WHERE ID=?"),
             {libelle.trimmed(), priorite, frais.key()});
     });

@@ -67,7 +67,7 @@ void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeRed
 {
     SetupRights::RequireChange(session, SetupRights::Reductions);
     RunInTransaction([&] {
-        GuardedWrite(Write::ReductionReasonCreation, session.Login).Enter();
+        GuardedWrite(Write::ReductionReasonCreation, session.Login).Named({motif}).Enter();
         run(QStringLiteral("INSERT INTO MOTIF_REDUCTION (motif, typeReduction, valeurReduction)\n"
                            "VALUES(?, ?, ?)"),
             {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur)});
@@ -91,7 +91,7 @@ void GestionMotifReduction::Modifier(const RecordAsRead& lu, const QString& moti
     const QVariant id = lu.key();
     const QString ancienMotif = lu.text(QStringLiteral("motif"));
     RunInTransaction([&] {
-        GuardedWrite(Write::ReductionReasonEdit, session.Login).Replacing(lu).Enter();
+        GuardedWrite(Write::ReductionReasonEdit, session.Login).Named({motif}).Replacing(lu).Enter();
         run(QStringLiteral("UPDATE MOTIF_REDUCTION SET motif = ?, \ntypeReduction = ?, \n"
                            "valeurReduction = ?\nWHERE id = ?"),
             {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur), id});

@@ -66,13 +66,13 @@ std::optional<AccountCheckFailure> UserAccounts::CheckAccount(const AccountInput
         return AccountCheckFailure{MessageKind::Warning, message};
     };
     const QString login = LoginOf(input);
-    if (!input.existing && HasInvisibleCharacter(login))
+    if (!input.existing && ShowsFalsely(input.login))
         return warning(InvisibleLoginMessage);
     if (login.size() < MinimumLoginLength)
         return warning(QStringLiteral("Veuillez entrer un login d'au moins quatre caractères."));
     if (NameMissing(input.nom))
         return warning(QStringLiteral("Veuillez saisir le nom de l'utilisateur"));
-    if (HasInvisibleCharacter(input.nom))
+    if (ShowsFalsely(input.nom))
         return warning(InvisibleNameMessage);
     if (!input.existing) {
         if (const auto problem = NewPasswordProblem(input.password))
@@ -101,6 +101,7 @@ void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
     if (input.existing) {
         // Another desk's renaming is never written over (RecordChangedElsewhere).
         GuardedWrite(Write::AccountRename, byLogin)
+            .Named({composed(input.nom)})
             .OnAccount(input.login)
             .Replacing(input.asRead ? *input.asRead : Read(input.login))
             .Enter();
@@ -115,6 +116,7 @@ void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
     // The form found the login free; another desk may have taken it since,
     // or take it at the same instant (the key then refuses the second).
     GuardedWrite(Write::AccountCreation, byLogin)
+        .Named({input.login, composed(input.nom)})
         .OnAccount(QString())
         .Checking([&login] {
             if (LoginExists(login))
@@ -148,8 +150,6 @@ void UserAccounts::SetActive(const QString& login, bool active, const QString& b
         SchoolRecord::User(login), {QStringLiteral("etat")},
         active ? AlreadyActivatedMessage : AlreadySuspendedMessage, {flag(!active)});
     GuardedWrite(Write::AccountState, byLogin).OnAccount(login).Replacing(shown).Enter();
-    if (!active)
-        AccountAuthority::KeepAnotherManager(login);
     run(QStringLiteral("UPDATE utilisateur SET etat = ? WHERE login = ?"), {flag(active), login});
     journal(byLogin,
             (active ? QStringLiteral("Activation de l'utilisateur ")

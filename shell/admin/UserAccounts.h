@@ -51,10 +51,10 @@ public:
         "de nouveau l'ancien mot de passe.");
     static inline const QString InvisibleLoginMessage = QStringLiteral(
         "Le login ne doit contenir aucun caractère invisible ni caractère de contrôle (espace de largeur nulle, "
-        "tabulation...).");
+        "tabulation...), ni n'être fait que d'accents sans lettre.");
     static inline const QString InvisibleNameMessage = QStringLiteral(
         "Le nom ne doit contenir aucun caractère invisible ni caractère de contrôle (espace de largeur nulle, "
-        "tabulation...).");
+        "tabulation...), ni n'être fait que d'accents sans lettre.");
 
     // The accounts whose login (byLogin) or name begins with the text, active
     // or suspended ones, with "Oui"/"Non" for their state and teacher flag.

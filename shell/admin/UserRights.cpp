@@ -29,8 +29,6 @@ void UserRights::Replace(const RecordAsRead& read, const QStringList& rights, co
     // administrator locking ours then his. His rights are then compared with
     // those read, under that lock.
     GuardedWrite(Write::AccountRights, byLogin).OnAccount(login, rights).Replacing(read).Enter();
-    if (!rights.contains(AccountAuthority::ManagingRight))
-        AccountAuthority::KeepAnotherManager(login);
     const SqlRunner year = KVDataModule->Year();
     year.run(QStringLiteral("DELETE FROM droits WHERE utilisateur = ?"), {login});
     QStringList rows;

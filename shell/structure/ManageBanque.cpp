@@ -40,9 +40,10 @@ bool ManageBanque::CreateLocalCashDesk() const
     if (exists)
         return false;
     RunInTransaction([&] {
-        GuardedWrite(Write::BankCreation, m_login).Enter();
+        const QString nom = QStringLiteral("CAISSE LOCALE");
+        GuardedWrite(Write::BankCreation, m_login).Named({nom}).Enter();
         KVDataModule->Year().run(QStringLiteral("INSERT INTO banque (`id`, `nom`) VALUES (?, ?)"),
-                                 {LocalCashDeskId, QStringLiteral("CAISSE LOCALE")});
+                                 {LocalCashDeskId, nom});
         JournalWriter::UpdateJournal(m_login, QStringLiteral("Insertion de la caisse locale"),
                                      QStringLiteral("Ajout"), Domaine);
     });
@@ -67,7 +68,7 @@ bool ManageBanque::NameOrAccountTaken(const QString& nom, const QString& numeroC
 void ManageBanque::Add(const QString& nom, const QString& numeroCompte) const
 {
     RunInTransaction([&] {
-        GuardedWrite(Write::BankCreation, m_login).Enter();
+        GuardedWrite(Write::BankCreation, m_login).Named({nom, numeroCompte}).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO banque (nom, numero_compte) VALUES(:nom, :numero_compte)"),
             QVariantMap{{QStringLiteral("nom"), nom}, {QStringLiteral("numero_compte"), numeroCompte}});
@@ -86,7 +87,7 @@ void ManageBanque::Modify(const RecordAsRead& banque, const QString& nom, const 
 {
     const QVariant id = banque.key();
     RunInTransaction([&] {
-        GuardedWrite(Write::BankEdit, m_login).Replacing(banque).Enter();
+        GuardedWrite(Write::BankEdit, m_login).Named({nom, numeroCompte}).Replacing(banque).Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE banque SET nom = :nom, numero_compte = :numero_compte\n"
                            "WHERE id = :id_banque"),

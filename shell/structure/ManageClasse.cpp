@@ -116,6 +116,7 @@ void ManageClasse::Add(const QString& code, const QString& lib, const QString& n
 {
     RunInTransaction([&] {
         GuardedWrite guard(Write::ClassCreation, m_login);
+        guard.Named({code, lib});
         namingRecords(guard, niv, idLangue, serie).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue, serie) "
@@ -144,6 +145,7 @@ void ManageClasse::Modify(const RecordAsRead& classe, const QString& lib, const 
     const QString code = classe.key().toString();
     RunInTransaction([&] {
         GuardedWrite guard(Write::ClassEdit, m_login);
+        guard.Named({lib});
         namingRecords(guard.Replacing(classe), niv, idLangue, serie).Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE classe SET lib = :lib, niv = :niv, id_langue = :id_langue, "

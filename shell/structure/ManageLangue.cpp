@@ -56,7 +56,7 @@ void ManageLangue::Create(const QString& code, const QString& libelle) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
-        GuardedWrite(Write::LanguageCreation, m_session.Login).Enter();
+        GuardedWrite(Write::LanguageCreation, m_session.Login).Named({code, libelle}).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO `langue` (`code`, `libelle`) value(:code, :libelle)"),
             QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("libelle"), libelle}});
@@ -74,7 +74,7 @@ void ManageLangue::Modify(const RecordAsRead& langue, const QString& libelle) co
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     const QString code = langue.text(QStringLiteral("code"));
     RunInTransaction([&] {
-        GuardedWrite(Write::LanguageEdit, m_session.Login).Replacing(langue).Enter();
+        GuardedWrite(Write::LanguageEdit, m_session.Login).Named({libelle}).Replacing(langue).Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE `langue` SET libelle = :libelle\nWHERE code = :code"),
             QVariantMap{{QStringLiteral("libelle"), libelle}, {QStringLiteral("code"), code}});

@@ -129,7 +129,10 @@ void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, in
     RunInTransaction([&] {
         // The section first: whoever deletes it now waits until we end, and
         // one deleted before refuses the level.
-        GuardedWrite(Write::LevelAddedFromClasses, m_login).Naming(SchoolRecord::Section(idSection)).Enter();
+        GuardedWrite(Write::LevelAddedFromClasses, m_login)
+            .Named({code, nom})
+            .Naming(SchoolRecord::Section(idSection))
+            .Enter();
         insertRow(code, nom, ordre, idSection);
     });
 }
@@ -137,7 +140,7 @@ void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, in
 void ManageNiveau::Add(const QString& code, const QString& nom, int ordre, int idSection) const
 {
     RunInTransaction([&] {
-        GuardedWrite(Write::LevelCreation, m_login).Naming(SchoolRecord::Section(idSection)).Enter();
+        GuardedWrite(Write::LevelCreation, m_login).Named({code, nom}).Naming(SchoolRecord::Section(idSection)).Enter();
         insertRow(code, nom, ordre, idSection);
         JournalWriter::UpdateJournal(m_login,
                                      QStringLiteral("Ajout du niveau d'étude: ") + code
@@ -157,7 +160,11 @@ void ManageNiveau::Modify(const RecordAsRead& niveau, const QString& nom, int id
 {
     const QString code = niveau.key().toString();
     RunInTransaction([&] {
-        GuardedWrite(Write::LevelEdit, m_login).Replacing(niveau).Naming(SchoolRecord::Section(idSection)).Enter();
+        GuardedWrite(Write::LevelEdit, m_login)
+            .Named({nom})
+            .Replacing(niveau)
+            .Naming(SchoolRecord::Section(idSection))
+            .Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE niveau SET nom = :nom, id_section = :id_section\n"
                            "WHERE code = :code"),

@@ -38,7 +38,7 @@ bool ManageSalle::NameTaken(const QString& nom, int exceptId) const
 void ManageSalle::Add(const QString& nom, int capacite) const
 {
     RunInTransaction([&] {
-        GuardedWrite(Write::RoomCreation, m_login).Enter();
+        GuardedWrite(Write::RoomCreation, m_login).Named({nom}).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO salle (nom, capacite) VALUES(:nom, :capacite)"),
             QVariantMap{{QStringLiteral("nom"), nom}, {QStringLiteral("capacite"), capacite}});
@@ -55,7 +55,7 @@ void ManageSalle::Modify(const RecordAsRead& salle, const QString& nom, int capa
 {
     const QVariant id = salle.key();
     RunInTransaction([&] {
-        GuardedWrite(Write::RoomEdit, m_login).Replacing(salle).Enter();
+        GuardedWrite(Write::RoomEdit, m_login).Named({nom}).Replacing(salle).Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE salle SET nom = :nom, capacite = :capacite\nWHERE id = :id"),
             QVariantMap{{QStringLiteral("nom"), nom},

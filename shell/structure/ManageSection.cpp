@@ -51,7 +51,10 @@ void ManageSection::Create(const QString& code, const QString& libelle, int idLa
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
-        GuardedWrite(Write::SectionCreation, m_session.Login).Naming(SchoolRecord::Language(idLangue)).Enter();
+        GuardedWrite(Write::SectionCreation, m_session.Login)
+            .Named({code, libelle})
+            .Naming(SchoolRecord::Language(idLangue))
+            .Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO `section` (`code`, `libelle`, `id_langue` ) "
                            "value(:code, :libelle, :id_langue)"),
@@ -74,6 +77,7 @@ void ManageSection::Modify(const RecordAsRead& section, const QString& libelle, 
     const QString code = section.text(QStringLiteral("code"));
     RunInTransaction([&] {
         GuardedWrite(Write::SectionEdit, m_session.Login)
+            .Named({libelle})
             .Replacing(section)
             .Naming(SchoolRecord::Language(idLangue))
             .Enter();

@@ -25,7 +25,7 @@ bool ManageSerie::NameTaken(const QString& nom, int exceptNum) const
 void ManageSerie::Create(const QString& nom) const
 {
     RunInTransaction([&] {
-        GuardedWrite(Write::SeriesCreation, m_login).Enter();
+        GuardedWrite(Write::SeriesCreation, m_login).Named({nom}).Enter();
         KVDataModule->Year().run(QStringLiteral("INSERT INTO Series (nom) value(?)"), {nom});
     });
 }
@@ -39,7 +39,7 @@ RecordAsRead ManageSerie::Read(int num)
 void ManageSerie::Modify(const RecordAsRead& serie, const QString& nom) const
 {
     RunInTransaction([&] {
-        GuardedWrite(Write::SeriesEdit, m_login).Replacing(serie).Enter();
+        GuardedWrite(Write::SeriesEdit, m_login).Named({nom}).Replacing(serie).Enter();
         KVDataModule->Year().run(QStringLiteral("UPDATE Series SET nom = ? where num = ?"), {nom, serie.key()});
     });
 }

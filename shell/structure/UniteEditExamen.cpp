@@ -134,9 +134,9 @@ void TFormEditExamen::saveTyped()
     } catch (const AppError& error) {
         ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
                         MessageKind::Plain, this);
-        // A save the server may hold keeps its exam for the next click, which asks the server first.
-        if (m_save.Unsettled())
-            return;
+        // The typing stays for the next click: a save the server may hold is
+        // asked about first, any other is made again.
+        return;
     }
     showSaved();
 }

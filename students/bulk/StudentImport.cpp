@@ -25,6 +25,15 @@ constexpr int rowsPerWrite = 250;
 // box stays readable for a whole class without dates.
 constexpr int rowsNamed = 30;
 
+// The students' matricules and names as the rows give them.
+QStringList typedNames(const QList<const StudentImportRow*>& rows)
+{
+    QStringList names;
+    for (const StudentImportRow* row : rows)
+        names += {row->matricule, row->nom, row->prenom};
+    return names;
+}
+
 // The rows that took the default birth date, which no cell of the workbook
 // shows: the user learns which students to correct.
 QString defaultDateRows(const QStringList& rows)
@@ -117,6 +126,7 @@ StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Prog
             // ask in its middle: a namesake saved meanwhile at another desk
             // refuses it, naming him.
             GuardedWrite(Write::StudentImport, m_request.login)
+                .Named(typedNames(accepted))
                 .NamingLocked(SchoolRecord::Class(m_request.codeClasse))
                 .GivingStudentNames(written,
                                     [&] {

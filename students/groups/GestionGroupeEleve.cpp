@@ -58,7 +58,7 @@ QString GestionGroupeEleve::VerifierNom(const QString& nom, int idExclu)
 void GestionGroupeEleve::Creer(const QString& nom, const QString& login)
 {
     RunInTransaction([&] {
-        GuardedWrite(Write::StudentGroupCreation, login).Enter();
+        GuardedWrite(Write::StudentGroupCreation, login).Named({nom}).Enter();
         run(QStringLiteral("INSERT INTO groupeeleve (nom_groupeeleve) VALUES(?)"), {nom.trimmed()});
         JournalWriter::UpdateJournal(login, QStringLiteral("Ajout du Groupe d'élève: ") + nom.trimmed(),
                                      QStringLiteral("Ajout"), domaineEleves);
@@ -76,7 +76,7 @@ void GestionGroupeEleve::Renommer(const RecordAsRead& groupe, const QString& nom
 {
     const QString ancienNom = groupe.text(QStringLiteral("nom_groupeeleve"));
     RunInTransaction([&] {
-        GuardedWrite(Write::StudentGroupRename, login).Replacing(groupe).Enter();
+        GuardedWrite(Write::StudentGroupRename, login).Named({nom}).Replacing(groupe).Enter();
         run(QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = ?\nWHERE id_groupeeleve = ?"),
             {nom.trimmed(), groupe.key()});
         JournalWriter::UpdateJournal(login,

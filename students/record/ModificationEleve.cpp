@@ -62,7 +62,11 @@ void ModificationEleve::ecrire(const QString& login, const QString& libelle) con
     // A sub-right is needed only by a save that changes its field; the
     // comparison under the lock below makes sure the base is what is stored.
     const std::optional<FicheEleve> base = Lue ? Lue : FicheEleve::Charger(matricule);
-    if (base && (Stored(Nom) != Stored(base->Nom) || Stored(Prenom) != Stored(base->Prenom)))
+    // A name left as it was is not checked again: an edit of his address
+    // goes through whatever the name an earlier version of the program stored.
+    const bool renamed = !base || Stored(Nom) != Stored(base->Nom) || Stored(Prenom) != Stored(base->Prenom);
+    guard.Named(renamed ? QStringList{Nom, Prenom} : QStringList{});
+    if (base && renamed)
         guard.Needing(SessionRights::StudentName);
     if (base && ModifierDateNaissance && DateNaissance != base->DateNaissance)
         guard.Needing(SessionRights::StudentBirthDate);

@@ -86,4 +86,39 @@ TEST_F(NameRulesTest, InvisibleCharactersAreFoundAndVisibleOnesAreNot)
         EXPECT_FALSE(HasInvisibleCharacter(QString::fromUtf8(visible))) << visible;
 }
 
+// Accents alone show as nothing, or as a stray mark; an accent on a letter,
+// typed as one character or two, is a name like any other.
+TEST_F(NameRulesTest, ATextOfAccentsAloneShowsFalselyAndOneWithLettersDoesNot)
+{
+    const struct {
+        const char* text;
+        bool onlyMarks;
+    } cases[] = {
+        {"\u0301\u0301\u0301\u0301", true},
+        {"\u0301 \u0308", true},
+        {"\u20dd", true},  // an enclosing circle
+        {"e\u0301", false},
+        {"\u0301e", false},
+        {"Zoé", false},
+        {"", false},
+        {"   ", false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(OnlyCombiningMarks(text), c.onlyMarks) << c.text;
+        EXPECT_EQ(ShowsFalsely(text), c.onlyMarks) << c.text;
+        EXPECT_EQ(FalseNameRefusal(text).contains("que d'accents"), c.onlyMarks) << c.text;
+    }
+}
+
+// The refusal names each invisible character by its code, where it sits.
+TEST_F(NameRulesTest, TheRefusalNamesTheInvisibleCharactersByTheirCodes)
+{
+    EXPECT_TRUE(FalseNameRefusal(QString::fromUtf8("6E\u200b")).startsWith("« 6E[U+200B] » contient"));
+    EXPECT_TRUE(FalseNameRefusal(QString::fromUtf8("6\u00a0E\u202e")).startsWith("« 6[U+00A0]E[U+202E] »"));
+    EXPECT_TRUE(FalseNameRefusal(QStringLiteral("6E") + QString::fromUcs4(U"\U000E0041"))
+                    .startsWith("« 6E[U+E0041] »"));
+    EXPECT_EQ(FalseNameRefusal(QString::fromUtf8("Sixième A")), QString());
+}
+
 } // namespace

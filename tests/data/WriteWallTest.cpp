@@ -27,7 +27,7 @@ protected:
     {
         KVDataModule->Year().run(QStringLiteral("INSERT INTO groupeeleve (nom_groupeeleve) VALUES ('Groupe A')"));
     }
-    static void enterDoor() { GuardedWrite(Write::StudentGroupCreation, clerk).Enter(); }
+    static void enterDoor() { GuardedWrite(Write::StudentGroupCreation, clerk).Named({"Groupe A"}).Enter(); }
 
     int groups() { return year("SELECT COUNT(*) FROM groupeeleve").value(0, 0).toInt(); }
 

@@ -232,38 +232,82 @@ TEST_F(AccountAuthorityTest, AccountsAreCreatedAndRenamedOnlyByAnActiveHolderOfT
                                            "chef | Modification de l'utilisateur: commis | Modification"}));
 }
 
-// Without an account that can log in holding "Création des utilisateurs",
-// nobody could manage users or rights from the program again. A teacher's
-// account, refused at the login form, counts for nothing, whatever it holds.
-TEST_F(AccountAuthorityTest, TheLastManagerWhoCanLogInKeepsHisRightAndStaysActive)
+// Rights are given only by their holders: no account change may leave a
+// right that an account able to log in held without such a holder. A
+// teacher's account, refused at the login form, and a suspended one count for
+// nothing, whatever they hold. The clerk holding "Création des utilisateurs"
+// keeps that one right held, not the administrator's eighty others.
+TEST_F(AccountAuthorityTest, EveryAccountPathKeepsEachRightHeldByAnAccountThatCanLogIn)
 {
-    year("DELETE FROM droits WHERE utilisateur = 'chef'");
     addUser("MAT001", "prof123", "1", "1", "Enseignant");
-    addRights("MAT001", {"USR_CREATION"});
+    addRights("MAT001", everyRight());
+    addUser("adjoint", "adjoint1", "0", "0", "Adjoint suspendu");
+    addRights("adjoint", everyRight());
     QStringList allButManaging = everyRight();
     allButManaging.removeAll("USR_CREATION");
-    const QList<std::function<void()>> writes = {
-        [&] { UserRights::Replace(UserRights::Read("admin"), allButManaging, "admin"); },
-        [] { UserAccounts::SetActive("admin", false, "admin"); },
+    const AccountInput renamed{"admin", "Administrateur principal", "", "", false, true, {}};
+    const QString lost = "Aucun autre compte actif pouvant se connecter";
+    const struct {
+        const char* path;
+        std::function<void()> write;
+        bool refused;
+    } paths[] = {
+        {"his own rights given up but one",
+         [] { UserRights::Replace(UserRights::Read("admin"), {"USR_CREATION"}, "admin"); }, true},
+        {"every right of his own given up", [] { UserRights::Replace(UserRights::Read("admin"), {}, "admin"); }, true},
+        {"his own account suspended", [] { UserAccounts::SetActive("admin", false, "admin"); }, true},
+        {"his own account renamed", [&] { UserAccounts::Save(renamed, "admin"); }, false},
+        {"his own password reset", [] { UserAccounts::ResetPassword("admin", "nouveau1", "admin"); }, false},
+        {"the clerk's own right given up, the administrator holding it",
+         [] { UserRights::Replace(UserRights::Read("chef"), {}, "chef"); }, false},
+        {"the right the clerk gave up given up by the administrator too",
+         [&] { UserRights::Replace(UserRights::Read("admin"), allButManaging, "admin"); }, true},
     };
-    for (const auto& write : writes) {
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.path);
+        const QStringList held = storedRights("admin") + QStringList{"|"} + storedRights("chef");
+        QString refusal;
         try {
-            RunInTransaction(write);
-            ADD_FAILURE() << "written";
+            RunInTransaction(p.write);
         } catch (const AppError& error) {
-            EXPECT_EQ(error.message(), AccountAuthority::LastManagerRefusal);
+            refusal = error.message();
         }
+        EXPECT_EQ(refusal.startsWith(lost), p.refused) << refusal.toStdString();
+        EXPECT_EQ(refusal.isEmpty(), !p.refused) << refusal.toStdString();
+        if (p.refused) {
+            EXPECT_TRUE(refusal.contains("Rien n'a été enregistré")) << refusal.toStdString();
+            EXPECT_EQ(storedRights("admin") + QStringList{"|"} + storedRights("chef"), held);
+            EXPECT_EQ(stateOf("admin"), "1");
+        }
+        EXPECT_FALSE(dataModule->InTransaction());
     }
     EXPECT_EQ(storedRights("admin").size(), everyRight().size());
-    EXPECT_EQ(stateOf("admin"), "1");
 
-    // Another active holder, and the right may go; a suspended one does not count.
-    year("INSERT INTO droits (utilisateur, droit) VALUES ('chef', 'USR_CREATION')");
-    year("UPDATE utilisateur SET etat = '0' WHERE login = 'chef'");
-    EXPECT_THROW(RunInTransaction(writes[1]), AppError);
-    year("UPDATE utilisateur SET etat = '1' WHERE login = 'chef'");
-    RunInTransaction(writes[0]);
-    EXPECT_FALSE(storedRights("admin").contains("USR_CREATION"));
+    // Once the clerk holds every right too, the administrator may go.
+    RunInTransaction([&] { UserRights::Replace(UserRights::Read("chef"), everyRight(), "admin"); });
+    RunInTransaction([] { UserAccounts::SetActive("admin", false, "admin"); });
+    EXPECT_EQ(stateOf("admin"), "0");
+}
+
+// The refusal names the rights that would be left without a holder, as the
+// rights form shows them, the first dozen and the others counted.
+TEST_F(AccountAuthorityTest, TheRefusalNamesTheRightsLeftWithoutHolder)
+{
+    try {
+        RunInTransaction([] { UserRights::Replace(UserRights::Read("admin"), {"USR_CREATION"}, "admin"); });
+        FAIL() << "written";
+    } catch (const AppError& error) {
+        const int lost = int(everyRight().size()) - 1;
+        EXPECT_TRUE(error.message().contains(QString("ne détient ces %1 droits : \"").arg(lost)))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QString("et %1 autres").arg(lost - 12))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("\"Consultation du journal\"") || error.message().count('"') == 24)
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(AccountAuthority::LeftWithoutHolder({"JOURNAL_CONSULTATION"}).left(95),
+              "Aucun autre compte actif pouvant se connecter (les comptes enseignants ne le peuvent pas) ne dé");
+    EXPECT_TRUE(AccountAuthority::LeftWithoutHolder({"JOURNAL_CONSULTATION"})
+                    .contains("ne détient ce droit : \"Consultation du journal\"."));
 }
 
 // A name typed with a combining accent is stored as the same name typed

@@ -115,6 +115,33 @@ TEST_F(LangueSectionFormTest, SectionsNeedALanguageAndAreListedWithIt)
     EXPECT_EQ(year("SELECT code FROM section ORDER BY code").column("code"), QVariantList({"GEN", "TEC"}));
 }
 
+// A save refused (here a code holding a zero-width space) says so and keeps
+// the code, the label and the language typed, for the user to correct.
+TEST_F(LangueSectionFormTest, ASectionRefusedAtItsSaveKeepsWhatWasTyped)
+{
+    addLangue("FR", "Français");
+    TFormSection form(session);
+    const QString code = QString::fromUtf8("GEN\u200b");
+    onNextForm([&](QDialog& form) {
+        auto& dialog = dynamic_cast<TFrmDlgSection&>(form);
+        dialog.EditCode->setText(code);
+        dialog.EditLibelle->setText("Général");
+        dialog.ComboBoxLangue->setCurrentIndex(0);
+        dialog.BitBtnEnregistrerClick();
+        EXPECT_EQ(dialog.EditCode->text(), code);
+        EXPECT_EQ(dialog.EditLibelle->text(), "Général");
+        EXPECT_EQ(dialog.ComboBoxLangue->currentIndex(), 0);
+        dialog.EditCode->setText("GEN");
+        dialog.BitBtnEnregistrerClick();
+        EXPECT_TRUE(dialog.EditCode->text().isEmpty());
+    });
+    form.BitBtnNouveau->click();
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts()[0].contains("« GEN[U+200B] » contient un caractère invisible"))
+        << messageTexts()[0].toStdString();
+    EXPECT_EQ(year("SELECT code FROM section ORDER BY code").column("code"), QVariantList({"GEN"}));
+}
+
 TEST_F(LangueSectionFormTest, ASectionChangesItsLanguageAndStaysWhileLevelsBelongToIt)
 {
     const int francais = addLangue("FR", "Français");

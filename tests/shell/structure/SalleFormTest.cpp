@@ -1,9 +1,13 @@
+#include "data/LockWait.h"
 #include "platform/ui/ResultGrid.h"
+#include "support/MariaDbRelay.h"
 #include "shell/structure/StructureFixture.h"
 #include "shell/structure/UniteSalle.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -70,6 +74,36 @@ TEST_F(SalleFormTest, AModifiedRoomMayKeepItsNameButNotTakeAnothers)
     EXPECT_FALSE(form.InEditMode());
     EXPECT_EQ(year("SELECT capacite FROM salle WHERE id = ?", {first}).value("capacite").toInt(), 35);
     EXPECT_EQ(form.JvValidateEditCapacite->text(), "45");
+}
+
+// The server stopped answering in the middle of a room's change: the
+// workstation gave it up, while the server keeps its transaction, and the
+// room's lock, until its idle limit. Saved again at once, the lock is told as
+// this workstation's own abandoned save, with when the server frees it, and
+// the typing stays.
+TEST_F(SalleFormTest, ALockOfThisWorkstationsOwnAbandonedSaveIsToldAsSuch)
+{
+    SetLockWaitSeconds(2);
+    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
+    const int first = addSalle("Salle 1", 40);
+    TFormSalle form(session);
+    ASSERT_TRUE(form.DBGrid1->locate("id", first));
+    form.BitBtnModifier->click();
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    relay->stallAfterStatement("UPDATE salle");
+    save(form, "Salle des fêtes", "40");
+    ASSERT_TRUE(relay->hasCut());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains("ne répond plus")) << messages[0].text.toStdString();
+    Connect(*dataModule);
+    messages.clear();
+    form.BitBtnValider->click();
+    ASSERT_EQ(messages.size(), 1);
+    const QString told = messages[0].text;
+    EXPECT_TRUE(told.contains("pour l'enregistrement que ce poste a abandonné")) << told.toStdString();
+    EXPECT_TRUE(QRegularExpression("vers \\d\\d:\\d\\d:\\d\\d").match(told).hasMatch()) << told.toStdString();
+    EXPECT_FALSE(told.contains("Un autre poste")) << told.toStdString();
+    EXPECT_EQ(form.EditNom->text(), "Salle des fêtes");
 }
 
 TEST_F(SalleFormTest, ARoomUsedByAClassOrALessonIsNotDeleted)

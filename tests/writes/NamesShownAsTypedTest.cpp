@@ -1,0 +1,220 @@
+#include "data/DataTransaction.h"
+#include "data/SetupRights.h"
+#include "data/writes/GuardedWrite.h"
+#include "data/writes/WriteCatalogue.h"
+#include "expenses/CategoriesCharge.h"
+#include "expenses/Charges.h"
+#include "fees/setup/CatalogueFrais.h"
+#include "fees/setup/GestionMotifReduction.h"
+#include "shell/admin/UserAccounts.h"
+#include "shell/structure/ManageBanque.h"
+#include "shell/structure/ManageClasse.h"
+#include "shell/structure/ManageExamen.h"
+#include "shell/structure/ManageLangue.h"
+#include "shell/structure/ManageNiveau.h"
+#include "shell/structure/ManageSalle.h"
+#include "shell/structure/ManageSection.h"
+#include "shell/structure/ManageSerie.h"
+#include "students/groups/GestionGroupeEleve.h"
+#include "students/record/FicheEleve.h"
+#include "students/record/ModificationEleve.h"
+#include "students/record/NouvelEleve.h"
+#include "support/DatabaseTest.h"
+#include "support/RefusalOf.h"
+#include "support/WriteFixtures.h"
+
+#include <QDate>
+
+#include <functional>
+
+namespace {
+
+using WriteFixtures::Clerk;
+
+// Texts that show as "6E", or as nothing, in every list: "6E" followed by a
+// character that draws nothing (zero-width space, word joiner, soft hyphen,
+// byte order mark, Hangul filler, right-to-left override, non-breaking
+// space), the same inside the code, and accents with no letter.
+QStringList falseNames()
+{
+    QStringList texts;
+    for (const char16_t c : {u'\u200b', u'\u2060', u'\u00ad', u'\ufeff', u'\u3164', u'\u202e', u'\u00a0'}) {
+        texts.append(QStringLiteral("6E") + QChar(c));
+        texts.append(QStringLiteral("6") + QChar(c) + QStringLiteral("E"));
+    }
+    texts.append(QString(4, QChar(0x0301)));
+    texts.append(QString::fromUtf8("\u0301 \u0308"));
+    return texts;
+}
+
+// Every save that stores a name or code the user typed, at its data class,
+// each kind of record and each of its named fields.
+class NamesShownAsTypedTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        WriteFixtures::LoadSchool([this](const QString& sql, const QVariantList& values) { return year(sql, values); });
+        year("INSERT INTO langue (id, code, libelle) VALUES (1, 'FR', 'Français'), (2, 'EN', 'Anglais')");
+        year("UPDATE section SET id_langue = 1");
+        year("UPDATE classe SET id_langue = 1");
+        year("INSERT INTO salle (id, nom, capacite) VALUES (1, 'Salle 1', 40)");
+        year("INSERT INTO groupeeleve (id_groupeeleve, nom_groupeeleve) VALUES (5, 'Fratrie')");
+        year("INSERT INTO utilisateur (login, pass, nom) VALUES ('caisse3', SHA1('x'), 'Caisse trois')");
+        QStringList rights;
+        for (const WriteEntry& entry : WriteCatalogue::Entries())
+            rights += entry.rights + entry.subRights;
+        rights.removeDuplicates();
+        grantRights(Clerk, rights);
+        desk = WriteFixtures::Desk(QString());
+        desk.Droits = rights;
+    }
+
+    QString checksum(const QString& table) { return year("CHECKSUM TABLE " + table).value(0, 1).toString(); }
+
+    ModificationEleve editedStudent(const QString& nom)
+    {
+        const FicheEleve lue = *FicheEleve::Charger(QStringLiteral("E001"));
+        ModificationEleve eleve;
+        eleve.Lue = lue;
+        eleve.Matricule = lue.Matricule;
+        eleve.Nom = nom;
+        eleve.Prenom = lue.Prenom;
+        eleve.Nationalite = lue.Nationalite;
+        eleve.Sexe = lue.Sexe;
+        eleve.LieuNaissance = lue.LieuNaissance;
+        eleve.DateNaissance = lue.DateNaissance;
+        eleve.Classe = lue.Classe;
+        eleve.Photo = lue.Photo;
+        return eleve;
+    }
+
+    UserSession desk;
+};
+
+TEST_F(NamesShownAsTypedTest, ANameOrCodeThatWouldNotShowAsTypedIsRefusedByEverySaveAndNothingIsStored)
+{
+    const auto account = [](const QString& login, const QString& nom, bool existing) {
+        return [=] {
+            AccountInput input{login, nom, "secret9", "secret9", false, existing, {}};
+            if (existing)
+                input.asRead = UserAccounts::Read(login);
+            RunInTransaction([&] { UserAccounts::Save(input, Clerk); });
+        };
+    };
+    const struct {
+        const char* what;
+        const char* table;
+        std::function<std::function<void()>(const QString&)> save;
+    } cases[] = {
+        {"language code", "langue", [&](const QString& t) { return [=] { ManageLangue(desk).Create(t, "Espagnol"); }; }},
+        {"language name", "langue",
+         [&](const QString& t) { return [=] { ManageLangue(desk).Modify(ManageLangue::Read(2), t); }; }},
+        {"section code", "section",
+         [&](const QString& t) { return [=] { ManageSection(desk).Create(t, "Bilingue", 2); }; }},
+        {"section name", "section",
+         [&](const QString& t) { return [=] { ManageSection(desk).Modify(ManageSection::Read(1), t, 2); }; }},
+        {"level code", "niveau", [](const QString& t) { return [=] { ManageNiveau(Clerk).Add(t, "Quatrième", 3, 1); }; }},
+        {"level added from the classes", "niveau",
+         [](const QString& t) { return [=] { ManageNiveau(Clerk).Insert("4E", t, 3, 1); }; }},
+        {"level name", "niveau",
+         [](const QString& t) { return [=] { ManageNiveau(Clerk).Modify(ManageNiveau::Read("6E"), t, 1); }; }},
+        {"class code", "classe",
+         [](const QString& t) { return [=] { ManageClasse(Clerk).Add(t, "Sixième C", "6E", 1, {}); }; }},
+        {"class name", "classe",
+         [](const QString& t) { return [=] { ManageClasse(Clerk).Modify(ManageClasse::Read("6EA"), t, "6E", 1, {}); }; }},
+        {"room", "salle", [](const QString& t) { return [=] { ManageSalle(Clerk).Add(t, 40); }; }},
+        {"room renamed", "salle",
+         [](const QString& t) { return [=] { ManageSalle(Clerk).Modify(ManageSalle::Read(1), t, 40); }; }},
+        {"bank", "banque", [](const QString& t) { return [=] { ManageBanque(Clerk).Add(t, "444"); }; }},
+        {"bank account", "banque", [](const QString& t) { return [=] { ManageBanque(Clerk).Add("Banque de l'Est", t); }; }},
+        {"bank renamed", "banque",
+         [](const QString& t) { return [=] { ManageBanque(Clerk).Modify(ManageBanque::Read(2), t, "222"); }; }},
+        {"series", "series", [](const QString& t) { return [=] { ManageSerie(Clerk).Create(t); }; }},
+        {"exam", "examens", [](const QString& t) { return [=] { ManageExamen(Clerk).Create(t, {}); }; }},
+        {"fee", "frais",
+         [](const QString& t) {
+             return [=] { CatalogueFrais::Creer(Clerk, t, 500000, 4, {{500000, QDate(2011, 10, 15)}}); };
+         }},
+        {"fee label", "frais",
+         [](const QString& t) { return [=] { CatalogueFrais::Modifier(Clerk, CatalogueFrais::Lire(3), t, 3); }; }},
+        {"reduction reason", "motif_reduction",
+         [&](const QString& t) {
+             return [=] { GestionMotifReduction::Ajouter(t, GestionMotifReduction::Pourcentage, 0.25, desk); };
+         }},
+        {"expense category", "catcharge",
+         [&](const QString& t) { return [=] { CategoriesCharge::Ajouter(desk, t, 0); }; }},
+        {"expense category from the charges", "catcharge",
+         [&](const QString& t) { return [=] { Charges::AjouterCategorie(desk, t); }; }},
+        {"charge", "charge", [&](const QString& t) { return [=] { Charges::Ajouter(desk, t, 1, true); }; }},
+        {"group", "groupeeleve", [](const QString& t) { return [=] { GestionGroupeEleve::Creer(t, Clerk); }; }},
+        {"group renamed", "groupeeleve",
+         [](const QString& t) { return [=] { GestionGroupeEleve::Renommer(GestionGroupeEleve::Lire(5), t, Clerk); }; }},
+        {"new student's name", "personne",
+         [](const QString& t) {
+             return [=] {
+                 NouvelEleve eleve;
+                 eleve.Matricule = "E002";
+                 eleve.Nom = "BELLA";
+                 eleve.Prenom = t;
+                 eleve.Classe = "6EA";
+                 eleve.Enregistrer(Clerk);
+             };
+         }},
+        {"new student's matricule", "personne",
+         [](const QString& t) {
+             return [=] {
+                 NouvelEleve eleve;
+                 eleve.Matricule = t;
+                 eleve.Nom = "BELLA";
+                 eleve.Classe = "6EA";
+                 eleve.Enregistrer(Clerk);
+             };
+         }},
+        {"student renamed", "personne",
+         [this](const QString& t) {
+             return [eleve = editedStudent(t)] { eleve.Enregistrer(Clerk, "Modification d'un élève"); };
+         }},
+        {"account's login", "utilisateur", [&](const QString& t) { return account(t, "Caisse neuf", false); }},
+        {"account's name", "utilisateur", [&](const QString& t) { return account("caisse9", t, false); }},
+        {"account renamed", "utilisateur", [&](const QString& t) { return account("caisse3", t, true); }},
+    };
+    int visible = 0;
+    for (const auto& c : cases) {
+        for (const QString& text : falseNames()) {
+            SCOPED_TRACE(std::string(c.what) + " " + QString::number(text.toUcs4().value(2), 16).toStdString());
+            const QString before = checksum(c.table);
+            const QString refusal = RefusalOf(c.save(text));
+            EXPECT_TRUE(refusal.contains("caractère invisible") || refusal.contains("que d'accents"))
+                << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains("Rien n'a été enregistré")) << refusal.toStdString();
+            EXPECT_EQ(checksum(c.table), before);
+            EXPECT_FALSE(dataModule->InTransaction());
+        }
+        // The same save with a name that shows as typed goes through.
+        EXPECT_EQ(RefusalOf(c.save(QStringLiteral("Z%1").arg(++visible))), QString()) << c.what;
+    }
+}
+
+// The message names the character that cannot be seen, where it sits.
+TEST_F(NamesShownAsTypedTest, TheRefusalShowsWhereTheInvisibleCharacterSits)
+{
+    const QString refusal = RefusalOf([] { ManageSalle(Clerk).Add(QString::fromUtf8("Salle\u200b 1"), 40); });
+    EXPECT_TRUE(refusal.startsWith("« Salle[U+200B] 1 » contient un caractère invisible")) << refusal.toStdString();
+}
+
+// A save that stores a name and forgets to declare it at its door is refused,
+// whatever it would store: its first test run shows the omission.
+TEST_F(NamesShownAsTypedTest, ASaveOfANamedRecordThatDeclaresNoNameIsRefused)
+{
+    const QString refusal = RefusalOf([] {
+        RunInTransaction([] {
+            GuardedWrite(Write::RoomCreation, Clerk).Enter();
+            KVDataModule->Year().run("INSERT INTO salle (nom, capacite) VALUES ('Salle 9', 30)");
+        });
+    });
+    EXPECT_TRUE(refusal.contains("les noms à vérifier n'ont pas été fournis")) << refusal.toStdString();
+    EXPECT_EQ(year("SELECT COUNT(*) FROM salle WHERE nom = 'Salle 9'").value(0, 0).toInt(), 0);
+}
+
+} // namespace
