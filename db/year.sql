@@ -456,6 +456,9 @@ CREATE TABLE recu (
   montant_deja_verse   DECIMAL(15,2) NOT NULL DEFAULT 0,
   montant_du_versement DECIMAL(15,2) NOT NULL DEFAULT 0,
   solde                DECIMAL(15,2) NOT NULL DEFAULT 0,
+  -- What the student still owes on the fees the cashier may not collect,
+  -- printed on its own line under the balance (which covers the receipt's fees).
+  solde_autres_frais   DECIMAL(15,2) NOT NULL DEFAULT 0,
   mat_eleve            VARCHAR(30)   NOT NULL,             -- eleve.mat
   `date`               DATE          NULL,                 -- server date of the payment
   heure                TIME          NULL,                 -- server time, whole minutes
@@ -832,6 +835,7 @@ CREATE PROCEDURE ecrire_recu(
   IN p_montant    DECIMAL(15,2),
   IN p_deja_verse DECIMAL(15,2),
   IN p_solde      DECIMAL(15,2),
+  IN p_solde_autres DECIMAL(15,2),
   IN p_reduction  DECIMAL(15,2),
   IN p_mat        VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
   IN p_login      VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
@@ -854,10 +858,10 @@ BEGIN
     SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
       MESSAGE_TEXT = 'La transaction a pris fin avant son écriture : l''opération est à refaire.';
   END IF;
-  INSERT INTO recu (numero, net_a_payer, montant_du_versement, montant_deja_verse, solde, reduction, mat_eleve,
-                    login_utilisateur, numero_quitancier, id_banque, marque)
-  VALUES (p_provisoire, p_net, p_montant, p_deja_verse, p_solde, p_reduction, p_mat, p_login, p_quitancier,
-          p_banque, p_provisoire);
+  INSERT INTO recu (numero, net_a_payer, montant_du_versement, montant_deja_verse, solde, solde_autres_frais,
+                    reduction, mat_eleve, login_utilisateur, numero_quitancier, id_banque, marque)
+  VALUES (p_provisoire, p_net, p_montant, p_deja_verse, p_solde, p_solde_autres, p_reduction, p_mat, p_login,
+          p_quitancier, p_banque, p_provisoire);
   SET v_ecrites = ROW_COUNT();
   WHILE v_i < v_lignes DO
     SET v_ligne = JSON_EXTRACT(p_lignes, CONCAT('$[', v_i, ']'));
@@ -1023,6 +1027,7 @@ CREATE PROCEDURE enregistrer_paiement(
   IN p_montant    DECIMAL(15,2),
   IN p_deja_verse DECIMAL(15,2),
   IN p_solde      DECIMAL(15,2),
+  IN p_solde_autres DECIMAL(15,2),
   IN p_reduction  DECIMAL(15,2),
   IN p_mat        VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
   IN p_login      VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
@@ -1042,7 +1047,7 @@ CREATE PROCEDURE enregistrer_paiement(
 MODIFIES SQL DATA
 SQL SECURITY INVOKER
 BEGIN
-  CALL ecrire_recu(p_provisoire, p_net, p_montant, p_deja_verse, p_solde, p_reduction, p_mat, p_login,
+  CALL ecrire_recu(p_provisoire, p_net, p_montant, p_deja_verse, p_solde, p_solde_autres, p_reduction, p_mat, p_login,
                    p_quitancier, p_banque, p_lignes, p_versements);
   CALL enregistrer_versement(p_provisoire, p_annee, COALESCE(JSON_LENGTH(p_lignes), 0),
                              COALESCE(JSON_LENGTH(p_versements), 0), p_mat, p_en_regle, p_verse,
@@ -1372,4 +1377,4 @@ CREATE FUNCTION version_schema() RETURNS INT
 DETERMINISTIC
 NO SQL
 SQL SECURITY INVOKER
-RETURN 2;
+RETURN 3;

@@ -125,7 +125,7 @@ upgrade_year() {
 
   local report
   report=$({
-    cat "$ROOT/db/upgrade/shape.sql" "$ROOT/db/upgrade/unique_keys.sql"
+    cat "$ROOT/db/upgrade/shape.sql" "$ROOT/db/upgrade/receipt_other_fees.sql" "$ROOT/db/upgrade/unique_keys.sql"
     year_schema
     cat "$ROOT/db/upgrade/recount.sql"
     version_function

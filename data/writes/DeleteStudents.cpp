@@ -3,6 +3,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/StudentValidReceipts.h"
 #include "data/LostReplyOutcome.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
@@ -70,7 +71,7 @@ MarkedSaveOutcome DeleteStudents(const QString& Login, const QList<StudentAsList
             std::sort(inLockOrder.begin(), inLockOrder.end(),
                       [](const StudentAsListed& a, const StudentAsListed& b) { return a.matricule < b.matricule; });
             for (const StudentAsListed& student : std::as_const(inLockOrder))
-                guard.Replacing(student.AsRead());
+                student.GuardDeletion(guard);
             guard.Enter();
             keepReceiptNumbersTaken();
             for (const QString& matricule : Matricules)
@@ -82,6 +83,10 @@ MarkedSaveOutcome DeleteStudents(const QString& Login, const QList<StudentAsList
                 QStringLiteral("Suppression"), QStringLiteral("Gestion des eleves"));
             return QString::number(Matricules.size());
         });
+    } catch (const StudentHoldsValidReceipts&) {
+        // A refusal, not a failure: told as it stands.
+        KVDataModule->CloseAllDataSet();
+        throw;
     } catch (const std::exception& error) {
         KVDataModule->CloseAllDataSet();
         const auto* appError = dynamic_cast<const AppError*>(&error);

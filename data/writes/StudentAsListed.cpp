@@ -1,6 +1,8 @@
 #include "data/writes/StudentAsListed.h"
 
 #include "data/SchoolRecord.h"
+#include "data/writes/GuardedWrite.h"
+#include "data/writes/StudentValidReceipts.h"
 
 RecordAsRead StudentAsListed::AsRead() const
 {
@@ -10,6 +12,11 @@ RecordAsRead StudentAsListed::AsRead() const
          QStringLiteral("(SELECT TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom))) FROM personne P "
                         "WHERE P.mat = eleve.mat)")},
         RecordAsRead::ChangedBeforeDeletion(QStringLiteral("l'élève ") + matricule), {classe, nomPrenom});
+}
+
+void StudentAsListed::GuardDeletion(GuardedWrite& guard) const
+{
+    guard.Replacing(AsRead()).Checking([matricule = matricule] { StudentHoldsValidReceipts::RefuseDeletion(matricule); });
 }
 
 QStringList StudentAsListed::Matricules(const QList<StudentAsListed>& students)

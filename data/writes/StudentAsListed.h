@@ -2,6 +2,8 @@
 
 #include "data/RecordAsRead.h"
 
+class GuardedWrite;
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,10 @@ struct StudentAsListed {
     QString classe;
 
     RecordAsRead AsRead() const;
+    // Every deletion of a student passes here: at its place in the door's
+    // order, his row locked and compared with the list, then refused while he
+    // holds a valid receipt (StudentHoldsValidReceipts).
+    void GuardDeletion(GuardedWrite& guard) const;
     // The students' matricules, in the list's order.
     static QStringList Matricules(const QList<StudentAsListed>& students);
 };

@@ -153,12 +153,16 @@ void copyMarks(const QString& matricule, const QString& classe)
 void ParametrageDesFraisParEleve(const QStringList& ListeMatricules, const QString& CodeClasse)
 {
     guarded(schedulePrefix, [&] {
+        // One row per instalment, however many links the fee has to the level
+        // (a link doubled by an earlier version's race charges it once), valid
+        // when one of its links is.
         const SqlResult instalments = run(
-            QStringLiteral("SELECT T.id, T.montant, F.libelle, FN.etat "
+            QStringLiteral("SELECT T.id, T.montant, IF(MAX(FN.etat = 'V'), 'V', 'A') AS etat "
                            "FROM niveau N INNER JOIN frais_niveau FN ON N.code = FN.code_niveau "
                            "INNER JOIN frais F ON F.id = FN.id_frais "
                            "INNER JOIN tranche T ON T.id_frais = F.id INNER JOIN classe C ON C.niv = N.code "
                            "WHERE FN.Optionnel = '0' AND C.code = ? "
+                           "GROUP BY T.id, T.montant "
                            // Held until the rows naming them are written: an
                            // instalment or a fee deleted meanwhile waits.
                            "LOCK IN SHARE MODE"),

@@ -11,6 +11,8 @@
 
 #include <QVariantMap>
 
+#include <optional>
+
 namespace {
 
 // Several students per statement, but never beyond the server's placeholder limit.
@@ -154,6 +156,13 @@ ParametrageFraisParNiveau::Retrait ParametrageFraisParNiveau::RetirerFrais(int i
             .Enter();
         // Read under the students' locks: a payment cannot slip in between the check and the change.
         const QStringList students = lockLevelStudents(codeNiveau);
+        const SqlResult links = validLinks(idFrais, codeNiveau);
+        if (links.size() > 1) {
+            outcome = withdrawDoubledLink(links, idFrais, students);
+            if (outcome != Retrait::VersementsValides)
+                SetStandingsFromTest(students, annee);
+            return;
+        }
         if (receiptLines(idFrais, codeNiveau, false).isEmpty()) {
             run(QStringLiteral("delete from tranche_eleve where id_tranche in (select T.id from tranche T\n"
                                "inner join frais F ON F.id = T.id_frais\n"
@@ -181,6 +190,67 @@ ParametrageFraisParNiveau::Retrait ParametrageFraisParNiveau::RetirerFrais(int i
         SetStandingsFromTest(students, annee);
     });
     return outcome;
+}
+
+SqlResult ParametrageFraisParNiveau::validLinks(int idFrais, const QString& codeNiveau)
+{
+    // Each link with what its own receipt lines hold, whatever the fee's
+    // other link holds.
+    return run(QStringLiteral("SELECT FN.id, "
+                              "EXISTS (SELECT 1 FROM recu_frais RF WHERE RF.id_frais_niveau = FN.id) AS lignes, "
+                              "EXISTS (SELECT 1 FROM recu_frais RF INNER JOIN recu R ON R.numero = RF.numero_recu "
+                              "WHERE RF.id_frais_niveau = FN.id AND R.etat = 'V') AS valides\n"
+                              "FROM frais_niveau FN WHERE FN.code_niveau = ? AND FN.id_frais = ? AND FN.etat = 'V'\n"
+                              "ORDER BY FN.id FOR UPDATE"),
+               {codeNiveau, idFrais});
+}
+
+ParametrageFraisParNiveau::Retrait ParametrageFraisParNiveau::withdrawDoubledLink(const SqlResult& links, int idFrais,
+                                                                                 const QStringList& students)
+{
+    // The fee stays attached through its other link, and so do the students'
+    // rows of it. A link without receipt lines goes; one whose receipts are
+    // all cancelled is cancelled, its lines kept; one with a valid receipt
+    // stays: the latest of each kind, the first link being the one kept.
+    std::optional<int> free;
+    std::optional<int> cancelledOnly;
+    for (int row = links.size() - 1; row >= 0; --row) {
+        const int id = links.value(row, QStringLiteral("id")).toInt();
+        if (!links.value(row, QStringLiteral("lignes")).toBool() && !free)
+            free = id;
+        else if (!links.value(row, QStringLiteral("valides")).toBool() && !cancelledOnly)
+            cancelledOnly = id;
+    }
+    if (free)
+        run(QStringLiteral("DELETE FROM frais_niveau WHERE id = ?"), {*free});
+    else if (cancelledOnly)
+        run(QStringLiteral("UPDATE frais_niveau SET etat = 'A' WHERE id = ?"), {*cancelledOnly});
+    else
+        return Retrait::VersementsValides;
+    removeDoubledRows(idFrais, students);
+    return free ? Retrait::Supprime : Retrait::Annule;
+}
+
+void ParametrageFraisParNiveau::removeDoubledRows(int idFrais, const QStringList& students)
+{
+    if (students.isEmpty())
+        return;
+    // The rows the doubled link charged a second time: a student's row of an
+    // instalment he already holds, on which nothing was paid.
+    const QString placeholders = QStringList(students.size(), QStringLiteral("?")).join(QLatin1Char(','));
+    QVariantList values{idFrais};
+    for (const QString& matricule : students)
+        values.append(matricule);
+    const SqlResult doubled = run(
+        QStringLiteral("SELECT TE.id FROM tranche_eleve TE INNER JOIN tranche T ON T.id = TE.id_tranche\n"
+                       "WHERE T.id_frais = ? AND TE.mat_eleve IN (%1)\n"
+                       "AND EXISTS (SELECT 1 FROM tranche_eleve TP WHERE TP.mat_eleve = TE.mat_eleve "
+                       "AND TP.id_tranche = TE.id_tranche AND TP.id < TE.id)\n"
+                       "AND NOT EXISTS (SELECT 1 FROM versement V WHERE V.id_tranche_eleve = TE.id)")
+            .arg(placeholders),
+        values);
+    for (int row = 0; row < doubled.size(); ++row)
+        run(QStringLiteral("DELETE FROM tranche_eleve WHERE id = ?"), {doubled.value(row, QStringLiteral("id"))});
 }
 
 QStringList ParametrageFraisParNiveau::lockLevelStudents(const QString& codeNiveau)

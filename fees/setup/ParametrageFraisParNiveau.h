@@ -48,10 +48,17 @@ public:
 
     // Retires a fee from a level. Deleting the link also deletes the level's
     // students' reductions on the fee, which no longer apply to anything.
+    // A fee linked twice to the level (an earlier version's race) loses its
+    // second link instead, as that link's own receipt lines allow (none:
+    // deleted, cancelled ones only: cancelled), with the rows it charged a
+    // student twice and nothing was paid on; the fee stays attached.
     static Retrait RetirerFrais(int idFrais, const QString& codeNiveau, const QString& annee, const QString& login,
                                 const RecordAsRead& liensLus);
 
 private:
+    static SqlResult validLinks(int idFrais, const QString& codeNiveau);
+    static Retrait withdrawDoubledLink(const SqlResult& links, int idFrais, const QStringList& students);
+    static void removeDoubledRows(int idFrais, const QStringList& students);
     static QStringList lockLevelStudents(const QString& codeNiveau);
     static void insertStudentInstalments(int idFrais, const QStringList& matricules);
 };

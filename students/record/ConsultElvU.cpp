@@ -3,6 +3,7 @@
 
 #include "data/CVFonctions.h"
 #include "data/writes/DeleteStudents.h"
+#include "data/writes/StudentValidReceipts.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCNiveau.h"
@@ -422,6 +423,13 @@ void TConsultElv::BitBtnSupprimerClick()
     try {
         outcome = ConsultationEleves::Supprimer(m_session.Login, matricule, currentText("nom"), currentText("pnom"),
                                                 currentText("classe"), m_mark.For(matricule));
+    } catch (const StudentHoldsValidReceipts& refusal) {
+        // Nothing went wrong: the school cancels his receipts or suspends him.
+        KVDataModule->CloseAllDataSet();
+        PlayFailureSound();
+        MessageDialogs::Error(refusal.message(), this);
+        EditMatricule->setFocus();
+        return;
     } catch (const std::exception& error) {
         failed(ErrorText(error));
         RafraichirTab();  // as stored now, another desk's change included

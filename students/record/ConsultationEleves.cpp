@@ -200,7 +200,9 @@ MarkedSaveOutcome ConsultationEleves::Supprimer(const QString& login, const QStr
         // since is not deleted nor journalled twice, one moved to another
         // class or renamed is not deleted under what the user saw.
         const StudentAsListed listed{matricule, (nom + QLatin1Char(' ') + prenom).trimmed(), codeClasse};
-        GuardedWrite(Write::StudentDeletion, login).Replacing(listed.AsRead()).Enter();
+        GuardedWrite guard(Write::StudentDeletion, login);
+        listed.GuardDeletion(guard);
+        guard.Enter();
         for (const QString& statement : deletion)
             run(statement, {matricule});
         JournalWriter::UpdateJournal(login,

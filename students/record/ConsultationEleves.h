@@ -49,12 +49,13 @@ public:
         "son état enregistré.");
 
     // Deletes the student with every row that refers to him (discipline, marks
-    // and averages, payments, schedule, exam candidacies, photo, person) and
+    // and averages, cancelled receipts, schedule, exam candidacies, photo, person) and
     // journals it under login,
     // in one transaction with `mark` (a new one when empty, see
     // RunMarkedSave). login must still hold the deletion's right as stored,
     // and the student still be in codeClasse under his name, as the list
-    // showed him (RecordChangedElsewhere otherwise).
+    // showed him (RecordChangedElsewhere otherwise), holding no valid receipt
+    // (StudentHoldsValidReceipts otherwise).
     // Failures roll back and raise the cause.
     static MarkedSaveOutcome Supprimer(const QString& login, const QString& matricule, const QString& nom,
                                        const QString& prenom, const QString& codeClasse, const QString& mark = {});

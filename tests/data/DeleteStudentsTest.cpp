@@ -31,8 +31,9 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    // A student with a row in every table the deletion knows, and a text
-    // message (a table it does not know).
+    // A student with a row in every table the deletion knows (his receipt
+    // cancelled: a valid one stops the deletion), and a text message (a table
+    // it does not know).
     void addStudent(const QString& mat)
     {
         const QString recu = "R-" + mat;
@@ -47,7 +48,7 @@ protected:
         year("INSERT INTO photos (matricule) VALUES (?)", {mat});
         year("INSERT INTO tranche_eleve (mat_eleve, id_tranche) VALUES (?, 1)", {mat});
         year("INSERT INTO reduction_frais (id_frais, mat_eleve) VALUES (1, ?)", {mat});
-        year("INSERT INTO recu (numero, mat_eleve) VALUES (?, ?)", {recu, mat});
+        year("INSERT INTO recu (numero, mat_eleve, etat) VALUES (?, ?, 'A')", {recu, mat});
         year("INSERT INTO recu_frais (numero_recu, id_frais_niveau) VALUES (?, 1)", {recu});
         year("INSERT INTO versement (numero_recu, id_tranche_eleve) VALUES (?, 1)", {recu});
         year("INSERT INTO sms (mat_eleve) VALUES (?)", {mat});
@@ -99,7 +100,7 @@ TEST_F(DeleteStudentsTest, DeletesEveryRowOfTheListedStudentsAndJournalsThem)
 TEST_F(DeleteStudentsTest, TheNumbersOfDeletedReceiptsAreNeverGivenAgain)
 {
     addStudent("E001");
-    year("INSERT INTO recu (numero, mat_eleve) VALUES ('00009/12', 'E001'), ('00004/12', 'E001')");
+    year("INSERT INTO recu (numero, mat_eleve, etat) VALUES ('00009/12', 'E001', 'A'), ('00004/12', 'E001', 'A')");
     year("INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 5)");
     DeleteStudents("admin", WriteFixtures::StudentsAsListed({"E001"}));
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 0);
@@ -107,9 +108,38 @@ TEST_F(DeleteStudentsTest, TheNumbersOfDeletedReceiptsAreNeverGivenAgain)
     // A counter already past them stays where it is.
     addStudent("E002");
     year("UPDATE compteur_recu SET dernier_numero = 20");
-    year("INSERT INTO recu (numero, mat_eleve) VALUES ('00012/12', 'E002')");
+    year("INSERT INTO recu (numero, mat_eleve, etat) VALUES ('00012/12', 'E002', 'A')");
     DeleteStudents("admin", WriteFixtures::StudentsAsListed({"E002"}));
     EXPECT_EQ(year("SELECT dernier_numero FROM compteur_recu").value("dernier_numero").toInt(), 20);
+}
+
+// A money record never vanishes with a student: one valid receipt among the
+// list stops the whole deletion, named with its total; the others' rows stay.
+TEST_F(DeleteStudentsTest, AStudentHoldingAValidReceiptStopsTheWholeDeletion)
+{
+    addStudent("E001");
+    addStudent("E002");
+    year("INSERT INTO recu (numero, mat_eleve, montant_du_versement, etat) VALUES "
+         "('00001/28', 'E002', 12000, 'V'), ('00003/28', 'E002', 500.50, 'V'), ('00002/28', 'E002', 9000, 'A')");
+    try {
+        DeleteStudents("admin", WriteFixtures::StudentsAsListed({"E001", "E002"}));
+        FAIL() << "the deletion should be refused";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral(
+                                   "Impossible de supprimer l'élève E002 : il détient 2 reçus valides (N° 00001/28, "
+                                   "00003/28), pour un total de 12 500,50.\r\nAnnulez d'abord ces reçus (Scolarité > "
+                                   "Versement > Consulter) ou suspendez l'élève."));
+    }
+    EXPECT_FALSE(dataModule->InTransaction());
+    EXPECT_EQ(rowsOf("E001"), rowsPerStudent);
+    EXPECT_EQ(rowsOf("E002"), rowsPerStudent + 3);
+    EXPECT_EQ(journal().size(), 0);
+
+    // Once they are cancelled, he goes as any other.
+    year("UPDATE recu SET etat = 'A'");
+    DeleteStudents("admin", WriteFixtures::StudentsAsListed({"E001", "E002"}));
+    EXPECT_EQ(rowsOf("E002"), 0);
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 0);
 }
 
 TEST_F(DeleteStudentsTest, EmptyListStillJournalsAnEmptyDeletion)

@@ -14,9 +14,11 @@ const QString FreshYear = QStringLiteral("2098/2099");
 
 // year.sql as earlier versions of the program left it: the first one schools
 // installed, one made before the balance summary's per-row sums, the marks of
-// saves and the unique keys, and the first that recorded its version (1,
-// before the amount key of the payments list).
-const char* const earlierSchemas[] = {"year-99e75b7.sql", "year-a083fe6.sql", "year-5e54b59.sql"};
+// saves and the unique keys, the first that recorded its version (1,
+// before the amount key of the payments list), and version 2, before the
+// receipt's line of the fees its cashier may not collect.
+const char* const earlierSchemas[] = {"year-99e75b7.sql", "year-a083fe6.sql", "year-5e54b59.sql",
+                                      "year-3f4d6a6.sql"};
 
 // tools/upgrade-year.sh on year databases made by earlier year.sql texts.
 class YearUpgradeTest : public DatabaseTest {
@@ -121,7 +123,9 @@ TEST_F(YearUpgradeTest, AYearOfAnEarlierVersionBecomesTodaysWithItsRowsAndSumsAn
 
         const AdminScriptRun first = upgrade(OldYear);
         ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
-        const QString found = QString(schema) == "year-5e54b59.sql" ? "1" : "aucune";
+        const QString found = QString(schema) == "year-5e54b59.sql"   ? "1"
+                              : QString(schema) == "year-3f4d6a6.sql" ? "2"
+                                                                      : "aucune";
         EXPECT_TRUE(first.output.contains("mise à jour de la base bd_2097_2098 (année 2097/2098), "
                                           "version du schéma trouvée : " + found))
             << first.output.toStdString();
@@ -143,7 +147,7 @@ TEST_F(YearUpgradeTest, AYearOfAnEarlierVersionBecomesTodaysWithItsRowsAndSumsAn
         const QStringList upgraded = rowsOf(allTables, allColumns);
         const AdminScriptRun second = upgrade(QStringLiteral("--all"));
         ASSERT_EQ(second.exitCode, 0) << second.output.toStdString();
-        EXPECT_TRUE(second.output.contains("version du schéma trouvée : 2, attendue : 2")) << second.output.toStdString();
+        EXPECT_TRUE(second.output.contains("version du schéma trouvée : 3, attendue : 3")) << second.output.toStdString();
         EXPECT_EQ(YearSchemaLines(OldDatabase).join('\n'), fresh.join('\n'));
         EXPECT_EQ(rowsOf(allTables, allColumns), upgraded);
         EXPECT_EQ(old("SELECT effectif FROM Y.classe").value("effectif").toInt(), 1);

@@ -127,6 +127,13 @@ protected:
         year("INSERT INTO versement (numero_recu, id_tranche_eleve, montant) VALUES (?, ?, ?)", {numero, row, amount});
     }
 
+    // What a deletion refused over a student's valid receipts tells.
+    static QString validReceiptsRefusal(const QString& mat, const QString& receipts, const QString& total)
+    {
+        return "Impossible de supprimer l'élève " + mat + " : il détient " + receipts + ", pour un total de " + total
+               + ".\r\nAnnulez d'abord ces reçus (Scolarité > Versement > Consulter) ou suspendez l'élève.";
+    }
+
     int count(const QString& sql, const QVariantList& values = {})
     {
         const SqlResult result = year(sql, values);

@@ -97,9 +97,17 @@ WriteFixture studentState()
             {}};
 }
 
+// A student who holds a valid receipt is not deleted: the one the fixtures
+// give E001 is cancelled first.
+void cancelReceiptsOfE001(const YearSql& year)
+{
+    year(QStringLiteral("UPDATE recu SET etat = 'A' WHERE mat_eleve = 'E001'"), {});
+}
+
 WriteFixture studentDeletion()
 {
-    return {[](const YearSql&) -> std::function<void()> {
+    return {[](const YearSql& year) -> std::function<void()> {
+                cancelReceiptsOfE001(year);
                 return [] {
                     ConsultationEleves::Supprimer(Clerk, QStringLiteral("E001"), QStringLiteral("ABENA"),
                                                   QStringLiteral("Jean"), QStringLiteral("6EA"));
@@ -210,6 +218,7 @@ WriteFixture studentsDeletion()
                 year(QStringLiteral("INSERT INTO personne (mat, nom, pnom, typ) VALUES ('E002', 'BELLA', 'Anne', 'élève')"),
                      {});
                 year(QStringLiteral("INSERT INTO eleve (mat, idclasse) VALUES ('E002', '6EA')"), {});
+                cancelReceiptsOfE001(year);
                 const QList<StudentAsListed> listed = StudentsAsListed({QStringLiteral("E002"), QStringLiteral("E001")});
                 return [listed] { DeleteStudents(Clerk, listed); };
             },

@@ -220,9 +220,10 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     recu.reduction = FromCents(totals.reduction);
     recu.dejaVerse = FromCents(totals.dejaVerse);
     recu.montant = FromCents(montant);
-    // The paper a parent keeps tells what he still owes on every fee, those
-    // this cashier may not collect included, not only on the fees listed.
-    recu.solde = FromCents(snapshot.resteSurTousSesFrais - allocation.Alloue());
+    // The paper a parent keeps tells what he still owes on every fee: its
+    // balance over the fees listed, as its other figures, and apart what he
+    // owes on those this cashier may not collect.
+    recu.soldeAutresFrais = FromCents(snapshot.ResteHorsListe(openFees));
     const QString provisional = request.marque.isEmpty() ? ProvisionalReceiptNumber() : request.marque;
     receipt.marque = provisional;
     receipt.motifsReduction = allocation.MotifsReduction();

@@ -191,17 +191,18 @@ QString commitOnServer(const QString& annee, const QString& procedure,
 
 // The receipt's columns under its provisional number, in the order
 // ecrire_recu takes them: number, net, amount, paid
-// already, balance, reduction, student, login, reference, bank.
+// already, balance, balance on the other fees, reduction, student, login,
+// reference, bank.
 QVariantList receiptValues(const ReceiptToWrite& recu, const QString& provisional)
 {
     const Cents solde =
-        recu.solde ? ToCents(*recu.solde)
-                   : ToCents(recu.netAPayer) - ToCents(recu.dejaVerse) - ToCents(recu.montant) - ToCents(recu.reduction);
+        ToCents(recu.netAPayer) - ToCents(recu.dejaVerse) - ToCents(recu.montant) - ToCents(recu.reduction);
     const bool withBank = !recu.idBanque.isNull() && recu.idBanque.isValid();
     // Without a reference, the receipt's own number, given with it.
     const QString reference = recu.referenceBanque.trimmed().isEmpty() ? provisional : recu.referenceBanque;
     return {provisional, FromCents(ToCents(recu.netAPayer)), FromCents(ToCents(recu.montant)),
-            FromCents(ToCents(recu.dejaVerse)), FromCents(solde), FromCents(ToCents(recu.reduction)),
+            FromCents(ToCents(recu.dejaVerse)), FromCents(solde), FromCents(ToCents(recu.soldeAutresFrais)),
+            FromCents(ToCents(recu.reduction)),
             recu.matricule, recu.login,
             withBank ? QVariant(reference) : QVariant(QMetaType::fromType<QString>()),
             withBank ? recu.idBanque : QVariant(QMetaType::fromType<int>())};

@@ -49,10 +49,11 @@ struct ReceiptToWrite {
     double reduction = 0;
     double dejaVerse = 0;
     double montant = 0;
-    // The balance the receipt tells: what the student still owes on all his
-    // fees once this payment is put on his rows. Without it, what remains of
-    // the receipt's own fees (net, less reduction, paid before and now).
-    std::optional<double> solde;
+    // The receipt's balance is what remains of its own fees (net, less
+    // reduction, paid before and now), so that its figures add up; what the
+    // student still owes on the fees its cashier may not collect is a line of
+    // its own.
+    double soldeAutresFrais = 0;
     QVariant idBanque;         // null: no bank
     QString referenceBanque;   // with a bank, empty means the receipt's own number
 };

@@ -10,7 +10,7 @@ SqlResult LoadReceipt(const QString& numero)
     return KVDataModule->Year().run(
         QStringLiteral(
             "SELECT DISTINCT R.date, R.heure, R.NUMERO, R.login_utilisateur, R.etat, R.reduction, E.mat, "
-            "R.net_a_payer, R.montant_du_versement, R.montant_deja_verse, R.solde, "
+            "R.net_a_payer, R.montant_du_versement, R.montant_deja_verse, R.solde, R.solde_autres_frais, "
             "E.dnais, C.LIB, E.lnais, P.pnom, P.nom, concat(P.nom, ' ', if(P.pnom IS NULL, '', P.pnom)) AS nomp, "
             "E.idClasse AS classe, B.nom AS nom_banque, B.numero_compte, R.numero_quitancier, "
             "if(E.sexe IS NULL, '', E.sexe) AS sexe "

@@ -1,6 +1,8 @@
 #include "fees/payments/engine/StudentAccountSnapshot.h"
 #include "fees/accounts/PaymentTotals.h"
 
+#include <algorithm>
+
 PaymentRead StudentAccountSnapshot::Read(const QVariant& niveau, const QList<int>& idsFrais,
                                          const QVariant& idBanque)
 {
@@ -33,4 +35,14 @@ StudentAccountSnapshot StudentAccountSnapshot::From(const OpenFeesReading& readi
     snapshot.classe = codeClasse;
     snapshot.idBanque = rows.value(0, "BANQUE");
     return snapshot;
+}
+
+Cents StudentAccountSnapshot::ResteHorsListe(const QList<OpenFee>& openFees) const
+{
+    Cents resteListe = 0;
+    for (const OpenFee& fee : openFees) {
+        for (const OpenInstalment& instalment : fee.instalments)
+            resteListe += instalment.due();
+    }
+    return std::max<Cents>(0, resteSurTousSesFrais - resteListe);
 }

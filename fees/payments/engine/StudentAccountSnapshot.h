@@ -24,6 +24,10 @@ struct StudentAccountSnapshot {
     QString classe;
     QVariant idBanque;  // the bank read, null when it does not exist
 
+    // What he owes on his fees outside the listed ones (whose open fees are
+    // given), which a payment on the listed ones leaves as it is; never below 0.
+    Cents ResteHorsListe(const QList<OpenFee>& openFees) const;
+
     // His standing once an amount has been put on his instalment rows.
     bool EnRegleApres(Cents alloue) const { return resteSurTousSesFrais - alloue <= 0; }
 

@@ -26,6 +26,9 @@ constexpr double bodyHeight = 136.0;
 constexpr double titleHeight = 54.0;
 constexpr double summaryHeight = 41.0;
 constexpr double childHeight = 5.0;
+// The line that names the receipt on the pages after the first.
+constexpr double continuationHeight = 5.0;
+constexpr double continuationPageWidth = 30.0;
 constexpr double headerBlockWidth = 72.0;
 constexpr double englishBlockLeft = bodyWidth - headerBlockWidth;
 
@@ -74,6 +77,7 @@ constexpr double notesWidth = 60.0;
 constexpr double wordsHeight = 11.5;
 // The words' first line sits on the payment amount's line.
 constexpr double wordsDrop = 1.0;
+constexpr double cashierDrop = 0.6;
 constexpr double momentCaptionLeft = 131.0;
 constexpr double momentCaptionWidth = 35.0;
 constexpr double momentValueLeft = 166.0;
@@ -90,7 +94,10 @@ const Total totals[] = {
     {Item::PaidCaption, Item::Paid},
     {Item::PaymentCaption, Item::Payment},
     {Item::BalanceCaption, Item::Balance},
+    {Item::OtherFeesCaption, Item::OtherFees},
 };
+// Between the last total and the notes under them.
+constexpr double notesGap = summaryNotesTop - (totalsTop + 5 * totalsLine);
 
 ReportItem& label(ReportBand& band, const QString& name, const QRectF& rect, const ReportFont& font,
                   Qt::Alignment alignment = left)
@@ -142,6 +149,20 @@ void buildTitle(Report& report)
                  Item::BirthPlaceCaption, Item::BirthPlace);
 }
 
+// Only on the pages after the first, which would otherwise show fee lines
+// of nobody's receipt.
+void buildContinuation(Report& report)
+{
+    ReportBand& band = report.addPageHeader(continuationHeight).setName(ContinuationBand);
+    report.setPageHeaderOnFirstPage(false);
+    label(band, Item::Continuation, {0, 0, bodyWidth - continuationPageWidth, continuationHeight}, bold);
+    band.addSystemData({bodyWidth - continuationPageWidth, 0, continuationPageWidth, continuationHeight},
+                       ReportSystemData::PageNumberOfCount, QStringLiteral("Page "))
+        .setName(Item::ContinuationPage)
+        .setFont(plain)
+        .setAlignment(right);
+}
+
 void buildColumns(Report& report)
 {
     ReportBand& header = report.addColumnHeader(headerHeight).setName(ColumnHeaderBand);
@@ -178,9 +199,7 @@ void buildSummary(Report& report)
         label(band, *moment[line][0], {momentCaptionLeft, top, momentCaptionWidth, totalsLine}, bold);
         label(band, *moment[line][1], {momentValueLeft, top, momentValueWidth, totalsLine}, plain);
     }
-    Find(report, Item::Cashier).setHeight(2 * totalsLine).setWordWrap().setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The moment's first line reads centred on its caption when it wraps.
-    Find(report, Item::Cashier).setTop(totalsTop + 2 * totalsLine + 0.6);
+    Find(report, Item::Cashier).setWordWrap().setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     label(band, Item::BalanceDetails, {0, summaryNotesTop, bodyWidth, totalsLine}, plain)
         .setWordWrap()
@@ -224,6 +243,25 @@ void placeNotes(Report& report, double top, double detailsHeight, double message
     report.summary()->setHeight(summaryBottom);
 }
 
+// The bottom of the last total shown.
+double totalsBottom(const Report& report)
+{
+    double bottom = 0;
+    for (const Total& total : totals) {
+        const ReportItem& value = Find(report, total.value);
+        if (value.isVisible())
+            bottom = std::max(bottom, value.rect().bottom());
+    }
+    return bottom;
+}
+
+// Where the notes start when the lines leave them their usual room: under
+// the totals, the line of the other fees included.
+double usualNotesTop(const Report& report)
+{
+    return std::max(summaryNotesTop, totalsBottom(report) + notesGap);
+}
+
 // The largest font, up to the usual one, in which a line's text fits that
 // height.
 ReportFont lineFont(const Report& report, double height)
@@ -257,8 +295,8 @@ int linesOnPages(double height, int pages, double summaryBottom)
 {
     const auto fitting = [height](double room) { return int(std::floor((room + 1e-4) / height)); };
     const double first = bodyHeight - titleHeight - headerHeight;
-    const double middle = bodyHeight - headerHeight;
-    const double last = bodyHeight - headerHeight - summaryBottom - childHeight;
+    const double middle = bodyHeight - continuationHeight - headerHeight;
+    const double last = bodyHeight - continuationHeight - headerHeight - summaryBottom - childHeight;
     return fitting(first) + (pages - 2) * fitting(middle) + fitting(last);
 }
 
@@ -283,6 +321,53 @@ void setLineHeight(Report& report, double height)
         Find(report, column.cell).setHeight(height).setFont(font);
 }
 
+// The totals shown, one under the other `step` apart, the reasons on the
+// reduction's line and the amount in words from the payment's, and on the
+// right the payment's date, time and cashier on lines as far apart.
+void placeTotals(Report& report, double step)
+{
+    int line = 0;
+    for (const Total& total : totals) {
+        const double top = totalsTop + line * step;
+        Find(report, total.caption).setRect({0, top, totalCaptionWidth, step});
+        Find(report, total.value).setRect({totalCaptionWidth, top, totalValueWidth, step});
+        if (Find(report, total.value).isVisible())
+            ++line;
+    }
+    ReportItem& reasons = Find(report, Item::Reasons);
+    reasons.setRect({notesLeft, Find(report, Item::Reduction).rect().top(), notesWidth, step});
+    ReportItem& words = Find(report, Item::PaymentWords);
+    const double paymentTop = Find(report, Item::Payment).rect().top();
+    words.setRect({notesLeft, paymentTop + wordsDrop * step / totalsLine, notesWidth, words.rect().height()});
+
+    const QString* moment[][2] = {{&Item::DateCaption, &Item::Date},
+                                  {&Item::TimeCaption, &Item::Time},
+                                  {&Item::CashierCaption, &Item::Cashier}};
+    for (int row = 0; row < 3; ++row) {
+        const double top = totalsTop + row * step;
+        Find(report, *moment[row][0]).setRect({momentCaptionLeft, top, momentCaptionWidth, step});
+        Find(report, *moment[row][1]).setRect({momentValueLeft, top, momentValueWidth, step});
+    }
+    // The cashier's first line reads centred on its caption when it wraps.
+    Find(report, Item::Cashier).setHeight(2 * step).setTop(totalsTop + 2 * step + cashierDrop * step / totalsLine);
+}
+
+// The lowest of the totals, the words and the payment's moment: the notes
+// go under them.
+double summaryTextsBottom(const Report& report)
+{
+    return std::max({totalsBottom(report), Find(report, Item::PaymentWords).rect().bottom(),
+                     Find(report, Item::Cashier).rect().bottom()});
+}
+
+// The step of the totals' lines when they close up: the height of their text.
+double compactTotalsLine(const Report& report)
+{
+    ReportItemStyle style = Find(report, Item::NetCaption).style();
+    style.font = bold;
+    return std::min(totalsLine, ReportTextLayout::HeightMm(QStringLiteral("ÉÀgj"), style, bodyWidth));
+}
+
 } // namespace
 
 ReportItem& Find(const Report& report, const QString& name)
@@ -298,12 +383,13 @@ void Build(Report& report)
     report.setFont(plain);
     report.setPrintIfEmpty(true);
     buildTitle(report);
+    buildContinuation(report);
     buildColumns(report);
     buildSummary(report);
     PlaceColumnsAndTotals(report, true);
 }
 
-void PlaceColumnsAndTotals(Report& report, bool showReduction)
+void PlaceColumnsAndTotals(Report& report, bool showReduction, bool showOtherFees)
 {
     double x = 0;
     for (const Column& column : columns) {
@@ -317,51 +403,56 @@ void PlaceColumnsAndTotals(Report& report, bool showReduction)
             x += width;
     }
 
-    int line = 0;
     for (const Total& total : totals) {
-        const bool visible = showReduction || &total.caption != &Item::ReductionCaption;
-        const double top = totalsTop + line * totalsLine;
-        Find(report, total.caption).setTop(top).setVisible(visible);
-        Find(report, total.value).setTop(top).setVisible(visible);
-        if (visible)
-            ++line;
+        const bool visible = &total.caption == &Item::ReductionCaption    ? showReduction
+                             : &total.caption == &Item::OtherFeesCaption ? showOtherFees
+                                                                         : true;
+        Find(report, total.caption).setVisible(visible);
+        Find(report, total.value).setVisible(visible);
     }
-    ReportItem& reasons = Find(report, Item::Reasons);
-    reasons.setRect({notesLeft, totalsTop + totalsLine, notesWidth, totalsLine}).setVisible(showReduction);
-    ReportItem& words = Find(report, Item::PaymentWords);
-    const double paymentTop = Find(report, Item::Payment).rect().top();
-    if (showReduction)
-        words.setRect({notesLeft, paymentTop + wordsDrop, notesWidth, wordsHeight});
-    else
-        words.setRect({reasons.rect().left(), paymentTop + wordsDrop, reasons.rect().width(), wordsHeight});
+    Find(report, Item::Reasons).setVisible(showReduction);
+    placeTotals(report, totalsLine);
 }
 
 void FitLines(Report& report, int lineCount)
 {
     ReportItem& words = Find(report, Item::PaymentWords);
     words.setHeight(wordsHeight);
-    placeNotes(report, summaryNotesTop, totalsLine, totalsLine, summaryHeight);
+    placeTotals(report, totalsLine);
+    const double notesTopUsually = usualNotesTop(report);
+    placeNotes(report, notesTopUsually, totalsLine, totalsLine, notesTopUsually + summaryHeight - summaryNotesTop);
     setLineHeight(report, lineHeight);
     const double fixed = titleHeight + headerHeight + childHeight;
     const double details = noteHeight(report, Find(report, Item::BalanceDetails));
     const double message = noteHeight(report, Find(report, Item::ParentsMessage));
     const double usualNotes = std::max(details, totalsLine) + std::max(message, totalsLine);
-    if (lineCount * lineHeight <= bodyHeight - fixed - (summaryNotesTop + usualNotes) + 1e-6)
+    if (lineCount * lineHeight <= bodyHeight - fixed - (notesTopUsually + usualNotes) + 1e-6)
         return;
 
     // Too many lines for the usual layout: the amount in words keeps only the
-    // height of its text, the notes close up under it and the totals (an
-    // empty one takes no room), and the lines share all the rest of the page
-    // down to its bottom margin, in the largest font that fits them.
+    // height of its text, the totals and the payment's moment close up to the
+    // height of theirs, the notes close up under them (an empty one takes no
+    // room), and the lines share all the rest of the page down to its bottom
+    // margin, in the largest font that fits them: they stay on one page as
+    // long as they fit there at the readable floor.
     words.setHeight(std::min(wordsHeight, textHeight(report, words)));
-    const double notesTop = std::max(Find(report, Item::Balance).rect().bottom(), words.rect().bottom());
-    const double summaryBottom = notesTop + details + message;
-    placeNotes(report, notesTop, details, message, summaryBottom);
-    const double onOnePage = (bodyHeight - fixed - summaryBottom) / lineCount;
-    if (onOnePage >= smallestLineHeight(report))
+    placeTotals(report, compactTotalsLine(report));
+    const auto closeUpNotes = [&] {
+        const double notesTop = summaryTextsBottom(report);
+        placeNotes(report, notesTop, details, message, notesTop + details + message);
+        return notesTop + details + message;
+    };
+    const double summaryBottom = closeUpNotes();
+    // Cut to a ten-thousandth of a millimetre: the page's last band must end
+    // within it however the lines' heights add up.
+    const double onOnePage = std::floor((bodyHeight - fixed - summaryBottom) / lineCount * 1e4) / 1e4;
+    if (onOnePage >= smallestLineHeight(report)) {
         setLineHeight(report, std::min(lineHeight, onOnePage));
-    else
-        setLineHeight(report, lineHeightOverPages(report, lineCount, summaryBottom));
+        return;
+    }
+    // Over several pages the totals end the last one at their usual spacing.
+    placeTotals(report, totalsLine);
+    setLineHeight(report, lineHeightOverPages(report, lineCount, closeUpNotes()));
 }
 
 } // namespace ReceiptLayout

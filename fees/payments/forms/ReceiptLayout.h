@@ -10,7 +10,8 @@ class ReportItem;
 // the title and the duplicate mark in its circle, the student block, the fee
 // columns, the summary (totals on the left, date, time and cashier on the
 // right, then the balance details and the parents' message) and the printing
-// date. Texts are left empty: the receipt fills them.
+// date; on every page after the first, a line naming the receipt, the pupil
+// and the page. Texts are left empty: the receipt fills them.
 namespace ReceiptLayout {
 
 // Names of the items the receipt fills.
@@ -67,6 +68,8 @@ inline const QString Payment = QStringLiteral("QRLabelMontant");
 inline const QString PaymentWords = QStringLiteral("QRLabelMontantEnLettres");
 inline const QString BalanceCaption = QStringLiteral("QRLabelCaptionSolde");
 inline const QString Balance = QStringLiteral("QRLabelSolde");
+inline const QString OtherFeesCaption = QStringLiteral("QRLabelCaptionSoldeAutresFrais");
+inline const QString OtherFees = QStringLiteral("QRLabelSoldeAutresFrais");
 inline const QString DateCaption = QStringLiteral("QRLabelCaptionDate");
 inline const QString Date = QStringLiteral("QRLabelDate");
 inline const QString TimeCaption = QStringLiteral("QRLabelCaptionHeure");
@@ -76,10 +79,14 @@ inline const QString Cashier = QStringLiteral("QRLabelCaissier");
 inline const QString BalanceDetails = QStringLiteral("QRLabelDetailSolde");
 inline const QString ParentsMessage = QStringLiteral("QRLabelMessageParents");
 inline const QString PrintedOn = QStringLiteral("QRSysDataImpression");
+// At the top of every page after the first: the receipt, the pupil, the page.
+inline const QString Continuation = QStringLiteral("QRLabelSuiteRecu");
+inline const QString ContinuationPage = QStringLiteral("QRSysDataPageSuite");
 } // namespace Item
 
 // Band names.
 inline const QString TitleBand = QStringLiteral("TitleBand1");
+inline const QString ContinuationBand = QStringLiteral("PageHeaderBand1");
 inline const QString ColumnHeaderBand = QStringLiteral("ColumnHeaderBand1");
 inline const QString DetailBand = QStringLiteral("DetailBand1");
 inline const QString SummaryBand = QStringLiteral("SummaryBand1");
@@ -93,9 +100,11 @@ void Build(Report& report);
 // with the reduction shown; without it the reduction column, line and reasons
 // are hidden, the reduction column's width goes half to the fee column and
 // half to the payment column, the summary lines below the reduction move up
-// one line each and the amount in words takes the reasons' place. Can be
-// called again with the other choice.
-void PlaceColumnsAndTotals(Report& report, bool showReduction);
+// one line each and the amount in words takes the reasons' place. The line of
+// what is owed on the other fees, under the balance, only when shown; the
+// notes below the totals move down to make room for it. Can be called again
+// with the other choices.
+void PlaceColumnsAndTotals(Report& report, bool showReduction, bool showOtherFees = false);
 
 // Makes room for that many fee lines: the usual layout while they fit one
 // page; beyond, the amount in words keeps only its text's height, the

@@ -52,6 +52,7 @@ const Caption detailCaptions[] = {
     {Item::ReductionCaption, "Réduction :", "Discount :"},
     {Item::PaidCaption, "Déjà payé :", "Advance :"},
     {Item::BalanceCaption, "Solde :", "Balance :"},
+    {Item::OtherFeesCaption, "Autres frais dus :", "Other fees due :"},
 };
 
 // The fee columns, in their order on the page.
@@ -136,6 +137,7 @@ void TFormRecu::loadReceipt(const QString& numero, bool isDuplicatat)
     DejaVerse = row.value(QStringLiteral("montant_deja_verse")).toDouble();
     MontantDuVersement = row.value(QStringLiteral("montant_du_versement")).toDouble();
     Solde = row.value(QStringLiteral("solde")).toDouble();
+    SoldeAutresFrais = row.value(QStringLiteral("solde_autres_frais")).toDouble();
     StudentClass = TCClasse::FindByCode(row.text(QStringLiteral("classe")));
     DateImpression = dateText(row.value(QStringLiteral("date")));
     HeureImpression = row.value(QStringLiteral("heure")).toTime().toString(QStringLiteral("hh:mm"));
@@ -179,7 +181,8 @@ void TFormRecu::InitForm()
 void TFormRecu::HideReductionOnReport()
 {
     // Placed every time: the same form may print another receipt afterwards.
-    ReceiptLayout::PlaceColumnsAndTotals(QuickRep1, displayReductionOnRecy);
+    ReceiptLayout::PlaceColumnsAndTotals(QuickRep1, displayReductionOnRecy,
+                                         displayDetails && ToCents(SoldeAutresFrais) != 0);
 }
 
 void TFormRecu::PrintRecu()
@@ -197,19 +200,25 @@ void TFormRecu::PrintRecu()
     item(Item::Time).setText(HeureImpression);
     item(Item::Cashier).setText(Utilisateur + QLatin1Char(' ') + NomUtilisateur);
     item(Item::DuplicateMark).setText(MessageDuplicata);
+    item(Item::Continuation)
+        .setText((english ? QStringLiteral("Receipt N° %1 (continued) : %2 (%3)")
+                          : QStringLiteral("Reçu N° %1 (suite) : %2 (%3)"))
+                     .arg(NumeroRecu, (Nom + QLatin1Char(' ') + Prenom).toUpper(), Matricule));
 
     if (displayDetails) {
         item(Item::Net).setText(amountText(NetApayer));
         item(Item::Reduction).setText(amountText(Reduction));
         item(Item::Paid).setText(amountText(DejaVerse));
-        // Not net less reduction and payments: those cover only the fees the
-        // cashier may collect, and a parent must not read that he owes
-        // nothing while another fee is due.
+        // Net less reduction and payments, over the receipt's fees; what is
+        // due on the fees the cashier may not collect is told under it, so that
+        // a parent never reads that he owes nothing while another fee is due.
         item(Item::Balance).setText(amountText(Solde));
+        item(Item::OtherFees).setText(amountText(SoldeAutresFrais));
         const QString motifs = MotifReduction.trimmed();
         item(Item::Reasons).setText(motifs.isEmpty() ? QString() : QStringLiteral("--> ") + motifs);
     } else {
-        for (const QString* name : {&Item::Net, &Item::Reduction, &Item::Paid, &Item::Balance, &Item::Reasons})
+        for (const QString* name :
+             {&Item::Net, &Item::Reduction, &Item::Paid, &Item::Balance, &Item::OtherFees, &Item::Reasons})
             item(*name).setText(QString());
     }
 

@@ -48,9 +48,11 @@ public:
     double Reduction = 0;
     double DejaVerse = 0;
     double MontantDuVersement = 0;
-    // What the student still owed on all his fees after this payment, as
-    // written with the receipt (recu.solde).
+    // What remained of the receipt's fees after this payment (recu.solde),
+    // and what the student still owed on the fees its cashier may not collect
+    // (recu.solde_autres_frais), as written with the receipt.
     double Solde = 0;
+    double SoldeAutresFrais = 0;
     std::unique_ptr<TCClasse> StudentClass;
     bool displayReductionOnRecy = true;
     bool displayDetails = true;

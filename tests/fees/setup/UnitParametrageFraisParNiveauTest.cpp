@@ -4,6 +4,9 @@
 #include "data/entities/UniteCFrais.h"
 #include "platform/sql/AppError.h"
 #include "forms/FeeSetupGrid.h"
+#include "data/KVDataModuleU.h"
+#include "fees/accounts/UnitFraisEleve.h"
+#include "platform/sql/WriteWall.h"
 #include "fees/setup/ParametrageFraisParNiveau.h"
 #include "fees/setup/UnitAddFraisToNiveau.h"
 #include "fees/setup/UnitParametrageFraisParNiveau.h"
@@ -11,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -263,6 +267,48 @@ TEST_F(FraisParNiveauTest, CancelledReceiptsMakeTheRetireACancellationUndoneByAt
         EXPECT_EQ(enRegle(mat), "0") << mat.toStdString();
     }
     EXPECT_EQ(gridLabels(*form), (QStringList{"Pension Non"}));
+}
+
+// A fee linked twice to a level, as an earlier version's race left it before
+// the unique key: a student enrolled meanwhile owes it once, and the second
+// link, without receipts of its own, is withdrawn though the first has a valid
+// one, with the rows it charged twice and nothing was paid on.
+TEST_F(FraisParNiveauTest, ADoubledLinkWithoutPaymentsIsWithdrawnAndANewStudentOwesTheFeeOnce)
+{
+    year("ALTER TABLE frais_niveau DROP KEY frais_niveau_valide");
+    const auto restoreKey = qScopeGuard([this] {
+        year("ALTER TABLE frais_niveau ADD UNIQUE KEY frais_niveau_valide (code_niveau, id_frais, lien_valide)");
+    });
+    const int first = link(pension, "6E");
+    const int second = link(pension, "6E");
+    owe("A1", pension);
+    owe("A2", pension);
+    owe("A2", pension);  // charged twice by the doubled link
+    receipt("00001/12", "A1", first, pension, 5000, "V");
+    {
+        // As an enrolment schedules him, inside its own save.
+        const WriteOutsideSave enrolment(TKVDataModule::KVSQLConnection, QStringLiteral("inscription de l'élève"));
+        ParametrageDesFraisParEleve({"A3"}, "6EA");
+    }
+    EXPECT_EQ(rowsOf("A3"), standard);
+
+    auto form = openForm();
+    EXPECT_EQ(gridLabels(*form), (QStringList{"Pension Non", "Pension Non"}));
+    retire(*form, pension);
+
+    EXPECT_TRUE(messages.isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau WHERE id = ?", {second}), 0);
+    EXPECT_EQ(year("SELECT etat FROM frais_niveau WHERE id = ?", {first}).text("etat"), "V");
+    for (const QString& mat : QStringList{"A1", "A2", "A3"})
+        EXPECT_EQ(rowsOf(mat), standard) << mat.toStdString();
+    EXPECT_EQ(gridLabels(*form), (QStringList{"Pension Non"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM versement"), 1);
+
+    // The one link left holds the valid receipt: it stays.
+    messages.clear();
+    retire(*form, pension);
+    EXPECT_EQ(messageTexts(), (QStringList{"Il y a des Versements VALIDES pour ce Frais dans ce niveau. "
+                                           "Impossible de le retirer du niveau."}));
 }
 
 TEST_F(FraisParNiveauTest, AReactivatedLinkTakesTheKindChosenNow)

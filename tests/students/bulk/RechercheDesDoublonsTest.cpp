@@ -342,6 +342,23 @@ TEST_F(RechercheDesDoublonsTest, DeleteRemovesTheHighlightedRangeAndRelistsTheRe
     EXPECT_EQ(journal.text(1, "operation"), "Suppression");
 }
 
+// One of the highlighted duplicates paid: nobody of the range is deleted.
+TEST_F(RechercheDesDoublonsTest, AHighlightedStudentHoldingAValidReceiptStopsTheDeletion)
+{
+    for (const char* mat : {"12A001", "12A002"})
+        addStudent({mat, "AWA", "Marie"});
+    year("INSERT INTO recu (numero, mat_eleve, montant_du_versement, etat) VALUES ('00005/12', '12A002', 7500, 'V')");
+    open();
+    highlight(0, 1);
+    form->SupprimerMenuItem->trigger();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1].text, validReceiptsRefusal("12A002", "un reçu valide (N° 00005/12)", "7 500"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM recu"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+    EXPECT_EQ(form->StringGridDoublons->rowCount(), 2);
+}
+
 TEST_F(RechercheDesDoublonsTest, PrintedListNumbersTheGridLinesWithoutTheAmount)
 {
     year("INSERT INTO configuration (nom_fr, nom_en, devise_fr, devise_en, boite_postale, telephone, ville) "

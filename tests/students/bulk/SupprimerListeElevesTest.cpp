@@ -103,7 +103,7 @@ TEST_F(SupprimerListeElevesTest, TheSearchMatchesInsideTheNameOrTheMatriculeAndT
 
 TEST_F(SupprimerListeElevesTest, DeletesTheSelectedRangeWithEverythingThatHangsOnIt)
 {
-    pay("12A00C", "00041/12", 4000);
+    pay("12A00C", "00041/12", 4000, "A");
     pay("12A00A", "00007/12", 1000);
     open();
     selectRows(2, 6);
@@ -174,6 +174,25 @@ TEST_F(SupprimerListeElevesTest, AFailedDeletionKeepsTheWholeSelection)
     EXPECT_EQ(messages[1].text, "Une erreur est survenue. Opération annulée.\r\nrefus");
     EXPECT_EQ(column(0).size(), 8);
     EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+}
+
+// A student of the selection who holds a valid receipt: nobody is deleted,
+// and the user reads his receipts and their total.
+TEST_F(SupprimerListeElevesTest, AStudentHoldingAValidReceiptStopsTheDeletion)
+{
+    pay("12A00B", "00041/12", 4000);
+    pay("12A00B", "00042/12", 1500, "A");
+    open();
+    selectRows(0, 2);
+    messages.clear();
+    form->ButtonImprimerClick();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1].kind, MessageKind::Error);
+    EXPECT_EQ(messages[1].text, validReceiptsRefusal("12A00B", "un reçu valide (N° 00041/12)", "4 000"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE mat IN ('12A00A', '12A00B', '12A00C')"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM recu"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+    EXPECT_EQ(column(0).size(), 8);
 }
 
 // A student of the selection renamed at another desk since the list showed

@@ -285,7 +285,7 @@ TEST_F(ConsultElvTest, DeletionRemovesEveryRowOfTheStudentAndCountsHimOnce)
         year("INSERT INTO sms (mat_eleve) VALUES (?)", {mat});
         year("INSERT INTO eleve_examen (mat_eleve, num_examen) VALUES (?, 1)", {mat});
         year("INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant) VALUES (?, 1, 100)", {mat});
-        year("INSERT INTO recu (numero, mat_eleve) VALUES (?, ?)", {"R" + mat, mat});
+        year("INSERT INTO recu (numero, mat_eleve, etat) VALUES (?, ?, 'A')", {"R" + mat, mat});
         year("INSERT INTO versement (numero_recu, id_tranche_eleve) VALUES (?, 1)", {"R" + mat});
         year("INSERT INTO sanction (eleve) VALUES (?)", {mat});
         year("INSERT INTO decision (mat) VALUES (?)", {mat});
@@ -349,6 +349,31 @@ TEST_F(ConsultElvTest, DeletionAsksTwiceAndAFailureChangesNothing)
     EXPECT_EQ(count("SELECT COUNT(*) FROM photos WHERE matricule = '12A003'"), 1);
     EXPECT_EQ(effectif("6A"), 4);
     EXPECT_FALSE(dataModule->InTransaction());
+}
+
+// A student who paid: his valid receipt is never deleted with him. The
+// deletion is refused, naming it; cancelled, it lets him go.
+TEST_F(ConsultElvTest, AStudentHoldingAValidReceiptIsNotDeleted)
+{
+    year("INSERT INTO recu (numero, mat_eleve, montant_du_versement, etat) VALUES "
+         "('00001/28', '12A003', 12000, 'V'), ('00002/28', '12A003', 3000, 'A')");
+    open();
+    selectStudent("12A003");
+    form->BitBtnSupprimerClick();
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[2].kind, MessageKind::Error);
+    EXPECT_EQ(messages[2].text, validReceiptsRefusal("12A003", "un reçu valide (N° 00001/28)", "12 000"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '12A003'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM recu WHERE mat_eleve = '12A003'"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+    EXPECT_EQ(effectif("6A"), 4);
+    EXPECT_TRUE(listed().contains("12A003"));
+
+    year("UPDATE recu SET etat = 'A' WHERE numero = '00001/28'");
+    selectStudent("12A003");
+    form->BitBtnSupprimerClick();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '12A003'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM recu WHERE mat_eleve = '12A003'"), 0);
 }
 
 // Another desk changed or deleted the student since the list showed him:

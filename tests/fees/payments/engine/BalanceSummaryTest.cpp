@@ -265,7 +265,11 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
              year("DELETE FROM versement WHERE numero_recu = '00900/12' AND id_tranche_eleve = 999999");
              year("DELETE FROM recu WHERE numero = '00901/12'");
          }},
-        {"a student deleted with his receipts", [&] { DeleteStudents(Cashier, WriteFixtures::StudentsAsListed({"E002"})); }},
+        {"a student deleted with his receipts, once they are cancelled",
+         [&] {
+             year("UPDATE recu SET etat = 'A' WHERE mat_eleve = 'E002'");
+             DeleteStudents(Cashier, WriteFixtures::StudentsAsListed({"E002"}));
+         }},
         {"a fee retired from a level once its receipt there is cancelled",
          [&] {
              const QString latest = year("SELECT numero FROM recu WHERE mat_eleve = 'E005'").text("numero");

@@ -61,13 +61,16 @@ TEST_F(PaymentAllocationTest, PaymentsFollowPriorityThenInstalmentOrderAndCancel
     EXPECT_EQ(lines("00001/12"),
               QStringList({line(inscription, "0|0|10000|0"), line(pension, "15000|0|15000|30000")}));
     SqlResult recu = year("SELECT net_a_payer, reduction, montant_deja_verse, montant_du_versement, solde, "
-                          "etat, id_banque, numero_quitancier, login_utilisateur FROM recu WHERE numero = '00001/12'");
+                          "solde_autres_frais, etat, id_banque, numero_quitancier, login_utilisateur FROM recu "
+                          "WHERE numero = '00001/12'");
     EXPECT_EQ(recu.text("net_a_payer"), "80000");
     EXPECT_EQ(recu.text("reduction"), "15000");
     EXPECT_EQ(recu.text("montant_deja_verse"), "0");
-    // What his rows leave him to pay on all his fees: the tenue's rows ask
-    // 8000 where the catalogue says 10000.
-    EXPECT_EQ(recu.text("solde"), "38000");
+    // Net, less reduction and payments, as the paper adds it up (the
+    // tenue's rows ask 8000 where the catalogue says 10000); every fee of
+    // his is listed, so nothing is owed on others.
+    EXPECT_EQ(recu.text("solde"), "40000");
+    EXPECT_EQ(recu.text("solde_autres_frais"), "0");
     EXPECT_EQ(recu.text("etat"), "V");
     EXPECT_EQ(recu.text("id_banque"), "1");
     EXPECT_EQ(recu.text("numero_quitancier"), "00001/12");

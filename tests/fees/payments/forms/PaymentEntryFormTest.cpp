@@ -284,8 +284,8 @@ TEST_F(PaymentEntryFormTest, GoodSaveRecordsThePaymentPlaysAndPreviewsOneReceipt
     EXPECT_EQ(recu.text("numero"), "00001/12");
     EXPECT_EQ(recu.text("net_a_payer"), "70000");
     EXPECT_EQ(recu.text("montant_du_versement"), "35000");
-    // What his rows still ask (the tenue's 8000, not its catalogue's 10000).
-    EXPECT_EQ(recu.text("solde"), "33000");
+    // Net, less reduction and payments, as the paper adds it up.
+    EXPECT_EQ(recu.text("solde"), "35000");
     EXPECT_EQ(recu.text("id_banque"), "1");
     EXPECT_EQ(recu.text("numero_quitancier"), "00001/12");
     EXPECT_EQ(recu.text("login_utilisateur"), Cashier);

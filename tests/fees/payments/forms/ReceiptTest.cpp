@@ -364,9 +364,11 @@ TEST_F(ReceiptTest, TwelveFeeLinesPrintOnOnePageAloneAndTwoPerSheetInBothLanguag
 
 // A receipt of many fee lines was set in 4.2 pt for 30 lines and 2.1 pt for
 // 60 on its one page. The lines share the page down to the readable floor,
-// then continue on a second page (the column titles on each, the totals and
-// the printing date on the last) as large as they can be there, on both
-// copies of a sheet of two.
+// the totals closing up to their text's height (21 lines stay on one A5
+// sheet), then continue on a second page (the column titles on each, the
+// totals and the printing date on the last) as large as they can be there,
+// on both copies of a sheet of two. Each page after the first names the
+// receipt, the pupil and the page.
 TEST_F(ReceiptTest, FeeLinesShrinkToTheReadableFloorThenContinueOnASecondPage)
 {
     const double usableBottom = 148.0 - 6.0;
@@ -376,7 +378,7 @@ TEST_F(ReceiptTest, FeeLinesShrinkToTheReadableFloorThenContinueOnASecondPage)
     };
     int added = 0;
     QString sixty;
-    for (const Case& c : {Case{2, 1}, Case{14, 1}, Case{21, 2}, Case{60, 2}}) {
+    for (const Case& c : {Case{2, 1}, Case{14, 1}, Case{21, 1}, Case{25, 2}, Case{60, 2}}) {
         SCOPED_TRACE(c.lines);
         QString numero = second;
         if (c.lines > 2) {
@@ -408,14 +410,21 @@ TEST_F(ReceiptTest, FeeLinesShrinkToTheReadableFloorThenContinueOnASecondPage)
             EXPECT_DOUBLE_EQ(pointSize, 8.0);
             EXPECT_DOUBLE_EQ(cells.last().rect.height(), 5.0);
         } else if (c.pages == 1) {
-            // The lines end where the summary's texts begin.
+            // The lines end where the summary's texts begin, closer than usual.
             const ReportPage& receipt = document.pages[0];
             EXPECT_NEAR(receipt.item(Item::Net)->rect.top() - cells.last().rect.bottom(), 2.0, 0.01);
-            EXPECT_LT(pointSize, 8.0);
+            EXPECT_LT(cells.last().rect.height(), 5.0);
+            EXPECT_LT(receipt.item(Item::Net)->rect.height(), 5.0);
         } else {
             // The first page is filled down to its foot.
             const ReportPrintedItem& lastOnFirst = document.pages[0].itemsNamed(Item::FeeCell).last();
             EXPECT_GT(lastOnFirst.rect.bottom(), usableBottom - lastOnFirst.rect.height());
+        }
+        EXPECT_EQ(document.pages[0].item(Item::Continuation), nullptr);
+        for (int p = 1; p < document.pageCount(); ++p) {
+            EXPECT_EQ(text(document.pages[p], Item::Continuation),
+                      QStringLiteral("Reçu N° %1 (suite) : ABENA JEAN (E001)").arg(numero));
+            EXPECT_EQ(text(document.pages[p], Item::ContinuationPage), QStringLiteral("Page %1/%2").arg(p + 1).arg(c.pages));
         }
     }
 
@@ -481,8 +490,9 @@ TEST_F(ReceiptTest, ACopyOfAnEarlierReceiptShowsTheLinesAndTotalsOfItsOriginal)
     EXPECT_EQ(feeLines(firstCopy),
               QStringList({"Inscription|10 000,00 F CFA|0,00  F CFA|0,00  F CFA|5 000,00  F CFA|5 000,00  F CFA"}));
     EXPECT_EQ(text(firstCopy, Item::Paid), "0,00  F CFA");
-    // What he still owed on all his fees then, the pension's 40000 included.
-    EXPECT_EQ(text(firstCopy, Item::Balance), "45 000,00  F CFA");
+    // What remained of the inscription then, and apart the pension's 40000.
+    EXPECT_EQ(text(firstCopy, Item::Balance), "5 000,00  F CFA");
+    EXPECT_EQ(text(firstCopy, Item::OtherFees), "40 000,00  F CFA");
 
     // 15000 of the pension is left: 5000 paid now, then 10000 after it.
     const QString earlier = pay(request("E001", 5000, ids({pension}))).numero;
@@ -513,31 +523,62 @@ TEST_F(ReceiptTest, ACopyOfAnEarlierReceiptShowsTheLinesAndTotalsOfItsOriginal)
     }
 }
 
-// A cashier allowed every fee but the exam fee takes all he may collect: the
-// receipt's lines and totals end at nothing left on those fees, and its
-// balance is what the student still owes, the exam fee. A later payment of
-// that fee leaves the copy of the first receipt as it was.
-TEST_F(ReceiptTest, TheBalanceIsWhatTheStudentOwesOnAllHisFeesEvenThoseTheCashierMayNotCollect)
+// A cashier allowed every fee but the exam fee: the receipt's figures are
+// over the fees he may collect and add up on the paper (net, less reduction,
+// paid before and now, is the balance), and what the student still owes on
+// the exam fee is a line of its own, under the balance, in both languages.
+// A later payment of that fee leaves the copy of the first receipt as it was.
+TEST_F(ReceiptTest, TheFiguresAddUpOverTheCashiersFeesAndTheOtherFeesAreALineOfTheirOwn)
 {
     const Fee examen = addFee("Frais d'examen", "12000", 3, {"12000"});
     year("DELETE FROM auth_frais WHERE id_frais = ?", {examen.id});
     addStudent("E002", "Bella");
     owe("E002", inscription);
-    owe("E002", pension);
+    owe("E002", pension, {"20000", "20000"});
     owe("E002", examen);
-    const QString numero = pay(request("E002", 55000, ids({inscription, pension}))).numero;
-    const ReportPage receipt = page(numero);
-    EXPECT_EQ(text(receipt, Item::Net), "55 000,00  F CFA");
-    EXPECT_EQ(text(receipt, Item::Payment), "55 000,00  F CFA");
-    EXPECT_EQ(feeLines(receipt),
-              QStringList({"Inscription|10 000,00 F CFA|0,00  F CFA|0,00  F CFA|10 000,00  F CFA|0,00  F CFA",
-                           "Pension|45 000,00 F CFA|0,00  F CFA|0,00  F CFA|45 000,00  F CFA|0,00  F CFA"}));
-    EXPECT_EQ(text(receipt, Item::Balance), "12 000,00  F CFA");
+    // He owes 10000 + 40000 + 12000; 30000 of it is paid now.
+    const QString numero = pay(request("E002", 30000, ids({inscription, pension}))).numero;
+    EXPECT_EQ(year("SELECT CONCAT_WS('|', net_a_payer, reduction, montant_deja_verse, montant_du_versement, solde, "
+                   "solde_autres_frais) AS figures FROM recu WHERE numero = ?",
+                   {numero})
+                  .text("figures"),
+              "55000.00|5000.00|0.00|30000.00|20000.00|12000.00");
+    const struct {
+        QString langue;
+        QString otherFeesCaption;
+    } languages[] = {{"", "Autres frais dus :"}, {"EN", "Other fees due :"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.langue.toStdString());
+        if (!language.langue.isEmpty())
+            classLanguage(language.langue);
+        const ReportPage receipt = page(numero);
+        const qint64 net = cents(text(receipt, Item::Net));
+        const qint64 reduction = cents(text(receipt, Item::Reduction));
+        const qint64 paid = cents(text(receipt, Item::Paid));
+        const qint64 payment = cents(text(receipt, Item::Payment));
+        const qint64 balance = cents(text(receipt, Item::Balance));
+        const qint64 otherFees = cents(text(receipt, Item::OtherFees));
+        EXPECT_EQ(net, 5500000);
+        EXPECT_EQ(net - reduction - paid - payment, balance);
+        EXPECT_EQ(otherFees, 1200000);
+        // Together, what he still owes on all his fees.
+        EXPECT_EQ(balance + otherFees, 6200000 - 3000000);
+        EXPECT_EQ(text(receipt, Item::OtherFeesCaption), language.otherFeesCaption);
+        // The line sits under the balance, the notes under it.
+        EXPECT_NEAR(receipt.item(Item::OtherFees)->rect.top(), receipt.item(Item::Balance)->rect.bottom(), 0.01);
+        EXPECT_EQ(layoutFaults(receipt), QStringList());
+        EXPECT_EQ(TextsOutOfTheirBoxes(receipt), QStringList());
+    }
 
     year("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (?, ?)", {examen.id, Cashier});
-    const QString examPaid = pay(request("E002", 12000, ids({examen}))).numero;
-    EXPECT_EQ(text(page(examPaid), Item::Balance), "0,00  F CFA");
-    EXPECT_EQ(text(page(numero, true), Item::Balance), "12 000,00  F CFA");
+    const ReportPage examPaid = page(pay(request("E002", 12000, ids({examen}))).numero);
+    EXPECT_EQ(text(examPaid, Item::Balance), "0,00  F CFA");
+    EXPECT_EQ(text(examPaid, Item::OtherFees), "20 000,00  F CFA");
+    const ReportPage copy = page(numero, true);
+    EXPECT_EQ(text(copy, Item::Balance), "20 000,00  F CFA");
+    EXPECT_EQ(text(copy, Item::OtherFees), "12 000,00  F CFA");
+    // Nothing owed elsewhere: no line.
+    EXPECT_EQ(page(second).item(Item::OtherFees), nullptr);
 }
 
 TEST_F(ReceiptTest, ParentsMessageAndBalanceDetailsFollowTheirSwitches)
