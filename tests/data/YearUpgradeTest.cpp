@@ -143,7 +143,7 @@ TEST_F(YearUpgradeTest, AYearOfAnEarlierVersionBecomesTodaysWithItsRowsAndSumsAn
         const QStringList upgraded = rowsOf(allTables, allColumns);
         const AdminScriptRun second = upgrade(QStringLiteral("--all"));
         ASSERT_EQ(second.exitCode, 0) << second.output.toStdString();
-        EXPECT_TRUE(second.output.contains("version du schéma trouvée : 2, attendue : 2")) << second.output.toStdString();
+        EXPECT_TRUE(second.output.contains("version du schéma trouvée : 3, attendue : 3")) << second.output.toStdString();
         EXPECT_EQ(YearSchemaLines(OldDatabase).join('\n'), fresh.join('\n'));
         EXPECT_EQ(rowsOf(allTables, allColumns), upgraded);
         EXPECT_EQ(old("SELECT effectif FROM Y.classe").value("effectif").toInt(), 1);

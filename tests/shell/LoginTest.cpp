@@ -282,7 +282,8 @@ TEST_F(LoginTest, AYearOfAnEarlierShapeIsRefusedWithTheCommandThatUpgradesIt)
         {"DROP FUNCTION version_schema;", false}, // made before the version was recorded
         {version("RETURN 0"), false},
         {version("RETURN 1"), false},
-        {version("RETURN 2"), true},
+        {version("RETURN 2"), false},
+        {version("RETURN 3"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change.toStdString());
