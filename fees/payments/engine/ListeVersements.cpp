@@ -111,7 +111,7 @@ std::optional<ListeVersements::RangeKey> rangeKey(const QString& listColumn)
         {QStringLiteral("heure"), QStringLiteral("R.heure"), receipts, true, true},
         {QStringLiteral("mat"), QStringLiteral("R.mat_eleve"), receipts, true, false},
         {QStringLiteral("nomp"), NomPrenom, QStringLiteral("eleve E INNER JOIN personne P ON E.mat = P.mat"), false,
-         false},
+         true},
     };
     for (const ListeVersements::RangeKey& key : keys)
         if (key.listColumn == listColumn)
@@ -228,7 +228,7 @@ ListeVersements::Morceau ListeVersements::Suite(const ListeVersementsCriteres& c
 // not the joins of a year of rows and their sorting, however far the list
 // has been read. A range holds every receipt of the values it spans,
 // so that ties on the column are never split between two pieces; the rest
-// of the order sorts the range. Receipts without a value (a date or a time)
+// of the order sorts the range. Receipts without a value (a date, a time, a name)
 // come first going up and last going down, as the server sorts them.
 ListeVersements::Morceau ListeVersements::byRanges(const ListeVersementsCriteres& criteres, const RangeKey& key,
                                                    bool descending, const SqlResult& lues, int limite)
