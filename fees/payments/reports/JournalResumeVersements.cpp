@@ -53,7 +53,9 @@ QString payingStudents(const ResumeCriteria& c, QVariantList& values)
     return sql + filters(c, values) + QStringLiteral("\nGROUP BY E.idclasse) P");
 }
 
-// What each class paid in the period, in one pass grouped by class.
+// What each class paid in the period, in one pass grouped by class. The
+// instalment (never deleted) is read only to keep one fee: its join costs a
+// look-up per payment of the period.
 QString amountPaid(const ResumeCriteria& c, QVariantList& values)
 {
     QString sql = QStringLiteral(
@@ -61,14 +63,13 @@ QString amountPaid(const ResumeCriteria& c, QVariantList& values)
         "FROM Recu R INNER JOIN Versement V ON V.NUMERO_RECU = R.numero\n"
         "INNER JOIN Eleve E ON E.mat = R.mat_eleve\n"
         "INNER JOIN tranche_eleve TE ON (TE.id = V.ID_TRANCHE_ELEVE AND TE.MAT_ELEVE = E.mat")
-        + instalmentRowState(c, QStringLiteral("TE"))
-        + QStringLiteral(")\nINNER JOIN Tranche T ON T.id = TE.ID_TRANCHE\n"
-                         "WHERE R.etat = ? AND R.date BETWEEN ? AND ?");
-    values << state(c) << c.debut << c.fin;
+        + instalmentRowState(c, QStringLiteral("TE")) + QStringLiteral(")\n");
     if (c.idFrais) {
-        sql += QStringLiteral(" AND T.id_frais = ?");
+        sql += QStringLiteral("INNER JOIN Tranche T ON T.id = TE.ID_TRANCHE AND T.id_frais = ?\n");
         values << *c.idFrais;
     }
+    sql += QStringLiteral("WHERE R.etat = ? AND R.date BETWEEN ? AND ?");
+    values << state(c) << c.debut << c.fin;
     return sql + filters(c, values) + QStringLiteral("\nGROUP BY E.idclasse) M");
 }
 
