@@ -24,6 +24,7 @@ declare -A small=(
   [bench_list_reading]="--runs 1 --school-students $STUDENTS"
   [bench_payments_list]="--runs 1 --school-students $STUDENTS"
   [bench_fee_reports]="--school-students $STUDENTS"
+  [bench_documents_first_page]="--runs 1 --school-students $STUDENTS"
   [bench_expense_statements]="--runs 1 --empty-years 2 --school-students $STUDENTS"
 )
 

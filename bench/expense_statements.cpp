@@ -2,8 +2,9 @@
 // a whole school year: the generated year (dataset/YearDatasetBuilder.h, 3,000
 // students and their receipts, with the year's expenses), the periodic
 // financial balance (every fee and category) and the in/out statement, each
-// prepared into pages as its preview would show them, from the first working
-// day of September to the last of June, and the balance of one week of
+// prepared into pages as its preview would show them (the balance also until
+// its first page), from the first working day of September to the last of
+// June, and the balance of one week of
 // October beside its count of receipts; then the in/out statement over a long
 // period holding no data (the years after the school year), whose time should
 // follow its rows, not its days. Each is prepared several times; the first
@@ -13,6 +14,7 @@
 //                            [--runs 5] [--empty-years 20] [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
+#include "BenchFirstPage.h"
 #include "BenchMain.h"
 #include "BenchOptions.h"
 #include "BenchTimings.h"
@@ -99,6 +101,23 @@ void measureBalance(QTextStream& out, const char* what, const QString& year, con
     });
 }
 
+// The periodic financial balance of that period until its first page is
+// whole, as its preview shows it.
+void measureBalanceFirstPage(QTextStream& out, const QString& year, const QDate& debut, const QDate& fin, int runs)
+{
+    Timings timings;
+    QElapsedTimer timer;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        TFormPrintBilanFinancier report(year);
+        report.dateDebut = debut;
+        report.dateFin = fin;
+        Bench::PrepareFirstPage(report.QuickRep1);
+        timings.add(timer.elapsed());
+    }
+    Bench::Print(out, "periodic financial balance, its first page", timings);
+}
+
 // The in/out statement of that period loaded and prepared.
 void measureInOut(QTextStream& out, const char* what, const QString& year, const QDate& debut, const QDate& fin,
                   int runs)
@@ -132,6 +151,7 @@ int main(int argc, char* argv[])
         out << "period " << debut.toString(QStringLiteral("dd/MM/yyyy")) << " - "
             << fin.toString(QStringLiteral("dd/MM/yyyy")) << "\n";
 
+        measureBalanceFirstPage(out, year, debut, fin, options.runs);
         measureBalance(out, "periodic financial balance", year, debut, fin, options.runs);
         // A week: its time follows its own receipts, not the year's.
         const QDate week = QDate(debut.year(), 10, 1);

@@ -12,6 +12,7 @@
 //                     [--schema PATH/db/year.sql] [--first-page-only 1]
 
 #include "BenchDatabase.h"
+#include "BenchFirstPage.h"
 #include "BenchMain.h"
 #include "BenchOptions.h"
 #include "BenchTimings.h"
@@ -87,13 +88,7 @@ void measure(QTextStream& out, const QString& name, const std::function<SqlResul
 // preview reads it.
 void measureFirstPage(QTextStream& out, const QString& year, const JournalCriteria& journal, int runs)
 {
-    struct FirstPageReady {};
-    const auto untilFirstPage = [](Timp_listvers_date& report) {
-        try {
-            report.QuickRep1.prepareInPages([](const ReportPage&) { throw FirstPageReady(); });
-        } catch (const FirstPageReady&) {
-        }
-    };
+    const auto untilFirstPage = [](Timp_listvers_date& report) { Bench::PrepareFirstPage(report.QuickRep1); };
     Bench::Timings query, firstPage, inPieces;
     QElapsedTimer timer;
     for (int run = 0; run < runs; ++run) {

@@ -481,8 +481,10 @@ CREATE TABLE recu (
   KEY recu_date (`date`, etat),
   KEY recu_banque (id_banque, etat),
   -- The payments list opens on every receipt by amount: its first screen is
-  -- read from here, not from a sort of the whole year.
-  KEY recu_montant (montant_du_versement)
+  -- read from here, not from a sort of the whole year; sorted by its time,
+  -- it reads its pieces from recu_heure.
+  KEY recu_montant (montant_du_versement),
+  KEY recu_heure (heure)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Per-fee lines of a receipt.

@@ -19,19 +19,22 @@ QHash<QDate, Cents> entrees(const QDate& debut, const QDate& fin, const QList<in
 {
     // The period's receipts lead, found by their date: left to itself the
     // server starts from every student of the year and reaches the period
-    // through each one's receipts, however short the period.
-    QVariantList values{debut, fin};
-    QString sql = QStringLiteral("SELECT STRAIGHT_JOIN R.date AS jour, SUM(V.montant) AS total "
-                                 "FROM recu R INNER JOIN eleve E ON E.mat = R.mat_eleve "
-                                 "AND R.date BETWEEN ? AND ? AND R.etat = 'V' ");
+    // through each one's receipts, however short the period. A payment
+    // counts on an instalment row of the receipt's own student; the student
+    // (whom a valid receipt keeps) is read only to leave out the suspended,
+    // and the instalment only to keep the chosen fees: each join costs a
+    // look-up per payment of the period.
+    QVariantList values;
+    QString sql = QStringLiteral("SELECT STRAIGHT_JOIN R.date AS jour, SUM(V.montant) AS total FROM recu R ");
     if (exclure)
-        sql += QStringLiteral("AND E.exclu = '0' ");
+        sql += QStringLiteral("INNER JOIN eleve E ON E.mat = R.mat_eleve AND E.exclu = '0' ");
     sql += QStringLiteral("INNER JOIN versement V ON V.numero_recu = R.numero "
-                          "INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve AND TE.mat_eleve = R.mat_eleve "
-                          "INNER JOIN tranche T ON T.id = TE.id_tranche ");
+                          "INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve AND TE.mat_eleve = R.mat_eleve ");
     if (!idsFrais.isEmpty())
-        sql += QStringLiteral("AND ") + FeeIdCondition(QStringLiteral("T.id_frais"), idsFrais, values)
-               + QStringLiteral(" ");
+        sql += QStringLiteral("INNER JOIN tranche T ON T.id = TE.id_tranche AND ")
+               + FeeIdCondition(QStringLiteral("T.id_frais"), idsFrais, values) + QStringLiteral(" ");
+    sql += QStringLiteral("WHERE R.date BETWEEN ? AND ? AND R.etat = 'V' ");
+    values << debut << fin;
     return parJour(sql + QStringLiteral("GROUP BY R.date"), values);
 }
 

@@ -4,6 +4,8 @@
 #include "expenses/ExpenseReportTexts.h"
 #include "platform/report/ReportContext.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString printedCurrency = QStringLiteral(" F cfa");
@@ -51,14 +53,25 @@ void TFormPrintBilanFinancier::start(const QString& annee)
     compteur_jour = 0;
     total_entrees = 0;
     total_sorties = 0;
-    m_jours = BilanFinancier::Jours(dateDebut, dateFin, ListeFrais, ListeCategorieCharge, exclureEleveSuspendu);
+    m_jours.clear();
+    m_suivant = 0;
 }
 
 bool TFormPrintBilanFinancier::nextRow()
 {
-    if (compteur_jour >= m_jours.size())
-        return false;
-    const BilanFinancier::Jour& jour = m_jours[compteur_jour];
+    // The days are read a month at a time, as the pages ask for them: the
+    // first page shows once its month is summed, not the whole period.
+    if (m_suivant >= m_jours.size()) {
+        if (!CompteurDate.isValid() || !dateFin.isValid() || CompteurDate > dateFin)
+            return false;
+        const QDate finDuMois = std::min(dateFin, CompteurDate.addMonths(1).addDays(-1));
+        m_jours = BilanFinancier::Jours(CompteurDate, finDuMois, ListeFrais, ListeCategorieCharge,
+                                        exclureEleveSuspendu);
+        m_suivant = 0;
+        if (m_jours.isEmpty())
+            return false;
+    }
+    const BilanFinancier::Jour& jour = m_jours[m_suivant++];
     QRLabelDate->setText(jour.date.toString(QStringLiteral("dd/MM/yyyy")));
     QRLabelEntrees->setText(AmountWithCurrency(FromCents(jour.entrees), printedCurrency));
     QRLabelSorties->setText(AmountWithCurrency(FromCents(jour.sorties), printedCurrency));

@@ -9,7 +9,8 @@
 
 // The periodic financial balance: one row per day of the period with the
 // money received and spent, and the totals. The opener sets the fields, then
-// previews QuickRep1; the rows are read each time the report is prepared.
+// previews QuickRep1; the rows are read each time the report is prepared, a
+// month at a time.
 class TFormPrintBilanFinancier {
 public:
     explicit TFormPrintBilanFinancier(const QString& annee);
@@ -39,5 +40,6 @@ private:
     void start(const QString& annee);
     bool nextRow();
 
-    QList<BilanFinancier::Jour> m_jours;
+    QList<BilanFinancier::Jour> m_jours;  // the month being printed
+    qsizetype m_suivant = 0;              // its next day
 };

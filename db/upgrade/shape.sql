@@ -19,8 +19,9 @@ ALTER TABLE recu
   ADD COLUMN IF NOT EXISTS marque_annulation VARCHAR(20) NULL DEFAULT NULL,
   ADD KEY IF NOT EXISTS recu_marque (marque);
 
--- The key the payments list opens on.
+-- The keys the payments list opens on and reads its pieces by.
 ALTER TABLE recu ADD KEY IF NOT EXISTS recu_montant (montant_du_versement);
+ALTER TABLE recu ADD KEY IF NOT EXISTS recu_heure (heure);
 
 -- The covering keys of the balance and payment lists: a key on fewer columns
 -- is made again on those of year.sql.

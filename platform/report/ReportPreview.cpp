@@ -1,4 +1,5 @@
 #include "platform/report/ReportPreview.h"
+#include "platform/report/FreedMemory.h"
 #include "platform/report/ReportCancelled.h"
 #include "platform/report/ReportPrintable.h"
 #include "platform/report/ReportPrinting.h"
@@ -45,6 +46,14 @@ ReportPreview::ReportPreview(const QString& caption, QWidget* parent) : QDialog(
 {
     m_document.caption = caption;
     build();
+}
+
+ReportPreview::~ReportPreview()
+{
+    m_document = ReportDocument();
+    m_image = QImage();
+    m_view->clear();
+    ReturnFreedMemory();
 }
 
 void ReportPreview::build()

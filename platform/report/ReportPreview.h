@@ -25,6 +25,8 @@ public:
     explicit ReportPreview(ReportDocument document, QWidget* parent = nullptr);
     // Empty until prepareFrom fills it.
     explicit ReportPreview(const QString& caption, QWidget* parent = nullptr);
+    // Gives the memory of the pages back to the system.
+    ~ReportPreview() override;
 
     // Prepares the report into this window, showing each page as it comes
     // while the window answers the user. Closed before the end, the

@@ -97,6 +97,28 @@ bool everyReceipt(const ListeVersementsCriteres& c)
            && c.EtatRecu == ListeVersementsCriteres::Etat::Tous && c.Recherche.isEmpty() && !c.FiltrerPeriode;
 }
 
+// A column of the list that leads its order and has a key to be read by in
+// ranges: the amount, the number, the date, the time and the matricule on
+// the receipts' keys (the student's matricule is his receipts'), the name on
+// the students'.
+std::optional<ListeVersements::RangeKey> rangeKey(const QString& listColumn)
+{
+    const QString receipts = QStringLiteral("recu R");
+    static const ListeVersements::RangeKey keys[] = {
+        {QStringLiteral("montant_du_versement"), QStringLiteral("R.montant_du_versement"), receipts, true, false},
+        {QStringLiteral("NUMERO"), QStringLiteral("R.numero"), receipts, true, false},
+        {QStringLiteral("date"), QStringLiteral("R.`date`"), receipts, true, true},
+        {QStringLiteral("heure"), QStringLiteral("R.heure"), receipts, true, true},
+        {QStringLiteral("mat"), QStringLiteral("R.mat_eleve"), receipts, true, false},
+        {QStringLiteral("nomp"), NomPrenom, QStringLiteral("eleve E INNER JOIN personne P ON E.mat = P.mat"), false,
+         true},
+    };
+    for (const ListeVersements::RangeKey& key : keys)
+        if (key.listColumn == listColumn)
+            return key;
+    return std::nullopt;
+}
+
 } // namespace
 
 QList<ListeVersements::CleDeTri> ListeVersements::ClesDeTri(const QString& trich, const QString& trisens)
@@ -185,8 +207,10 @@ ListeVersements::Morceau ListeVersements::Suite(const ListeVersementsCriteres& c
                                                 int limite)
 {
     const QList<CleDeTri> cles = ClesDeTri(criteres.Trich, criteres.Trisens);
-    if (cles.first().colonne == QLatin1String("montant_du_versement") && everyReceipt(criteres))
-        return byAmounts(criteres, cles.first().descendant, lues, limite);
+    if (everyReceipt(criteres)) {
+        if (const std::optional<RangeKey> key = rangeKey(cles.first().colonne))
+            return byRanges(criteres, *key, cles.first().descendant, lues, limite);
+    }
     QVariantList values;
     QString sql = selection(criteres, values);
     if (!lues.isEmpty())
@@ -199,49 +223,64 @@ ListeVersements::Morceau ListeVersements::Suite(const ListeVersementsCriteres& c
     return morceau;
 }
 
-// The whole list by amounts, as it opens, shows first the receipts of the
-// largest (or smallest) amounts, found on the amount key: its first screen
-// costs the rows it shows, not the joins of a year of rows and their sorting.
-// The first range holds every receipt of the amounts it spans; the rest, past
-// its last amount, is read in one statement the first time the grid is
-// scrolled to the end, the students leading as for the whole list.
-ListeVersements::Morceau ListeVersements::byAmounts(const ListeVersementsCriteres& criteres, bool descending,
-                                                   const SqlResult& lues, int limite)
+// The whole list is read in ranges of the column that leads its order, each
+// range's end found on that column's key: a piece costs the rows it holds,
+// not the joins of a year of rows and their sorting, however far the list
+// has been read. A range holds every receipt of the values it spans,
+// so that ties on the column are never split between two pieces; the rest
+// of the order sorts the range. Receipts without a value (a date, a time, a name)
+// come first going up and last going down, as the server sorts them.
+ListeVersements::Morceau ListeVersements::byRanges(const ListeVersementsCriteres& criteres, const RangeKey& key,
+                                                   bool descending, const SqlResult& lues, int limite)
 {
-    const QString past = descending ? QStringLiteral("<") : QStringLiteral(">");
+    const QString& column = key.expression;
     const QString order = QStringLiteral("\r\n") + OrdreDeTri(criteres.Trich, criteres.Trisens);
+    const auto withoutValue = [&] {
+        QVariantList values;
+        const QString sql = selection(criteres, values, key.receiptsFirst)
+                            + QStringLiteral("\r\nAND %1 IS NULL").arg(column);
+        return KVDataModule->Year().run(sql + order, values);
+    };
     std::optional<QVariant> last;
     if (!lues.isEmpty()) {
-        QVariantList values;
-        const QString sql =
-            selection(criteres, values) + QStringLiteral("\r\nAND R.montant_du_versement %1 ?").arg(past);
-        values.append(lues.rows.last().value(QStringLiteral("montant_du_versement")));
-        return {KVDataModule->Year().run(sql + order, values), false};
+        const QVariant value = lues.rows.last().value(key.listColumn);
+        if (!value.isNull())
+            last = value;
+        else if (descending)
+            return {};  // those without a value were the last
+    } else if (key.nullable && !descending) {
+        Morceau first{withoutValue(), true};
+        if (!first.lignes.isEmpty())
+            return first;
     }
+    const QString past = descending ? QStringLiteral("<") : QStringLiteral(">");
     for (;;) {
         QVariantList boundValues;
-        QString boundSql = QStringLiteral("SELECT montant_du_versement AS borne FROM recu");
+        QString boundSql = QStringLiteral("SELECT %1 AS borne FROM %2 WHERE %1 IS NOT NULL").arg(column, key.boundFrom);
         if (last) {
-            boundSql += QStringLiteral(" WHERE montant_du_versement %1 ?").arg(past);
+            boundSql += QStringLiteral(" AND %1 %2 ?").arg(column, past);
             boundValues.append(*last);
         }
-        boundSql += QStringLiteral(" ORDER BY montant_du_versement %1 LIMIT 1 OFFSET ?")
-                        .arg(descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+        boundSql += QStringLiteral(" ORDER BY %1 %2 LIMIT 1 OFFSET ?")
+                        .arg(column, descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
         boundValues.append(std::max(0, limite - 1));
         const SqlResult bound = KVDataModule->Year().run(boundSql, boundValues);
 
         QVariantList values;
-        QString sql = selection(criteres, values, true);
+        QString sql = selection(criteres, values, key.receiptsFirst)
+                      + QStringLiteral("\r\nAND %1 IS NOT NULL").arg(column);
         if (last) {
-            sql += QStringLiteral("\r\nAND R.montant_du_versement %1 ?").arg(past);
+            sql += QStringLiteral("\r\nAND %1 %2 ?").arg(column, past);
             values.append(*last);
         }
         if (!bound.isEmpty()) {
-            sql += QStringLiteral("\r\nAND R.montant_du_versement %1 ?")
-                       .arg(descending ? QStringLiteral(">=") : QStringLiteral("<="));
+            sql += QStringLiteral("\r\nAND %1 %2 ?").arg(column, descending ? QStringLiteral(">=") : QStringLiteral("<="));
             values.append(bound.value(QStringLiteral("borne")));
         }
-        Morceau morceau{KVDataModule->Year().run(sql + order, values), !bound.isEmpty()};
+        const bool withoutValueFollows = key.nullable && descending;
+        Morceau morceau{KVDataModule->Year().run(sql + order, values), !bound.isEmpty() || withoutValueFollows};
+        if (bound.isEmpty() && morceau.lignes.isEmpty() && withoutValueFollows)
+            return {withoutValue(), false};
         // A range whose receipts all fell out goes on to the next.
         if (!morceau.lignes.isEmpty() || !morceau.suite)
             return morceau;

@@ -43,8 +43,7 @@ public:
         bool suite = false;
     };
     // The rows that follow the last of `lues` in the list's order (from the
-    // first when `lues` holds none), about `limite` of them (the whole list
-    // by amounts reads all the rest after its first screen). Read piece after
+    // first when `lues` holds none), about `limite` of them. Read piece after
     // piece, they are the rows of one read, in its order: a receipt saved
     // meanwhile before the last row read is not seen, none is seen twice.
     static Morceau Suite(const ListeVersementsCriteres& criteres, const SqlResult& lues, int limite);
@@ -63,6 +62,18 @@ public:
     // The ORDER BY clause of those keys.
     static QString OrdreDeTri(const QString& trich, const QString& trisens);
 
+    // A column that leads the list's order and has a key to be read by in
+    // ranges: the list's column, what it sorts on, the tables its ranges are
+    // found on, whether the receipts lead the join of a range (else the
+    // students), and whether a row may hold no value there.
+    struct RangeKey {
+        QString listColumn;
+        QString expression;
+        QString boundFrom;
+        bool receiptsFirst = true;
+        bool nullable = false;
+    };
+
     // The fees validly linked to a level of the class (every class when the
     // code is empty), by label: columns ID, Libelle, Montant, Priorite.
     static SqlResult Frais(const QString& codeClasse);
@@ -73,6 +84,6 @@ public:
 private:
     static QString selection(const ListeVersementsCriteres& criteres, QVariantList& values,
                              bool receiptsFirst = false);
-    static Morceau byAmounts(const ListeVersementsCriteres& criteres, bool descending, const SqlResult& lues,
-                             int limite);
+    static Morceau byRanges(const ListeVersementsCriteres& criteres, const RangeKey& key, bool descending,
+                            const SqlResult& lues, int limite);
 };

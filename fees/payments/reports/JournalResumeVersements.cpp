@@ -31,42 +31,46 @@ QString filters(const ResumeCriteria& c, QVariantList& values)
     return sql;
 }
 
+// Each class's paying students, in one pass over the period's receipts
+// grouped by class: a subquery per class would read the period once for each.
 QString payingStudents(const ResumeCriteria& c, QVariantList& values)
 {
     QString sql = QStringLiteral(
-        "(select COUNT(DISTINCT E.MAT)\n"
-        "From Recu R INNER JOIN Eleve E ON (E.mat=R.mat_eleve AND R.etat=? AND R.date between ? and ?)\n"
-        "Where E.idclasse=C.code");
+        "(SELECT E.idclasse AS classe, COUNT(DISTINCT E.mat) AS effectif\n"
+        "FROM Recu R INNER JOIN Eleve E ON E.mat = R.mat_eleve\n"
+        "WHERE R.etat = ? AND R.date BETWEEN ? AND ?");
     values << state(c) << c.debut << c.fin;
     if (c.idFrais) {
+        // A receipt counts when one of its payments went to the fee.
         sql += QStringLiteral(
-            " AND R.numero IN (Select DISTINCT RR.numero From Recu RR INNER JOIN Versement V ON "
-            "(V.numero_recu = RR.numero AND RR.etat = ?)\n"
-            "INNER JOIN tranche_eleve TTE ON (TTE.id = V.ID_TRANCHE_ELEVE")
+            "\nAND EXISTS (SELECT 1 FROM Versement V INNER JOIN tranche_eleve TTE ON (TTE.id = V.ID_TRANCHE_ELEVE")
             + instalmentRowState(c, QStringLiteral("TTE"))
-            + QStringLiteral(" AND TTE.mat_eleve = RR.mat_eleve)\n"
-                             "INNER JOIN Tranche TT ON TT.id = TTE.ID_TRANCHE AND TT.id_frais = ?)");
-        values << state(c) << *c.idFrais;
+            + QStringLiteral(" AND TTE.mat_eleve = R.mat_eleve)\n"
+                             "INNER JOIN Tranche TT ON TT.id = TTE.ID_TRANCHE AND TT.id_frais = ?\n"
+                             "WHERE V.numero_recu = R.numero)");
+        values << *c.idFrais;
     }
-    return sql + filters(c, values) + QStringLiteral(") AS effectif, ");
+    return sql + filters(c, values) + QStringLiteral("\nGROUP BY E.idclasse) P");
 }
 
+// What each class paid in the period, in one pass grouped by class. The
+// instalment (never deleted) is read only to keep one fee: its join costs a
+// look-up per payment of the period.
 QString amountPaid(const ResumeCriteria& c, QVariantList& values)
 {
     QString sql = QStringLiteral(
-        "(select coalesce(SUM(V.montant), 0)\n"
-        "From Versement V INNER JOIN Recu R ON (V.NUMERO_RECU = R.numero AND R.etat=? AND R.date between ? and ?)\n"
-        "INNER JOIN Eleve E ON E.mat=R.mat_eleve\n"
-        "INNER JOIN tranche_eleve TE ON (TE.id = V.ID_TRANCHE_ELEVE AND TE.MAT_ELEVE=E.mat")
-        + instalmentRowState(c, QStringLiteral("TE"))
-        + QStringLiteral(")\nINNER JOIN Tranche T ON T.id = TE.ID_TRANCHE\n"
-                         "Where E.idclasse=C.code");
-    values << state(c) << c.debut << c.fin;
+        "(SELECT E.idclasse AS classe, SUM(V.montant) AS total\n"
+        "FROM Recu R INNER JOIN Versement V ON V.NUMERO_RECU = R.numero\n"
+        "INNER JOIN Eleve E ON E.mat = R.mat_eleve\n"
+        "INNER JOIN tranche_eleve TE ON (TE.id = V.ID_TRANCHE_ELEVE AND TE.MAT_ELEVE = E.mat")
+        + instalmentRowState(c, QStringLiteral("TE")) + QStringLiteral(")\n");
     if (c.idFrais) {
-        sql += QStringLiteral(" AND T.id_frais = ?");
+        sql += QStringLiteral("INNER JOIN Tranche T ON T.id = TE.ID_TRANCHE AND T.id_frais = ?\n");
         values << *c.idFrais;
     }
-    return sql + filters(c, values) + QStringLiteral(") AS TOTAL_VERSE");
+    sql += QStringLiteral("WHERE R.etat = ? AND R.date BETWEEN ? AND ?");
+    values << state(c) << c.debut << c.fin;
+    return sql + filters(c, values) + QStringLiteral("\nGROUP BY E.idclasse) M");
 }
 
 } // namespace
@@ -75,11 +79,14 @@ BoundStatement Query(const ResumeCriteria& c)
 {
     BoundStatement statement;
     statement.sql = QStringLiteral("SELECT S.code AS code_section, S.libelle AS Libelle_section, N.code AS code_niveau, "
-                                   "N.nom AS nom_niveau,\nN.ordre, C.code AS code_classe, C.lib AS nom_classe,\n");
-    statement.sql += payingStudents(c, statement.values) + QLatin1Char('\n');
+                                   "N.nom AS nom_niveau,\nN.ordre, C.code AS code_classe, C.lib AS nom_classe,\n"
+                                   "COALESCE(P.effectif, 0) AS effectif, COALESCE(M.total, 0) AS TOTAL_VERSE\n"
+                                   "FROM Classe C INNER JOIN Niveau N ON N.code = C.niv "
+                                   "INNER JOIN `Section` S ON S.id=N.id_section\nLEFT JOIN ");
+    statement.sql += payingStudents(c, statement.values);
+    statement.sql += QStringLiteral(" ON P.classe = C.code\nLEFT JOIN ");
     statement.sql += amountPaid(c, statement.values);
-    statement.sql += QStringLiteral(
-        "\nFROM Classe C INNER JOIN Niveau N ON N.code = C.niv INNER JOIN `Section` S ON S.id=N.id_section");
+    statement.sql += QStringLiteral(" ON M.classe = C.code");
     if (c.positifsSeulement)
         statement.sql += QStringLiteral("\nHAVING (TOTAL_VERSE IS NOT NULL AND TOTAL_VERSE > 0.0)");
     statement.sql += QStringLiteral("\nORDER BY code_section ASC, N.ordre ASC, C.lib ASC, C.code ASC");

@@ -464,7 +464,9 @@ TEST_F(ListeVersementTest, AfterACancellationOfUnknownOutcomeTheListShowsWhatThe
         auto form = std::make_unique<TFormListeVersement>(session);
         form->FirstPieceRows = c.firstPieceRows;
         form->Preparer(true);
-        form->DBGrid1->model()->fetchMore({});
+        // Scrolled to the end, piece after piece.
+        while (form->DBGrid1->model()->canFetchMore({}))
+            form->DBGrid1->model()->fetchMore({});
         select(*form, numero);
         relay->cutAfterCommit(MariaDbRelay::AfterCut::RefuseConnections);
         messages.clear();
