@@ -25,4 +25,9 @@ inline const QString FirstRun =
 inline const QString TableStatistics =
     QStringLiteral("statistiques des tables : aucune ligne n'est modifiée");
 
+// The year's tables that carry triggers, closed in the server's cache so that
+// their triggers are read again (see ReloadYearTriggers): no row changes.
+inline const QString TriggerReload =
+    QStringLiteral("déclencheurs relus par le serveur : aucune ligne n'est modifiée");
+
 } // namespace WritesOutsideSaves

@@ -22,8 +22,9 @@ QString Refusal(const SqlRunner& year, const QString& yearCode)
         return {};
     return QStringLiteral("La base de l'année scolaire %1 a été créée par une version antérieure du programme : "
                           "elle doit être mise à jour avant d'être ouverte.\r\n"
-                          "Sur le serveur, tous les postes fermés, lancez la commande :\r\n"
-                          "tools/upgrade-year.sh %1\r\npuis reconnectez-vous.")
+                          "Sur le serveur, tous les postes fermés, lancez l'outil de mise à jour des années "
+                          "fourni avec le programme (upgrade-year.sh, dans son dossier tools) :\r\n"
+                          "upgrade-year.sh %1\r\npuis reconnectez-vous.")
         .arg(yearCode);
 }
 

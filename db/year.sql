@@ -1244,6 +1244,21 @@ LEFT JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V'
 WHERE V.id_tranche_eleve = p_id
 GROUP BY V.id_tranche_eleve;
 
+-- The copies of the tables that carry triggers, closed in this server's
+-- table cache so that their triggers are read again from the schema. On a
+-- Galera node, another node's conflicting write kills a transaction at any
+-- moment: when that moment falls while its statement opens one of these
+-- tables and reads its triggers, the server stops reading them, keeps that
+-- copy of the table in its cache with its triggers marked unreadable, and
+-- refuses every later write that meets the copy ("Trigger ... has an error in
+-- its body"). The program calls this after such a refusal, then tries the
+-- save again. It runs with the rights of the account that loaded this file
+-- (closing tables needs RELOAD, which the program's account has not), on this
+-- node only (LOCAL), and changes no row.
+CREATE PROCEDURE recharger_declencheurs()
+SQL SECURITY DEFINER
+FLUSH LOCAL TABLES tranche_eleve, versement, recu, tranche, eleve;
+
 -- The triggers hold more than one statement: the file is loaded with the
 -- mariadb client, which reads the DELIMITER lines.
 DELIMITER //

@@ -20,3 +20,43 @@ CLIENT_OPTIONS=("$@")
 client() {
   mariadb --no-defaults --host="$HOST" --port="$PORT" --user="$ADMIN_USER" "${CLIENT_OPTIONS[@]}" "$@"
 }
+
+# The client, run so that it ends with this script, even killed (kill -9):
+# the kernel kills it when the script's process dies. Only as a command the
+# script itself starts (not inside $(...) or a pipeline, whose own shell
+# would outlive the script): its input and output go through files.
+client_dying_with_script() {
+  setpriv --pdeathsig KILL mariadb --no-defaults --host="$HOST" --port="$PORT" --user="$ADMIN_USER" \
+    "${CLIENT_OPTIONS[@]}" "$@"
+}
+
+# Named locks of the server (GET_LOCK) held by a session of the script's own
+# until the script ends. Its client reads its statements from the script: when
+# the script ends, killed included, the client ends with it, the server closes
+# the idle session at once and its locks are free for the next run.
+LOCK_SESSION_PID=
+start_lock_session() {
+  [ -n "$LOCK_SESSION_PID" ] && return 0
+  coproc LOCK_SESSION {
+    exec setpriv --pdeathsig KILL mariadb --no-defaults --host="$HOST" --port="$PORT" --user="$ADMIN_USER" \
+      "${CLIENT_OPTIONS[@]}" --batch --skip-column-names --unbuffered
+  }
+}
+
+# take_lock NAME SECONDS: waits at most SECONDS for the lock. Sets LOCK_HOLDER
+# to the server session that holds it (ours when taken) and returns 0 when
+# taken, 1 when another session holds it, 2 when the server did not answer.
+LOCK_HOLDER=
+take_lock() {
+  start_lock_session
+  local taken=
+  echo "SELECT GET_LOCK('$1', $2), COALESCE(IS_USED_LOCK('$1'), 0);" >&"${LOCK_SESSION[1]}" 2>/dev/null || return 2
+  read -r -t $(($2 + 30)) taken LOCK_HOLDER <&"${LOCK_SESSION[0]}" || return 2
+  [ "$taken" = 1 ] && return 0
+  [ "$taken" = 0 ] && return 1
+  return 2
+}
+
+release_lock() {
+  echo "DO RELEASE_LOCK('$1');" >&"${LOCK_SESSION[1]}" 2>/dev/null || true
+}

@@ -23,7 +23,8 @@
 # central database orvane as the active one, all rows in one transaction.
 # Fees, students, payments, expenses and the journal are not copied. Nothing
 # is done when the new year is listed or its database exists already, or when
-# the year copied is not listed or has no database.
+# the year copied is not listed or has no database, or while another run of
+# this script is under way on the server (a lock its session holds).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -58,6 +59,23 @@ source "$ROOT/tools/admin-client.sh"
 COPIED=(configuration parametres_values parametre_etat generation_matricule
         utilisateur droits langue section niveau salle examens series examens_series banque
         catcharge charge motif_reduction)
+
+# One new year at a time on a server: a second run while one is under way is
+# refused, naming the year still active, rather than both listing their year
+# and one of them silently losing the active flag.
+take_lock orvane_nouvelle_annee 0 || {
+  rc=$?
+  if [ "$rc" = 1 ]; then
+    active_now=$(client --batch -N -e "SELECT COALESCE(GROUP_CONCAT(code), '(aucune)') FROM orvane.annee_scolaire
+                                       WHERE active = '1'") || active_now='(illisible)'
+    echo "Echec : une autre création d'année (tools/new-year.sh) est en cours sur le serveur $HOST:$PORT" \
+         "(session n° $LOCK_HOLDER) ; l'année active est $active_now. Rien n'a été changé : attendez la fin de" \
+         "l'autre création, vérifiez l'année active, puis relancez si besoin." >&2
+  else
+    echo "Echec : le serveur $HOST:$PORT n'a pas répondu ou a refusé la connexion (voir ci-dessus). Rien n'a été changé." >&2
+  fi
+  exit 1
+}
 
 # What the server holds now, read before anything is changed.
 state=$(client --batch -N -e "

@@ -58,6 +58,12 @@ bool IsRecordHeld(int code)
     return code == 1205 || code == 1213;
 }
 
+bool IsTriggerLoadBroken(const AppError& error)
+{
+    constexpr int parseError = 1064;
+    return error.serverCode() == parseError && error.message().contains(QStringLiteral("has an error in its body"));
+}
+
 QString Unreachable(const QString& hostPort)
 {
     return QStringLiteral("Le serveur de base de données est injoignable à l'adresse %1.").arg(hostPort);

@@ -21,6 +21,10 @@ bool IsUnreachable(int code);
 // Another session held a row the statement needed until the server gave up
 // waiting (lock-wait time-out), or chose this one to break a deadlock.
 bool IsRecordHeld(int code);
+// A write refused because the server could not read a trigger of the table:
+// on a cluster node, the load of the table's triggers broken off by another
+// node's conflicting write, the table then kept in the server's cache so.
+bool IsTriggerLoadBroken(const AppError& error);
 
 // A server that cannot be reached at hostPort ("host:port").
 QString Unreachable(const QString& hostPort);

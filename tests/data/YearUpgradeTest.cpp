@@ -1,16 +1,48 @@
 #include "data/SchoolYear.h"
+#include "data/YearSchemaVersion.h"
 #include "support/AdminScript.h"
 #include "support/DatabaseTest.h"
 #include "support/YearSchema.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
+
+#include <algorithm>
 
 namespace {
 
 const QString OldYear = QStringLiteral("2097/2098");
 const QString OldDatabase = QStringLiteral("bd_2097_2098");
 const QString FreshYear = QStringLiteral("2098/2099");
+
+// The processes a process started, as the system lists them now.
+QList<qint64> childrenOf(qint64 parent)
+{
+    QList<qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const QString line = QString::fromLatin1(stat.readAll());
+        const QStringList fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
+            children.append(entry.toLongLong());
+    }
+    return children;
+}
+
+bool isRunning(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QString line = QString::fromLatin1(stat.readAll());
+    return !line.mid(line.lastIndexOf(')') + 2).startsWith('Z');
+}
 
 // year.sql as earlier versions of the program left it: the first one schools
 // installed, one made before the balance summary's per-row sums, the marks of
@@ -123,6 +155,9 @@ TEST_F(YearUpgradeTest, AYearOfAnEarlierVersionBecomesTodaysWithItsRowsAndSumsAn
 
         const AdminScriptRun first = upgrade(OldYear);
         ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+        // What it changed, as it says it.
+        EXPECT_TRUE(first.output.contains("Routines créées : ")) << first.output.toStdString();
+        EXPECT_TRUE(first.output.contains("Clés ajoutées : ")) << first.output.toStdString();
         const QString found = QString(schema) == "year-5e54b59.sql"   ? "1"
                               : QString(schema) == "year-3f4d6a6.sql" ? "2"
                                                                       : "aucune";
@@ -147,7 +182,11 @@ TEST_F(YearUpgradeTest, AYearOfAnEarlierVersionBecomesTodaysWithItsRowsAndSumsAn
         const QStringList upgraded = rowsOf(allTables, allColumns);
         const AdminScriptRun second = upgrade(QStringLiteral("--all"));
         ASSERT_EQ(second.exitCode, 0) << second.output.toStdString();
-        EXPECT_TRUE(second.output.contains("version du schéma trouvée : 3, attendue : 3")) << second.output.toStdString();
+        const QString version = QString::number(YearSchemaVersion::Required);
+        EXPECT_TRUE(second.output.contains("version du schéma trouvée : " + version + ", attendue : " + version))
+            << second.output.toStdString();
+        EXPECT_TRUE(second.output.contains("Aucun changement de ses tables, colonnes, clés, routines ni déclencheurs."))
+            << second.output.toStdString();
         EXPECT_EQ(YearSchemaLines(OldDatabase).join('\n'), fresh.join('\n'));
         EXPECT_EQ(rowsOf(allTables, allColumns), upgraded);
         EXPECT_EQ(old("SELECT effectif FROM Y.classe").value("effectif").toInt(), 1);
@@ -175,6 +214,74 @@ TEST_F(YearUpgradeTest, AYearAWorkstationIsConnectedToIsLeftAsItIs)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("poste"));
     EXPECT_EQ(YearSchemaLines(OldDatabase), before);
+}
+
+// A run half-way through (its recount waits for a class row another session
+// holds): a second run at once is refused; killed (kill -9), it leaves no
+// client of its own running; run again, it ends the session its killed run
+// left on the server (not a workstation) and finishes the upgrade.
+TEST_F(YearUpgradeTest, ARunAtOnceIsRefusedAndARunKilledHalfWayLeavesNoClientAndIsFinishedByTheNext)
+{
+    makeOldYear(earlierSchemas[1]);
+    ASSERT_EQ(upgrade(OldYear).exitCode, 0);
+    const QStringList upgraded = YearSchemaLines(OldDatabase);
+    old("DROP FUNCTION Y.version_schema");
+
+    AdminSession holder;
+    ASSERT_TRUE(holder.exec("START TRANSACTION"));
+    ASSERT_TRUE(holder.exec("SELECT code FROM " + OldDatabase + ".classe FOR UPDATE"));
+    const std::unique_ptr<QProcess> killed = StartAdminScript(QStringLiteral("upgrade-year.sh"), {OldYear});
+    ASSERT_TRUE(ComesWithinAMinute(SomeSessionWaitsForARow));
+
+    const AdminScriptRun atOnce = upgrade(OldYear);
+    EXPECT_NE(atOnce.exitCode, 0);
+    EXPECT_TRUE(atOnce.output.contains("Echec : une autre mise à jour de bd_2097_2098 (année 2097/2098) est en cours"))
+        << atOnce.output.toStdString();
+
+    const QList<qint64> clients = childrenOf(killed->processId());
+    EXPECT_FALSE(clients.isEmpty());
+    killed->kill();
+    killed->waitForFinished();
+    EXPECT_TRUE(ComesWithinAMinute([&] {
+        return std::none_of(clients.begin(), clients.end(), isRunning);
+    }));
+
+    const std::unique_ptr<QProcess> next = StartAdminScript(QStringLiteral("upgrade-year.sh"), {OldYear});
+    QString told;
+    const bool leftoverEnded = ComesWithinAMinute([&] {
+        next->waitForReadyRead(100);
+        told += QString::fromUtf8(next->readAllStandardOutput());
+        return told.contains("par une mise à jour interrompue : arrêtée") || next->state() == QProcess::NotRunning;
+    });
+    holder.exec("COMMIT");
+    AdminScriptRun run = FinishAdminScript(*next);
+    run.output = told + run.output + run.errors;
+    EXPECT_TRUE(leftoverEnded);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QRegularExpression("Session n° [0-9]+ laissée sur bd_2097_2098 par une mise à jour "
+                                                       "interrompue : arrêtée")))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("Routines créées : version_schema.")) << run.output.toStdString();
+    EXPECT_EQ(YearSchemaLines(OldDatabase), upgraded);
+    EXPECT_EQ(old("SELECT effectif FROM Y.classe").value("effectif").toInt(), 1);
+}
+
+// The first version's wizard gave its administrator eight rights: the upgrade
+// of a year that recorded no version gives him the others and says so.
+TEST_F(YearUpgradeTest, TheFirstVersionsAdministratorIsGivenTheRightsHeLacks)
+{
+    makeOldYear(earlierSchemas[0]);
+    old("INSERT INTO Y.utilisateur (login, pass) VALUES ('admin', REPEAT('a', 40))");
+    old("INSERT INTO Y.droits (utilisateur, droit) VALUES ('admin', 'USR_CREATION'), ('admin', 'USR_MODIFICATION'), "
+        "('admin', 'USR_IMPRESSION'), ('admin', 'USR_SUPPRESSION'), ('admin', 'SAUVEGARDE_RESTAURATION'), "
+        "('admin', 'ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES'), ('admin', 'ACTIVER_ANNEE_SCOLAIRE'), "
+        "('admin', 'JOURNAL_CONSULTATION')");
+    const AdminScriptRun run = upgrade(OldYear);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const int held = old("SELECT COUNT(*) AS n FROM Y.droits WHERE utilisateur = 'admin'").value("n").toInt();
+    EXPECT_GT(held, 8);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Droits donnés à l'administrateur admin : %1 droit(s)").arg(held - 8)))
+        << run.output.toStdString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "data/PasswordDigest.h"
+#include "data/YearSchemaVersion.h"
 #include "forms/ApplicationTitle.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/SoundPlayer.h"
@@ -260,8 +261,9 @@ TEST_F(LoginTest, AYearOfAnEarlierShapeIsRefusedWithTheCommandThatUpgradesIt)
     addRights("archiviste", {"CONSULTER_LES_ARCHIVES"}, archive);
     const QString refused = "La base de l'année scolaire 2010/2011 a été créée par une version antérieure du "
                             "programme : elle doit être mise à jour avant d'être ouverte.\r\n"
-                            "Sur le serveur, tous les postes fermés, lancez la commande :\r\n"
-                            "tools/upgrade-year.sh 2010/2011\r\npuis reconnectez-vous.";
+                            "Sur le serveur, tous les postes fermés, lancez l'outil de mise à jour des "
+                            "années fourni avec le programme (upgrade-year.sh, dans son dossier tools) :\r\n"
+                            "upgrade-year.sh 2010/2011\r\npuis reconnectez-vous.";
     // Routines are made by the server's client, as the installer makes them.
     const auto schemaChange = [&](const QString& sql) {
         QTemporaryDir folder;
@@ -271,7 +273,7 @@ TEST_F(LoginTest, AYearOfAnEarlierShapeIsRefusedWithTheCommandThatUpgradesIt)
         file.close();
         TestServer::instance().loadFile(archive, file.fileName());
     };
-    const auto version = [](const char* body) {
+    const auto version = [](const QString& body) {
         return QStringLiteral("CREATE OR REPLACE FUNCTION version_schema() RETURNS INT "
                               "DETERMINISTIC NO SQL SQL SECURITY INVOKER %1;").arg(body);
     };
@@ -282,8 +284,8 @@ TEST_F(LoginTest, AYearOfAnEarlierShapeIsRefusedWithTheCommandThatUpgradesIt)
         {"DROP FUNCTION version_schema;", false}, // made before the version was recorded
         {version("RETURN 0"), false},
         {version("RETURN 1"), false},
-        {version("RETURN 2"), false},
-        {version("RETURN 3"), true},
+        {version("RETURN " + QString::number(YearSchemaVersion::Required - 1)), false},
+        {version("RETURN " + QString::number(YearSchemaVersion::Required)), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change.toStdString());

@@ -17,6 +17,8 @@ protected:
         // Left only when a code is taken.
         TestServer::instance().dropDatabase(QStringLiteral("bd_2013_2012"));
         TestServer::instance().dropDatabase(QStringLiteral("bd_2012_2012"));
+        TestServer::instance().dropDatabase(QStringLiteral("bd_2012_2013"));
+        TestServer::instance().dropDatabase(QStringLiteral("bd_2013_2014"));
         DatabaseTest::TearDown();
     }
 
@@ -61,6 +63,34 @@ TEST_F(NewYearScriptTest, AYearCodeWhoseSecondYearDoesNotFollowTheFirstChangesNo
                         .isEmpty())
             << c.code;
     }
+}
+
+// Two new years at once: the first, half-way (its change of the active year
+// waits for a row another session holds), keeps the server to itself; the
+// second is refused at once, naming the year still active, and creates nothing.
+TEST_F(NewYearScriptTest, OfTwoNewYearsAtOnceTheSecondIsRefusedNamingTheActiveYear)
+{
+    AdminSession holder;
+    ASSERT_TRUE(holder.exec("START TRANSACTION"));
+    ASSERT_TRUE(holder.exec("SELECT code FROM orvane.annee_scolaire FOR UPDATE"));
+    const std::unique_ptr<QProcess> first =
+        StartAdminScript(QStringLiteral("new-year.sh"), {QStringLiteral("2012/2013"), QStringLiteral("2011/2012")});
+    ASSERT_TRUE(ComesWithinAMinute(SomeSessionWaitsForARow));
+
+    const Run second = newYear("2013/2014", "2011/2012");
+    holder.exec("COMMIT");
+    const Run firstRun = FinishAdminScript(*first);
+
+    EXPECT_NE(second.exitCode, 0);
+    EXPECT_TRUE(second.errors.contains("Echec : une autre création d'année (tools/new-year.sh) est en cours"))
+        << second.errors.toStdString();
+    EXPECT_TRUE(second.errors.contains("l'année active est 2011/2012. Rien n'a été changé"))
+        << second.errors.toStdString();
+    EXPECT_EQ(firstRun.exitCode, 0) << firstRun.errors.toStdString();
+    EXPECT_EQ(years(), QStringList({"2011/2012:0", "2012/2013:1"}));
+    EXPECT_TRUE(TestServer::instance()
+                    .exec("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = 'bd_2013_2014'")
+                    .isEmpty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/OwnAbandonedSave.h"
 #include "data/SchoolRecord.h"
 #include "data/SessionRights.h"
+#include "data/YearTriggers.h"
 #include "data/entities/UniteCBanque.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
@@ -51,11 +52,12 @@ std::chrono::milliseconds waitBudget()
 
 // How many tries an error allows: none for a failure, some for a conflict
 // (the server's deadlock and lock-wait time-out, a receipt number given
-// meanwhile on another node).
+// meanwhile on another node, a cluster node's trigger load broken off by
+// another node's write, once its tables are read again).
 int retriesAllowed(const AppError& error)
 {
     const std::optional<int> code = error.serverCode();
-    if (code == deadlock || IsReceiptNumberTaken(error))
+    if (code == deadlock || IsReceiptNumberTaken(error) || ServerErrorText::IsTriggerLoadBroken(error))
         return retriesAfterDeadlock;
     if (code == lockWaitTimeout)
         return retriesAfterLockWait;
@@ -315,6 +317,9 @@ int RunPaymentTransaction(const std::function<bool()>& work, const LostReplyOutc
             // Nothing of this try is kept: its receipt numbers go back too.
             KVDataModule->RollbackTransaction();
             OwnAbandonedSave::NoteFailure(error);
+            // The node keeps refusing until the table is read again.
+            if (ServerErrorText::IsTriggerLoadBroken(error))
+                ReloadYearTriggers();
             // Unless the server committed it before the reply was lost.
             if (lostReply.isRecorded && ServerErrorText::IsConnectionLost(error)) {
                 LostReplyOutcome::RequireRecorded(error, lostReply);

@@ -330,23 +330,30 @@ TEST_F(AccountAuthorityTest, LoginsAndNamesAreStoredComposed)
 }
 
 // A year made when the first-run wizard gave its administrator eight rights:
-// the upgrade file gives him the others, so that he may hand them out.
-TEST_F(AccountAuthorityTest, TheUpgradeFileGivesAnAdministratorEveryRightHeLacks)
+// the upgrade's step gives him the others, so that he may hand them out, and
+// gives nothing to an account that lacks one of the eight.
+TEST_F(AccountAuthorityTest, TheUpgradeGivesTheFirstVersionsAdministratorEveryRightHeLacks)
 {
+    addRights("chef", {"USR_MODIFICATION", "USR_IMPRESSION", "USR_SUPPRESSION", "SAUVEGARDE_RESTAURATION",
+                       "ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES", "ACTIVER_ANNEE_SCOLAIRE",
+                       "JOURNAL_CONSULTATION"});
+    addRights("commis", {"USR_CREATION", "USR_MODIFICATION", "ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES"});
     QFile file(ORVANE_SOURCE_DIR "/db/upgrade/administrator_rights.sql");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringList statement;
+    QStringList lines;
     for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
         if (!line.startsWith("--"))
-            statement.append(line);
+            lines.append(line);
+    QStringList expected = everyRight();
+    expected.sort();
     for (int run = 0; run < 2; ++run) { // a second run adds nothing
-        year("SET @login = 'CHEF'");
-        year(statement.join('\n'));
-        QStringList expected = everyRight();
-        expected.sort();
+        for (const QString& statement : lines.join('\n').split(";\n"))
+            if (!statement.trimmed().isEmpty())
+                year(statement);
         EXPECT_EQ(storedRights("chef"), expected);
+        EXPECT_EQ(storedRights("commis"),
+                  QStringList({"ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES", "USR_CREATION", "USR_MODIFICATION"}));
     }
-    EXPECT_TRUE(storedRights("commis").isEmpty());
 }
 
 } // namespace

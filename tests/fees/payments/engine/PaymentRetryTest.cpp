@@ -157,6 +157,36 @@ TEST_F(PaymentRetryTest, CancellationTheServerEndedIsTriedAgainWhole)
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "2");
 }
 
+// On a cluster node, the load of a table's triggers broken off by another
+// node's write leaves the table refusing writes until it is read again: the
+// payment has the year's tables read again, then tries again whole.
+TEST_F(PaymentRetryTest, PaymentRefusedByATriggerTheNodeCouldNotReadIsTriedAgainOnceTheTablesAreReadAgain)
+{
+    QStringList reloads;
+    SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList&, const QVariantMap&) {
+        if (sql.contains("recharger_declencheurs"))
+            reloads.append(sql);
+    });
+    bool refused = false;
+    PaymentReceipt receipt;
+    const int retries = RunPaymentTransaction([&] {
+        if (!refused) {
+            refused = true;
+            throw AppError(QStringLiteral("Le serveur de base de données a refusé l'opération.\r\nTrigger "
+                                          "'recu_solde_retrait' has an error in its body: 'You have an error in "
+                                          "your SQL syntax'"),
+                           1064);
+        }
+        receipt = RecordPayment(request("E001", 1000, ids({fee})));
+        return true;
+    });
+    SqlRunner::SetStatementObserver({});
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(reloads, QStringList({"CALL recharger_declencheurs()"}));
+    EXPECT_EQ(receipts(), QStringList({receipt.numero}));
+    EXPECT_EQ(standing("E001"), "0|1000");
+}
+
 TEST_F(PaymentRetryTest, RefusalThatIsNoConflictIsNotRetried)
 {
     try {

@@ -1,0 +1,18 @@
+#include "data/YearTriggers.h"
+#include "data/KVDataModuleU.h"
+#include "data/WritesOutsideSaves.h"
+#include "platform/sql/AppError.h"
+#include "platform/sql/WriteWall.h"
+
+void ReloadYearTriggers()
+{
+    if (KVDataModule->InTransaction())
+        return;
+    const SqlRunner year = KVDataModule->Year();
+    const WriteOutsideSave reload(year.connectionName(), WritesOutsideSaves::TriggerReload);
+    try {
+        year.run(QStringLiteral("CALL recharger_declencheurs()"));
+    } catch (const AppError&) {
+        // The save's next try meets the refusal again, and says it.
+    }
+}
