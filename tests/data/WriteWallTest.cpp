@@ -129,7 +129,7 @@ TEST_F(WriteWallTest, AWriteToATableItsDoorDoesNotDeclareIsRefusedAndNothingIsSt
         SCOPED_TRACE(c.sql);
         try {
             RunInTransaction([&] {
-                GuardedWrite(Write::RoomCreation, clerk).Enter();
+                GuardedWrite(Write::RoomCreation, clerk).Named({QStringLiteral("Salle 1")}).Enter();
                 KVDataModule->Year().run(QStringLiteral("INSERT INTO salle (nom, capacite) VALUES ('Salle 1', 40)"));
                 KVDataModule->Year().run(QString::fromUtf8(c.sql));
             });
@@ -155,7 +155,10 @@ TEST_F(WriteWallTest, ASaveGivingStudentNamesWithoutTheirLockOrTakingItUndeclare
                  }),
                  WriteRefused);
     EXPECT_NO_THROW(RunInTransaction([] {
-        GuardedWrite(Write::NewStudent, clerk).GivingStudentNames({QStringLiteral("MBALLAJean")}).Enter();
+        GuardedWrite(Write::NewStudent, clerk)
+            .Named({QStringLiteral("MBALLA"), QStringLiteral("Jean")})
+            .GivingStudentNames({QStringLiteral("MBALLAJean")})
+            .Enter();
     }));
     EXPECT_EQ(year("SELECT COUNT(*) FROM marque_enregistrement WHERE marque LIKE '=%'").value(0, 0).toInt(), 0);
 }
