@@ -5,6 +5,18 @@
 #include "platform/report/ReportPrinting.h"
 #include "platform/report/ReportRenderer.h"
 
+namespace {
+
+// The window it was opened from goes (a form closed, the user logged out):
+// the preview goes with it, as a user's close would end it.
+void closeWithOpener(ReportPreview& window, QWidget* opener)
+{
+    if (opener)
+        QObject::connect(opener, &QObject::destroyed, &window, &QWidget::close);
+}
+
+} // namespace
+
 ReportDocument ReportPrintable::prepareInPages(const PageReady& ready)
 {
     ReportDocument document = prepare();
@@ -29,18 +41,20 @@ std::optional<ReportDocument> ReportPrintable::prepared()
     }
 }
 
-void ReportPrintable::preview(QWidget* parent)
+void ReportPrintable::preview(QWidget* opener)
 {
-    ReportPreview window(m_caption, parent);
+    ReportPreview window(m_caption);
+    closeWithOpener(window, opener);
     window.setWindowModality(Qt::ApplicationModal);
     window.showMaximized();
     if (window.prepareFrom(*this))
         window.exec();
 }
 
-QPointer<ReportPreview> ReportPrintable::showPreview(QWidget* parent)
+QPointer<ReportPreview> ReportPrintable::showPreview(QWidget* opener)
 {
-    auto* window = new ReportPreview(m_caption, parent);
+    auto* window = new ReportPreview(m_caption);
+    closeWithOpener(*window, opener);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->showMaximized();
     try {

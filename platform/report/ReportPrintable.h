@@ -33,13 +33,16 @@ public:
 
     // Modal preview, maximised and fitted to the page width, showing the
     // first page while the others are prepared; returns when the user closes
-    // it (closed before the last page, the preparation stops).
-    void preview(QWidget* parent = nullptr);
+    // it (closed before the last page, the preparation stops). Both previews
+    // are windows of their own that close with their opener, never its
+    // children: a parent would delete them too, even while their pages are
+    // laid out.
+    void preview(QWidget* opener = nullptr);
     // Non-modal preview, returned once its pages are prepared (null when the
     // user closed it before). The window is its own owner and frees itself
     // when closed: the caller only watches it, through a pointer that clears
     // then.
-    QPointer<ReportPreview> showPreview(QWidget* parent = nullptr);
+    QPointer<ReportPreview> showPreview(QWidget* opener = nullptr);
     // Straight to the current printer (see ReportPrinting). A long document
     // shows its progress: false when the user cancelled it.
     bool print();

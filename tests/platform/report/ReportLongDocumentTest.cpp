@@ -166,6 +166,22 @@ TEST_F(ReportLongDocumentTest, ClosingThePreviewBeforeTheLastPageStopsTheLayout)
     EXPECT_LT(lastRow, 100 + 2 * perPage);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
+
+    // Its opener closed meanwhile: the window, which belongs to nobody else,
+    // stops the layout and frees itself once it has stopped, never under it.
+    lastRow = 0;
+    auto opener = std::make_unique<QWidget>();
+    const QPointer<ReportPreview> orphan = [&] {
+        auto closer = longList(2000, [&](int row) {
+            lastRow = row;
+            if (row == 100)
+                opener.reset();
+        });
+        return closer->showPreview(opener.get());
+    }();
+    EXPECT_LT(lastRow, 100 + 2 * perPage);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(orphan);
 }
 
 TEST_F(ReportLongDocumentTest, ALongPdfShowsItsProgressAndACancelLeavesNoFile)
