@@ -3,8 +3,9 @@
 // 20,000 receipts by default), the list opened as "Versement > Consulter"
 // opens it (every class, fee and state, ordered by amount: its first screen
 // of rows), then read to its end as a scroll to the last row reads it,
-// narrowed by a name, by a class and fee, and sorted by receipt number. Each
-// is done several times; the first opening (cold caches) is printed apart.
+// narrowed by a name, by a class and fee, then sorted on each of its columns,
+// both ways, and read to its end in that order. Each is done several times;
+// the first opening (cold caches) is printed apart.
 //
 //   bench_payments_list [--seed 1] [--year 2007/2008] [--school-students 3000]
 //                       [--runs 10] [--schema PATH/db/year.sql]
@@ -15,6 +16,7 @@
 #include "BenchTimings.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
+#include "fees/payments/forms/ListeVersementModel.h"
 #include "fees/payments/forms/UnitListeVersement.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -86,6 +89,45 @@ void print(QTextStream& out, const char* what, const Timings& timings, const int
         << " ms, worst " << timings.worst() << " ms\n";
 }
 
+void clickTitle(TFormListeVersement& form, int column)
+{
+    Q_EMIT form.DBGrid1->horizontalHeader()->sectionClicked(column);
+}
+
+void readToEnd(TFormListeVersement& form)
+{
+    QAbstractItemModel* model = form.DBGrid1->model();
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+}
+
+// Each column's title clicked once (going up) and twice (going down): the
+// first screen in that order, then the list read to its end in it.
+void printSortedByEachColumn(QTextStream& out, const StudentSession& session, int runs)
+{
+    const int columns = int(std::size(ListeVersementModel::Columns));
+    for (int column = 0; column < columns; ++column) {
+        const QString title = QString::fromUtf8(ListeVersementModel::Columns[column].title);
+        for (const int clicks : {1, 2}) {
+            const QString what = QStringLiteral("sorted by \"%1\" %2").arg(title, clicks == 1 ? "up" : "down");
+            const auto sort = [column, clicks](TFormListeVersement& form) {
+                for (int click = 0; click < clicks; ++click)
+                    clickTitle(form, column);
+            };
+            int rows = 0;
+            print(out, what.toUtf8().constData(), measure(session, runs, sort, rows), rows);
+            print(out, (what + QStringLiteral(", read to its end")).toUtf8().constData(),
+                  measure(session, runs,
+                          [&sort](TFormListeVersement& form) {
+                              sort(form);
+                              readToEnd(form);
+                          },
+                          rows),
+                  rows);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -106,11 +148,7 @@ int main(int argc, char* argv[])
         // What scrolling to the last row reads, piece after piece.
         print(out, "payments list read to its end",
               measure(session, options.runs,
-                      [](TFormListeVersement& form) {
-                          QAbstractItemModel* model = form.DBGrid1->model();
-                          while (model->canFetchMore({}))
-                              model->fetchMore({});
-                      },
+                      readToEnd,
                       rows),
               rows);
         print(out, "searched by a name",
@@ -125,11 +163,7 @@ int main(int argc, char* argv[])
                       },
                       rows),
               rows);
-        print(out, "sorted by receipt number",
-              measure(session, options.runs,
-                      [](TFormListeVersement& form) { Q_EMIT form.DBGrid1->horizontalHeader()->sectionClicked(2); },
-                      rows),
-              rows);
+        printSortedByEachColumn(out, session, options.runs);
         // The statement and the reading of its rows alone, without the form.
         Timings query;
         QElapsedTimer timer;
