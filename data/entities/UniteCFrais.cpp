@@ -1,5 +1,6 @@
 #include "data/entities/UniteCFrais.h"
 #include "data/EntitySupport.h"
+#include "data/FeeLinkedToLevel.h"
 
 #include <QStringList>
 
@@ -38,14 +39,16 @@ QList<TCFrais> TCFrais::ListFrais()
 QList<TCFrais> TCFrais::ListFraisByNiveau(const QString& codeNiveau, const QString& annee,
                                           const QString& matriculeEleve)
 {
-    QString sql = QStringLiteral("SELECT F.id, F.libelle, F.montant, F.priorite "
-                                 "FROM %1 F INNER JOIN %2 FN ON (F.id = FN.id_frais "
-                                 "AND FN.etat = 'V' AND FN.code_niveau = ?) ")
-                      .arg(Entity::YearTable(annee, "frais"), Entity::YearTable(annee, "frais_niveau"));
+    // Each fee once, however many valid links it has to the level.
+    QString sql = QStringLiteral("SELECT F.id, F.libelle, F.montant, F.priorite FROM %1 F WHERE ")
+                      .arg(Entity::YearTable(annee, "frais"))
+                  + FeeLinkedToLevel(QStringLiteral("F.id"), QStringLiteral("?"),
+                                     Entity::YearTable(annee, "frais_niveau"))
+                  + QLatin1Char(' ');
     QVariantList values{codeNiveau};
     if (!matriculeEleve.isEmpty()) {
         // The student's instalments are read in the same year as the fees they refer to.
-        sql += QStringLiteral("WHERE F.id IN (SELECT DISTINCT T.id_frais FROM %1 T "
+        sql += QStringLiteral("AND F.id IN (SELECT DISTINCT T.id_frais FROM %1 T "
                               "INNER JOIN %2 TE ON (T.id = TE.id_tranche AND TE.etat = 'V' "
                               "AND TE.mat_eleve = ?)) ")
                    .arg(Entity::YearTable(annee, "tranche"), Entity::YearTable(annee, "tranche_eleve"));

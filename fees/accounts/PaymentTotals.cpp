@@ -1,4 +1,5 @@
 #include "fees/accounts/PaymentTotals.h"
+#include "data/FeeLinkedToLevel.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCEleve.h"
 #include "fees/accounts/FeeIdList.h"
@@ -61,11 +62,8 @@ ResteDu ResteDuSurSesFrais(const QString& Matricule, const QString& ListeIdFrais
 
 QString TotalAverserSql(const QString& levelSql, const QList<int>& ids, QVariantList& values)
 {
-    return QStringLiteral("(SELECT SUM(F.MONTANT) "
-                          "FROM FRAIS F INNER JOIN FRAIS_NIVEAU FN ON (FN.ID_FRAIS = F.id "
-                          "AND FN.code_niveau = %1 AND FN.etat = 'V')")
-               .arg(levelSql)
-           + FeeIdFilter(QStringLiteral(" WHERE "), QStringLiteral("F.ID"), ids, values) + QLatin1Char(')');
+    return QStringLiteral("(SELECT SUM(F.MONTANT) FROM FRAIS F WHERE ") + FeeLinkedToLevel(QStringLiteral("F.id"), levelSql)
+           + FeeIdFilter(QStringLiteral(" AND "), QStringLiteral("F.ID"), ids, values) + QLatin1Char(')');
 }
 
 QString TotalDejaverserSql(const QString& matricule, const QList<int>& ids, QVariantList& values)
@@ -92,8 +90,8 @@ QString ReductionSumsSql(const QString& matricule, const QList<int>& ids, QVaria
                           "INNER JOIN Eleve E ON E.mat = TE.mat_eleve "
                           "INNER JOIN Classe C ON C.code = E.idclasse INNER JOIN Niveau N ON N.code = C.niv "
                           "INNER JOIN Frais F ON F.id = T.id_frais "
-                          "INNER JOIN Frais_Niveau FN ON (FN.id_frais = F.id AND FN.code_niveau = N.code) "
-                          "WHERE FN.etat = 'V' AND TE.etat = 'V' AND TE.MAT_ELEVE = ?")
+                          "WHERE TE.etat = 'V' AND TE.MAT_ELEVE = ? AND ")
+           + FeeLinkedToLevel(QStringLiteral("F.id"), QStringLiteral("N.code"))
            + FeeIdFilter(QStringLiteral(" AND "), QStringLiteral("F.ID"), ids, values) + QLatin1Char(')');
 }
 

@@ -1,5 +1,6 @@
 #include "fees/setup/ParametrageFraisParEleve.h"
 #include "data/DataTransaction.h"
+#include "data/FeeLinkedToLevel.h"
 #include "data/writes/GuardedWrite.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/writes/SchoolLink.h"
@@ -136,10 +137,8 @@ QList<TCFrais> ParametrageFraisParEleve::FraisNiveau(const QString& matricule, c
     QVariantList values{codeNiveau};
     const QString condition = FeeIdCondition(QStringLiteral("F.ID"), ids, values);
     values.append(matricule);
-    return fraisOf(run(QStringLiteral("SELECT F.ID, F.Libelle, F.Montant, F.Priorite\n"
-                                      "FROM Frais F INNER JOIN FRAIS_NIVEAU FN ON (FN.ID_FRAIS = F.ID AND "
-                                      "FN.ETAT = 'V' AND FN.code_niveau = ?)\n"
-                                      "WHERE ")
+    return fraisOf(run(QStringLiteral("SELECT F.ID, F.Libelle, F.Montant, F.Priorite\nFROM Frais F\nWHERE ")
+                           + FeeLinkedToLevel(QStringLiteral("F.ID"), QStringLiteral("?")) + QStringLiteral(" AND ")
                            + condition
                            + QStringLiteral("\nAND F.ID NOT IN (SELECT FF.ID FROM Frais FF INNER JOIN Tranche T "
                                             "ON T.id_frais = FF.id\n"

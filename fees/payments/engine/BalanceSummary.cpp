@@ -1,5 +1,6 @@
 #include "fees/payments/engine/BalanceSummary.h"
 
+#include "data/FeeLinkedToLevel.h"
 #include "fees/accounts/FeeIdList.h"
 
 namespace {
@@ -58,17 +59,16 @@ QString PaidSql(const QString& matricule, const QList<int>& ids, QVariantList& v
 
 QString ReductionSumsSql(const QString& matricule, const QList<int>& ids, QVariantList& values)
 {
-    // One summary row per fee holds the sums of his valid rows of it; it is
-    // counted once per valid link of the fee to his level, as the rows are.
+    // One summary row per fee holds the sums of his valid rows of it, counted
+    // once when the fee is validly linked to his level, as the rows are.
     values.append(matricule);
     return QStringLiteral("(SELECT SUM(SF.total) AS REDUCTION_STANDARD, SUM(SF.montant_a_verser) AS REDUCTION_ELEVE "
                           "FROM eleve E INNER JOIN classe C ON C.code = E.idclasse "
                           "INNER JOIN niveau N ON N.code = C.niv "
-                          "INNER JOIN frais_niveau FN ON (FN.code_niveau = N.code AND FN.etat = 'V') "
-                          "INNER JOIN frais F ON F.id = FN.id_frais "
-                          "INNER JOIN solde_eleve_frais SF ON (SF.mat_eleve = E.mat AND SF.id_frais = F.id) "
-                          "WHERE E.mat = ?")
-           + FeeIdFilter(andOperator, QStringLiteral("F.id"), ids, values) + QLatin1Char(')');
+                          "INNER JOIN solde_eleve_frais SF ON SF.mat_eleve = E.mat "
+                          "INNER JOIN frais F ON F.id = SF.id_frais "
+                          "WHERE E.mat = ? AND ")
+           + FeeLinkedToLevel(QStringLiteral("F.id"), QStringLiteral("N.code")) + FeeIdFilter(andOperator, QStringLiteral("F.id"), ids, values) + QLatin1Char(')');
 }
 
 } // namespace BalanceSummary

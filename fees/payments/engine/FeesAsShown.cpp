@@ -1,24 +1,23 @@
 #include "fees/payments/engine/FeesAsShown.h"
+#include "data/FeeLinkedToLevel.h"
 #include "data/KVDataModuleU.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
-
 
 #include <algorithm>
 
 namespace {
 
-// The listed fees' valid links to his class's level ('N'), then his valid
-// rows of every fee ('E': a fee given to him that the form did not list is
-// a change too), in a fixed order so that two readings of the same rows
-// compare equal line by line. levelSql gives his level; its values are
-// already in values.
+// The listed fees validly linked to his class's level ('N', each once, as
+// the form's totals count it), then his valid rows of every fee ('E': a fee
+// given to him that the form did not list is a change too), in a fixed order
+// so that two readings of the same rows compare equal line by line. levelSql
+// gives his level; its values are already in values.
 QString readingSql(const QString& matricule, const QString& levelSql, const QList<int>& ids, QVariantList& values)
 {
-    QString sql = QStringLiteral(
-        "SELECT 'N' AS part, F.id AS frais, FN.id AS ligne, F.montant AS montant, NULL AS standard, "
-        "F.libelle AS libelle FROM frais_niveau FN INNER JOIN frais F ON F.id = FN.id_frais "
-        "WHERE FN.etat = 'V' AND FN.code_niveau = %1 AND ").arg(levelSql);
+    QString sql = QStringLiteral("SELECT 'N' AS part, F.id AS frais, NULL AS ligne, F.montant AS montant, "
+                                 "NULL AS standard, F.libelle AS libelle FROM frais F WHERE ")
+                  + FeeLinkedToLevel(QStringLiteral("F.id"), levelSql) + QStringLiteral(" AND ");
     sql += FeeIdCondition(QStringLiteral("F.id"), ids, values);
     values.append(matricule);
     sql += QStringLiteral(" UNION ALL SELECT 'E', T.id_frais, TE.id, TE.montant, T.montant, F.libelle "

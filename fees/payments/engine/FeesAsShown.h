@@ -42,7 +42,7 @@ private:
 
     struct Fee {
         QString libelle;
-        QStringList figures;  // its link and catalogue amount, then each of his rows
+        QStringList figures;  // its catalogue amount, then each of his rows
     };
     bool m_read = false;
     QMap<int, Fee> m_fees;

@@ -113,7 +113,6 @@ struct FeeRows {
     OpenFee fee;
     QVariant prioriteLue;        // as read: NULL sorts first, as on the server
     QVariant libelleTri;         // the label's sort key, NULL for no label
-    QList<int> links;            // its valid links to his level
     bool niveauConnu = false;    // his level exists (read with its first link)
     int idReduction = 0;         // the reduction row whose reason is kept
     QList<int> instalments;      // his valid rows of it
@@ -176,8 +175,6 @@ private:
         FeeRows& fee = *found;
         // Its first link is the one its receipt lines name.
         const int link = value(row, IdFraisNiveau).toInt();
-        if (!fee.links.contains(link))
-            fee.links.append(link);
         if (link < fee.fee.idFraisNiveau) {
             fee.fee.idFraisNiveau = link;
             fee.niveauConnu = value(row, NiveauConnu).toInt() != 0;
@@ -239,9 +236,9 @@ private:
             if (instalment.montantEleve > 0 && instalment.due() > 0)
                 rows.fee.instalments.append(instalment);
         }
-        // His reduction as the payment's totals count it: once per link of the
-        // fee to his level, and only when his level exists.
-        const Cents reduction = rows.niveauConnu ? (standard - aVerser) * Cents(rows.links.size()) : 0;
+        // His reduction as the payment's totals count it: once, however many
+        // links the fee has to his level, and only when his level exists.
+        const Cents reduction = rows.niveauConnu ? standard - aVerser : 0;
         reading.reduction += reduction;
         // A fee reduced to nothing is not open: nothing is below nothing.
         if (verse >= aVerser)

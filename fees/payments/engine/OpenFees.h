@@ -48,8 +48,8 @@ QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais
 struct OpenFeesReading {
     QList<OpenFee> fees;
     // His reduction over every listed fee validly linked to his level, open or
-    // paid up (standard instalments minus his own, once per link; 0 when his
-    // level does not exist).
+    // paid up (standard instalments minus his own, once per fee however many
+    // links it has; 0 when his level does not exist).
     Cents reduction = 0;
     // What his valid receipts paid on his rows, valid or withdrawn, of the
     // listed fees.

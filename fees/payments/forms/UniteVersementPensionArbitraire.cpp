@@ -56,27 +56,45 @@ void TVersementPensionArbitraire::initComponents()
 {
     EditNomPrenom->setText(Matricule + QStringLiteral(" -- ") + Nom + QLatin1Char(' ') + Prenom);
     EditClasseMatricule->setText(Classe);
-    FreeComboBoxObjects(ComboBoxFraisReduction);
-    TCFrais::LoadComboBoxByNiveau(ComboBoxFraisReduction, Code_Niveau, m_session.Annee, Matricule, false);
-    Entity::SelectFirstItem(ComboBoxFraisReduction);
-    // The cap is what remains of the fee, whether the cashier has touched
-    // the list yet or not.
-    JvValidateEditMontantFraisReduction->SetValue(0);
-    if (ComboBoxFraisReduction->count() > 0)
-        ComboBoxFraisReductionChange();
-    else
-        updateMontantReduction();
+    CheckBoxNewReduction->setChecked(false);
+    loadStudent();
+    CheckBoxAPpercuAvantImpression->setChecked(true);
+}
 
+// Every list and figure the form shows of him, read from the server: when it
+// opens, and again when a payment is refused because another desk changed
+// him meanwhile, so that nothing shown afterwards is what was read before.
+void TVersementPensionArbitraire::loadStudent()
+{
+    loadReductionFees();
     readAccount();
     showTotals();
     offerRemainingAmount();
-
-    CheckBoxNewReduction->setChecked(false);
-    CheckBoxNewReduction->setEnabled(
+    // What was paid decides whether a reduction may still be applied.
+    const bool reductionAllowed =
         ReductionAllowed(m_session.Droits.contains(DroitReduction),
-                         parametre(ParamReductionApresVersement, QStringLiteral("0")), m_totals.dejaVerse));
+                         parametre(ParamReductionApresVersement, QStringLiteral("0")), m_totals.dejaVerse);
+    CheckBoxNewReduction->setEnabled(reductionAllowed);
+    if (!reductionAllowed)
+        CheckBoxNewReduction->setChecked(false);
     CheckBoxNewReductionClick();
-    CheckBoxAPpercuAvantImpression->setChecked(true);
+}
+
+// The fees a reduction may go to, the one chosen kept while he still holds it.
+void TVersementPensionArbitraire::loadReductionFees()
+{
+    const auto chosen = Entity::CurrentObject<TCFrais>(ComboBoxFraisReduction);
+    const int chosenId = chosen ? chosen->GetId() : 0;
+    FreeComboBoxObjects(ComboBoxFraisReduction);
+    TCFrais::LoadComboBoxByNiveau(ComboBoxFraisReduction, Code_Niveau, m_session.Annee, Matricule, false);
+    Entity::SelectObject<TCFrais>(ComboBoxFraisReduction,
+                                  [chosenId](const TCFrais& frais) { return frais.GetId() == chosenId; });
+    if (ComboBoxFraisReduction->currentIndex() < 0)
+        Entity::SelectFirstItem(ComboBoxFraisReduction);
+    // The cap is what remains of the fee, whether the cashier has touched
+    // the list yet or not.
+    JvValidateEditMontantFraisReduction->SetValue(0);
+    ComboBoxFraisReductionChange();
 }
 
 void TVersementPensionArbitraire::readAccount()
@@ -228,17 +246,14 @@ bool TVersementPensionArbitraire::refusedAsPaidMeanwhile(Cents montant)
     const Totals now = LoadTotals(Code_Niveau, Matricule, ListeIdFrais);
     if (now.dejaVerse == m_totals.dejaVerse || (montant <= now.resteAVerser() && now.resteAVerser() > 0))
         return false;
-    showPaidMeanwhile(now);
+    showPaidMeanwhile();
     return true;
 }
 
-void TVersementPensionArbitraire::showPaidMeanwhile(const Totals& now)
+void TVersementPensionArbitraire::showPaidMeanwhile()
 {
-    m_totals = now;
-    readResteDu();
-    showTotals();
-    offerRemainingAmount();
-    MessageDialogs::Warning(PayeAilleurs(FeeAmountText(std::max<Cents>(0, now.resteAVerser()))), this);
+    RunGuarded(this, [this] { loadStudent(); });
+    MessageDialogs::Warning(PayeAilleurs(FeeAmountText(std::max<Cents>(0, m_totals.resteAVerser()))), this);
 }
 
 // Another desk gave him a fee, withdrew one or changed one since the form
@@ -253,9 +268,7 @@ void TVersementPensionArbitraire::showFeesChanged(const QString& refusal)
             TCFrais::ListeFraisToListeStringId(TCFrais::GetFraisToPay(m_session.Login, Matricule));
         if (!collectable.trimmed().isEmpty())
             ListeIdFrais = collectable;
-        readAccount();
-        showTotals();
-        offerRemainingAmount();
+        loadStudent();
     });
     PlayFailureSound();
     MessageDialogs::Warning(refusal, this);
@@ -285,7 +298,7 @@ void TVersementPensionArbitraire::BitBtn2Click()
         return;
     }
     if (receipt.outcome == PaymentReceipt::Outcome::PaidMeanwhile) {
-        RunGuarded(this, [this] { showPaidMeanwhile(LoadTotals(Code_Niveau, Matricule, ListeIdFrais)); });
+        showPaidMeanwhile();
         return;
     }
     if (receipt.outcome == PaymentReceipt::Outcome::FeesChanged) {

@@ -94,6 +94,8 @@ private:
     void connectEvents();
 
     QString parametre(const QString& nom, const QString& defaut) const;
+    void loadStudent();
+    void loadReductionFees();
     void readAccount();
     void readResteDu();
     void showTotals();
@@ -102,7 +104,7 @@ private:
     PaymentEntryRules::BankEntry bankEntry() const;
     bool passesSaveChecks(Cents montant);
     bool refusedAsPaidMeanwhile(Cents montant);
-    void showPaidMeanwhile(const PaymentEntryRules::Totals& now);
+    void showPaidMeanwhile();
     void showFeesChanged(const QString& refusal);
     PaymentReceipt recordPayment(Cents montant);
     void printReceipt(const QString& numero, const QString& motifs);

@@ -40,14 +40,14 @@ QList<OpenFee> referenceOpenFees(const QString& matricule, const QList<int>& ids
             " WHERE TE.ETAT = 'V' AND R.ETAT = 'V' AND TE.MAT_ELEVE = E.Mat AND T.ID_FRAIS = F.ID) "
             " AS DEJA_VERSE, "
             "(SELECT SUM(T.montant) FROM Tranche T INNER JOIN TRANCHE_ELEVE TE ON T.id = TE.id_tranche "
-            " INNER JOIN Frais_Niveau FNR ON (FNR.id_frais = T.id_frais AND FNR.code_niveau = C.niv) "
-            " INNER JOIN Niveau NR ON NR.code = FNR.code_niveau "
-            " WHERE FNR.etat = 'V' AND TE.etat = 'V' AND TE.MAT_ELEVE = E.Mat AND T.id_frais = F.ID) "
+            " INNER JOIN Niveau NR ON NR.code = C.niv "
+            " WHERE TE.etat = 'V' AND TE.MAT_ELEVE = E.Mat AND T.id_frais = F.ID AND EXISTS (SELECT 1 "
+            " FROM Frais_Niveau FNR WHERE FNR.id_frais = F.ID AND FNR.code_niveau = C.niv AND FNR.etat = 'V')) "
             " AS REDUCTION_STANDARD, "
             "(SELECT SUM(TE.montant) FROM Tranche T INNER JOIN TRANCHE_ELEVE TE ON T.id = TE.id_tranche "
-            " INNER JOIN Frais_Niveau FNR ON (FNR.id_frais = T.id_frais AND FNR.code_niveau = C.niv) "
-            " INNER JOIN Niveau NR ON NR.code = FNR.code_niveau "
-            " WHERE FNR.etat = 'V' AND TE.etat = 'V' AND TE.MAT_ELEVE = E.Mat AND T.id_frais = F.ID) "
+            " INNER JOIN Niveau NR ON NR.code = C.niv "
+            " WHERE TE.etat = 'V' AND TE.MAT_ELEVE = E.Mat AND T.id_frais = F.ID AND EXISTS (SELECT 1 "
+            " FROM Frais_Niveau FNR WHERE FNR.id_frais = F.ID AND FNR.code_niveau = C.niv AND FNR.etat = 'V')) "
             " AS REDUCTION_ELEVE, "
             "(SELECT RF.motif FROM Reduction_Frais RF WHERE RF.id_frais = F.ID AND RF.mat_eleve = ? "
             " ORDER BY RF.id LIMIT 1) AS MOTIF "
@@ -238,7 +238,7 @@ TEST_F(OpenFeesTest, OneReadGivesWhatTheFeeAndInstalmentStatementsGave)
     // The fixture reaches every distinction: the inscription partly paid, the
     // pension's first row paid and its reduction, the classmate's payment on
     // the uniform counted as paid on the fee but not by him, its reduction
-    // counted for each of its links to the level, as the payment's totals count it.
+    // counted once though it has two links to the level.
     dataModule->StartTransaction();
     const QStringList e001 = describe(LoadOpenFees("E001", idsOf(fees)));
     dataModule->RollbackTransaction();
@@ -252,7 +252,7 @@ TEST_F(OpenFeesTest, OneReadGivesWhatTheFeeAndInstalmentStatementsGave)
                             .arg(pension.id)
                             .arg(pension.link),
                         QString("  row=%1 order=2 his=1500000 paid=250050").arg(rowsPension[1]),
-                        QString("%1 Tenue link=%2 amount=800000 prio=2 paid=0 reduction=200000 motif=Fratrie")
+                        QString("%1 Tenue link=%2 amount=800000 prio=2 paid=0 reduction=100000 motif=Fratrie")
                             .arg(tenue.id)
                             .arg(tenue.link),
                         QString("  row=%1 order=1 his=500000 paid=0").arg(rowsTenue[0]),
@@ -346,6 +346,11 @@ TEST_F(OpenFeesTest, TheFormsTotalsFromTheSummaryAreThoseOfTheRows)
     // The fixture's payment on a withdrawn row is what the summary leaves out.
     expectRowTotals("summary");
     EXPECT_EQ(PaymentEntryRules::LoadTotals("6E", "E001", ids({pension})).dejaVerse, 3350050);
+    // The uniform, linked twice to his level, counts once: its catalogue
+    // amount and his reduction on it (8000 by the catalogue, 7000 in his rows).
+    const PaymentEntryRules::Totals tenueOnce = PaymentEntryRules::LoadTotals("6E", "E001", ids({tenue}));
+    EXPECT_EQ(tenueOnce.aVerser, 800000);
+    EXPECT_EQ(tenueOnce.reduction, 100000);
 }
 
 } // namespace

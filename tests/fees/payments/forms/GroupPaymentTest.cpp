@@ -14,6 +14,7 @@
 #include "platform/ui/ResultGrid.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "support/ModalDriver.h"
+#include "support/YearBeforeItsKey.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -215,6 +216,25 @@ TEST_F(GroupPaymentTest, ProportionalModeDividesByThePositiveBalancesInWholeFran
     const GroupPaymentResult result = RecordGroupPayment(request(7000100, GroupShareMode::Proportionnel));
     EXPECT_EQ(receipts(), QStringList({"00002/12 G-ABENA 42000", "00003/12 G-CHOUA 28001"}));
     EXPECT_EQ(result.recorded, QList<Cents>({4200000, 0, 2800100, 0}));
+}
+
+// A year made by an earlier version may link the pension twice to their
+// level: each member owes it once, as his rows say, and the group's whole
+// debt settles every one of them.
+TEST_F(GroupPaymentTest, AFeeLinkedTwiceToTheirLevelCountsOnceForEachMember)
+{
+    const YearBeforeItsKey beforeTheKey("frais_niveau", "frais_niveau_valide", "code_niveau, id_frais, lien_valide");
+    year("INSERT INTO frais_niveau (id_frais, code_niveau) VALUES (?, '6E')", {pension.id});
+    const GroupMembers group = LoadGroupMembers(groupe, Cashier);
+    QList<Cents> balances;
+    for (const GroupMember& member : group.members)
+        balances.append(member.balance());
+    EXPECT_EQ(balances, QList<Cents>({6000000, 0, 4000000, -500000}));
+
+    RecordGroupPayment(request(10000000, GroupShareMode::SolderParOrdreAlphabetique));
+    EXPECT_EQ(receipts(), QStringList({"00002/12 G-ABENA 60000", "00003/12 G-CHOUA 40000"}));
+    EXPECT_EQ(standing("G-ABENA"), "1|60000");
+    EXPECT_EQ(standing("G-CHOUA"), "1|40000");
 }
 
 TEST_F(GroupPaymentTest, ZeroOrMoreThanTheOwingStudentsOweIsRefusedAndNothingIsKept)

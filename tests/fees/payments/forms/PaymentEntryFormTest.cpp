@@ -13,6 +13,7 @@
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/UnsavedWorkGuard.h"
+#include "support/YearBeforeItsKey.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,6 +112,18 @@ protected:
     }
 
     int count(const QString& table) { return year("SELECT COUNT(*) AS n FROM " + table).value("n").toInt(); }
+    static QStringList reductionFees(const TVersementPensionArbitraire& form)
+    {
+        QStringList texts;
+        for (int index = 0; index < form.ComboBoxFraisReduction->count(); ++index)
+            texts.append(form.ComboBoxFraisReduction->itemText(index));
+        return texts;
+    }
+    static void chooseReductionFee(TVersementPensionArbitraire& form, const QString& libelle)
+    {
+        form.ComboBoxFraisReduction->setCurrentIndex(form.ComboBoxFraisReduction->findText(libelle));
+        Q_EMIT form.ComboBoxFraisReduction->activated(form.ComboBoxFraisReduction->currentIndex());
+    }
     int written() { return count("recu") + count("recu_frais") + count("versement") + count("journal"); }
 
     static QString pageSize(const ReportDocument& document)
@@ -418,6 +431,11 @@ TEST_F(PaymentEntryFormTest, APaymentRefusedBecauseAnotherDeskPaidMeanwhileSaysS
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->JvValidateEditResteAverse->text(), "50000,00");
     EXPECT_EQ(form->JvValidateEditMontantDejaVerser->text(), "20000,00");
+    // What depends on what he paid is read again too: the pension's cap of a
+    // reduction, and reductions closed by his first payment.
+    EXPECT_EQ(form->ComboBoxFraisReduction->currentText(), "Pension");
+    EXPECT_EQ(form->JvValidateEditMontantFraisReduction->text(), "40000,00");
+    EXPECT_FALSE(form->CheckBoxNewReduction->isEnabled());
 
     // What remains now is accepted.
     save(*form, "50000");
@@ -431,6 +449,8 @@ TEST_F(PaymentEntryFormTest, AFeeWithdrawnAtAnotherDeskIsRefusedAndTheFormShowsH
 {
     const auto form = openForm();
     ASSERT_EQ(form->JvValidateEditResteAverse->text(), "70000,00");
+    ASSERT_EQ(reductionFees(*form), QStringList({"Pension", "Tenue"}));
+    chooseReductionFee(*form, "Tenue");
     year("DELETE FROM tranche_eleve WHERE mat_eleve = 'E001' AND id_tranche IN (?, ?)",
          {tenue.tranches[0], tenue.tranches[1]});
     save(*form, "70000");
@@ -442,11 +462,52 @@ TEST_F(PaymentEntryFormTest, AFeeWithdrawnAtAnotherDeskIsRefusedAndTheFormShowsH
     EXPECT_EQ(form->JvValidateEditResteAverse->text(), "60000,00");
     EXPECT_EQ(form->JvValidateEditVersement->text(), "60000,00");
     EXPECT_FALSE(form->LabelResteTousFrais->isVisible());
+    // The fees a reduction may go to are his as stored: the uniform chosen
+    // there is gone, the pension and its cap shown in its place.
+    EXPECT_EQ(reductionFees(*form), QStringList{"Pension"});
+    EXPECT_EQ(form->ComboBoxFraisReduction->currentText(), "Pension");
+    EXPECT_EQ(form->JvValidateEditMontantFraisReduction->text(), "60000,00");
 
     save(*form, "60000");
     EXPECT_EQ(count("recu"), 1);
     EXPECT_EQ(year("SELECT SUM(montant) AS s FROM versement").value("s").toDouble(), 60000);
     EXPECT_FALSE(form->isVisible());
+}
+
+// A year made by an earlier version may link a fee twice to a level. The
+// pension used to be shown in the reduction list, counted in the total and
+// offered twice (128 000 for 68 000 owed), its reduction counted twice too:
+// he owes it once, as his rows say, and pays it so.
+TEST_F(PaymentEntryFormTest, AFeeLinkedTwiceToHisLevelIsShownOnceAndPaidAsHisRowsSay)
+{
+    const YearBeforeItsKey beforeTheKey("frais_niveau", "frais_niveau_valide", "code_niveau, id_frais, lien_valide");
+    year("INSERT INTO frais_niveau (id_frais, code_niveau) VALUES (?, '6E')", {pension.id});
+    year("UPDATE frais SET montant = 8000 WHERE id = ?", {tenue.id});
+    // His last pension instalment reduced away: 10 000 of reduction.
+    year("UPDATE tranche_eleve SET montant = 0 WHERE id = ?", {rowsPension[2]});
+
+    const auto form = openForm();
+    EXPECT_EQ(reductionFees(*form), QStringList({"Pension", "Tenue"}));
+    EXPECT_EQ(form->JvValidateEditMontantTotalAVerse->text(), "68000,00");
+    EXPECT_EQ(form->JvValidateEditReductionTotal->text(), "10000,00");
+    EXPECT_EQ(form->JvValidateEditResteAverse->text(), "58000,00");
+    EXPECT_EQ(form->JvValidateEditVersement->text(), "58000,00");
+    EXPECT_FALSE(form->LabelResteTousFrais->isVisible());
+
+    save(*form, "58000");
+    EXPECT_EQ(messages, QStringList{ConfirmationPremierVersement});
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    const SqlResult recu =
+        year("SELECT numero, net_a_payer, reduction, montant_deja_verse, montant_du_versement, solde FROM recu");
+    ASSERT_EQ(recu.size(), 1);
+    EXPECT_EQ(QStringList({recu.text("net_a_payer"), recu.text("reduction"), recu.text("montant_deja_verse"),
+                           recu.text("montant_du_versement"), recu.text("solde")}),
+              QStringList({"68000", "10000", "0", "58000", "0"}));
+    // Its lines, one per fee, on the link they name, take the payment whole.
+    EXPECT_EQ(lines(recu.text("numero")), QStringList({QString::number(pension.link) + "|10000|0|50000|0",
+                                                       QString::number(tenue.link) + "|0|0|8000|0"}));
+    EXPECT_EQ(year("SELECT SUM(montant) AS s FROM versement").text("s"), "58000");
+    EXPECT_EQ(standing("E001"), "1|58000");
 }
 
 TEST_F(PaymentEntryFormTest, StudentWithNothingOpenOnHisFeesIsToldSo)
