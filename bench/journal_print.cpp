@@ -68,6 +68,14 @@ void setHeader(TImprimeJournal& journal, const QString& year)
         journal.QuickRep1.findItem(QString::fromLatin1(name))->setText(text);
 }
 
+// A step's time and its cost per journal row, the figure that should not
+// grow with the year.
+QString timeAndPerRow(qint64 ms, qsizetype rows)
+{
+    const double perRow = rows > 0 ? double(ms) / double(rows) : 0.0;
+    return QStringLiteral("%1 ms (%2 ms/row)").arg(ms).arg(perRow, 0, 'f', 3);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -91,18 +99,19 @@ int main(int argc, char* argv[])
         timer.restart();
         const ReportDocument document = journal.QuickRep1.prepare();
         out << "pages: " << document.pageCount() << "\n";
-        out << "prepare: " << timer.elapsed() << " ms\n";
+        out << "prepare: " << timeAndPerRow(timer.elapsed(), rows.size()) << "\n";
         out.flush();
 
         QTemporaryDir folder;
         const QString path = options.pdf.isEmpty() ? folder.filePath(QStringLiteral("journal.pdf")) : options.pdf;
         timer.restart();
         ReportRenderer::WritePdf(document, path);
-        out << "write PDF: " << timer.elapsed() << " ms (" << QFileInfo(path).size() / 1024 << " KiB)\n";
+        out << "write PDF: " << timeAndPerRow(timer.elapsed(), rows.size()) << ", " << QFileInfo(path).size() / 1024
+            << " KiB\n";
         // What the preview's "save as PDF" and savePdf do: prepare again, then write.
         timer.restart();
         journal.QuickRep1.savePdf(path);
-        out << "savePdf (prepare + write): " << timer.elapsed() << " ms\n";
+        out << "savePdf (prepare + write): " << timeAndPerRow(timer.elapsed(), rows.size()) << "\n";
         KVDataModule = nullptr;
         return 0;
     });

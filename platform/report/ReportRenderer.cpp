@@ -1,5 +1,6 @@
 #include "platform/report/ReportRenderer.h"
 #include "platform/files/StagedFiles.h"
+#include "platform/report/FreedMemoryKept.h"
 #include "platform/report/ReportCancelled.h"
 #include "platform/report/ReportPagePainter.h"
 #include "platform/report/ReportUnits.h"
@@ -63,6 +64,7 @@ QPageLayout ReportRenderer::PageLayoutOf(const ReportPage& page)
 
 void ReportRenderer::WritePdf(const ReportDocument& document, const QString& path, const Progress& progress)
 {
+    const FreedMemoryKept kept;
     StagedFiles::SaveBy(path, [&](const QString& name) {
         QPdfWriter writer(name);
         writer.setResolution(1200);
@@ -83,6 +85,7 @@ void ReportRenderer::PrintDocument(const ReportDocument& document, QPrinter& pri
 {
     if (document.isEmpty())
         return;
+    const FreedMemoryKept kept;
     printer.setFullPage(true);
     printer.setDocName(document.caption);
     printer.setPageLayout(PageLayoutOf(document.pages.first()));
