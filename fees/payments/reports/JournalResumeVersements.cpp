@@ -18,10 +18,23 @@ QString instalmentRowState(const ResumeCriteria& c, const QString& alias)
     return c.annules ? QString() : QStringLiteral(" AND %1.etat='V'").arg(alias);
 }
 
-// The cashier and the students left out, in both subqueries.
-QString filters(const ResumeCriteria& c, QVariantList& values)
+// The piece's condition on a section code and a level rank (either may be
+// NULL on a damaged year, and a NULL rank still sorts as one group).
+QString inPiece(const QString& section, const QString& rank, const ResumePiece& piece, QVariantList& values)
+{
+    values << piece.codeSection << piece.ordreNiveau;
+    return QStringLiteral("%1 <=> ? AND %2 <=> ?").arg(section, rank);
+}
+
+// The cashier, the students left out and the piece's classes, in both subqueries.
+QString filters(const ResumeCriteria& c, const std::optional<ResumePiece>& piece, QVariantList& values)
 {
     QString sql;
+    if (piece) {
+        sql += QStringLiteral("\nAND E.idclasse IN (SELECT PC.code FROM Classe PC INNER JOIN Niveau PN ON PN.code = PC.niv "
+                              "INNER JOIN `Section` PS ON PS.id = PN.id_section WHERE ")
+               + inPiece(QStringLiteral("PS.code"), QStringLiteral("PN.ordre"), *piece, values) + QLatin1Char(')');
+    }
     if (!c.login.isEmpty()) {
         sql += QStringLiteral(" AND R.login_utilisateur = ?");
         values.append(c.login);
@@ -33,7 +46,7 @@ QString filters(const ResumeCriteria& c, QVariantList& values)
 
 // Each class's paying students, in one pass over the period's receipts
 // grouped by class: a subquery per class would read the period once for each.
-QString payingStudents(const ResumeCriteria& c, QVariantList& values)
+QString payingStudents(const ResumeCriteria& c, const std::optional<ResumePiece>& piece, QVariantList& values)
 {
     QString sql = QStringLiteral(
         "(SELECT E.idclasse AS classe, COUNT(DISTINCT E.mat) AS effectif\n"
@@ -50,13 +63,13 @@ QString payingStudents(const ResumeCriteria& c, QVariantList& values)
                              "WHERE V.numero_recu = R.numero)");
         values << *c.idFrais;
     }
-    return sql + filters(c, values) + QStringLiteral("\nGROUP BY E.idclasse) P");
+    return sql + filters(c, piece, values) + QStringLiteral("\nGROUP BY E.idclasse) P");
 }
 
 // What each class paid in the period, in one pass grouped by class. The
 // instalment (never deleted) is read only to keep one fee: its join costs a
 // look-up per payment of the period.
-QString amountPaid(const ResumeCriteria& c, QVariantList& values)
+QString amountPaid(const ResumeCriteria& c, const std::optional<ResumePiece>& piece, QVariantList& values)
 {
     QString sql = QStringLiteral(
         "(SELECT E.idclasse AS classe, SUM(V.montant) AS total\n"
@@ -70,12 +83,12 @@ QString amountPaid(const ResumeCriteria& c, QVariantList& values)
     }
     sql += QStringLiteral("WHERE R.etat = ? AND R.date BETWEEN ? AND ?");
     values << state(c) << c.debut << c.fin;
-    return sql + filters(c, values) + QStringLiteral("\nGROUP BY E.idclasse) M");
+    return sql + filters(c, piece, values) + QStringLiteral("\nGROUP BY E.idclasse) M");
 }
 
 } // namespace
 
-BoundStatement Query(const ResumeCriteria& c)
+BoundStatement Query(const ResumeCriteria& c, const std::optional<ResumePiece>& piece)
 {
     BoundStatement statement;
     statement.sql = QStringLiteral("SELECT S.code AS code_section, S.libelle AS Libelle_section, N.code AS code_niveau, "
@@ -83,14 +96,24 @@ BoundStatement Query(const ResumeCriteria& c)
                                    "COALESCE(P.effectif, 0) AS effectif, COALESCE(M.total, 0) AS TOTAL_VERSE\n"
                                    "FROM Classe C INNER JOIN Niveau N ON N.code = C.niv "
                                    "INNER JOIN `Section` S ON S.id=N.id_section\nLEFT JOIN ");
-    statement.sql += payingStudents(c, statement.values);
+    statement.sql += payingStudents(c, piece, statement.values);
     statement.sql += QStringLiteral(" ON P.classe = C.code\nLEFT JOIN ");
-    statement.sql += amountPaid(c, statement.values);
+    statement.sql += amountPaid(c, piece, statement.values);
     statement.sql += QStringLiteral(" ON M.classe = C.code");
+    if (piece)
+        statement.sql += QStringLiteral("\nWHERE ") + inPiece(QStringLiteral("S.code"), QStringLiteral("N.ordre"), *piece, statement.values);
     if (c.positifsSeulement)
         statement.sql += QStringLiteral("\nHAVING (TOTAL_VERSE IS NOT NULL AND TOTAL_VERSE > 0.0)");
     statement.sql += QStringLiteral("\nORDER BY code_section ASC, N.ordre ASC, C.lib ASC, C.code ASC");
     return statement;
+}
+
+BoundStatement PiecesQuery()
+{
+    return {QStringLiteral("SELECT S.code AS code_section, N.ordre FROM Classe C INNER JOIN Niveau N ON N.code = C.niv "
+                           "INNER JOIN `Section` S ON S.id = N.id_section GROUP BY S.code, N.ordre "
+                           "ORDER BY S.code ASC, N.ordre ASC"),
+            {}};
 }
 
 QString Title(const ResumeCriteria& c)

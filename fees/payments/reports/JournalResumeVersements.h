@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -20,12 +21,23 @@ struct ResumeCriteria {
     bool ignorerSuspendus = false;
 };
 
+// The classes of one section whose levels share one rank: the journal's rows
+// fall in these groups in its printed order, so that it can be read a group
+// at a time.
+struct ResumePiece {
+    QVariant codeSection;
+    QVariant ordreNiveau;
+};
+
 namespace JournalResumeVersements {
 
 // One row per class (code_section, Libelle_section, code_niveau, nom_niveau,
 // ordre, code_classe, nom_classe, effectif, TOTAL_VERSE), by section code,
-// level order and class label.
-BoundStatement Query(const ResumeCriteria& criteria);
+// level order and class label; only the classes of `piece` when one is given.
+BoundStatement Query(const ResumeCriteria& criteria, const std::optional<ResumePiece>& piece = std::nullopt);
+
+// The pieces of the journal (code_section, ordre), in its printed order.
+BoundStatement PiecesQuery();
 
 QString Title(const ResumeCriteria& criteria);
 

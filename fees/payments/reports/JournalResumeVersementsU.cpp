@@ -1,10 +1,10 @@
 #include "fees/payments/reports/JournalResumeVersementsU.h"
 
-#include "data/KVDataModuleU.h"
 #include "data/entities/UniteCFrais.h"
 #include "data/entities/UniteCUtilisateur.h"
 #include "data/ui/EntityCombos.h"
 #include "fees/payments/reports/FeeChoiceLists.h"
+#include "fees/payments/reports/JournalResumePieces.h"
 #include "fees/payments/reports/UnitJournalVersementResume.h"
 #include "forms/DateFieldChecks.h"
 #include "forms/FeeSetupWidgets.h"
@@ -20,6 +20,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include <memory>
 
 TJournalResumeVersementsForm::TJournalResumeVersementsForm(const UserSession& session, QWidget* parent)
     : QDialog(parent), m_session(session)
@@ -107,9 +109,8 @@ void TJournalResumeVersementsForm::BitBtnImprimerClick()
     if (!PeriodHeld(DateTimePickerDebutPeriode, DateTimePickerFinPeriode, this))
         return;
     const ResumeCriteria criteria = Criteria();
-    const BoundStatement statement = JournalResumeVersements::Query(criteria);
-    const SqlResult& rows = KVDataModule->ClientDataSetDonnees1.open(statement.sql, statement.values);
-    TFormJournalVersementResume report(m_session.Annee, ReportDataSource::FromResult(rows));
+    TFormJournalVersementResume report(m_session.Annee,
+                                       JournalResumePieces::Source(std::make_shared<JournalResumePieces>(criteria)));
     report.QRLabelTitre->setText(JournalResumeVersements::Title(criteria));
     PreviewModal(report.QuickRep1, this);
 }

@@ -2,6 +2,8 @@
 
 #include "fees/payments/reports/BilanReduction.h"
 #include "fees/payments/reports/BilanVersement.h"
+#include "data/KVDataModuleU.h"
+#include "fees/payments/reports/JournalResumePieces.h"
 #include "fees/payments/reports/JournalResumeVersementsU.h"
 #include "fees/payments/reports/UnitBilanReduction.h"
 #include "fees/payments/reports/UnitBilanVersement.h"
@@ -67,6 +69,45 @@ TEST_F(FeeReportsTest, TheSummaryJournalGivesPerClassWhatWasPaidAndByHowManyWith
     EXPECT_EQ(texts(previews[1], "QRExprClasse"), QStringList({"5EA -- 5EA lib"}));
     EXPECT_EQ(text(previews[1], "QRDBTextVerseTotal"), "10 000,00");
     EXPECT_TRUE(text(previews[1], "QRLabelTitre").startsWith("Versements annulés période du "));
+}
+
+// The summary journal is read a section and a level rank at a time: the
+// pieces end to end are the rows one statement gives, whatever the criteria,
+// a level without a rank and a cashier's filter included.
+TEST_F(FeeReportsTest, TheSummaryJournalReadInPiecesListsTheRowsOfOneStatement)
+{
+    year("UPDATE niveau SET ordre = NULL WHERE code = (SELECT niv FROM classe WHERE code = '5EB')");
+    const auto rowsOf = [](const SqlResult& result) {
+        QList<QVariantList> rows;
+        for (int row = 0; row < result.size(); ++row) {
+            QVariantList values;
+            for (const char* column : {"code_section", "code_niveau", "code_classe", "effectif", "TOTAL_VERSE"})
+                values.append(result.value(row, QString::fromLatin1(column)).toString());
+            rows.append(values);
+        }
+        return rows;
+    };
+    for (const bool annules : {false, true})
+        for (const bool pensionOnly : {false, true})
+            for (const bool positifs : {false, true})
+                for (const QString& login : {QString(), Cashier2}) {
+                    SCOPED_TRACE(QString("annules %1 pension %2 positifs %3 login %4")
+                                     .arg(annules).arg(pensionOnly).arg(positifs).arg(login).toStdString());
+                    ResumeCriteria criteria{QDate(2011, 9, 1), QDate(2012, 6, 30), annules};
+                    if (pensionOnly)
+                        criteria.idFrais = pension.id;
+                    criteria.positifsSeulement = positifs;
+                    criteria.login = login;
+                    const BoundStatement whole = JournalResumeVersements::Query(criteria);
+                    const QList<QVariantList> expected = rowsOf(KVDataModule->Year().run(whole.sql, whole.values));
+                    JournalResumePieces pieces(criteria);
+                    QList<QVariantList> read;
+                    for (int n = 0; const std::optional<SqlResult> piece = pieces.piece(n); ++n)
+                        read += rowsOf(*piece);
+                    EXPECT_EQ(read, expected);
+                    if (!positifs && login.isEmpty())
+                        EXPECT_EQ(expected.size(), 5);
+                }
 }
 
 // DIKA's cancelled receipt 00004/12 paid 10 000 on Pension; the fee is then
