@@ -56,7 +56,8 @@ TEST_F(DataTransactionTest, ACommitWhoseOutcomeCannotBeKnownSaysItMayBeStored)
     EXPECT_TRUE(told.contains(ServerErrorText::CheckBeforeRedoing())) << told.toStdString();
     EXPECT_FALSE(told.contains("rien")) << told.toStdString();
     relay->acceptConnections();
-    EXPECT_EQ(groups(), 1);
+    // Nothing waited for the server here: its COMMIT may still be running.
+    EXPECT_EQ(settledCount("SELECT COUNT(*) FROM groupeeleve", 1), 1);
 }
 
 // Lost before the COMMIT: the server rolled back, and the user reads that
