@@ -6,6 +6,7 @@
 #include "shell/Upassword.h"
 #include "shell/admin/JournalU.h"
 #include "data/KVDataModuleU.h"
+#include "support/ChildTestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -184,7 +185,7 @@ protected:
 
     void start(CommandRun& run)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = ChildTestEnvironment();
         environment.insert(QString::fromLatin1(itemVariable), run.item);
         environment.insert(QString::fromLatin1(configVariable), password->ConfigPath);
         environment.insert(QStringLiteral("ORVANE_CALCULATOR"), QStringLiteral("true"));

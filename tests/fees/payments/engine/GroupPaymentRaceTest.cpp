@@ -3,6 +3,7 @@
 #include "data/KVDataModuleU.h"
 #include "fees/payments/engine/PaymentLedgerAudit.h"
 #include "fees/payments/engine/VersementParGroupe.h"
+#include "support/ChildTestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -124,7 +125,7 @@ protected:
     std::unique_ptr<QProcess> startCashier(const RacingPayment& payment)
     {
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = ChildTestEnvironment();
         environment.insert(payVariable, QString("%1 %2 %3").arg(payment.matricule).arg(payment.amount).arg(pension.id));
         environment.insert(waitBeforeVariable, QString::number(payment.waitBefore));
         environment.insert(waitAfterVariable, QString::number(payment.waitAfter));

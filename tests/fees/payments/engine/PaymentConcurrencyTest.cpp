@@ -3,6 +3,7 @@
 #include "fees/payments/PaymentFixture.h"
 #include "fees/payments/engine/PaymentLedgerAudit.h"
 #include "fees/payments/engine/PaymentRecorder.h"
+#include "support/ChildTestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -92,7 +93,7 @@ protected:
             const QString login = QString("caisse%1").arg(i + 1);
             allowToCollect(login, fees);
             auto* process = new QProcess;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            QProcessEnvironment environment = ChildTestEnvironment();
             environment.insert(loginVariable, login);
             environment.insert(feesVariable, fees);
             environment.insert(startVariable, QString::number(start));
