@@ -1,6 +1,6 @@
 #include "data/entities/UniteCFrais.h"
 #include "data/EntitySupport.h"
-#include "data/FeeLinkedToLevel.h"
+#include "data/entities/FeeLinkedToLevel.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 #include "fees/accounts/PaymentTotals.h"
-#include "data/FeeLinkedToLevel.h"
+#include "data/entities/FeeLinkedToLevel.h"
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCEleve.h"
 #include "fees/accounts/FeeIdList.h"

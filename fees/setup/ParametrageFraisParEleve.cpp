@@ -1,6 +1,6 @@
 #include "fees/setup/ParametrageFraisParEleve.h"
 #include "data/DataTransaction.h"
-#include "data/FeeLinkedToLevel.h"
+#include "data/entities/FeeLinkedToLevel.h"
 #include "data/writes/GuardedWrite.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/writes/SchoolLink.h"

@@ -1,6 +1,6 @@
 #include "fees/payments/engine/BalanceSummary.h"
 
-#include "data/FeeLinkedToLevel.h"
+#include "data/entities/FeeLinkedToLevel.h"
 #include "fees/accounts/FeeIdList.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "fees/payments/engine/FeesAsShown.h"
-#include "data/FeeLinkedToLevel.h"
+#include "data/entities/FeeLinkedToLevel.h"
 #include "data/KVDataModuleU.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"

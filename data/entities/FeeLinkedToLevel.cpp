@@ -1,4 +1,4 @@
-#include "data/FeeLinkedToLevel.h"
+#include "data/entities/FeeLinkedToLevel.h"
 
 QString FeeLinkedToLevel(const QString& feeColumn, const QString& levelSql, const QString& linksTable)
 {
