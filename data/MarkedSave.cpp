@@ -6,6 +6,7 @@
 #include "data/RecordChangedElsewhere.h"
 #include "data/SaveMark.h"
 #include "data/UnsettledSaves.h"
+#include "data/YearTriggers.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
 #include "platform/sql/WriteWall.h"
@@ -79,6 +80,8 @@ MarkedSaveOutcome RunMarkedTransaction(const MarkedSaveRequest& request, const s
         throw restated(refusal);
     } catch (const AppError& error) {
         OwnAbandonedSave::NoteFailure(error);
+        // A cluster node keeps refusing until the table is read again.
+        ReloadYearTriggersAfter(error);
         // Lost before its COMMIT was sent, the server rolled the save back:
         // the failure says so already, and needs no question to the server.
         if (!ServerErrorText::IsConnectionLost(error) || !ServerErrorText::SaysMaybeRecorded(error.message())) {

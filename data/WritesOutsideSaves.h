@@ -26,7 +26,7 @@ inline const QString TableStatistics =
     QStringLiteral("statistiques des tables : aucune ligne n'est modifiée");
 
 // The year's tables that carry triggers, closed in the server's cache so that
-// their triggers are read again (see ReloadYearTriggers): no row changes.
+// their triggers are read again (see ReloadYearTriggersAfter): no row changes.
 inline const QString TriggerReload =
     QStringLiteral("déclencheurs relus par le serveur : aucune ligne n'est modifiée");
 

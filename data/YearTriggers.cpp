@@ -2,9 +2,12 @@
 #include "data/KVDataModuleU.h"
 #include "data/WritesOutsideSaves.h"
 #include "platform/sql/AppError.h"
+#include "platform/sql/ServerErrorText.h"
 #include "platform/sql/WriteWall.h"
 
-void ReloadYearTriggers()
+namespace {
+
+void reloadYearTriggers()
 {
     if (KVDataModule->InTransaction())
         return;
@@ -15,4 +18,12 @@ void ReloadYearTriggers()
     } catch (const AppError&) {
         // The save's next try meets the refusal again, and says it.
     }
+}
+
+} // namespace
+
+void ReloadYearTriggersAfter(const AppError& error)
+{
+    if (ServerErrorText::IsTriggerLoadBroken(error))
+        reloadYearTriggers();
 }

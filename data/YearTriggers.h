@@ -10,6 +10,10 @@
 // cluster"). The year's procedure recharger_declencheurs() closes those
 // tables' copies on the node this workstation talks to.
 
-// Run outside a transaction, after the save that met the refusal rolled
-// back; a failure changes nothing (the save's next try says what happens).
-void ReloadYearTriggers();
+class AppError;
+
+// After any save that failed and rolled back (outside its transaction):
+// reloads the triggers when that refusal was theirs, so that the save's next
+// try, or the user's, goes through. A failure of the reload changes nothing:
+// the next try says what happens.
+void ReloadYearTriggersAfter(const AppError& error);

@@ -318,8 +318,7 @@ int RunPaymentTransaction(const std::function<bool()>& work, const LostReplyOutc
             KVDataModule->RollbackTransaction();
             OwnAbandonedSave::NoteFailure(error);
             // The node keeps refusing until the table is read again.
-            if (ServerErrorText::IsTriggerLoadBroken(error))
-                ReloadYearTriggers();
+            ReloadYearTriggersAfter(error);
             // Unless the server committed it before the reply was lost.
             if (lostReply.isRecorded && ServerErrorText::IsConnectionLost(error)) {
                 LostReplyOutcome::RequireRecorded(error, lostReply);
