@@ -1,5 +1,5 @@
 #include "platform/workbook/CompoundFile.h"
-#include "platform/sql/AppError.h"
+#include "platform/workbook/WorkbookDamaged.h"
 
 #include <QSet>
 #include <QtEndian>
@@ -30,7 +30,7 @@ CompoundFile::CompoundFile(QByteArray bytes, QString path) : m_bytes(std::move(b
 
 void CompoundFile::damaged(const QString& what) const
 {
-    throw AppError(QStringLiteral("Le classeur %1 est endommagé : %2.").arg(m_path, what));
+    WorkbookDamaged(m_path, what);
 }
 
 quint32 CompoundFile::u32(qint64 at) const

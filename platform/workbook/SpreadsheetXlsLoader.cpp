@@ -4,6 +4,7 @@
 #include "platform/workbook/BiffSharedStrings.h"
 #include "platform/workbook/BiffText.h"
 #include "platform/workbook/CompoundFile.h"
+#include "platform/workbook/WorkbookDamaged.h"
 #include "platform/workbook/SpreadsheetNumberFormat.h"
 #include "platform/workbook/WorkbookLimits.h"
 #include "platform/workbook/WorkbookTextBudget.h"
@@ -66,11 +67,6 @@ struct XlsCell {
     int column = 0;
     int cellFormat = 0;
 };
-
-[[noreturn]] void xlsDamaged(const QString& path, const QString& what)
-{
-    throw AppError(QStringLiteral("Le classeur %1 est endommagé : %2.").arg(path, what));
-}
 
 quint16 u16At(QByteArrayView data, qsizetype at)
 {
@@ -196,7 +192,7 @@ public:
         BiffRecords records(stream, start);
         BiffRecord record;
         if (!records.next(record) || record.type != BeginningOfSubstream)
-            xlsDamaged(m_path, QStringLiteral("la feuille « %1 » ne commence pas où le classeur l'annonce").arg(m_sheet.name()));
+            WorkbookDamaged(m_path, QStringLiteral("la feuille « %1 » ne commence pas où le classeur l'annonce").arg(m_sheet.name()));
         for (int depth = 1; depth > 0 && records.next(record);) {
             if (record.type == BeginningOfSubstream)
                 ++depth;
@@ -284,7 +280,7 @@ private:
     QString sharedText(quint32 index) const
     {
         if (index >= quint32(m_globals.shared.size()))
-            xlsDamaged(m_path, QStringLiteral("chaîne partagée %1 introuvable").arg(index));
+            WorkbookDamaged(m_path, QStringLiteral("chaîne partagée %1 introuvable").arg(index));
         return m_globals.shared.at(qsizetype(index));
     }
 
