@@ -49,14 +49,18 @@ double designedHeight(const ReportBand* band)
 
 } // namespace
 
-double ReportEngine::firstRowHeight(Placement placement) const
+double ReportEngine::headingsWithFirstRow(int fromLevel) const
 {
     double height = designedHeight(m_report.detail());
-    for (const ReportBand* group : m_groups)
-        height += designedHeight(group);
-    if (placement == Placement::Across)
-        height += designedHeight(m_report.columnHeader());
+    for (int level = fromLevel; level < m_groups.size(); ++level)
+        height += designedHeight(m_groups[level]);
     return height;
+}
+
+double ReportEngine::firstRowHeight(Placement placement) const
+{
+    const double columnHeader = placement == Placement::Across ? designedHeight(m_report.columnHeader()) : 0.0;
+    return headingsWithFirstRow(0) + columnHeader;
 }
 
 // What a column leaves a band of the flow on a page after the first: the
@@ -206,12 +210,8 @@ void ReportEngine::openGroups(int fromLevel, const ReportRecord& record)
 {
     // A group's heading never stays alone at the foot of a column: it moves
     // on with the first row under it.
-    if (fromLevel < m_groups.size()) {
-        double height = designedHeight(m_report.detail());
-        for (int level = fromLevel; level < m_groups.size(); ++level)
-            height += designedHeight(m_groups[level]);
-        makeRoom(height, flowPlacement(*m_groups[fromLevel]));
-    }
+    if (fromLevel < m_groups.size())
+        makeRoom(headingsWithFirstRow(fromLevel), flowPlacement(*m_groups[fromLevel]));
     for (int level = fromLevel; level < m_groups.size(); ++level) {
         ReportBand* group = m_groups[level];
         printBand(*group, {record, m_detailNumber}, flowPlacement(*group), true, true);

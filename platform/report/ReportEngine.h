@@ -51,6 +51,9 @@ private:
     // row: the column header (for a band across the page), the group
     // headers and the detail.
     double firstRowHeight(Placement placement) const;
+    // Designed heights of the group headers from this level down and of the
+    // detail row under them.
+    double headingsWithFirstRow(int fromLevel) const;
     double emptyColumnRoom() const;
     ReportContext contextFor(ReportBand* band, const BandRecord& data, Placement placement) const;
     static Placement flowPlacement(const ReportBand& band);
