@@ -95,6 +95,10 @@ QList<WriteEntry> structureEntries()
 // What each write changes: the tables its statements write (the journal's
 // row included), the procedures it calls, and the locks it needs.
 struct Written {
+    Written(QStringList tables, QHash<QString, QStringList> procedures = {}, QList<WriteLock> locks = {})
+        : tables(std::move(tables)), procedures(std::move(procedures)), locks(std::move(locks))
+    {
+    }
     QStringList tables;
     QHash<QString, QStringList> procedures;
     QList<WriteLock> locks;

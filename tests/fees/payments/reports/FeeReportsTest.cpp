@@ -87,13 +87,16 @@ TEST_F(FeeReportsTest, TheSummaryJournalReadInPiecesListsTheRowsOfOneStatement)
         }
         return rows;
     };
-    for (const bool annules : {false, true})
-        for (const bool pensionOnly : {false, true})
-            for (const bool positifs : {false, true})
+    for (const bool annules : {false, true}) {
+        for (const bool pensionOnly : {false, true}) {
+            for (const bool positifs : {false, true}) {
                 for (const QString& login : {QString(), Cashier2}) {
                     SCOPED_TRACE(QString("annules %1 pension %2 positifs %3 login %4")
                                      .arg(annules).arg(pensionOnly).arg(positifs).arg(login).toStdString());
-                    ResumeCriteria criteria{QDate(2011, 9, 1), QDate(2012, 6, 30), annules};
+                    ResumeCriteria criteria;
+                    criteria.debut = QDate(2011, 9, 1);
+                    criteria.fin = QDate(2012, 6, 30);
+                    criteria.annules = annules;
                     if (pensionOnly)
                         criteria.idFrais = pension.id;
                     criteria.positifsSeulement = positifs;
@@ -105,9 +108,13 @@ TEST_F(FeeReportsTest, TheSummaryJournalReadInPiecesListsTheRowsOfOneStatement)
                     for (int n = 0; const std::optional<SqlResult> piece = pieces.piece(n); ++n)
                         read += rowsOf(*piece);
                     EXPECT_EQ(read, expected);
-                    if (!positifs && login.isEmpty())
+                    if (!positifs && login.isEmpty()) {
                         EXPECT_EQ(expected.size(), 5);
+                    }
                 }
+            }
+        }
+    }
 }
 
 // DIKA's cancelled receipt 00004/12 paid 10 000 on Pension; the fee is then
