@@ -3,18 +3,27 @@
 # Does nothing when all of them are already there.
 set -euo pipefail
 
-PACKAGES=(
+# What the build needs, then what only running the program or the tests
+# needs (the server, fonts, a display, the PDF and picture tools).
+BUILD_PACKAGES=(
   build-essential cmake pkg-config git lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libmariadb-dev qt6-multimedia-dev libqt6multimedia6
-  qt6-translations-l10n
   libssl-dev openssl
   libxlsxwriter-dev libminizip-dev zlib1g-dev libjpeg-dev
-  mariadb-server mariadb-client
   libgtest-dev libbenchmark-dev
+)
+RUN_PACKAGES=(
+  qt6-translations-l10n
+  mariadb-server mariadb-client
   xvfb xauth x11-apps imagemagick
   fonts-liberation fonts-liberation2 fonts-texgyre
   poppler-utils
 )
+
+# `install-deps.sh --build` installs only what the build needs, so that the
+# test command can compile while the rest is installed.
+PACKAGES=("${BUILD_PACKAGES[@]}")
+[ "${1:-}" = "--build" ] || PACKAGES+=("${RUN_PACKAGES[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -16,9 +16,42 @@ BUILD=${ORVANE_BUILD_DIR:-$ROOT/build}
 export ORVANE_TEST_DB_DIR=${ORVANE_TEST_DB_DIR:-$ROOT/.local/mariadb-test}
 export ORVANE_TEST_DB_PORT=${ORVANE_TEST_DB_PORT:-3417}
 
-"$ROOT/tools/install-deps.sh"
+# What only the tests need (the server, fonts...) is installed while the
+# build runs; no test starts before it is there.
+"$ROOT/tools/install-deps.sh" --build
+install_log=$(mktemp)
+early_log=$(mktemp)
+trap 'rm -f "$install_log" "$early_log"' EXIT
+"$ROOT/tools/install-deps.sh" >"$install_log" 2>&1 &
+installing=$!
+installed() {
+  wait "$installing" || { cat "$install_log" >&2; echo "L'installation des paquets des tests a échoué." >&2; exit 1; }
+}
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=${ORVANE_BUILD_TYPE:-None} >/dev/null
-cmake --build "$BUILD" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+BUILD_JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+TEST_JOBS=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
-cd "$BUILD"
-ctest --output-on-failure --timeout 900 -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"
+
+# The write catalogue's program is the suite's longest and spends most of it
+# waiting (lost replies, lock waits), not computing: its shards start as soon
+# as it is built, while the other programs still compile, and the rest of the
+# suite runs once everything is built. Arguments given to this script (a
+# filter, say) go to both runs.
+EARLY='^tests_writes_'
+cmake --build "$BUILD" -j "$BUILD_JOBS" --target tests_writes
+installed
+(cd "$BUILD" && ctest --output-on-failure --timeout 900 -j "$TEST_JOBS" -R "$EARLY" "$@") \
+  >"$early_log" 2>&1 &
+early=$!
+status=0
+if cmake --build "$BUILD" -j "$BUILD_JOBS"; then
+  (cd "$BUILD" && ctest --output-on-failure --timeout 900 -j "$TEST_JOBS" -E "$EARLY" "$@") || status=$?
+else
+  status=$?
+fi
+early_status=0
+wait "$early" || early_status=$?
+echo "=== Programmes lancés pendant la compilation ($EARLY) ==="
+cat "$early_log"
+(( status != 0 )) && exit "$status"
+exit "$early_status"
