@@ -2,6 +2,7 @@
 
 #include "platform/workbook/WorkbookRange.h"
 #include "platform/workbook/WorkbookSheetContent.h"
+#include "platform/workbook/WorkbookSheetList.h"
 
 #include <QList>
 #include <QString>
@@ -19,9 +20,10 @@ public:
     // .xlsx, an OLE2 compound file as .xls. Raises AppError with a French
     // message for a missing file, another kind of file, or a damaged workbook.
     static WorkbookReader Open(const QString& path);
-    // The names of the file's worksheets, in workbook order, read from the
-    // workbook's own list without reading a cell; raises AppError as Open does.
-    static QStringList SheetNames(const QString& path);
+    // How many worksheets the file has and the names of the first `named`,
+    // in workbook order, read from the workbook's own list without reading a
+    // cell, whatever the count; raises AppError as Open does.
+    static WorkbookSheetList Sheets(const QString& path, qsizetype named);
 
     explicit WorkbookReader(QList<WorkbookSheetContent> sheets);
 
