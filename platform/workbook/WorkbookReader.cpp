@@ -102,6 +102,13 @@ WorkbookRange WorkbookReader::usedRange(int sheet) const
     return sheetAt(sheet).usedRange();
 }
 
+int WorkbookReader::firstRowHolding(int sheet, int row, int lastColumn,
+                                    const std::function<bool(const QString&)>& holds) const
+{
+    return sheetAt(sheet).firstRowHolding(
+        row, lastColumn, [&](const QVariant& value) { return holds(SpreadsheetDisplayText::Text(value)); });
+}
+
 const WorkbookSheetContent& WorkbookReader::sheetAt(int sheet) const
 {
     if (sheet < 0 || sheet >= m_sheets.size())

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 // A workbook read whole from a file. Worksheets are numbered from 0 in
 // workbook order; rows and columns from 1, as a spreadsheet user counts them.
 // Cell values: QString, double (every number), bool, QDate, QDateTime or
@@ -40,6 +42,10 @@ public:
     QString cellText(int sheet, int row, int column) const;
     // From the first to the last row and column holding a value.
     WorkbookRange usedRange(int sheet) const;
+    // The first row from `row` on with a cell of the columns up to
+    // lastColumn whose display text `holds`, 0 for none; as quick for a
+    // sheet reaching its millionth row as for a short list.
+    int firstRowHolding(int sheet, int row, int lastColumn, const std::function<bool(const QString&)>& holds) const;
 
 private:
     const WorkbookSheetContent& sheetAt(int sheet) const;

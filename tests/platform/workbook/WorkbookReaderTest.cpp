@@ -14,6 +14,7 @@
 
 #include <zip.h>
 
+#include "support/HeavyWorkbooks.h"
 #include "support/HostileFiles.h"
 #include "support/MemoryCap.h"
 #include "support/XlsWorkbookBytes.h"
@@ -643,4 +644,50 @@ TEST(WorkbookReader, ADateCellWhoseTimeIsMidnightIsADateInEitherFormat)
         const QTime afternoon = path == xls ? QTime(12, 0) : QTime(14, 30);
         EXPECT_EQ(workbook.cell(0, 2, 1), QVariant(QDateTime(QDate(2012, 3, 5), afternoon))) << path.toStdString();
     }
+}
+
+// Files under the size limit that declared or repeated much took minutes and
+// hundreds of megabytes: 100,000 cell formats naming one long number format,
+// 400,000 formats beside 20,000 empty sheets, millions of cells packed six
+// bytes each, millions of one-letter shared texts, millions of sheets. Each
+// is now read, or refused by name, within a small multiple of its size.
+TEST(WorkbookReader, FilesThatDeclareOrRepeatMuchAreReadWithinABoundOfTheirSize)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("lourd.xls");
+    const auto withinBound = [&](const QByteArray& bytes, const std::function<bool()>& read) {
+        if (!writeFile(path, bytes))
+            return false;
+        return RunUnderMemoryCap(4 * bytes.size() + 64 * 1024 * 1024, read) == 0;
+    };
+
+    EXPECT_TRUE(withinBound(HeavyWorkbooks::ManyCellFormats(100000), [&] {
+        return WorkbookReader::Open(path).cell(0, 1, 1) == QVariant(40000.0);
+    }));
+    EXPECT_TRUE(withinBound(HeavyWorkbooks::ManyEmptySheets(400000, 20000), [&] {
+        return WorkbookReader::Sheets(path, 5).count == 20000 && WorkbookReader::Open(path).sheetCount() == 20000;
+    }));
+    EXPECT_TRUE(withinBound(HeavyWorkbooks::ManySharedTexts(2500000), [&] {
+        const WorkbookReader workbook = WorkbookReader::Open(path);
+        // Row r names the text 2,500 × (r - 1), a letter of the alphabet in turn.
+        const auto letter = [](int index) { return QVariant(QString(QChar(u'a' + index % 26))); };
+        return workbook.cell(0, 1, 1) == letter(0) && workbook.cell(0, 2, 1) == letter(2500)
+               && workbook.cell(0, 1000, 1) == letter(999 * 2500) && workbook.usedRange(0).text() == "A1:A1000";
+    }));
+    EXPECT_TRUE(withinBound(HeavyWorkbooks::ManyPackedCells(1900, 256), [&] {
+        return WorkbookReader::Open(path).usedRange(0).text() == "A1:IV1900";
+    }));
+
+    // Past the cells a workbook may give, or the sheets one read whole may
+    // have, it is refused by name; its sheets are still counted.
+    EXPECT_TRUE(withinBound(HeavyWorkbooks::ManyPackedCells(20000, 256), [&] {
+        return errorOf(path).startsWith(QStringLiteral("Le classeur %1 est refusé : il contient plus de 500000 "
+                                                       "cellules remplies (à la cellule").arg(path));
+    }));
+    EXPECT_TRUE(withinBound(HeavyWorkbooks::ManySheetNames(2600000), [&] {
+        const WorkbookSheetList sheets = WorkbookReader::Sheets(path, 5);
+        return sheets.count == 2600000 && sheets.firstNames.size() == 5
+               && errorOf(path) == QStringLiteral("Le classeur %1 est refusé : il compte 2600000 feuilles, plus que "
+                                                  "les 65536 qu'un classeur lu ici peut avoir.").arg(path);
+    }));
 }
