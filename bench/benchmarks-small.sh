@@ -26,6 +26,7 @@ declare -A small=(
   [bench_fee_reports]="--school-students $STUDENTS"
   [bench_documents_first_page]="--runs 1 --school-students $STUDENTS"
   [bench_expense_statements]="--runs 1 --empty-years 2 --school-students $STUDENTS"
+  [bench_workbook_reading]="--scale 0.01"
 )
 
 # A benchmark added without its small options would never run here.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/workbook/BiffCodePage.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -20,5 +22,5 @@ public:
 
 private:
     bool m_unicode;
-    int m_codePage;
+    BiffCodePage m_codePage;
 };

@@ -38,9 +38,12 @@ quint32 CompoundFile::u32(qint64 at) const
     return qFromLittleEndian<quint32>(m_bytes.constData() + at);
 }
 
+// The header fills the file's first sector, whatever its size: 512 bytes,
+// or the 4,096 of a container of larger sectors, padded after the header's own.
 qint64 CompoundFile::sectorCount() const
 {
-    return (m_bytes.size() - HeaderSize + (qint64(1) << m_sectorShift) - 1) >> m_sectorShift;
+    const qint64 size = qint64(1) << m_sectorShift;
+    return qMax<qint64>(0, (m_bytes.size() - size + size - 1) >> m_sectorShift);
 }
 
 // A last sector cut short reads as far as the file goes.
@@ -49,7 +52,7 @@ QByteArray CompoundFile::sector(quint32 number) const
     if (qint64(number) >= sectorCount())
         damaged(QStringLiteral("secteur %1 hors du fichier").arg(number));
     const qint64 size = qint64(1) << m_sectorShift;
-    return m_bytes.mid(HeaderSize + qint64(number) * size, size);
+    return m_bytes.mid((qint64(number) + 1) * size, size);
 }
 
 QList<quint32> CompoundFile::chain(const QList<quint32>& table, quint32 start, const QString& what) const

@@ -48,6 +48,23 @@ SpreadsheetNumberFormat::Kind SpreadsheetNumberFormat::OfCode(const QString& cod
     return plain.contains(u'm') ? Kind::Date : Kind::Number;
 }
 
+QList<SpreadsheetNumberFormat::Kind> SpreadsheetNumberFormat::OfCellFormats(const QList<int>& formatIds,
+                                                                            const QHash<int, QString>& codes)
+{
+    QHash<int, Kind> analysed;
+    QList<Kind> kinds;
+    kinds.reserve(formatIds.size());
+    for (int id : formatIds) {
+        auto known = analysed.constFind(id);
+        if (known == analysed.cend()) {
+            const auto code = codes.constFind(id);
+            known = analysed.insert(id, code != codes.cend() ? OfCode(*code) : OfBuiltIn(id));
+        }
+        kinds.append(*known);
+    }
+    return kinds;
+}
+
 QVariant SpreadsheetNumberFormat::Value(double number, Kind kind, bool date1904)
 {
     if (kind == Kind::Number)
@@ -55,7 +72,9 @@ QVariant SpreadsheetNumberFormat::Value(double number, Kind kind, bool date1904)
     const QDateTime dateTime = SpreadsheetDateSerial::ToDateTime(number, date1904);
     switch (kind) {
     case Kind::Date: return dateTime.date();
-    case Kind::DateTime: return dateTime;
+    // A date and time at midnight is a date typed into a cell that shows
+    // the time too: a birth date stored so reads as the date.
+    case Kind::DateTime: return dateTime.time() == QTime(0, 0) ? QVariant(dateTime.date()) : QVariant(dateTime);
     case Kind::Time: return number >= 0 && number < 1 ? QVariant(dateTime.time()) : QVariant(number);
     case Kind::Number: break;
     }

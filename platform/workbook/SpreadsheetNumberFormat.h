@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -15,6 +17,10 @@ public:
     // codes outside quoted text, escaped characters and bracketed options; a
     // time when it has hours or seconds (or an elapsed [h], [m], [s]).
     static Kind OfCode(const QString& code);
+    // The kind of each cell format, by the number format it names (codes
+    // by number, else a built-in one): each number format is analysed once,
+    // however many cell formats name it.
+    static QList<Kind> OfCellFormats(const QList<int>& formatIds, const QHash<int, QString>& codes);
 
     // The cell's value: a QDate, QDateTime or QTime for a number its format
     // shows as one (a time only within a day), the number itself otherwise.

@@ -1,12 +1,14 @@
 #include "platform/workbook/SpreadsheetXlsLoader.h"
 #include "platform/sql/AppError.h"
 #include "platform/workbook/BiffRecords.h"
+#include "platform/workbook/BiffContinuedRecords.h"
 #include "platform/workbook/BiffSharedStrings.h"
 #include "platform/workbook/BiffText.h"
 #include "platform/workbook/CompoundFile.h"
 #include "platform/workbook/WorkbookDamaged.h"
 #include "platform/workbook/SpreadsheetNumberFormat.h"
 #include "platform/workbook/WorkbookLimits.h"
+#include "platform/workbook/WorkbookSheetList.h"
 #include "platform/workbook/WorkbookTextBudget.h"
 
 #include <QFile>
@@ -38,6 +40,9 @@ enum BiffType : quint16 {
     BoolOrError = 0x0205,
     FormulaText = 0x0207,
     Rk = 0x027E,
+    ArrayFormula = 0x0221,
+    DataTable = 0x0236,
+    SharedFormula = 0x04BC,
     BeginningOfSubstream = 0x0809,
     NumberFormat = 0x041E,
 };
@@ -57,9 +62,34 @@ struct XlsGlobals {
     bool date1904 = false;
     QHash<int, QString> formats;
     QList<int> cellFormatIds; // number format of each cell format, in order
-    QStringList shared;
+    WorkbookSharedTexts shared;
+    // The first worksheets, as many as asked, and the count of all.
     QList<XlsSheetEntry> sheets;
+    qsizetype sheetCount = 0;
 };
+
+// What the globals are read for: the sheets' names alone, as many as a
+// message names, or the sheets' cells too.
+struct XlsGlobalsReading {
+    qsizetype keptSheets = 0;
+    bool cells = false;
+};
+
+// The fewest bytes each kind of cell record stores: one shorter holds no
+// value, and is passed over rather than read past its end.
+qsizetype smallestCellRecord(quint16 type)
+{
+    switch (type) {
+    case Number: return 14;
+    case Rk:
+    case LabelShared: return 10;
+    case Label:
+    case RichLabel:
+    case BoolOrError: return 8;
+    case Formula: return 14;
+    default: return 6;
+    }
+}
 
 // One cell of a sheet being read, before its value is kept.
 struct XlsCell {
@@ -129,7 +159,7 @@ QByteArray workbookStream(const QString& path, const QString& openedName)
 
 // The workbook's substream, up to its end: settings, formats, shared texts
 // and the list of sheets, which comes before any sheet's cells.
-XlsGlobals readGlobals(const QByteArray& stream, const QString& path)
+XlsGlobals readGlobals(const QByteArray& stream, const QString& path, const XlsGlobalsReading& reading)
 {
     XlsGlobals globals;
     BiffRecords records(stream, 0);
@@ -137,12 +167,13 @@ XlsGlobals readGlobals(const QByteArray& stream, const QString& path)
     if (!records.next(record) || record.type != BeginningOfSubstream || u16At(record.data, 2) != GlobalsSubstream)
         throw AppError(QStringLiteral("Le fichier %1 n'est pas un classeur Excel lisible.").arg(path));
     globals.unicode = u16At(record.data, 0) >= Excel97;
+    std::optional<BiffText> text;
+    text.emplace(globals.unicode, globals.codePage);
     QList<QByteArrayView> sharedRecords;
     bool inShared = false;
     while (records.next(record) && record.type != EndOfSubstream) {
-        const BiffText text(globals.unicode, globals.codePage);
         inShared = (inShared && record.type == Continue) || record.type == SharedStrings;
-        if (inShared)
+        if (inShared && reading.cells)
             sharedRecords.append(record.data);
         qsizetype at = 0;
         switch (record.type) {
@@ -150,21 +181,26 @@ XlsGlobals readGlobals(const QByteArray& stream, const QString& path)
             throw AppError(QStringLiteral("Le classeur %1 est protégé par un mot de passe.").arg(path));
         case CodePage:
             globals.codePage = u16At(record.data, 0);
+            text.emplace(globals.unicode, globals.codePage);
             break;
         case DateMode:
             globals.date1904 = u16At(record.data, 0) == 1;
             break;
         case NumberFormat:
             at = 2;
-            globals.formats.insert(u16At(record.data, 0), text.read(record.data, at, globals.unicode ? 2 : 1));
+            globals.formats.insert(u16At(record.data, 0), text->read(record.data, at, globals.unicode ? 2 : 1));
             break;
         case CellFormat:
             globals.cellFormatIds.append(u16At(record.data, 2));
             break;
         case SheetEntry:
             at = 6;
-            if (record.data.size() >= 6 && quint8(record.data[5]) == WorksheetKind)
-                globals.sheets.append({text.read(record.data, at, 1), qsizetype(u32At(record.data, 0))});
+            if (record.data.size() >= 6 && quint8(record.data[5]) == WorksheetKind) {
+                // Only the names kept are read: a list of millions costs a count.
+                if (globals.sheets.size() < reading.keptSheets)
+                    globals.sheets.append({text->read(record.data, at, 1), qsizetype(u32At(record.data, 0))});
+                ++globals.sheetCount;
+            }
             break;
         default:
             break;
@@ -175,15 +211,18 @@ XlsGlobals readGlobals(const QByteArray& stream, const QString& path)
     return globals;
 }
 
+// What every sheet of the workbook reads its cells with, made once.
+struct XlsSheetContext {
+    const XlsGlobals& globals;
+    const BiffText text;
+    const QList<SpreadsheetNumberFormat::Kind> kinds; // of each cell format
+    const QString& path;
+    WorkbookTextBudget& budget;
+};
+
 class XlsSheetReader {
 public:
-    XlsSheetReader(const XlsGlobals& globals, const QString& path, WorkbookTextBudget& budget, WorkbookSheetContent& sheet)
-        : m_globals(globals), m_text(globals.unicode, globals.codePage), m_path(path), m_budget(budget), m_sheet(sheet)
-    {
-        for (int id : globals.cellFormatIds)
-            m_kinds.append(globals.formats.contains(id) ? SpreadsheetNumberFormat::OfCode(globals.formats.value(id))
-                                                        : SpreadsheetNumberFormat::OfBuiltIn(id));
-    }
+    XlsSheetReader(const XlsSheetContext& context, WorkbookSheetContent& sheet) : m_context(context), m_sheet(sheet) {}
 
     // Reads the sheet's records from its start to its end (charts drawn on
     // it are substreams of their own, passed over) and returns where it ends.
@@ -192,7 +231,8 @@ public:
         BiffRecords records(stream, start);
         BiffRecord record;
         if (!records.next(record) || record.type != BeginningOfSubstream)
-            WorkbookDamaged(m_path, QStringLiteral("la feuille « %1 » ne commence pas où le classeur l'annonce").arg(m_sheet.name()));
+            WorkbookDamaged(m_context.path,
+                            QStringLiteral("la feuille « %1 » ne commence pas où le classeur l'annonce").arg(m_sheet.name()));
         for (int depth = 1; depth > 0 && records.next(record);) {
             if (record.type == BeginningOfSubstream)
                 ++depth;
@@ -201,17 +241,42 @@ public:
             else if (depth == 1)
                 readRecord(record);
         }
+        keepFormulaText();
         return records.position();
     }
 
 private:
     void readRecord(const BiffRecord& record)
     {
-        const QByteArrayView data = record.data;
-        if (record.type != FormulaText)
-            m_formulaWaitingForText.reset();
-        if (data.size() < 6)
+        switch (record.type) {
+        case Continue:
+            // A long text result goes on in the records after it.
+            if (!m_formulaText.isEmpty())
+                m_formulaText.append(record.data);
             return;
+        case SharedFormula:
+        case ArrayFormula:
+        case DataTable:
+            // Written between the first cell of a shared formula, an array or
+            // a data table and its text result.
+            return;
+        default:
+            break;
+        }
+        keepFormulaText();
+        if (record.type == FormulaText) {
+            if (m_formulaWaitingForText)
+                m_formulaText.append(record.data);
+            return;
+        }
+        m_formulaWaitingForText.reset();
+        if (record.data.size() >= smallestCellRecord(record.type))
+            readCell(record);
+    }
+
+    void readCell(const BiffRecord& record)
+    {
+        const QByteArrayView data = record.data;
         const XlsCell cell{u16At(data, 0) + 1, u16At(data, 2) + 1, u16At(data, 4)};
         qsizetype at = 6;
         switch (record.type) {
@@ -233,21 +298,13 @@ private:
             break;
         case Label:
         case RichLabel:
-            keep(cell, m_text.read(data, at, 2));
+            keep(cell, m_context.text.read(data, at, 2));
             break;
         case BoolOrError:
-            keep(cell, data.size() >= 8 && data[7] ? QVariant(errorText(quint8(data[6]))) : QVariant(data[6] != 0));
+            keep(cell, data[7] ? QVariant(errorText(quint8(data[6]))) : QVariant(data[6] != 0));
             break;
         case Formula:
             readFormulaResult(cell, data);
-            break;
-        case FormulaText:
-            // The text a formula gave, stored just after it.
-            if (m_formulaWaitingForText) {
-                at = 0;
-                keep(*m_formulaWaitingForText, m_text.read(data, at, 2));
-                m_formulaWaitingForText.reset();
-            }
             break;
         default:
             break;
@@ -257,8 +314,6 @@ private:
     // What the formula gave when it was last worked out.
     void readFormulaResult(const XlsCell& cell, QByteArrayView data)
     {
-        if (data.size() < 14)
-            return;
         if (u16At(data, 12) != 0xFFFF) {
             keep(cell, number(cell, doubleAt(data, 6)));
             return;
@@ -271,32 +326,52 @@ private:
         }
     }
 
+    // The text a formula gave, stored after it whatever its length, in its
+    // record and those continuing it.
+    void keepFormulaText()
+    {
+        if (m_formulaText.isEmpty() || !m_formulaWaitingForText)
+            return;
+        QString text;
+        if (m_context.text.unicode()) {
+            BiffContinuedRecords(m_formulaText).text(text);
+        } else {
+            // Before Excel 97, the bytes simply go on in the next record.
+            QByteArray bytes;
+            for (QByteArrayView part : std::as_const(m_formulaText))
+                bytes += part;
+            qsizetype at = 0;
+            text = m_context.text.read(bytes, at, 2);
+        }
+        keep(*m_formulaWaitingForText, text);
+        m_formulaText.clear();
+        m_formulaWaitingForText.reset();
+    }
+
     QVariant number(const XlsCell& cell, double value) const
     {
-        return SpreadsheetNumberFormat::Value(
-            value, m_kinds.value(cell.cellFormat, SpreadsheetNumberFormat::Kind::Number), m_globals.date1904);
+        return SpreadsheetNumberFormat::Value(value,
+                                              m_context.kinds.value(cell.cellFormat, SpreadsheetNumberFormat::Kind::Number),
+                                              m_context.globals.date1904);
     }
 
     QString sharedText(quint32 index) const
     {
-        if (index >= quint32(m_globals.shared.size()))
-            WorkbookDamaged(m_path, QStringLiteral("chaîne partagée %1 introuvable").arg(index));
-        return m_globals.shared.at(qsizetype(index));
+        if (index >= quint32(m_context.globals.shared.size()))
+            WorkbookDamaged(m_context.path, QStringLiteral("chaîne partagée %1 introuvable").arg(index));
+        return m_context.globals.shared.at(qsizetype(index));
     }
 
     void keep(const XlsCell& cell, const QVariant& value)
     {
-        m_budget.count(value, m_sheet.name(), cell.row, cell.column);
+        m_context.budget.count(value, m_sheet.name(), cell.row, cell.column);
         m_sheet.setValue(cell.row, cell.column, value);
     }
 
-    const XlsGlobals& m_globals;
-    const BiffText m_text;
-    const QString& m_path;
-    WorkbookTextBudget& m_budget;
+    const XlsSheetContext& m_context;
     WorkbookSheetContent& m_sheet;
-    QList<SpreadsheetNumberFormat::Kind> m_kinds;
     std::optional<XlsCell> m_formulaWaitingForText;
+    QList<QByteArrayView> m_formulaText; // its record and those continuing it
 };
 
 // Each sheet's records are read once: sheets are read in the order of their
@@ -311,6 +386,9 @@ void readSheetsInStreamOrder(const QByteArray& stream, const XlsGlobals& globals
         return globals.sheets[a].offset < globals.sheets[b].offset;
     });
     WorkbookTextBudget budget(path);
+    const XlsSheetContext context{globals, BiffText(globals.unicode, globals.codePage),
+                                  SpreadsheetNumberFormat::OfCellFormats(globals.cellFormatIds, globals.formats), path,
+                                  budget};
     qsizetype readUpTo = 0;
     qsizetype previous = -1;
     for (qsizetype index : order) {
@@ -319,22 +397,30 @@ void readSheetsInStreamOrder(const QByteArray& stream, const XlsGlobals& globals
             throw AppError(QStringLiteral("Le classeur %1 est refusé : ses feuilles « %2 » et « %3 » désignent les "
                                           "mêmes enregistrements.")
                                .arg(path, globals.sheets[previous].name, entry.name));
-        readUpTo = XlsSheetReader(globals, path, budget, sheets[index]).read(stream, entry.offset);
+        readUpTo = XlsSheetReader(context, sheets[index]).read(stream, entry.offset);
         previous = index;
     }
 }
 
 } // namespace
 
-QList<WorkbookSheetContent> SpreadsheetXlsLoader::Load(const QString& path, const QString& openedName,
-                                                       WorkbookLoading loading)
+QList<WorkbookSheetContent> SpreadsheetXlsLoader::Load(const QString& path, const QString& openedName)
 {
     const QByteArray stream = workbookStream(path, openedName);
-    const XlsGlobals globals = readGlobals(stream, path);
+    const XlsGlobals globals = readGlobals(stream, path, {MaximumWorkbookSheets, true});
+    WorkbookSheetList{globals.sheetCount, {}}.checkReadWhole(path);
     QList<WorkbookSheetContent> sheets;
     for (const XlsSheetEntry& entry : globals.sheets)
         sheets.append(WorkbookSheetContent(entry.name));
-    if (loading == WorkbookLoading::Cells)
-        readSheetsInStreamOrder(stream, globals, path, sheets);
+    readSheetsInStreamOrder(stream, globals, path, sheets);
     return sheets;
+}
+
+WorkbookSheetList SpreadsheetXlsLoader::Sheets(const QString& path, const QString& openedName, qsizetype named)
+{
+    const XlsGlobals globals = readGlobals(workbookStream(path, openedName), path, {named, false});
+    WorkbookSheetList list{globals.sheetCount, {}};
+    for (const XlsSheetEntry& entry : globals.sheets)
+        list.firstNames.append(entry.name);
+    return list;
 }

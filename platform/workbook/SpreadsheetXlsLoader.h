@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/workbook/WorkbookLoading.h"
 #include "platform/workbook/WorkbookSheetContent.h"
+#include "platform/workbook/WorkbookSheetList.h"
 
 #include <QList>
 #include <QString>
@@ -15,6 +15,7 @@ class SpreadsheetXlsLoader {
 public:
     // Raises AppError with a French message when the file is not a readable .xls workbook.
     // The file is opened under openedName when one is given; messages name path.
-    static QList<WorkbookSheetContent> Load(const QString& path, const QString& openedName = {},
-                                            WorkbookLoading loading = WorkbookLoading::Cells);
+    static QList<WorkbookSheetContent> Load(const QString& path, const QString& openedName = {});
+    // The count of the worksheets and the names of the first `named`, no cell read.
+    static WorkbookSheetList Sheets(const QString& path, const QString& openedName, qsizetype named);
 };

@@ -3,6 +3,7 @@
 #include "platform/workbook/SpreadsheetCellReference.h"
 #include "platform/workbook/SpreadsheetNumberFormat.h"
 #include "platform/workbook/SpreadsheetZipArchive.h"
+#include "platform/workbook/WorkbookSharedTexts.h"
 #include "platform/workbook/WorkbookTextBudget.h"
 
 #include <QDir>
@@ -21,11 +22,13 @@ using Relationships = QHash<QString, Relationship>;
 
 struct WorkbookParts {
     bool date1904 = false;
-    QList<QPair<QString, QString>> sheets; // name, relationship id
+    // The first sheets listed, as many as asked, and the count of all.
+    QList<QPair<QString, QString>> sheets; // name, part
+    qsizetype sheetCount = 0;
 };
 
 struct ReadingContext {
-    QStringList sharedStrings;
+    WorkbookSharedTexts sharedStrings;
     QList<SpreadsheetNumberFormat::Kind> cellFormats; // by style index
     bool date1904 = false;
 };
@@ -124,9 +127,9 @@ QString readRichText(QXmlStreamReader& xml)
     return decodeEscapes(text);
 }
 
-QStringList readSharedStrings(const QByteArray& bytes)
+WorkbookSharedTexts readSharedStrings(const QByteArray& bytes)
 {
-    QStringList strings;
+    WorkbookSharedTexts strings;
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
@@ -156,13 +159,14 @@ QList<SpreadsheetNumberFormat::Kind> readCellFormats(const QByteArray& bytes)
             formatIds.append(xml.attributes().value(QLatin1String("numFmtId")).toInt());
     }
     checkXml(xml, QStringLiteral("styles"));
-    QList<SpreadsheetNumberFormat::Kind> kinds;
-    for (int id : formatIds)
-        kinds.append(codes.contains(id) ? SpreadsheetNumberFormat::OfCode(codes.value(id)) : SpreadsheetNumberFormat::OfBuiltIn(id));
-    return kinds;
+    return SpreadsheetNumberFormat::OfCellFormats(formatIds, codes);
 }
 
-WorkbookParts readWorkbook(const QByteArray& bytes, const QString& part)
+// The worksheets listed (chart sheets and the like are not), each with the
+// part holding it. Those past the first `keptSheets` are counted, not kept:
+// a list of millions costs a count.
+WorkbookParts readWorkbook(const QByteArray& bytes, const QString& part, const Relationships& relationships,
+                           qsizetype keptSheets)
 {
     WorkbookParts workbook;
     QXmlStreamReader xml(bytes);
@@ -179,7 +183,11 @@ WorkbookParts readWorkbook(const QByteArray& bytes, const QString& part)
                 if (attribute.name() == u"id")
                     id = attribute.value().toString();
             }
-            workbook.sheets.append(qMakePair(attributes.value(QLatin1String("name")).toString(), id));
+            const auto relationship = relationships.constFind(id);
+            if (relationship == relationships.cend() || !relationship->type.endsWith(u"/worksheet"))
+                continue;
+            if (workbook.sheetCount++ < keptSheets)
+                workbook.sheets.append(qMakePair(attributes.value(QLatin1String("name")).toString(), relationship->target));
         }
     }
     checkXml(xml, part);
@@ -267,16 +275,35 @@ WorkbookSheetContent readSheet(const QString& name, const QByteArray& bytes, con
 
 } // namespace
 
-QList<WorkbookSheetContent> SpreadsheetXlsxLoader::Load(const QString& path, const QString& openedName,
-                                                        WorkbookLoading loading)
+namespace {
+
+// The workbook part of the package and the relationships it names.
+struct PackageWorkbook {
+    QString part;
+    Relationships relationships;
+};
+
+PackageWorkbook packageWorkbook(const SpreadsheetZipArchive& archive, const QString& path)
+{
+    PackageWorkbook workbook;
+    workbook.part = partOfType(readRelationships(archive, QString()), u"/officeDocument",
+                               QStringLiteral("xl/workbook.xml"));
+    if (!archive.contains(workbook.part))
+        throw AppError(QStringLiteral("Le fichier %1 est une archive zip mais pas un classeur Excel.").arg(path));
+    workbook.relationships = readRelationships(archive, workbook.part);
+    return workbook;
+}
+
+} // namespace
+
+QList<WorkbookSheetContent> SpreadsheetXlsxLoader::Load(const QString& path, const QString& openedName)
 {
     const SpreadsheetZipArchive archive(path, openedName);
-    const QString workbookPart = partOfType(readRelationships(archive, QString()), u"/officeDocument",
-                                            QStringLiteral("xl/workbook.xml"));
-    if (!archive.contains(workbookPart))
-        throw AppError(QStringLiteral("Le fichier %1 est une archive zip mais pas un classeur Excel.").arg(path));
-    const WorkbookParts workbook = readWorkbook(archive.read(workbookPart), workbookPart);
-    const Relationships relationships = readRelationships(archive, workbookPart);
+    const PackageWorkbook package = packageWorkbook(archive, path);
+    const Relationships& relationships = package.relationships;
+    const WorkbookParts workbook =
+        readWorkbook(archive.read(package.part), package.part, relationships, MaximumWorkbookSheets);
+    WorkbookSheetList{workbook.sheetCount, {}}.checkReadWhole(path);
 
     ReadingContext context;
     context.date1904 = workbook.date1904;
@@ -292,22 +319,27 @@ QList<WorkbookSheetContent> SpreadsheetXlsxLoader::Load(const QString& path, con
     WorkbookTextBudget budget(path);
     QList<WorkbookSheetContent> sheets;
     QHash<QString, QString> sheetOfPart;
-    for (const auto& [name, id] : workbook.sheets) {
-        // Chart sheets and the like are not worksheets.
-        const Relationship relationship = relationships.value(id);
-        if (!relationship.type.endsWith(u"/worksheet"))
-            continue;
+    for (const auto& [name, target] : workbook.sheets) {
         // A workbook gives each sheet a part of its own: one named again would
         // be inflated again for every sheet that names it.
-        const QString part = relationship.target.toLower();
+        const QString part = target.toLower();
         if (sheetOfPart.contains(part))
             throw AppError(QStringLiteral("Le classeur %1 est refusé : ses feuilles « %2 » et « %3 » désignent la "
                                           "même partie %4.")
-                               .arg(path, sheetOfPart.value(part), name, relationship.target));
+                               .arg(path, sheetOfPart.value(part), name, target));
         sheetOfPart.insert(part, name);
-        sheets.append(loading == WorkbookLoading::Cells
-                          ? readSheet(name, archive.read(relationship.target), context, budget)
-                          : WorkbookSheetContent(name));
+        sheets.append(readSheet(name, archive.read(target), context, budget));
     }
     return sheets;
+}
+
+WorkbookSheetList SpreadsheetXlsxLoader::Sheets(const QString& path, const QString& openedName, qsizetype named)
+{
+    const SpreadsheetZipArchive archive(path, openedName);
+    const PackageWorkbook package = packageWorkbook(archive, path);
+    const WorkbookParts workbook = readWorkbook(archive.read(package.part), package.part, package.relationships, named);
+    WorkbookSheetList list{workbook.sheetCount, {}};
+    for (const auto& sheet : workbook.sheets)
+        list.firstNames.append(sheet.first);
+    return list;
 }

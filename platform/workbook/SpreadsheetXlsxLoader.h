@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/workbook/WorkbookLoading.h"
 #include "platform/workbook/WorkbookSheetContent.h"
+#include "platform/workbook/WorkbookSheetList.h"
 
 #include <QList>
 #include <QString>
@@ -14,6 +14,7 @@ class SpreadsheetXlsxLoader {
 public:
     // Raises AppError with a French message when the package is not a readable workbook.
     // The file is opened under openedName when one is given; messages name path.
-    static QList<WorkbookSheetContent> Load(const QString& path, const QString& openedName = {},
-                                            WorkbookLoading loading = WorkbookLoading::Cells);
+    static QList<WorkbookSheetContent> Load(const QString& path, const QString& openedName = {});
+    // The count of the worksheets and the names of the first `named`, no sheet part read.
+    static WorkbookSheetList Sheets(const QString& path, const QString& openedName, qsizetype named);
 };

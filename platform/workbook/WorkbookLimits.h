@@ -22,3 +22,13 @@ constexpr qsizetype MaximumWorkbookCellText = 32767;
 // naming one long text from thousands of cells would otherwise hand out
 // gigabytes of text to whatever reads its cells.
 constexpr qint64 MaximumWorkbookTextRead = MaximumWorkbookUnpackedSize;
+
+// The most cells holding a value one workbook may give: a whole school's
+// list takes some tens of thousands, and each cell kept costs memory of its
+// own, whatever few bytes the file spends on it (a row of numbers packed in
+// one record stores six bytes a cell).
+constexpr qint64 MaximumWorkbookCells = 500000;
+
+// The most worksheets a workbook read whole may have: each costs a little
+// memory, though the file may spend some twenty bytes on it.
+constexpr qsizetype MaximumWorkbookSheets = 65536;

@@ -22,8 +22,9 @@ FileKind kindOf(const HeldUserFile& file)
     return FileKind::Other;
 }
 
-// The file's worksheets, with their cells or without.
-QList<WorkbookSheetContent> loadWorkbook(const QString& path, WorkbookLoading loading)
+// Reads the file by its kind, with the loader's Load or Sheets.
+template <typename Read>
+auto readWorkbook(const QString& path, const Read& read)
 {
     if (!QFileInfo::exists(path))
         throw AppError(QStringLiteral("Le fichier %1 n'existe pas.").arg(path));
@@ -32,14 +33,14 @@ QList<WorkbookSheetContent> loadWorkbook(const QString& path, WorkbookLoading lo
     const HeldUserFile file(path);
     switch (kindOf(file)) {
     case FileKind::Zip:
-        return SpreadsheetXlsxLoader::Load(path, file.openedName(), loading);
+        return read(SpreadsheetXlsxLoader(), file.openedName());
     case FileKind::CompoundFile:
         // An .xls file is not packed: its weight is what reading it takes.
         if (file.size() > MaximumWorkbookPartSize)
             throw AppError(QStringLiteral("Le classeur %1 est refusé : il dépasse 32 Mo, bien plus que toute "
                                           "liste d'élèves.")
                                .arg(path));
-        return SpreadsheetXlsLoader::Load(path, file.openedName(), loading);
+        return read(SpreadsheetXlsLoader(), file.openedName());
     case FileKind::Other:
         break;
     }
@@ -50,12 +51,16 @@ QList<WorkbookSheetContent> loadWorkbook(const QString& path, WorkbookLoading lo
 
 WorkbookReader WorkbookReader::Open(const QString& path)
 {
-    return WorkbookReader(loadWorkbook(path, WorkbookLoading::Cells));
+    return WorkbookReader(readWorkbook(path, [&](auto loader, const QString& openedName) {
+        return decltype(loader)::Load(path, openedName);
+    }));
 }
 
-QStringList WorkbookReader::SheetNames(const QString& path)
+WorkbookSheetList WorkbookReader::Sheets(const QString& path, qsizetype named)
 {
-    return WorkbookReader(loadWorkbook(path, WorkbookLoading::SheetNames)).sheetNames();
+    return readWorkbook(path, [&](auto loader, const QString& openedName) {
+        return decltype(loader)::Sheets(path, openedName, named);
+    });
 }
 
 WorkbookReader::WorkbookReader(QList<WorkbookSheetContent> sheets) : m_sheets(std::move(sheets)) {}
@@ -95,6 +100,13 @@ QString WorkbookReader::cellText(int sheet, int row, int column) const
 WorkbookRange WorkbookReader::usedRange(int sheet) const
 {
     return sheetAt(sheet).usedRange();
+}
+
+int WorkbookReader::firstRowHolding(int sheet, int row, int lastColumn,
+                                    const std::function<bool(const QString&)>& holds) const
+{
+    return sheetAt(sheet).firstRowHolding(
+        row, lastColumn, [&](const QVariant& value) { return holds(SpreadsheetDisplayText::Text(value)); });
 }
 
 const WorkbookSheetContent& WorkbookReader::sheetAt(int sheet) const

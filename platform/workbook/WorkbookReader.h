@@ -2,11 +2,14 @@
 
 #include "platform/workbook/WorkbookRange.h"
 #include "platform/workbook/WorkbookSheetContent.h"
+#include "platform/workbook/WorkbookSheetList.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <functional>
 
 // A workbook read whole from a file. Worksheets are numbered from 0 in
 // workbook order; rows and columns from 1, as a spreadsheet user counts them.
@@ -19,9 +22,10 @@ public:
     // .xlsx, an OLE2 compound file as .xls. Raises AppError with a French
     // message for a missing file, another kind of file, or a damaged workbook.
     static WorkbookReader Open(const QString& path);
-    // The names of the file's worksheets, in workbook order, read from the
-    // workbook's own list without reading a cell; raises AppError as Open does.
-    static QStringList SheetNames(const QString& path);
+    // How many worksheets the file has and the names of the first `named`,
+    // in workbook order, read from the workbook's own list without reading a
+    // cell, whatever the count; raises AppError as Open does.
+    static WorkbookSheetList Sheets(const QString& path, qsizetype named);
 
     explicit WorkbookReader(QList<WorkbookSheetContent> sheets);
 
@@ -38,6 +42,10 @@ public:
     QString cellText(int sheet, int row, int column) const;
     // From the first to the last row and column holding a value.
     WorkbookRange usedRange(int sheet) const;
+    // The first row from `row` on with a cell of the columns up to
+    // lastColumn whose display text `holds`, 0 for none; as quick for a
+    // sheet reaching its millionth row as for a short list.
+    int firstRowHolding(int sheet, int row, int lastColumn, const std::function<bool(const QString&)>& holds) const;
 
 private:
     const WorkbookSheetContent& sheetAt(int sheet) const;

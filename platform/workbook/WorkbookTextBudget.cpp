@@ -2,11 +2,18 @@
 #include "platform/sql/AppError.h"
 #include "platform/workbook/SpreadsheetCellReference.h"
 
-
 WorkbookTextBudget::WorkbookTextBudget(QString path, qint64 limit) : m_path(std::move(path)), m_limit(limit) {}
 
 void WorkbookTextBudget::count(const QVariant& value, const QString& sheet, int row, int column)
 {
+    if (!value.isValid() || value.isNull())
+        return;
+    if (++m_cells > MaximumWorkbookCells)
+        throw AppError(QStringLiteral("Le classeur %1 est refusé : il contient plus de %2 cellules remplies (à la "
+                                      "cellule %3 de la feuille « %4 »), la limite d'un classeur lu ici, bien plus "
+                                      "que toute liste d'élèves.")
+                           .arg(m_path, QString::number(MaximumWorkbookCells),
+                                SpreadsheetCellReference::Text(row, column), sheet));
     if (value.typeId() != QMetaType::QString)
         return;
     const qsizetype length = value.toString().size();

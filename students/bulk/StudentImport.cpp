@@ -24,6 +24,9 @@ constexpr int rowsPerWrite = 250;
 // The rows named at the end of the summary, the others counted: a message
 // box stays readable for a whole class without dates.
 constexpr int rowsNamed = 30;
+// The sheets named when a workbook has several, the others counted: a
+// workbook of thousands of sheets still makes a message that fits a screen.
+constexpr int sheetsNamed = 5;
 
 // The students' matricules and names as the rows give them.
 QStringList typedNames(const QList<const StudentImportRow*>& rows)
@@ -32,6 +35,15 @@ QStringList typedNames(const QList<const StudentImportRow*>& rows)
     for (const StudentImportRow* row : rows)
         names += {row->matricule, row->nom, row->prenom};
     return names;
+}
+
+// "« A », « B » et 12 autres": the first sheets named, the others counted.
+QString sheetsText(const WorkbookSheetList& sheets)
+{
+    QString text = QStringLiteral("« ") + sheets.firstNames.join(QStringLiteral(" », « ")) + QStringLiteral(" »");
+    if (sheets.count > sheets.firstNames.size())
+        text += QStringLiteral(" et %1 autres").arg(sheets.count - sheets.firstNames.size());
+    return text;
 }
 
 // The rows that took the default birth date, which no cell of the workbook
@@ -61,14 +73,13 @@ std::optional<StudentImportFinding> StudentImport::Load()
     m_rows.clear();
     // Only the count of sheets is checked, never a sheet's name: the message
     // says no more than that. The sheets are counted before any cell is read.
-    const QStringList sheets = WorkbookReader::SheetNames(m_request.fichier);
-    if (sheets.size() > 1)
+    const WorkbookSheetList sheets = WorkbookReader::Sheets(m_request.fichier, sheetsNamed);
+    if (sheets.count > 1)
         return StudentImportFinding{m_request.avecMatricule ? MessageKind::Warning : MessageKind::Error,
                                     QStringLiteral("Le classeur ") + m_request.fichier
                                         + QStringLiteral(" doit avoir une seule feuille ; il en a %1 : ")
-                                              .arg(sheets.size())
-                                        + QStringLiteral("« ") + sheets.join(QStringLiteral(" », « "))
-                                        + QStringLiteral(" ».")};
+                                              .arg(sheets.count)
+                                        + sheetsText(sheets) + QStringLiteral(".")};
     const WorkbookReader workbook = WorkbookReader::Open(m_request.fichier);
     m_rows = m_layout.readRows(workbook);
     m_filledBelow = m_layout.firstFilledRowFrom(workbook, listEnd());

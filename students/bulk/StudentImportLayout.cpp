@@ -7,10 +7,9 @@
 
 namespace {
 
-// A cell's text without the blanks and control characters at either end.
-QString trimmedText(const WorkbookReader& workbook, int row, int column)
+// A text without the blanks and control characters at either end.
+QString withoutBlankEnds(const QString& text)
 {
-    const QString text = workbook.cellText(0, row, column);
     qsizetype first = 0;
     qsizetype last = text.size();
     while (first < last && text.at(first).unicode() <= ' ')
@@ -18,6 +17,12 @@ QString trimmedText(const WorkbookReader& workbook, int row, int column)
     while (last > first && text.at(last - 1).unicode() <= ' ')
         --last;
     return text.mid(first, last - first);
+}
+
+// A cell's text without the blanks and control characters at either end.
+QString trimmedText(const WorkbookReader& workbook, int row, int column)
+{
+    return withoutBlankEnds(workbook.cellText(0, row, column));
 }
 
 } // namespace
@@ -66,12 +71,8 @@ QList<StudentImportRow> StudentImportLayout::readRows(const WorkbookReader& work
 
 int StudentImportLayout::firstFilledRowFrom(const WorkbookReader& workbook, int row) const
 {
-    const int lastRow = workbook.usedRange(0).lastRow;
-    for (int ligne = row; ligne <= lastRow; ++ligne) {
-        for (int column = 1; column <= lastColumn(); ++column) {
-            if (!trimmedText(workbook, ligne, column).isEmpty())
-                return ligne;
-        }
-    }
-    return 0;
+    // Among the cells the sheet stores: a sheet whose last cell lies on its
+    // millionth row is not walked row by row.
+    return workbook.firstRowHolding(0, row, lastColumn(),
+                                    [](const QString& text) { return !withoutBlankEnds(text).isEmpty(); });
 }

@@ -115,21 +115,24 @@ inline QByteArray WorkbookStream(const QByteArray& globals, const QList<Sheet>& 
     return stream;
 }
 
-// The compound file holding the stream under that name, in 512-byte
-// sectors: allocation table, directory, then the stream's own sectors.
-inline QByteArray CompoundFile(QByteArray stream, const QString& name = QStringLiteral("Workbook"))
+// The compound file holding the stream under that name, in sectors of
+// 512 bytes (sectorShift 9, version 3) or 4,096 (12, version 4): header,
+// allocation table, directory, then the stream's own sectors.
+inline QByteArray CompoundFile(QByteArray stream, const QString& name = QStringLiteral("Workbook"), int sectorShift = 9)
 {
     const quint32 end = 0xFFFFFFFE;
     const quint32 free = 0xFFFFFFFF;
+    const qsizetype sectorSize = qsizetype(1) << sectorShift;
     // At the mini-stream cutoff or past it, the stream lies in ordinary
     // sectors; the zeros after its records are read as nothing.
     if (stream.size() < 4096)
         stream += QByteArray(4096 - stream.size(), '\0');
     const qsizetype size = stream.size();
-    stream += QByteArray((512 - stream.size() % 512) % 512, '\0');
-    const quint32 streamSectors = quint32(stream.size() / 512);
+    stream += QByteArray((sectorSize - stream.size() % sectorSize) % sectorSize, '\0');
+    const quint32 streamSectors = quint32(stream.size() / sectorSize);
+    const quint32 entriesPerSector = quint32(sectorSize / 4);
     quint32 tableSectors = 1;
-    while (tableSectors * 128 < streamSectors + 1 + tableSectors)
+    while (tableSectors * entriesPerSector < streamSectors + 1 + tableSectors)
         ++tableSectors;
     QByteArray table;
     for (quint32 i = 0; i < tableSectors; ++i)
@@ -138,7 +141,7 @@ inline QByteArray CompoundFile(QByteArray stream, const QString& name = QStringL
     const quint32 first = tableSectors + 1;
     for (quint32 i = 0; i < streamSectors; ++i)
         table += U32(i + 1 < streamSectors ? first + i + 1 : end);
-    while (table.size() < qsizetype(tableSectors) * 512)
+    while (table.size() < qsizetype(tableSectors) * sectorSize)
         table += U32(free);
 
     auto entry = [&](const QString& entryName, int type, quint32 child, quint32 start, quint32 bytes) {
@@ -149,14 +152,16 @@ inline QByteArray CompoundFile(QByteArray stream, const QString& name = QStringL
         return raw + U32(start) + U32(bytes) + U32(0);
     };
     QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, end, 0) + entry(name, 2, free, first, quint32(size));
-    directory += QByteArray(512 - directory.size(), '\0');
+    directory += QByteArray(sectorSize - directory.size(), '\0');
 
     QByteArray header = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(16, '\0');
-    header += U16(0x3E) + U16(3) + U16(0xFFFE) + U16(9) + U16(6) + QByteArray(6, '\0');
+    header += U16(0x3E) + U16(sectorShift == 12 ? 4 : 3) + U16(0xFFFE) + U16(sectorShift) + U16(6) + QByteArray(6, '\0');
     header += U32(0) + U32(tableSectors) + U32(tableSectors) + U32(0) + U32(4096) + U32(end) + U32(0) + U32(end)
               + U32(0);
     for (quint32 i = 0; i < 109; ++i)
         header += U32(i < tableSectors ? i : free);
+    // The header fills the whole first sector.
+    header += QByteArray(sectorSize - header.size(), '\0');
     return header + table + directory + stream;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sql/AppError.h"
 #include "platform/workbook/SpreadsheetZipArchive.h"
 #include "platform/workbook/WorkbookReader.h"
+#include "platform/workbook/WorkbookWriter.h"
 #include "support/RefusalOf.h"
 
 #include <QDate>
@@ -13,6 +14,7 @@
 
 #include <zip.h>
 
+#include "support/HeavyWorkbooks.h"
 #include "support/HostileFiles.h"
 #include "support/MemoryCap.h"
 #include "support/XlsWorkbookBytes.h"
@@ -418,7 +420,7 @@ void writeSparseXlsx(const QString& path, int sheets)
 // names listed first, then each sheet's two cells and its whole extent.
 bool readsSparseWorkbook(const QString& path, int sheets, const QString& extent, int lastRow, int lastColumn)
 {
-    if (WorkbookReader::SheetNames(path).size() != sheets)
+    if (WorkbookReader::Sheets(path, 1).count != sheets)
         return false;
     const WorkbookReader workbook = WorkbookReader::Open(path);
     for (int i = 0; i < sheets; ++i) {
@@ -489,7 +491,7 @@ TEST(WorkbookReader, ReadsEveryKindOfCellOfAHandMadeXlsWorkbook)
 
     const WorkbookReader workbook = WorkbookReader::Open(path);
     ASSERT_EQ(workbook.sheetNames(), QStringList({"Données"}));
-    EXPECT_EQ(WorkbookReader::SheetNames(path), QStringList({"Données"}));
+    EXPECT_EQ(WorkbookReader::Sheets(path, 5).firstNames, QStringList({"Données"}));
     EXPECT_EQ(workbook.usedRange(0).text(), "A1:E4");
     const QList<std::tuple<int, int, QVariant>> expected{
         {1, 1, "Bonjour"}, {1, 2, continued}, {1, 3, "riche"},
@@ -549,4 +551,143 @@ TEST(WorkbookReader, AnXlsFileIsReadForWhatItStoresAndRefusedWhenItContradictsIt
     qToLittleEndian<quint32>(2, looping.data() + 512 + 4 * 3);
     ASSERT_TRUE(writeFile(path, looping));
     EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : chaîne de secteurs de Workbook rompue.").arg(path));
+}
+
+// What spreadsheet programs write beside the plain cells: a formula's text
+// result of any length after the records of a shared formula, an array or a
+// data table, and continued over records of its own; records shorter than
+// their kind, read within their length; containers of larger sectors.
+TEST(WorkbookReader, ReadsAFormulasTextWhateverComesBetweenAndNoRecordPastItsEnd)
+{
+    const auto formula = [](int row, int column) {
+        return Record(0x0006, Cell(row, column, 0) + U8(0) + QByteArray(5, '\0') + U16(0xFFFF) + U16(0) + U32(0) + U16(0));
+    };
+    const QString wide = QString(5000, QChar(0x016D)) + QStringLiteral("fin");
+    const QByteArray cells =
+        formula(0, 0) + Record(0x04BC, QByteArray(12, '\0')) + Record(0x0207, Text("F"))
+        + formula(0, 1) + Record(0x0221, QByteArray(14, '\0')) + Record(0x0207, Text("BP"))
+        + formula(0, 2) + Record(0x0236, QByteArray(16, '\0')) + Record(0x0207, Text("BP 1"))
+        // 10,006 bytes of characters: the text goes on in a second record,
+        // after a flag byte of its own.
+        + formula(1, 0) + Record(0x0207, U16(int(wide.size())) + U8(1) + Characters(wide.left(4000), true))
+        + Record(0x003C, U8(1) + Characters(wide.mid(4000), true))
+        // A boolean record of six bytes holds no value: the next record is
+        // no part of it.
+        + Record(0x0205, Cell(2, 0, 0)) + Number(2, 1, 7);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("formules.xls");
+    for (const int sectorShift : {9, 12}) {
+        ASSERT_TRUE(writeFile(path, CompoundFile(WorkbookStream({}, {{"Classe", cells}}), "Workbook", sectorShift)));
+        const WorkbookReader workbook = WorkbookReader::Open(path);
+        EXPECT_EQ(workbook.cell(0, 1, 1), QVariant("F")) << sectorShift;
+        EXPECT_EQ(workbook.cell(0, 1, 2), QVariant("BP"));
+        EXPECT_EQ(workbook.cell(0, 1, 3), QVariant("BP 1"));
+        EXPECT_EQ(workbook.cell(0, 2, 1), QVariant(wide));
+        EXPECT_FALSE(workbook.cell(0, 3, 1).isValid());
+        EXPECT_EQ(workbook.cell(0, 3, 2), QVariant(7.0));
+    }
+}
+
+// An Excel 95 workbook says which code page its texts are in; one saved on
+// a Mac says 0x8000 (or 10000) for Mac Roman.
+TEST(WorkbookReader, ReadsTheTextsOfAnExcel95WorkbookInItsCodePage)
+{
+    const QList<std::tuple<int, QByteArray, QString>> pages{
+        {0x8000, "\x83lo\x95se", QStringLiteral("Éloïse")},
+        {10000, "\x83lo\x95se", QStringLiteral("Éloïse")},
+        {1252, "\xC9lo\xEFse \x80", QStringLiteral("Éloïse €")},
+        {1251, "\xCC\xE0\xF0\xE8\xFF", QStringLiteral("Мария")},
+        {850, "\x90lo\x8Bse", QStringLiteral("Éloïse")},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath("ancien.xls");
+    for (const auto& [codePage, bytes, text] : pages) {
+        QByteArray stream = Bof(0x0005, 0x0500) + Record(0x0042, U16(codePage));
+        const qsizetype place = stream.size() + 4;
+        stream += Record(0x0085, U32(0) + U8(0) + U8(0) + U8(int(bytes.size())) + bytes) + Eof();
+        qToLittleEndian<quint32>(quint32(stream.size()), stream.data() + place);
+        // A formula's text result, stored in the code page too.
+        stream += Bof(0x0010, 0x0500) + Record(0x0204, Cell(0, 0, 0) + U16(int(bytes.size())) + bytes)
+                  + Record(0x0006, Cell(0, 1, 0) + U8(0) + QByteArray(5, '\0') + U16(0xFFFF) + U16(0) + U32(0))
+                  + Record(0x0207, U16(int(bytes.size())) + bytes) + Eof();
+        ASSERT_TRUE(writeFile(path, CompoundFile(stream, QStringLiteral("Book"))));
+        const WorkbookReader workbook = WorkbookReader::Open(path);
+        EXPECT_EQ(workbook.sheetName(0), text) << codePage;
+        EXPECT_EQ(workbook.cell(0, 1, 1), QVariant(text)) << codePage;
+        EXPECT_EQ(workbook.cell(0, 1, 2), QVariant(text)) << codePage;
+    }
+}
+
+// A birth date typed into a cell that shows the time too was refused by the
+// import as "05/03/2012 00:00:00": a date and time at midnight is a date.
+TEST(WorkbookReader, ADateCellWhoseTimeIsMidnightIsADateInEitherFormat)
+{
+    QTemporaryDir folder;
+    const QString xlsx = folder.filePath("dates.xlsx");
+    WorkbookWriter writer;
+    WorkbookSheet& sheet = writer.addSheet("Classe");
+    sheet.setStyle(WorkbookRange::Parse("A1:A2"), WorkbookCellStyle{.numberFormat = "yyyy-mm-dd h:mm:ss"});
+    sheet.setValue(1, 1, QDateTime(QDate(2012, 3, 5), QTime(0, 0)));
+    sheet.setValue(2, 1, QDateTime(QDate(2012, 3, 5), QTime(14, 30)));
+    writer.save(xlsx);
+
+    const QString xls = folder.filePath("dates.xls");
+    const QByteArray globals = Record(0x041E, U16(164) + Text("yyyy-mm-dd h:mm:ss"))
+                               + Record(0x00E0, U16(0) + U16(0) + QByteArray(16, '\0'))
+                               + Record(0x00E0, U16(0) + U16(164) + QByteArray(16, '\0'));
+    ASSERT_TRUE(writeFile(xls, CompoundFile(WorkbookStream(globals, {{"Classe", Number(0, 0, 40973, 1)
+                                                                                    + Number(1, 0, 40973.5, 1)}}))));
+    for (const QString& path : {xlsx, xls}) {
+        const WorkbookReader workbook = WorkbookReader::Open(path);
+        EXPECT_EQ(workbook.cell(0, 1, 1), QVariant(QDate(2012, 3, 5))) << path.toStdString();
+        EXPECT_EQ(workbook.cellText(0, 1, 1), "05/03/2012");
+        const QTime afternoon = path == xls ? QTime(12, 0) : QTime(14, 30);
+        EXPECT_EQ(workbook.cell(0, 2, 1), QVariant(QDateTime(QDate(2012, 3, 5), afternoon))) << path.toStdString();
+    }
+}
+
+// Files under the size limit that declared or repeated much took minutes and
+// hundreds of megabytes: 100,000 cell formats naming one long number format,
+// 400,000 formats beside 20,000 empty sheets, millions of cells packed six
+// bytes each, millions of one-letter shared texts, millions of sheets. Each
+// is now read, or refused by name, within a small multiple of its size.
+TEST(WorkbookReader, FilesThatDeclareOrRepeatMuchAreReadWithinABoundOfTheirSize)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("lourd.xls");
+    const auto withinBound = [&](const QByteArray& bytes, const std::function<bool()>& read) {
+        if (!writeFile(path, bytes))
+            return false;
+        return RunUnderMemoryCap(4 * bytes.size() + 64 * 1024 * 1024, read) == 0;
+    };
+
+    EXPECT_TRUE(withinBound(HeavyWorkbooks::ManyCellFormats(100000), [&] {
+        return WorkbookReader::Open(path).cell(0, 1, 1) == QVariant(40000.0);
+    }));
+    EXPECT_TRUE(withinBound(HeavyWorkbooks::ManyEmptySheets(400000, 20000), [&] {
+        return WorkbookReader::Sheets(path, 5).count == 20000 && WorkbookReader::Open(path).sheetCount() == 20000;
+    }));
+    EXPECT_TRUE(withinBound(HeavyWorkbooks::ManySharedTexts(2500000), [&] {
+        const WorkbookReader workbook = WorkbookReader::Open(path);
+        // Row r names the text 2,500 × (r - 1), a letter of the alphabet in turn.
+        const auto letter = [](int index) { return QVariant(QString(QChar(u'a' + index % 26))); };
+        return workbook.cell(0, 1, 1) == letter(0) && workbook.cell(0, 2, 1) == letter(2500)
+               && workbook.cell(0, 1000, 1) == letter(999 * 2500) && workbook.usedRange(0).text() == "A1:A1000";
+    }));
+    EXPECT_TRUE(withinBound(HeavyWorkbooks::ManyPackedCells(1900, 256), [&] {
+        return WorkbookReader::Open(path).usedRange(0).text() == "A1:IV1900";
+    }));
+
+    // Past the cells a workbook may give, or the sheets one read whole may
+    // have, it is refused by name; its sheets are still counted.
+    EXPECT_TRUE(withinBound(HeavyWorkbooks::ManyPackedCells(20000, 256), [&] {
+        return errorOf(path).startsWith(QStringLiteral("Le classeur %1 est refusé : il contient plus de 500000 "
+                                                       "cellules remplies (à la cellule").arg(path));
+    }));
+    EXPECT_TRUE(withinBound(HeavyWorkbooks::ManySheetNames(2600000), [&] {
+        const WorkbookSheetList sheets = WorkbookReader::Sheets(path, 5);
+        return sheets.count == 2600000 && sheets.firstNames.size() == 5
+               && errorOf(path) == QStringLiteral("Le classeur %1 est refusé : il compte 2600000 feuilles, plus que "
+                                                  "les 65536 qu'un classeur lu ici peut avoir.").arg(path);
+    }));
 }

@@ -367,7 +367,8 @@ TEST_F(ImportEleveFromExcelTest, AWorkbookOfTwoSheetsIsRefusedInEitherLayoutAndO
     EXPECT_EQ(writtenRows(), 0);
 
     // Ten sheets each holding A1 and IV65536 took gigabytes before they were
-    // counted: they are counted first, and the workbook refused as any other.
+    // counted: they are counted first, and the workbook refused as any other,
+    // the first five named.
     QList<XlsBytes::Sheet> sparse;
     QStringList names;
     for (int i = 1; i <= 10; ++i) {
@@ -382,7 +383,7 @@ TEST_F(ImportEleveFromExcelTest, AWorkbookOfTwoSheetsIsRefusedInEitherLayoutAndO
     file.close();
     import(xls, withoutMatricule);
     EXPECT_EQ(messageTexts(), QStringList{"Le classeur " + xls + " doit avoir une seule feuille ; il en a 10 : « "
-                                          + names.join(" », « ") + " »."});
+                                          + names.mid(0, 5).join(" », « ") + " » et 5 autres."});
 
     import(workbook({{"NKOULOU", "Jean"}}), withoutMatricule);  // its sheet is named Feuil1, not 6A
     EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE idclasse = '6A'"), 1);
@@ -631,3 +632,23 @@ TEST_F(ImportEleveFromExcelTest, AListWhoseCommitReplyIsLostIsStoredOnceAndToldS
 }
 
 } // namespace
+
+// Lists whose sex and address columns are formulas, saved by two spreadsheet
+// programs: the import reported all well and stored every sex empty, the
+// texts of their results lost. Each student is stored as the sheet shows him.
+class ImportFormulaListTest : public ImportEleveFromExcelTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ImportFormulaListTest, StoresTheTextsTheFormulasGave)
+{
+    import(fixture(GetParam()));
+    ASSERT_EQ(messageTexts(), QStringList{"Total: 12\r\nImportés: 12\r\nIgnoré: 0"});
+    const QString sexes = "FFMFFMFFMFFM";
+    for (int i = 1; i <= 12; ++i) {
+        const QVariantMap row = student(QStringLiteral("G70%1").arg(i, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(row["sexe"].toString(), sexes.at(i - 1)) << i;
+        EXPECT_EQ(row["adr"].toString(), i <= 4 ? QStringLiteral("B") : QStringLiteral("BP %1").arg(200 + i)) << i;
+        EXPECT_EQ(row["dnais"].toDate(), QDate(2010, 2, 1).addDays(i % 9)) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoPrograms, ImportFormulaListTest, testing::Values("formulas-calc.xls", "formulas-gnumeric.xls"));
