@@ -56,7 +56,7 @@ LOCK_HOLDER=
 take_lock() {
   start_lock_session
   lock_session_alive || return 2
-  local taken= input=${LOCK_SESSION[1]} output=${LOCK_SESSION[0]}
+  local taken='' input=${LOCK_SESSION[1]} output=${LOCK_SESSION[0]}
   echo "SELECT GET_LOCK('$1', $2), COALESCE(IS_USED_LOCK('$1'), 0);" >&"$input" 2>/dev/null || return 2
   read -r -t $(($2 + 30)) taken LOCK_HOLDER <&"$output" || return 2
   [ "$taken" = 1 ] && return 0

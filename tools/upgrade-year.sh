@@ -250,7 +250,7 @@ stop_without_lock() {
 # Runs the client on the year with a file as its input and its report in
 # another; the run stops if its lock session ends first.
 load_into_year() {
-  local db=$1 code=$2 input=$3 report=$4 loader ended= status=0
+  local db=$1 code=$2 input=$3 report=$4 loader ended='' status=0
   lock_session_alive || stop_without_lock "$db" "$code"
   "${DYING_CLIENT[@]}" --batch "$db" < "$input" > "$report" 2>&1 &
   loader=$!
