@@ -18,7 +18,20 @@ int Of(const SqlRunner& year)
 
 QString Refusal(const SqlRunner& year, const QString& yearCode)
 {
-    if (Of(year) >= Required)
+    const int version = Of(year);
+    if (version > Required) {
+        // Its routines take what a newer program sends: this one's saves
+        // would fail on them, or write what the newer one no longer reads.
+        return QStringLiteral("La base de l'année scolaire %1 a été mise à jour pour une version plus récente du "
+                              "programme (version %2 de son schéma ; ce programme lit la version %3) : le programme "
+                              "de ce poste doit être mis à jour avant de l'ouvrir.\r\n"
+                              "Installez sur ce poste la version du programme livrée avec cette mise à jour, "
+                              "puis reconnectez-vous.")
+            .arg(yearCode)
+            .arg(version)
+            .arg(Required);
+    }
+    if (version == Required)
         return {};
     return QStringLiteral("La base de l'année scolaire %1 a été créée par une version antérieure du programme : "
                           "elle doit être mise à jour avant d'être ouverte.\r\n"

@@ -49,12 +49,12 @@ LoginOutcome LoginService::Attempt(const LoginRequest& typed)
     // Blanks typed around the login are no part of it.
     LoginRequest request = typed;
     request.login = typed.login.trimmed();
-    // A year of an earlier shape is not read at all, not even its accounts.
-    const QString tooOld = YearSchemaVersion::Refusal(KVDataModule->Year(), request.annee);
-    if (!tooOld.isEmpty()) {
+    // A year of an earlier or a newer shape is not read at all, not even its accounts.
+    const QString otherShape = YearSchemaVersion::Refusal(KVDataModule->Year(), request.annee);
+    if (!otherShape.isEmpty()) {
         LoginOutcome outcome;
-        outcome.result = LoginResult::YearTooOld;
-        outcome.message = tooOld;
+        outcome.result = LoginResult::YearOfAnotherShape;
+        outcome.message = otherShape;
         outcome.failureSound = true;
         return outcome;
     }

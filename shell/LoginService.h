@@ -12,7 +12,7 @@ struct LoginRequest {
     bool anneeActive = false;
 };
 
-enum class LoginResult { WrongCredentials, Suspended, Teacher, ArchiveRefused, YearTooOld, Success };
+enum class LoginResult { WrongCredentials, Suspended, Teacher, ArchiveRefused, YearOfAnotherShape, Success };
 
 // What the login form does with an attempt: the sound, the dialog, whether the
 // password is cleared and whether the program ends; on success, the user.

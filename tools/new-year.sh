@@ -23,8 +23,10 @@
 # central database orvane as the active one, all rows in one transaction.
 # Fees, students, payments, expenses and the journal are not copied. Nothing
 # is done when the new year is listed or its database exists already, or when
-# the year copied is not listed or has no database, or while another run of
-# this script is under way on the server (a lock its session holds).
+# the year copied is not listed, has no database or is of another version than
+# db/year.sql (an earlier one is named with its upgrade command), or while
+# another run of this script is under way on the server (a lock its session
+# holds).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -83,11 +85,12 @@ state=$(client --batch -N -e "
          (SELECT COUNT(*) FROM orvane.annee_scolaire WHERE code = '$FROM_CODE'),
          (SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '$NEW_DB'),
          (SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '$FROM_DB'),
-         COALESCE((SELECT GROUP_CONCAT(code) FROM orvane.annee_scolaire WHERE active = '1'), '(aucune)')") || {
+         COALESCE((SELECT GROUP_CONCAT(code) FROM orvane.annee_scolaire WHERE active = '1'), '(aucune)'),
+         COALESCE(NULLIF($(recorded_version_sql "'$FROM_DB'"), ''), 'aucune')") || {
   echo "Echec : le serveur $HOST:$PORT n'a pas répondu ou a refusé la lecture (voir ci-dessus). Rien n'a été changé." >&2
   exit 1
 }
-read -r new_listed from_listed new_exists from_exists active_year <<<"$state"
+IFS=$'\t' read -r new_listed from_listed new_exists from_exists active_year from_version <<<"$state"
 
 refuse() {
   echo "Echec : $1 Rien n'a été changé sur le serveur $HOST:$PORT." >&2
@@ -97,6 +100,21 @@ refuse() {
 [ "$new_exists" = 0 ] || refuse "la base $NEW_DB existe déjà."
 [ "$from_listed" = 1 ] || refuse "l'année $FROM_CODE n'est pas listée dans orvane.annee_scolaire."
 [ "$from_exists" = 1 ] || refuse "la base $FROM_DB n'existe pas."
+# The rows are copied whole into a year of today's shape: a year of another
+# shape is brought to it first, or its accounts would come over as an earlier
+# version left them (its first administrator holding eight rights).
+VERSION=$(year_sql_version)
+if [ "$from_version" != "$VERSION" ]; then
+  if ! [[ $from_version =~ ^[0-9]+$ ]] || (( from_version < VERSION )); then
+    refuse "la base $FROM_DB (année $FROM_CODE) a été créée par une version antérieure du programme (version du\
+ schéma trouvée : $from_version, attendue : $VERSION) : mettez-la d'abord à jour, tous les postes fermés, avec\
+ ORVANE_DB_HOST=$HOST ORVANE_DB_PORT=$PORT ORVANE_DB_ADMIN_USER=$ADMIN_USER tools/upgrade-year.sh $FROM_CODE\
+ puis relancez la création de l'année."
+  fi
+  refuse "la base $FROM_DB (année $FROM_CODE) a été mise à jour par une version plus récente du programme\
+ (version du schéma trouvée : $from_version, attendue : $VERSION) : créez la nouvelle année avec les outils de\
+ cette version."
+fi
 
 echo "Serveur $HOST:$PORT : création de la base $NEW_DB (année $NEW_CODE), copie depuis la base $FROM_DB" \
      "(lue seulement), puis dans orvane.annee_scolaire l'année $NEW_CODE devient l'année active" \

@@ -16,19 +16,24 @@
 # refused), ends the session an interrupted run of its own left on the server,
 # says which server and database it changes and what it found, and stops,
 # changing nothing, while a workstation is connected to that year. Then, in
-# one session: db/upgrade/shape.sql (columns and keys of the tables an earlier
-# year.sql made), db/upgrade/unique_keys.sql (keys that rows already stored
-# would break are left out and those rows listed), db/year.sql itself with its
-# missing tables created and every trigger and routine replaced word for word,
-# db/upgrade/recount.sql (the balance summary, what was paid per instalment
-# row and the class head counts counted again from the rows),
-# db/upgrade/administrator_rights.sql on a year that recorded no version (the
-# first version's administrator given the rights he lacks), and last the
-# schema's version, without which the program refuses the year. It ends by
-# saying what it changed: tables, columns, keys, routines and triggers. Every
-# step looks before it changes: after a failure or a kill it is run again as it
-# stands, and a second run changes nothing. Its clients end with it, killed
-# included.
+# one session, the steps of STEPS below: db/upgrade/shape.sql (columns and
+# keys of the tables an earlier year.sql made), db/upgrade/unique_keys.sql
+# (keys that rows already stored would break are left out and those rows
+# listed), db/year.sql itself with its missing tables created and every
+# trigger and routine replaced word for word, db/upgrade/recount.sql (the
+# balance summary, what was paid per instalment row and the class head counts
+# counted again from the rows), db/upgrade/administrator_rights.sql (the first
+# version's administrator given the rights he lacks), and last the schema's
+# version, without which the program refuses the year. It ends by saying what
+# it changed since the year's state before the first run that touched it:
+# tables, columns, keys, routines and triggers. Every step looks before it
+# changes: after a failure or a kill it is run again as it stands, and a
+# second run changes nothing. Its clients end with it, killed included; a run
+# whose lock session ends stops.
+#
+# ORVANE_UPGRADE_STOP_AFTER=STEP (a step of STEPS, or "depart" once the
+# starting state is recorded) makes the run kill itself as kill -9 would once
+# that step is done: the tests stop it at each step that way.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,7 +56,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 # The version today's year.sql gives, and the names of what it makes.
-VERSION=$(sed -n '/^CREATE FUNCTION version_schema()/,$s/^RETURN \([0-9]*\);$/\1/p' "$ROOT/db/year.sql")
+VERSION=$(year_sql_version)
 names() { sed -n "s/^CREATE \\($1\\) \\([A-Za-z_]*\\)[ (].*/\\2/p" "$ROOT/db/year.sql" | sort; }
 declare -A NAMES=([TABLE]="$(names TABLE)" [ROUTINE]="$(names 'FUNCTION\|PROCEDURE')" [TRIGGER]="$(names TRIGGER)")
 # What year.sql makes of a kind (TABLE, ROUTINE, TRIGGER) that the state read has not.
@@ -70,6 +75,27 @@ year_schema() {
   echo "DELIMITER ;"
 }
 version_function() { sed -n '/^CREATE FUNCTION version_schema()/,$p' "$ROOT/db/year.sql"; }
+
+# The steps, in their order: a file of db/upgrade/ named after the step, or
+# year.sql as the upgrade loads it ("year"), and the version last ("version").
+STEPS=(shape receipt_other_fees unique_keys year recount administrator_rights version)
+step_sql() {
+  case $1 in
+    year) year_schema ;;
+    version) version_function ;;
+    *) cat "$ROOT/db/upgrade/$1.sql" ;;
+  esac
+}
+
+# The routines the steps make for their own work and drop again: never part
+# of what the upgrade says it changed.
+HELPER_ROUTINES=$(comm -23 <(sed -n 's/^CREATE \(OR REPLACE \)\{0,1\}\(FUNCTION\|PROCEDURE\) \([A-Za-z_]*\)[ (].*/\3/p' \
+                               "$ROOT"/db/upgrade/*.sql | sort -u) <(echo "${NAMES[ROUTINE]}") | paste -sd' ' -)
+
+# The year's state before the first run that touched it (its version and its
+# shape), written before anything is changed and dropped once a run has said
+# what changed: a run killed on the way, and the next, read the same start.
+START_TABLE=mise_a_jour_depart
 
 # The account must see every session of the server to tell whether a
 # workstation is connected.
@@ -96,16 +122,18 @@ fi
 # The shape of a year, one line per table, column, key, routine and trigger:
 # its kind, its name and what it is (a digest where the text is long).
 SHAPE_QUERY="
-  SELECT 'table', TABLE_NAME, '' FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()
+  SELECT 'table', TABLE_NAME, '' FROM information_schema.TABLES
+  WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME <> '$START_TABLE'
   UNION ALL
   SELECT 'colonne', CONCAT(TABLE_NAME, '.', COLUMN_NAME),
          MD5(CONCAT_WS('|', COLUMN_TYPE, IS_NULLABLE, COALESCE(COLUMN_DEFAULT, '(aucun)'), EXTRA,
                        COALESCE(GENERATION_EXPRESSION, ''), COALESCE(COLLATION_NAME, '')))
-  FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()
+  FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME <> '$START_TABLE'
   UNION ALL
   SELECT 'clé', CONCAT(TABLE_NAME, '.', INDEX_NAME),
          CONCAT(IF(NON_UNIQUE = 0, 'unique ', ''), '(', GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX SEPARATOR ', '), ')')
-  FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE
+  FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME <> '$START_TABLE'
+  GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE
   UNION ALL
   SELECT 'routine', R.ROUTINE_NAME,
          MD5(CONCAT_WS('|', R.ROUTINE_TYPE, R.ROUTINE_DEFINITION, R.DTD_IDENTIFIER, R.SQL_DATA_ACCESS, R.SECURITY_TYPE,
@@ -123,9 +151,11 @@ SHAPE_QUERY="
 # What changed between two shapes, in French, one line per kind of change;
 # the columns and keys of a table created are those of the table.
 shape_changes() {
-  awk -F'\t' '
+  awk -F'\t' -v helpers="$HELPER_ROUTINES" '
     function add(kind, name) { lists[kind] = lists[kind] (lists[kind] == "" ? "" : ", ") name }
     function table_of(name) { return substr(name, 1, index(name, ".") - 1) }
+    BEGIN { n = split(helpers, list, " "); for (i = 1; i <= n; i++) helper[list[i]] = 1 }
+    $1 == "routine" && ($2 in helper) { next }
     NR == FNR { before[$1 "\t" $2] = $3; next }
     { after[$1 "\t" $2] = $3 }
     END {
@@ -164,27 +194,80 @@ shape_changes() {
 OWN_SESSION_MARK=orvane_mise_a_jour_session_
 OWN_SESSION_SQL="DO GET_LOCK(CONCAT('$OWN_SESSION_MARK', CONNECTION_ID()), 0);"
 
-# Ends the sessions an interrupted upgrade of the year left on the server
-# (still running the statement they had when their client was killed): what
-# they had not finished is undone by the server, and this run does it again.
-end_leftover_sessions() {
-  local db=$1 leftovers id
-  leftovers=$(client --batch -N -e "SELECT ID FROM information_schema.PROCESSLIST
-    WHERE DB = '$db' AND ID <> CONNECTION_ID() AND IS_USED_LOCK(CONCAT('$OWN_SESSION_MARK', ID)) = ID") || return 1
-  [ -z "$leftovers" ] && return 0
-  for id in $leftovers; do
-    echo "  Session n° $id laissée sur $db par une mise à jour interrompue : arrêtée (le serveur annule ce" \
-         "qu'elle n'avait pas fini ; cette mise à jour le refait)."
-    client -e "KILL $id" 2>/dev/null || true
-  done
-  # The server ends a killed session once it has undone its work.
+# The sessions of an upgrade's own on the year (their numbers, one a line).
+own_sessions() {
+  client --batch -N -e "SELECT ID FROM information_schema.PROCESSLIST
+    WHERE DB = '$1' AND ID <> CONNECTION_ID() AND IS_USED_LOCK(CONCAT('$OWN_SESSION_MARK', ID)) = ID"
+}
+
+# Ends the given sessions (the server undoes what they had not finished) and
+# waits until the server has let them go.
+end_sessions() {
+  local id
+  for id in $1; do client -e "KILL $id" 2>/dev/null || true; done
   for _ in $(seq 1 600); do
-    [ -z "$(client --batch -N -e "SELECT ID FROM information_schema.PROCESSLIST WHERE ID IN ($(echo $leftovers | tr ' ' ','))")" ] \
+    [ -z "$(client --batch -N -e "SELECT ID FROM information_schema.PROCESSLIST WHERE ID IN ($(echo $1 | tr ' ' ','))")" ] \
       && return 0
     sleep 0.5
   done
+  return 1
+}
+
+# Ends the sessions an interrupted upgrade of the year left on the server
+# (still running the statement they had when their client was killed): what
+# they had not finished is undone by the server, and this run does it again.
+# A run whose lock session was killed alone ends its own at once: a few
+# seconds let it do so, so that no run ends another that still lives.
+end_leftover_sessions() {
+  local db=$1 leftovers
+  for _ in $(seq 1 10); do
+    leftovers=$(own_sessions "$db") || return 1
+    [ -z "$leftovers" ] && return 0
+    sleep 0.3
+  done
+  for id in $leftovers; do
+    echo "  Session n° $id laissée sur $db par une mise à jour interrompue : arrêtée (le serveur annule ce" \
+         "qu'elle n'avait pas fini ; cette mise à jour le refait)."
+  done
+  end_sessions "$leftovers" && return 0
   echo "Echec : la session laissée par la mise à jour interrompue de $db ne s'est pas terminée. Rien n'a été changé." >&2
   return 1
+}
+
+# The lock session ended before the run (its client killed alone): the lock
+# is free to another run, which must not find this one still at work. The run
+# ends its own session on the year and stops.
+stop_without_lock() {
+  local db=$1 code=$2 own
+  own=$(own_sessions "$db" 2>/dev/null) || own=
+  [ -n "$own" ] && end_sessions "$own" 2>/dev/null
+  echo "Echec : la session n° $LOCK_HOLDER, qui tenait le verrou de la mise à jour de $db, s'est arrêtée :" \
+       "cette mise à jour s'arrête là (le serveur annule ce qu'elle n'avait pas fini). Relancez la commande pour" \
+       "$code : elle reprend depuis l'état de l'année enregistré avant la première mise à jour." >&2
+  exit 1
+}
+
+# Runs the client on the year with a file as its input and its report in
+# another; the run stops if its lock session ends first.
+load_into_year() {
+  local db=$1 code=$2 input=$3 report=$4 loader ended='' status=0
+  lock_session_alive || stop_without_lock "$db" "$code"
+  "${DYING_CLIENT[@]}" --batch "$db" < "$input" > "$report" 2>&1 &
+  loader=$!
+  wait -n -p ended "$loader" "$LOCK_SESSION_CLIENT" || status=$?
+  if [ "$ended" != "$loader" ]; then
+    kill -KILL "$loader" 2>/dev/null || true
+    wait "$loader" 2>/dev/null || true
+    sed 's/^/  /' "$report"
+    stop_without_lock "$db" "$code"
+  fi
+  return "$status"
+}
+
+# The test hook: the run killed as kill -9 would, once the step is done.
+stop_after() {
+  [ "${ORVANE_UPGRADE_STOP_AFTER:-}" = "$1" ] && kill -KILL $$
+  return 0
 }
 
 # Upgrades one year; 0 done, 1 refused or failed, 3 done but unique keys left out.
@@ -219,15 +302,15 @@ upgrade_locked_year() {
   state=$(client --batch -N -e "
     SELECT 'base', COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '$db'
     UNION ALL SELECT 'connexions', COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '$db' AND ID <> CONNECTION_ID()
-    UNION ALL SELECT 'version', REPLACE(ROUTINE_DEFINITION, 'RETURN ', '') FROM information_schema.ROUTINES
-              WHERE ROUTINE_SCHEMA = '$db' AND ROUTINE_NAME = 'version_schema'
+    UNION ALL SELECT 'version', $(recorded_version_sql "'$db'")
+    UNION ALL SELECT 'départ', COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '$db' AND TABLE_NAME = '$START_TABLE'
     UNION ALL SELECT 'TABLE', TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = '$db'
     UNION ALL SELECT 'ROUTINE', ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = '$db'
     UNION ALL SELECT 'TRIGGER', TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '$db'") || {
     echo "Echec : lecture de la base $db impossible (voir ci-dessus). Rien n'a été changé." >&2
     return 1
   }
-  local exists connected found
+  local exists connected found recorded=0
   exists=$(awk -F'\t' '$1 == "base" {print $2}' <<<"$state")
   connected=$(awk -F'\t' '$1 == "connexions" {print $2}' <<<"$state")
   found=$(awk -F'\t' '$1 == "version" {print $2}' <<<"$state")
@@ -235,8 +318,23 @@ upgrade_locked_year() {
     echo "Echec : la base $db (année $code) n'existe pas sur le serveur $HOST:$PORT. Rien n'a été changé." >&2
     return 1
   fi
+  if [ "$(awk -F'\t' '$1 == "départ" {print $2}' <<<"$state")" = 1 ]; then
+    # An earlier run was stopped: its recorded start is the year's.
+    local start
+    start=$(client --batch -N "$db" -e "SELECT COUNT(*), COALESCE(MAX(IF(genre = 'version', valeur, NULL)), '')
+                                          FROM $START_TABLE") || {
+      echo "Echec : lecture de la base $db impossible (voir ci-dessus). Rien n'a été changé." >&2
+      return 1
+    }
+    if [ "${start%%$'\t'*}" != 0 ]; then
+      recorded=1
+      found=${start#*$'\t'}
+    fi
+  fi
   echo "Serveur $HOST:$PORT : mise à jour de la base $db (année $code), version du schéma trouvée : ${found:-aucune}," \
        "attendue : $VERSION."
+  [ "$recorded" = 1 ] &&
+    echo "  Reprise d'une mise à jour interrompue : la version et la forme de l'année sont celles d'avant la première."
   echo "  Tables absentes : $(missing TABLE "$state") ; routines absentes : $(missing ROUTINE "$state") ;" \
        "déclencheurs absents : $(missing TRIGGER "$state")."
   if [ "$connected" != 0 ]; then
@@ -245,23 +343,44 @@ upgrade_locked_year() {
     return 1
   fi
 
-  client --batch -N "$db" -e "$SHAPE_QUERY" | sort > "$WORK/avant" || {
+  if [ "$recorded" = 0 ]; then
+    # One statement writes the whole start: a kill leaves it whole or absent.
+    cat > "$WORK/depart.sql" <<SQL
+CREATE TABLE IF NOT EXISTS $START_TABLE (
+  id     INT          NOT NULL AUTO_INCREMENT,
+  genre  VARCHAR(20)  NOT NULL,
+  nom    VARCHAR(200) NOT NULL,
+  valeur TEXT         NULL,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+INSERT INTO $START_TABLE (genre, nom, valeur)
+SELECT 'version', '', $(recorded_version_sql 'DATABASE()')
+UNION ALL $SHAPE_QUERY;
+SQL
+    load_into_year "$db" "$code" "$WORK/depart.sql" "$WORK/rapport" || {
+      sed 's/^/  /' "$WORK/rapport"
+      echo "Echec : l'état de départ de $db n'a pas pu être enregistré (voir ci-dessus). Rien n'a été changé." >&2
+      return 1
+    }
+    stop_after depart
+  fi
+  client --batch -N "$db" -e "SELECT genre, nom, valeur FROM $START_TABLE WHERE genre <> 'version'" \
+    | sort > "$WORK/avant" || {
     echo "Echec : lecture de la base $db impossible (voir ci-dessus). Rien n'a été changé." >&2
     return 1
   }
+  local stop_step=${ORVANE_UPGRADE_STOP_AFTER:-} step
   {
     echo "$OWN_SESSION_SQL"
-    cat "$ROOT/db/upgrade/shape.sql" "$ROOT/db/upgrade/receipt_other_fees.sql" "$ROOT/db/upgrade/unique_keys.sql"
-    year_schema
-    cat "$ROOT/db/upgrade/recount.sql"
-    # Years made before versions were recorded include every year of the
-    # first version, whose wizard gave its administrator eight rights.
-    [ -z "$found" ] && cat "$ROOT/db/upgrade/administrator_rights.sql"
-    version_function
+    for step in "${STEPS[@]}"; do
+      step_sql "$step"
+      [ "$step" = "$stop_step" ] && break
+    done
   } > "$WORK/etapes.sql"
   local failed=0
-  client_dying_with_script --batch "$db" < "$WORK/etapes.sql" > "$WORK/rapport" 2>&1 || failed=1
+  load_into_year "$db" "$code" "$WORK/etapes.sql" "$WORK/rapport" || failed=1
   sed 's/^/  /' "$WORK/rapport"
+  [ "$failed" = 0 ] && [ -n "$stop_step" ] && stop_after "$stop_step"
   if [ "$failed" = 1 ]; then
     local refused
     refused=$(client --batch -N -e "SELECT COUNT(*) = 0 FROM information_schema.ROUTINES
@@ -278,6 +397,9 @@ upgrade_locked_year() {
   if client --batch -N "$db" -e "$SHAPE_QUERY" | sort > "$WORK/apres"; then
     shape_changes "$WORK/avant" "$WORK/apres" | sed 's/^/  /'
   fi
+  # Said what changed: the next run starts from the year as it is now.
+  echo "DROP TABLE IF EXISTS $START_TABLE;" > "$WORK/fin.sql"
+  load_into_year "$db" "$code" "$WORK/fin.sql" "$WORK/rapport-fin" || sed 's/^/  /' "$WORK/rapport-fin"
   if ! grep -q "Toutes les clés uniques sont en place." "$WORK/rapport"; then
     echo "Base $db à jour (version $VERSION), sauf les clés uniques ci-dessus : corrigez ces lignes avec le programme" \
          "(renommer, retirer le doublon), puis relancez la commande pour $code."

@@ -1,10 +1,17 @@
 -- Step of tools/upgrade-year.sh: every right of the rights form given to the
--- administrators the first version's first-run wizard made, which gave them
--- eight rights only (the accounts holding those eight). Nobody gives a right
--- he does not hold: without the others, such an administrator could hand out
--- none of them ("Vous ne pouvez pas attribuer un droit que vous ne détenez
--- pas"). Prints one line per account given rights; loaded again, it gives
--- nothing.
+-- administrator the first version's first-run wizard made, which gave him
+-- eight rights only. Nobody gives a right he does not hold: without the
+-- others, such an administrator could hand out none of them ("Vous ne pouvez
+-- pas attribuer un droit que vous ne détenez pas"). Prints one line per
+-- account given rights; loaded again, it gives nothing.
+--
+-- He is known by what that wizard alone left: his eight rights as the first
+-- rows of droits, written by one insert on a year without accounts, in the
+-- wizard's order. The rights form rewrites an account's rows whole (new rows,
+-- in its own order) and later wizards wrote every right, so an account that
+-- holds the same eight rights any other way was given them on purpose and
+-- gains nothing, whatever version made the year. A year copied whole from a
+-- first version's year keeps those rows, and its administrator is known too.
 
 SET NAMES utf8mb4;
 
@@ -109,12 +116,12 @@ CREATE OR REPLACE TEMPORARY TABLE administrateurs_premiere_version (
 INSERT INTO administrateurs_premiere_version (login)
 SELECT u.login
 FROM utilisateur u
-INNER JOIN droits d ON d.utilisateur = u.login
-WHERE d.droit IN ('USR_CREATION', 'USR_MODIFICATION', 'USR_IMPRESSION', 'USR_SUPPRESSION',
-                  'SAUVEGARDE_RESTAURATION', 'ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES',
-                  'ACTIVER_ANNEE_SCOLAIRE', 'JOURNAL_CONSULTATION')
+INNER JOIN (SELECT id, utilisateur, droit FROM droits ORDER BY id LIMIT 8) premiers ON premiers.utilisateur = u.login
 GROUP BY u.login
-HAVING COUNT(DISTINCT d.droit) = 8;
+HAVING COUNT(*) = 8
+   AND GROUP_CONCAT(premiers.droit ORDER BY premiers.id) =
+       'USR_CREATION,USR_MODIFICATION,USR_IMPRESSION,USR_SUPPRESSION,SAUVEGARDE_RESTAURATION,'
+       'ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES,ACTIVER_ANNEE_SCOLAIRE,JOURNAL_CONSULTATION';
 
 CREATE OR REPLACE TEMPORARY TABLE droits_manquants AS
 SELECT a.login AS utilisateur, f.droit

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include <signal.h>
+
 namespace {
 
 const QString OldYear = QStringLiteral("2097/2098");
@@ -33,6 +35,21 @@ QList<qint64> childrenOf(qint64 parent)
             children.append(entry.toLongLong());
     }
     return children;
+}
+
+// The processes a process started and those they started, and so on.
+QList<qint64> descendantsOf(qint64 parent)
+{
+    QList<qint64> found = childrenOf(parent);
+    for (int i = 0; i < found.size(); ++i)
+        found.append(childrenOf(found.at(i)));
+    return found;
+}
+
+QString commandLineOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).replace(QChar(0), ' ') : QString();
 }
 
 bool isRunning(qint64 pid)
@@ -61,12 +78,48 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    // The script's whole report, what it found and what it refused.
-    static AdminScriptRun upgrade(const QString& target)
+    // The script's whole report, what it found and what it refused; killed
+    // by itself (as kill -9 would) once the step named is done, when one is.
+    static AdminScriptRun upgrade(const QString& target, const QString& stopAfter = {})
     {
-        AdminScriptRun run = RunAdminScript(QStringLiteral("upgrade-year.sh"), {target});
+        QMap<QString, QString> variables;
+        if (!stopAfter.isEmpty())
+            variables.insert(QStringLiteral("ORVANE_UPGRADE_STOP_AFTER"), stopAfter);
+        AdminScriptRun run = RunAdminScript(QStringLiteral("upgrade-year.sh"), {target}, variables);
         run.output += run.errors;
         return run;
+    }
+
+    // The administrator as a wizard left him, then "gestion", limited on
+    // purpose to the eight account rights by the rights form. The first
+    // version's wizard wrote those eight rights, in this order; later ones
+    // wrote every right in the form's order (a few stand for them here).
+    static void addAccounts(bool firstVersion)
+    {
+        const QString eight = QStringLiteral(
+            "('%1', 'USR_CREATION'), ('%1', 'USR_MODIFICATION'), ('%1', 'USR_IMPRESSION'), ('%1', 'USR_SUPPRESSION'), "
+            "('%1', 'SAUVEGARDE_RESTAURATION'), ('%1', 'ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES'), "
+            "('%1', 'ACTIVER_ANNEE_SCOLAIRE'), ('%1', 'JOURNAL_CONSULTATION')");
+        old("INSERT INTO Y.utilisateur (login, pass) VALUES ('admin', REPEAT('a', 40)), ('gestion', REPEAT('b', 40))");
+        old("INSERT INTO Y.droits (utilisateur, droit) VALUES "
+            + (firstVersion ? QString() : QStringLiteral("('admin', 'GESTION_SECTIONS'), ('admin', 'VERSEMENT_AJOUT'), "))
+            + eight.arg("admin"));
+        old("INSERT INTO Y.droits (utilisateur, droit) VALUES " + eight.arg("gestion"));
+    }
+
+    // Each account's rights, one line each.
+    static QStringList rightsHeld()
+    {
+        return rowsOf({"droits"}, {{"droits", "utilisateur, droit"}});
+    }
+
+    static bool versionRecorded()
+    {
+        return old("SELECT COUNT(*) AS n FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = 'bd_2097_2098' "
+                   "AND ROUTINE_NAME = 'version_schema'")
+                   .value("n")
+                   .toInt()
+               > 0;
     }
 
     static SqlResult old(const QString& sql)
@@ -264,6 +317,97 @@ TEST_F(YearUpgradeTest, ARunAtOnceIsRefusedAndARunKilledHalfWayLeavesNoClientAnd
     EXPECT_TRUE(run.output.contains("Routines créées : version_schema.")) << run.output.toStdString();
     EXPECT_EQ(YearSchemaLines(OldDatabase), upgraded);
     EXPECT_EQ(old("SELECT effectif FROM Y.classe").value("effectif").toInt(), 1);
+}
+
+// Killed once each step is done, then run again, and again: every run reads
+// the version the year had before the first, the program refuses the year
+// from the first change until a run has put the version back, and the run
+// that finishes lists all the upgrade changed, none of its helper routines.
+// Nobody gains a right but the first version's administrator: "gestion",
+// holding the eight account rights, was limited on purpose.
+TEST_F(YearUpgradeTest, KilledAfterEachStepTheNextRunsFinishFromTheSameStartAndGiveNoRightWithheldOnPurpose)
+{
+    createOtherYear(FreshYear);
+    const QStringList fresh = YearSchemaLines(YearDatabaseName(FreshYear));
+    const struct {
+        const char* schema;
+        const char* found;
+        bool firstVersion;
+    } years[] = {{"year-99e75b7.sql", "aucune", true}, {"year-a083fe6.sql", "aucune", false},
+                 {"year-3f4d6a6.sql", "2", false}};
+    const QStringList steps = {"depart", "shape", "receipt_other_fees", "unique_keys", "year", "recount",
+                               "administrator_rights", "version"};
+    for (const auto& year : years) {
+        SCOPED_TRACE(year.schema);
+        makeOldYear(year.schema);
+        addAccounts(year.firstVersion);
+        const QStringList rightsBefore = rightsHeld();
+        const QString found = QStringLiteral("version du schéma trouvée : %1, attendue : ").arg(year.found);
+        for (const QString& step : steps) {
+            SCOPED_TRACE(step.toStdString());
+            const AdminScriptRun killed = upgrade(OldYear, step);
+            EXPECT_TRUE(killed.output.contains(found)) << killed.output.toStdString();
+            EXPECT_FALSE(killed.output.contains("Base bd_2097_2098 à jour")) << killed.output.toStdString();
+            EXPECT_EQ(versionRecorded(), step == "version" || (step == "depart" && QString(year.found) != "aucune"));
+        }
+        const AdminScriptRun last = upgrade(OldYear);
+        ASSERT_EQ(last.exitCode, 0) << last.output.toStdString();
+        EXPECT_TRUE(last.output.contains(found)) << last.output.toStdString();
+        EXPECT_TRUE(last.output.contains(QRegularExpression("Colonnes ajoutées : [^\\n]*recu.solde_autres_frais")))
+            << last.output.toStdString();
+        EXPECT_TRUE(last.output.contains(QRegularExpression("Routines créées : [^\\n]*recharger_declencheurs")))
+            << last.output.toStdString();
+        EXPECT_FALSE(last.output.contains(QRegularExpression("cle_couvrante|cle_unique_ajouter|cle_nom_ajouter")))
+            << last.output.toStdString();
+        EXPECT_EQ(YearSchemaLines(OldDatabase).join('\n'), fresh.join('\n'));
+
+        // The run killed after the rights' step gave them: the year tells.
+        // The first version's administrator gains the rights form's 90 but his eight.
+        QStringList rightsAfter = rightsHeld();
+        const qsizetype given = rightsAfter.removeIf([&](const QString& line) {
+            return line.startsWith("droits: admin|") && !rightsBefore.contains(line);
+        });
+        EXPECT_EQ(given, year.firstVersion ? 82 : 0);
+        EXPECT_EQ(rightsAfter, rightsBefore);
+    }
+}
+
+// The run's lock session killed alone, half-way: the run stops at once,
+// saying so, its session on the year ended with it, so that no later run finds
+// it still at work; the next run finishes and lists all the upgrade changed,
+// the steps the stopped run had done included.
+TEST_F(YearUpgradeTest, ARunWhoseLockSessionIsKilledStopsAndTheNextListsAllTheUpgradeChanged)
+{
+    makeOldYear(earlierSchemas[3]);
+    AdminSession holder;
+    ASSERT_TRUE(holder.exec("START TRANSACTION"));
+    ASSERT_TRUE(holder.exec("SELECT code FROM " + OldDatabase + ".classe FOR UPDATE"));
+    const std::unique_ptr<QProcess> first = StartAdminScript(QStringLiteral("upgrade-year.sh"), {OldYear});
+    ASSERT_TRUE(ComesWithinAMinute(SomeSessionWaitsForARow));
+
+    const QList<qint64> clients = descendantsOf(first->processId());
+    const auto lockClient = std::find_if(clients.begin(), clients.end(), [](qint64 pid) {
+        return commandLineOf(pid).startsWith("mariadb ") && commandLineOf(pid).contains("--unbuffered");
+    });
+    ASSERT_NE(lockClient, clients.end());
+    ::kill(pid_t(*lockClient), SIGKILL);
+    AdminScriptRun stopped = FinishAdminScript(*first);
+    stopped.output += stopped.errors;
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_TRUE(stopped.output.contains(QRegularExpression(
+        "Echec : la session n° [0-9]+, qui tenait le verrou de la mise à jour de bd_2097_2098, s'est arrêtée")))
+        << stopped.output.toStdString();
+    EXPECT_FALSE(stopped.output.contains("unbound variable")) << stopped.output.toStdString();
+    EXPECT_FALSE(stopped.output.contains("Killed")) << stopped.output.toStdString();
+    EXPECT_TRUE(ComesWithinAMinute([] { return !SomeSessionWaitsForARow(); }));
+    holder.exec("COMMIT");
+
+    const AdminScriptRun next = upgrade(OldYear);
+    ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+    EXPECT_FALSE(next.output.contains("par une mise à jour interrompue : arrêtée")) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains("version du schéma trouvée : 2, attendue : ")) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains("Colonnes ajoutées : recu.solde_autres_frais.")) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains("Routines créées : recharger_declencheurs.")) << next.output.toStdString();
 }
 
 // The first version's wizard gave its administrator eight rights: the upgrade

@@ -253,7 +253,7 @@ TEST_F(LoginTest, ArchiveYearNeedsTheConsultationRight)
     EXPECT_TRUE(accueil->CanEditArchive);
 }
 
-TEST_F(LoginTest, AYearOfAnEarlierShapeIsRefusedWithTheCommandThatUpgradesIt)
+TEST_F(LoginTest, AYearOfAnEarlierOrANewerShapeIsRefusedSayingWhatMustBeUpdated)
 {
     chooseArchiveYear();
     const QString archive = "bd_2010_2011";
@@ -277,23 +277,32 @@ TEST_F(LoginTest, AYearOfAnEarlierShapeIsRefusedWithTheCommandThatUpgradesIt)
         return QStringLiteral("CREATE OR REPLACE FUNCTION version_schema() RETURNS INT "
                               "DETERMINISTIC NO SQL SQL SECURITY INVOKER %1;").arg(body);
     };
+    // Upgraded for a newer program: this one's saves would fail on its routines.
+    const QString newer = QStringLiteral("La base de l'année scolaire 2010/2011 a été mise à jour pour une version "
+                                         "plus récente du programme (version %1 de son schéma ; ce programme lit la "
+                                         "version %2) : le programme de ce poste doit être mis à jour avant de "
+                                         "l'ouvrir.\r\nInstallez sur ce poste la version du programme livrée avec "
+                                         "cette mise à jour, puis reconnectez-vous.")
+                              .arg(YearSchemaVersion::Required + 1)
+                              .arg(YearSchemaVersion::Required);
     const struct {
         QString change;
-        bool opens;
+        QString refusal; // empty: the year opens
     } cases[] = {
-        {"DROP FUNCTION version_schema;", false}, // made before the version was recorded
-        {version("RETURN 0"), false},
-        {version("RETURN 1"), false},
-        {version("RETURN " + QString::number(YearSchemaVersion::Required - 1)), false},
-        {version("RETURN " + QString::number(YearSchemaVersion::Required)), true},
+        {"DROP FUNCTION version_schema;", refused}, // made before the version was recorded
+        {version("RETURN 0"), refused},
+        {version("RETURN 1"), refused},
+        {version("RETURN " + QString::number(YearSchemaVersion::Required - 1)), refused},
+        {version("RETURN " + QString::number(YearSchemaVersion::Required + 1)), newer},
+        {version("RETURN " + QString::number(YearSchemaVersion::Required)), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change.toStdString());
         schemaChange(c.change);
         messages.clear();
         login("archiviste", "juste");
-        EXPECT_EQ(accueil->isVisible(), c.opens);
-        EXPECT_EQ(messageTexts(), c.opens ? QStringList() : QStringList({refused}));
+        EXPECT_EQ(accueil->isVisible(), c.refusal.isEmpty());
+        EXPECT_EQ(messageTexts(), c.refusal.isEmpty() ? QStringList() : QStringList({c.refusal}));
     }
     // Nothing was read or written in the year while it was refused.
     const SqlResult rows = SqlRunner("FixtureYear").run("SELECT libelle FROM bd_2010_2011.journal");

@@ -1,7 +1,14 @@
+#include "data/YearSchemaVersion.h"
 #include "support/AdminScript.h"
 #include "support/DatabaseTest.h"
 
+#include <QScopeGuard>
+
 namespace {
+
+const QString YearVersionFunction =
+    QStringLiteral("CREATE OR REPLACE FUNCTION bd_2011_2012.version_schema() RETURNS INT DETERMINISTIC NO SQL "
+                   "SQL SECURITY INVOKER RETURN %1");
 
 // tools/new-year.sh, run on the test server with the administration account.
 class NewYearScriptTest : public DatabaseTest {
@@ -91,6 +98,40 @@ TEST_F(NewYearScriptTest, OfTwoNewYearsAtOnceTheSecondIsRefusedNamingTheActiveYe
     EXPECT_TRUE(TestServer::instance()
                     .exec("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = 'bd_2013_2014'")
                     .isEmpty());
+}
+
+// A year made by an earlier version and not upgraded would be copied into a
+// year of today's shape as it stands (its administrator with the eight rights
+// the first version gave): it is refused, naming the upgrade command.
+TEST_F(NewYearScriptTest, AYearOfAnEarlierVersionIsRefusedNamingTheUpgradeCommand)
+{
+    const auto restore = qScopeGuard([] {
+        TestServer::instance().exec(YearVersionFunction.arg(YearSchemaVersion::Required));
+    });
+    const struct {
+        QString change;
+        QString found;
+    } cases[] = {
+        {"DROP FUNCTION bd_2011_2012.version_schema", "aucune"},
+        {YearVersionFunction.arg(YearSchemaVersion::Required - 1), QString::number(YearSchemaVersion::Required - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change.toStdString());
+        TestServer::instance().exec(c.change);
+        const Run run = newYear("2012/2013", "2011/2012");
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("Echec : la base bd_2011_2012 (année 2011/2012) a été créée par "
+                                                       "une version antérieure du programme (version du schéma "
+                                                       "trouvée : %1, attendue : %2)")
+                                            .arg(c.found)
+                                            .arg(YearSchemaVersion::Required)))
+            << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains("tools/upgrade-year.sh 2011/2012")) << run.errors.toStdString();
+        EXPECT_EQ(years(), QStringList{"2011/2012:1"});
+        EXPECT_TRUE(TestServer::instance()
+                        .exec("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = 'bd_2012_2013'")
+                        .isEmpty());
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/TestServer.h"
 
 #include <QDeadlineTimer>
+#include <QMap>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,8 +22,10 @@ struct AdminScriptRun {
 };
 
 // The script started and left running (for a case that meets it half-way);
-// the process is the script's own shell, as a school's terminal runs it.
-inline std::unique_ptr<QProcess> StartAdminScript(const QString& script, const QStringList& arguments)
+// the process is the script's own shell, as a school's terminal runs it. The
+// variables given are added to its environment.
+inline std::unique_ptr<QProcess> StartAdminScript(const QString& script, const QStringList& arguments,
+                                                  const QMap<QString, QString>& variables = {})
 {
     const ConnectionSettings admin = TestServer::instance().adminSettings(QStringLiteral("orvane"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -30,6 +33,8 @@ inline std::unique_ptr<QProcess> StartAdminScript(const QString& script, const Q
     environment.insert(QStringLiteral("ORVANE_DB_PORT"), admin.port);
     environment.insert(QStringLiteral("ORVANE_DB_ADMIN_USER"), admin.user);
     environment.insert(QStringLiteral("ORVANE_DB_ADMIN_PASSWORD"), admin.password);
+    for (auto variable = variables.begin(); variable != variables.end(); ++variable)
+        environment.insert(variable.key(), variable.value());
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment);
     process->setStandardInputFile(QProcess::nullDevice());
@@ -46,9 +51,10 @@ inline AdminScriptRun FinishAdminScript(QProcess& process)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-inline AdminScriptRun RunAdminScript(const QString& script, const QStringList& arguments)
+inline AdminScriptRun RunAdminScript(const QString& script, const QStringList& arguments,
+                                     const QMap<QString, QString>& variables = {})
 {
-    return FinishAdminScript(*StartAdminScript(script, arguments));
+    return FinishAdminScript(*StartAdminScript(script, arguments, variables));
 }
 
 // A session of the administration account beside the script, with no
