@@ -20,6 +20,7 @@
 // list (round robin), as the workstations of a school spread over the nodes of
 // a cluster would; the year is built and checked through the first server.
 #include "BenchDatabase.h"
+#include "ClusterNodes.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
 #include "data/KVDataModuleU.h"
@@ -38,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QThread>
 
@@ -164,14 +166,25 @@ struct YearBaseline {
     int receipts = 0;
     int cancelled = 0;
     Cents amount = 0;
+    QString lastNumero;  // the cashiers' receipts are numbered after it
+    QStringList cancelledNumeros;
 };
+
+QStringList cancelledReceipts()
+{
+    QStringList numeros;
+    for (const QVariant& numero : KVDataModule->Year().run("SELECT numero FROM recu WHERE etat = 'A'").column("numero"))
+        numeros.append(numero.toString());
+    return numeros;
+}
 
 YearBaseline receiptTotals()
 {
     const SqlResult held = KVDataModule->Year().run(
         "SELECT COUNT(*) AS receipts, COALESCE(SUM(etat = 'A'), 0) AS cancelled, "
-        "COALESCE(SUM(montant_du_versement), 0) AS amount FROM recu");
-    return {held.value("receipts").toInt(), held.value("cancelled").toInt(), CentsOf(held.value("amount"))};
+        "COALESCE(SUM(montant_du_versement), 0) AS amount, COALESCE(MAX(numero), '') AS last FROM recu");
+    return {held.value("receipts").toInt(), held.value("cancelled").toInt(), CentsOf(held.value("amount")),
+            held.text("last"), {}};
 }
 
 // ---------------------------------------------------------------------------
@@ -331,7 +344,7 @@ private:
                 ++m_counts.saved;
                 m_counts.amount += ToCents(request.montant);
                 const qint64 end = timer.nsecsElapsed();
-                std::printf("SAVE %lld\n", end / 1000);
+                std::printf("SAVE %lld %s\n", end / 1000, qPrintable(receipt.numero));
                 if (receipt.retries == 0)
                     trace.addTo(m_times, end);
             } else {
@@ -362,6 +375,7 @@ private:
                 return true;
             });
             ++m_counts.cancelled;
+            std::printf("CANCEL %s\n", qPrintable(numero));
         } catch (const AppError& error) {
             if (expectedCancelRefusals.contains(error.message()))
                 ++m_counts.cancelRefused;
@@ -409,6 +423,8 @@ struct SoakReport {
     QMap<QString, QList<qint64>> statementMicros;
     QList<qint64> roundTrips;
     QStringList errors;
+    QStringList receipts;                   // the numbers of the receipts the cashiers saved
+    QStringList cancellations;              // and of those they cancelled
     QList<int> savedPerCashier;
     qint64 wallMs = 0;
 };
@@ -428,7 +444,9 @@ void addCashierOutput(const QString& output, SoakReport& report)
         const QStringList f = line.trimmed().split(' ');
         if (f.value(0) == "SAVE") {
             report.saveMicros.append(f.value(1).toLongLong());
-
+            report.receipts.append(f.value(2));
+        } else if (f.value(0) == "CANCEL") {
+            report.cancellations.append(f.value(1));
         } else if (f.value(0) == "ERROR") {
             report.errors.append(line.mid(6));
         } else if (f.value(0) == "RESULT" && f.size() == 9) {
@@ -481,11 +499,51 @@ SoakReport runCashiers(const SoakOptions& options, const QStringList& payFor)
     return report;
 }
 
+// The receipts on one side and not on the other, named (the first few).
+void nameReceiptsApart(const QString& what, const QStringList& reported, const QStringList& stored,
+                       QStringList& problems)
+{
+    constexpr int named = 10;
+    const QSet<QString> told(reported.cbegin(), reported.cend());
+    const QSet<QString> held(stored.cbegin(), stored.cend());
+    QStringList unreported = (held - told).values();
+    QStringList missing = (told - held).values();
+    std::sort(unreported.begin(), unreported.end());
+    std::sort(missing.begin(), missing.end());
+    if (!unreported.isEmpty())
+        problems.append(QStringLiteral("%1 sur le serveur sans qu'un caissier l'annonce : %2")
+                            .arg(what, unreported.mid(0, named).join(QStringLiteral(", "))));
+    if (!missing.isEmpty())
+        problems.append(QStringLiteral("%1 annoncés par un caissier mais absents du serveur : %2")
+                            .arg(what, missing.mid(0, named).join(QStringLiteral(", "))));
+    if (reported.size() != told.size())
+        problems.append(QStringLiteral("%1 annoncés deux fois par les caissiers").arg(what));
+}
+
+// The cashiers' receipts as the server holds them, named against what the
+// cashiers announced.
+void checkReceiptsByNumber(const YearBaseline& before, const SoakReport& report, QStringList& problems)
+{
+    QStringList saved;
+    for (const QVariant& numero :
+         KVDataModule->Year().run("SELECT numero FROM recu WHERE numero > ?", {before.lastNumero}).column("numero"))
+        saved.append(numero.toString());
+    // The cashiers may cancel receipts of the year's own too.
+    const QStringList cancelledNow = cancelledReceipts();
+    QSet<QString> cancelled(cancelledNow.cbegin(), cancelledNow.cend());
+    cancelled.subtract(QSet<QString>(before.cancelledNumeros.cbegin(), before.cancelledNumeros.cend()));
+    nameReceiptsApart(QStringLiteral("Reçus enregistrés"), report.receipts, saved, problems);
+    nameReceiptsApart(QStringLiteral("Reçus annulés"), report.cancellations, cancelled.values(), problems);
+}
+
 // What the cashiers reported against what the database gained since the year was loaded.
 QStringList checkCounts(const SoakOptions& options, const YearBaseline& before, const SoakReport& report)
 {
     QStringList problems = report.errors;
     const YearBaseline after = receiptTotals();
+    if (after.receipts - before.receipts != report.total.saved
+        || after.cancelled - before.cancelled != report.total.cancelled)
+        checkReceiptsByNumber(before, report, problems);
     if (after.receipts - before.receipts != report.total.saved)
         problems.append(QStringLiteral("%1 reçus enregistrés pour %2 annoncés")
                             .arg(after.receipts - before.receipts).arg(report.total.saved));
@@ -551,6 +609,34 @@ void printFigures(const SoakOptions& options, const YearBaseline& year, qint64 l
                     static_cast<long long>(it.value().size()), qPrintable(it.key()));
 }
 
+// Every check of the payment records, through the data module's server.
+QStringList auditYear(const SoakOptions& options)
+{
+    // Every cashier took every payment for all the fees.
+    QStringList fees;
+    for (const QVariant& id : KVDataModule->Year().run("SELECT id FROM frais").column("id"))
+        fees.append(id.toString());
+    return PaymentLedgerAudit::Run(options.year, fees.join(", "));
+}
+
+// On a cluster: once every node has applied the last write set, each node's
+// payment records are checked on their own, and every node's money tables
+// are compared with the first's. A fault says on which node it was found.
+QStringList checkEveryNode(const SoakOptions& options, TKVDataModule& module)
+{
+    const Bench::NodeConnections nodes(options.servers, options.year);
+    QStringList problems = Bench::WaitForNodesAlike(nodes);
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const ConnectionSettings settings = Bench::NodeSettings(options.servers[i], options.year);
+        module.ConfigureCentralConnection(settings);
+        module.ConfigureYearConnection(settings);
+        KVDataModule->Year().run(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
+        for (const QString& problem : auditYear(options))
+            problems.append(nodes.label(i) + QStringLiteral(" : ") + problem);
+    }
+    return problems + Bench::CompareMoneyTables(nodes);
+}
+
 int runSoak(const SoakOptions& options)
 {
     Bench::RebuildYearDatabase(options.year, options.schema, options.client);
@@ -563,15 +649,12 @@ int runSoak(const SoakOptions& options)
     const qint64 loadMs = load.elapsed();
     addCashiers(options);
     waitForEveryServer(options);
-    const YearBaseline before = receiptTotals();
+    YearBaseline before = receiptTotals();
+    before.cancelledNumeros = cancelledReceipts();
     const SoakReport report = runCashiers(options, Bench::StudentsWhoOweMost(options.students));
     printFigures(options, before, loadMs, report);
     QStringList problems = checkCounts(options, before, report);
-    // Every cashier took every payment for all the fees.
-    QStringList fees;
-    for (const QVariant& id : KVDataModule->Year().run("SELECT id FROM frais").column("id"))
-        fees.append(id.toString());
-    problems.append(PaymentLedgerAudit::Run(options.year, fees.join(", ")));
+    problems.append(options.servers.isEmpty() ? auditYear(options) : checkEveryNode(options, module));
     KVDataModule = nullptr;
     for (const QString& problem : problems)
         std::printf("FAILED: %s\n", qPrintable(problem));
