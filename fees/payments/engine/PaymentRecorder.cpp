@@ -20,6 +20,7 @@
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
 #include "fees/accounts/UnitFraisEleve.h"
+#include "fees/payments/engine/ClusterCatchUp.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -293,6 +294,11 @@ AppError givenUp(const AppError& error)
         return OwnAbandonedSave::Restated(error, ServerErrorText::RecordHeld());
     QString message = error.message();
     message.replace(ServerErrorText::RecordHeld(), PaymentErrors::OtherWorkstation);
+    // A transaction the server ended, or a commit another node's write
+    // refused, was rolled back whole on every node: the cashier reads that
+    // nothing was recorded, whichever statement learnt it.
+    if (error.serverCode() == deadlock && !message.contains(PaymentErrors::OtherWorkstation))
+        message += QStringLiteral("\r\n") + PaymentErrors::OtherWorkstation;
     return AppError(message, error.serverCode());
 }
 
@@ -319,6 +325,8 @@ int RunPaymentTransaction(const std::function<bool()>& work, const LostReplyOutc
             OwnAbandonedSave::NoteFailure(error);
             // The node keeps refusing until the table is read again.
             ReloadYearTriggersAfter(error);
+            // The next try reads what the other node's winning write left.
+            CatchUpWithClusterAfter(error);
             // Unless the server committed it before the reply was lost.
             if (lostReply.isRecorded && ServerErrorText::IsConnectionLost(error)) {
                 LostReplyOutcome::RequireRecorded(error, lostReply);
