@@ -204,6 +204,7 @@ struct CashierCounts {
     int cancelRefused = 0;
     int errors = 0;
     int retries = 0;     // tries given up on a conflict with another cashier (deadlock, lock wait, other node)
+    int mostRetries = 0; // the most one save gave up before it went through
     Cents amount = 0;    // saved, in cents
 };
 
@@ -295,12 +296,19 @@ public:
                 pay(mat);
         }
         m_times.print();
-        std::printf("RESULT %d %d %d %d %d %d %lld %d\n", m_counts.saved, m_counts.refused, m_counts.nothing,
-                    m_counts.cancelled, m_counts.cancelRefused, m_counts.errors, m_counts.amount, m_counts.retries);
+        std::printf("RESULT %d %d %d %d %d %d %lld %d %d\n", m_counts.saved, m_counts.refused, m_counts.nothing,
+                    m_counts.cancelled, m_counts.cancelRefused, m_counts.errors, m_counts.amount, m_counts.retries,
+                    m_counts.mostRetries);
     }
 
 private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+
+    void countRetries(int retries)
+    {
+        m_counts.retries += retries;
+        m_counts.mostRetries = std::max(m_counts.mostRetries, retries);
+    }
 
     // What the payment form shows as remaining, read outside any transaction.
     Cents shownRemaining(const QString& mat)
@@ -339,7 +347,7 @@ private:
         // As the payment form saves: its own transaction, tried again on a conflict.
         try {
             const PaymentReceipt receipt = RecordPaymentInTransaction(request);
-            m_counts.retries += receipt.retries;
+            countRetries(receipt.retries);
             if (receipt.outcome == PaymentReceipt::Outcome::Recorded) {
                 ++m_counts.saved;
                 m_counts.amount += ToCents(request.montant);
@@ -370,10 +378,10 @@ private:
         // As the payments: a cancellation that meets another cashier's work
         // is tried again whole, and nothing of a failed try is kept.
         try {
-            m_counts.retries += RunPaymentTransaction([&] {
+            countRetries(RunPaymentTransaction([&] {
                 CancelPayment(numero, m_login);
                 return true;
-            });
+            }));
             ++m_counts.cancelled;
             std::printf("CANCEL %s\n", qPrintable(numero));
         } catch (const AppError& error) {
@@ -449,7 +457,7 @@ void addCashierOutput(const QString& output, SoakReport& report)
             report.cancellations.append(f.value(1));
         } else if (f.value(0) == "ERROR") {
             report.errors.append(line.mid(6));
-        } else if (f.value(0) == "RESULT" && f.size() == 9) {
+        } else if (f.value(0) == "RESULT" && f.size() == 10) {
             report.savedPerCashier.append(f[1].toInt());
             report.total.saved += f[1].toInt();
             report.total.refused += f[2].toInt();
@@ -459,6 +467,7 @@ void addCashierOutput(const QString& output, SoakReport& report)
             report.total.errors += f[6].toInt();
             report.total.amount += f[7].toLongLong();
             report.total.retries += f[8].toInt();
+            report.total.mostRetries = std::max(report.total.mostRetries, f[9].toInt());
         }
     }
 }
@@ -591,6 +600,7 @@ void printFigures(const SoakOptions& options, const YearBaseline& year, qint64 l
                 report.total.refused, report.total.nothing, report.total.cancelRefused, report.total.errors);
     std::printf("servers %s, tries given up on a conflict and tried again %d\n",
                 options.servers.isEmpty() ? "1" : qPrintable(options.servers.join(',')), report.total.retries);
+    std::printf("most tries given up by one save before it went through %d\n", report.total.mostRetries);
     std::printf("wall time %.2f s, %.1f payments/s\n", double(report.wallMs) / 1000.0,
                 report.wallMs > 0 ? 1000.0 * report.total.saved / double(report.wallMs) : 0.0);
     std::printf("one save: median %.2f ms, 99th percentile %.2f ms\n", percentile(report.saveMicros, 0.5),
@@ -653,6 +663,9 @@ int runSoak(const SoakOptions& options)
     before.cancelledNumeros = cancelledReceipts();
     const SoakReport report = runCashiers(options, Bench::StudentsWhoOweMost(options.students));
     printFigures(options, before, loadMs, report);
+    // Counted on the first node once it has applied every cashier's work.
+    if (!options.servers.isEmpty())
+        KVDataModule->Year().run(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
     QStringList problems = checkCounts(options, before, report);
     problems.append(options.servers.isEmpty() ? auditYear(options) : checkEveryNode(options, module));
     KVDataModule = nullptr;

@@ -35,10 +35,13 @@ namespace {
 // How often a payment that met another one is tried again. A deadlock (or, on
 // a cluster, another node's write: every payment moves the one counter row,
 // and the first node to commit wins) is settled at once and its loser may
-// meet the next cashier at once: it gets many short tries, a few seconds in
-// all, where a lock-wait time-out, which already waited the server's whole
-// time-out, gets a few.
-constexpr int retriesAfterDeadlock = 20;
+// meet the next cashier at once: it gets many short tries, bounded by the
+// cashier's wait rather than by their number, where a lock-wait time-out,
+// which already waited the server's whole time-out, gets a few. On a cluster
+// whose nodes all take payments, a node that applies the others' writes late
+// loses several times in a row while they go on paying: twenty tries, a few
+// seconds of pauses, may run out there long before the cashier's wait does.
+constexpr int retriesAfterDeadlock = 60;
 constexpr int retriesAfterLockWait = 5;
 constexpr int deadlock = 1213;
 constexpr int lockWaitTimeout = 1205;

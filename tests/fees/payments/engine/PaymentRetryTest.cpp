@@ -1,3 +1,4 @@
+#include "data/LockWait.h"
 #include "data/TransactionGuard.h"
 #include "fees/accounts/PaymentErrors.h"
 #include "fees/payments/engine/ClusterCatchUp.h"
@@ -10,6 +11,7 @@
 
 #include <QSqlDatabase>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include <functional>
@@ -167,6 +169,9 @@ TEST_F(PaymentRetryTest, CancellationTheServerEndedIsTriedAgainWhole)
 TEST_F(PaymentRetryTest, CancellationTheServerKeepsEndingSaysNothingWasRecorded)
 {
     const QString numero = pay(request("E001", 1000, ids({fee}))).numero;
+    // The cashier's wait, not the number of tries, ends it: a second and a half.
+    SetLockWaitSeconds(1);
+    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
     {
         TransactionEndedSilently serverEnded("UPDATE Eleve SET", true);
         try {
