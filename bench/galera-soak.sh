@@ -107,10 +107,10 @@ wsrep_node_address=127.0.0.1:$(group_port "$n")
 wsrep_provider_options="gmcast.listen_addr=tcp://127.0.0.1:$(group_port "$n");ist.recv_addr=127.0.0.1:$(ist_port "$n")"
 wsrep_sst_method=rsync
 wsrep_sst_receive_address=127.0.0.1:$(sst_port "$n")
-# A read waits until the node has applied what the cluster committed before
-# it: the soak's closing checks read through node 1 the receipts the
-# cashiers of nodes 2 and 3 saved a moment earlier.
-wsrep_sync_wait=1
+# Reads do not wait for the node to apply what the cluster committed
+# (wsrep_sync_wait 0, the server's default, as on a school's cluster): the
+# program's saves must hold on a node behind the others. The soak's closing
+# checks wait for every node themselves.
 CNF
   # rsync state transfer runs as the server's own user.
   chown -R mysql:mysql "$dir"
