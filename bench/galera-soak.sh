@@ -5,23 +5,46 @@
 # runs the soak with its cashiers spread over the three nodes, and stops the
 # cluster, whatever the soak's outcome. A benchmark, not a test.
 #
-#   bench/galera-soak.sh [BUILD_DIR] [soak options...]
+#   bench/galera-soak.sh [BUILD_DIR] [--runs N] [soak options...]
 #
-# The soak's exit code is the script's. Its figures include the tries that met
-# a conflict and were tried again: on a cluster, a row locked on one node is
+# --runs N soaks N times in a row on the same cluster (each soak builds its
+# year database anew) and stops at the first run that fails; last lines give
+# the figures of every run. The
+# soak's exit code is the script's. Its figures include the tries that met a
+# conflict and were tried again: on a cluster, a row locked on one node is
 # not locked on the others, and the loser learns it as a deadlock (1213).
+#
+# The soak waits until every node has applied the cluster's last write set,
+# then checks each node's payment records on its own and compares the nodes'
+# money tables. When anything fails, the money tables of every node are kept
+# before the cluster stops: a dump per node, the rows that differ between
+# node 1 and each other node, the soak's output and the nodes' logs, in
+# ORVANE_GALERA_FAILURES (default .local/galera-failures)/<date>-run<N>.
 #
 # Settings (environment): ORVANE_GALERA_DIR (data folders, default
 # .local/galera), ORVANE_GALERA_PORT (first node's SQL port, default 3511; the
-# other nodes take the next ones; replication ports are 1060 above, state
-# transfer ports 1070 and 1080 above), ORVANE_DB_USER, ORVANE_DB_PASSWORD,
-# ORVANE_GALERA_KEEP (1: the cluster keeps running after the soak; the next
-# run stops it).
+# other nodes take the next ones; replication ports are 10 above, state
+# transfer ports 20 and 30 above: 3 nodes keep within 33 ports of the first),
+# ORVANE_DB_USER, ORVANE_DB_PASSWORD, ORVANE_GALERA_KEEP (1: the cluster keeps
+# running after the last soak; the next run stops it).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD=${1:-$ROOT/build}
-[ $# -gt 0 ] && shift
+BUILD=$ROOT/build
+if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then BUILD=$1; shift; fi
+RUNS=1
+SOAK_OPTIONS=()
+while [ $# -gt 0 ]; do
+  if [ "$1" = --runs ]; then
+    RUNS=${2:?--runs takes a number}
+    shift 2
+  else
+    SOAK_OPTIONS+=("$1")
+    shift
+  fi
+done
+[[ $RUNS =~ ^[1-9][0-9]*$ ]] || { echo "--runs: a whole number of runs, 1 or more" >&2; exit 2; }
+FAILURES=${ORVANE_GALERA_FAILURES:-$ROOT/.local/galera-failures}
 DIR=${ORVANE_GALERA_DIR:-$ROOT/.local/galera}
 FIRST_PORT=${ORVANE_GALERA_PORT:-3511}
 APP_USER=${ORVANE_DB_USER:-orvane}
@@ -35,9 +58,9 @@ NODES=(1 2 3)
 command -v rsync >/dev/null || { echo "rsync is missing: apt-get install rsync" >&2; exit 2; }
 
 sql_port() { echo $((FIRST_PORT + $1 - 1)); }
-group_port() { echo $(( $(sql_port "$1") + 1060 )); }
-ist_port() { echo $(( $(sql_port "$1") + 1070 )); }
-sst_port() { echo $(( $(sql_port "$1") + 1080 )); }
+group_port() { echo $(( $(sql_port "$1") + 10 )); }
+ist_port() { echo $(( $(sql_port "$1") + 20 )); }
+sst_port() { echo $(( $(sql_port "$1") + 30 )); }
 node_dir() { echo "$DIR/node$1"; }
 socket() { echo "$(node_dir "$1")/mysqld.sock"; }
 root_client() { mariadb --no-defaults --socket="$(socket "$1")" -u root "${@:2}"; }
@@ -84,10 +107,10 @@ wsrep_node_address=127.0.0.1:$(group_port "$n")
 wsrep_provider_options="gmcast.listen_addr=tcp://127.0.0.1:$(group_port "$n");ist.recv_addr=127.0.0.1:$(ist_port "$n")"
 wsrep_sst_method=rsync
 wsrep_sst_receive_address=127.0.0.1:$(sst_port "$n")
-# A read waits until the node has applied what the cluster committed before
-# it: the soak's closing checks read through node 1 the receipts the
-# cashiers of nodes 2 and 3 saved a moment earlier.
-wsrep_sync_wait=1
+# Reads do not wait for the node to apply what the cluster committed
+# (wsrep_sync_wait 0, the server's default, as on a school's cluster): the
+# program's saves must hold on a node behind the others. The soak's closing
+# checks wait for every node themselves.
 CNF
   # rsync state transfer runs as the server's own user.
   chown -R mysql:mysql "$dir"
@@ -123,30 +146,122 @@ stop_cluster() {
   done
 }
 
-# A fresh cluster each run: the data folders of an earlier run would hold a
-# cluster state that node 1 cannot bootstrap from without being told it is safe.
-stop_cluster
-rm -rf "$DIR"
-# ORVANE_GALERA_KEEP=1 leaves the cluster running for inspection.
-[ "${ORVANE_GALERA_KEEP:-0}" = 1 ] || trap stop_cluster EXIT
-for n in "${NODES[@]}"; do start_node "$n"; done
-# The accounts replicate from node 1 to the others.
-root_client 1 <<SQL
+# The money tables a payment or a cancellation writes, with the columns their
+# rows are ordered by: a node's dump and its rows compare line for line.
+MONEY_TABLES=(recu:numero versement:id eleve:mat
+              solde_eleve_frais:mat_eleve,id_frais recu_frais:id
+              verse_tranche_eleve:id_tranche_eleve compteur_recu:id)
+
+last_committed() { root_client "$1" -N -e "SHOW STATUS LIKE 'wsrep_last_committed'" | cut -f2; }
+
+# Until every node has applied the same last write set (twice alike, a
+# moment apart), so that what differs between nodes is never a node behind.
+wait_for_nodes_alike() {
+  local seen previous=
+  for _ in $(seq 1 120); do
+    seen=$(for n in "${NODES[@]}"; do last_committed "$n"; done | sort -u | tr '\n' ' ')
+    [ "$(wc -w <<<"$seen")" = 1 ] && [ "$seen" = "$previous" ] && return 0
+    previous=$seen
+    sleep 0.5
+  done
+  echo "the nodes did not reach the same last write set: $seen" >&2
+  return 1
+}
+
+# Each node's money tables, dumped and as ordered rows, and the rows in which
+# each node differs from node 1, kept in a folder of their own.
+keep_failure() {
+  local run=$1 log=$2 kept
+  kept="$FAILURES/$(date -u +%Y%m%dT%H%M%S)-run$run"
+  mkdir -p "$kept"
+  cp "$log" "$kept/soak.log"
+  wait_for_nodes_alike || true
+  local database
+  database=$(root_client 1 -N -e "SHOW DATABASES LIKE 'bd\\_%'" | head -1)
+  for n in "${NODES[@]}"; do
+    mkdir -p "$kept/node$n"
+    cp "$(node_dir "$n")/error.log" "$kept/node$n/error.log"
+    echo "wsrep_last_committed $(last_committed "$n")" >"$kept/node$n/status"
+    local names=()
+    for entry in "${MONEY_TABLES[@]}"; do
+      local table=${entry%%:*} order=${entry#*:}
+      names+=("$table")
+      root_client "$n" -N --batch -e "SET SESSION wsrep_sync_wait = 15; SELECT * FROM \`$database\`.$table ORDER BY $order" \
+        >"$kept/node$n/$table.tsv"
+    done
+    mariadb-dump --no-defaults --socket="$(socket "$n")" -u root --skip-dump-date --order-by-primary \
+      --skip-triggers "$database" "${names[@]}" >"$kept/node$n/dump.sql"
+  done
+  local differ=0
+  for n in "${NODES[@]:1}"; do
+    for entry in "${MONEY_TABLES[@]}"; do
+      local table=${entry%%:*}
+      if ! diff "$kept/node1/$table.tsv" "$kept/node$n/$table.tsv" >"$kept/diff-node1-node$n-$table.txt"; then
+        differ=1
+        echo "node $n differs from node 1 in $table:"
+        head -20 "$kept/diff-node1-node$n-$table.txt"
+      else
+        rm "$kept/diff-node1-node$n-$table.txt"
+      fi
+    done
+  done
+  [ "$differ" = 0 ] && echo "the nodes' money tables are identical (each node applied write set $(last_committed 1))"
+  echo "kept for a look: $kept"
+}
+
+start_cluster() {
+  # A fresh cluster each time: the data folders of an earlier one would hold a
+  # cluster state that node 1 cannot bootstrap from without being told it is safe.
+  stop_cluster
+  rm -rf "$DIR"
+  for n in "${NODES[@]}"; do start_node "$n"; done
+  # The accounts replicate from node 1 to the others.
+  root_client 1 <<SQL
 CREATE USER IF NOT EXISTS '$APP_USER'@'127.0.0.1' IDENTIFIED BY '$APP_PASSWORD';
 GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`orvane\`.* TO '$APP_USER'@'127.0.0.1';
 GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`bd\\_%\`.* TO '$APP_USER'@'127.0.0.1';
 CREATE USER IF NOT EXISTS '$ADMIN_USER'@'127.0.0.1' IDENTIFIED BY '$ADMIN_PASSWORD';
 GRANT ALL PRIVILEGES ON *.* TO '$ADMIN_USER'@'127.0.0.1' WITH GRANT OPTION;
 SQL
-echo "cluster size: $(root_client 1 -N -e "SHOW STATUS LIKE 'wsrep_cluster_size'" | cut -f2) nodes"
+  echo "cluster size: $(root_client 1 -N -e "SHOW STATUS LIKE 'wsrep_cluster_size'" | cut -f2) nodes"
+}
 
-servers=()
-for n in "${NODES[@]}"; do servers+=("127.0.0.1:$(sql_port "$n")"); done
-status=0
-ORVANE_DB_HOST=127.0.0.1 ORVANE_DB_PORT=$(sql_port 1) ORVANE_DB_USER=$APP_USER ORVANE_DB_PASSWORD=$APP_PASSWORD \
-  ORVANE_DB_ADMIN_USER=$ADMIN_USER ORVANE_DB_ADMIN_PASSWORD=$ADMIN_PASSWORD \
-  "$BUILD/bench/bench_payment_soak" --servers "$(IFS=,; echo "${servers[*]}")" "$@" || status=$?
-for n in "${NODES[@]}"; do
-  echo "node $n: $(root_client "$n" -N -e "SHOW STATUS LIKE 'wsrep_local_cert_failures'" | tr '\t' ' '), $(root_client "$n" -N -e "SHOW STATUS LIKE 'wsrep_local_bf_aborts'" | tr '\t' ' ')"
+# One soak on a fresh cluster; its output goes to the log too.
+soak_once() {
+  local log=$1 servers=()
+  for n in "${NODES[@]}"; do servers+=("127.0.0.1:$(sql_port "$n")"); done
+  local status=0
+  ORVANE_DB_HOST=127.0.0.1 ORVANE_DB_PORT=$(sql_port 1) ORVANE_DB_USER=$APP_USER ORVANE_DB_PASSWORD=$APP_PASSWORD \
+    ORVANE_DB_ADMIN_USER=$ADMIN_USER ORVANE_DB_ADMIN_PASSWORD=$ADMIN_PASSWORD \
+    "$BUILD/bench/bench_payment_soak" --servers "$(IFS=,; echo "${servers[*]}")" "${SOAK_OPTIONS[@]}" \
+    >"$log" 2>&1 || status=$?
+  for n in "${NODES[@]}"; do
+    echo "node $n, since the cluster started: $(root_client "$n" -N -e "SHOW STATUS LIKE 'wsrep_local_cert_failures'" | tr '\t' ' '), $(root_client "$n" -N -e "SHOW STATUS LIKE 'wsrep_local_bf_aborts'" | tr '\t' ' ')" >>"$log"
+  done
+  cat "$log"
+  return $status
+}
+
+# ORVANE_GALERA_KEEP=1 leaves the cluster of the last run running for inspection.
+[ "${ORVANE_GALERA_KEEP:-0}" = 1 ] || trap stop_cluster EXIT
+mkdir -p "$ROOT/.local"
+LOG=$(mktemp "$ROOT/.local/galera-soak.XXXXXX.log")
+FIGURES=()
+start_cluster
+for run in $(seq 1 "$RUNS"); do
+  [ "$RUNS" = 1 ] || echo "=== run $run of $RUNS ($(date -u +%H:%M:%S))"
+  status=0
+  soak_once "$LOG" || status=$?
+  if [ "$status" != 0 ]; then
+    echo "run $run failed (exit $status)"
+    keep_failure "$run" "$LOG"
+    rm -f "$LOG"
+    exit "$status"
+  fi
+  FIGURES+=("$(sed -n 's/^wall time .*, \([0-9.]*\) payments\/s$/\1/p' "$LOG") payments/s, $(sed -n 's/.*tried again \([0-9]*\)$/\1/p' "$LOG") retried")
 done
-exit $status
+rm -f "$LOG"
+if [ "$RUNS" -gt 1 ]; then
+  echo "$RUNS runs in a row, all clean:"
+  for i in "${!FIGURES[@]}"; do echo "  run $((i + 1)): ${FIGURES[$i]}"; done
+fi

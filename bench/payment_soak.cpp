@@ -20,6 +20,7 @@
 // list (round robin), as the workstations of a school spread over the nodes of
 // a cluster would; the year is built and checked through the first server.
 #include "BenchDatabase.h"
+#include "ClusterNodes.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
 #include "data/KVDataModuleU.h"
@@ -38,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QThread>
 
@@ -164,14 +166,25 @@ struct YearBaseline {
     int receipts = 0;
     int cancelled = 0;
     Cents amount = 0;
+    QString lastNumero;  // the cashiers' receipts are numbered after it
+    QStringList cancelledNumeros;
 };
+
+QStringList cancelledReceipts()
+{
+    QStringList numeros;
+    for (const QVariant& numero : KVDataModule->Year().run("SELECT numero FROM recu WHERE etat = 'A'").column("numero"))
+        numeros.append(numero.toString());
+    return numeros;
+}
 
 YearBaseline receiptTotals()
 {
     const SqlResult held = KVDataModule->Year().run(
         "SELECT COUNT(*) AS receipts, COALESCE(SUM(etat = 'A'), 0) AS cancelled, "
-        "COALESCE(SUM(montant_du_versement), 0) AS amount FROM recu");
-    return {held.value("receipts").toInt(), held.value("cancelled").toInt(), CentsOf(held.value("amount"))};
+        "COALESCE(SUM(montant_du_versement), 0) AS amount, COALESCE(MAX(numero), '') AS last FROM recu");
+    return {held.value("receipts").toInt(), held.value("cancelled").toInt(), CentsOf(held.value("amount")),
+            held.text("last"), {}};
 }
 
 // ---------------------------------------------------------------------------
@@ -191,6 +204,7 @@ struct CashierCounts {
     int cancelRefused = 0;
     int errors = 0;
     int retries = 0;     // tries given up on a conflict with another cashier (deadlock, lock wait, other node)
+    int mostRetries = 0; // the most one save gave up before it went through
     Cents amount = 0;    // saved, in cents
 };
 
@@ -282,12 +296,19 @@ public:
                 pay(mat);
         }
         m_times.print();
-        std::printf("RESULT %d %d %d %d %d %d %lld %d\n", m_counts.saved, m_counts.refused, m_counts.nothing,
-                    m_counts.cancelled, m_counts.cancelRefused, m_counts.errors, m_counts.amount, m_counts.retries);
+        std::printf("RESULT %d %d %d %d %d %d %lld %d %d\n", m_counts.saved, m_counts.refused, m_counts.nothing,
+                    m_counts.cancelled, m_counts.cancelRefused, m_counts.errors, m_counts.amount, m_counts.retries,
+                    m_counts.mostRetries);
     }
 
 private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+
+    void countRetries(int retries)
+    {
+        m_counts.retries += retries;
+        m_counts.mostRetries = std::max(m_counts.mostRetries, retries);
+    }
 
     // What the payment form shows as remaining, read outside any transaction.
     Cents shownRemaining(const QString& mat)
@@ -326,12 +347,12 @@ private:
         // As the payment form saves: its own transaction, tried again on a conflict.
         try {
             const PaymentReceipt receipt = RecordPaymentInTransaction(request);
-            m_counts.retries += receipt.retries;
+            countRetries(receipt.retries);
             if (receipt.outcome == PaymentReceipt::Outcome::Recorded) {
                 ++m_counts.saved;
                 m_counts.amount += ToCents(request.montant);
                 const qint64 end = timer.nsecsElapsed();
-                std::printf("SAVE %lld\n", end / 1000);
+                std::printf("SAVE %lld %s\n", end / 1000, qPrintable(receipt.numero));
                 if (receipt.retries == 0)
                     trace.addTo(m_times, end);
             } else {
@@ -357,11 +378,12 @@ private:
         // As the payments: a cancellation that meets another cashier's work
         // is tried again whole, and nothing of a failed try is kept.
         try {
-            m_counts.retries += RunPaymentTransaction([&] {
+            countRetries(RunPaymentTransaction([&] {
                 CancelPayment(numero, m_login);
                 return true;
-            });
+            }));
             ++m_counts.cancelled;
+            std::printf("CANCEL %s\n", qPrintable(numero));
         } catch (const AppError& error) {
             if (expectedCancelRefusals.contains(error.message()))
                 ++m_counts.cancelRefused;
@@ -409,6 +431,8 @@ struct SoakReport {
     QMap<QString, QList<qint64>> statementMicros;
     QList<qint64> roundTrips;
     QStringList errors;
+    QStringList receipts;                   // the numbers of the receipts the cashiers saved
+    QStringList cancellations;              // and of those they cancelled
     QList<int> savedPerCashier;
     qint64 wallMs = 0;
 };
@@ -428,10 +452,12 @@ void addCashierOutput(const QString& output, SoakReport& report)
         const QStringList f = line.trimmed().split(' ');
         if (f.value(0) == "SAVE") {
             report.saveMicros.append(f.value(1).toLongLong());
-
+            report.receipts.append(f.value(2));
+        } else if (f.value(0) == "CANCEL") {
+            report.cancellations.append(f.value(1));
         } else if (f.value(0) == "ERROR") {
             report.errors.append(line.mid(6));
-        } else if (f.value(0) == "RESULT" && f.size() == 9) {
+        } else if (f.value(0) == "RESULT" && f.size() == 10) {
             report.savedPerCashier.append(f[1].toInt());
             report.total.saved += f[1].toInt();
             report.total.refused += f[2].toInt();
@@ -441,6 +467,7 @@ void addCashierOutput(const QString& output, SoakReport& report)
             report.total.errors += f[6].toInt();
             report.total.amount += f[7].toLongLong();
             report.total.retries += f[8].toInt();
+            report.total.mostRetries = std::max(report.total.mostRetries, f[9].toInt());
         }
     }
 }
@@ -481,11 +508,51 @@ SoakReport runCashiers(const SoakOptions& options, const QStringList& payFor)
     return report;
 }
 
+// The receipts on one side and not on the other, named (the first few).
+void nameReceiptsApart(const QString& what, const QStringList& reported, const QStringList& stored,
+                       QStringList& problems)
+{
+    constexpr int named = 10;
+    const QSet<QString> told(reported.cbegin(), reported.cend());
+    const QSet<QString> held(stored.cbegin(), stored.cend());
+    QStringList unreported = (held - told).values();
+    QStringList missing = (told - held).values();
+    std::sort(unreported.begin(), unreported.end());
+    std::sort(missing.begin(), missing.end());
+    if (!unreported.isEmpty())
+        problems.append(QStringLiteral("%1 sur le serveur sans qu'un caissier l'annonce : %2")
+                            .arg(what, unreported.mid(0, named).join(QStringLiteral(", "))));
+    if (!missing.isEmpty())
+        problems.append(QStringLiteral("%1 annoncés par un caissier mais absents du serveur : %2")
+                            .arg(what, missing.mid(0, named).join(QStringLiteral(", "))));
+    if (reported.size() != told.size())
+        problems.append(QStringLiteral("%1 annoncés deux fois par les caissiers").arg(what));
+}
+
+// The cashiers' receipts as the server holds them, named against what the
+// cashiers announced.
+void checkReceiptsByNumber(const YearBaseline& before, const SoakReport& report, QStringList& problems)
+{
+    QStringList saved;
+    for (const QVariant& numero :
+         KVDataModule->Year().run("SELECT numero FROM recu WHERE numero > ?", {before.lastNumero}).column("numero"))
+        saved.append(numero.toString());
+    // The cashiers may cancel receipts of the year's own too.
+    const QStringList cancelledNow = cancelledReceipts();
+    QSet<QString> cancelled(cancelledNow.cbegin(), cancelledNow.cend());
+    cancelled.subtract(QSet<QString>(before.cancelledNumeros.cbegin(), before.cancelledNumeros.cend()));
+    nameReceiptsApart(QStringLiteral("Reçus enregistrés"), report.receipts, saved, problems);
+    nameReceiptsApart(QStringLiteral("Reçus annulés"), report.cancellations, cancelled.values(), problems);
+}
+
 // What the cashiers reported against what the database gained since the year was loaded.
 QStringList checkCounts(const SoakOptions& options, const YearBaseline& before, const SoakReport& report)
 {
     QStringList problems = report.errors;
     const YearBaseline after = receiptTotals();
+    if (after.receipts - before.receipts != report.total.saved
+        || after.cancelled - before.cancelled != report.total.cancelled)
+        checkReceiptsByNumber(before, report, problems);
     if (after.receipts - before.receipts != report.total.saved)
         problems.append(QStringLiteral("%1 reçus enregistrés pour %2 annoncés")
                             .arg(after.receipts - before.receipts).arg(report.total.saved));
@@ -533,6 +600,7 @@ void printFigures(const SoakOptions& options, const YearBaseline& year, qint64 l
                 report.total.refused, report.total.nothing, report.total.cancelRefused, report.total.errors);
     std::printf("servers %s, tries given up on a conflict and tried again %d\n",
                 options.servers.isEmpty() ? "1" : qPrintable(options.servers.join(',')), report.total.retries);
+    std::printf("most tries given up by one save before it went through %d\n", report.total.mostRetries);
     std::printf("wall time %.2f s, %.1f payments/s\n", double(report.wallMs) / 1000.0,
                 report.wallMs > 0 ? 1000.0 * report.total.saved / double(report.wallMs) : 0.0);
     std::printf("one save: median %.2f ms, 99th percentile %.2f ms\n", percentile(report.saveMicros, 0.5),
@@ -551,6 +619,34 @@ void printFigures(const SoakOptions& options, const YearBaseline& year, qint64 l
                     static_cast<long long>(it.value().size()), qPrintable(it.key()));
 }
 
+// Every check of the payment records, through the data module's server.
+QStringList auditYear(const SoakOptions& options)
+{
+    // Every cashier took every payment for all the fees.
+    QStringList fees;
+    for (const QVariant& id : KVDataModule->Year().run("SELECT id FROM frais").column("id"))
+        fees.append(id.toString());
+    return PaymentLedgerAudit::Run(options.year, fees.join(", "));
+}
+
+// On a cluster: once every node has applied the last write set, each node's
+// payment records are checked on their own, and every node's money tables
+// are compared with the first's. A fault says on which node it was found.
+QStringList checkEveryNode(const SoakOptions& options, TKVDataModule& module)
+{
+    const Bench::NodeConnections nodes(options.servers, options.year);
+    QStringList problems = Bench::WaitForNodesAlike(nodes);
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const ConnectionSettings settings = Bench::NodeSettings(options.servers[i], options.year);
+        module.ConfigureCentralConnection(settings);
+        module.ConfigureYearConnection(settings);
+        KVDataModule->Year().run(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
+        for (const QString& problem : auditYear(options))
+            problems.append(nodes.label(i) + QStringLiteral(" : ") + problem);
+    }
+    return problems + Bench::CompareMoneyTables(nodes);
+}
+
 int runSoak(const SoakOptions& options)
 {
     Bench::RebuildYearDatabase(options.year, options.schema, options.client);
@@ -563,15 +659,15 @@ int runSoak(const SoakOptions& options)
     const qint64 loadMs = load.elapsed();
     addCashiers(options);
     waitForEveryServer(options);
-    const YearBaseline before = receiptTotals();
+    YearBaseline before = receiptTotals();
+    before.cancelledNumeros = cancelledReceipts();
     const SoakReport report = runCashiers(options, Bench::StudentsWhoOweMost(options.students));
     printFigures(options, before, loadMs, report);
+    // Counted on the first node once it has applied every cashier's work.
+    if (!options.servers.isEmpty())
+        KVDataModule->Year().run(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
     QStringList problems = checkCounts(options, before, report);
-    // Every cashier took every payment for all the fees.
-    QStringList fees;
-    for (const QVariant& id : KVDataModule->Year().run("SELECT id FROM frais").column("id"))
-        fees.append(id.toString());
-    problems.append(PaymentLedgerAudit::Run(options.year, fees.join(", ")));
+    problems.append(options.servers.isEmpty() ? auditYear(options) : checkEveryNode(options, module));
     KVDataModule = nullptr;
     for (const QString& problem : problems)
         std::printf("FAILED: %s\n", qPrintable(problem));

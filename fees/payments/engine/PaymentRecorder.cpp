@@ -20,6 +20,7 @@
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
 #include "fees/accounts/UnitFraisEleve.h"
+#include "fees/payments/engine/ClusterCatchUp.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -34,10 +35,13 @@ namespace {
 // How often a payment that met another one is tried again. A deadlock (or, on
 // a cluster, another node's write: every payment moves the one counter row,
 // and the first node to commit wins) is settled at once and its loser may
-// meet the next cashier at once: it gets many short tries, a few seconds in
-// all, where a lock-wait time-out, which already waited the server's whole
-// time-out, gets a few.
-constexpr int retriesAfterDeadlock = 20;
+// meet the next cashier at once: it gets many short tries, bounded by the
+// cashier's wait rather than by their number, where a lock-wait time-out,
+// which already waited the server's whole time-out, gets a few. On a cluster
+// whose nodes all take payments, a node that applies the others' writes late
+// loses several times in a row while they go on paying: twenty tries, a few
+// seconds of pauses, may run out there long before the cashier's wait does.
+constexpr int retriesAfterDeadlock = 60;
 constexpr int retriesAfterLockWait = 5;
 constexpr int deadlock = 1213;
 constexpr int lockWaitTimeout = 1205;
@@ -293,6 +297,11 @@ AppError givenUp(const AppError& error)
         return OwnAbandonedSave::Restated(error, ServerErrorText::RecordHeld());
     QString message = error.message();
     message.replace(ServerErrorText::RecordHeld(), PaymentErrors::OtherWorkstation);
+    // A transaction the server ended, or a commit another node's write
+    // refused, was rolled back whole on every node: the cashier reads that
+    // nothing was recorded, whichever statement learnt it.
+    if (error.serverCode() == deadlock && !message.contains(PaymentErrors::OtherWorkstation))
+        message += QStringLiteral("\r\n") + PaymentErrors::OtherWorkstation;
     return AppError(message, error.serverCode());
 }
 
@@ -319,6 +328,8 @@ int RunPaymentTransaction(const std::function<bool()>& work, const LostReplyOutc
             OwnAbandonedSave::NoteFailure(error);
             // The node keeps refusing until the table is read again.
             ReloadYearTriggersAfter(error);
+            // The next try reads what the other node's winning write left.
+            CatchUpWithClusterAfter(error);
             // Unless the server committed it before the reply was lost.
             if (lostReply.isRecorded && ServerErrorText::IsConnectionLost(error)) {
                 LostReplyOutcome::RequireRecorded(error, lostReply);

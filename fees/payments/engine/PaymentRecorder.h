@@ -104,7 +104,7 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end = Rec
 // another cashier's work, at any statement or at the commit, is rolled back
 // whole, its receipt number with it, and tried again after a short growing
 // pause: a deadlock (which is also how another node of a cluster refuses it)
-// or a receipt number given meanwhile on another node up to 20 times (pauses
+// or a receipt number given meanwhile on another node up to 60 times (pauses
 // of at most a fifth of a second), a lock-wait time-out up to 5 times, and no
 // try is begun that could not end within one and a half times the server's
 // lock wait from the first (15 seconds by default). The receipt says how many

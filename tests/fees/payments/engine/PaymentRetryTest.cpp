@@ -1,3 +1,7 @@
+#include "data/LockWait.h"
+#include "data/TransactionGuard.h"
+#include "fees/accounts/PaymentErrors.h"
+#include "fees/payments/engine/ClusterCatchUp.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
 #include "fees/payments/OneFeeOwedFixture.h"
@@ -6,6 +10,8 @@
 #include "fees/payments/engine/PaymentRecords.h"
 
 #include <QSqlDatabase>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include <functional>
@@ -98,11 +104,11 @@ TEST_F(PaymentRetryTest, OnlyADuplicateReceiptNumberIsTakenForAConflict)
 // conflict may: the data module still believes its transaction open. Once.
 class TransactionEndedSilently {
 public:
-    explicit TransactionEndedSilently(const QString& beforeStatement)
+    explicit TransactionEndedSilently(const QString& beforeStatement, bool everyTime = false)
     {
-        SqlRunner::SetStatementObserver([this, beforeStatement](const QString& sql, const QVariantList&,
-                                                                const QVariantMap&) {
-            if (!m_done && sql.startsWith(beforeStatement, Qt::CaseInsensitive)) {
+        SqlRunner::SetStatementObserver([this, beforeStatement, everyTime](const QString& sql, const QVariantList&,
+                                                                           const QVariantMap&) {
+            if ((everyTime || !m_done) && sql.startsWith(beforeStatement, Qt::CaseInsensitive)) {
                 m_done = true;
                 QSqlQuery(QSqlDatabase::database(TKVDataModule::KVSQLConnection)).exec(QStringLiteral("ROLLBACK"));
             }
@@ -157,6 +163,30 @@ TEST_F(PaymentRetryTest, CancellationTheServerEndedIsTriedAgainWhole)
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "2");
 }
 
+// Every try ended by the server: the cancellation gives up, and the cashier
+// reads that nothing was recorded (the receipt is still valid, his total
+// unchanged), not only that the operation is to be done again.
+TEST_F(PaymentRetryTest, CancellationTheServerKeepsEndingSaysNothingWasRecorded)
+{
+    const QString numero = pay(request("E001", 1000, ids({fee}))).numero;
+    // The cashier's wait, not the number of tries, ends it: a second and a half.
+    SetLockWaitSeconds(1);
+    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
+    {
+        TransactionEndedSilently serverEnded("UPDATE Eleve SET", true);
+        try {
+            CancelPaymentInTransaction(numero, Cashier);
+            FAIL() << "a cancellation the server ended every time went through";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.serverCode(), 1213);
+            EXPECT_TRUE(error.message().endsWith(PaymentErrors::OtherWorkstation)) << error.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(dataModule->InTransaction());
+    EXPECT_EQ(year("SELECT etat FROM recu WHERE numero = ?", {numero}).text("etat"), "V");
+    EXPECT_EQ(standing("E001"), "0|1000");
+}
+
 // On a cluster node, the load of a table's triggers broken off by another
 // node's write leaves the table refusing writes until it is read again: the
 // payment has the year's tables read again, then tries again whole.
@@ -185,6 +215,49 @@ TEST_F(PaymentRetryTest, PaymentRefusedByATriggerTheNodeCouldNotReadIsTriedAgain
     EXPECT_EQ(reloads, QStringList({"CALL recharger_declencheurs()"}));
     EXPECT_EQ(receipts(), QStringList({receipt.numero}));
     EXPECT_EQ(standing("E001"), "0|1000");
+}
+
+// A conflict lost to another cluster node is learnt before this node has
+// applied the winner's write: the next try first waits until it has, by one
+// read that alone waits (the session's other reads do not).
+TEST_F(PaymentRetryTest, PaymentThatLostAConflictWaitsForItsNodeBeforeItsNextTry)
+{
+    QStringList sent;
+    SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList&, const QVariantMap&) {
+        sent.append(sql);
+    });
+    bool lost = false;
+    PaymentReceipt receipt;
+    const int retries = RunPaymentTransaction([&] {
+        if (!lost) {
+            lost = true;
+            TransactionGuard::ThrowEnded();
+        }
+        receipt = RecordPayment(request("E001", 1000, ids({fee})));
+        return true;
+    });
+    SqlRunner::SetStatementObserver({});
+    EXPECT_EQ(retries, 1);
+    const QStringList waits = sent.filter("wsrep_sync_wait");
+    ASSERT_EQ(waits.size(), 1);
+    // Before the second try's first statement, which locks the student.
+    const QStringList onStudent = sent.filter(QRegularExpression("eleve", QRegularExpression::CaseInsensitiveOption));
+    ASSERT_FALSE(onStudent.isEmpty());
+    EXPECT_LT(sent.indexOf(waits.first()), sent.indexOf(onStudent.first()));
+    EXPECT_EQ(receipts(), QStringList({receipt.numero}));
+    EXPECT_EQ(year("SELECT @@SESSION.wsrep_sync_wait AS w").text("w"), "0");
+}
+
+// The wait is a read the server answers, outside any transaction, and only
+// after a conflict: any other failure goes on to its own handling.
+TEST_F(PaymentRetryTest, OnlyAConflictMakesTheNodeCatchUp)
+{
+    EXPECT_TRUE(CatchUpWithClusterAfter(AppError(QStringLiteral("Deadlock found"), 1213)));
+    EXPECT_FALSE(CatchUpWithClusterAfter(AppError(QStringLiteral("Lock wait timeout exceeded"), 1205)));
+    EXPECT_FALSE(CatchUpWithClusterAfter(AppError(QStringLiteral("Duplicate entry"), 1062)));
+    dataModule->StartTransaction();
+    EXPECT_FALSE(CatchUpWithClusterAfter(AppError(QStringLiteral("Deadlock found"), 1213)));
+    dataModule->RollbackTransaction();
 }
 
 TEST_F(PaymentRetryTest, RefusalThatIsNoConflictIsNotRetried)
