@@ -87,6 +87,12 @@ std::unique_ptr<TCParamMatricule> TCParamMatricule::FindByLevelCodeEntite(const 
     }
 }
 
+void TCParamMatricule::DeleteOfScope(const QString& level, const QString& codeEntite)
+{
+    KVDataModule->Year().run(QStringLiteral("DELETE FROM generation_matricule WHERE level = ? AND code_entite = ?"),
+                             {level, codeEntite});
+}
+
 std::unique_ptr<TCParamMatricule> TCParamMatricule::FindByCodeEntite(const QString& codeEntite)
 {
     return firstFormat(QStringLiteral(" WHERE code_entite = ?"), {codeEntite});

@@ -71,6 +71,14 @@ public:
     // none. A lookup that fails on the database counts as no format.
     static std::unique_ptr<TCParamMatricule> FindByLevelCodeEntite(const QString& level,
                                                                    const QString& codeEntite);
+    // The scopes of a level and of a class (generation_matricule.level).
+    static inline const QString LevelScope = QStringLiteral("2");
+    static inline const QString ClassScope = QStringLiteral("3");
+    // Inside the deletion of the level or class `codeEntite` (its scope):
+    // its format goes with it, so that one created later under the same code
+    // does not inherit it.
+    static void DeleteOfScope(const QString& level, const QString& codeEntite);
+
     // The first format whose code_entite is codeEntite, whatever its level.
     static std::unique_ptr<TCParamMatricule> FindByCodeEntite(const QString& codeEntite);
 

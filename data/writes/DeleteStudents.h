@@ -9,10 +9,8 @@
 #include <QStringList>
 
 // Removes the listed students from the year chosen at login together with every
-// row that refers to them (discipline, absences, marks and averages, decision,
-// exemptions, exam candidacies, photo, receipts with their fee lines and
-// payments, reductions, instalments, the student and the person), in one
-// transaction of the data module, and journals the deletion under login.
+// row that refers to them (StudentCascade), in one transaction of the data
+// module, and journals the deletion under login.
 // The head counts of their classes drop with them (year database triggers);
 // the numbers of the deleted receipts are never given again.
 // Each student is deleted as the list showed him: one renamed or moved to

@@ -85,8 +85,10 @@ const QList<RecordReference>& All()
         ref("solde_eleve_frais", "id_frais", "frais", "id", On::TakenAlong),
         ref("tranche_eleve", "id_tranche", "tranche", "id", On::Refuses, QStringLiteral("des élèves la doivent")),
         ref("recu", "id_banque", "banque", "id", On::Refuses, QStringLiteral("des versements y ont été déposés")),
-        ref("recu_frais", "numero_recu", "recu", "numero", On::Kept),
-        ref("versement", "numero_recu", "recu", "numero", On::Kept),
+        // A receipt goes only with its student, and only once cancelled: its
+        // lines and payment rows go with it.
+        ref("recu_frais", "numero_recu", "recu", "numero", On::TakenAlong),
+        ref("versement", "numero_recu", "recu", "numero", On::TakenAlong),
         ref("recu_frais", "id_frais_niveau", "frais_niveau", "id", On::Refuses,
             QStringLiteral("des versements y sont rattachés")),
         ref("versement", "id_tranche_eleve", "tranche_eleve", "id", On::Refuses,
@@ -100,7 +102,7 @@ const QList<RecordReference>& All()
         ref("lignedepense", "id_depense", "depense", "id", On::TakenAlong),
         ref("proportion_devoirs", "idconfig", "config_nb_devoir_seq", "id", On::TakenAlong),
         ref("note", "id_proportion", "proportion_devoirs", "id", On::Refuses, QStringLiteral("des notes y sont saisies")),
-        ref("modifications_notes", "id_note", "note", "id", On::Kept),
+        ref("modifications_notes", "id_note", "note", "id", On::TakenAlong),
     };
     return references;
 }
@@ -129,8 +131,11 @@ void collectNaming(const QString& record, const QString& where, int depth, QList
     for (const RecordReference& reference : All()) {
         if (reference.record != record || reference.onDeletion == On::Kept)
             continue;
-        const QString picked = where.isEmpty()
-                                   ? reference.column + QStringLiteral(" = ?")
+        // Rows naming the very key the rows above were picked by (a student's
+        // enrolment under his person) are picked by it alone, through their index.
+        const QString byKey = reference.column + QStringLiteral(" = ?");
+        const QString picked = where.isEmpty() || where == reference.key + QStringLiteral(" = ?")
+                                   ? byKey
                                    : QStringLiteral("%1 IN (SELECT %2 FROM %3 WHERE %4)")
                                          .arg(reference.column, reference.key, record, where);
         naming.append({&reference, picked, depth});
@@ -139,14 +144,66 @@ void collectNaming(const QString& record, const QString& where, int depth, QList
     }
 }
 
-// The chains of `record`, the rows nearest to it first.
-QList<NamingRows> namingRows(const QString& record)
+// The chains of `record`, the rows nearest to it first; with `only`, the
+// chains of the rows of those tables naming it.
+QList<NamingRows> namingRows(const QString& record, const QStringList& only = {})
 {
     QList<NamingRows> naming;
     collectNaming(record, {}, 0, naming);
+    if (!only.isEmpty()) {
+        // A chain is every row after its head down to the next row of depth 0.
+        QList<NamingRows> kept;
+        bool inKeptChain = false;
+        for (const NamingRows& rows : std::as_const(naming)) {
+            if (rows.depth == 0)
+                inKeptChain = only.contains(rows.reference->table);
+            if (inKeptChain)
+                kept.append(rows);
+        }
+        naming = kept;
+    }
     std::stable_sort(naming.begin(), naming.end(),
                      [](const NamingRows& a, const NamingRows& b) { return a.depth < b.depth; });
     return naming;
+}
+
+// Tables the triggers keep as sums of other rows (a student's balance per
+// fee): deleted only once the rows they sum are gone, since taking those off
+// writes the sums again.
+const QStringList summedByTriggers = {QStringLiteral("solde_eleve_frais")};
+
+// The kinds of rows taken along, in the order they are deleted: the farthest
+// first (each chain's condition reads the rows above it), the sums last.
+QList<NamingRows> deletionOrder(const QString& record, const QStringList& only)
+{
+    const QList<NamingRows> naming = namingRows(record, only);
+    QList<NamingRows> order;
+    for (auto rows = naming.crbegin(); rows != naming.crend(); ++rows) {
+        if (rows->reference->onDeletion == On::TakenAlong)
+            order.append(*rows);
+    }
+    std::stable_partition(order.begin(), order.end(), [](const NamingRows& rows) {
+        return !summedByTriggers.contains(rows.reference->table);
+    });
+    return order;
+}
+
+const QString receipts = QStringLiteral("recu");
+const QString receiptCounter = QStringLiteral("compteur_recu");
+
+// The receipts that `where` picks keep their numbers given once deleted: the
+// counter (made when the year has none yet, as an earlier version's year
+// before its first payment) is carried past the highest of them. Untouched,
+// and not locked, when no receipt goes.
+void keepNumbersGiven(const QString& where, const QVariant& key)
+{
+    KVDataModule->Year().run(
+        QStringLiteral("INSERT INTO compteur_recu (id, dernier_numero) "
+                       "SELECT 1, R.plus_haut FROM (SELECT MAX(CAST(LEFT(numero, 5) AS UNSIGNED)) AS plus_haut "
+                       "FROM recu WHERE (%1) AND numero REGEXP '^[0-9]{5}/') R WHERE R.plus_haut IS NOT NULL "
+                       "ON DUPLICATE KEY UPDATE dernier_numero = GREATEST(dernier_numero, VALUES(dernier_numero))")
+            .arg(where),
+        {key});
 }
 
 } // namespace
@@ -166,15 +223,26 @@ QString StillNamed(const QString& record, const QVariant& key, const QString& su
     return {};
 }
 
-void TakeAlong(const QString& record, const QVariant& key)
+void TakeAlong(const QString& record, const QVariant& key, const QStringList& only)
 {
-    // The farthest rows first: each chain's condition reads the rows above it.
-    const QList<NamingRows> naming = namingRows(record);
-    for (auto rows = naming.crbegin(); rows != naming.crend(); ++rows) {
-        if (rows->reference->onDeletion == On::TakenAlong)
-            KVDataModule->Year().run(
-                QStringLiteral("DELETE FROM %1 WHERE %2").arg(rows->reference->table, rows->where), {key});
+    for (const NamingRows& rows : deletionOrder(record, only)) {
+        if (rows.reference->table == receipts)
+            keepNumbersGiven(rows.where, key);
+        KVDataModule->Year().run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(rows.reference->table, rows.where),
+                                 {key});
     }
+}
+
+QStringList TakenAlongTables(const QString& record, const QStringList& only)
+{
+    QStringList tables;
+    for (const NamingRows& rows : deletionOrder(record, only)) {
+        if (rows.reference->table == receipts)
+            tables.append(receiptCounter);
+        tables.append(rows.reference->table);
+    }
+    tables.removeDuplicates();
+    return tables;
 }
 
 } // namespace RecordReferences

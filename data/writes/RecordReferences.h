@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Which rows name each record of the year database: one line per column that
@@ -38,6 +39,14 @@ QString StillNamed(const QString& record, const QVariant& key, const QString& su
 
 // Deletes the rows that go with the record, and down the chain the rows that
 // go with those (a class's homework settings, then the tests under them).
-void TakeAlong(const QString& record, const QVariant& key);
+// `only`, when given, keeps to the rows of those tables naming the record
+// (and the rows that go with them): a student's fee rows alone. A receipt
+// taken along leaves its number given: the receipt counter is carried past
+// it first, so that the next receipt never takes the number again.
+void TakeAlong(const QString& record, const QVariant& key, const QStringList& only = {});
+
+// The tables TakeAlong writes for the same record and `only`: those it
+// deletes rows of, and the receipt counter when receipts go.
+QStringList TakenAlongTables(const QString& record, const QStringList& only = {});
 
 } // namespace RecordReferences

@@ -1,6 +1,7 @@
 #include "data/writes/WriteCatalogue.h"
 
 #include "data/SessionRights.h"
+#include "data/writes/StudentCascade.h"
 
 namespace WriteCatalogue {
 
@@ -128,11 +129,6 @@ QStringList tables(std::initializer_list<const char*> names)
 const QStringList studentFees = tables({"tranche_eleve", "eleve"});
 // A student created: his person, his photo row, his enrolment, his fees.
 const QStringList newStudentRows = tables({"personne", "photos", "eleve", "tranche_eleve"});
-// Every row that names a student, deleted with him (see RecordReferences).
-const QStringList studentAndHisRows =
-    tables({"personne", "photos", "eleve", "tranche_eleve", "reduction_frais", "recu", "recu_frais", "versement",
-            "eleve_examen", "absenceelv", "decision", "derogation", "moyenne_an", "moyenne_seq", "moyenne_trim",
-            "note", "notes_sequentielles", "sanction", "journal"});
 const QList<WriteLock> studentName = {WriteLock::StudentName};
 // A student's empty marks, copied from his classmates' when he is enrolled
 // or comes into good standing (see InitialiserNotesEleve).
@@ -196,16 +192,14 @@ Written writtenBy(Write write)
     case Write::StudentState:
         return {tables({"eleve"})};
     case Write::StudentDeletion:
-        return {studentAndHisRows + tables({"modifications_notes", "moyenne_evaluation", "sms"})};
     case Write::StudentsDeletion:
-        // The receipt counter is carried up to the highest number on file
-        // first: a deleted receipt's number is never given again.
-        return {studentAndHisRows + tables({"compteur_recu"})};
+        // Every row naming a student goes with him, the receipt counter
+        // carried past his deleted receipts' numbers.
+        return {StudentCascade::Tables() + tables({"journal"})};
     case Write::StudentTransfer:
         // His fee rows follow him (or the unpaid ones are given again), and
         // his marks are those of his new class.
-        return {tables({"eleve", "journal", "tranche_eleve", "reduction_frais", "recu", "recu_frais", "versement",
-                        "modifications_notes"})
+        return {tables({"eleve", "journal", "modifications_notes"}) + StudentCascade::FeeRowTables()
                 + markPlaceholders};
     case Write::LanguageCreation:
     case Write::LanguageEdit:
@@ -217,8 +211,10 @@ Written writtenBy(Write write)
         return {tables({"section"})};
     case Write::LevelCreation:
     case Write::LevelEdit:
-    case Write::LevelDeletion:
         return {tables({"niveau", "journal"})};
+    case Write::LevelDeletion:
+        // Its matricule format goes with it.
+        return {tables({"niveau", "generation_matricule", "journal"})};
     case Write::LevelAddedFromClasses:
         return {tables({"niveau"})};
     case Write::ClassCreation:

@@ -3,6 +3,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCEleve.h"
+#include "data/writes/StudentCascade.h"
 #include "platform/sql/AppError.h"
 
 #include <utility>
@@ -47,17 +48,6 @@ QString levelOf(const TCClasse& classe)
 {
     return classe.GetCNiveau() ? classe.GetCNiveau()->GetCode() : QString();
 }
-
-// What a student who changes level loses: his instalments with what was paid
-// on them, his reductions, and his (cancelled) receipts with their fee lines.
-const QStringList scheduleRemoval = {
-    QStringLiteral("DELETE FROM versement WHERE id_tranche_eleve IN "
-                   "(SELECT id FROM tranche_eleve TE WHERE mat_eleve = ?)"),
-    QStringLiteral("DELETE FROM tranche_eleve WHERE mat_eleve = ?"),
-    QStringLiteral("DELETE FROM reduction_frais WHERE mat_eleve = ?"),
-    QStringLiteral("DELETE FROM recu_frais WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve = ?)"),
-    QStringLiteral("DELETE FROM recu WHERE mat_eleve = ?"),
-};
 
 // ---- mark placeholders, table by table; each answers whether it found
 // something to copy (the later tables are only looked at when it did).
@@ -195,11 +185,10 @@ void TransfererFraisEleves(const QList<std::shared_ptr<TCEleve>>& ListeEleves, c
             if (changesLevel)
                 toReschedule.append(eleve->GetMatricule());
         }
-        // Only students without a valid receipt are rescheduled.
-        for (const QString& matricule : std::as_const(toReschedule)) {
-            for (const QString& statement : scheduleRemoval)
-                run(statement, {matricule});
-        }
+        // Only students without a valid receipt are rescheduled: what goes
+        // is their old level's fee rows and cancelled receipts.
+        for (const QString& matricule : std::as_const(toReschedule))
+            StudentCascade::DeleteFeeRows(matricule);
         ParametrageDesFraisParEleve(toReschedule, ClasseCible.GetCode());
     });
 }

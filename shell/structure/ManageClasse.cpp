@@ -8,6 +8,7 @@
 #include "data/ListOrder.h"
 #include "data/RecordLock.h"
 #include "data/SchoolRecord.h"
+#include "data/entities/UniteCParamMatricule.h"
 #include "platform/sql/SqlRunner.h"
 
 const QStringList ManageClasse::SortColumns
@@ -195,9 +196,7 @@ QString ManageClasse::Delete(const RecordAsRead& listed) const
                 RecordReferences::TakeAlong(QStringLiteral("classe"), code);
                 const QVariantMap classe{{QStringLiteral("code_classe"), code}};
                 KVDataModule->Year().run(QStringLiteral("DELETE FROM classe WHERE code = :code_classe"), classe);
-                KVDataModule->Year().run(
-                    QStringLiteral("DELETE FROM generation_matricule WHERE level = '3' AND code_entite = :code_classe"),
-                    classe);
+                TCParamMatricule::DeleteOfScope(TCParamMatricule::ClassScope, code);
                 JournalWriter::UpdateJournal(m_login, QStringLiteral("Suppression de la classe ") + code,
                                              QStringLiteral("Suppression"), Domaine);
             });

@@ -8,6 +8,7 @@
 #include "data/RecordLock.h"
 #include "data/writes/RecordReferences.h"
 #include "data/SchoolRecord.h"
+#include "data/entities/UniteCParamMatricule.h"
 #include "platform/sql/SqlRunner.h"
 
 const QStringList ManageNiveau::SortColumns = {QStringLiteral("code"), QStringLiteral("nom")};
@@ -217,6 +218,7 @@ ManageNiveau::DeleteRefusal ManageNiveau::Delete(const RecordAsRead& listed) con
         .DeleteUnlessRefused<DeleteRefusal>(listed, check, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM niveau WHERE code = :code"),
                                  QVariantMap{{QStringLiteral("code"), code}});
+        TCParamMatricule::DeleteOfScope(TCParamMatricule::LevelScope, code);
         JournalWriter::UpdateJournal(m_login, QStringLiteral("Suppression du niveau d'étude: ") + code,
                                      QStringLiteral("Suppression"), Domaine);
     });

@@ -55,7 +55,7 @@ public:
     void Add(const QString& code, const QString& nom, int ordre, int idSection) const;
     void Modify(const RecordAsRead& niveau, const QString& nom, int idSection) const;
     // Unless CheckDelete refuses it by then, under the level's lock: that
-    // refusal, nothing deleted.
+    // refusal, nothing deleted. Its matricule format goes with it.
     // RecordChangedElsewhere when changed since listed (its order and
     // section included).
     DeleteRefusal Delete(const RecordAsRead& listed) const;

@@ -6,6 +6,7 @@
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/StudentCascade.h"
 #include "data/writes/StudentAsListed.h"
 #include "platform/report/ReportMask.h"
 
@@ -43,31 +44,6 @@ SqlResult run(const QString& sql, const QVariantList& values = {})
 {
     return KVDataModule->Year().run(sql, values);
 }
-
-// A student's rows, in an order where what refers to a row goes before it.
-const QStringList deletion = {
-    QStringLiteral("DELETE FROM sanction WHERE eleve = ?"),
-    QStringLiteral("DELETE FROM absenceelv WHERE eleve = ?"),
-    QStringLiteral("DELETE FROM moyenne_an WHERE eleve = ?"),
-    QStringLiteral("DELETE FROM moyenne_trim WHERE eleve = ?"),
-    QStringLiteral("DELETE FROM moyenne_seq WHERE eleve = ?"),
-    QStringLiteral("DELETE FROM moyenne_evaluation WHERE MATRICULE_ELEVE = ?"),
-    QStringLiteral("DELETE FROM notes_sequentielles WHERE eleve = ?"),
-    QStringLiteral("DELETE FROM modifications_notes WHERE id_note IN (SELECT id FROM note WHERE eleve = ?)"),
-    QStringLiteral("DELETE FROM note WHERE eleve = ?"),
-    QStringLiteral("DELETE FROM recu_frais WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve = ?)"),
-    QStringLiteral("DELETE FROM versement WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve = ?)"),
-    QStringLiteral("DELETE FROM recu WHERE  mat_eleve = ?"),
-    QStringLiteral("DELETE FROM reduction_frais WHERE  mat_eleve = ?"),
-    QStringLiteral("DELETE FROM tranche_eleve WHERE mat_eleve = ?"),
-    QStringLiteral("DELETE FROM decision WHERE mat = ?"),
-    QStringLiteral("DELETE FROM derogation WHERE eleve = ?"),
-    QStringLiteral("DELETE FROM sms WHERE mat_eleve = ?"),
-    QStringLiteral("DELETE FROM eleve_examen WHERE mat_eleve = ?"),
-    QStringLiteral("DELETE FROM eleve WHERE mat = ?"),
-    QStringLiteral("DELETE FROM photos WHERE matricule = ?"),
-    QStringLiteral("DELETE FROM personne WHERE mat = ?"),
-};
 
 } // namespace
 
@@ -203,8 +179,7 @@ MarkedSaveOutcome ConsultationEleves::Supprimer(const QString& login, const QStr
         GuardedWrite guard(Write::StudentDeletion, login);
         listed.GuardDeletion(guard);
         guard.Enter();
-        for (const QString& statement : deletion)
-            run(statement, {matricule});
+        StudentCascade::Delete(matricule);
         JournalWriter::UpdateJournal(login,
                                      QStringLiteral("Suppression de l'élève : ") + matricule + QStringLiteral(" - ")
                                          + nom + QLatin1Char(' ') + prenom + QStringLiteral(" - ") + codeClasse,

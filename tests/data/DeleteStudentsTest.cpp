@@ -14,7 +14,7 @@ const QList<QPair<QString, QString>> studentTables = {
     {"note", "eleve"},             {"decision", "mat"},         {"derogation", "eleve"},
     {"eleve_examen", "mat_eleve"}, {"photos", "matricule"},     {"recu", "mat_eleve"},
     {"reduction_frais", "mat_eleve"}, {"tranche_eleve", "mat_eleve"}, {"eleve", "mat"},
-    {"personne", "mat"},
+    {"personne", "mat"},           {"sms", "mat_eleve"},
 };
 
 class DeleteStudentsTest : public DatabaseTest {
@@ -31,9 +31,8 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    // A student with a row in every table the deletion knows (his receipt
-    // cancelled: a valid one stops the deletion), and a text message (a table
-    // it does not know).
+    // A student with a row in every table above (his receipt cancelled: a
+    // valid one stops the deletion).
     void addStudent(const QString& mat)
     {
         const QString recu = "R-" + mat;
@@ -71,7 +70,7 @@ protected:
     SqlResult journal() { return year("SELECT utilisateur, libelle, operation, domaine FROM journal"); }
 };
 
-constexpr int rowsPerStudent = 18;
+constexpr int rowsPerStudent = 19;
 
 TEST_F(DeleteStudentsTest, DeletesEveryRowOfTheListedStudentsAndJournalsThem)
 {
@@ -84,9 +83,8 @@ TEST_F(DeleteStudentsTest, DeletesEveryRowOfTheListedStudentsAndJournalsThem)
 
     EXPECT_EQ(rowsOf("E001"), 0);
     EXPECT_EQ(rowsOf("E'002"), 0);
-    // Another student's receipts and rows stay, and so do tables the deletion does not know.
+    // Another student's receipts and rows stay.
     EXPECT_EQ(rowsOf("E003"), rowsPerStudent);
-    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM sms").value("n").toInt(), 3);
     EXPECT_FALSE(dataModule->InTransaction());
 
     const SqlResult rows = journal();
