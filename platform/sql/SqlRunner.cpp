@@ -1,4 +1,5 @@
 #include "platform/sql/SqlRunner.h"
+#include "platform/sql/ComposedTexts.h"
 
 #include "platform/sql/AppError.h"
 #include "platform/sql/NamedPlaceholders.h"
@@ -455,6 +456,7 @@ SqlResult executeOn(QSqlDatabase& db, const QString& connection, const QString& 
         // instead of taking the previous run's values.
         statement = prepared(db, sql, named != nullptr);
     }
+    ComposedTexts::Compose(bound);
     try {
         return statement->statement->execute(bound);
     } catch (...) {

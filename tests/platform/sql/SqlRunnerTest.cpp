@@ -35,6 +35,26 @@ TEST_F(SqlRunnerTest, ValuesAreBoundSoQuotesAndWildcardsMatchThemselves)
     EXPECT_EQ(runner.run("SELECT code FROM langue WHERE libelle LIKE ?", {EscapeLikePattern("%")}).size(), 0);
 }
 
+// "ç" typed as c + U+0327 reaches the server as the one letter, in every
+// statement, by position or by name: it is stored so, and found so by a
+// later statement given the same text as typed.
+TEST_F(SqlRunnerTest, TextsReachTheServerWithTheirAccentsComposed)
+{
+    const QString decomposed = QString::fromUtf8("Franc\u0327ais");
+    const auto hexOf = [&](const QString& code) {
+        return year("SELECT HEX(libelle) FROM langue WHERE code = ?", {code}).value(0, 0).toString();
+    };
+    const QString composedHex = "4672616EC3A7616973";
+    runner.run("INSERT INTO langue (code, libelle) VALUES (?, ?)", {"FR", decomposed});
+    EXPECT_EQ(hexOf("FR"), composedHex);
+    runner.run("INSERT INTO langue (code, libelle) VALUES (:c, :l)", QVariantMap{{"c", "F2"}, {"l", "x" + decomposed}});
+    EXPECT_EQ(hexOf("F2"), "78" + composedHex);
+    runner.run("INSERT INTO langue (code, libelle) VALUES (?, 'Anglais')", {"E" + QString(QChar(0x0301))});
+    EXPECT_EQ(runner.run("SELECT libelle FROM langue WHERE code = ?", {QString::fromUtf8("É")}).text("libelle"),
+              "Anglais");
+    EXPECT_EQ(runner.run("UPDATE langue SET code = 'F3' WHERE libelle = ?", {"x" + decomposed}).rowsAffected, 1);
+}
+
 TEST_F(SqlRunnerTest, KeyListsBecomeOnePlaceholderPerKey)
 {
     year("INSERT INTO langue (code, libelle) VALUES ('FR', 'a'), ('EN', 'b'), ('DE', 'c')");
