@@ -586,6 +586,15 @@ double percentile(QList<qint64> values, double fraction)
     return double(values[index]) / 1000.0;
 }
 
+// The middle of counts (the percentiles above are of microseconds, shown in ms).
+qint64 middleCount(QList<qint64> counts)
+{
+    if (counts.isEmpty())
+        return 0;
+    std::sort(counts.begin(), counts.end());
+    return counts[counts.size() / 2];
+}
+
 void printFigures(const SoakOptions& options, const YearBaseline& year, qint64 loadMs, const SoakReport& report)
 {
     std::printf("generated year %s: %d students, %d receipts (%d cancelled), loaded in %.2f s\n",
@@ -608,10 +617,14 @@ void printFigures(const SoakOptions& options, const YearBaseline& year, qint64 l
     // The call that takes the numbering lock runs on until the commit; the
     // call of the whole payment writes the receipt first, before the lock.
     std::printf("numbering lock held, from the call that takes it to the commit (saves without conflict): "
-                "median %.2f ms, 99th percentile %.2f ms; round trips per save at most %.0f\n",
-                percentile(report.lockMicros, 0.5), percentile(report.lockMicros, 0.99),
-                report.roundTrips.isEmpty() ? 0.0 : double(*std::max_element(report.roundTrips.cbegin(),
-                                                                               report.roundTrips.cend())));
+                "median %.2f ms, 99th percentile %.2f ms\n",
+                percentile(report.lockMicros, 0.5), percentile(report.lockMicros, 0.99));
+    // Counted in whole trips: the start, each statement, and the commit
+    // unless the last call made it.
+    std::printf("round trips per payment (saves without conflict): median %lld, at most %lld\n",
+                static_cast<long long>(middleCount(report.roundTrips)),
+                report.roundTrips.isEmpty() ? 0LL : static_cast<long long>(*std::max_element(
+                                                        report.roundTrips.cbegin(), report.roundTrips.cend())));
     std::printf("per statement (ms, median / 99th percentile / mean):\n");
     for (auto it = report.statementMicros.cbegin(); it != report.statementMicros.cend(); ++it)
         std::printf("  %6.3f / %6.3f / %6.3f  x%-5lld %s\n", percentile(it.value(), 0.5), percentile(it.value(), 0.99),

@@ -18,9 +18,12 @@
 //
 // The check is a save's door (see WriteWall): passed, it lets `door`'s save
 // write the tables it declares on the year connection until its transaction
-// ends.
+// ends. Only GuardedWrite opens it, with the rest of its entry's rules: a
+// save that checked the account alone would write past the names, locks and
+// re-checks its entry holds.
 class AccountCheck {
-public:
+    friend class GuardedWrite;
+
     AccountCheck(WriteDoor door, const QString& login, QStringList rights, const QList<int>& idsFrais = {});
 
     // The columns, each preceded by a comma, and their values, bound before
@@ -37,7 +40,6 @@ public:
     // The same, the columns read by a statement of their own.
     QSet<int> readAndRequire() const;
 
-private:
     WriteDoor m_door;
     qsizetype m_rights = 0;
     QString m_columns;

@@ -93,7 +93,33 @@ GuardedWrite& GuardedWrite::GivingStudentNames(const QStringList& keys, std::fun
     return *this;
 }
 
+GuardedWrite& GuardedWrite::Collecting(const QList<int>& idsFrais)
+{
+    m_fees += idsFrais;
+    return *this;
+}
+
 void GuardedWrite::Enter() const
+{
+    requireDeclared();
+    // The account first: a user whose account or right was withdrawn is told
+    // so, whatever else changed meanwhile. Passed, it lets the save's writes through.
+    AccountCheck(m_entry.door(), m_login, m_rights, m_fees).readAndRequire();
+    runChecks();
+}
+
+GuardedWrite::Locked GuardedWrite::EnterLocking(const LockingStatement& lock) const
+{
+    requireDeclared();
+    const AccountCheck account(m_entry.door(), m_login, m_rights, m_fees);
+    Locked locked;
+    locked.row = lock(account.columns(), account.values());
+    locked.collectable = account.require(locked.row);
+    runChecks();
+    return locked;
+}
+
+void GuardedWrite::requireDeclared() const
 {
     // The catalogue says which writes give students their names: one that
     // gives them without the names' locks, or takes them undeclared, is a
@@ -108,9 +134,10 @@ void GuardedWrite::Enter() const
     requireNamesShowAsTyped();
     if (m_account)
         AccountAuthority::Lock(m_login, *m_account);
-    // The account first: a user whose account or right was withdrawn is told
-    // so, whatever else changed meanwhile. Passed, it lets the save's writes through.
-    AccountCheck(m_entry.door(), m_login, m_rights).readAndRequire();
+}
+
+void GuardedWrite::runChecks() const
+{
     for (const auto& check : m_checks)
         check();
 }

@@ -5,9 +5,13 @@
 #include "data/writes/RecordLink.h"
 #include "data/RecordLock.h"
 #include "data/writes/WriteCatalogue.h"
+#include "platform/sql/SqlResult.h"
 
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -68,7 +72,25 @@ public:
     // that forgets it is refused before it writes.
     GuardedWrite& GivingStudentNames(const QStringList& keys, std::function<void()> askAgain = {});
 
+    // The fees among idsFrais that the account must still be allowed to
+    // collect as stored now: read with its check, held in share mode until
+    // the transaction ends, and given back by EnterLocking.
+    GuardedWrite& Collecting(const QList<int>& idsFrais);
+
     void Enter() const;
+
+    // Enter(), the account read by the save's own first statement, one that
+    // locks its record anyway (a payment's student), instead of a statement
+    // of its own: a save that every cashier waits on keeps its round trips.
+    // `lock` runs that statement with `columns` (each preceded by a comma) at
+    // the end of its select list, `values` bound before its own, and returns
+    // its row; the account is required from that row before any other check.
+    using LockingStatement = std::function<SqlResult(const QString& columns, const QVariantList& values)>;
+    struct Locked {
+        SqlResult row;
+        QSet<int> collectable;  // among the fees it collects (Collecting)
+    };
+    Locked EnterLocking(const LockingStatement& lock) const;
 
     // A deletion, in one transaction: Enter(), then the record deleted, as
     // its list showed it, locked (a save naming it waits for us or is seen),
@@ -96,11 +118,14 @@ public:
     const WriteEntry& entry() const { return m_entry; }
 
 private:
+    void requireDeclared() const;
     void requireNamesShowAsTyped() const;
+    void runChecks() const;
 
     const WriteEntry& m_entry;
     QString m_login;
     QStringList m_rights;
+    QList<int> m_fees;
     std::optional<QString> m_account;
     std::optional<QStringList> m_names;
     std::vector<std::function<void()>> m_checks;

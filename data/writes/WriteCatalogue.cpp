@@ -148,7 +148,7 @@ Written writtenBy(Write write)
     case Write::Reduction:
         return {tables({"reduction_frais", "journal"}) + studentFees + markPlaceholders};
     case Write::Payment:
-    case Write::GroupPayment:  // through the payment's door, once per member
+    case Write::GroupPayment:  // each member paid as one payment is, through the group's door
         return {paymentRecording + markPlaceholders, paymentProcedures};
     case Write::ReceiptCancellation:
         return {tables({"recu", "eleve", "journal"})};
@@ -310,7 +310,7 @@ const QList<WriteEntry>& Entries()
                          "leurs montants), tels que le formulaire les montrait")},
          {QStringLiteral("chaque frais du versement, toujours attaché au niveau de l'élève et encore "
                          "autorisé au caissier"),
-          QStringLiteral("la banque")}},
+          QStringLiteral("la banque"), QStringLiteral("l'élève, toujours actif")}},
         {Write::ReceiptCancellation, QStringLiteral("Annulation d'un reçu"), {SessionRights::Cancellation}, {},
          {QStringLiteral("le reçu, encore valide")}, {}},
         {Write::ReceiptBankReference, QStringLiteral("Banque et numéro de quittancier d'un reçu"),
@@ -334,7 +334,7 @@ const QList<WriteEntry>& Entries()
          {QStringLiteral("le groupe")}},
         {Write::GroupPayment, QStringLiteral("Versement pour un groupe d'élèves"), {SessionRights::Payment}, {},
          {QStringLiteral("les frais de chaque membre parmi ceux du versement, tels que le formulaire les montrait")},
-         {QStringLiteral("chaque membre, toujours dans le groupe")}},
+         {QStringLiteral("chaque membre, toujours dans le groupe"), QStringLiteral("chaque membre, toujours actif")}},
         {Write::ExamCandidacy, QStringLiteral("Fiche de candidature à un examen"), {candidacies}, {},
          {QStringLiteral("la fiche de candidature, telle que la liste la montrait")},
          {QStringLiteral("l'élève"), QStringLiteral("l'examen"),

@@ -1,7 +1,5 @@
 #include "fees/accounts/StudentRowLock.h"
-#include "data/AccountCheck.h"
 #include "data/KVDataModuleU.h"
-#include "data/writes/SchoolLink.h"
 #include "platform/sql/AppError.h"
 
 #include <algorithm>
@@ -25,14 +23,6 @@ SqlResult lockRow(const QString& sql, const QString& matricule, QVariantList val
     return row;
 }
 
-QStringList inLockOrder(const QStringList& matricules)
-{
-    QStringList ordered = matricules;
-    std::sort(ordered.begin(), ordered.end());
-    ordered.removeDuplicates();
-    return ordered;
-}
-
 } // namespace
 
 QString LockStudentRow(const QString& matricule)
@@ -41,35 +31,29 @@ QString LockStudentRow(const QString& matricule)
         .text("idclasse");
 }
 
-LockedStudent LockStudentRowWithLevel(const QString& matricule, const AccountCheck* account)
+LockedStudent LockStudentRowWithLevel(const QString& matricule, const QString& moreColumns,
+                                      const QVariantList& moreValues)
 {
     // A subquery's rows are read, not locked, by a locking read, unless the
-    // subquery says so (the account's do).
-    const SqlResult row = lockRow(QStringLiteral("SELECT E.mat, E.idclasse, "
+    // subquery says so.
+    const SqlResult row = lockRow(QStringLiteral("SELECT E.mat, E.idclasse, E.exclu, "
                                                  "(SELECT C.niv FROM classe C WHERE C.code = E.idclasse) AS niv")
-                                      + (account ? account->columns() : QString())
-                                      + QStringLiteral(" FROM eleve E WHERE E.mat = ? FOR UPDATE"),
-                                  matricule, account ? account->values() : QVariantList());
-    LockedStudent student{row.text("idclasse"), row.value("niv"), {}};
-    if (account)
-        student.collectable = account->require(row);
-    return student;
+                                      + moreColumns + QStringLiteral(" FROM eleve E WHERE E.mat = ? FOR UPDATE"),
+                                  matricule, moreValues);
+    return {row.text("idclasse"), row.value("niv"), row.text("exclu") == QStringLiteral("0"), row};
 }
 
 void LockStudentRows(const QStringList& matricules)
 {
     requireTransaction();
-    for (const QString& matricule : inLockOrder(matricules))
+    for (const QString& matricule : StudentLockOrder(matricules))
         LockStudentRow(matricule);
 }
 
-void LockGroupMemberRows(const QStringList& matricules, int idGroupe)
+QStringList StudentLockOrder(const QStringList& matricules)
 {
-    requireTransaction();
-    for (const QString& matricule : inLockOrder(matricules)) {
-        const SqlResult row = lockRow(
-            QStringLiteral("SELECT mat, idclasse, id_groupeeleve FROM eleve WHERE mat = ? FOR UPDATE"), matricule);
-        if (row.value("id_groupeeleve").toInt() != idGroupe)
-            throw AppError(SchoolLink::StudentInGroup(matricule, idGroupe).brokenMessage);
-    }
+    QStringList ordered = matricules;
+    std::sort(ordered.begin(), ordered.end());
+    ordered.removeDuplicates();
+    return ordered;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QSet>
+#include "platform/sql/SqlResult.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-class AccountCheck;
+#include <QVariantList>
 
 // Every change to what a student owes or has paid starts by locking his eleve
 // row (SELECT ... FOR UPDATE) inside the caller's transaction: a second
@@ -16,24 +16,27 @@ class AccountCheck;
 // does not exist. Needs an open transaction on the data module.
 QString LockStudentRow(const QString& matricule);
 
-// The same, with his class's level read by the same statement (not locked:
-// the class row is not held); the level is null when his class does not
-// exist. With an account check, the same statement reads it too (its rows
-// held in share mode), and it is required as it stands then: the fees the
-// account may collect come back with him.
+// The same, with what a save must know of him before it goes on, read by the
+// same statement: his class's level (not locked: the class row is not held;
+// null when his class does not exist), whether he is still active (the
+// payment forms list only active students; another desk may have suspended
+// him since), and the save's own columns (moreColumns, our own SQL over his
+// row E, each preceded by a comma; moreValues, their placeholders' values),
+// which the row returned holds. A column whose subquery says LOCK IN SHARE
+// MODE holds its rows too; the others are read once his lock is granted, so
+// they see what the last save of his committed.
 struct LockedStudent {
     QString classe;
     QVariant niveau;
-    QSet<int> collectable;
+    bool actif = false;
+    SqlResult row;
 };
-LockedStudent LockStudentRowWithLevel(const QString& matricule, const AccountCheck* account = nullptr);
+LockedStudent LockStudentRowWithLevel(const QString& matricule, const QString& moreColumns = {},
+                                      const QVariantList& moreValues = {});
 
 // Locks several students' rows in one fixed order (by matricule), so that two
 // transactions that each pay for several students cannot wait on each other.
-// A payment for a group locks its students this way before its first receipt.
 void LockStudentRows(const QStringList& matricules);
-// The same for the members of a group, each read under his lock still a
-// member of it (the same statements: nothing more for the server to do);
-// raises AppError, before anything is written, for one taken out of the group
-// at another desk, or whose group was emptied and deleted.
-void LockGroupMemberRows(const QStringList& matricules, int idGroupe);
+// That order, each student once: a payment for a group locks its members in
+// it before its first receipt.
+QStringList StudentLockOrder(const QStringList& matricules);

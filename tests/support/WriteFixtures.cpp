@@ -49,6 +49,13 @@ const QString pensionChanged =
 
 // Another desk lowers his Pension (a reduction): a payment that still fits
 // what remains would go through but for the comparison with its form.
+// Another desk suspends E001, whom the payment forms listed as active.
+Meanwhile suspended(const QString& told)
+{
+    return RunsMeanwhile(QStringLiteral("l'élève suspendu à un autre poste"),
+                         QStringLiteral("UPDATE eleve SET exclu = '2' WHERE mat = 'E001'"), told);
+}
+
 Meanwhile pensionReduced()
 {
     return RunsMeanwhile(QStringLiteral("sa Pension réduite à un autre poste"),
@@ -208,7 +215,8 @@ WriteFixture payment()
             {feeWithdrawnFromLevel(1, pensionChanged),
              {QStringLiteral("la banque supprimée"),
               [](const YearSql& year) { year(QStringLiteral("DELETE FROM banque WHERE id = 2"), {}); },
-              QStringLiteral("Cette banque n'existe plus")}}};
+              QStringLiteral("Cette banque n'existe plus")},
+             suspended(PaymentEntryRules::EleveSuspendu())}};
 }
 
 WriteFixture receiptCancellation()
@@ -381,7 +389,8 @@ WriteFixture groupPayment()
               [](const YearSql& year) {
                   year(QStringLiteral("UPDATE eleve SET id_groupeeleve = NULL WHERE mat = 'E001'"), {});
               },
-              QStringLiteral("Cet élève n'est plus membre du groupe")}}};
+              QStringLiteral("Cet élève n'est plus membre du groupe")},
+             suspended(PaymentEntryRules::EleveSuspendu(QStringLiteral("ABENA Jean")))}};
 }
 
 WriteFixture examCandidacy()

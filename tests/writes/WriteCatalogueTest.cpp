@@ -122,9 +122,8 @@ TEST_F(WriteCatalogueTest, EverySaveWritesOnlyTheTablesItsEntryDeclaresThroughIt
         doors.clear();
         written.clear();
         ASSERT_EQ(RefusalOf(save), QString());
-        // A group is paid member by member, each payment through its own door.
-        const QString door = entry.write == Write::GroupPayment ? WriteCatalogue::Of(Write::Payment).name : entry.name;
-        EXPECT_EQ(doors, QSet<QString>{door});
+        // A group is paid member by member, every payment through the group's door.
+        EXPECT_EQ(doors, QSet<QString>{entry.name});
         const QSet<QString> declared(entry.tables.cbegin(), entry.tables.cend());
         written.remove(QStringLiteral("marque_enregistrement"));  // every save's mark
         EXPECT_TRUE(declared.contains(written)) << QStringList(written.cbegin(), written.cend()).join(", ").toStdString();

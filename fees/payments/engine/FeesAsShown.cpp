@@ -4,7 +4,12 @@
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -31,6 +36,55 @@ QString amount(const QVariant& value)
     return value.isNull() ? QStringLiteral("-") : QString::number(CentsOf(value));
 }
 
+// One fee's figure as both readings write it: its part ('N' for its link,
+// 'E' for one of his rows), his row's id (none for a link, which the rows'
+// union reads as 0: ids start at 1), its amount and the standard one.
+QStringList figure(const QString& part, const QVariant& ligne, const QVariant& montant, const QVariant& standard)
+{
+    const qlonglong id = ligne.isNull() ? 0 : ligne.toLongLong();
+    return {part, id == 0 ? QString() : QString::number(id), amount(montant), amount(standard)};
+}
+
+// The columns' reading: the same parts as readingSql, each a JSON array of
+// arrays (amounts as decimal text, so that they convert exactly), in the
+// same order. His level is his class's, read from his row E as his lock
+// reads it.
+const QString levelOfE = QStringLiteral("(SELECT C.niv FROM classe C WHERE C.code = E.idclasse)");
+
+QString linksColumn(const QList<int>& ids, QVariantList& values)
+{
+    return QStringLiteral(", (SELECT CONCAT('[', GROUP_CONCAT(JSON_ARRAY(F.id, CAST(F.montant AS CHAR), F.libelle) "
+                          "ORDER BY F.id), ']') FROM frais F WHERE ")
+           + FeeLinkedToLevel(QStringLiteral("F.id"), levelOfE) + QStringLiteral(" AND ")
+           + FeeIdCondition(QStringLiteral("F.id"), ids, values) + QStringLiteral(") AS frais_montres_niveau");
+}
+
+const QString rowsColumn = QStringLiteral(
+    ", (SELECT CONCAT('[', GROUP_CONCAT(JSON_ARRAY(T.id_frais, TE.id, CAST(TE.montant AS CHAR), "
+    "CAST(T.montant AS CHAR), F.libelle) ORDER BY T.id_frais, TE.id), ']') "
+    "FROM tranche_eleve TE INNER JOIN tranche T ON T.id = TE.id_tranche LEFT JOIN frais F ON F.id = T.id_frais "
+    "WHERE TE.etat = 'V' AND TE.mat_eleve = E.mat) AS frais_montres_tranches");
+
+// A column's arrays; none when it is NULL (nothing to list), nothing at all
+// when its text does not parse whole (cut short by the server).
+std::optional<QJsonArray> arraysOf(const SqlResult& row, const char* column)
+{
+    const QVariant value = row.value(column);
+    if (value.isNull())
+        return QJsonArray();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(row.text(column).toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    return document.array();
+}
+
+// A JSON value as the row reading's column would hold it.
+QVariant columnValue(const QJsonValue& value)
+{
+    return value.isNull() ? QVariant() : value.toVariant();
+}
+
 } // namespace
 
 FeesAsShown FeesAsShown::Read(const QString& matricule, const QList<int>& idsFrais)
@@ -41,10 +95,30 @@ FeesAsShown FeesAsShown::Read(const QString& matricule, const QList<int>& idsFra
     return read(readingSql(matricule, level, idsFrais, values), values);
 }
 
-FeesAsShown FeesAsShown::ReadOnLevel(const QString& matricule, const QList<int>& idsFrais, const QVariant& niveau)
+QString FeesAsShown::Columns(const QList<int>& idsFrais, QVariantList& values)
 {
-    QVariantList values{niveau};
-    return read(readingSql(matricule, QStringLiteral("?"), idsFrais, values), values);
+    return linksColumn(idsFrais, values) + rowsColumn;
+}
+
+FeesAsShown FeesAsShown::FromColumns(const SqlResult& row, const QString& matricule, const QList<int>& idsFrais)
+{
+    const std::optional<QJsonArray> links = arraysOf(row, "frais_montres_niveau");
+    const std::optional<QJsonArray> rows = arraysOf(row, "frais_montres_tranches");
+    if (!links || !rows)
+        return Read(matricule, idsFrais);
+    FeesAsShown reading;
+    reading.m_read = true;
+    for (const QJsonValue& link : *links) {
+        const QJsonArray l = link.toArray();
+        reading.add(l.at(0).toInt(), l.at(2).toString(), figure(QStringLiteral("N"), {}, columnValue(l.at(1)), {}));
+    }
+    for (const QJsonValue& line : *rows) {
+        const QJsonArray r = line.toArray();
+        reading.add(r.at(0).toInt(), r.at(4).toString(),
+                    figure(QStringLiteral("E"), columnValue(r.at(1)), columnValue(r.at(2)),
+                           columnValue(r.at(3))));
+    }
+    return reading;
 }
 
 FeesAsShown FeesAsShown::read(const QString& sql, const QVariantList& values)
@@ -52,14 +126,18 @@ FeesAsShown FeesAsShown::read(const QString& sql, const QVariantList& values)
     const SqlResult rows = KVDataModule->Year().run(sql, values);
     FeesAsShown reading;
     reading.m_read = true;
-    for (int row = 0; row < rows.size(); ++row) {
-        Fee& fee = reading.m_fees[rows.value(row, "frais").toInt()];
-        fee.libelle = rows.text(row, "libelle");
-        fee.figures.append(QStringList{rows.text(row, "part"), rows.text(row, "ligne"),
-                                       amount(rows.value(row, "montant")), amount(rows.value(row, "standard"))}
-                               .join(QLatin1Char('|')));
-    }
+    for (int row = 0; row < rows.size(); ++row)
+        reading.add(rows.value(row, "frais").toInt(), rows.text(row, "libelle"),
+                    figure(rows.text(row, "part"), rows.value(row, "ligne"), rows.value(row, "montant"),
+                           rows.value(row, "standard")));
     return reading;
+}
+
+void FeesAsShown::add(int idFrais, const QString& libelle, const QStringList& figures)
+{
+    Fee& fee = m_fees[idFrais];
+    fee.libelle = libelle;
+    fee.figures.append(figures.join(QLatin1Char('|')));
 }
 
 QStringList FeesAsShown::ChangedIn(const FeesAsShown& now) const

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/sql/SqlResult.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <QVariantList>
 
 // What a payment form showed of a student's fees: each fee it lists (those
@@ -25,9 +26,16 @@ public:
     // His fees as stored now: the links of idsFrais to the level of his
     // class, and his rows.
     static FeesAsShown Read(const QString& matricule, const QList<int>& idsFrais);
-    // The same on the level niveau, his class's as his lock read it: his
-    // row is read once by the payment.
-    static FeesAsShown ReadOnLevel(const QString& matricule, const QList<int>& idsFrais, const QVariant& niveau);
+    // The same reading as columns of the statement that locks the student
+    // (over his eleve row E: LockStudentRowWithLevel), so that a payment
+    // compares it under his lock without a statement of its own; each column
+    // is preceded by a comma, and values receives their placeholders' values.
+    static QString Columns(const QList<int>& idsFrais, QVariantList& values);
+    // The reading those columns gave in row. A server that cut their text
+    // short (its group_concat_max_len lowered below what his rows take) is
+    // read by Read's own statement instead: a reading cut short must never
+    // stand for his fees.
+    static FeesAsShown FromColumns(const SqlResult& row, const QString& matricule, const QList<int>& idsFrais);
 
     // The labels of the fees read otherwise now than in this reading, in the
     // order of their ids; empty when both agree.
@@ -39,6 +47,7 @@ public:
 
 private:
     static FeesAsShown read(const QString& sql, const QVariantList& values);
+    void add(int idFrais, const QString& libelle, const QStringList& figures);
 
     struct Fee {
         QString libelle;

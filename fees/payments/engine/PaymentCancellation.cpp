@@ -1,9 +1,7 @@
 #include "fees/payments/engine/PaymentCancellation.h"
-#include "data/AccountCheck.h"
-#include "data/writes/WriteCatalogue.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-#include "data/SessionRights.h"
 #include "data/TransactionGuard.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/StudentRowLock.h"
@@ -57,10 +55,10 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
     const QString matricule = before.text("mat_eleve");
     // A right withdrawn or an account deactivated since his login: the list
     // still offers the cancellation, the cancellation does not go through.
-    // The student's lock reads the account too.
-    const AccountCheck account(WriteCatalogue::Of(Write::ReceiptCancellation).door(), login,
-                               {SessionRights::Cancellation});
-    LockStudentRowWithLevel(matricule, &account);
+    // The student's lock reads the account too: the door costs no statement.
+    GuardedWrite(Write::ReceiptCancellation, login).EnterLocking([&](const QString& columns, const QVariantList& values) {
+        return LockStudentRowWithLevel(matricule, columns, values).row;
+    });
 
     // Asked again under the lock: another cashier may have cancelled it, or
     // paid again for the student, meanwhile.

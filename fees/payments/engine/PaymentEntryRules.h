@@ -5,6 +5,7 @@
 #include "fees/accounts/PaymentTotals.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -41,6 +42,25 @@ inline QString PayeAilleurs(const QString& resteTexte)
     return QStringLiteral("Un autre poste a enregistré un versement pour cet élève depuis l'ouverture de ce "
                           "formulaire : rien n'a été enregistré.\r\nLe reste à payer est maintenant de ")
            + resteTexte + QStringLiteral(" ; le formulaire le montre. Vérifiez le montant puis enregistrez de nouveau.");
+}
+// A group payment refused because another workstation paid for some of its
+// members (named in `eleves`) since the form read their totals; resteTexte is
+// what the group still owes now, as the form shows it.
+inline QString GroupePayeAilleurs(const QStringList& eleves, const QString& resteTexte)
+{
+    return QStringLiteral("Un autre poste a enregistré un versement pour %1 depuis l'ouverture de ce formulaire : "
+                          "rien n'a été enregistré pour le groupe.\r\nLe reste à payer du groupe est maintenant de %2 "
+                          "; le formulaire le montre. Vérifiez le montant puis enregistrez de nouveau.")
+        .arg(eleves.join(QStringLiteral(", ")), resteTexte);
+}
+// A payment for a student suspended (or excluded) at another workstation since
+// the form listed him, which lists active students only; `eleve` names him
+// among a group's members, empty on his own form.
+inline QString EleveSuspendu(const QString& eleve = {})
+{
+    return (eleve.isEmpty() ? QStringLiteral("Cet élève") : QStringLiteral("L'élève ") + eleve)
+           + QStringLiteral(" a été suspendu à un autre poste depuis l'ouverture de ce formulaire : aucun versement "
+                            "ne peut plus être enregistré pour lui. Rien n'a été enregistré.");
 }
 inline const QString ReductionIncorrecte = QStringLiteral("Le montant de la réduction est incorrect.");
 inline const QString EchecOperation = QStringLiteral("Une erreur est survenue. Opération annulée.\r");

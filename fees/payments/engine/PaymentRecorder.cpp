@@ -1,6 +1,5 @@
 #include "fees/payments/engine/PaymentRecorder.h"
-#include "data/AccountCheck.h"
-#include "data/writes/WriteCatalogue.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/KVDataModuleU.h"
 #include "data/LockWait.h"
 #include "data/OwnAbandonedSave.h"
@@ -165,13 +164,37 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     const QList<int> idsFrais = ParseFeeIdList(request.listeIdFrais);
     // First the student: whoever else pays for him now waits until we end, and
     // everything below reads what the previous payment committed. The same
-    // statement reads the cashier's rights as they are now, with the fees he
-    // may collect among those listed: an account deactivated or a right
-    // withdrawn since his login stops the payment before anything is written.
-    const AccountCheck account(WriteCatalogue::Of(Write::Payment).door(), request.login, {SessionRights::Payment},
-                               idsFrais);
-    const LockedStudent student = LockStudentRowWithLevel(request.matricule, &account);
-    const QSet<int>& collectable = student.collectable;
+    // statement opens the payment's door (the cashier's account and right as
+    // they are now, with the fees he may collect among those listed: an
+    // account deactivated or a right withdrawn since his login stops the
+    // payment before anything is written), and reads again what his form
+    // showed, so that checking it costs no round trip of its own while every
+    // other cashier waits on him.
+    QVariantList shownValues;
+    const QString shownColumns = FeesAsShown::Columns(idsFrais, shownValues);
+    LockedStudent student;
+    const QSet<int> collectable =
+        GuardedWrite(request.entree, request.login)
+            .Collecting(idsFrais)
+            .EnterLocking([&](const QString& columns, const QVariantList& values) {
+                student = LockStudentRowWithLevel(request.matricule, columns + shownColumns, values + shownValues);
+                return student.row;
+            })
+            .collectable;
+    // The form lists active students only: one suspended at another desk
+    // since it opened is paid for by nobody.
+    if (!student.actif)
+        throw AppError(PaymentEntryRules::EleveSuspendu());
+    // A fee given, withdrawn or changed at another desk since his form showed
+    // them would have this receipt record money that his rows do not take, or
+    // take it elsewhere.
+    const QStringList changed =
+        request.feesShown.ChangedIn(FeesAsShown::FromColumns(student.row, request.matricule, idsFrais));
+    if (!changed.isEmpty()) {
+        receipt.outcome = PaymentReceipt::Outcome::FeesChanged;
+        receipt.refusal = FeesAsShown::ChangedMeanwhile(changed);
+        return;
+    }
 
     // Everything else read once, under his lock, in one statement: his open
     // fees and their instalments, his reduction, his other totals, his name,
@@ -181,16 +204,6 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     const QList<OpenFee>& openFees = reading.fees;
     const StudentAccountSnapshot snapshot = StudentAccountSnapshot::From(reading, student.classe);
     const PaymentEntryRules::Totals& totals = snapshot.totals;
-    // What his form showed of his fees, read again now that he is locked: a
-    // fee given, withdrawn or changed at another desk since would have this
-    // receipt record money that his rows do not take, or take it elsewhere.
-    const QStringList changed =
-        request.feesShown.ChangedIn(FeesAsShown::ReadOnLevel(request.matricule, idsFrais, student.niveau));
-    if (!changed.isEmpty()) {
-        receipt.outcome = PaymentReceipt::Outcome::FeesChanged;
-        receipt.refusal = FeesAsShown::ChangedMeanwhile(changed);
-        return;
-    }
     if (openFees.isEmpty()) {
         receipt.outcome = paidMeanwhile(request, totals.dejaVerse) ? PaymentReceipt::Outcome::PaidMeanwhile
                                                                     : PaymentReceipt::Outcome::NothingOpen;

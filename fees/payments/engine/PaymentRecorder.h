@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/writes/WriteCatalogue.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/payments/engine/FeesAsShown.h"
 #include "fees/payments/engine/ReceiptMarks.h"
@@ -43,6 +44,9 @@ struct PaymentRequest {
     // What the form showed of his fees among those listed (FeesAsShown::Read
     // when it read his figures): read again under his lock, it must agree.
     FeesAsShown feesShown;
+    // The catalogue entry whose door the payment enters: a group's members
+    // are paid through the group's.
+    Write entree = Write::Payment;
 };
 
 // What was recorded.
@@ -82,11 +86,13 @@ QString PaymentRecordedUnder(const QStringList& numeros);
 
 // Records one payment inside the transaction the caller opened on the data
 // module (the caller commits, or rolls back on AppError, and shows the
-// message). Locks the student's row first, checks that the cashier's account
-// is still active and holds the payment right and every open fee listed as
-// stored now (SessionRights), holds the fee links and the bank the receipt
-// names, writes nothing (FeesChanged) when his fees among those listed are
-// no longer as his form showed them (feesShown), and reads, under his lock
+// message). Locks the student's row first, by the statement that enters the
+// payment's door (GuardedWrite: the cashier's account still active and
+// holding the payment right and every open fee listed as stored now), refuses
+// a student suspended since his form listed him (AppError), writes nothing
+// (FeesChanged) when his fees among those listed are no longer as his form
+// showed them (feesShown, read by that same statement), holds the fee links
+// and the bank the receipt names, and reads, under his lock
 // alone, his totals and checks the amount against what he owes at that moment (not
 // above what remains, not zero), spreads it over his open fees and
 // instalments, sets his standing (creating his empty mark rows when he now

@@ -2,6 +2,8 @@
 
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCFrais.h"
+#include "data/writes/GuardedWrite.h"
+#include "data/writes/SchoolLink.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/StudentRowLock.h"
 #include "fees/payments/engine/PaymentRecorder.h"
@@ -63,27 +65,70 @@ GroupMembers LoadGroupMembers(int idGroupeEleve, const QString& login)
 
 namespace {
 
-// Under the students' locks: what each owes now, whatever was paid for him
-// since the form read it.
-QList<Cents> balancesUnderLock(const QList<GroupMember>& members)
+QString memberName(const GroupMember& member)
 {
-    QList<Cents> balances;
-    for (const GroupMember& member : members)
-        balances.append(
-            PaymentEntryRules::LoadTotals(member.codeNiveau, member.mat, member.listeIdFrais).resteAVerser());
-    return balances;
+    return member.nom + QLatin1Char(' ') + member.pnom;
 }
 
-// Under the students' locks: each member's fees as the form showed them,
-// or nothing is recorded for the group.
-void requireFeesAsShown(const QList<GroupMember>& members)
+// Every member first, in matricule order: whoever pays for one of them now
+// waits until the whole group is recorded. The statement that locks each one
+// reads what the form relied on, so that checking it costs nothing more: he
+// is still a member (one taken out of the group at another desk pays nothing
+// here), still active, and his fees are as the form showed them; any change
+// refuses the whole group before anything is written, naming him. The first
+// one's statement enters the group's door too: the cashier's account is told
+// before anything else.
+void lockMembers(const GroupPaymentRequest& request)
 {
-    for (const GroupMember& member : members) {
-        const QStringList changed =
-            member.feesShown.ChangedIn(FeesAsShown::Read(member.mat, ParseFeeIdList(member.listeIdFrais)));
+    QHash<QString, const GroupMember*> members;
+    for (const GroupMember& member : request.members)
+        members.insert(member.mat, &member);
+    const GuardedWrite door(Write::GroupPayment, request.login);
+    bool doorEntered = false;
+    for (const QString& mat : StudentLockOrder(members.keys())) {
+        const GroupMember& member = *members.value(mat);
+        const QList<int> idsFrais = ParseFeeIdList(member.listeIdFrais);
+        QVariantList values;
+        const QString columns = QStringLiteral(", E.id_groupeeleve") + FeesAsShown::Columns(idsFrais, values);
+        LockedStudent student;
+        const auto lock = [&](const QString& doorColumns, const QVariantList& doorValues) {
+            student = LockStudentRowWithLevel(mat, doorColumns + columns, doorValues + values);
+            return student.row;
+        };
+        if (doorEntered)
+            lock({}, {});
+        else
+            door.EnterLocking(lock);
+        doorEntered = true;
+        if (student.row.value("id_groupeeleve").toInt() != request.idGroupe)
+            throw AppError(SchoolLink::StudentInGroup(mat, request.idGroupe).brokenMessage);
+        if (!student.actif)
+            throw AppError(PaymentEntryRules::EleveSuspendu(memberName(member)));
+        const QStringList changed = member.feesShown.ChangedIn(FeesAsShown::FromColumns(student.row, mat, idsFrais));
         if (!changed.isEmpty())
-            throw AppError(FeesAsShown::ChangedMeanwhile(changed, member.nom + QLatin1Char(' ') + member.pnom));
+            throw AppError(FeesAsShown::ChangedMeanwhile(changed, memberName(member)));
     }
+}
+
+// Under the students' locks: each one's totals now, whatever was paid for him
+// since the form read them.
+QList<PaymentEntryRules::Totals> totalsUnderLock(const QList<GroupMember>& members)
+{
+    QList<PaymentEntryRules::Totals> totals;
+    for (const GroupMember& member : members)
+        totals.append(PaymentEntryRules::LoadTotals(member.codeNiveau, member.mat, member.listeIdFrais));
+    return totals;
+}
+
+// The members another workstation paid for since the form read their totals.
+QStringList paidMeanwhile(const QList<GroupMember>& members, const QList<PaymentEntryRules::Totals>& now)
+{
+    QStringList paid;
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        if (now[i].dejaVerse != members[i].totals.dejaVerse)
+            paid.append(memberName(members[i]));
+    }
+    return paid;
 }
 
 Cents positiveSum(const QList<Cents>& balances)
@@ -107,24 +152,32 @@ PaymentRequest memberRequest(const GroupPaymentRequest& group, const GroupMember
     request.feesShown = member.feesShown;
     if (!group.marque.isEmpty())
         request.marque = GroupReceiptMark(group.marque, member.mat);
+    request.entree = Write::GroupPayment;
     return request;
 }
 
-int runGroupPayment(const GroupPaymentRequest& request, const QStringList& matricules, GroupPaymentResult& result,
+int runGroupPayment(const GroupPaymentRequest& request, GroupPaymentResult& result,
                     QStringList& marks, const std::function<bool()>& foundOnServer)
 {
     return RunPaymentTransaction([&] {
         marks.clear();
         result.numeros.clear();
         result.recorded = QList<Cents>(request.members.size(), 0);
-        // Every student first, in matricule order: whoever pays for one of
-        // them now waits until the whole group is recorded. Each is still a
-        // member: one taken out of the group at another desk pays nothing here.
-        LockGroupMemberRows(matricules, request.idGroupe);
-        requireFeesAsShown(request.members);
-        const QList<Cents> balances = balancesUnderLock(request.members);
-        if (request.montant > positiveSum(balances))
-            throw AppError(PaymentEntryRules::MontantTropEleve);
+        result.payesAilleurs.clear();
+        lockMembers(request);
+        const QList<PaymentEntryRules::Totals> now = totalsUnderLock(request.members);
+        QList<Cents> balances;
+        for (const PaymentEntryRules::Totals& totals : now)
+            balances.append(totals.resteAVerser());
+        if (request.montant > positiveSum(balances)) {
+            // What the form showed may have allowed it: another desk paid for
+            // members since, which the cashier is told rather than that his
+            // amount is above what remains.
+            result.payesAilleurs = paidMeanwhile(request.members, now);
+            if (result.payesAilleurs.isEmpty())
+                throw AppError(PaymentEntryRules::MontantTropEleve);
+            return false;
+        }
         SpreadGroupPayment(balances, request.montant, request.mode, [&](int index, Cents share) {
             const PaymentReceipt receipt = RecordPayment(memberRequest(request, request.members[index], share));
             if (receipt.outcome == PaymentReceipt::Outcome::FeesChanged)
@@ -149,10 +202,6 @@ GroupPaymentResult RecordGroupPayment(const GroupPaymentRequest& request)
 {
     if (request.montant <= 0)
         throw AppError(PaymentEntryRules::VersementNul);
-    QStringList matricules;
-    for (const GroupMember& member : request.members)
-        matricules.append(member.mat);
-
     GroupPaymentResult result;
     QStringList marks;  // of the receipts written, in the group's order
     const auto foundOnServer = [&] {
@@ -167,7 +216,7 @@ GroupPaymentResult RecordGroupPayment(const GroupPaymentRequest& request)
         return true;
     };
     try {
-        result.retries = runGroupPayment(request, matricules, result, marks, foundOnServer);
+        result.retries = runGroupPayment(request, result, marks, foundOnServer);
     } catch (const AppError& error) {
         if (!request.marque.isEmpty() && ServerErrorText::SaysMaybeRecorded(error.message()))
             UnsettledSaves::Remember(request.marque, {});

@@ -57,6 +57,10 @@ struct GroupPaymentRequest {
 struct GroupPaymentResult {
     QStringList numeros;    // the receipts, in the group's order
     QList<Cents> recorded;  // per member: what his receipt holds (0: none)
+    // Nothing was recorded: the amount no longer fits what the group owes,
+    // because another workstation paid for these members (their names) since
+    // the form read their totals.
+    QStringList payesAilleurs;
     int retries = 0;
     // The reply of the commit was lost, and the receipts were found on the
     // server afterwards by their marks.
@@ -67,11 +71,13 @@ struct GroupPaymentResult {
 // engine, in one transaction: every student's row is locked first in one
 // order (by matricule), so that two group payments, or a group and a single
 // payment, wait for each other instead of overlapping; their balances are
-// read again under those locks and shared in the chosen mode. A member whose
-// fees are no longer as the form showed them (feesShown) refuses the whole
-// payment with FeesAsShown's message naming him. A payment of 0,
-// or above what the students still owe, is refused with AppError, as is any
-// failure: then nothing is kept. A conflict with another cashier runs the
+// read again under those locks and shared in the chosen mode. A member taken
+// out of the group, suspended, or whose fees are no longer as the form showed
+// them (feesShown) refuses the whole payment with a message naming him. An
+// amount above what the students still owe because another workstation paid
+// for some of them since records nothing and names them (payesAilleurs). A
+// payment of 0, or above what the students still owe otherwise, is refused
+// with AppError, as is any failure: then nothing is kept. A conflict with another cashier runs the
 // whole group again. A lost connection is not: the receipts are looked for by
 // their marks, as for one payment (RecordPaymentInTransaction).
 // When the request carries a mark, a try whose outcome the server could not

@@ -11,6 +11,7 @@
 #include "fees/payments/forms/PaymentFormWidgets.h"
 #include "fees/payments/forms/UnitRecu.h"
 #include "fees/payments/reports/imp_bilvers_nivU.h"
+#include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/sql/AppError.h"
@@ -246,6 +247,15 @@ void TFormVersementParGroupe::record()
         PlayFailureSound();
         MessageDialogs::Error(EchecGroupe + error.message(), this);
         showStoredGroup();
+        return;
+    }
+    if (!result.payesAilleurs.isEmpty()) {
+        // Another desk paid for members since the figures were read: the
+        // cashier sees what the group owes now before he tries again.
+        PlayFailureSound();
+        showStoredGroup();
+        MessageDialogs::Warning(
+            GroupePayeAilleurs(result.payesAilleurs, FeeAmountText(JvValidateEditResteAverse->Value())), this);
         return;
     }
     PlaySuccessSound();

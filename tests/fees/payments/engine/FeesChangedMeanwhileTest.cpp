@@ -3,6 +3,9 @@
 #include "fees/payments/engine/PaymentEntryRules.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "fees/payments/engine/VersementParGroupe.h"
+#include "platform/sql/SqlRunner.h"
+
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -141,6 +144,52 @@ TEST_F(FeesChangedMeanwhileTest, ChangesTheFormsFiguresDoNotRestOnLetThePaymentT
     // A request built without its form's reading agrees with no reading.
     shown.feesShown = FeesAsShown();
     EXPECT_EQ(RecordPaymentInTransaction(shown).outcome, Outcome::FeesChanged);
+}
+
+// Every other cashier waits on the student while his payment runs: what his
+// form showed is read again by the statement that locks him, which enters the
+// payment's door too. A payment sends that statement, his open fees and the
+// call that writes, numbers and commits; one refused over his fees, that
+// statement alone.
+TEST_F(FeesChangedMeanwhileTest, WhatTheFormShowedIsReadAgainByTheStatementThatLocksHim)
+{
+    addHolder("E001", "ABENA");
+    addHolder("E002", "BELLA");
+    const PaymentRequest paid = request("E001", 5000, listed());
+    const PaymentRequest refused = request("E002", 5000, listed());
+    owe("E002", tenue);
+    QStringList sent;
+    SqlRunner::SetStatementObserver(
+        [&](const QString& sql, const QVariantList&, const QVariantMap&) { sent.append(sql.simplified()); });
+    const auto stopObserving = qScopeGuard([] { SqlRunner::SetStatementObserver({}); });
+
+    ASSERT_EQ(RecordPaymentInTransaction(paid).outcome, Outcome::Recorded);
+    ASSERT_EQ(sent.size(), 3) << sent.join("\n").toStdString();
+    EXPECT_TRUE(sent[0].endsWith("FOR UPDATE")) << sent[0].toStdString();
+    EXPECT_TRUE(sent[2].startsWith("CALL enregistrer_paiement")) << sent[2].toStdString();
+
+    sent.clear();
+    EXPECT_EQ(RecordPaymentInTransaction(refused).outcome, Outcome::FeesChanged);
+    ASSERT_EQ(sent.size(), 1) << sent.join("\n").toStdString();
+    EXPECT_TRUE(sent[0].endsWith("FOR UPDATE")) << sent[0].toStdString();
+}
+
+// The form's reading and the one under his lock are two statements: texts
+// and amounts of every shape read the same through both, and a server that
+// cuts the lock's reading short has it read whole, never taken as a change.
+TEST_F(FeesChangedMeanwhileTest, LabelsAndAmountsOfAnyShapeAgreeUnderHisLock)
+{
+    addHolder("E001", "ABENA");
+    year("UPDATE frais SET libelle = ? WHERE id = ?", {QString::fromUtf8("Frais \"d'examen\", [1] \\ ŒUVRE"),
+                                                     informatique.id});
+    year("UPDATE tranche_eleve SET montant = 19999.95 WHERE mat_eleve = 'E001' AND id_tranche = ?",
+         {pension.tranches[1]});
+    for (const char* limit : {"1048576", "16"}) {
+        SCOPED_TRACE(limit);
+        dataModule->Year().run(QStringLiteral("SET SESSION group_concat_max_len = %1").arg(limit));
+        EXPECT_EQ(RecordPaymentInTransaction(request("E001", 1000, listed())).outcome, Outcome::Recorded);
+    }
+    dataModule->Year().run(QStringLiteral("SET SESSION group_concat_max_len = DEFAULT"));
 }
 
 // A group's payment re-checks every member's fees under their locks: one

@@ -7,6 +7,7 @@
 #include "fees/payments/forms/UnitListGroupeEleve.h"
 #include "fees/payments/forms/UnitVersementParGroupe.h"
 #include "fees/payments/engine/VersementParGroupe.h"
+#include "forms/FeeSetupTexts.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/report/ReportPrintable.h"
 #include "platform/ui/MessageDialogs.h"
@@ -387,6 +388,29 @@ TEST_F(GroupPaymentTest, AfterARefusalTheFormShowsTheGroupAsStoredAndTheNextTryG
     form.BitBtn2->click();
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
     EXPECT_EQ(receipts(), QStringList({"00002/12 G-ABENA 40000"}));
+}
+
+// Another cashier takes 50 000 from ABENA while the form shows the group's
+// 95 000: the whole amount no longer fits, and the cashier used to read that
+// his amount was above what remains. He is told who was paid meanwhile, sees
+// what the group owes now, and nothing is recorded.
+TEST_F(GroupPaymentTest, AGroupPaymentRefusedOverAMemberPaidMeanwhileSaysSo)
+{
+    TFormVersementParGroupe form(session);
+    form.GroupeEleve = std::make_shared<TCGroupeEleve>(groupe, "FAMILLE ABENA");
+    form.LoadListeBanque();
+    form.initComponents();
+    form.CheckBoxPrintBilantDetaille->setChecked(false);
+    ASSERT_EQ(form.JvValidateEditResteAverse->Value(), 9500000);
+    form.JvValidateEditVersement->setText("95000");
+    PaymentRequest single = PaymentFixture::request("G-ABENA", 50000, ids({pension}));
+    ASSERT_EQ(RecordPaymentInTransaction(single).numero, "00002/12");
+
+    form.BitBtn2->click();
+    EXPECT_EQ(messages, QStringList({GroupePayeAilleurs({"ABENA Jean"}, FeeAmountText(4500000))}));
+    EXPECT_EQ(receipts(), QStringList({"00002/12 G-ABENA 50000"}));
+    EXPECT_EQ(form.JvValidateEditResteAverse->Value(), 4500000);
+    EXPECT_NE(form.result(), QDialog::Accepted);
 }
 
 // Escape used to close the form at once, an amount or a bank reference typed.
