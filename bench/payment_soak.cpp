@@ -645,19 +645,30 @@ QStringList auditYear(const SoakOptions& options)
 // On a cluster: once every node has applied the last write set, each node's
 // payment records are checked on their own, and every node's money tables
 // are compared with the first's. A fault says on which node it was found.
+// A node that refuses to answer (one that left the cluster after failing to
+// apply a write set answers 1047) is named with what it said.
 QStringList checkEveryNode(const SoakOptions& options, TKVDataModule& module)
 {
     const Bench::NodeConnections nodes(options.servers, options.year);
     QStringList problems = Bench::WaitForNodesAlike(nodes);
     for (qsizetype i = 0; i < nodes.size(); ++i) {
-        const ConnectionSettings settings = Bench::NodeSettings(options.servers[i], options.year);
-        module.ConfigureCentralConnection(settings);
-        module.ConfigureYearConnection(settings);
-        KVDataModule->Year().run(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
-        for (const QString& problem : auditYear(options))
-            problems.append(nodes.label(i) + QStringLiteral(" : ") + problem);
+        try {
+            const ConnectionSettings settings = Bench::NodeSettings(options.servers[i], options.year);
+            module.ConfigureCentralConnection(settings);
+            module.ConfigureYearConnection(settings);
+            KVDataModule->Year().run(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
+            for (const QString& problem : auditYear(options))
+                problems.append(nodes.label(i) + QStringLiteral(" : ") + problem);
+        } catch (const AppError& error) {
+            problems.append(nodes.label(i) + QStringLiteral(" ne répond pas : ") + error.message());
+        }
     }
-    return problems + Bench::CompareMoneyTables(nodes);
+    try {
+        problems.append(Bench::CompareMoneyTables(nodes));
+    } catch (const AppError& error) {
+        problems.append(QStringLiteral("Comparaison des nœuds impossible : ") + error.message());
+    }
+    return problems;
 }
 
 int runSoak(const SoakOptions& options)
