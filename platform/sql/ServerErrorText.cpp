@@ -172,10 +172,12 @@ QString ForStatement(int code, const QString& serverText)
         return RecordHeld();
     if (code == statementTimeout)
         return TooLong();
-    QString sentence;
+    // So is a connection lost: "Server has gone away" or "Lost connection to
+    // server during query" adds nothing the French does not say.
     if (IsConnectionLost(code))
-        sentence = ConnectionLost();
-    else if (isValueRefused(code))
+        return ConnectionLost();
+    QString sentence;
+    if (isValueRefused(code))
         sentence = QStringLiteral("Le serveur de base de données a refusé la valeur donnée.");
     else
         sentence = QStringLiteral("Le serveur de base de données a refusé l'opération.");
@@ -184,6 +186,11 @@ QString ForStatement(int code, const QString& serverText)
 
 QString ForConnecting(int code, const QString& serverText, const QString& hostPort)
 {
+    // A session lost while it opened is said whole, as any connection lost;
+    // how the connection failed otherwise ("Can't connect ... (111)") tells
+    // the technician where to look.
+    if (IsConnectionLost(code))
+        return Unreachable(hostPort);
     if (IsUnreachable(code))
         return FrenchFirst(Unreachable(hostPort), serverText);
     if (isLoginRefused(code))

@@ -5,8 +5,9 @@
 class AppError;
 
 // What the user reads when the database server fails: a French sentence that
-// says what happened, then the server's own text (English on most servers),
-// which the school's technician needs.
+// says what happened, then, for a failure nobody foresaw, the server's own
+// text (English on most servers), which the school's technician needs. A
+// known cause (a lost connection, a lock wait) is told in French alone.
 namespace ServerErrorText {
 
 // The server's session is gone (restarted, connection killed, idle past the
@@ -60,16 +61,17 @@ QString RecordHeld();
 QString TooLong();
 
 // The French sentence for a statement's failure, the server's text after it;
-// a lock wait, a deadlock or a statement that ran too long, which the
-// sentence says whole, without it.
+// a lock wait, a deadlock, a statement that ran too long or a connection
+// lost, which the sentence says whole, without it.
 QString ForStatement(int code, const QString& serverText);
 // The same for a connection being opened to hostPort: a server that cannot be
-// reached is said so; a refused login or an unknown database is a refusal.
+// reached is said so (whole when the session was lost on the way); a refused
+// login or an unknown database is a refusal.
 QString ForConnecting(int code, const QString& serverText, const QString& hostPort);
 
 // The lost connection's failure with `sentence` where it said that nothing of
 // the operation was kept (a server that stopped answering, a reply lost): the
-// server's text and code stay.
+// server's code stays.
 AppError LostConnectionRestated(const AppError& lost, const QString& sentence);
 
 // The French sentence first, then the server's text on its own line.

@@ -85,8 +85,7 @@ AppError connectingFailure(const QSqlDatabase& db, const QElapsedTimer& waited)
     const QSqlError error = db.lastError();
     const std::optional<int> code = serverCode(error);
     if (code && ServerErrorText::IsUnreachable(*code) && waited.hasExpired(lostAtOnceMs))
-        return AppError(ServerErrorText::FrenchFirst(ServerErrorText::NotAnswering(hostPort(db)), errorText(error)),
-                        code);
+        return AppError(ServerErrorText::NotAnswering(hostPort(db)), code);
     return AppError(ServerErrorText::ForConnecting(code.value_or(0), errorText(error), hostPort(db)), code);
 }
 
@@ -308,9 +307,7 @@ bool foundDead(const QSqlDatabase& db)
 
 AppError notAnsweringCheck(const QSqlDatabase& db)
 {
-    return AppError(ServerErrorText::FrenchFirst(ServerErrorText::NotAnswering(hostPort(db)),
-                                                 QString::fromUtf8(mysql_error(sessionOf(db)))),
-                    2013);
+    return AppError(ServerErrorText::NotAnswering(hostPort(db)), 2013);
 }
 
 // The connection open, its session checked when it sat unused a while

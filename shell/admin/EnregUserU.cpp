@@ -78,6 +78,11 @@ void TEnregUser::ShowExistingAccount(const QString& login)
     tooltipColour.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
     EditLogin->setPalette(tooltipColour);
     EditNom->setText(m_lue->text(QStringLiteral("nom")));
+    // Renaming keeps the teacher flag as stored: the box shows it and cannot
+    // be ticked, so that nobody expects a change it will not store.
+    CheckBox1->setChecked(UserAccounts::IsTeacherAccount(login));
+    CheckBox1->setEnabled(false);
+    CheckBox1->setToolTip(UserAccounts::TeacherFlagKeptMessage);
     m_fields.Remember();
     if (Edit)
         return;

@@ -188,6 +188,14 @@ bool UserAccounts::IsStaffMatricule(const QString& login)
     return !run(QStringLiteral("SELECT mat FROM personnel WHERE mat = ?"), {login}).isEmpty();
 }
 
+bool UserAccounts::IsTeacherAccount(const QString& login)
+{
+    return run(QStringLiteral("SELECT is_enseignant FROM utilisateur WHERE login = ?"), {login})
+               .value(QStringLiteral("is_enseignant"))
+               .toString()
+           == flag(true);
+}
+
 bool UserAccounts::LoginExists(const QString& login)
 {
     // The column's collation already takes "Caisse1" and "caïsse1" for

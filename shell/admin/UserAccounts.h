@@ -88,6 +88,13 @@ public:
     static void ChangeOwnPassword(const RecordAsRead& checked, const QString& password);
 
     static bool IsStaffMatricule(const QString& login);
+    // Whether the account is stored as a teacher's (is_enseignant "1").
+    static bool IsTeacherAccount(const QString& login);
+    // Why the account form shows an existing account's teacher flag without
+    // letting it change: renaming keeps it as stored.
+    static inline const QString TeacherFlagKeptMessage = QStringLiteral(
+        "Un compte existant garde son statut d'enseignant tel qu'il a été enregistré : seul son nom se modifie "
+        "ici. Pour un enseignant, créez un compte dont le login est son matricule.");
     // A login taken, apart from case, accents and blanks around it.
     static bool LoginExists(const QString& login);
 

@@ -5,6 +5,7 @@
 #include "data/LostReplyOutcome.h"
 #include "data/NameRules.h"
 #include "data/entities/MatriculeBatch.h"
+#include "data/writes/DuplicateKey.h"
 #include "data/writes/GuardedWrite.h"
 #include "data/TableStatistics.h"
 #include "platform/sql/AppError.h"
@@ -214,7 +215,14 @@ void StudentImport::writeAccepted(QList<const StudentImportRow*>& accepted, std:
         const StudentImportRow& row = *accepted.at(i);
         students.append(details(row, matricules ? drawn.at(i) : row.matricule));
     }
-    InsertStudentRows(students, m_request.login);
+    try {
+        InsertStudentRows(students, m_request.login);
+    } catch (const AppError& error) {
+        if (!IsDuplicateKey(error))
+            throw;
+        refuseTakenMeanwhile(accepted, students);
+        throw;
+    }
     for (const StudentDetails& student : std::as_const(students))
         count.matricules.append(student.Matricule);
     for (const StudentImportRow* row : std::as_const(accepted)) {
@@ -223,6 +231,28 @@ void StudentImport::writeAccepted(QList<const StudentImportRow*>& accepted, std:
     }
     count.importes += int(accepted.size());
     accepted.clear();
+}
+
+void StudentImport::refuseTakenMeanwhile(const QList<const StudentImportRow*>& accepted,
+                                         const QList<StudentDetails>& students) const
+{
+    QStringList written;
+    for (const StudentDetails& student : students)
+        written.append(student.Matricule);
+    const QStringList taken = StudentImportCheck::TakenMeanwhile(written);
+    if (taken.isEmpty())
+        return;
+    const int i = int(written.indexOf(taken.first()));
+    const StudentImportRow& row = *accepted.at(i);
+    const QString where = QStringLiteral("Classe de %1, Ligne %2").arg(m_request.codeClasse).arg(row.ligne);
+    const QString nothing = QStringLiteral(" : aucun élève n'a été enregistré.");
+    if (m_request.avecMatricule)
+        throw AppError(where + QStringLiteral(", colonne A, matricule ") + taken.first()
+                       + QStringLiteral(" : un autre poste vient d'enregistrer une personne sous ce matricule")
+                       + nothing);
+    throw AppError(where + QStringLiteral(" (") + row.nomComplet().trimmed() + QStringLiteral(") : le matricule ")
+                   + taken.first() + QStringLiteral(" donné à cet élève vient d'être pris par un autre poste")
+                   + nothing + QStringLiteral(" Importez à nouveau la liste : d'autres matricules seront donnés."));
 }
 
 bool StudentImport::acceptRow(const StudentImportRow& row, const QStringList& acceptedNames,

@@ -92,6 +92,12 @@ private:
     // (from the batch when the list has none), and empties the list.
     void writeAccepted(QList<const StudentImportRow*>& accepted, std::optional<MatriculeBatch>& matricules,
                        StudentImportCount& count) const;
+    // A matricule of the rows being written that another desk stored since
+    // the list was checked (the key of the year refused it): refused in the
+    // list's words, naming the line and the matricule, instead of the
+    // server's. Returns when none of them is found so.
+    void refuseTakenMeanwhile(const QList<const StudentImportRow*>& accepted,
+                              const QList<StudentDetails>& students) const;
     // False when the user declined to add a namesake of a student on file,
     // or of one accepted earlier in the list (their names given).
     bool acceptRow(const StudentImportRow& row, const QStringList& acceptedNames,

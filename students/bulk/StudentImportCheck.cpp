@@ -133,6 +133,19 @@ StudentImportCheck::Matricules StudentImportCheck::storedMatricules(const QList<
     return matricules;
 }
 
+QStringList StudentImportCheck::TakenMeanwhile(const QStringList& matricules)
+{
+    QSet<QString> held = keysFound(QStringLiteral("SELECT matricule FROM photos WHERE matricule IN"), matricules);
+    if (held.isEmpty())
+        held = keysFound(QStringLiteral("SELECT mat FROM personne WHERE mat IN"), matricules);
+    QStringList taken;
+    for (const QString& matricule : matricules) {
+        if (held.contains(matriculeKey(matricule)))
+            taken.append(matricule);
+    }
+    return taken;
+}
+
 std::optional<StudentImportFinding> StudentImportCheck::checkRow(const StudentImportRow& row,
                                                                  Matricules& matricules) const
 {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,6 +37,12 @@ public:
     static QDate ConvertDate(const QString& text);
     // The date of a row: its text, or the default when the cell is empty.
     static QString DateText(const StudentImportRow& row);
+
+    // Of `matricules` (written by the list and refused by the year's key),
+    // those stored at another desk since the list was checked: a student's
+    // photo row names him first, since his person may be this list's own
+    // row already; else a person alone.
+    static QStringList TakenMeanwhile(const QStringList& matricules);
 
 private:
     // What the matricules of the list meet: the rows that named each before,

@@ -54,10 +54,11 @@ TEST_F(ServerFailureTest, ServerRefusalsBeginWithAFrenchSentenceThenTheServersTe
     }
 }
 
-// A wait the server gave up, or a statement it stopped, is said whole in
-// French: its English text ("try restarting transaction") used to end the
-// message, and tells the user nothing more.
-TEST_F(ServerFailureTest, LockWaitsDeadlocksAndStatementTimeLimitsAreSaidInFrenchAlone)
+// A wait the server gave up, a statement it stopped or a connection lost is
+// said whole in French: its English text ("try restarting transaction",
+// "Server has gone away") used to end the message, and tells the user
+// nothing more.
+TEST_F(ServerFailureTest, LockWaitsDeadlocksTimeLimitsAndLostConnectionsAreSaidInFrenchAlone)
 {
     const struct {
         int code;
@@ -67,6 +68,8 @@ TEST_F(ServerFailureTest, LockWaitsDeadlocksAndStatementTimeLimitsAreSaidInFrenc
         {1205, "Lock wait timeout exceeded; try restarting transaction", ServerErrorText::RecordHeld()},
         {1213, "Deadlock found when trying to get lock; try restarting transaction", ServerErrorText::RecordHeld()},
         {1969, "Query execution was interrupted (max_statement_time exceeded)", ServerErrorText::TooLong()},
+        {2006, "Server has gone away", ServerErrorText::ConnectionLost()},
+        {2013, "Lost connection to server during query", ServerErrorText::ConnectionLost()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.serverText);
@@ -131,8 +134,8 @@ TEST_F(ServerFailureTest, StatementOfATransactionWhoseSessionWasLostIsNotRunAgai
     const std::optional<AppError> error =
         failureOf([&] { runner.run("INSERT INTO langue (code, libelle) VALUES ('EN', 'English')"); });
     ASSERT_TRUE(error);
-    EXPECT_TRUE(error->message().startsWith(ServerErrorText::ConnectionLost() + "\r\n"))
-        << error->message().toStdString();
+    // Said in French alone: the server's "Server has gone away" adds nothing.
+    EXPECT_EQ(error->message(), ServerErrorText::ConnectionLost());
     SqlTransaction::Rollback(name);
 
     // The next action gets a new session, and nothing of the lost one was kept.

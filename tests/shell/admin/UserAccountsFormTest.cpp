@@ -325,13 +325,14 @@ TEST_F(UserAccountsFormTest, RenamingChangesOnlyTheName)
             EXPECT_FALSE(edit(form, "EditPassword1")->isVisible());
             EXPECT_FALSE(Child<QLabel>(form, "LabelMotDePasse2")->isVisible());
 
-            edit(form, "EditNom")->setText("Alice Renommée");
-            Child<QCheckBox>(form, "CheckBox1")->setChecked(true);
-            button(form, "BitBtn1")->click();
-            EXPECT_EQ(messages.last().kind, MessageKind::Error);
-            EXPECT_TRUE(form->isVisible());
+            // The teacher flag shows as stored and cannot be ticked: a
+            // renaming never changes it, and the box says why.
+            auto* enseignant = Child<QCheckBox>(form, "CheckBox1");
+            EXPECT_FALSE(enseignant->isChecked());
+            EXPECT_FALSE(enseignant->isEnabled());
+            EXPECT_EQ(enseignant->toolTip(), UserAccounts::TeacherFlagKeptMessage);
 
-            year("INSERT INTO personnel (mat) VALUES ('caisse1')");
+            edit(form, "EditNom")->setText("Alice Renommée");
             button(form, "BitBtn1")->click();
             EXPECT_FALSE(form->isVisible());
         });
@@ -345,6 +346,23 @@ TEST_F(UserAccountsFormTest, RenamingChangesOnlyTheName)
     EXPECT_EQ(row.text("is_enseignant"), "0");
     EXPECT_EQ(journalLines(),
               QStringList({"admin | Modification de l'utilisateur: caisse1 | Modification"}));
+}
+
+// A teacher's account renamed keeps its flag: the box shows it ticked,
+// and the name alone is stored.
+TEST_F(UserAccountsFormTest, ATeachersAccountShowsItsFlagAndKeepsItWhenRenamed)
+{
+    year("INSERT INTO personnel (mat) VALUES ('T0001')");
+    year("INSERT INTO utilisateur (login, pass, nom, is_enseignant) VALUES ('T0001', SHA1('x'), 'Prof', '1')");
+    TEnregUser form("admin");
+    form.ShowExistingAccount("T0001");
+    EXPECT_TRUE(form.CheckBox1->isChecked());
+    EXPECT_FALSE(form.CheckBox1->isEnabled());
+    form.EditNom->setText("Prof Renommé");
+    form.BitBtn1->click();
+    EXPECT_EQ(messageTexts(), QStringList());
+    EXPECT_EQ(year("SELECT CONCAT(nom, '|', is_enseignant) AS r FROM utilisateur WHERE login = 'T0001'").text("r"),
+              "Prof Renommé|1");
 }
 
 TEST_F(UserAccountsFormTest, PasswordResetIsJournalledUnderTheAdministrator)

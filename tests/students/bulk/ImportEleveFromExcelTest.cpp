@@ -520,6 +520,48 @@ TEST_F(ImportEleveFromExcelTest, ANamesakeEnrolledAtAnotherDeskDuringTheImportRe
     EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE nom = 'IMPORTE'"), 1);
 }
 
+// A matricule another desk stores while the list is imported (its save still
+// open when the list was checked, committed while the list waits on it) is
+// named in French with its line, never as the server's "Duplicate entry";
+// nothing of the list is kept. Generated or typed, both are told.
+TEST_F(ImportEleveFromExcelTest, AMatriculeStoredMeanwhileAtAnotherDeskIsNamedWithItsLine)
+{
+    const struct {
+        QString layout;
+        QList<QStringList> rows;
+        QString taken;
+        QString told;
+    } cases[] = {
+        {withMatricule,
+         {{"12A001", "ABENA", "Marie", "F", "05/03/2008"}, {"12A002", "BELLO", "Ali", "M", "05/03/2008"}},
+         "12A002",
+         "Classe de 6A, Ligne 2, colonne A, matricule 12A002 : un autre poste vient d'enregistrer une personne "
+         "sous ce matricule : aucun élève n'a été enregistré."},
+        {withoutMatricule,
+         {{"ABENA", "Marie", "f", "05/03/2008"}, {"BELLO", "Ali", "m", "05/03/2008"}},
+         "IMP0001",
+         "Classe de 6A, Ligne 1 (ABENA Marie) : le matricule IMP0001 donné à cet élève vient d'être pris par un "
+         "autre poste : aucun élève n'a été enregistré. Importez à nouveau la liste : d'autres matricules seront "
+         "donnés."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taken.toStdString());
+        const int before = writtenRows();
+        {
+            const RowHolder otherDesk({{"INSERT INTO personne (mat, nom, pnom) VALUES (?, 'AUTRE', 'Poste')", {c.taken}},
+                                       {"INSERT INTO photos (matricule) VALUES (?)", {c.taken}},
+                                       {"INSERT INTO eleve (mat, idclasse) VALUES (?, '6B')", {c.taken}}},
+                                      std::chrono::milliseconds(1500), RowHolder::Ending::Commit);
+            import(workbook(c.rows), c.layout);
+        }
+        ASSERT_EQ(messages.size(), 1) << messageTexts().join(" / ").toStdString();
+        EXPECT_EQ(messages[0].text, "Une erreur est survenue. Opération annulée.\r\n" + c.told);
+        EXPECT_FALSE(messages[0].text.contains("Duplicate"));
+        EXPECT_EQ(writtenRows(), before + 3);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE idclasse = '6A'"), 0);
+    }
+}
+
 TEST_F(ImportEleveFromExcelTest, EveryRowSkippedLeavesTheHeadCountAsItWas)
 {
     addStudent({"12A900", "ABENA", "Marie", "6A"});

@@ -112,8 +112,9 @@ TEST_F(ServerGoneTest, PaymentWhoseSessionIsLostMidwaySavesNothingAndTheNextOneI
         RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
         FAIL() << "a payment went through a lost connection";
     } catch (const AppError& error) {
-        EXPECT_TRUE(error.message().contains(ServerErrorText::ConnectionLost() + "\r\nLost connection"))
-            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(ServerErrorText::ConnectionLost())) << error.message().toStdString();
+        // The server's own English words stay out of it.
+        EXPECT_FALSE(error.message().contains("connection", Qt::CaseInsensitive)) << error.message().toStdString();
     }
     EXPECT_TRUE(killed);
     EXPECT_FALSE(dataModule->InTransaction());
