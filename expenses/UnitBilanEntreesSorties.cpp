@@ -28,8 +28,11 @@ TFormBilanEntreesSorties::TFormBilanEntreesSorties(const QString& annee)
 
     ReportBand& detail = QuickRep1.addDetail(6.0, ReportDataSource::FromCallback([this] { return nextRow(); }))
                              .setName(QStringLiteral("DetailBand1"));
+    // A row's amounts on the line of its date, within the row; the totals
+    // half a millimetre under the summary's rule.
     const auto cell = [](ReportBand& band, double left, double width, const QString& name) {
-        return &band.addLabel({left, 0.5, width, 6}, QString()).setName(name).setAlignment(Qt::AlignRight);
+        const double top = band.kind() == ReportBandKind::Detail ? 0.0 : 0.5;
+        return &band.addLabel({left, top, width, 6}, QString()).setName(name).setAlignment(Qt::AlignRight);
     };
     QRLabelDataDate = &detail.addLabel({0, 0, 40, 6}, QString()).setName(QStringLiteral("QRLabelDataDate"));
     QRLabelDataEntree = cell(detail, 40, 50, QStringLiteral("QRLabelDataEntree"));

@@ -210,3 +210,27 @@ void ExporterDataSetVersExcel(const SqlResult& dataSet, const QString& fileName,
     });
     MessageDialogs::Information(QStringLiteral("Données enregistrées dans le fichier : ") + path);
 }
+
+void ExportTableToExcel(const QString& fileName, const QString& title, const QStringList& titles,
+                        const QList<QVariantList>& rows)
+{
+    const QString path = newWorkbookPath(fileName);
+    saveWorkbook(path, [&](WorkbookWriter& workbook) {
+        WorkbookSheet& sheet = workbook.addSheet(fileName);
+        writeTitle(sheet, title);
+        writeRow(sheet, HeaderRow, titles);
+        const int lastRow = FirstDataRowUnderTitle + int(rows.size()) - 1;
+        for (int column = 0; column < titles.size() && !rows.isEmpty(); ++column) {
+            if (rows.first().value(column).metaType().id() == QMetaType::QString)
+                sheet.setStyle(WorkbookRange{FirstDataRowUnderTitle, column + 1, lastRow, column + 1},
+                               WorkbookCellStyle{.numberFormat = WorkbookCellStyle::TextFormat});
+        }
+        int row = FirstDataRowUnderTitle;
+        for (const QVariantList& values : rows) {
+            for (int column = 0; column < values.size(); ++column)
+                sheet.setValue(row, column + 1, values.at(column));
+            ++row;
+        }
+    });
+    MessageDialogs::Information(QStringLiteral("Données enregistrées dans le fichier : ") + path);
+}

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // A query result turned into JSON text or into an Excel workbook.
 //
@@ -47,3 +48,9 @@ void ExportDataSetToExcel(const SqlResult& dataSet, const QString& fileName, con
 // titles in row 4; the title in A1 and data from row 5; the values as above.
 void ExporterDataSetVersExcel(const SqlResult& dataSet, const QString& fileName, const QString& title,
                               const QList<int>& columns, const QStringList& titles);
+
+// A report's own table: the title in A1, its column titles in row 4, then
+// one row of values each from row 5 (a column of texts in the text format,
+// numbers as numbers).
+void ExportTableToExcel(const QString& fileName, const QString& title, const QStringList& titles,
+                        const QList<QVariantList>& rows);

@@ -101,8 +101,12 @@ double ReportBandLayout::stretch(const ReportItem& item, ReportPrintedItem& out,
         m_fit.apply(out, floor);
         needed = qMin(limit, m_measure.heightMm(out.text, out.style, out.rect.width()));
     }
-    if (needed <= designed)
+    // A text that needs no more than its box keeps the box as designed (a
+    // fit above may have tried it in all the room the band has).
+    if (needed <= designed) {
+        out.rect.setHeight(designed);
         return 0.0;
+    }
     out.rect.setHeight(needed);
     return needed - designed;
 }

@@ -46,12 +46,16 @@ ReportDocument ReportComposite::prepare()
             const QPointF origin((place % places.width()) * page.sizeMm.width(),
                                  (place / places.width()) * page.sizeMm.height());
             ReportPage& sheet = composite.pages.last();
+            const int firstBand = int(sheet.bands.size());
             for (ReportPrintedBand band : page.bands) {
                 band.rect.translate(origin);
+                band.body.translate(origin);
                 sheet.bands.append(band);
             }
             for (ReportPrintedItem item : page.items) {
                 item.rect.translate(origin);
+                if (item.bandIndex >= 0)
+                    item.bandIndex += firstBand;
                 sheet.items.append(item);
             }
             ++place;

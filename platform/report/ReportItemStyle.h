@@ -27,6 +27,9 @@ struct ReportItemStyle {
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = false;
+    // With wordWrap, a word wider than the line is broken inside it (the
+    // others still break at blanks): the text fit's last step before cutting.
+    bool breakWords = false;
     QColor color = Qt::black;      // text, lines and shape outlines
     QColor background;             // behind a text; none when invalid
     ReportFrames frame;            // sides drawn around a text

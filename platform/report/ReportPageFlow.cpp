@@ -107,18 +107,19 @@ void ReportPageFlow::addBandFrame(ReportPage& page, const ReportBand& band, cons
 {
     const ReportFrames sides = band.frame();
     const double width = band.frameWidth();
+    const auto line = [&](ReportShape shape, const QLineF& l) {
+        ReportPrintedItem item = frameLine(band.name(), shape, l, width);
+        item.bandIndex = int(page.bands.size()) - 1;
+        page.items.append(item);
+    };
     if (sides & ReportFrameTop)
-        page.items.append(frameLine(band.name(), ReportShape::HorizontalLine,
-                                    QLineF(rect.topLeft(), rect.topRight()), width));
+        line(ReportShape::HorizontalLine, QLineF(rect.topLeft(), rect.topRight()));
     if (sides & ReportFrameBottom)
-        page.items.append(frameLine(band.name(), ReportShape::HorizontalLine,
-                                    QLineF(rect.bottomLeft(), rect.bottomRight()), width));
+        line(ReportShape::HorizontalLine, QLineF(rect.bottomLeft(), rect.bottomRight()));
     if (sides & ReportFrameLeft)
-        page.items.append(frameLine(band.name(), ReportShape::VerticalLine,
-                                    QLineF(rect.topLeft(), rect.bottomLeft()), width));
+        line(ReportShape::VerticalLine, QLineF(rect.topLeft(), rect.bottomLeft()));
     if (sides & ReportFrameRight)
-        page.items.append(frameLine(band.name(), ReportShape::VerticalLine,
-                                    QLineF(rect.topRight(), rect.bottomRight()), width));
+        line(ReportShape::VerticalLine, QLineF(rect.topRight(), rect.bottomRight()));
 }
 
 void ReportPageFlow::place(const ReportBand& band, ReportBandLayout::LaidOutBand&& laid,
@@ -129,9 +130,15 @@ void ReportPageFlow::place(const ReportBand& band, ReportBandLayout::LaidOutBand
         ? m_setup.sizeMm().height() - m_setup.margins.bottom() - laid.height
         : topFor(placement);
     const QRectF rect(leftFor(placement), top, widthFor(placement), laid.height);
-    page.bands.append({band.name(), band.kind(), rect, placement == Placement::Column ? m_column : 0});
+    const QMarginsF& margins = m_setup.margins;
+    const QRectF body(QPointF(margins.left(), margins.top()),
+                      m_setup.sizeMm().shrunkBy(QMarginsF(0, 0, margins.left() + margins.right(),
+                                                          margins.top() + margins.bottom())));
+    page.bands.append({band.name(), band.kind(), rect, placement == Placement::Column ? m_column : 0, body});
+    const int bandIndex = int(page.bands.size()) - 1;
     for (ReportPrintedItem& item : laid.items) {
         item.rect.translate(rect.topLeft());
+        item.bandIndex = bandIndex;
         page.items.append(std::move(item));
     }
     addBandFrame(page, band, rect);

@@ -11,5 +11,7 @@ struct ReportPrintedBand {
     ReportBandKind kind = ReportBandKind::Detail;
     QRectF rect;
     int column = 0;
+    // The page's body it was printed on (between the margins).
+    QRectF body;
 };
 Q_DECLARE_TYPEINFO(ReportPrintedBand, Q_RELOCATABLE_TYPE);

@@ -16,6 +16,9 @@ struct ReportPrintedItem {
     QRectF rect;
     ReportItemStyle style;
     QImage image;
+    // Which of its page's bands printed it (its index in ReportPage::bands):
+    // one detail row's items told from the next one's.
+    int bandIndex = -1;
 
     bool isText() const { return IsTextKind(kind); }
 };

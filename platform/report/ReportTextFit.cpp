@@ -36,10 +36,12 @@ bool ReportTextFit::holdsTwoLines(const ReportItemStyle& style, const QRectF& re
 // A text that fits at some size fits at every smaller one, so the sizes are
 // searched by halves, the floor first: a text too long for it is common and
 // then costs one measure.
-bool ReportTextFit::fitsAtSomeSize(ReportPrintedItem& item, double floor, bool wrap) const
+bool ReportTextFit::fitsAtSomeSize(ReportPrintedItem& item, double floor, Lines lines) const
 {
     ReportItemStyle tried = item.style;
+    const bool wrap = lines != Lines::One;
     tried.wordWrap = wrap;
+    tried.breakWords = lines == Lines::BrokenWords;
     const double own = item.style.font.pointSize();
     // Stepping from the item's own size may pass over the floor: it is the last size.
     const auto sizeAt = [&](int step) { return std::max(own - step * sizeStep, floor); };
@@ -110,12 +112,16 @@ void ReportTextFit::apply(ReportPrintedItem& item, double floor) const
     if (fits(item.text, item.style, item.rect))
         return;
     floor = std::min(floor, item.style.font.pointSize());
-    // Smaller on one line first, then wrapped.
-    if (!item.style.wordWrap && fitsAtSomeSize(item, floor, false))
+    // Smaller on one line first, then wrapped, then with its too wide words
+    // broken: a word never runs out of its box nor makes it grow.
+    if (!item.style.wordWrap && fitsAtSomeSize(item, floor, Lines::One))
         return;
-    if (fitsAtSomeSize(item, floor, true))
+    if (fitsAtSomeSize(item, floor, Lines::Wrapped))
+        return;
+    if (fitsAtSomeSize(item, floor, Lines::BrokenWords))
         return;
     item.style.font = item.style.font.sized(floor);
     item.style.wordWrap = holdsTwoLines(item.style, item.rect);
+    item.style.breakWords = item.style.wordWrap;
     item.text = cut(item.text, item.style, item.rect);
 }

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTextOption>
 
 #include <cmath>
 
@@ -21,6 +22,32 @@ const QImage& referenceDevice()
         return image;
     }();
     return device;
+}
+
+// A word wider than its line is broken inside it only through a text
+// option: the drawing flags break either at blanks only or anywhere, even
+// inside the words that would have fitted.
+QTextOption brokenWordsOption(const ReportItemStyle& style)
+{
+    QTextOption option(style.alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+bool breaksWords(const ReportItemStyle& style)
+{
+    return style.wordWrap && style.breakWords;
+}
+
+// Bounds of a text set with broken words, measured on the reference device
+// as the flags' texts are (a painter is the only measure taking an option).
+QRectF brokenWordsBounds(const QRectF& box, const QString& text, const ReportItemStyle& style,
+                         const QFont& font)
+{
+    static QImage device = referenceDevice().copy();
+    QPainter painter(&device);
+    painter.setFont(font);
+    return painter.boundingRect(box, text, brokenWordsOption(style));
 }
 
 bool isQuarterTurn(double degrees)
@@ -66,7 +93,9 @@ QSizeF ReportTextLayout::SizeMm(const QString& text, const ReportItemStyle& styl
     const double dotsPerMm = referenceDpi / ReportUnits::MillimetresPerInch;
     const double width = qMax(0.0, widthMm - 2 * style.padding) * dotsPerMm;
     const QString shown = text.isEmpty() ? QStringLiteral(" ") : text;
-    const QRectF bounds = referenceMetrics.boundingRect(QRectF(0, 0, width, 1e7), Flags(style), shown);
+    const QRectF box(0, 0, width, 1e7);
+    const QRectF bounds = breaksWords(style) ? brokenWordsBounds(box, shown, style, style.font.toQFont())
+                                             : referenceMetrics.boundingRect(box, Flags(style), shown);
     return bounds.size() / dotsPerMm;
 }
 
@@ -82,8 +111,14 @@ void ReportTextLayout::Draw(QPainter& painter, const QRectF& box, const QString&
     if (text.isEmpty())
         return;
     const double padding = style.padding * dotsPerMm;
+    const auto drawIn = [&](const QRectF& rect) {
+        if (breaksWords(style))
+            painter.drawText(rect, text, brokenWordsOption(style));
+        else
+            painter.drawText(rect, Flags(style), text);
+    };
     if (style.rotation == 0.0) {
-        painter.drawText(box.adjusted(padding, 0, -padding, 0), Flags(style), text);
+        drawIn(box.adjusted(padding, 0, -padding, 0));
         return;
     }
     // Turned text: draw in a box turned with it around the item's centre.
@@ -92,6 +127,6 @@ void ReportTextLayout::Draw(QPainter& painter, const QRectF& box, const QString&
     painter.translate(box.center());
     painter.rotate(-style.rotation);
     const QRectF local(-turned.width() / 2, -turned.height() / 2, turned.width(), turned.height());
-    painter.drawText(local.adjusted(padding, 0, -padding, 0), Flags(style), text);
+    drawIn(local.adjusted(padding, 0, -padding, 0));
     painter.restore();
 }

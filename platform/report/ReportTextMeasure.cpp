@@ -37,7 +37,7 @@ double ReportTextMeasure::heightMm(const QString& text, const ReportItemStyle& s
 QSizeF ReportTextMeasure::sizeMm(const QString& text, const ReportItemStyle& style, double widthMm)
 {
     const qsizetype font = entryIndex(style.font);
-    const Measured key{text, font, style.wordWrap, int(style.alignment), widthMm, style.padding};
+    const Measured key{text, font, style.wordWrap, style.breakWords, int(style.alignment), widthMm, style.padding};
     if (const auto found = m_sizes.constFind(key); found != m_sizes.constEnd())
         return *found;
     if (m_sizes.size() >= measuredLimit)

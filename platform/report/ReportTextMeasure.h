@@ -41,13 +41,14 @@ private:
         QString text;
         qsizetype font;
         bool wordWrap;
+        bool breakWords;
         int alignment;
         double widthMm;
         double padding;
         bool operator==(const Measured& other) const = default;
         friend size_t qHash(const Measured& key, size_t seed = 0) noexcept
         {
-            return qHashMulti(seed, key.text, key.font, key.wordWrap, key.alignment, key.widthMm, key.padding);
+            return qHashMulti(seed, key.text, key.font, key.wordWrap, key.breakWords, key.alignment, key.widthMm, key.padding);
         }
     };
     qsizetype entryIndex(const ReportFont& font);

@@ -163,7 +163,7 @@ void TSelectEleveForm::RefreshCheckListBoxAvailable()
         "SELECT P.mat, P.nom, P.pnom, P.nat, P.tel, P.adr, pere, mere, lnais, dnais, "
         "IF(E.sexe='F', 'Féminin', IF(E.sexe='M', 'Masculin', '')) AS sexe, C.code AS classe\n"
         "FROM personne P INNER JOIN eleve E ON (E.mat = P.mat AND E.exclu = '0') INNER JOIN classe C ON "
-        "C.code = E.idclasse INNER JOIN photos PP ON PP.matricule=P.mat\n");
+        "C.code = E.idclasse LEFT JOIN photos PP ON PP.matricule = P.mat\n");
     QVariantList values;
     const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNiveau);
     if (ComboBoxClasse->currentIndex() > 0) {

@@ -12,6 +12,7 @@
 #include "fees/payments/reports/selectnivU.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/report/ReportPrintable.h"
+#include "platform/report/ReportPrinting.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/SelectAllCheckBox.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <iostream>
@@ -86,8 +88,31 @@ const LongColumn longColumns[] = {
 // audit journal row, a fee's heading on the fees of a level.
 const QStringList wholeTitles = {"QRLabel1", "TitreQRLabel", "QRLabelTitre"};
 const QStringList wholeTexts = {"Certificat de scolarité/QRLabelNomEleve", "Certificat de scolarité/QRLabelNomResponsable",
-                                "Liste des élèves 1/NameSurnameQRLabel", "Journal des opérations/QRDBTextLibelle",
-                                "Frais par niveau/QRExprFrais"};
+                                "Liste des élèves 1/NameSurnameQRLabel", "Liste des élèves 1/ParentContactQRLabel",
+                                "Journal des opérations/QRDBTextLibelle", "Frais par niveau/QRExprFrais",
+                                "Reçu/QRLabelNom"};
+
+// Words a school may type without a blank or a hyphen to break at: a
+// parent's phone with its country code, a surname of 41 letters, and a
+// name of a hundred letters in one word.
+const QString phone = QStringLiteral("+237699001122");
+const QString surname41 = QStringLiteral("MBARGANGUEMAABESSOLOONDOUAESSOMBAATANGANA");
+const QString word100 = QStringLiteral("NGUEMAABESSOLOMBARGAONDOUAESSOMBA").repeated(4).left(100);
+
+// The text that tells which row a reader holds, on every detail row of a
+// report: it must be printed whole where the row is.
+const QMap<QString, QString> rowKeys = {{"Liste des élèves 0", "QRDBText1"},
+                                        {"Liste des élèves 1", "RegistrationNumberQRLabel"},
+                                        {"Bilan détaillé des versements", "QRDBTextMat"}};
+const QRegularExpression matricule(QStringLiteral("^11A\\d{3}$"));
+
+// Headings that must keep a text whatever the names around it.
+struct HeadingKey {
+    const char* report;
+    const char* item;
+    const char* text;
+};
+const HeadingKey headingKeys[] = {{"Reçu", "QRLabelSuiteRecu", "11A001"}};
 
 // Each report of the program laid out on a year whose texts are at their
 // columns' full length (names of a hundred characters with hyphens, 63 fees,
@@ -195,6 +220,19 @@ protected:
                  {declared.value("length").toInt(), QString::fromUtf8(column.pattern)});
         }
         // The journal's label has no length of its own: a payment's four lines.
+        writeUnbreakableWords();
+    }
+
+    void writeUnbreakableWords()
+    {
+        year("UPDATE personne SET tel = ? WHERE MOD(CAST(SUBSTRING(mat, 4) AS UNSIGNED), 2) = 0", {phone});
+        year("UPDATE personne SET nom = ? WHERE MOD(CAST(SUBSTRING(mat, 4) AS UNSIGNED), 3) = 0", {surname41});
+        // The receipt's pupil too: his name holds the first names after it.
+        year("UPDATE personne SET nom = ? WHERE mat IN ('11A001', '11A005')", {word100});
+        year("INSERT INTO journal (utilisateur, libelle, poste, operation, domaine, `date`, heure) "
+             "SELECT 'admin', CONCAT('Enregistrement du versement de l''élève ', P.mat, ' - ', P.nom, ' ', P.pnom, "
+             "'\\r\\nDe la classe de : 6A\\r\\nMontant du versement : 60 000\\r\\nNuméro de reçcu : 00001/12'), "
+             "'POSTE', 'Ajout', 'Versements', CURDATE(), '08:05' FROM personne P WHERE P.mat = '11A005'");
     }
 
     // What is wrong with a prepared document, each fault named with the
@@ -238,6 +276,14 @@ protected:
             }
             for (const QString& text : TextsOutOfTheirBoxes(page))
                 fault(p, QStringLiteral("out of its box: ") + text.left(60));
+            for (const QString& what : rowsOutOfSight(page, footerTop, rowKeys.value(report)))
+                fault(p, what);
+            for (const HeadingKey& key : headingKeys) {
+                for (const ReportPrintedItem& item : page.itemsNamed(QLatin1String(key.item))) {
+                    if (report == QLatin1String(key.report) && !item.text.contains(QLatin1String(key.text)))
+                        fault(p, QStringLiteral("%1 lost %2: %3").arg(item.name, key.text, item.text));
+                }
+            }
         }
         // The headings never fill the first page.
         if (document.detailRecords > 0 && !document.isEmpty()
@@ -247,6 +293,60 @@ protected:
         if (document.detailRecords > 0 && detailBands != document.detailRecords)
             faults.append(QStringLiteral("%1: %2 rows read, %3 printed")
                               .arg(report).arg(document.detailRecords).arg(detailBands));
+        return faults;
+    }
+
+    static QString rectText(const QRectF& rect)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(rect.left(), 0, 'f', 2).arg(rect.top(), 0, 'f', 2)
+            .arg(rect.width(), 0, 'f', 2).arg(rect.height(), 0, 'f', 2);
+    }
+
+    // Where each detail row lands: inside the page's body, above the footer
+    // and over no other band, each of its texts inside the row, and its key
+    // (when the report has one) printed whole. A row counted but printed
+    // where nobody reads it is a row lost.
+    static QStringList rowsOutOfSight(const ReportPage& page, double footerTop, const QString& key)
+    {
+        // Layouts drawn in screen pixels end a hundredth of a millimetre
+        // past their page's body: nobody reads that.
+        constexpr double tolerance = 0.05;
+        const auto inside = [](const QRectF& outer, const QRectF& inner) {
+            return inner.left() >= outer.left() - tolerance && inner.top() >= outer.top() - tolerance
+                   && inner.right() <= outer.right() + tolerance && inner.bottom() <= outer.bottom() + tolerance;
+        };
+        QStringList faults;
+        QList<bool> keyed(page.bands.size(), false);
+        for (const ReportPrintedItem& item : page.items) {
+            if (item.bandIndex < 0 || page.bands[item.bandIndex].kind != ReportBandKind::Detail || !item.isText())
+                continue;
+            const QRectF row = page.bands[item.bandIndex].rect;
+            if (!inside(row, item.rect.normalized()))
+                faults.append(QStringLiteral("%1 lands outside its row (%2 in %3): %4")
+                                  .arg(item.name, rectText(item.rect.normalized()), rectText(row), item.text.left(40)));
+            if (!key.isEmpty() && item.name == key) {
+                keyed[item.bandIndex] = true;
+                if (!matricule.match(item.text).hasMatch())
+                    faults.append(QStringLiteral("row key not read: \"%1\"").arg(item.text));
+            }
+        }
+        for (int b = 0; b < page.bands.size(); ++b) {
+            const ReportPrintedBand& band = page.bands[b];
+            if (band.kind != ReportBandKind::Detail)
+                continue;
+            const QString row = QStringLiteral("row %1 at %2 mm").arg(band.name).arg(band.rect.top(), 0, 'f', 1);
+            if (!band.body.isEmpty() && !inside(band.body, band.rect))
+                faults.append(row + QStringLiteral(" leaves the page's body"));
+            if (band.rect.bottom() > footerTop + tolerance)
+                faults.append(row + QStringLiteral(" runs over the footer"));
+            if (!key.isEmpty() && !keyed[b])
+                faults.append(row + QStringLiteral(" prints no ") + key);
+            for (int other = 0; other < page.bands.size(); ++other) {
+                const QRectF common = band.rect.intersected(page.bands[other].rect);
+                if (other != b && common.width() > tolerance && common.height() > tolerance)
+                    faults.append(row + QStringLiteral(" lies over ") + page.bands[other].name);
+            }
+        }
         return faults;
     }
 
@@ -264,10 +364,13 @@ protected:
         }
     }
 
-    // Set ORVANE_REPORT_SNAPSHOTS to a folder to look at the first pages.
+    // Set ORVANE_REPORT_SNAPSHOTS to a folder to look at the first pages,
+    // and at each document as a PDF.
     static void snapshot(const QString& report, const ReportDocument& document)
     {
         const QString folder = qEnvironmentVariable("ORVANE_REPORT_SNAPSHOTS");
+        if (!folder.isEmpty())
+            ReportPrinting::SavePdf(document, QStringLiteral("%1/%2.pdf").arg(folder, QString(report).replace(QLatin1Char(' '), QLatin1Char('_'))));
         for (int p = 0; !folder.isEmpty() && p < qMin(3, document.pageCount()); ++p)
             ReportRenderer::RenderPage(document.pages[p], 60).save(
                 QStringLiteral("%1/%2-%3.png").arg(folder, QString(report).replace(QLatin1Char(' '), QLatin1Char('_'))).arg(p + 1));

@@ -10,6 +10,7 @@
 #include "fees/accounts/PaymentErrors.h"
 #include "fees/payments/engine/BalanceQueries.h"
 #include "fees/payments/forms/ReceiptLayout.h"
+#include "fees/payments/forms/ReceiptLines.h"
 #include "fees/payments/engine/ReceiptQueries.h"
 #include "platform/report/ReportContext.h"
 #include "platform/report/ReportMask.h"
@@ -19,6 +20,7 @@
 #include <QTime>
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -200,13 +202,15 @@ void TFormRecu::PrintRecu()
     item(Item::Time).setText(HeureImpression);
     item(Item::Cashier).setText(Utilisateur + QLatin1Char(' ') + NomUtilisateur);
     item(Item::DuplicateMark).setText(MessageDuplicata);
+    // The matricule before the name: a name too long for the line is cut
+    // at its end, and the pupil is still told.
     item(Item::Continuation)
-        .setText((english ? QStringLiteral("Receipt N° %1 (continued) : %2 (%3)")
-                          : QStringLiteral("Reçu N° %1 (suite) : %2 (%3)"))
-                     .arg(NumeroRecu, (Nom + QLatin1Char(' ') + Prenom).toUpper(), Matricule));
+        .setText((english ? QStringLiteral("Receipt N° %1 (continued) : %2 - %3")
+                          : QStringLiteral("Reçu N° %1 (suite) : %2 - %3"))
+                     .arg(NumeroRecu, Matricule, (Nom + QLatin1Char(' ') + Prenom).toUpper()));
 
     if (displayDetails) {
-        item(Item::Net).setText(amountText(NetApayer));
+        item(Item::Net).setText(amountText(FromCents(ReceiptLines::PrintedNet(figures(), displayReductionOnRecy))));
         item(Item::Reduction).setText(amountText(Reduction));
         item(Item::Paid).setText(amountText(DejaVerse));
         // Net less reduction and payments, over the receipt's fees; what is
@@ -254,9 +258,20 @@ void TFormRecu::fillEstablishmentHeader()
                         &item(Item::YearEn), m_annee);
 }
 
+ReceiptLines::Figures TFormRecu::figures() const
+{
+    return {ToCents(NetApayer), ToCents(Reduction), ToCents(DejaVerse), ToCents(MontantDuVersement)};
+}
+
 void TFormRecu::loadLines()
 {
-    m_lines = displayDetails ? ReceiptQueries::LoadReceiptLines(NumeroRecu, Matricule) : QList<QVariantMap>();
+    m_lines.clear();
+    if (displayDetails) {
+        const QString otherFees = isEnglish() ? QStringLiteral("Fees outside this payment")
+                                              : QStringLiteral("Frais hors de ce versement");
+        m_lines = ReceiptLines::Printed(ReceiptQueries::LoadReceiptLines(NumeroRecu, Matricule), figures(),
+                                        displayReductionOnRecy, otherFees);
+    }
     QuickRep1.detail()->setDataSource(ReportDataSource::FromRows(m_lines));
     ReceiptLayout::FitLines(QuickRep1, int(m_lines.size()));
 }
@@ -279,17 +294,15 @@ void TFormRecu::DetailBand1BeforePrint(ReportContext& context)
             item(*name).setText(QString());
         return;
     }
-    const ReportRecord& line = context.record();
-    const Cents amount = CentsOf(line.value(QStringLiteral("Montant")));
-    const Cents reduction = CentsOf(line.value(QStringLiteral("Reduction")));
-    const Cents payment = CentsOf(line.value(QStringLiteral("MONTANT_DU_VERSEMENT")));
-    // What was paid before this receipt, as written with it: receipts made
+    // What was paid before this receipt is as written with it: receipts made
     // since, or its own cancellation, leave a copy as the original read.
-    const Cents alreadyPaid = CentsOf(line.value(QStringLiteral("MONTANT_DEJA_VERSE")));
-    item(Item::ReductionCell).setText(amountText(FromCents(reduction)));
-    item(Item::PaidCell).setText(amountText(FromCents(alreadyPaid)));
-    item(Item::PaymentCell).setText(amountText(FromCents(payment)));
-    item(Item::RemainingCell).setText(amountText(FromCents(amount - reduction - payment - alreadyPaid)));
+    const ReportRecord& line = context.record();
+    const std::pair<const QString&, const QString&> cells[] = {{Item::ReductionCell, ReceiptLines::Reduction},
+                                                               {Item::PaidCell, ReceiptLines::PaidBefore},
+                                                               {Item::PaymentCell, ReceiptLines::Payment},
+                                                               {Item::RemainingCell, ReceiptLines::Remaining}};
+    for (const auto& [cell, figure] : cells)
+        item(cell).setText(amountText(line.value(figure).toDouble()));
 }
 
 ReportItem& TFormRecu::item(const QString& name) const

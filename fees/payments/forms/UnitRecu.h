@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fees/payments/forms/ReceiptLines.h"
 #include "platform/report/Report.h"
 
 #include <QList>
@@ -70,6 +71,8 @@ private:
     void HideReductionOnReport();
     void fillEstablishmentHeader();
     void loadLines();
+    // The receipt's figures as stored.
+    ReceiptLines::Figures figures() const;
     // Band events.
     void ColumnHeaderBand1BeforePrint();
     void DetailBand1BeforePrint(ReportContext& context);

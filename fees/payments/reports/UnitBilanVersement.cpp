@@ -167,7 +167,7 @@ void TFormBilanVersement::BitBtn1Click()
         return;
     }
     if (CheckBoxExportToExcel->isChecked()) {
-        exportToExcel(rows);
+        exportToExcel(rows, title(criteria));
         return;
     }
     Timp_bilvers_niv report(m_session.Annee, ReportDataSource::FromResult(rows));
@@ -179,13 +179,16 @@ void TFormBilanVersement::BitBtn1Click()
         PrintDirect(report.QuickRep1);
 }
 
-void TFormBilanVersement::exportToExcel(const SqlResult& rows)
+void TFormBilanVersement::exportToExcel(const SqlResult& rows, const QString& title)
 {
     const QString name = QStringLiteral("BIL_VERS_")
                          + GetServerDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")) + QLatin1Char('_')
                          + QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(1000), 3, 10, QLatin1Char('0'));
     try {
-        ExportDataSetToExcel(rows, name, QString(), QString(), false);
+        // The paper's title on one line, over the paper's own columns.
+        const Timp_bilvers_niv::Table table = Timp_bilvers_niv::AsTable(rows, CheckBoxHideFinancialData->isChecked());
+        ExportTableToExcel(name, QString(title).replace(QStringLiteral("\r\n"), QStringLiteral(" - ")), table.titles,
+                           table.rows);
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
     }

@@ -46,7 +46,7 @@ private:
     void buildWidgets();
     void connectEvents();
     QString title(const BilanCriteria& criteria) const;
-    void exportToExcel(const SqlResult& rows);
+    void exportToExcel(const SqlResult& rows, const QString& title);
 
     UserSession m_session;
 };

@@ -6,6 +6,7 @@
 #include "fees/payments/reports/ReportColumnGrid.h"
 #include "forms/ApplicationTitle.h"
 #include "platform/report/ReportContext.h"
+#include "platform/sql/SqlResult.h"
 
 namespace {
 
@@ -34,6 +35,28 @@ QVariant resteOf(const ReportRecord& row)
 }
 
 } // namespace
+
+Timp_bilvers_niv::Table Timp_bilvers_niv::AsTable(const SqlResult& rows, bool hideFinancialData)
+{
+    Table table;
+    for (int column = 0; column < grid.columns().size(); ++column) {
+        if (column != Verse || !hideFinancialData)
+            table.titles.append(grid.columns()[column].title);
+    }
+    int number = 0;
+    for (const SqlRow& sqlRow : rows.rows) {
+        const ReportRecord row = ReportRecord::FromSqlRow(sqlRow);
+        QVariantList values = {++number, row.text(QStringLiteral("mat")),
+                               row.text(QStringLiteral("nom")) + QLatin1Char(' ') + row.text(QStringLiteral("pnom")),
+                               row.text(QStringLiteral("code_classe")),
+                               FromCents(CentsOf(row.value(QStringLiteral("TOTAL")))), reductionOf(row)};
+        if (!hideFinancialData)
+            values.append(FromCents(CentsOf(row.value(QStringLiteral("TOTAL_VERSE")))));
+        values.append(resteOf(row));
+        table.rows.append(values);
+    }
+    return table;
+}
 
 Timp_bilvers_niv::Timp_bilvers_niv(const QString& annee, const ReportDataSource& rows)
 {

@@ -3,7 +3,12 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportDataSource.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class SqlResult;
 
 // The detailed payment balance: one line per student with what his ticked
 // fees come to, his reduction, what he paid on valid receipts and what he
@@ -17,6 +22,15 @@ public:
     Timp_bilvers_niv& operator=(const Timp_bilvers_niv&) = delete;
 
     bool hide_financial_data = false;
+
+    // The balance as a table of the report's own columns, in its order (the
+    // paid column left out when money is hidden): its workbook says what its
+    // paper says.
+    struct Table {
+        QStringList titles;
+        QList<QVariantList> rows;
+    };
+    static Table AsTable(const SqlResult& rows, bool hideFinancialData);
 
     Report QuickRep1;
     ReportItem* QRLabel1;  // the title, on one or more lines

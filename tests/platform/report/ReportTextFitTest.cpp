@@ -4,7 +4,11 @@
 #include "platform/report/ReportTextMeasure.h"
 #include "support/PrintedTextFit.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -21,7 +25,13 @@ struct FitCase {
     bool wrapped;
     double smallest;   // the size is at least this
     double largest;    // and at most this
+    bool broken = false;   // a word broken inside it
 };
+
+// Words without a blank or hyphen to break at, wider than a list's columns
+// even at the floor.
+const QString phone = QStringLiteral("+237699001122");
+const QString surname41 = QStringLiteral("MBARGANGUEMAABESSOLOONDOUAESSOMBAATANGANA");
 
 TEST(ReportTextFitTest, TextsShrinkToTheFloorThenWrapThenAreCutOnlyPastBoth)
 {
@@ -31,8 +41,13 @@ TEST(ReportTextFitTest, TextsShrinkToTheFloorThenWrapThenAreCutOnlyPastBoth)
         // Hyphens are where a name without blanks breaks.
         {"hyphenated, box of three lines", longName, {0, 0, 60, 9}, 9, true, true, 6, 8.5},
         {"too long for any size", longName + longName, {0, 0, 40, 4}, 9, false, false, 6, 6},
-        {"too long, box of two lines", longName.repeated(3), {0, 0, 40, 6}, 9, false, true, 6, 6},
+        {"too long, box of two lines", longName.repeated(3), {0, 0, 40, 6}, 9, false, true, 6, 6, true},
         {"already under the floor", QString(longName).left(40), {0, 0, 20, 3}, 5, false, false, 5, 5},
+        // Smaller to the floor first, then broken inside the word, whole.
+        {"one word wider than the box", surname41, {0, 0, 48, 9}, 7, true, true, 6, 7, true},
+        {"a word and words after it", surname41 + QStringLiteral(" Jean Pierre"), {0, 0, 48, 9}, 7, true, true, 6, 7, true},
+        {"a phone in a box of two lines", phone, {0, 0, 14, 6}, 7, true, true, 6, 7, true},
+        {"a phone in a box of one line", phone, {0, 0, 14, 3}, 7, false, false, 6, 6},
     };
     Report report;
     ReportBand& band = report.addTitle(20);
@@ -53,6 +68,7 @@ TEST(ReportTextFitTest, TextsShrinkToTheFloorThenWrapThenAreCutOnlyPastBoth)
             EXPECT_GT(item->text.size(), 5);
         }
         EXPECT_EQ(item->style.wordWrap, fit.wrapped);
+        EXPECT_EQ(item->style.breakWords, fit.broken);
         EXPECT_GE(item->style.font.pointSize(), fit.smallest);
         EXPECT_LE(item->style.font.pointSize(), fit.largest);
     }
@@ -86,6 +102,52 @@ TEST(ReportTextFitTest, AStretchingCellStopsAtItsLimitOfLines)
     EXPECT_GE(labels[2].style.font.pointSize(), ReportTextFit::ReadableFloor);
     EXPECT_DOUBLE_EQ(page.itemsNamed("Fixe")[2].rect.height(), rows[2].rect.height());
     EXPECT_EQ(TextsOutOfTheirBoxes(page), QStringList());
+}
+
+// A row of stretching cells where a word is wider than its column even at
+// the floor (a phone without blanks, a surname of 41 letters) grew its boxes
+// to the whole page: the row printed empty and its texts ran over the rows
+// below and the footer. The word is now broken inside it, and the row takes
+// the lines its texts need.
+TEST(ReportTextFitTest, AWordWiderThanItsStretchingCellIsBrokenAndTheRowKeepsToItsLines)
+{
+    QList<QVariantMap> rows;
+    for (int i = 1; i <= 60; ++i)
+        rows.append({{"mat", QStringLiteral("11A%1").arg(i, 3, 10, QLatin1Char('0'))},
+                     {"nom", i % 2 ? surname41 : QStringLiteral("ONDOUA")},
+                     {"tel", i % 3 ? phone : QStringLiteral("699")}});
+    Report report;
+    report.setFont(ReportFont("Arial", 7));
+    ReportBand& detail = report.addDetail(5, ReportDataSource::FromRows(rows)).setName("Lignes");
+    detail.setStretchCellsTogether();
+    double left = 0;
+    for (const auto& [field, width] : {std::pair{"mat", 18.0}, {"nom", 48.0}, {"tel", 16.0}}) {
+        detail.addField({left, 0, width, 5}, field).setName(field).setFrame(ReportFrameAll).setWordWrap().setAutoStretch();
+        left += width;
+    }
+    report.addPageFooter(6).setName("Pied").addSystemData({0, 0, 190, 6}, ReportSystemData::PageNumber);
+    const ReportDocument document = report.prepare();
+
+    EXPECT_EQ(document.bandCount("Lignes"), 60);
+    QStringList mats;
+    for (const ReportPage& page : document.pages) {
+        EXPECT_EQ(TextsOutOfTheirBoxes(page), QStringList());
+        const double footerTop = page.bandsNamed("Pied").value(0).rect.top();
+        for (const ReportPrintedItem& item : page.items) {
+            if (!item.isText() || item.band != "Lignes")
+                continue;
+            const QRectF row = page.bands[item.bandIndex].rect;
+            EXPECT_LE(row.height(), 3 * 5.0) << item.text.toStdString();
+            EXPECT_LE(row.bottom(), footerTop + 1e-6);
+            EXPECT_TRUE(row.contains(item.rect.adjusted(1e-6, 1e-6, -1e-6, -1e-6))) << item.text.toStdString();
+            EXPECT_FALSE(item.text.endsWith(QChar(0x2026))) << item.text.toStdString();
+            EXPECT_GE(item.style.font.pointSize(), ReportTextFit::ReadableFloor);
+            if (item.name == "mat")
+                mats.append(item.text);
+        }
+    }
+    EXPECT_EQ(mats.size(), 60);
+    EXPECT_EQ(QSet<QString>(mats.cbegin(), mats.cend()).size(), 60);
 }
 
 // The fit gives the most a box holds, whatever the text's length: the largest

@@ -84,11 +84,13 @@ protected:
     int previews = 0;
 };
 
-TEST_F(SelectEleveTest, OnlyStudentsWithAPhotoRowAreListedAndChosenOnesStayChosen)
+// A pupil whose photo row was never made is listed as any other (his card
+// prints without a photo); the photo filter leaves him out.
+TEST_F(SelectEleveTest, PupilsWithOrWithoutAPhotoRowAreListedAndChosenOnesStayChosen)
 {
     open(false);
-    EXPECT_EQ(available(), QStringList({"12A001", "12A002", "12A003", "12A004", "12A005"}));
-    EXPECT_EQ(picker->LabelTotal->text(), "Total : 5");
+    EXPECT_EQ(available(), QStringList({"12A001", "12A002", "12A003", "12A004", "12A005", "12A006"}));
+    EXPECT_EQ(picker->LabelTotal->text(), "Total : 6");
     picker->CheckBoxEleveAvecPhotos->click();
     EXPECT_EQ(available(), QStringList({"12A001", "12A002", "12A003", "12A004"}));
     picker->CheckBoxElevesEnRegleUniquement->click();
@@ -114,16 +116,16 @@ TEST_F(SelectEleveTest, TheCounterShowsWhatEitherSelectAllBoxTicked)
 {
     open(false);
     picker->CheckBoxSelectAllAvailable->click();
-    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 5");
+    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 6");
     picker->ButtonDown->click();
     EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 0"); // nothing ticked is left
     picker->CheckBoxSelectAllSelected->click();
-    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 5");
+    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 6");
     picker->CheckListBoxSelected->SetChecked(0, false);
-    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 4");
+    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 5");
     EXPECT_EQ(picker->CheckBoxSelectAllSelected->checkState(), Qt::PartiallyChecked);
     picker->CheckBoxSelectAllSelected->click();
-    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 5");
+    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 6");
     picker->CheckBoxSelectAllSelected->click();
     EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 0");
 }
@@ -136,7 +138,7 @@ TEST_F(SelectEleveTest, NothingChosenPrintsNothing)
     EXPECT_EQ(previews, 0);
 }
 
-TEST_F(SelectEleveTest, FiveAccessCardsFillTwoRowsOfTwoThenASecondPage)
+TEST_F(SelectEleveTest, SixAccessCardsFillTwoRowsOfTwoThenASecondPage)
 {
     // Six fees, by priority: the card shows the first four.
     const QStringList labels{"F6", "F5", "F4", "F3", "F2", "F1"};
@@ -157,7 +159,8 @@ TEST_F(SelectEleveTest, FiveAccessCardsFillTwoRowsOfTwoThenASecondPage)
         columns.append(band.column);
     EXPECT_EQ(columns, QList<int>({0, 0, 1, 1}));
     EXPECT_EQ(texts(document.pages[0], "QRLabelMatricule"), QStringList({"12A001", "12A002", "12A003", "12A004"}));
-    EXPECT_EQ(texts(document.pages[1], "QRLabelMatricule"), QStringList{"12A005"});
+    // The pupil without a photo row has his card too.
+    EXPECT_EQ(texts(document.pages[1], "QRLabelMatricule"), QStringList({"12A005", "12A006"}));
 
     const ReportPage& first = document.pages[0];
     const QStringList fees = texts(first, "QRLabelFrais1").mid(0, 1) + texts(first, "QRLabelFrais2").mid(0, 1)
@@ -173,7 +176,7 @@ TEST_F(SelectEleveTest, FiveAccessCardsFillTwoRowsOfTwoThenASecondPage)
     EXPECT_EQ(first.item("QRLabelDnais")->text, "06/05/2000");
     EXPECT_EQ(first.item("QRLabelSchoolYear")->text, Year);
     // The picker still holds its students once the cards are gone.
-    EXPECT_EQ(picker->CheckListBoxSelected->count(), 5);
+    EXPECT_EQ(picker->CheckListBoxSelected->count(), 6);
 }
 
 TEST_F(SelectEleveTest, AStudentWithoutFeesHasBlankFeeLinesAndTheCardsMakeAPdf)
@@ -201,7 +204,7 @@ TEST_F(SelectEleveTest, IdentityCardsCarryTheSchoolAndTheHeadOfEstablishment)
     picker->ButtonTransferer->click();
     ASSERT_EQ(previews, 1);
     const ReportPage& page = document.pages[0];
-    EXPECT_EQ(texts(page, "QRLabelMatricule").size(), 5);
+    EXPECT_EQ(texts(page, "QRLabelMatricule").size(), 6);
     EXPECT_EQ(page.item("QRLabelSchoolName")->text, "LYCEE DE NORDVILLE/NORDVILLE HIGH SCHOOL");
     EXPECT_EQ(page.item("QRLabelSIC")->text, "CARTE D'IDENTITE SCOLAIRE/STUDENT ID CARD");
     EXPECT_EQ(page.item("QRLabelTitre1FR")->text, "REPUBLIQUE DU CAMEROUN");

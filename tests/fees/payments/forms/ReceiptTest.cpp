@@ -10,6 +10,7 @@
 #include "support/PrintedTextFit.h"
 
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -423,7 +424,7 @@ TEST_F(ReceiptTest, FeeLinesShrinkToTheReadableFloorThenContinueOnASecondPage)
         EXPECT_EQ(document.pages[0].item(Item::Continuation), nullptr);
         for (int p = 1; p < document.pageCount(); ++p) {
             EXPECT_EQ(text(document.pages[p], Item::Continuation),
-                      QStringLiteral("Reçu N° %1 (suite) : ABENA JEAN (E001)").arg(numero));
+                      QStringLiteral("Reçu N° %1 (suite) : E001 - ABENA JEAN").arg(numero));
             EXPECT_EQ(text(document.pages[p], Item::ContinuationPage), QStringLiteral("Page %1/%2").arg(p + 1).arg(c.pages));
         }
     }
@@ -579,6 +580,89 @@ TEST_F(ReceiptTest, TheFiguresAddUpOverTheCashiersFeesAndTheOtherFeesAreALineOfT
     EXPECT_EQ(text(copy, Item::OtherFees), "12 000,00  F CFA");
     // Nothing owed elsewhere: no line.
     EXPECT_EQ(page(second).item(Item::OtherFees), nullptr);
+}
+
+// A payment entered on all his fees reaches only the first ones: the
+// receipt's net, reduction, paid before and balance still cover them all.
+// The fees it did not reach print as one more line, so that every column of
+// the receipt totals the figure under it, in both languages, with the
+// reduction shown or not (then the net and each amount are after it), on one
+// page or two; each line and the totals read amount - reduction - paid
+// before - payment = remaining.
+TEST_F(ReceiptTest, EveryColumnTotalsItsFigureWithTheFeesThePaymentDidNotReach)
+{
+    const struct {
+        QString langue;
+        QString others;
+    } languages[] = {{"FR", "Frais hors de ce versement"}, {"EN", "Fees outside this payment"}};
+    int priority = 10;
+    for (const int reached : {1, 12, 25}) {
+        // His fees of 1000: the first reduced to 800 and 300 of it paid
+        // before; then those the payment pays whole; then two it does not
+        // reach, the last reduced to 700 with 200 of it paid before.
+        const QString mat = QStringLiteral("R%1").arg(reached);
+        addStudent(mat, "Ngono");
+        QList<Fee> fees;
+        for (int f = 0; f < reached + 2; ++f) {
+            fees.append(addFee(QStringLiteral("Frais %1-%2").arg(reached).arg(f + 1), "1000", ++priority, {"1000"}));
+            owe(mat, fees.last(), f == 0 ? QStringList{"800"} : f == reached + 1 ? QStringList{"700"} : QStringList{});
+        }
+        pay(request(mat, 300, ids({fees.first()})));
+        pay(request(mat, 200, ids({fees.last()})));
+        const QString numero = pay(request(mat, 500 + (reached - 1) * 1000.0, ids(fees))).numero;
+        const qint64 stored = qRound64(year("SELECT solde FROM recu WHERE numero = ?", {numero}).value("solde").toDouble() * 100);
+
+        for (const auto& language : languages) {
+            year("DELETE FROM langue");
+            classLanguage(language.langue);
+            for (const bool shown : {true, false}) {
+                SCOPED_TRACE(QStringLiteral("%1 lines, %2, reduction %3").arg(reached).arg(language.langue).arg(shown).toStdString());
+                parameter("CALVORINE_DISPLAY_REDUCTION_ON_RECEIPT", shown ? "1" : "0");
+                TFormRecu recu(Year, Cashier);
+                recu.ImprimeRecu(numero, false);
+                const ReportDocument document = recu.QuickRep1.prepare();
+                ASSERT_FALSE(document.isEmpty());
+                QMap<QString, qint64> columns;
+                QStringList labels;
+                for (const ReportPage& page : document.pages) {
+                    EXPECT_EQ(TextsOutOfTheirBoxes(page), QStringList());
+                    const QList<ReportPrintedItem> fee = page.itemsNamed(Item::FeeCell);
+                    const QList<ReportPrintedItem> amount = page.itemsNamed(Item::AmountCell);
+                    const QList<ReportPrintedItem> reduction = page.itemsNamed(Item::ReductionCell);
+                    const QList<ReportPrintedItem> paid = page.itemsNamed(Item::PaidCell);
+                    const QList<ReportPrintedItem> payment = page.itemsNamed(Item::PaymentCell);
+                    const QList<ReportPrintedItem> remaining = page.itemsNamed(Item::RemainingCell);
+                    ASSERT_EQ(reduction.size(), shown ? fee.size() : 0);
+                    for (int line = 0; line < fee.size(); ++line) {
+                        labels.append(fee[line].text);
+                        const qint64 reduced = shown ? cents(reduction[line].text) : 0;
+                        EXPECT_EQ(cents(amount[line].text) - reduced - cents(paid[line].text) - cents(payment[line].text),
+                                  cents(remaining[line].text)) << fee[line].text.toStdString();
+                        columns["amount"] += cents(amount[line].text);
+                        columns["reduction"] += reduced;
+                        columns["paid"] += cents(paid[line].text);
+                        columns["payment"] += cents(payment[line].text);
+                        columns["remaining"] += cents(remaining[line].text);
+                    }
+                }
+                ASSERT_EQ(labels.size(), reached + 1);
+                EXPECT_EQ(labels.last(), language.others);
+                const ReportPage& last = document.pages.last();
+                const qint64 net = cents(text(last, Item::Net));
+                const qint64 reduction = shown ? cents(text(last, Item::Reduction)) : 0;
+                const qint64 balance = cents(text(last, Item::Balance));
+                EXPECT_EQ(net, shown ? (reached + 2) * 100000 : (reached + 2) * 100000 - 50000);
+                EXPECT_EQ(columns["amount"], net);
+                EXPECT_EQ(columns["reduction"], reduction);
+                EXPECT_EQ(columns["paid"], cents(text(last, Item::Paid)));
+                EXPECT_EQ(columns["payment"], cents(text(last, Item::Payment)));
+                EXPECT_EQ(columns["remaining"], balance);
+                EXPECT_EQ(net - reduction - cents(text(last, Item::Paid)) - cents(text(last, Item::Payment)), balance);
+                EXPECT_EQ(balance, stored);
+                EXPECT_EQ(balance, 1000 * 100 + 500 * 100);
+            }
+        }
+    }
 }
 
 TEST_F(ReceiptTest, ParentsMessageAndBalanceDetailsFollowTheirSwitches)

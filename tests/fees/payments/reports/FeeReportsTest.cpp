@@ -291,10 +291,33 @@ TEST_F(FeeReportsTest, TheDetailedBalanceHidesMoneyOrGoesToAWorkbook)
     const QStringList books = QDir(folder.path()).entryList({"BIL_VERS_*.xlsx"});
     ASSERT_EQ(books.size(), 1);
     EXPECT_TRUE(QFileInfo(books[0]).baseName().contains(QRegularExpression("^BIL_VERS_\\d{17}_\\d{3}$")));
-    const WorkbookReader book = WorkbookReader::Open(folder.filePath(books[0]));
-    EXPECT_EQ(book.cellText(0, 4, 1), "mat");
-    EXPECT_EQ(book.cellText(0, 5, 1), "CHOUA");
-    EXPECT_EQ(book.cellText(0, 5, 9), "20000");
+    // The paper's title and columns, the paid column hidden as on paper.
+    const WorkbookReader hidden = WorkbookReader::Open(folder.filePath(books[0]));
+    EXPECT_TRUE(hidden.cellText(0, 1, 1).startsWith("Bilan des versements classe 6EB lib Au "));
+    EXPECT_TRUE(hidden.cellText(0, 1, 1).endsWith(" - Pension"));
+    const QStringList withoutPaid = {"N°", "Matricule", "Noms et Prénoms", "Classe", "A verser", "Réduction", "Reste"};
+    for (int column = 0; column < withoutPaid.size(); ++column)
+        EXPECT_EQ(hidden.cellText(0, 4, column + 1), withoutPaid[column]);
+    EXPECT_EQ(hidden.cellText(0, 4, 8), "");
+    EXPECT_EQ(hidden.cellText(0, 5, 7), "40000");
+
+    // Shown, every column of the paper, and each row reads A verser -
+    // Réduction - Versé = Reste.
+    form.CheckBoxHideFinancialData->setChecked(false);
+    QDir(folder.path()).remove(books[0]);
+    form.BitBtn1->click();
+    const QStringList shownBooks = QDir(folder.path()).entryList({"BIL_VERS_*.xlsx"});
+    ASSERT_EQ(shownBooks.size(), 1);
+    const WorkbookReader book = WorkbookReader::Open(folder.filePath(shownBooks[0]));
+    const QStringList titles = {"N°", "Matricule", "Noms et Prénoms", "Classe", "A verser", "Réduction", "Versé", "Reste"};
+    for (int column = 0; column < titles.size(); ++column)
+        EXPECT_EQ(book.cellText(0, 4, column + 1), titles[column]);
+    EXPECT_EQ(book.cellText(0, 5, 1), "1");
+    EXPECT_EQ(book.cellText(0, 5, 2), "CHOUA");
+    const auto number = [&](int column) { return book.cellText(0, 5, column).toDouble(); };
+    EXPECT_EQ(number(7), 20000);
+    EXPECT_EQ(number(8), 40000);
+    EXPECT_EQ(number(5) - number(6) - number(7), number(8));
 }
 
 TEST_F(FeeReportsTest, TheSummaryBalanceSumsClassesLevelsSectionsAndTheSchool)
