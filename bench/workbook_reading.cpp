@@ -1,8 +1,8 @@
 // Workbooks that cost a reader much for what they store, generated then read
 // as the student import reads them: the list of sheets, then the cells. Each
-// is read in a process of its own, which prints the time it took and the
-// peak memory it added, beside the bound each should stay within: a few
-// seconds, and a small multiple of the file's size.
+// is read in a fresh process of its own; the benchmark prints the time it
+// took and the peak memory it added, beside the bound each should stay
+// within: a few seconds, and a small multiple of the file's size.
 //
 //   bench_workbook_reading [--scale 1]   (0.01 for a quick run)
 
@@ -16,9 +16,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <functional>
-
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,13 +27,49 @@ constexpr qint64 MemoryAllowance = 32 * 1024 * 1024;
 
 struct Measure {
     double seconds = 0;
-    qint64 peakBytes = 0; // the process's highest resident memory
+    qint64 peakBytes = 0; // the highest resident memory the reading added
     QString outcome;
 };
 
-// Runs `reading` in a child process: its time, its peak memory and what it
-// said, sent back through a pipe.
-Measure measured(const std::function<QString()>& reading)
+// A figure of this process's memory from /proc/self/status, in bytes:
+// VmRSS now, VmHWM its peak since the program started.
+qint64 memoryFigure(const QByteArray& name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// What one reading of the file does: its time, the peak memory it added to
+// what the process held before it, and what it gave.
+QString readOnce(const QString& path, const QString& how)
+{
+    const qint64 before = memoryFigure("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    QString outcome;
+    try {
+        if (how == u"list") {
+            outcome = QStringLiteral("%1 feuille(s)").arg(WorkbookReader::Sheets(path, 5).count);
+        } else if (how == u"cells") {
+            const WorkbookReader workbook = WorkbookReader::Open(path);
+            outcome = QStringLiteral("lu, %1 feuille(s), %2").arg(workbook.sheetCount()).arg(workbook.usedRange(0).text());
+        }
+    } catch (const AppError& error) {
+        outcome = QStringLiteral("refusé : ") + error.message();
+    }
+    return QString::number(timer.nsecsElapsed() / 1e9, 'f', 3) + u'\n'
+           + QString::number(memoryFigure("VmHWM") - before) + u'\n' + outcome;
+}
+
+// Reads the file in a fresh process of this program, whose peak memory is
+// then that reading's alone, whatever this one generated and freed.
+Measure measured(const QString& program, const QString& path, const QString& how)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -44,17 +77,13 @@ Measure measured(const std::function<QString()>& reading)
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
-        QElapsedTimer timer;
-        timer.start();
-        QString outcome;
-        try {
-            outcome = reading();
-        } catch (const AppError& error) {
-            outcome = QStringLiteral("refusé : ") + error.message();
-        }
-        const QByteArray report = QByteArray::number(timer.nsecsElapsed() / 1e9, 'f', 3) + '\n' + outcome.toUtf8();
-        (void)!::write(pipeEnds[1], report.constData(), size_t(report.size()));
-        _exit(0);
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        const QByteArray programBytes = QFile::encodeName(program);
+        const QByteArray pathBytes = QFile::encodeName(path);
+        const QByteArray howBytes = how.toUtf8();
+        execl(programBytes.constData(), programBytes.constData(), "--read-once", pathBytes.constData(),
+              howBytes.constData(), static_cast<char*>(nullptr));
+        _exit(127);
     }
     close(pipeEnds[1]);
     QByteArray report;
@@ -63,10 +92,11 @@ Measure measured(const std::function<QString()>& reading)
         report.append(buffer, got);
     close(pipeEnds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const qsizetype line = report.indexOf('\n');
-    return {report.left(line).toDouble(), qint64(usage.ru_maxrss) * 1024, QString::fromUtf8(report.mid(line + 1))};
+    waitpid(child, &status, 0);
+    const qsizetype first = report.indexOf('\n');
+    const qsizetype second = report.indexOf('\n', first + 1);
+    return {report.left(first).toDouble(), report.mid(first + 1, second - first - 1).toLongLong(),
+            QString::fromUtf8(report.mid(second + 1))};
 }
 
 QString megabytes(qint64 bytes)
@@ -81,6 +111,11 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList arguments = app.arguments();
+    if (arguments.value(1) == u"--read-once") {
+        out << readOnce(arguments.value(2), arguments.value(3));
+        return 0;
+    }
+    const QString program = QCoreApplication::applicationFilePath();
     const qsizetype scaleAt = arguments.indexOf(QStringLiteral("--scale"));
     const double scale = scaleAt >= 0 ? arguments.value(scaleAt + 1).toDouble() : 1.0;
     const auto scaled = [&](int count) { return qMax(2, int(count * scale)); };
@@ -94,9 +129,6 @@ int main(int argc, char* argv[])
         {"shared-texts", HeavyWorkbooks::ManySharedTexts(scaled(2500000))},
         {"sheet-names", HeavyWorkbooks::ManySheetNames(scaled(2600000))},
     };
-    // What the idle child holds: the figures are what reading adds to it.
-    const qint64 idle = measured([] { return QString(); }).peakBytes;
-    out << "idle child: " << megabytes(idle) << "\n";
     out << "file | size | sheets listed | cells read | peak added (listed / read) | bound | outcome\n";
     for (const auto& [name, bytes] : files) {
         const QString path = folder.filePath(name + QStringLiteral(".xls"));
@@ -104,20 +136,13 @@ int main(int argc, char* argv[])
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return 1;
         file.close();
-        const Measure listed = measured([&] {
-            const WorkbookSheetList sheets = WorkbookReader::Sheets(path, 5);
-            return QStringLiteral("%1 feuille(s)").arg(sheets.count);
-        });
-        const Measure read = measured([&] {
-            const WorkbookReader workbook = WorkbookReader::Open(path);
-            return QStringLiteral("lu, %1 feuille(s), %2").arg(workbook.sheetCount()).arg(workbook.usedRange(0).text());
-        });
+        const Measure listed = measured(program, path, QStringLiteral("list"));
+        const Measure read = measured(program, path, QStringLiteral("cells"));
         const qint64 bound = MemoryMultiple * bytes.size() + MemoryAllowance;
-        const qint64 added = qMax(listed.peakBytes, read.peakBytes) - idle;
+        const qint64 added = qMax(listed.peakBytes, read.peakBytes);
         const bool within = added <= bound && listed.seconds <= SecondsBound && read.seconds <= SecondsBound;
         out << name << " | " << megabytes(bytes.size()) << " | " << listed.seconds << " s | " << read.seconds
-            << " s | " << megabytes(qMax<qint64>(0, listed.peakBytes - idle)) << " / "
-            << megabytes(qMax<qint64>(0, read.peakBytes - idle)) << " | " << megabytes(bound) << ", "
+            << " s | " << megabytes(listed.peakBytes) << " / " << megabytes(read.peakBytes) << " | " << megabytes(bound) << ", "
             << SecondsBound << " s " << (within ? "tenue" : "DEPASSEE") << " | " << listed.outcome << " ; "
             << read.outcome.left(160) << "\n";
         out.flush();
