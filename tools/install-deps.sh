@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libmariadb-dev qt6-multimedia-dev libqt6multimedia6
   qt6-translations-l10n
-  libssl-dev openssl
+  libssl-dev openssl libicu-dev
   libxlsxwriter-dev libminizip-dev zlib1g-dev libjpeg-dev
   mariadb-server mariadb-client
   libgtest-dev libbenchmark-dev
