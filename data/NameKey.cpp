@@ -69,7 +69,8 @@ QString characterKey(char32_t c)
     if (found != known.constEnd())
         return *found;
     const QString text = QString::fromUcs4(&c, 1);
-    QString key = folded(text);
+    // The collation takes "ß" for one "s", where Unicode's folding gives "ss".
+    QString key = c == U'\u00DF' || c == U'\u1E9E' ? QStringLiteral("s") : folded(text);
     const QChar::Script script = QChar::script(c);
     const bool ownScript = script == QChar::Script_Latin || script == QChar::Script_Common
                            || script == QChar::Script_Inherited;

@@ -109,7 +109,7 @@ bool AnySameName(const QStringList& stored, const QString& typed)
     return std::any_of(stored.cbegin(), stored.cend(), [&](const QString& text) { return NameKey::Of(text) == key; });
 }
 
-bool AnySameName(const QVariantList& stored, const QString& typed)
+bool AnySameNameInColumn(const QVariantList& stored, const QString& typed)
 {
     const QString key = NameKey::Of(typed);
     return std::any_of(stored.cbegin(), stored.cend(),

@@ -24,7 +24,7 @@ bool NameMissing(const QString& typed);
 // rule: a form checks the list it read.
 bool AnySameName(const QStringList& stored, const QString& typed);
 // The same, over a column as read (texts, or NULL read as empty).
-bool AnySameName(const QVariantList& stored, const QString& typed);
+bool AnySameNameInColumn(const QVariantList& stored, const QString& typed);
 // The texts of `column` in the rows whose `keyColumn` is not `key`: the
 // names a record's new one may not repeat, its own aside.
 QStringList OthersNames(const SqlResult& rows, const QString& keyColumn, const QVariant& key, const QString& column);

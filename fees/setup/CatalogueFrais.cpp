@@ -54,7 +54,7 @@ bool CatalogueFrais::LibelleExisteAilleurs(const QString& libelle, int idFrais)
 {
     // A school has a few dozen fees: their labels are compared as they read.
     const SqlResult fees = run(QStringLiteral("SELECT ID, Libelle FROM FRAIS WHERE ID != ?"), {idFrais});
-    return AnySameName(fees.column(QStringLiteral("Libelle")), libelle.trimmed());
+    return AnySameNameInColumn(fees.column(QStringLiteral("Libelle")), libelle.trimmed());
 }
 
 Cents CatalogueFrais::SommeTranches(const QList<TrancheSaisie>& tranches)

@@ -24,9 +24,9 @@ SqlResult ManageLangue::CodesAndLabels()
 QString ManageLangue::CheckCreate(const QString& code, const QString& libelle) const
 {
     const SqlResult all = CodesAndLabels();
-    if (AnySameName(all.column(QStringLiteral("code")), code))
+    if (AnySameNameInColumn(all.column(QStringLiteral("code")), code))
         return QStringLiteral("Il existe une langue avec ce code.");
-    if (AnySameName(all.column(QStringLiteral("libelle")), libelle))
+    if (AnySameNameInColumn(all.column(QStringLiteral("libelle")), libelle))
         return QStringLiteral("Il existe une langue avec ce libellé.");
     return {};
 }

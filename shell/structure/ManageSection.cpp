@@ -26,9 +26,9 @@ SqlResult ManageSection::CodesAndLabels()
 QString ManageSection::CheckCreate(const QString& code, const QString& libelle) const
 {
     const SqlResult all = CodesAndLabels();
-    if (AnySameName(all.column(QStringLiteral("code")), code))
+    if (AnySameNameInColumn(all.column(QStringLiteral("code")), code))
         return QStringLiteral("Il existe une section avec ce code.");
-    if (AnySameName(all.column(QStringLiteral("libelle")), libelle))
+    if (AnySameNameInColumn(all.column(QStringLiteral("libelle")), libelle))
         return QStringLiteral("Il existe une section avec ce libellé.");
     return {};
 }
