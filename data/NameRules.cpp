@@ -1,15 +1,9 @@
 #include "data/NameRules.h"
-#include "data/KVDataModuleU.h"
+#include "data/NameKey.h"
 
 #include <algorithm>
 
 namespace {
-
-// One text as the rule compares it. Converted first: the collation names a
-// character set the connection's own may not be. A text missing is an empty
-// one, as the forms show it.
-const QString comparedText =
-    QStringLiteral("CONVERT(REPLACE(COALESCE(?, ''), ' ', '') USING utf8mb4) COLLATE utf8mb4_general_ci");
 
 // The characters the Unicode standard marks Default_Ignorable_Code_Point
 // that are not format characters already (those are refused as a class),
@@ -42,13 +36,6 @@ bool invisible(char32_t c)
     }
 }
 
-bool combiningMark(char32_t c)
-{
-    const QChar::Category category = QChar::category(c);
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-           || category == QChar::Mark_Enclosing;
-}
-
 // The text as a message shows it: each invisible character named by its
 // code ("6E[U+200B]"), since quoted as such it would show nothing.
 QString shownWithCodes(const QString& text)
@@ -69,7 +56,7 @@ bool OnlyCombiningMarks(const QString& text)
 {
     bool mark = false;
     for (const uint c : text.toUcs4()) {
-        if (combiningMark(char32_t(c)))
+        if (IsCombiningMark(char32_t(c)))
             mark = true;
         else if (!QChar::isSpace(c))
             return false;
@@ -113,20 +100,35 @@ bool NameMissing(const QString& typed)
 
 bool SameName(const QString& first, const QString& second)
 {
-    return AnySameName({first}, second);
+    return NameKey::Same(first, second);
 }
 
 bool AnySameName(const QStringList& stored, const QString& typed)
 {
-    if (stored.isEmpty())
-        return false;
-    QStringList candidates;
-    QVariantList values{typed};
-    for (const QString& text : stored) {
-        candidates << comparedText;
-        values << text;
+    const QString key = NameKey::Of(typed);
+    return std::any_of(stored.cbegin(), stored.cend(), [&](const QString& text) { return NameKey::Of(text) == key; });
+}
+
+bool AnySameNameInColumn(const QVariantList& stored, const QString& typed)
+{
+    const QString key = NameKey::Of(typed);
+    return std::any_of(stored.cbegin(), stored.cend(),
+                       [&](const QVariant& text) { return NameKey::Of(text.toString()) == key; });
+}
+
+QStringList OthersNames(const SqlResult& rows, const QString& keyColumn, const QVariant& key, const QString& column)
+{
+    QStringList others;
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows.value(row, keyColumn) != key)
+            others << rows.text(row, column);
     }
-    const SqlResult answer = KVDataModule->Year().run(
-        QStringLiteral("SELECT %1 IN (%2) AS same").arg(comparedText, candidates.join(QStringLiteral(", "))), values);
-    return answer.value("same").toInt() == 1;
+    return others;
+}
+
+bool IsCombiningMark(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+           || category == QChar::Mark_Enclosing;
 }

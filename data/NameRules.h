@@ -1,14 +1,18 @@
 #pragma once
 
+#include "platform/sql/SqlResult.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
-// The school structure's duplicate rule for names and codes: two texts are the
-// same when they are equal once every blank (" ") is removed from both and
-// they are compared as the server compares the tables' names and codes, under
-// their collation utf8mb4_general_ci: case and accents ignored ("6 eme",
-// "6ÈME" and "6ème" are the same, so are "è1" and "é1"). The server answers,
-// so that a form refuses exactly what a unique key would, with its own message.
+// The duplicate rule for names and codes: two texts are the same when they
+// read the same (NameKey): every blank (" ") removed, case and accents
+// ignored ("6 eme", "6ÈME" and "6ème" are the same, so are "è1" and "é1"),
+// an accent typed as a separate mark is the accent, and a Cyrillic or Greek
+// letter that looks Latin is that Latin letter ("6Е" with a Cyrillic Е is
+// "6E"). It refuses all that the tables' unique keys refuse, and more: the
+// form's message comes first, the key's stays for two desks at once.
 bool SameName(const QString& first, const QString& second);
 
 // A name or code is missing when nothing but blanks was typed (spaces, tabs,
@@ -17,9 +21,16 @@ bool SameName(const QString& first, const QString& second);
 bool NameMissing(const QString& typed);
 
 // Whether any of the stored texts is the same as the one typed, by the same
-// rule, asked in one statement: a form checks a whole list at once rather than
-// asking the server once per row.
+// rule: a form checks the list it read.
 bool AnySameName(const QStringList& stored, const QString& typed);
+// The same, over a column as read (texts, or NULL read as empty).
+bool AnySameNameInColumn(const QVariantList& stored, const QString& typed);
+// The texts of `column` in the rows whose `keyColumn` is not `key`: the
+// names a record's new one may not repeat, its own aside.
+QStringList OthersNames(const SqlResult& rows, const QString& keyColumn, const QVariant& key, const QString& column);
+
+// Whether a character is an accent or other mark that sits on the one before.
+bool IsCombiningMark(char32_t c);
 
 // Whether a login or a name holds a character that shows nothing, or moves
 // the text about, in a list: a control or format character (zero-width

@@ -1,6 +1,7 @@
 #include "shell/LoginService.h"
 #include "data/JournalConstants.h"
 #include "data/JournalWriter.h"
+#include "data/AccountLogins.h"
 #include "data/KVDataModuleU.h"
 #include "data/PasswordDigest.h"
 #include "data/YearSchemaVersion.h"
@@ -58,6 +59,9 @@ LoginOutcome LoginService::Attempt(const LoginRequest& typed)
         outcome.failureSound = true;
         return outcome;
     }
+    // A login typed with another spelling that reads the same (case,
+    // accents, a look-alike letter of another script) opens that account.
+    const QString stored = AccountLogins::Resolve(request.login);
     const QString digest = UserPasswordDigest(request.password);
     // A password the digest cannot tell apart never matches: it could only
     // have been stored as its "?" look-alike.
@@ -66,11 +70,11 @@ LoginOutcome LoginService::Attempt(const LoginRequest& typed)
             ? KVDataModule->Year().run(
                   QStringLiteral("SELECT nom, login, etat, is_enseignant  FROM utilisateur "
                                  "WHERE login = ? AND pass = ?"),
-                  {request.login, digest})
+                  {stored, digest})
             : SqlResult();
 
     if (account.isEmpty()) {
-        if (TCUtilisateur::Exists(request.login, request.annee))
+        if (TCUtilisateur::Exists(stored, request.annee))
             journal(request, attemptLabel(request, QStringLiteral("Login ou mot de passe incorrect.")));
         return refusal(LoginResult::WrongCredentials, request,
                        request.attempt == 3

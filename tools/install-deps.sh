@@ -8,7 +8,7 @@ set -euo pipefail
 BUILD_PACKAGES=(
   build-essential cmake pkg-config git lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libmariadb-dev qt6-multimedia-dev libqt6multimedia6
-  libssl-dev openssl
+  libssl-dev openssl libicu-dev
   libxlsxwriter-dev libminizip-dev zlib1g-dev libjpeg-dev
   libgtest-dev libbenchmark-dev
 )

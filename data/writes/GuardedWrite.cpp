@@ -5,6 +5,7 @@
 #include "data/TextKeyLock.h"
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
+#include "data/NameScripts.h"
 #include "data/writes/NamedRecordWrites.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/WriteWall.h"
@@ -73,6 +74,12 @@ GuardedWrite& GuardedWrite::Named(const QStringList& texts)
         m_names.emplace();
     *m_names += texts;
     return *this;
+}
+
+GuardedWrite& GuardedWrite::Coded(const QStringList& codes)
+{
+    m_codes += codes;
+    return Named(codes);
 }
 
 GuardedWrite& GuardedWrite::Checking(std::function<void()> check)
@@ -152,6 +159,12 @@ void GuardedWrite::requireNamesShowAsTyped() const
     }
     for (const QString& text : *m_names) {
         if (const QString refusal = FalseNameRefusal(text); !refusal.isEmpty())
+            throw AppError(refusal);
+        if (const QString refusal = NameScripts::MixedScriptRefusal(text); !refusal.isEmpty())
+            throw AppError(refusal);
+    }
+    for (const QString& code : m_codes) {
+        if (const QString refusal = NameScripts::CodeRefusal(code); !refusal.isEmpty())
             throw AppError(refusal);
     }
 }

@@ -58,7 +58,12 @@ public:
     // level "6E" followed by a zero-width space is never stored beside "6E".
     // A write that stores a record's name (NamedRecordWrites) declares them,
     // or is refused as a save the program got wrong.
+    // Each must also keep every word to one script (NameScripts): a word
+    // mixing Latin and Cyrillic or Greek letters reads as another name.
     GuardedWrite& Named(const QStringList& texts);
+    // Codes the save stores (of a language, a section, a level, a class, a
+    // student): names as above, of Latin letters, digits 0-9 and signs only.
+    GuardedWrite& Coded(const QStringList& codes);
     // A comparison of its own, for a replaced row read as a whole (a
     // student's form), run at its place in the order.
     GuardedWrite& Checking(std::function<void()> check);
@@ -128,6 +133,7 @@ private:
     QList<int> m_fees;
     std::optional<QString> m_account;
     std::optional<QStringList> m_names;
+    QStringList m_codes;
     std::vector<std::function<void()>> m_checks;
     bool m_givesNames = false;
 };

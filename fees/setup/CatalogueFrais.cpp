@@ -1,4 +1,5 @@
 #include "fees/setup/CatalogueFrais.h"
+#include "data/NameRules.h"
 #include "data/writes/GuardedWrite.h"
 #include "data/writes/RecordReferences.h"
 #include "data/DataTransaction.h"
@@ -46,14 +47,14 @@ SqlResult CatalogueFrais::Tranches(int idFrais)
 
 bool CatalogueFrais::LibelleExiste(const QString& libelle)
 {
-    return !run(QStringLiteral("SELECT ID FROM FRAIS WHERE Libelle = ?"), {libelle.trimmed()}).isEmpty();
+    return LibelleExisteAilleurs(libelle, 0);
 }
 
 bool CatalogueFrais::LibelleExisteAilleurs(const QString& libelle, int idFrais)
 {
-    return !run(QStringLiteral("SELECT ID FROM FRAIS WHERE Libelle = ? AND ID != ?"),
-                {libelle.trimmed(), idFrais})
-                .isEmpty();
+    // A school has a few dozen fees: their labels are compared as they read.
+    const SqlResult fees = run(QStringLiteral("SELECT ID, Libelle FROM FRAIS WHERE ID != ?"), {idFrais});
+    return AnySameNameInColumn(fees.column(QStringLiteral("Libelle")), libelle.trimmed());
 }
 
 Cents CatalogueFrais::SommeTranches(const QList<TrancheSaisie>& tranches)

@@ -1,4 +1,5 @@
 #include "shell/admin/UserAccounts.h"
+#include "data/AccountLogins.h"
 #include "data/NameRules.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
@@ -198,10 +199,9 @@ bool UserAccounts::IsTeacherAccount(const QString& login)
 
 bool UserAccounts::LoginExists(const QString& login)
 {
-    // The column's collation already takes "Caisse1" and "caïsse1" for
-    // "caisse1"; an account created with blanks around its login is found too.
-    return !run(QStringLiteral("SELECT login FROM utilisateur WHERE TRIM(login) = ?"), {composed(login.trimmed())})
-                .isEmpty();
+    // "Caisse1", "caïsse1" and "cаisse1" (a Cyrillic а) read as "caisse1";
+    // an account created with blanks around its login is found too.
+    return !AccountLogins::ReadingAs(login).isEmpty();
 }
 
 void UserAccounts::setPassword(const QString& login, const QString& password,

@@ -117,7 +117,7 @@ void ManageClasse::Add(const QString& code, const QString& lib, const QString& n
 {
     RunInTransaction([&] {
         GuardedWrite guard(Write::ClassCreation, m_login);
-        guard.Named({code, lib});
+        guard.Coded({code}).Named({lib});
         namingRecords(guard, niv, idLangue, serie).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue, serie) "

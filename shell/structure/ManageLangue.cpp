@@ -2,6 +2,7 @@
 #include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
 #include "data/RecordLock.h"
 #include "data/SchoolRecord.h"
 #include "data/SetupRights.h"
@@ -15,11 +16,17 @@ SqlResult ManageLangue::List() const
         QStringLiteral("SELECT L.id, L.code, L.libelle FROM langue L ORDER BY L.libelle ASC"));
 }
 
+SqlResult ManageLangue::CodesAndLabels()
+{
+    return KVDataModule->Year().run(QStringLiteral("SELECT L.code, L.libelle FROM langue L"));
+}
+
 QString ManageLangue::CheckCreate(const QString& code, const QString& libelle) const
 {
-    if (TCLangue::FindByCode(code, m_session.Annee))
+    const SqlResult all = CodesAndLabels();
+    if (AnySameNameInColumn(all.column(QStringLiteral("code")), code))
         return QStringLiteral("Il existe une langue avec ce code.");
-    if (TCLangue::FindByLibelle(libelle, m_session.Annee))
+    if (AnySameNameInColumn(all.column(QStringLiteral("libelle")), libelle))
         return QStringLiteral("Il existe une langue avec ce libellé.");
     return {};
 }
@@ -28,8 +35,9 @@ QString ManageLangue::CheckModify(const QString& code, const QString& libelle) c
 {
     if (!TCLangue::FindByCode(code, m_session.Annee))
         return QStringLiteral("Il n'existe aucune langue avec pour code ") + code;
-    const auto sameLabel = TCLangue::FindByLibelle(libelle, m_session.Annee);
-    if (sameLabel && sameLabel->GetCode() != code)
+    const QStringList otherLabels =
+        OthersNames(CodesAndLabels(), QStringLiteral("code"), code, QStringLiteral("libelle"));
+    if (AnySameName(otherLabels, libelle))
         return QStringLiteral("Il existe une autre langue avec ce libellé.");
     return {};
 }
@@ -56,7 +64,7 @@ void ManageLangue::Create(const QString& code, const QString& libelle) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
-        GuardedWrite(Write::LanguageCreation, m_session.Login).Named({code, libelle}).Enter();
+        GuardedWrite(Write::LanguageCreation, m_session.Login).Coded({code}).Named({libelle}).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO `langue` (`code`, `libelle`) value(:code, :libelle)"),
             QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("libelle"), libelle}});

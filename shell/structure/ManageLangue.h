@@ -14,7 +14,8 @@ public:
     SqlResult List() const;
 
     // The refusal of a save as its message; empty when the save may go on.
-    // Codes and labels are compared with the stored ones without regard to case.
+    // Codes and labels are compared with the stored ones as they read
+    // (NameRules: case, accents and look-alike letters ignored).
     QString CheckCreate(const QString& code, const QString& libelle) const;
     QString CheckModify(const QString& code, const QString& libelle) const;
     // A language that a section or a class is taught in stays.
@@ -35,5 +36,9 @@ public:
     static RecordAsRead Listed(const SqlRow& row);
 
 private:
+    // Every row's code and label, for the duplicate rule (NameRules): a
+    // school has a handful.
+    static SqlResult CodesAndLabels();
+
     UserSession m_session;
 };

@@ -131,7 +131,7 @@ void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, in
         // The section first: whoever deletes it now waits until we end, and
         // one deleted before refuses the level.
         GuardedWrite(Write::LevelAddedFromClasses, m_login)
-            .Named({code, nom})
+            .Coded({code}).Named({nom})
             .Naming(SchoolRecord::Section(idSection))
             .Enter();
         insertRow(code, nom, ordre, idSection);
@@ -141,7 +141,7 @@ void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, in
 void ManageNiveau::Add(const QString& code, const QString& nom, int ordre, int idSection) const
 {
     RunInTransaction([&] {
-        GuardedWrite(Write::LevelCreation, m_login).Named({code, nom}).Naming(SchoolRecord::Section(idSection)).Enter();
+        GuardedWrite(Write::LevelCreation, m_login).Coded({code}).Named({nom}).Naming(SchoolRecord::Section(idSection)).Enter();
         insertRow(code, nom, ordre, idSection);
         JournalWriter::UpdateJournal(m_login,
                                      QStringLiteral("Ajout du niveau d'étude: ") + code

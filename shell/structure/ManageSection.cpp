@@ -2,6 +2,7 @@
 #include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
 #include "data/RecordLock.h"
 #include "data/SchoolRecord.h"
 #include "data/SetupRights.h"
@@ -17,11 +18,17 @@ SqlResult ManageSection::List() const
                        "ORDER BY S.code ASC, S.libelle ASC, L.libelle ASC"));
 }
 
+SqlResult ManageSection::CodesAndLabels()
+{
+    return KVDataModule->Year().run(QStringLiteral("SELECT S.code, S.libelle FROM section S"));
+}
+
 QString ManageSection::CheckCreate(const QString& code, const QString& libelle) const
 {
-    if (TCSection::FindByCode(code, m_session.Annee))
+    const SqlResult all = CodesAndLabels();
+    if (AnySameNameInColumn(all.column(QStringLiteral("code")), code))
         return QStringLiteral("Il existe une section avec ce code.");
-    if (TCSection::FindByLibelle(libelle, m_session.Annee))
+    if (AnySameNameInColumn(all.column(QStringLiteral("libelle")), libelle))
         return QStringLiteral("Il existe une section avec ce libellé.");
     return {};
 }
@@ -30,8 +37,9 @@ QString ManageSection::CheckModify(const QString& code, const QString& libelle) 
 {
     if (!TCSection::FindByCode(code, m_session.Annee))
         return QStringLiteral("Il n'existe aucune section avec pour code \"") + code + QLatin1Char('"');
-    const auto sameLabel = TCSection::FindByLibelle(libelle, m_session.Annee);
-    if (sameLabel && sameLabel->GetCode() != code)
+    const QStringList otherLabels =
+        OthersNames(CodesAndLabels(), QStringLiteral("code"), code, QStringLiteral("libelle"));
+    if (AnySameName(otherLabels, libelle))
         return QStringLiteral("Il existe une autre section avec ce libellé.");
     return {};
 }
@@ -52,7 +60,7 @@ void ManageSection::Create(const QString& code, const QString& libelle, int idLa
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     RunInTransaction([&] {
         GuardedWrite(Write::SectionCreation, m_session.Login)
-            .Named({code, libelle})
+            .Coded({code}).Named({libelle})
             .Naming(SchoolRecord::Language(idLangue))
             .Enter();
         KVDataModule->Year().run(

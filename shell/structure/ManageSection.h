@@ -37,5 +37,9 @@ public:
     static RecordAsRead Listed(const SqlRow& row);
 
 private:
+    // Every row's code and label, for the duplicate rule (NameRules): a
+    // school has a handful.
+    static SqlResult CodesAndLabels();
+
     UserSession m_session;
 };

@@ -3,31 +3,31 @@
 #include "data/KVDataModuleU.h"
 #include "platform/report/ReportMask.h"
 #include "platform/sql/SqlRunner.h"
+#include "students/record/ElevesHomonymes.h"
 #include "students/record/StudentFormParts.h"
 
 #include <QDate>
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// Every member of every duplicate key in one statement: the keys are grouped
-// once in a derived table and the students joined to it, so that a year of a
-// thousand duplicate keys costs one round trip rather than one per key. The
-// groups come in key order (the order in which the grouped keys come), their
-// members in the order of their name, first name, birth and standing.
-QString memberSql(DoublonsEleves::Critere critere)
+QString memberSql(DoublonsEleves::Critere critere, int members)
 {
     QString sql = QStringLiteral(
         "SELECT E.mat, TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom))) AS nomp, P.nom, P.pnom, E.dnais, "
         "E.lnais, E.sexe, E.idclasse, IF(E.en_regle = '1', 'Oui', 'Non') AS en_regle,\r\n"
         "(SELECT SUM(R.montant_du_versement) FROM recu R WHERE R.mat_eleve = E.mat AND R.etat = 'V') AS montant_verse\r\n"
-        "FROM eleve E, personne P,\r\n"
-        "(SELECT REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)), ' ', '') AS nom_prenom\r\n"
-        " FROM personne P, eleve E WHERE P.mat = E.mat GROUP BY nom_prenom HAVING COUNT(*) > 1) K\r\n"
-        "WHERE E.mat = P.mat AND REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)), ' ', '') = K.nom_prenom\r\n");
+        "FROM eleve E, personne P\r\n"
+        "WHERE E.mat = P.mat AND E.mat IN (%1)\r\n")
+                      .arg(Placeholders(members));
     sql += critere == DoublonsEleves::ParNomPrenom
                ? QStringLiteral("AND TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom))) LIKE ?\r\n")
                : QStringLiteral("AND P.mat LIKE ?\r\n");
-    return sql + QStringLiteral("ORDER BY K.nom_prenom, nom ASC, pnom ASC, dnais ASC, lnais ASC, E.en_regle ASC, E.mat");
+    return sql + QStringLiteral("ORDER BY nom ASC, pnom ASC, dnais ASC, lnais ASC, E.en_regle ASC, E.mat");
 }
 
 DoublonsEleves::Ligne line(const SqlResult& members, int row)
@@ -46,15 +46,57 @@ DoublonsEleves::Ligne line(const SqlResult& members, int row)
 
 } // namespace
 
-QList<DoublonsEleves::Ligne> DoublonsEleves::Rechercher(Critere critere, const QString& texte)
+DoublonsEleves::Groupes DoublonsEleves::Lire()
 {
-    const SqlRunner year = KVDataModule->Year();
+    const SqlResult names = KVDataModule->Year().run(
+        QStringLiteral("SELECT E.mat, P.nom, P.pnom FROM eleve E, personne P WHERE E.mat = P.mat"));
+    const int mat = names.indexOf(QStringLiteral("mat"));
+    const int nom = names.indexOf(QStringLiteral("nom"));
+    const int pnom = names.indexOf(QStringLiteral("pnom"));
+    std::vector<std::pair<QString, QString>> keyed;  // key, matricule
+    keyed.reserve(names.size());
+    for (int row = 0; row < names.size(); ++row)
+        keyed.emplace_back(ElevesHomonymes::Cle(names.value(row, nom).toString(), names.value(row, pnom).toString()),
+                           names.value(row, mat).toString());
+    std::sort(keyed.begin(), keyed.end());
+    Groupes groupes;
+    for (std::size_t first = 0; first < keyed.size();) {
+        std::size_t end = first + 1;
+        while (end < keyed.size() && keyed[end].first == keyed[first].first)
+            ++end;
+        if (end - first > 1) {
+            QStringList members;
+            for (std::size_t i = first; i < end; ++i)
+                members.append(keyed[i].second);
+            groupes.append(members);
+        }
+        first = end;
+    }
+    return groupes;
+}
+
+QList<DoublonsEleves::Ligne> DoublonsEleves::Rechercher(const Groupes& groupes, Critere critere, const QString& texte)
+{
+    QHash<QString, int> groupOf;
+    QVariantList values;
+    for (int groupe = 0; groupe < groupes.size(); ++groupe) {
+        for (const QString& matricule : groupes[groupe]) {
+            groupOf.insert(matricule, groupe);
+            values.append(matricule);
+        }
+    }
+    if (values.isEmpty())
+        return {};
     // A prefix match on what the user typed; his % and _ are taken as letters.
-    const QString pattern = EscapeLikePattern(texte.trimmed()) + QLatin1Char('%');
-    const SqlResult members = year.run(memberSql(critere), {pattern});
+    values.append(EscapeLikePattern(texte.trimmed()) + QLatin1Char('%'));
+    const SqlResult members = KVDataModule->Year().run(memberSql(critere, int(values.size()) - 1), values);
     QList<Ligne> lines;
     lines.reserve(members.size());
     for (int row = 0; row < members.size(); ++row)
         lines.append(line(members, row));
+    // Group by group, each in the order the server gave its members.
+    std::stable_sort(lines.begin(), lines.end(), [&](const Ligne& left, const Ligne& right) {
+        return groupOf.value(left.value(0)) < groupOf.value(right.value(0));
+    });
     return lines;
 }

@@ -109,7 +109,7 @@ std::unique_ptr<TRechercheDesDoublons> TRechercheDesDoublons::Create(QWidget* ow
     form->StringGridDoublons->setHorizontalHeaderLabels(columnTitles);
     for (int column = 0; column < DoublonsEleves::Colonnes; ++column)
         form->StringGridDoublons->setColumnWidth(column, columnWidths[column]);
-    form->RefreshGrid();
+    form->ReloadGroups();
     form->ModifierMenuItem->setEnabled(MayModifyStudent(session));
     form->SupprimerMenuItem->setEnabled(MayDeleteStudent(session));
     form->resize(980, 560);
@@ -117,10 +117,21 @@ std::unique_ptr<TRechercheDesDoublons> TRechercheDesDoublons::Create(QWidget* ow
     return form;
 }
 
+void TRechercheDesDoublons::ReloadGroups()
+{
+    try {
+        m_groupes = DoublonsEleves::Lire();
+    } catch (const AppError& error) {
+        m_groupes.clear();
+        MessageDialogs::Error(error.message(), this);
+    }
+    RefreshGrid();
+}
+
 void TRechercheDesDoublons::RefreshGrid()
 {
     try {
-        m_lignes = DoublonsEleves::Rechercher(DoublonsEleves::Critere(ComboBoxRecherche->currentIndex()),
+        m_lignes = DoublonsEleves::Rechercher(m_groupes, DoublonsEleves::Critere(ComboBoxRecherche->currentIndex()),
                                               EditRecherche->text());
     } catch (const AppError& error) {
         m_lignes.clear();
@@ -170,7 +181,7 @@ void TRechercheDesDoublons::ModifierMenuItemClick()
         return;
     }
     EditStudentModally(this, m_session, matriculeAt(LigneSelectionnee), QStringLiteral(" -  Recherche des doublons."));
-    RefreshGrid();
+    ReloadGroups();
 }
 
 void TRechercheDesDoublons::SupprimerMenuItemClick()
@@ -200,7 +211,7 @@ void TRechercheDesDoublons::SupprimerMenuItemClick()
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
     }
-    RefreshGrid();
+    ReloadGroups();
 }
 
 void TRechercheDesDoublons::ButtonImprimerClick()

@@ -45,7 +45,10 @@ public:
     // on a line that now holds another student.
     int LigneSelectionnee = 0;
 
+    // The grid for the search text, from the groups as last read.
     void RefreshGrid();
+    // The groups read again (a student changed or deleted), then the grid.
+    void ReloadGroups();
     // The students listed, in grid order.
     const QList<DoublonsEleves::Ligne>& Lignes() const { return m_lignes; }
 
@@ -65,6 +68,7 @@ private:
 
     StudentSession m_session;
     PendingSaveMark m_mark;  // the deletion asked, until it is stored
+    DoublonsEleves::Groupes m_groupes;
     QList<DoublonsEleves::Ligne> m_lignes;
 };
 

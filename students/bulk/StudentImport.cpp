@@ -30,11 +30,12 @@ constexpr int rowsNamed = 30;
 constexpr int sheetsNamed = 5;
 
 // The students' matricules and names as the rows give them.
+// The names and first names the rows store, as read, and their matricules.
 QStringList typedNames(const QList<const StudentImportRow*>& rows)
 {
     QStringList names;
     for (const StudentImportRow* row : rows)
-        names += {row->matricule, row->nom, row->prenom};
+        names += {row->nom, row->prenom};
     return names;
 }
 
@@ -45,6 +46,14 @@ QString sheetsText(const WorkbookSheetList& sheets)
     if (sheets.count > sheets.firstNames.size())
         text += QStringLiteral(" et %1 autres").arg(sheets.count - sheets.firstNames.size());
     return text;
+}
+
+QStringList typedMatricules(const QList<const StudentImportRow*>& rows)
+{
+    QStringList matricules;
+    for (const StudentImportRow* row : rows)
+        matricules += row->matricule;
+    return matricules;
 }
 
 // The rows that took the default birth date, which no cell of the workbook
@@ -138,6 +147,7 @@ StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Prog
             // ask in its middle: a namesake saved meanwhile at another desk
             // refuses it, naming him.
             GuardedWrite(Write::StudentImport, m_request.login)
+                .Coded(typedMatricules(accepted))
                 .Named(typedNames(accepted))
                 .NamingLocked(SchoolRecord::Class(m_request.codeClasse))
                 .GivingStudentNames(written,
@@ -260,7 +270,7 @@ bool StudentImport::acceptRow(const StudentImportRow& row, const QStringList& ac
 {
     if (m_request.ignorerDoublons
         || (!ElevesHomonymes::Existe(row.nom, row.prenom)
-            && !AnySameName(acceptedNames, ElevesHomonymes::Cle(row.nom, row.prenom))))
+            && !acceptedNames.contains(ElevesHomonymes::Cle(row.nom, row.prenom))))
         return true;
     return ask(QStringLiteral("L'élève ayant pour nom et prénom ") + row.nomComplet()
                + QStringLiteral(" existe déjà, voulez-vous quand-même ajouter?"));

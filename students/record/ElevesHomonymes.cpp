@@ -1,43 +1,61 @@
 #include "students/record/ElevesHomonymes.h"
 
 #include "data/KVDataModuleU.h"
+#include "data/NameKey.h"
 #include "platform/sql/SqlRunner.h"
 
 QString ElevesHomonymes::Cle(const QString& nom, const QString& prenom)
 {
-    return QString(nom + prenom).remove(QLatin1Char(' '));
+    return NameKey::Of(nom + prenom);
 }
 
 bool ElevesHomonymes::MemeNom(const QString& nom, const QString& prenom, const QString& autreNom,
                               const QString& autrePrenom)
 {
-    return Cle(nom, prenom).compare(Cle(autreNom, autrePrenom), Qt::CaseInsensitive) == 0;
+    return Cle(nom, prenom) == Cle(autreNom, autrePrenom);
 }
 
 namespace {
 
-const QString namesakeColumns = QStringLiteral("SELECT P.mat, P.nom, P.pnom, E.idclasse FROM personne P, eleve E "
-                                               "WHERE P.mat = E.mat AND REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, "
-                                               "'', P.pnom)), ' ', '') ");
-
-SqlResult homonymes(const QString& nom, const QString& prenom, const QString& saufMatricule)
+// The students bearing any of the names (their keys), rows written in the
+// open transaction included. The server cannot make the keys; it sets aside
+// the names holding a Latin letter or digit that none of the keys can come
+// from (most of a year's names), and the keys of the rest are compared here:
+// a question about a new student reads a handful of rows at 30,000 students.
+SqlResult homonymesDe(const QStringList& cles, const QString& saufMatricule = {})
 {
-    QString sql = namesakeColumns + QStringLiteral("= ?");
-    QVariantList values{ElevesHomonymes::Cle(nom, prenom)};
+    if (cles.isEmpty())
+        return {};
+    QString sql = QStringLiteral("SELECT P.mat, P.nom, P.pnom, E.idclasse FROM personne P, eleve E "
+                                 "WHERE P.mat = E.mat");
+    QVariantList values;
+    if (const QString foreign = NameKey::ForeignLettersPattern(cles.join(QString())); !foreign.isEmpty()) {
+        sql += QStringLiteral(" AND CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)) NOT REGEXP ?");
+        values.append(foreign);
+    }
     if (!saufMatricule.isNull()) {
         sql += QStringLiteral(" AND E.mat <> ?");
         values.append(saufMatricule);
     }
-    return KVDataModule->Year().run(sql, values);
+    const SqlResult candidates = KVDataModule->Year().run(sql + QStringLiteral(" ORDER BY P.mat"), values);
+    const QSet<QString> wanted(cles.cbegin(), cles.cend());
+    SqlResult found;
+    found.columns = candidates.columns;
+    found.rows = SqlRows(candidates.columns, 0);
+    for (int i = 0; i < candidates.size(); ++i) {
+        if (!wanted.contains(ElevesHomonymes::Cle(candidates.text(i, QStringLiteral("nom")),
+                                                   candidates.text(i, QStringLiteral("pnom")))))
+            continue;
+        for (int column = 0; column < candidates.columns.count(); ++column)
+            found.rows.append(candidates.value(i, column));
+        found.rows.endRow();
+    }
+    return found;
 }
 
-SqlResult homonymesDe(const QStringList& cles)
+SqlResult homonymes(const QString& nom, const QString& prenom, const QString& saufMatricule)
 {
-    if (cles.isEmpty())
-        return {};
-    return KVDataModule->Year().run(
-        namesakeColumns + QStringLiteral("IN (%1)").arg(Placeholders(int(cles.size()))),
-        QVariantList(cles.cbegin(), cles.cend()));
+    return homonymesDe({ElevesHomonymes::Cle(nom, prenom)}, saufMatricule);
 }
 
 QString ligne(const SqlResult& rows, int i)

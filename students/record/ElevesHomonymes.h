@@ -7,8 +7,9 @@
 #include <QStringList>
 
 // Students already on file under the same name: the name followed by the first
-// names, every blank removed, compared by the server's collation (so case
-// does not count). Persons without an enrolment row are not listed.
+// names, compared as they read (NameKey: blanks, case and accents aside, a
+// Cyrillic or Greek look-alike letter taken for the Latin one). Persons
+// without an enrolment row are not listed.
 class ElevesHomonymes {
 public:
     static QString Cle(const QString& nom, const QString& prenom);

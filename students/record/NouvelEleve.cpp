@@ -53,7 +53,8 @@ void NouvelEleve::inserer(const QString& login) const
     // two, by any path: the second waits for the first's end, and sees its
     // student.
     GuardedWrite(Write::NewStudent, login)
-        .Named(TypedNames())
+        .Coded({Matricule})
+        .Named({Nom, Prenom})
         .NamingLocked(SchoolRecord::Class(Classe))
         .GivingStudentNames({ElevesHomonymes::Cle(Nom, Prenom)},
                             [this] {

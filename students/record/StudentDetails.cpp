@@ -12,11 +12,6 @@ QVariant StudentDetails::PhotoValue() const
     return Photo ? QVariant(*Photo) : QVariant(QMetaType(QMetaType::QByteArray));
 }
 
-QStringList StudentDetails::TypedNames() const
-{
-    return {Matricule, Nom, Prenom};
-}
-
 QString StudentDetails::Stored(const QString& text)
 {
     return Entity::TextValue(text.trimmed());

@@ -31,10 +31,6 @@ struct StudentDetails {
     // The photo as bound to the photos row: NULL when there is none.
     QVariant PhotoValue() const;
 
-    // His matricule, name and first name as typed: the texts his save
-    // declares at its door (GuardedWrite::Named), blanks around them included.
-    QStringList TypedNames() const;
-
     // A text as stored: trimmed, and an empty text rather than NULL, since
     // the sibling programs that share these tables compare with ''.
     static QString Stored(const QString& text);

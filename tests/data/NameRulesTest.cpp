@@ -44,8 +44,9 @@ TEST_F(NameRulesTest, AListIsTheSameWhenAnyOfItsTextsIs)
     EXPECT_FALSE(AnySameName({}, QString()));
 }
 
-// The rule refuses what the server's unique keys refuse, and nothing else: two
-// level codes go in side by side exactly when the rule tells them apart.
+// Among Latin texts, the rule refuses what the server's unique keys refuse,
+// and nothing else: two level codes go in side by side exactly when the rule
+// tells them apart.
 TEST_F(NameRulesTest, TheRuleAgreesWithTheServersUniqueKeys)
 {
     const char* const codes[][2] = {{"è1", "é1"}, {"ÇA", "ca"}, {"Ÿ2", "y2"}, {"Straße", "Strase"}, {"Æ1", "AE1"},

@@ -206,7 +206,9 @@ TEST_F(LoginTest, SuccessHandsTheUserToTheMainWindow)
 TEST_F(LoginTest, TheSessionNamesTheAccountAsStoredWhateverWasTyped)
 {
     addUser("admin", "secret", "1", "0", "Administrateur");
-    for (const QString typed : {"  admin ", "ADMIN", " Admin"}) {
+    // Case, blanks around, and letters of another script that read as Latin
+    // ones (a Cyrillic а, a Greek Ι) open the account the login reads as.
+    for (const QString typed : {"  admin ", "ADMIN", " Admin", "\u0430dmin", "ADM\u0399N"}) {
         SCOPED_TRACE(typed.toStdString());
         year("DELETE FROM journal");
         messages.clear();

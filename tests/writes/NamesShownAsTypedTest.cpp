@@ -16,6 +16,7 @@
 #include "shell/structure/ManageSection.h"
 #include "shell/structure/ManageSerie.h"
 #include "students/groups/GestionGroupeEleve.h"
+#include "students/record/ElevesHomonymes.h"
 #include "students/record/FicheEleve.h"
 #include "students/record/ModificationEleve.h"
 #include "students/record/NouvelEleve.h"
@@ -89,96 +90,121 @@ protected:
         return eleve;
     }
 
+    // Every save that stores a name or code the user typed, at its data class,
+    // each kind of record and each of its named fields: the save of a text.
+    struct NamedSave {
+        const char* what;
+        const char* table;
+        std::function<std::function<void()>(const QString&)> save;
+        bool code() const
+        {
+            return QString(what).endsWith(" code") || QString(what).endsWith("matricule");
+        }
+    };
+    QList<NamedSave> namedSaves()
+    {
+        static const auto account = [](const QString& login, const QString& nom, bool existing) {
+            return [=] {
+                AccountInput input{login, nom, "secret9", "secret9", false, existing, {}};
+                if (existing)
+                    input.asRead = UserAccounts::Read(login);
+                RunInTransaction([&] { UserAccounts::Save(input, Clerk); });
+            };
+        };
+        return {
+            {"language code", "langue", [&](const QString& t) { return [=] { ManageLangue(desk).Create(t, "Espagnol"); }; }},
+            {"language name", "langue",
+             [&](const QString& t) { return [=] { ManageLangue(desk).Modify(ManageLangue::Read(2), t); }; }},
+            {"section code", "section",
+             [&](const QString& t) { return [=] { ManageSection(desk).Create(t, "Bilingue", 2); }; }},
+            {"section name", "section",
+             [&](const QString& t) { return [=] { ManageSection(desk).Modify(ManageSection::Read(1), t, 2); }; }},
+            {"level code", "niveau", [](const QString& t) { return [=] { ManageNiveau(Clerk).Add(t, "Quatrième", 3, 1); }; }},
+            {"level added from the classes", "niveau",
+             [this](const QString& t) { return [=, n = ++serial] { ManageNiveau(Clerk).Insert(QString("4E%1").arg(n), t, 3, 1); }; }},
+            {"level name", "niveau",
+             [](const QString& t) { return [=] { ManageNiveau(Clerk).Modify(ManageNiveau::Read("6E"), t, 1); }; }},
+            {"class code", "classe",
+             [](const QString& t) { return [=] { ManageClasse(Clerk).Add(t, "Sixième C", "6E", 1, {}); }; }},
+            {"class name", "classe",
+             [](const QString& t) { return [=] { ManageClasse(Clerk).Modify(ManageClasse::Read("6EA"), t, "6E", 1, {}); }; }},
+            {"room", "salle", [](const QString& t) { return [=] { ManageSalle(Clerk).Add(t, 40); }; }},
+            {"room renamed", "salle",
+             [](const QString& t) { return [=] { ManageSalle(Clerk).Modify(ManageSalle::Read(1), t, 40); }; }},
+            {"bank", "banque", [this](const QString& t) { return [=, n = ++serial] { ManageBanque(Clerk).Add(t, QString("444%1").arg(n)); }; }},
+            {"bank account", "banque", [this](const QString& t) { return [=, n = ++serial] { ManageBanque(Clerk).Add(QString("Banque de l'Est %1").arg(n), t); }; }},
+            {"bank renamed", "banque",
+             [](const QString& t) { return [=] { ManageBanque(Clerk).Modify(ManageBanque::Read(2), t, "222"); }; }},
+            {"series", "series", [](const QString& t) { return [=] { ManageSerie(Clerk).Create(t); }; }},
+            {"exam", "examens", [](const QString& t) { return [=] { ManageExamen(Clerk).Create(t, {}); }; }},
+            {"fee", "frais",
+             [](const QString& t) {
+                 return [=] { CatalogueFrais::Creer(Clerk, t, 500000, 4, {{500000, QDate(2011, 10, 15)}}); };
+             }},
+            {"fee label", "frais",
+             [](const QString& t) { return [=] { CatalogueFrais::Modifier(Clerk, CatalogueFrais::Lire(3), t, 3); }; }},
+            {"reduction reason", "motif_reduction",
+             [&](const QString& t) {
+                 return [=] { GestionMotifReduction::Ajouter(t, GestionMotifReduction::Pourcentage, 0.25, desk); };
+             }},
+            {"expense category", "catcharge",
+             [&](const QString& t) { return [=] { CategoriesCharge::Ajouter(desk, t, 0); }; }},
+            {"expense category from the charges", "catcharge",
+             [&](const QString& t) { return [=] { Charges::AjouterCategorie(desk, t); }; }},
+            {"charge", "charge", [&](const QString& t) { return [=] { Charges::Ajouter(desk, t, 1, true); }; }},
+            {"group", "groupeeleve", [](const QString& t) { return [=] { GestionGroupeEleve::Creer(t, Clerk); }; }},
+            {"group renamed", "groupeeleve",
+             [](const QString& t) { return [=] { GestionGroupeEleve::Renommer(GestionGroupeEleve::Lire(5), t, Clerk); }; }},
+            {"new student's name", "personne",
+             [this](const QString& t) {
+                 return [=, n = ++serial] {
+                     NouvelEleve eleve;
+                     eleve.Matricule = QString("E1%1").arg(n);
+                     eleve.Nom = "BELLA";
+                     eleve.Prenom = t;
+                     eleve.Classe = "6EA";
+                     eleve.Enregistrer(Clerk);
+                 };
+             }},
+            {"new student's matricule", "personne",
+             [](const QString& t) {
+                 return [=] {
+                     NouvelEleve eleve;
+                     eleve.Matricule = t;
+                     eleve.Nom = "BELLA";
+                     eleve.Classe = "6EA";
+                     eleve.Enregistrer(Clerk);
+                 };
+             }},
+            {"student renamed", "personne",
+             [this](const QString& t) {
+                 return [eleve = editedStudent(t)] { eleve.Enregistrer(Clerk, "Modification d'un élève"); };
+             }},
+            {"account's login", "utilisateur", [&](const QString& t) { return account(t, "Caisse neuf", false); }},
+            {"account's name", "utilisateur", [&](const QString& t) { return account(QString("caisse9%1").arg(++serial), t, false); }},
+            {"account renamed", "utilisateur", [&](const QString& t) { return account("caisse3", t, true); }},
+        };
+    }
+
+    // Every text stored in the table, as the server holds it.
+    QStringList storedTexts(const QString& table)
+    {
+        const SqlResult rows = year("SELECT * FROM " + table);
+        QStringList texts;
+        for (int row = 0; row < rows.size(); ++row)
+            for (int column = 0; column < rows.columns.count(); ++column)
+                if (rows.value(row, column).typeId() == QMetaType::QString)
+                    texts << rows.value(row, column).toString();
+        return texts;
+    }
+
     UserSession desk;
+    int serial = 0;
 };
 
 TEST_F(NamesShownAsTypedTest, ANameOrCodeThatWouldNotShowAsTypedIsRefusedByEverySaveAndNothingIsStored)
 {
-    const auto account = [](const QString& login, const QString& nom, bool existing) {
-        return [=] {
-            AccountInput input{login, nom, "secret9", "secret9", false, existing, {}};
-            if (existing)
-                input.asRead = UserAccounts::Read(login);
-            RunInTransaction([&] { UserAccounts::Save(input, Clerk); });
-        };
-    };
-    const struct {
-        const char* what;
-        const char* table;
-        std::function<std::function<void()>(const QString&)> save;
-    } cases[] = {
-        {"language code", "langue", [&](const QString& t) { return [=] { ManageLangue(desk).Create(t, "Espagnol"); }; }},
-        {"language name", "langue",
-         [&](const QString& t) { return [=] { ManageLangue(desk).Modify(ManageLangue::Read(2), t); }; }},
-        {"section code", "section",
-         [&](const QString& t) { return [=] { ManageSection(desk).Create(t, "Bilingue", 2); }; }},
-        {"section name", "section",
-         [&](const QString& t) { return [=] { ManageSection(desk).Modify(ManageSection::Read(1), t, 2); }; }},
-        {"level code", "niveau", [](const QString& t) { return [=] { ManageNiveau(Clerk).Add(t, "Quatrième", 3, 1); }; }},
-        {"level added from the classes", "niveau",
-         [](const QString& t) { return [=] { ManageNiveau(Clerk).Insert("4E", t, 3, 1); }; }},
-        {"level name", "niveau",
-         [](const QString& t) { return [=] { ManageNiveau(Clerk).Modify(ManageNiveau::Read("6E"), t, 1); }; }},
-        {"class code", "classe",
-         [](const QString& t) { return [=] { ManageClasse(Clerk).Add(t, "Sixième C", "6E", 1, {}); }; }},
-        {"class name", "classe",
-         [](const QString& t) { return [=] { ManageClasse(Clerk).Modify(ManageClasse::Read("6EA"), t, "6E", 1, {}); }; }},
-        {"room", "salle", [](const QString& t) { return [=] { ManageSalle(Clerk).Add(t, 40); }; }},
-        {"room renamed", "salle",
-         [](const QString& t) { return [=] { ManageSalle(Clerk).Modify(ManageSalle::Read(1), t, 40); }; }},
-        {"bank", "banque", [](const QString& t) { return [=] { ManageBanque(Clerk).Add(t, "444"); }; }},
-        {"bank account", "banque", [](const QString& t) { return [=] { ManageBanque(Clerk).Add("Banque de l'Est", t); }; }},
-        {"bank renamed", "banque",
-         [](const QString& t) { return [=] { ManageBanque(Clerk).Modify(ManageBanque::Read(2), t, "222"); }; }},
-        {"series", "series", [](const QString& t) { return [=] { ManageSerie(Clerk).Create(t); }; }},
-        {"exam", "examens", [](const QString& t) { return [=] { ManageExamen(Clerk).Create(t, {}); }; }},
-        {"fee", "frais",
-         [](const QString& t) {
-             return [=] { CatalogueFrais::Creer(Clerk, t, 500000, 4, {{500000, QDate(2011, 10, 15)}}); };
-         }},
-        {"fee label", "frais",
-         [](const QString& t) { return [=] { CatalogueFrais::Modifier(Clerk, CatalogueFrais::Lire(3), t, 3); }; }},
-        {"reduction reason", "motif_reduction",
-         [&](const QString& t) {
-             return [=] { GestionMotifReduction::Ajouter(t, GestionMotifReduction::Pourcentage, 0.25, desk); };
-         }},
-        {"expense category", "catcharge",
-         [&](const QString& t) { return [=] { CategoriesCharge::Ajouter(desk, t, 0); }; }},
-        {"expense category from the charges", "catcharge",
-         [&](const QString& t) { return [=] { Charges::AjouterCategorie(desk, t); }; }},
-        {"charge", "charge", [&](const QString& t) { return [=] { Charges::Ajouter(desk, t, 1, true); }; }},
-        {"group", "groupeeleve", [](const QString& t) { return [=] { GestionGroupeEleve::Creer(t, Clerk); }; }},
-        {"group renamed", "groupeeleve",
-         [](const QString& t) { return [=] { GestionGroupeEleve::Renommer(GestionGroupeEleve::Lire(5), t, Clerk); }; }},
-        {"new student's name", "personne",
-         [](const QString& t) {
-             return [=] {
-                 NouvelEleve eleve;
-                 eleve.Matricule = "E002";
-                 eleve.Nom = "BELLA";
-                 eleve.Prenom = t;
-                 eleve.Classe = "6EA";
-                 eleve.Enregistrer(Clerk);
-             };
-         }},
-        {"new student's matricule", "personne",
-         [](const QString& t) {
-             return [=] {
-                 NouvelEleve eleve;
-                 eleve.Matricule = t;
-                 eleve.Nom = "BELLA";
-                 eleve.Classe = "6EA";
-                 eleve.Enregistrer(Clerk);
-             };
-         }},
-        {"student renamed", "personne",
-         [this](const QString& t) {
-             return [eleve = editedStudent(t)] { eleve.Enregistrer(Clerk, "Modification d'un élève"); };
-         }},
-        {"account's login", "utilisateur", [&](const QString& t) { return account(t, "Caisse neuf", false); }},
-        {"account's name", "utilisateur", [&](const QString& t) { return account("caisse9", t, false); }},
-        {"account renamed", "utilisateur", [&](const QString& t) { return account("caisse3", t, true); }},
-    };
+    const QList<NamedSave> cases = namedSaves();
     int visible = 0;
     for (const auto& c : cases) {
         for (const QString& text : falseNames()) {
@@ -193,6 +219,101 @@ TEST_F(NamesShownAsTypedTest, ANameOrCodeThatWouldNotShowAsTypedIsRefusedByEvery
         }
         // The same save with a name that shows as typed goes through.
         EXPECT_EQ(RefusalOf(c.save(QStringLiteral("Z%1").arg(++visible))), QString()) << c.what;
+    }
+}
+
+// Each save, given an accent typed as a separate mark (E + U+0301), stores
+// it composed; given a word mixing Latin and Cyrillic letters, refuses it
+// naming the letter; given a name wholly Cyrillic or Greek, as a real
+// person's may be, takes it, unless it is a code.
+TEST_F(NamesShownAsTypedTest, EverySaveStoresNamesComposedRefusesMixedScriptsAndTakesCyrillicNames)
+{
+    const QString mark = QString(QChar(0x0301));
+    for (const NamedSave& c : namedSaves()) {
+        SCOPED_TRACE(c.what);
+        const QString n = QString::number(++serial);
+        ASSERT_EQ(RefusalOf(c.save("ZE" + mark + n)), QString());
+        const QStringList stored = storedTexts(c.table);
+        EXPECT_TRUE(stored.filter(QString::fromUtf8("ZÉ") + n).size() >= 1) << stored.join('|').toStdString();
+        EXPECT_TRUE(stored.filter(mark).isEmpty());
+
+        const struct {
+            QString text;
+            const char* named;  // the letter's code the refusal names; none when taken
+        } texts[] = {
+            {QString::fromUtf8("Z\u0410") + n, "U+0410"},                       // Cyrillic А after a Latin Z
+            {QString::fromUtf8("\u0415N") + n, "U+0415"},                       // Cyrillic Е before a Latin N
+            {QString::fromUtf8("Z\u039F") + n, "U+039F"},                       // Greek Ο after a Latin Z
+            {QString::fromUtf8("\u0416\u0443\u043A") + n, c.code() ? "U+0416" : nullptr},   // Жук
+            {QString::fromUtf8("\u0396\u03B5\u03CD\u03C2") + n, c.code() ? "U+0396" : nullptr},  // Ζεύς
+        };
+        for (const auto& t : texts) {
+            SCOPED_TRACE(t.text.toStdString());
+            const QString before = checksum(c.table);
+            const QString refusal = RefusalOf(c.save(t.text));
+            if (!t.named) {
+                EXPECT_EQ(refusal, QString());
+                EXPECT_TRUE(storedTexts(c.table).contains(t.text.normalized(QString::NormalizationForm_C)));
+                continue;
+            }
+            EXPECT_TRUE(refusal.contains(t.named)) << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains("Rien n'a été enregistré")) << refusal.toStdString();
+            EXPECT_EQ(checksum(c.table), before);
+        }
+    }
+}
+
+// The check each form makes before its save, given a text that reads as a
+// stored one (accents typed apart, look-alike Cyrillic or Greek letters):
+// the text is taken for the stored one. A text that reads otherwise is free.
+TEST_F(NamesShownAsTypedTest, ANameThatReadsAsAStoredOneIsTakenForIt)
+{
+    year("INSERT INTO examens (num, nom) VALUES (1, 'BEPC')");
+    year("INSERT INTO series (num, nom) VALUES (1, 'Série C')");
+    const QString cyrillicA = QString(QChar(0x0410)), cyrillicE = QString(QChar(0x0415)), cyrillicO = QString(QChar(0x043E));
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> taken;
+        QString lookAlike;
+    } cases[] = {
+        {"language code", [&](const QString& t) { return !ManageLangue(desk).CheckCreate(t, "Zz").isEmpty(); }, cyrillicE + "N"},
+        {"language name", [&](const QString& t) { return !ManageLangue(desk).CheckCreate("ZZ", t).isEmpty(); },
+         QString::fromUtf8("Franc\u0327ais")},
+        {"language renamed", [&](const QString& t) { return !ManageLangue(desk).CheckModify("FR", t).isEmpty(); },
+         cyrillicA + "nglais"},
+        {"section", [&](const QString& t) { return !ManageSection(desk).CheckCreate("ZZ", t).isEmpty(); },
+         "Francophone" + QString(QChar(0x0301))},
+        {"level code", [](const QString& t) { return ManageNiveau(Clerk).NameOrCodeTaken(t, "Zz"); }, "6" + cyrillicE},
+        {"level name", [](const QString& t) { return ManageNiveau(Clerk).NameOrCodeTaken("ZZ", t); },
+         QString::fromUtf8("Sixie\u0300me")},
+        {"class code", [](const QString& t) { return ManageClasse(Clerk).CodeOrLabelTaken(t, "Zz"); },
+         "6" + cyrillicE + cyrillicA},
+        {"class name", [](const QString& t) { return ManageClasse(Clerk).CodeOrLabelTaken("ZZ", t); },
+         QString::fromUtf8("Sixième ") + cyrillicA},
+        {"room", [](const QString& t) { return ManageSalle(Clerk).NameTaken(t); }, QString::fromUtf8("S\u0430lle 1")},
+        {"bank", [](const QString& t) { return ManageBanque(Clerk).NameOrAccountTaken(t, "999"); },
+         QString::fromUtf8("C\u0430isse")},
+        {"series", [](const QString& t) { return ManageSerie(Clerk).NameTaken(t); }, QString::fromUtf8("S\u00e9rie \u0421")},
+        {"exam", [](const QString& t) { return ManageExamen(Clerk).NameTaken(t); },
+         QString::fromUtf8("\u0412\u0415\u0420\u0421")},  // ВЕРС, wholly Cyrillic
+        {"fee", [](const QString& t) { return CatalogueFrais::LibelleExiste(t); }, "Pensi" + cyrillicO + "n"},
+        {"reduction reason",
+         [](const QString& t) { return !GestionMotifReduction::Verifier(t, GestionMotifReduction::Pourcentage, 0.5, 0).isEmpty(); },
+         "B" + cyrillicO + "urse"},
+        {"expense category", [](const QString& t) { return !CategoriesCharge::Verifier(t, 0, 0).isEmpty(); },
+         cyrillicE + "ntretien"},
+        {"charge", [](const QString& t) { return !Charges::Verifier(t, 1, 0).isEmpty(); }, QString::fromUtf8("N\u0435ttoyage")},
+        {"group", [](const QString& t) { return !GestionGroupeEleve::VerifierNom(t, 0).isEmpty(); },
+         QString::fromUtf8("Fr\u0430trie")},
+        {"student", [](const QString& t) { return ElevesHomonymes::Existe(t, "Jean"); }, cyrillicA + "BENA"},
+        {"student, accent apart", [](const QString& t) { return ElevesHomonymes::Existe(t, "Jean"); },
+         QString::fromUtf8("ABE\u0301NA")},
+        {"login", [](const QString& t) { return UserAccounts::LoginExists(t); }, "c" + QString(QChar(0x0430)) + "isse3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(c.taken(c.lookAlike)) << c.lookAlike.toStdString();
+        EXPECT_FALSE(c.taken("Zq8")) << "a text that reads otherwise";
     }
 }
 

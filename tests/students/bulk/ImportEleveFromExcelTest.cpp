@@ -495,6 +495,30 @@ TEST_F(ImportEleveFromExcelTest, TheDuplicateQuestionAnsweredBothWays)
     EXPECT_EQ(effectif("6A"), 3);
 }
 
+// A list's names as other systems give them: a word mixing Latin and
+// Cyrillic letters refuses the list, naming the letter, before anything is
+// written; a name with its accent typed as a separate mark is asked about as
+// the student it reads as, and stored composed; a name wholly Cyrillic is
+// taken as it stands.
+TEST_F(ImportEleveFromExcelTest, ANameThatReadsAsAStoredOneIsAskedAboutAndStoredComposed)
+{
+    addStudent({"12A900", "ZZÉMILE", "Paul", "5A"});
+    const int before = writtenRows();
+    import(workbook({{"ZZ\u0410MILE", "Paul", "m", "05/03/2008"}}), withoutMatricule, "6A", "Non");
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().text.contains("U+0410")) << messages.last().text.toStdString();
+    EXPECT_EQ(writtenRows(), before);
+
+    answers = {MessageAnswer::Yes};
+    import(workbook({{"ZZE\u0301MILE", "Paul", "m", "05/03/2008"}, {"\u0416\u0423\u041A", "Anna", "f", "05/03/2008"}}),
+           withoutMatricule, "6A", "Non");
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].text.startsWith("L'élève ayant pour nom et prénom ZZE")) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[1].text, "Total: 2\r\nImportés: 2\r\nIgnoré: 0");
+    EXPECT_EQ(student("IMP0001")["nom"].toString(), "ZZÉMILE");
+    EXPECT_EQ(student("IMP0002")["nom"].toString(), "\u0416\u0423\u041A");
+}
+
 // Another desk enrols "IMPORTE Zola" in 6B while his namesake is imported
 // into 6A: the import waits for the other's end under the name's lock, then,
 // unable to ask in the middle of its list, refuses naming the student stored

@@ -6,6 +6,7 @@
 #include "students/bulk/ImprimeListeDoublonsU.h"
 #include "students/record/modifelvU.h"
 #include "students/bulk/RechercheDesDoublonsU.h"
+#include "students/record/ElevesHomonymes.h"
 #include "students/StudentFixture.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -50,7 +52,7 @@ protected:
 
     QStringList listed(DoublonsEleves::Critere critere = DoublonsEleves::ParNomPrenom, const QString& text = {})
     {
-        return matricules(DoublonsEleves::Rechercher(critere, text));
+        return matricules(DoublonsEleves::Rechercher(DoublonsEleves::Lire(), critere, text));
     }
 
     void open() { form = TRechercheDesDoublons::Create(nullptr, session); }
@@ -79,6 +81,10 @@ TEST_F(RechercheDesDoublonsTest, KeysJoinNameAndFirstNameWithoutBlanks)
         {"case ignored", "Ab", "cd", "AB", "CD", true},
         {"no first name", "ABCD", QString(), "AB", "CD", true},
         {"a longer name", "AB", "CD", "AB", "CDE", false},
+        // Twins stored before names were compared as they read.
+        {"a Cyrillic look-alike letter", "\u0410BENA", "Marie", "ABENA", "Marie", true},
+        {"a Greek look-alike letter", "ABENA", "\u039Carie", "ABENA", "Marie", true},
+        {"Cyrillic letters that look like no Latin one", "\u041B\u0430\u0440\u0438\u0441\u0430", "", "LARISA", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,6 +95,20 @@ TEST_F(RechercheDesDoublonsTest, KeysJoinNameAndFirstNameWithoutBlanks)
         addStudent({"12A002", c.nom2, c.pnom2});
         EXPECT_EQ(listed().size(), c.duplicates ? 2 : 0);
     }
+}
+
+// A year made before names were stored composed may hold "ZZÉLODIE" with its
+// accent typed as a separate mark (E + U+0301), which the program now never
+// writes: the search pairs it with its composed twin, so the school can mend it.
+TEST_F(RechercheDesDoublonsTest, TwinsStoredWithAnAccentAsASeparateMarkArePaired)
+{
+    addStudent({"05S002", "ZZÉLODIE", "Anne"});
+    addStudent({"05L001", "ZZELODIE", "Anne"});
+    year("UPDATE personne SET nom = CONCAT('ZZE', _utf8mb4 0xCC81, 'LODIE') WHERE mat = '05L001'");
+    ASSERT_EQ(year("SELECT HEX(nom) FROM personne WHERE mat = '05L001'").value(0, 0).toString(), "5A5A45CC814C4F444945");
+    QStringList pair = listed();
+    pair.sort();
+    EXPECT_EQ(pair, QStringList({"05L001", "05S002"}));
 }
 
 TEST_F(RechercheDesDoublonsTest, GroupsListTheirMembersWithTheirStandingAndWhatTheyPaid)
@@ -105,7 +125,7 @@ TEST_F(RechercheDesDoublonsTest, GroupsListTheirMembersWithTheirStandingAndWhatT
     pay("12A001", "00002", 2500);
     pay("12A001", "00003", 1000, "A"); // cancelled: not counted
 
-    const QList<DoublonsEleves::Ligne> lines = DoublonsEleves::Rechercher(DoublonsEleves::ParNomPrenom, {});
+    const QList<DoublonsEleves::Ligne> lines = DoublonsEleves::Rechercher(DoublonsEleves::Lire(), DoublonsEleves::ParNomPrenom, {});
     ASSERT_EQ(lines.size(), 4);
     QStringList awa = lines[0].value(0) == "12A001" ? lines[0] : lines[1];
     EXPECT_EQ(awa, QStringList({"12A001", "AWA Marie", "06/05/2000", "Douala", "F", "6A", "Oui",
@@ -141,8 +161,8 @@ TEST_F(RechercheDesDoublonsTest, SearchTextFiltersMembersByPrefixNotWholeGroups)
 
 // A year of 3,000 students of whom 2,100 share 900 keys (name and first name
 // split elsewhere, in lower case, without first name, accented) and some have
-// paid: the list is read in one statement, whatever the number of keys, and
-// gives the rows, order and figures of one reading per key.
+// paid: once the groups are read, a search is one statement, whatever the
+// number of keys, and gives the rows, order and figures of one reading per key.
 TEST_F(RechercheDesDoublonsTest, LargeYearIsReadInOneStatementWithTheRowsOfOneReadingPerKey)
 {
     QList<QVariantList> personnes, eleves, recus;
@@ -173,10 +193,10 @@ TEST_F(RechercheDesDoublonsTest, LargeYearIsReadInOneStatementWithTheRowsOfOneRe
     runner.insertRows("INSERT INTO recu (numero, mat_eleve, montant_du_versement, etat) VALUES ", "(?, ?, ?, ?)",
                       recus, 500);
 
-    // What one reading per key gave: the keys as the server groups them, then
-    // each key's members.
+    // What one reading per key gave: the keys as the server groups them (in
+    // the order of the keys names are compared by), then each key's members.
     const auto perKey = [&](const QString& searched, const QString& pattern) {
-        QList<DoublonsEleves::Ligne> lines;
+        std::map<QString, QList<DoublonsEleves::Ligne>> byKey;
         const SqlResult keys = year("SELECT REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)), ' ', '') AS nom_prenom "
                                     "FROM personne P, eleve E WHERE P.mat = E.mat GROUP BY nom_prenom HAVING COUNT(*) > 1");
         for (int k = 0; k < keys.size(); ++k) {
@@ -187,12 +207,16 @@ TEST_F(RechercheDesDoublonsTest, LargeYearIsReadInOneStatementWithTheRowsOfOneRe
                 "WHERE E.mat = P.mat AND REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)), ' ', '') = ? AND " +
                     searched + " LIKE ? ORDER BY nom ASC, pnom ASC, dnais ASC, lnais ASC, E.en_regle ASC",
                 {keys.text(k, "nom_prenom"), pattern});
+            QList<DoublonsEleves::Ligne>& lines = byKey[ElevesHomonymes::Cle(keys.text(k, "nom_prenom"), {})];
             for (int row = 0; row < members.size(); ++row)
                 lines.append({members.text(row, "mat"), members.text(row, "nomp"),
                               members.value(row, "dnais").toDate().toString("dd/MM/yyyy"), members.text(row, "lnais"),
                               members.text(row, "sexe"), members.text(row, "idclasse"), members.text(row, "en_regle"),
                               ReportMask::FormatNumber(members.value(row, "montant_verse").toDouble(), "#,##0.00")});
         }
+        QList<DoublonsEleves::Ligne> lines;
+        for (const auto& [key, members] : byKey)
+            lines += members;
         return lines;
     };
     const QString byName = "TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))";
@@ -208,16 +232,17 @@ TEST_F(RechercheDesDoublonsTest, LargeYearIsReadInOneStatementWithTheRowsOfOneRe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
+        const DoublonsEleves::Groupes groupes = DoublonsEleves::Lire();
         int statements = 0;
         SqlRunner::SetStatementObserver([&](const QString&, const QVariantList&, const QVariantMap&) { ++statements; });
-        const QList<DoublonsEleves::Ligne> lines = DoublonsEleves::Rechercher(c.critere, c.typed);
+        const QList<DoublonsEleves::Ligne> lines = DoublonsEleves::Rechercher(groupes, c.critere, c.typed);
         SqlRunner::SetStatementObserver({});
         EXPECT_EQ(statements, 1);
         const QList<DoublonsEleves::Ligne> expected = perKey(c.searched, c.pattern);
         EXPECT_FALSE(expected.isEmpty());
         EXPECT_EQ(lines, expected);
     }
-    EXPECT_EQ(DoublonsEleves::Rechercher(DoublonsEleves::ParNomPrenom, {}).size(), 2100);
+    EXPECT_EQ(DoublonsEleves::Rechercher(DoublonsEleves::Lire(), DoublonsEleves::ParNomPrenom, {}).size(), 2100);
 }
 
 TEST_F(RechercheDesDoublonsTest, FormListsTheGroupsAndFiltersAsTheUserTypes)
