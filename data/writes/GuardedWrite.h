@@ -50,10 +50,10 @@ public:
     GuardedWrite& OnAccount(const QString& target, const QStringList& given = {});
     // The names and codes the save stores, as typed (blanks around them
     // included): each must show as typed (FalseNameRefusal), checked before
-    // anything else, so that a
-    // level "6E" followed by a zero-width space is never stored beside "6E".
-    // A write that stores a record's name (NamedRecordWrites) declares them,
-    // or is refused as a save the program got wrong.
+    // anything else, so that a level "6E" followed by a zero-width space is
+    // never stored beside "6E". Required of (and only of) a write whose entry
+    // stores names (WriteEntry::names): a save that forgets them is refused
+    // as a save the program got wrong.
     GuardedWrite& Named(const QStringList& texts);
     // A comparison of its own, for a replaced row read as a whole (a
     // student's form), run at its place in the order.
