@@ -11,7 +11,8 @@ void Define()
     WriteOutsideSave::Define(OutsideSave::FirstRun,
                              {QStringLiteral("l'assistant de première utilisation"),
                               {QStringLiteral("configuration"), QStringLiteral("utilisateur"),
-                               QStringLiteral("droits"), QStringLiteral("annee_scolaire")},
+                               QStringLiteral("droits"), QStringLiteral("annee_scolaire"),
+                               QStringLiteral("marque_enregistrement")},
                               {}});
     WriteOutsideSave::Define(OutsideSave::TableStatistics,
                              {QStringLiteral("la mise à jour des statistiques des tables"), {}, {}, true});

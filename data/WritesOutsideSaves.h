@@ -10,7 +10,7 @@
 //    exists yet whose rights a door could check (on a year that has
 //    accounts, it first asks for the password of one of its administrators,
 //    and creates none). The establishment's identity, the first account and
-//    its rights, the year in the central list.
+//    its rights, the year in the central list, and the saves' marks.
 //  - TableStatistics: the statistics of tables refreshed after a bulk write
 //    (ANALYZE TABLE): no row changes.
 //  - TriggerReload: the year's tables that carry triggers, closed in the
