@@ -28,7 +28,7 @@ namespace Bench {
 // Rows a benchmark prepares around what it measures (accounts, classes,
 // students it then works on) are written below the saves, as the generated
 // year is: they stand for what a school already holds, not for a save.
-inline const QString PreparedRows = QStringLiteral("lignes préparées pour la mesure");
+inline constexpr OutsideSave PreparedRows = OutsideSave::BenchmarkRows;
 
 // A cashier of the bench: an account that collects every fee and holds the
 // rights a payment and a cancellation check as stored.

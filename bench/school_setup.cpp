@@ -98,7 +98,7 @@ template <typename Work>
 qint64 timeInTransaction(Work work)
 {
     const WriteOutsideSave belowItsSave(KVDataModule->Year().connectionName(),
-                                        QStringLiteral("routine mesurée sous l'enregistrement qui l'appelle"));
+                                        OutsideSave::BenchmarkRows);
     QElapsedTimer timer;
     timer.start();
     RunInTransaction(work);

@@ -4,7 +4,6 @@
 #include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
 #include "data/TransactionGuard.h"
-#include "data/WritesOutsideSaves.h"
 #include "platform/sql/WriteWall.h"
 
 #include <QDateTime>
@@ -95,7 +94,7 @@ void JournalWriter::UpdateJournal(const QString& Login, const QString& LibelleOp
 void JournalWriter::SessionEvent(const QString& Login, const QString& LibelleOperation, const QString& Operation,
                                  const QString& Domaine)
 {
-    const WriteOutsideSave session(TKVDataModule::KVSQLConnection, WritesOutsideSaves::SessionJournal);
+    const WriteOutsideSave session(TKVDataModule::KVSQLConnection, OutsideSave::SessionJournal);
     UpdateJournal(Login, LibelleOperation, Operation, Domaine);
 }
 

@@ -1,6 +1,8 @@
 #include "data/KVDataModuleU.h"
 #include "data/IdleTransactionLimit.h"
 #include "data/LockWait.h"
+#include "data/SchemaWrites.h"
+#include "data/WritesOutsideSaves.h"
 #include "data/ServerRequirement.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlTransaction.h"
@@ -89,6 +91,9 @@ void ApplyConnectionSettings(const QString& connectionName, const ConnectionSett
     SqlRunner::SetSessionSetup(connectionName, sessionStatements());
     WriteWall::Close(connectionName);
     WriteWall::Guard(connectionName, use == ConnectionUse::Program);
+    // A statement calling a stored function that writes is a write.
+    WriteWall::KnowWritingFunctions(SchemaWrites::Year().WritingFunctions());
+    WritesOutsideSaves::Define();
 }
 
 void SetServerVersionCheck(SqlRunner::ServerCheck check)

@@ -1,6 +1,5 @@
 #include "data/TableStatistics.h"
 #include "data/KVDataModuleU.h"
-#include "data/WritesOutsideSaves.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/WriteWall.h"
 
@@ -40,7 +39,7 @@ void AnalyzeYearTables(const QStringList& tables)
         throw AppError(QStringLiteral("Les statistiques des tables ne peuvent être mises à jour pendant une "
                                       "transaction."));
     const SqlRunner year = KVDataModule->Year();
-    const WriteOutsideSave statistics(year.connectionName(), WritesOutsideSaves::TableStatistics);
+    const WriteOutsideSave statistics(year.connectionName(), OutsideSave::TableStatistics);
     try {
         year.run(QStringLiteral("ANALYZE TABLE ") + known.join(QStringLiteral(", ")));
     } catch (const AppError&) {

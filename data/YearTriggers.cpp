@@ -1,6 +1,5 @@
 #include "data/YearTriggers.h"
 #include "data/KVDataModuleU.h"
-#include "data/WritesOutsideSaves.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
 #include "platform/sql/WriteWall.h"
@@ -12,7 +11,7 @@ void reloadYearTriggers()
     if (KVDataModule->InTransaction())
         return;
     const SqlRunner year = KVDataModule->Year();
-    const WriteOutsideSave reload(year.connectionName(), WritesOutsideSaves::TriggerReload);
+    const WriteOutsideSave reload(year.connectionName(), OutsideSave::TriggerReload);
     try {
         year.run(QStringLiteral("CALL recharger_declencheurs()"));
     } catch (const AppError&) {

@@ -4,7 +4,6 @@
 #include "data/PasswordDigest.h"
 #include "data/RightsCatalogue.h"
 #include "data/SchoolYear.h"
-#include "data/WritesOutsideSaves.h"
 #include "data/entities/UniteCUtilisateur.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlTransaction.h"
@@ -96,8 +95,8 @@ void WizardSetup::Save(const QString& yearCode,
                        const std::optional<WizardAdministrator>& administrator) const
 {
     YearDatabaseName(yearCode); // refuses anything but a year code before writing
-    const WriteOutsideSave year(KVDataModule->Year().connectionName(), WritesOutsideSaves::FirstRun);
-    const WriteOutsideSave central(KVDataModule->Central().connectionName(), WritesOutsideSaves::FirstRun);
+    const WriteOutsideSave year(KVDataModule->Year().connectionName(), OutsideSave::FirstRun);
+    const WriteOutsideSave central(KVDataModule->Central().connectionName(), OutsideSave::FirstRun);
     saveYearRows(yearCode, establishment, administrator);
     saveCentralRows(yearCode, establishment ? establishment->nom.trimmed() : QString());
 }

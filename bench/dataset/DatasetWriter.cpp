@@ -52,7 +52,7 @@ void DatasetWriter::Write(const YearDataset& data)
     // A generated year stands for months of a school's work already stored:
     // it is loaded below the saves, as the tests load their rows, and the
     // benchmarks then time the program's own saves on it.
-    const WriteOutsideSave loading(TKVDataModule::KVSQLConnection, QStringLiteral("année générée pour les mesures"));
+    const WriteOutsideSave loading(TKVDataModule::KVSQLConnection, OutsideSave::BenchmarkRows);
     RunInTransaction([&] { writeFrame(data); });
     RunInTransaction([&] { writeStudents(data); });
     RunInTransaction([&] {

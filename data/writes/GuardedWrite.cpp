@@ -6,7 +6,6 @@
 #include "data/KVDataModuleU.h"
 #include "data/NameRules.h"
 #include "data/NameScripts.h"
-#include "data/writes/NamedRecordWrites.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/WriteWall.h"
 
@@ -151,12 +150,20 @@ void GuardedWrite::runChecks() const
 
 void GuardedWrite::requireNamesShowAsTyped() const
 {
-    if (!m_names) {
-        if (NamedRecordWrites::StoresName(m_entry.write))
-            throw AppError(QStringLiteral("Enregistrement refusé : les noms à vérifier n'ont pas été fournis (") +
-                           m_entry.name + QStringLiteral(")."));
+    // The entry says whether its write stores names: one that stores them
+    // unchecked, or checks names its entry does not store, is a fault of the
+    // program, told before anything is written.
+    if (m_names.has_value() != m_entry.storesNames())
+        throw WriteRefused(m_names ? QStringLiteral("Enregistrement refusé : « %1 » vérifie des noms que le catalogue "
+                                                    "des écritures ne lui donne pas. Rien n'a été enregistré ; "
+                                                    "signalez-le au responsable du programme.")
+                                         .arg(m_entry.name)
+                                   : QStringLiteral("Enregistrement refusé : les noms à vérifier n'ont pas été "
+                                                    "fournis (%1). Rien n'a été enregistré ; signalez-le au "
+                                                    "responsable du programme.")
+                                         .arg(m_entry.name));
+    if (!m_names)
         return;
-    }
     for (const QString& text : *m_names) {
         if (const QString refusal = FalseNameRefusal(text); !refusal.isEmpty())
             throw AppError(refusal);

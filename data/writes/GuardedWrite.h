@@ -54,10 +54,10 @@ public:
     GuardedWrite& OnAccount(const QString& target, const QStringList& given = {});
     // The names and codes the save stores, as typed (blanks around them
     // included): each must show as typed (FalseNameRefusal), checked before
-    // anything else, so that a
-    // level "6E" followed by a zero-width space is never stored beside "6E".
-    // A write that stores a record's name (NamedRecordWrites) declares them,
-    // or is refused as a save the program got wrong.
+    // anything else, so that a level "6E" followed by a zero-width space is
+    // never stored beside "6E". Required of (and only of) a write whose entry
+    // stores names (WriteEntry::names): a save that forgets them is refused
+    // as a save the program got wrong.
     // Each must also keep every word to one script (NameScripts): a word
     // mixing Latin and Cyrillic or Greek letters reads as another name.
     GuardedWrite& Named(const QStringList& texts);

@@ -1,6 +1,7 @@
 #include "data/writes/WriteCatalogue.h"
 
 #include "data/SessionRights.h"
+#include "data/SchemaWrites.h"
 #include "data/writes/StudentCascade.h"
 
 namespace WriteCatalogue {
@@ -94,28 +95,27 @@ QList<WriteEntry> structureEntries()
 }
 
 // What each write changes: the tables its statements write (the journal's
-// row included), the procedures it calls, and the locks it needs.
+// row included), the procedures it calls, the locks it needs, and of the
+// tables its triggers may write those it never reaches.
 struct Written {
-    Written(QStringList tables, QHash<QString, QStringList> procedures = {}, QList<WriteLock> locks = {})
-        : tables(std::move(tables)), procedures(std::move(procedures)), locks(std::move(locks))
+    Written(QStringList tables, QStringList procedures = {}, QList<WriteLock> locks = {}, QStringList untouched = {},
+            QStringList sometimes = {})
+        : tables(std::move(tables)), procedures(std::move(procedures)), locks(std::move(locks)),
+          untouched(std::move(untouched)), sometimes(std::move(sometimes))
     {
     }
     QStringList tables;
-    QHash<QString, QStringList> procedures;
+    QStringList procedures;
     QList<WriteLock> locks;
+    QStringList untouched;
+    QStringList sometimes;
 };
 
-// The year database's procedures that record a payment, and the tables each
-// writes (itself or through the procedures it calls).
-const QStringList receiptRows = {QStringLiteral("recu"), QStringLiteral("recu_frais"), QStringLiteral("versement")};
-const QStringList numbering = receiptRows + QStringList{QStringLiteral("compteur_recu"), QStringLiteral("journal")};
-const QStringList paymentRecording = numbering + QStringList{QStringLiteral("eleve")};
-const QHash<QString, QStringList> paymentProcedures = {
-    {QStringLiteral("ecrire_recu"), receiptRows},
-    {QStringLiteral("numeroter_recu"), numbering},
-    {QStringLiteral("enregistrer_versement"), paymentRecording},
-    {QStringLiteral("enregistrer_paiement"), paymentRecording},
-};
+// The year database's procedures that record a payment (what they write is
+// the schema's to say).
+const QStringList paymentProcedures = {QStringLiteral("ecrire_recu"), QStringLiteral("numeroter_recu"),
+                                       QStringLiteral("enregistrer_versement"),
+                                       QStringLiteral("enregistrer_paiement")};
 
 QStringList tables(std::initializer_list<const char*> names)
 {
@@ -130,42 +130,69 @@ const QStringList studentFees = tables({"tranche_eleve", "eleve"});
 // A student created: his person, his photo row, his enrolment, his fees.
 const QStringList newStudentRows = tables({"personne", "photos", "eleve", "tranche_eleve"});
 const QList<WriteLock> studentName = {WriteLock::StudentName};
+// Of the tables a student's cascade writes, those he has rows in only when
+// something made some (his receipts, a reduction, the school's other
+// modules): all but his person and his enrolment.
+QStringList cascadeBranches(QStringList cascade)
+{
+    cascade.removeAll(QStringLiteral("personne"));
+    cascade.removeAll(QStringLiteral("eleve"));
+    return cascade;
+}
 // A student's empty marks, copied from his classmates' when he is enrolled
 // or comes into good standing (see InitialiserNotesEleve).
 const QStringList markPlaceholders =
     tables({"note", "notes_sequentielles", "moyenne_seq", "moyenne_trim", "moyenne_an"});
+// A class's head count moves only when a student enters or leaves it, or is
+// suspended or reinstated: a write that only changes what he owes, his
+// standing, his group or his identity never reaches it.
+const QStringList headCount = tables({"classe"});
+// What was paid on a fee row moves only when the row is deleted or moved
+// with rows paid on it: a new row, or a new amount, never reaches it.
+const QStringList paidOnRows = tables({"verse_tranche_eleve"});
+// The standing moves only when what he owes crosses zero.
+const QStringList standing = tables({"eleve"});
+const QList<WriteLock> noLock = {};
 
 Written writtenBy(Write write)
 {
     switch (write) {
     case Write::FeeAttachedToLevel:
-        return {tables({"frais_niveau"}) + studentFees};
+        return {tables({"frais_niveau"}) + studentFees, {}, noLock, headCount + paidOnRows, standing};
     case Write::FeeWithdrawnFromLevel:
-        return {tables({"frais_niveau", "reduction_frais"}) + studentFees};
+        // His rows of the fee go, with their reductions, when he has some.
+        return {tables({"frais_niveau", "reduction_frais"}) + studentFees, {}, noLock, headCount,
+                standing + tables({"reduction_frais", "tranche_eleve", "solde_eleve_frais", "verse_tranche_eleve"})};
     case Write::FeeGivenToStudent:
+        return {studentFees + tables({"journal"}), {}, noLock, headCount + paidOnRows, standing};
     case Write::FeeWithdrawnFromStudent:
-        return {studentFees + tables({"journal"})};
+        return {studentFees + tables({"journal"}), {}, noLock, headCount, paidOnRows};
     case Write::Reduction:
-        return {tables({"reduction_frais", "journal"}) + studentFees + markPlaceholders};
+        return {tables({"reduction_frais", "journal"}) + studentFees + markPlaceholders, {}, noLock,
+                headCount + paidOnRows, standing + markPlaceholders};
     case Write::Payment:
     case Write::GroupPayment:  // each member paid as one payment is, through the group's door
-        return {paymentRecording + markPlaceholders, paymentProcedures};
+        // A group's member's standing and journal row are written by the
+        // engine itself, a single payment's by its procedure.
+        return {markPlaceholders + standing + tables({"journal"}), paymentProcedures, noLock, headCount,
+                markPlaceholders};
     case Write::ReceiptCancellation:
-        return {tables({"recu", "eleve", "journal"})};
+        return {tables({"recu", "eleve", "journal"}), {}, noLock, headCount};
     case Write::ReceiptBankReference:
-        return {tables({"recu", "journal"})};
+        // Neither the receipt's state nor its student moves: no balance does.
+        return {tables({"recu", "journal"}), {}, noLock, tables({"solde_eleve_frais", "verse_tranche_eleve"})};
     case Write::ExpenseCreation:
         return {tables({"depense", "lignedepense"})};
     case Write::ExpenseLineAmount:
     case Write::ExpenseLineCancellation:
         return {tables({"lignedepense"})};
     case Write::StudentEdit:
-        return {tables({"personne", "eleve", "photos", "journal"}), {}, studentName};
+        return {tables({"personne", "eleve", "photos", "journal"}), {}, studentName, headCount};
     case Write::StudentPhotosLoading:
         return {tables({"photos"})};
     case Write::StudentIntoGroup:
     case Write::StudentOutOfGroup:
-        return {tables({"eleve", "journal"})};
+        return {tables({"eleve", "journal"}), {}, noLock, headCount};
     case Write::ExamCandidacy:
     case Write::CandidacyWithdrawal:
         return {tables({"eleve_examen", "journal"})};
@@ -188,19 +215,24 @@ Written writtenBy(Write write)
         return {tables({"configuration", "parametres"})};
     case Write::ParameterValue:
         // The cancellation users' parameters are journalled.
-        return {tables({"parametres", "journal"})};
+        return {tables({"parametres", "journal"}), {}, noLock, {}, tables({"journal"})};
     case Write::StudentState:
         return {tables({"eleve"})};
     case Write::StudentDeletion:
     case Write::StudentsDeletion:
         // Every row naming a student goes with him, the receipt counter
-        // carried past his deleted receipts' numbers.
-        return {StudentCascade::Tables() + tables({"journal"})};
+        // carried past his deleted receipts' numbers; what he holds beyond
+        // his person and enrolment (fee rows, cancelled receipts, the other
+        // modules' rows) goes only when he has some.
+        return {StudentCascade::Tables() + tables({"journal"}), {}, noLock, {},
+                cascadeBranches(StudentCascade::Tables())};
     case Write::StudentTransfer:
         // His fee rows follow him (or the unpaid ones are given again), and
         // his marks are those of his new class.
         return {tables({"eleve", "journal", "modifications_notes"}) + StudentCascade::FeeRowTables()
-                + markPlaceholders};
+                    + markPlaceholders,
+                {}, noLock, {},
+                cascadeBranches(StudentCascade::FeeRowTables()) + tables({"modifications_notes"}) + markPlaceholders};
     case Write::LanguageCreation:
     case Write::LanguageEdit:
     case Write::LanguageDeletion:
@@ -223,7 +255,10 @@ Written writtenBy(Write write)
     case Write::ClassDeletion:
         // The class's rows in the marks module and its matricule format go with it.
         return {tables({"classe", "classe_lecon", "classe_matiere", "config_nb_devoir_seq", "proportion_devoirs",
-                        "generation_matricule", "journal"})};
+                        "generation_matricule", "journal"}),
+                {}, noLock, {},
+                tables({"classe_lecon", "classe_matiere", "config_nb_devoir_seq", "proportion_devoirs",
+                        "generation_matricule"})};
     case Write::RoomCreation:
     case Write::RoomEdit:
     case Write::RoomDeletion:
@@ -241,11 +276,15 @@ Written writtenBy(Write write)
     case Write::BankDeletion:
         return {tables({"banque", "journal"})};
     case Write::FeeCreation:
-        return {tables({"frais", "tranche"})};
+        // A new instalment has no student's rows yet to sum.
+        return {tables({"frais", "tranche"}), {}, noLock, tables({"solde_eleve_frais"})};
     case Write::FeeLabelChange:
         return {tables({"frais"})};
     case Write::FeeDeletion:
-        return {tables({"frais", "tranche", "auth_frais", "solde_eleve_frais"})};
+        // Its summary rows go with it (a fee deleted is owed by nobody), and
+        // the accounts' right to collect it, when it had some.
+        return {tables({"frais", "tranche", "auth_frais", "solde_eleve_frais"}), {}, noLock, {},
+                tables({"auth_frais", "solde_eleve_frais"})};
     case Write::ReductionReasonCreation:
     case Write::ReductionReasonEdit:
     case Write::ReductionReasonDeletion:
@@ -259,17 +298,76 @@ Written writtenBy(Write write)
     case Write::ChargeDeletion:
         return {tables({"charge"})};
     case Write::NewStudent:
-        return {newStudentRows + tables({"journal"}) + markPlaceholders, {}, studentName};
+        // His marks' rows when he enrols owing nothing.
+        return {newStudentRows + tables({"journal"}) + markPlaceholders, {}, studentName, paidOnRows,
+                markPlaceholders};
     case Write::FormerStudentEnrolment:
-        return {newStudentRows + tables({"journal"}), {}, studentName};
+        // His photo row when the former year kept one.
+        return {newStudentRows + tables({"journal"}), {}, studentName, paidOnRows, tables({"photos"})};
     case Write::StudentImport:
-        return {newStudentRows, {}, studentName};
+        return {newStudentRows, {}, studentName, paidOnRows};
     case Write::StudentGroupCreation:
     case Write::StudentGroupRename:
     case Write::StudentGroupDeletion:
         return {tables({"groupeeleve", "journal"})};
     }
     Q_UNREACHABLE();
+}
+
+// The names and codes each write stores as the user gives them: typed in its
+// form, read from a workbook, or copied from a former year, where the school
+// may have stored one that shows falsely before this rule held.
+QStringList namesStoredBy(Write write)
+{
+    const QStringList codeAndName = {t("le code"), t("le libellé")};
+    const QStringList name = {t("le nom")};
+    const QStringList studentNames = {t("le matricule, le nom et le prénom de chaque élève")};
+    switch (write) {
+    case Write::LanguageCreation:
+    case Write::SectionCreation:
+    case Write::LevelCreation:
+    case Write::LevelAddedFromClasses:
+    case Write::ClassCreation:
+        return codeAndName;
+    case Write::LanguageEdit:
+    case Write::SectionEdit:
+    case Write::LevelEdit:
+    case Write::ClassEdit:
+    case Write::FeeCreation:
+    case Write::FeeLabelChange:
+    case Write::ReductionReasonCreation:
+    case Write::ReductionReasonEdit:
+    case Write::ChargeCategoryCreation:
+    case Write::ChargeCategoryEdit:
+    case Write::ChargeCreation:
+    case Write::ChargeEdit:
+        return {t("le libellé")};
+    case Write::RoomCreation:
+    case Write::RoomEdit:
+    case Write::ExamCreation:
+    case Write::ExamEdit:
+    case Write::SeriesCreation:
+    case Write::SeriesEdit:
+    case Write::StudentGroupCreation:
+    case Write::StudentGroupRename:
+        return name;
+    case Write::BankCreation:
+    case Write::BankEdit:
+        return {t("le nom"), t("le numéro de compte")};
+    case Write::NewStudent:
+    case Write::StudentImport:
+        return studentNames;
+    case Write::StudentEdit:
+        return {t("le nom et le prénom de l'élève, quand ils changent")};
+    case Write::FormerStudentEnrolment:
+        return {t("le nom et le prénom de chaque ancien élève, tels qu'enregistrés ou corrigés")};
+    case Write::AccountCreation:
+        return {t("le login"), t("le nom")};
+    case Write::AccountRename:
+        return name;
+    default:
+        return {};
+    }
 }
 
 QList<WriteEntry> withWhatTheyWrite(QList<WriteEntry> entries)
@@ -279,6 +377,9 @@ QList<WriteEntry> withWhatTheyWrite(QList<WriteEntry> entries)
         entry.tables = std::move(written.tables);
         entry.procedures = std::move(written.procedures);
         entry.locks = std::move(written.locks);
+        entry.untouched = std::move(written.untouched);
+        entry.sometimes = std::move(written.sometimes);
+        entry.names = namesStoredBy(entry.write);
     }
     return entries;
 }
@@ -415,9 +516,26 @@ const WriteEntry& Of(Write write)
 
 } // namespace WriteCatalogue
 
+QStringList WriteEntry::changes() const
+{
+    const SchemaWrites& schema = SchemaWrites::Year();
+    QStringList changed = tables;
+    for (const QString& table : tables)
+        changed += schema.ByTriggersOf(table);
+    for (const QString& procedure : procedures)
+        changed += schema.ByProcedure(procedure);
+    changed.removeDuplicates();
+    for (const QString& table : untouched)
+        changed.removeAll(table);
+    return changed;
+}
+
 WriteDoor WriteEntry::door() const
 {
     // Every save writes its mark in the marks table (see RunInTransaction),
     // where the name lock is a row too (see LockTextKey).
-    return {name, tables + QStringList{QStringLiteral("marque_enregistrement")}, procedures};
+    QHash<QString, QStringList> called;
+    for (const QString& procedure : procedures)
+        called.insert(procedure, SchemaWrites::Year().ByProcedure(procedure));
+    return {name, tables + QStringList{QStringLiteral("marque_enregistrement")}, called};
 }

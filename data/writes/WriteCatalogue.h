@@ -116,13 +116,35 @@ struct WriteEntry {
     // It deletes a record (or takes it out of a list): the record, as the
     // list showed it, is among the rows it replaces.
     bool deletes = false;
-    // The tables its statements write, and the year database's procedures
-    // it calls with the tables those write: the wall refuses any other.
+    // The tables its own statements write (the journal's row included) and
+    // the year database's procedures it calls: the wall refuses a statement
+    // writing any other table, or calling any other procedure, so that a
+    // table only a procedure writes (the receipt counter) is never written
+    // around it. What the procedures and the server's triggers then write
+    // is read from the schema (see changes()).
     QStringList tables = {};
-    QHash<QString, QStringList> procedures = {};
+    QStringList procedures = {};
     QList<WriteLock> locks = {};
+    // The names and codes it stores as the user gives them (in his words):
+    // its save declares their texts at its door (GuardedWrite::Named), where
+    // each must show as typed, or it is refused.
+    QStringList names = {};
+    // Of the tables it changes, those written only on some branches of its
+    // save (a counter carried only when needed, mark rows written only when
+    // a payment brings a student into good standing): the catalogue walk
+    // reaches each with a case of its own.
+    QStringList sometimes = {};
+    // Of the tables the schema's triggers may write after its statements,
+    // those its writes never reach (the trigger's branch is never taken: a
+    // payment moves no student to another class, so no head count changes).
+    QStringList untouched = {};
 
     bool needs(WriteLock lock) const { return locks.contains(lock); }
+    bool storesNames() const { return !names.isEmpty(); }
+    // Every table its save changes: its statements', its procedures', and
+    // what the server's triggers write after them (read from the schema),
+    // but those it never reaches.
+    QStringList changes() const;
     // What its door lets through (see WriteWall).
     WriteDoor door() const;
 };

@@ -249,6 +249,9 @@ QSqlDatabase openConnection(const QString& name)
     if (!db.open())
         throw connectingFailure(db, connecting);
     refuseLocalFiles(db);
+    // The wall reads statements as this server does (its executable comments).
+    if (const void* handle = sessionHandle(db))
+        WriteWall::KnowServer(name, mysql_get_server_version(static_cast<MYSQL*>(const_cast<void*>(handle))));
     if (const SqlRunner::ServerCheck check = serverChecks().value(name)) {
         try {
             check(serverVersion(db));

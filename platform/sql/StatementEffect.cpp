@@ -21,7 +21,10 @@ bool isWordChar(QChar c)
 // (`/*! ... */`, `/*M! ... */`) is code the server runs, and read as such.
 class Lexer {
 public:
-    explicit Lexer(const QString& sql) : m_sql(sql) {}
+    Lexer(const QString& sql, unsigned long serverVersion) : m_sql(sql), m_serverVersion(serverVersion) {}
+
+    // It met an executable comment asking a version it could not compare.
+    bool uncertain() const { return m_uncertain; }
 
     QList<Token> tokens()
     {
@@ -60,11 +63,30 @@ private:
         m_at += 2;
         if (startsWith("!") || startsWith("M!")) {
             m_at += startsWith("!") ? 1 : 2;
-            while (m_at < m_sql.size() && m_sql.at(m_at).isDigit())
-                ++m_at;  // the server version it asks for
+            // The server reads the version it asks for in five or six digits.
+            const qsizetype digitsAt = m_at;
+            while (m_at < m_sql.size() && m_at - digitsAt < 6 && m_sql.at(m_at).isDigit())
+                ++m_at;
+            const qsizetype digits = m_at - digitsAt;
+            if (digits > 0 && digits < 5) {
+                m_at = digitsAt;  // no version: the server reads it all as code
+            } else if (digits >= 5) {
+                const unsigned long asked = m_sql.mid(digitsAt, digits).toULong();
+                if (m_serverVersion == 0)
+                    m_uncertain = true;
+                else if (asked > m_serverVersion) {
+                    skipComment();  // a newer server's code: this one skips it
+                    return;
+                }
+            }
             ++m_executableComments;
             return;
         }
+        skipComment();
+    }
+
+    void skipComment()
+    {
         const qsizetype end = m_sql.indexOf(QLatin1String("*/"), m_at);
         m_at = end < 0 ? m_sql.size() : end + 2;
     }
@@ -106,8 +128,10 @@ private:
     }
 
     const QString& m_sql;
+    unsigned long m_serverVersion;
     qsizetype m_at = 0;
     int m_executableComments = 0;
+    bool m_uncertain = false;
 };
 
 // What the reader finds, as it goes.
@@ -115,17 +139,32 @@ struct Judgement {
     StatementEffect::Kind m_kind = StatementEffect::Kind::Write;
     QStringList m_tables;
     QString m_procedure;
+    bool m_transaction = false;
+    bool m_statistics = false;
 };
 
 // Reads the tokens of one statement and tells its effect.
 class StatementReader {
 public:
-    explicit StatementReader(const QString& sql) : m_tokens(Lexer(sql).tokens()) {}
+    StatementReader(const QString& sql, const StatementEffect::Server& server) : m_server(server)
+    {
+        Lexer lexer(sql, server.version);
+        m_tokens = lexer.tokens();
+        m_uncertain = lexer.uncertain();
+    }
 
     StatementEffect effect()
     {
         Judgement effect;
         judge(effect);
+        callsOfWritingFunctions(effect);
+        // A statement the server may read otherwise than we do, or that
+        // moves a sequence, writes what no save owns.
+        if (m_uncertain || usesSequence()) {
+            effect.m_kind = Kind::Write;
+            effect.m_tables.clear();
+            effect.m_procedure.clear();
+        }
         // A second statement in the same text is judged by nobody: no save
         // sends one.
         if (followedByAnother()) {
@@ -136,7 +175,12 @@ public:
         if (effect.m_kind != StatementEffect::Kind::Write)
             effect.m_tables.clear();
         effect.m_tables.removeDuplicates();
-        return {effect.m_kind, effect.m_tables, effect.m_procedure};
+        StatementEffect judged(effect.m_kind, effect.m_tables, effect.m_procedure);
+        if (effect.m_transaction)
+            judged.setTouchesTransaction();
+        if (effect.m_statistics && !effect.m_tables.isEmpty())
+            judged.setRefreshesStatistics();
+        return judged;
     }
 
 private:
@@ -234,6 +278,45 @@ private:
         return qualified.toLower();
     }
 
+    // A stored function that writes, called anywhere in the statement:
+    // its tables are written, whatever the statement's verb.
+    void callsOfWritingFunctions(Judgement& effect) const
+    {
+        if (m_server.writingFunctions.isEmpty())
+            return;
+        for (qsizetype i = 0; i + 1 < m_tokens.size(); ++i) {
+            const Token& token = m_tokens[i];
+            if (token.type == Token::Type::Symbol || token.type == Token::Type::Text || m_tokens[i + 1].type != Token::Type::Symbol
+                || m_tokens[i + 1].text != QLatin1String("("))
+                continue;
+            const auto writing = m_server.writingFunctions.constFind(token.text.toLower());
+            if (writing == m_server.writingFunctions.constEnd())
+                continue;
+            if (effect.m_kind != Kind::Write)
+                effect.m_tables.clear();
+            effect.m_kind = Kind::Write;
+            effect.m_tables += *writing;
+        }
+    }
+
+    bool usesSequence() const
+    {
+        static const QSet<QString> functions{QStringLiteral("NEXTVAL"), QStringLiteral("SETVAL"),
+                                             QStringLiteral("LASTVAL")};
+        for (qsizetype i = 0; i < m_tokens.size(); ++i) {
+            const Token& token = m_tokens[i];
+            if (token.type != Token::Type::Word)
+                continue;
+            if (functions.contains(token.text) && i + 1 < m_tokens.size() && m_tokens[i + 1].text == QLatin1String("("))
+                return true;
+            if ((token.text == QLatin1String("NEXT") || token.text == QLatin1String("PREVIOUS"))
+                && i + 2 < m_tokens.size() && m_tokens[i + 1].text == QLatin1String("VALUE")
+                && m_tokens[i + 2].text == QLatin1String("FOR"))
+                return true;
+        }
+        return false;
+    }
+
     // ----- statements
 
     void judge(Judgement& effect)
@@ -264,9 +347,48 @@ private:
         } else if (verb == QLatin1String("CALL")) {
             effect.m_kind = Kind::Write;
             effect.m_procedure = name();
+        } else if (verb == QLatin1String("ANALYZE")) {
+            statistics(effect);
+        } else if (transactionVerbs().contains(verb)) {
+            effect.m_kind = Kind::Write;
+            effect.m_transaction = true;
         } else {
             effect.m_kind = Kind::Write;  // nothing any save owns
         }
+    }
+
+    // The statements that end, open or change a transaction, or commit one
+    // on their way (LOCK TABLES).
+    static const QSet<QString>& transactionVerbs()
+    {
+        static const QSet<QString> verbs{QStringLiteral("START"),   QStringLiteral("BEGIN"),
+                                         QStringLiteral("COMMIT"),  QStringLiteral("ROLLBACK"),
+                                         QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"),
+                                         QStringLiteral("XA"),      QStringLiteral("LOCK"),
+                                         QStringLiteral("UNLOCK")};
+        return verbs;
+    }
+
+    // ANALYZE [NO_WRITE_TO_BINLOG | LOCAL] TABLE a, b: its tables' statistics.
+    void statistics(Judgement& effect)
+    {
+        effect.m_kind = Kind::Write;
+        take("NO_WRITE_TO_BINLOG") || take("LOCAL");
+        if (!take("TABLE"))
+            return;
+        do {
+            const QString table = name();
+            if (table.isEmpty()) {
+                effect.m_tables.clear();
+                return;
+            }
+            effect.m_tables.append(table);
+        } while (takeSymbol(","));
+        if (!atEnd()) {
+            effect.m_tables.clear();  // PERSISTENT FOR ...: not a plain refresh
+            return;
+        }
+        effect.m_statistics = true;
     }
 
     void skipCommonTables()
@@ -297,6 +419,12 @@ private:
         if (isWord("PASSWORD") || isWord("DEFAULT") || containsWord("GLOBAL") || containsWord("@@GLOBAL")
             || isWord("PERSIST")) {
             effect.m_kind = Kind::Write;
+            return;
+        }
+        // Turning autocommit on commits the open transaction.
+        if (containsWord("AUTOCOMMIT") || containsWord("@@AUTOCOMMIT")) {
+            effect.m_kind = Kind::Write;
+            effect.m_transaction = true;
             return;
         }
         effect.m_kind = Kind::SessionSetting;
@@ -441,13 +569,15 @@ private:
         }
     }
 
+    const StatementEffect::Server& m_server;
     QList<Token> m_tokens;
+    bool m_uncertain = false;
     qsizetype m_at = 0;
 };
 
 } // namespace
 
-StatementEffect StatementEffect::Of(const QString& sql)
+StatementEffect StatementEffect::Of(const QString& sql, const Server& server)
 {
-    return StatementReader(sql).effect();
+    return StatementReader(sql, server).effect();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -7,7 +8,13 @@
 // before sending it: a read, a setting of the session, or a write, with the
 // tables the write changes. It is judged by what the server would run, not
 // by its first word: comments are skipped (the server's executable comments
-// `/*! ... */` read as the code they hold), `SET STATEMENT ... FOR` is judged
+// `/*! ... */` read as the code they hold, and one asking a version above
+// the server's, `/*!999999 ... */`, as the comment the server skips; with
+// the version unknown, such a statement is a write no save owns), a call of
+// a stored function that writes is a write to its tables, a statement that
+// ends or changes the transaction (COMMIT, BEGIN, SAVEPOINT, XA, SET
+// autocommit...) or moves a sequence (NEXTVAL, SETVAL, LASTVAL, NEXT VALUE
+// FOR) is a write no save owns, `SET STATEMENT ... FOR` is judged
 // by the statement after FOR, a WITH by the statement after its tables, and
 // `SET PASSWORD`, `SET GLOBAL`, `SELECT ... INTO OUTFILE` are writes.
 // Anything not recognised as a plain read or a plain session setting is a
@@ -17,7 +24,14 @@ class StatementEffect {
 public:
     enum class Kind { Read, SessionSetting, Write };
 
-    static StatementEffect Of(const QString& sql);
+    // How the server reads: its version (10.6.11 is 100611; 0 unknown) and
+    // its stored functions that write, each with the tables it writes.
+    struct Server {
+        unsigned long version = 0;
+        QHash<QString, QStringList> writingFunctions = {};
+    };
+
+    static StatementEffect Of(const QString& sql, const Server& server);
     StatementEffect(Kind kind, QStringList tables, QString procedure)
         : m_kind(kind), m_tables(std::move(tables)), m_procedure(std::move(procedure))
     {
@@ -34,9 +48,18 @@ public:
     const QString& procedure() const { return m_procedure; }
     // A write whose tables could not be told: refused under every door.
     bool targetsUnknown() const { return writes() && m_tables.isEmpty() && m_procedure.isEmpty(); }
+    // It ends, opens or changes the session's transaction: inside a save it
+    // would commit or undo part of it behind its door.
+    bool touchesTransaction() const { return m_transaction; }
+    // ANALYZE TABLE: the statistics of its tables refreshed, no row changed.
+    bool refreshesStatistics() const { return m_statistics; }
+    void setRefreshesStatistics() { m_statistics = true; }
+    void setTouchesTransaction() { m_transaction = true; }
 
 private:
     Kind m_kind = Kind::Write;
     QStringList m_tables;
     QString m_procedure;
+    bool m_transaction = false;
+    bool m_statistics = false;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/sql/StatementEffect.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QMutex>
@@ -15,8 +17,11 @@ namespace {
 struct WallState {
     QSet<QString> guarded;
     QHash<QString, WriteDoor> doors;           // connection -> the door its transaction entered
-    QHash<QString, QStringList> outsideSaves;  // connection -> reasons of the scopes running, innermost last
-    QHash<QString, StatementEffect> effects;   // statement -> what it does: the same texts come back
+    QHash<QString, QList<OutsideSave>> outsideSaves;  // connection -> reasons of the scopes running, innermost last
+    QHash<OutsideSave, OutsideSaveOpening> openings;
+    QHash<QString, StatementEffect> effects;   // version and statement -> what it does: the same texts come back
+    QHash<QString, unsigned long> versions;    // connection -> its server's version
+    QHash<QString, QStringList> writingFunctions;
     WriteWall::WriteObserver observer;
 };
 
@@ -50,21 +55,36 @@ QString statementHead(const QString& sql)
     return head.trimmed();
 }
 
-StatementEffect effectOf(const QString& sql)
+// The statement as the connection's server reads it (an empty connection:
+// a server unknown).
+StatementEffect effectOf(const QString& connection, const QString& sql)
 {
     constexpr int remembered = 2000;
+    StatementEffect::Server server;
+    QString key;
     {
         const QMutexLocker lock(&wallMutex());
-        const auto known = state().effects.constFind(sql);
+        server.version = state().versions.value(connection);
+        key = QString::number(server.version) + QLatin1Char('\n') + sql;
+        const auto known = state().effects.constFind(key);
         if (known != state().effects.constEnd())
             return *known;
+        server.writingFunctions = state().writingFunctions;
     }
-    const StatementEffect effect = StatementEffect::Of(sql);
+    const StatementEffect effect = StatementEffect::Of(sql, server);
     const QMutexLocker lock(&wallMutex());
     if (state().effects.size() >= remembered)
         state().effects.clear();
-    state().effects.insert(sql, effect);
+    state().effects.insert(key, effect);
     return effect;
+}
+
+[[noreturn]] void refuseTransactionChange(const QString& sql, const QString& save)
+{
+    throw WriteRefused(QStringLiteral("Enregistrement refusé : l'instruction « %1 » terminerait ou changerait la "
+                                      "transaction de l'enregistrement « %2 », hors de ses vérifications. Rien n'a "
+                                      "été enregistré ; signalez-le au responsable du programme.")
+                           .arg(statementHead(sql), save));
 }
 
 [[noreturn]] void refuseWithoutDoor(const QString& sql)
@@ -111,6 +131,11 @@ QStringList tablesWritten(const QString& connection, const StatementEffect& effe
 {
     unknown = effect.targetsUnknown();
     QStringList tables = ownDatabaseUnnamed(connection, effect.tables());
+    // The statement's own tables are the door's; a procedure's are its own.
+    for (const QString& table : std::as_const(tables)) {
+        if (!door.tables.contains(table))
+            foreign.append(table);
+    }
     if (!effect.procedure().isEmpty()) {
         const auto declared = door.procedures.constFind(effect.procedure());
         if (declared == door.procedures.constEnd())
@@ -118,11 +143,48 @@ QStringList tablesWritten(const QString& connection, const StatementEffect& effe
         else
             tables += *declared;
     }
-    for (const QString& table : std::as_const(tables)) {
-        if (!door.tables.contains(table))
-            foreign.append(table);
-    }
     return tables;
+}
+
+// A test's or a benchmark's rows, below the program's saves.
+bool opensEverything(OutsideSave reason)
+{
+    return reason == OutsideSave::TestFixtures || reason == OutsideSave::BenchmarkRows;
+}
+
+// A write under WriteOutsideSave scopes: let through when one of their
+// reasons opens all it does.
+void checkOutsideSave(const QString& connection, const QString& sql, const StatementEffect& effect,
+                      const QList<OutsideSave>& reasons)
+{
+    QList<OutsideSaveOpening> openings;
+    {
+        const QMutexLocker lock(&wallMutex());
+        for (const OutsideSave reason : reasons) {
+            if (opensEverything(reason))
+                return;
+            openings.append(state().openings.value(reason));
+        }
+    }
+    const QStringList tables = ownDatabaseUnnamed(connection, effect.tables());
+    for (const OutsideSaveOpening& opening : std::as_const(openings)) {
+        if (effect.touchesTransaction())
+            continue;
+        if (effect.refreshesStatistics() ? opening.statistics
+                                         : (!effect.targetsUnknown()
+                                            && (effect.procedure().isEmpty()
+                                                || opening.procedures.contains(effect.procedure()))
+                                            && std::all_of(tables.cbegin(), tables.cend(), [&](const QString& table) {
+                                                   return opening.tables.contains(table);
+                                               })))
+            return;
+    }
+    throw WriteRefused(QStringLiteral("Enregistrement refusé : l'écriture « %1 » va au-delà de ce que %2 permet "
+                                      "d'écrire. Rien n'a été enregistré ; signalez-le au responsable du programme.")
+                           .arg(statementHead(sql),
+                                openings.isEmpty() || openings.last().why.isEmpty()
+                                    ? QStringLiteral("l'écriture hors enregistrement")
+                                    : openings.last().why));
 }
 
 } // namespace
@@ -158,7 +220,22 @@ QString WriteWall::Entered(const QString& connection)
 
 bool WriteWall::Reads(const QString& sql)
 {
-    return effectOf(sql).reads();
+    return effectOf(QString(), sql).reads();
+}
+
+void WriteWall::KnowServer(const QString& connection, unsigned long version)
+{
+    const QMutexLocker lock(&wallMutex());
+    state().versions.insert(connection, version);
+}
+
+void WriteWall::KnowWritingFunctions(const QHash<QString, QStringList>& functions)
+{
+    const QMutexLocker lock(&wallMutex());
+    if (state().writingFunctions == functions)
+        return;
+    state().writingFunctions = functions;
+    state().effects.clear();
 }
 
 void WriteWall::ObserveWrites(WriteObserver observer)
@@ -177,15 +254,21 @@ bool WriteWall::Shut(const QString& connection)
 
 void WriteWall::Check(const QString& connection, const QString& sql)
 {
+    QList<OutsideSave> outsideSaves;
     {
         const QMutexLocker lock(&wallMutex());
         const WallState& wall = state();
-        if (!wall.guarded.contains(connection) || !wall.outsideSaves.value(connection).isEmpty())
+        if (!wall.guarded.contains(connection))
             return;
+        outsideSaves = wall.outsideSaves.value(connection);
     }
-    const StatementEffect effect = effectOf(sql);
+    const StatementEffect effect = effectOf(connection, sql);
     if (!effect.writes())
         return;
+    if (!outsideSaves.isEmpty()) {
+        checkOutsideSave(connection, sql, effect, outsideSaves);
+        return;
+    }
     WriteDoor door;
     WriteObserver observer;
     {
@@ -196,6 +279,8 @@ void WriteWall::Check(const QString& connection, const QString& sql)
         door = *entered;
         observer = state().observer;
     }
+    if (effect.touchesTransaction())
+        refuseTransactionChange(sql, door.save);
     QStringList foreign;
     bool unknown = false;
     const QStringList tables = tablesWritten(connection, effect, door, foreign, unknown);
@@ -205,16 +290,26 @@ void WriteWall::Check(const QString& connection, const QString& sql)
         observer(door.save, tables);
 }
 
-WriteOutsideSave::WriteOutsideSave(QString connection, QString reason) : m_connection(std::move(connection))
+WriteOutsideSave::WriteOutsideSave(QString connection, OutsideSave reason) : m_connection(std::move(connection))
 {
     const QMutexLocker lock(&wallMutex());
-    state().outsideSaves[m_connection].append(std::move(reason));
+    state().outsideSaves[m_connection].append(reason);
 }
 
 WriteOutsideSave::~WriteOutsideSave()
 {
     const QMutexLocker lock(&wallMutex());
-    QStringList& reasons = state().outsideSaves[m_connection];
+    QList<OutsideSave>& reasons = state().outsideSaves[m_connection];
     if (!reasons.isEmpty())
         reasons.removeLast();
+}
+
+void WriteOutsideSave::Define(OutsideSave reason, OutsideSaveOpening opening)
+{
+    for (QString& table : opening.tables)
+        table = table.toLower();
+    for (QString& procedure : opening.procedures)
+        procedure = procedure.toLower();
+    const QMutexLocker lock(&wallMutex());
+    state().openings.insert(reason, std::move(opening));
 }

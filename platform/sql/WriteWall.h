@@ -30,9 +30,11 @@ struct WriteDoor {
 // (a door's locks last until its transaction ends) and is refused too.
 // The door also knows what it lets through: a write to a table its save does
 // not declare (or a statement whose tables cannot be told: DDL, rights,
-// server files) is refused before it is sent, whatever door was entered.
+// server files, sequences) is refused before it is sent, whatever door was
+// entered, and so is a statement that would end or change the save's
+// transaction behind its door (COMMIT, SAVEPOINT, SET autocommit...).
 // The few writes that belong to no save run under a WriteOutsideSave scope
-// that names them.
+// that names its reason, from a closed list: each opens only what it names.
 class WriteWall {
 public:
     // The connection's writes need a door from now on (or no longer).
@@ -53,8 +55,17 @@ public:
     // Raises WriteRefused when `sql` writes on a connection the wall shuts,
     // or writes a table the door entered on it does not declare.
     static void Check(const QString& connection, const QString& sql);
-    // Whether a statement only reads (see StatementEffect).
+    // Whether a statement only reads (see StatementEffect), judged without
+    // knowing the server: one it may read otherwise is no read.
     static bool Reads(const QString& sql);
+
+    // How the server of a connection reads statements: its version, read
+    // once from its session (an executable comment asking a higher one is a
+    // comment), and the stored functions of the schema that write, each with
+    // its tables (a statement calling one is a write to them).
+    static void KnowServer(const QString& connection, unsigned long version);
+    static void KnowWritingFunctions(const QHash<QString, QStringList>& functions);
+
 
     // Told of every write let through a door: the save and the tables the
     // statement writes (a test compares them with what the save declares).
@@ -69,14 +80,40 @@ public:
     explicit WriteRefused(const QString& message) : AppError(message) {}
 };
 
+// The writes that belong to no save, a closed list. The program's own open
+// only what the data module says each may write (WritesOutsideSaves); a
+// test's fixtures and a benchmark's prepared rows stand for what a school
+// already holds, written below the program's saves, and open every table.
+enum class OutsideSave {
+    SessionJournal,
+    FirstRun,
+    TableStatistics,
+    TriggerReload,
+    TestFixtures,
+    BenchmarkRows,
+};
+
+// What a write outside any save may do while its scope lives: write these
+// tables, call these procedures, refresh the statistics of any table (no row
+// changes). Nothing else: no other table, no DDL, right or transaction.
+struct OutsideSaveOpening {
+    QString why;  // in the user's words, for a refusal
+    QStringList tables;
+    QStringList procedures;
+    bool statistics = false;
+};
+
 // A write that belongs to no save, let through on one connection while the
-// scope lives; `reason` says why it needs no door (see the scopes' callers).
+// scope lives, within what its reason opens.
 class WriteOutsideSave {
 public:
-    WriteOutsideSave(QString connection, QString reason);
+    WriteOutsideSave(QString connection, OutsideSave reason);
     ~WriteOutsideSave();
     WriteOutsideSave(const WriteOutsideSave&) = delete;
     WriteOutsideSave& operator=(const WriteOutsideSave&) = delete;
+
+    // What a reason of the program opens (a reason left undefined opens nothing).
+    static void Define(OutsideSave reason, OutsideSaveOpening opening);
 
 private:
     QString m_connection;

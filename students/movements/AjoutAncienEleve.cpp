@@ -6,6 +6,7 @@
 #include "data/ListOrder.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/NameRules.h"
 #include "data/YearStatements.h"
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolYear.h"
@@ -179,6 +180,40 @@ QString AjoutAncienEleve::DejaInscritTexte(const Ancien& eleve)
            + QStringLiteral(" a déjà été inscrit cette année depuis un autre poste.");
 }
 
+namespace {
+
+// The characters of a refused name a reader cannot check by eye, by their
+// codes ("U+200B"): neither a letter, a digit, a plain space nor a printable
+// ASCII sign.
+QString unreadableCharacters(const QString& text)
+{
+    QStringList codes;
+    for (const uint c : text.toUcs4()) {
+        if (QChar::isLetterOrNumber(c) || (c >= 0x20 && c < 0x7F))
+            continue;
+        const QString code = QStringLiteral("U+%1").arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        if (!codes.contains(code))
+            codes.append(code);
+    }
+    return codes.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString AjoutAncienEleve::NomRefuse(const Ancien& eleve)
+{
+    for (const QString& text : {eleve.nom, eleve.pnom}) {
+        if (FalseNameRefusal(text).isEmpty())
+            continue;
+        return QStringLiteral("L'élève %1 ne peut pas être inscrit : son nom « %2 %3 » contient le caractère %4, qui "
+                              "ne s'affiche pas tel quel (un caractère invisible ou de mise en forme, ou un accent "
+                              "sans lettre). Rien n'a été enregistré ; sélectionnez-le seul, corrigez son nom ou son "
+                              "prénom sous la liste, puis enregistrez de nouveau.")
+            .arg(eleve.mat, eleve.nom, eleve.pnom, unreadableCharacters(text));
+    }
+    return {};
+}
+
 QStringList AjoutAncienEleve::Homonymes(const Ancien& eleve)
 {
     return ElevesHomonymes::Lignes(eleve.nom, eleve.pnom);
@@ -217,6 +252,10 @@ MarkedSaveOutcome AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const 
     if (!baseAnterieure.startsWith(QStringLiteral("bd_"))
         || YearDatabaseName(baseAnterieure.mid(3).replace(QLatin1Char('_'), QLatin1Char('/'))) != baseAnterieure)
         throw AppError(QStringLiteral("Année scolaire antérieure incorrecte."));
+    for (const Ancien& eleve : eleves) {
+        if (const QString refus = NomRefuse(eleve); !refus.isEmpty())
+            throw AppError(refus);
+    }
     const MarkedSaveRequest request{
         mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("inscription ancien eleve"),
         QStringLiteral("Avant de les inscrire à nouveau, cherchez-les dans la liste de la classe ") + codeClasse
@@ -225,7 +264,11 @@ MarkedSaveOutcome AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const 
         // Their names as a new student's: a namesake saved meanwhile at
         // another desk, whom the user was not asked about, refuses them.
         const QStringList names = nameKeys(eleves);
+        QStringList texts;
+        for (const Ancien& eleve : eleves)
+            texts << eleve.nom << eleve.pnom;
         GuardedWrite(Write::FormerStudentEnrolment, login)
+            .Named(texts)
             .NamingLocked(SchoolRecord::Class(codeClasse))
             .GivingStudentNames(names,
                                 [&] {
@@ -242,10 +285,11 @@ MarkedSaveOutcome AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const 
         for (const Ancien& eleve : eleves) {
             if (DejaInscrit(eleve.mat))
                 throw AppError(DejaInscritTexte(eleve));
+            // His name as given: the former year's, or the school's correction.
             run(QStringLiteral("INSERT INTO Personne (mat, nom, pnom, nat, tel, adr, typ)\n"
-                               "SELECT mat, nom, pnom, nat, tel, adr, typ FROM %1.personne WHERE mat = ?")
+                               "SELECT mat, ?, ?, nat, tel, adr, typ FROM %1.personne WHERE mat = ?")
                     .arg(base),
-                {eleve.mat});
+                {eleve.nom, eleve.pnom, eleve.mat});
             run(QStringLiteral("INSERT INTO Photos (matricule, photo)\n"
                                "SELECT matricule, photo FROM %1.photos WHERE matricule = ?")
                     .arg(base),

@@ -69,6 +69,13 @@ public:
     // What the user is told then.
     static QString DejaInscritTexte(const Ancien& eleve);
 
+    // Why his name, as stored in the former year or as the school corrected
+    // it, cannot be stored now (a character that shows nothing, or accents
+    // alone: the rule every named record follows), naming him and the
+    // characters by their codes and saying how to correct it; empty when
+    // it can.
+    static QString NomRefuse(const Ancien& eleve);
+
     // Students of the working year whose name and first name, blanks removed,
     // are the former student's: "mat - nom pnom classe de X" lines.
     static QStringList Homonymes(const Ancien& eleve);

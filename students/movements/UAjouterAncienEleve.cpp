@@ -65,6 +65,8 @@ TFormAjouterAncienEleve::TFormAjouterAncienEleve(const UserSession& session, con
                          {QStringLiteral("classe"), QStringLiteral("Classe"), 80},
                          {QStringLiteral("moyenne"), QStringLiteral("Moyenne"), 70},
                          {QStringLiteral("decision"), QStringLiteral("decision"), 205}});
+    EditNom = NamedEdit(this, QStringLiteral("EditNom"), 100);
+    EditPrenom = NamedEdit(this, QStringLiteral("EditPrenom"), 100);
     ComboBoxNouvelleSection = NamedDropDownList(this, QStringLiteral("ComboBoxNouvelleSection"));
     ComboBoxNouveauNiveau = NamedDropDownList(this, QStringLiteral("ComboBoxNouveauNiveau"));
     ComboBoxNouvelleClasse = NamedDropDownList(this, QStringLiteral("ComboBoxNouvelleClasse"));
@@ -87,7 +89,12 @@ TFormAjouterAncienEleve::TFormAjouterAncienEleve(const UserSession& session, con
     average->addWidget(JvValidateEditMoyenne);
     average->addWidget(ComboBoxDecision, 1);
     former->addRow(QStringLiteral("Moyenne :"), average);
+    auto* name = new QHBoxLayout;
+    name->addWidget(EditNom, 1);
+    name->addWidget(new QLabel(QStringLiteral("Prénom(s) :"), this));
+    name->addWidget(EditPrenom, 1);
     auto* target = new QFormLayout;
+    target->addRow(QStringLiteral("Nom :"), name);
     target->addRow(QStringLiteral("Section :"), ComboBoxNouvelleSection);
     target->addRow(QStringLiteral("Niveau :"), ComboBoxNouveauNiveau);
     target->addRow(QStringLiteral("Enregistrer cet élève en classe de :"), ComboBoxNouvelleClasse);
@@ -115,6 +122,10 @@ TFormAjouterAncienEleve::TFormAjouterAncienEleve(const UserSession& session, con
     ConnectGuarded(ComboBoxNouveauNiveau, &QComboBox::activated, this, [this] { ComboBoxNouveauNiveauChange(); });
     ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { showSelectedName(); });
+    // Its only typed work is a name corrected: choosing students and filters is not.
+    new UnsavedWorkGuard(this, [this] { return nameCorrection(); });
+    showSelectedName();
 }
 
 TFormAjouterAncienEleve::~TFormAjouterAncienEleve()
@@ -165,6 +176,41 @@ void TFormAjouterAncienEleve::clearFormerLists()
         list->clear();
     }
     DBGrid1->load(SqlResult());
+    showSelectedName();
+}
+
+void TFormAjouterAncienEleve::showSelectedName()
+{
+    const QModelIndexList rows = DBGrid1->selectionModel()->selectedRows();
+    m_shown.reset();
+    if (rows.size() == 1 && rows.first().row() < DBGrid1->result().size())
+        m_shown = AjoutAncienEleve::FromRow(DBGrid1->result(), rows.first().row());
+    EditNom->setText(m_shown ? m_shown->nom : QString());
+    EditPrenom->setText(m_shown ? m_shown->pnom : QString());
+    EditNom->setEnabled(m_shown.has_value());
+    EditPrenom->setEnabled(m_shown.has_value());
+}
+
+QStringList TFormAjouterAncienEleve::nameCorrection() const
+{
+    if (!m_shown || (EditNom->text() == m_shown->nom && EditPrenom->text() == m_shown->pnom))
+        return {};
+    return {EditNom->text(), EditPrenom->text()};
+}
+
+QList<AjoutAncienEleve::Ancien> TFormAjouterAncienEleve::selectedStudents() const
+{
+    std::set<int> rows;
+    for (const QModelIndex& index : DBGrid1->selectionModel()->selectedRows())
+        rows.insert(index.row());
+    QList<AjoutAncienEleve::Ancien> eleves;
+    for (int row : rows)
+        eleves.append(AjoutAncienEleve::FromRow(DBGrid1->result(), row));
+    if (eleves.size() == 1 && m_shown && m_shown->mat == eleves.first().mat) {
+        eleves.first().nom = EditNom->text().trimmed();
+        eleves.first().pnom = EditPrenom->text().trimmed();
+    }
+    return eleves;
 }
 
 void TFormAjouterAncienEleve::ComboBoxAncienneAnneeScoalireChange()
@@ -262,6 +308,7 @@ void TFormAjouterAncienEleve::RefreshGrid()
         return;
     if (!m_connected) {
         DBGrid1->load(SqlResult());
+        showSelectedName();
         return;
     }
     AjoutAncienEleve::Filtre filtre;
@@ -277,21 +324,20 @@ void TFormAjouterAncienEleve::RefreshGrid()
     filtre.trich = Trich;
     filtre.trisens = Trisens;
     DBGrid1->load(AjoutAncienEleve::Liste(m_connexion, m_session.Annee, filtre));
+    showSelectedName();
 }
 
 void TFormAjouterAncienEleve::BitBtn1Click()
 {
-    std::set<int> rows;
-    for (const QModelIndex& index : DBGrid1->selectionModel()->selectedRows())
-        rows.insert(index.row());
-    if (rows.empty() || DBGrid1->isEmpty()) {
+    const QList<AjoutAncienEleve::Ancien> choisis = selectedStudents();
+    if (choisis.isEmpty() || DBGrid1->isEmpty()) {
         MessageDialogs::Warning(QStringLiteral("Vous devez sélectionner au moins un élève."), this);
         return;
     }
     const auto classe = Entity::CurrentObject<TCClasse>(ComboBoxNouvelleClasse);
     const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNouveauNiveau);
     if (!classe || !niveau) {
-        MessageDialogs::Error(rows.size() == 1 ? QStringLiteral("Vous devez sélectionner la nouvelle classe pour "
+        MessageDialogs::Error(choisis.size() == 1 ? QStringLiteral("Vous devez sélectionner la nouvelle classe pour "
                                                                 "l'élève sélectionné.")
                                                : QStringLiteral("Vous devez sélectionner la nouvelle classe pour les "
                                                                 "élèves sélectionnés."),
@@ -317,8 +363,8 @@ void TFormAjouterAncienEleve::BitBtn1Click()
             return;
     }
     QStringList selected;
-    for (int row : rows)
-        selected.append(AjoutAncienEleve::FromRow(DBGrid1->result(), row).mat);
+    for (const AjoutAncienEleve::Ancien& eleve : choisis)
+        selected.append(eleve.mat);
     selected.sort();
     const QString& mark = m_mark.For(classe->GetCode() + QLatin1Char(':') + selected.join(QLatin1Char(',')));
     try {
@@ -328,15 +374,18 @@ void TFormAjouterAncienEleve::BitBtn1Click()
             told(*before, classe->GetCode());
             return;
         }
-        QList<AjoutAncienEleve::Ancien> choisis;
-        for (int row : rows)
-            choisis.append(AjoutAncienEleve::FromRow(DBGrid1->result(), row));
+        // A name the rule refuses is told, naming him, before any question.
+        for (const AjoutAncienEleve::Ancien& eleve : choisis) {
+            if (const QString refus = AjoutAncienEleve::NomRefuse(eleve); !refus.isEmpty()) {
+                MessageDialogs::Error(refus, this);
+                return;
+            }
+        }
         // Namesakes on file before the questions: one saved since at another
         // desk refuses the enrolment, naming him.
         const QSet<QString> homonymesVus = AjoutAncienEleve::HomonymesVus(choisis);
         QList<AjoutAncienEleve::Ancien> eleves;
-        for (int row : rows) {
-            const AjoutAncienEleve::Ancien eleve = AjoutAncienEleve::FromRow(DBGrid1->result(), row);
+        for (const AjoutAncienEleve::Ancien& eleve : choisis) {
             // Enrolled from another workstation since the list was read: he
             // would be his own namesake, then refused by the key of personne.
             if (AjoutAncienEleve::DejaInscrit(eleve.mat)) {

@@ -5,8 +5,11 @@
 #include "data/PendingSaveMark.h"
 #include "data/UserSession.h"
 #include "platform/sql/SqlResult.h"
+#include "students/movements/AjoutAncienEleve.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -44,6 +47,11 @@ public:
     QDoubleSpinBox* JvValidateEditMoyenne;
     QComboBox* ComboBoxDecision;
     TResultGrid* DBGrid1;
+    // The selected student's name and first name, as the former year stored
+    // them: the school corrects here a name the names rule refuses before
+    // enrolling him (one student selected at a time).
+    QLineEdit* EditNom;
+    QLineEdit* EditPrenom;
     QComboBox* ComboBoxNouvelleSection;
     QComboBox* ComboBoxNouveauNiveau;
     QComboBox* ComboBoxNouvelleClasse;
@@ -62,6 +70,14 @@ public:
 private:
     QString formerYear() const;
     void clearFormerLists();
+    // The name fields follow the selection: the one student's name, or
+    // empty and closed for none or several.
+    void showSelectedName();
+    // The selected students, the one alone under the name the fields hold.
+    QList<AjoutAncienEleve::Ancien> selectedStudents() const;
+    // What the school typed over the selected student's stored name (empty
+    // when nothing): its unsaved work.
+    QStringList nameCorrection() const;
     // The enrolment the server holds: told when its reply was lost or it was
     // a second try, and the list shown without its students.
     void told(const MarkedSaveOutcome& outcome, const QString& codeClasse);
@@ -72,4 +88,5 @@ private:
     bool m_connected = false;
     bool m_preparing = false;
     PendingSaveMark m_mark;  // the enrolment asked, until it is stored
+    std::optional<AjoutAncienEleve::Ancien> m_shown;  // the student whose name the fields show
 };

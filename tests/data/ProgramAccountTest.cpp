@@ -25,7 +25,7 @@ TEST_F(ProgramAccountTest, TheProgramsAccountCreatesNoDatabase)
 {
     // The server's own refusal, not the program's wall, is what is looked at.
     const WriteOutsideSave serverDecides(TKVDataModule::KVKorvalinSQLConnection,
-                                         QStringLiteral("ce que le serveur refuse lui-même"));
+                                         OutsideSave::TestFixtures);
     for (const char* name : {"test", "test_orvane", "bd_2099_2100"}) {
         EXPECT_TRUE(RefusalOf([&] { KVDataModule->Central().run(QStringLiteral("CREATE DATABASE `%1`").arg(name)); })
                         .contains("denied"))

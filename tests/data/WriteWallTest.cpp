@@ -117,6 +117,14 @@ TEST_F(WriteWallTest, AWriteToATableItsDoorDoesNotDeclareIsRefusedAndNothingIsSt
         {"/* salle */ UPDATE utilisateur SET etat = '1'", "la table « utilisateur »"},
         {"SET PASSWORD = PASSWORD('x')", "ce qu'aucun enregistrement ne peut déclarer"},
         {"CALL enregistrer_paiement()", "enregistrer_paiement"},
+        // Read as this server runs them: a versioned comment asking a newer
+        // server is skipped, and the write after it is what runs.
+        {"/*!999999 SELECT 1, */ DELETE FROM droits", "la table « droits »"},
+        {"/*M!999999 SELECT 1 FROM salle, */ DELETE FROM frais", "la table « frais »"},
+        // What ends or changes the save's transaction, or moves a sequence.
+        {"SET autocommit = 1", "terminerait ou changerait la transaction"},
+        {"SAVEPOINT avant_salle", "terminerait ou changerait la transaction"},
+        {"SELECT NEXTVAL(numeros)", "ce qu'aucun enregistrement ne peut déclarer"},
     };
     const auto stored = [this] {
         return year("SELECT (SELECT COUNT(*) FROM frais) + (SELECT COUNT(*) FROM droits) + "
@@ -141,6 +149,25 @@ TEST_F(WriteWallTest, AWriteToATableItsDoorDoesNotDeclareIsRefusedAndNothingIsSt
         EXPECT_EQ(stored(), before);
         EXPECT_FALSE(dataModule->InTransaction());
     }
+}
+
+// A table only the year's procedures write (the receipt counter, which the
+// numbering moves under its lock) is refused to the payment's own
+// statements, though its procedures may write it.
+TEST_F(WriteWallTest, ATableReachedOnlyThroughAProcedureIsRefusedToTheSavesOwnStatements)
+{
+    const WriteDoor door = WriteCatalogue::Of(Write::Payment).door();
+    EXPECT_TRUE(door.procedures.value("numeroter_recu").contains("compteur_recu"));
+    try {
+        RunInTransaction([&] {
+            WriteWall::Enter(KVDataModule->Year().connectionName(), door);
+            KVDataModule->Year().run(QStringLiteral("UPDATE compteur_recu SET dernier_numero = 0 WHERE id = 1"));
+        });
+        ADD_FAILURE() << "written";
+    } catch (const WriteRefused& refusal) {
+        EXPECT_TRUE(refusal.message().contains("la table « compteur_recu »")) << refusal.message().toStdString();
+    }
+    EXPECT_FALSE(dataModule->InTransaction());
 }
 
 // The name lock is declared in the catalogue: a save creating a student that
@@ -186,6 +213,38 @@ TEST_F(WriteWallTest, OnlyTheSessionsJournalRowsAreWrittenOutsideASave)
                  WriteRefused);
     EXPECT_EQ(year("SELECT libelle FROM journal").column("libelle"),
               QVariantList({QStringLiteral("[commis] - Calvorine - Déconnexion")}));
+}
+
+// A write that belongs to no save opens only what its reason names, never
+// the whole connection: the sessions' journal writes its row and nothing
+// else, the statistics refresh writes no row at all.
+TEST_F(WriteWallTest, AWriteOutsideASaveOpensOnlyWhatItsReasonNames)
+{
+    const struct {
+        OutsideSave reason;
+        const char* sql;
+        bool passes;
+    } cases[] = {
+        {OutsideSave::SessionJournal, "INSERT INTO journal (utilisateur, libelle) VALUES ('commis', 'Connexion')", true},
+        {OutsideSave::SessionJournal, "DELETE FROM droits", false},
+        {OutsideSave::SessionJournal, "/*!999999 INSERT INTO journal (libelle) */ DELETE FROM droits", false},
+        {OutsideSave::SessionJournal, "SET autocommit = 1", false},
+        {OutsideSave::TableStatistics, "ANALYZE TABLE eleve, journal", true},
+        {OutsideSave::TableStatistics, "INSERT INTO journal (utilisateur, libelle) VALUES ('commis', 'x')", false},
+        {OutsideSave::TableStatistics, "DROP TABLE journal", false},
+        {OutsideSave::FirstRun, "INSERT INTO droits (utilisateur, droit) VALUES ('commis', 'USR_CREATION')", true},
+        {OutsideSave::FirstRun, "UPDATE recu SET etat = 'A'", false},
+        {OutsideSave::TriggerReload, "CALL enregistrer_paiement()", false},
+    };
+    const QString connection = KVDataModule->Year().connectionName();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const WriteOutsideSave scope(connection, c.reason);
+        if (c.passes)
+            EXPECT_NO_THROW(WriteWall::Check(connection, QString::fromUtf8(c.sql)));
+        else
+            EXPECT_THROW(WriteWall::Check(connection, QString::fromUtf8(c.sql)), WriteRefused);
+    }
 }
 
 } // namespace

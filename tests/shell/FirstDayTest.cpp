@@ -115,7 +115,7 @@ TEST_F(FirstDayTest, TheReadmesRoadReachesEveryStepWithTheRightsItNames)
         {{"Fichier", "Classe"}, "TFormManageClasse"},
     });
     // The new year's rows its forms would store, loaded at once.
-    const WriteOutsideSave loading(TKVDataModule::KVSQLConnection, "lignes du cas");
+    const WriteOutsideSave loading(TKVDataModule::KVSQLConnection, OutsideSave::TestFixtures);
     SqlRunner school = KVDataModule->Year();
     school.run("INSERT INTO langue (id, code, libelle) VALUES (1, 'FR', 'Français')");
     school.run("INSERT INTO section (id, code, libelle, id_langue) VALUES (1, 'FR', 'Francophone', 1)");

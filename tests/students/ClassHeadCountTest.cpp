@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "5A=0 6A=3 6B=1"},
         HeadCountCase{"an exclusion written by the discipline module",
                       [] {
-                          const WriteOutsideSave discipline(TKVDataModule::KVSQLConnection, "module de discipline");
+                          const WriteOutsideSave discipline(TKVDataModule::KVSQLConnection, OutsideSave::TestFixtures);
                           KVDataModule->Year().run("UPDATE eleve SET exclu = '1' WHERE mat = '12A002'");
                       },
                       "5A=0 6A=2 6B=1"},
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { ConsultationEleves::Supprimer("secretaire", "12A004", "DIKA", "Paul", "6A"); },
                       "5A=0 6A=3 6B=1"},
         HeadCountCase{"a change of standing and amount paid", [] {
-                          const WriteOutsideSave sibling(TKVDataModule::KVSQLConnection, "autre programme");
+                          const WriteOutsideSave sibling(TKVDataModule::KVSQLConnection, OutsideSave::TestFixtures);
                           KVDataModule->Year().run("UPDATE eleve SET en_regle = '1', montant_verse = 100");
                       },
                       "5A=0 6A=3 6B=1"}));

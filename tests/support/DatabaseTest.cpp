@@ -107,5 +107,5 @@ void DatabaseTest::createOtherYear(const QString& code)
 void DatabaseTest::writeBelowSaves()
 {
     for (const QString& connection : {TKVDataModule::KVSQLConnection, TKVDataModule::KVKorvalinSQLConnection})
-        m_belowSaves.push_back(std::make_unique<WriteOutsideSave>(connection, QStringLiteral("essai sous les enregistrements")));
+        m_belowSaves.push_back(std::make_unique<WriteOutsideSave>(connection, OutsideSave::TestFixtures));
 }

@@ -545,6 +545,24 @@ const std::map<Write, WriteFixture>& All()
         all.merge(AdminWriteFixtures());
         all.merge(StudentWriteFixtures());
         all.merge(StructureFixtures());
+        // E001 owes nothing and is in good standing: a fee given to him
+        // takes him out of it.
+        const QStringList owingNothing = {QStringLiteral("UPDATE tranche_eleve SET montant = 0"),
+                                          QStringLiteral("UPDATE eleve SET en_regle = '1'")};
+        all.at(Write::FeeAttachedToLevel).branches = {BranchAfter({QStringLiteral("eleve")}, owingNothing)};
+        all.at(Write::FeeGivenToStudent).branches = {BranchAfter({QStringLiteral("eleve")}, owingNothing)};
+        // E001 owes the withdrawn fee only, and has a reduction on it.
+        all.at(Write::FeeWithdrawnFromLevel).branches = {BranchAfter(
+            {QStringLiteral("eleve"), QStringLiteral("reduction_frais"), QStringLiteral("tranche_eleve"),
+             QStringLiteral("solde_eleve_frais")},
+            {QStringLiteral("UPDATE tranche_eleve SET montant = 0"),
+             QStringLiteral("INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant) VALUES ('E001', 12, 10000)"),
+             QStringLiteral("INSERT INTO reduction_frais (id_frais, mat_eleve, montant) VALUES (2, 'E001', 100)")})};
+        // The fee deleted is collectable by the clerk, and summed for E001.
+        all.at(Write::FeeDeletion).branches = {BranchAfter(
+            {QStringLiteral("auth_frais"), QStringLiteral("solde_eleve_frais")},
+            {QStringLiteral("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (3, 'poste1')"),
+             QStringLiteral("INSERT INTO solde_eleve_frais (mat_eleve, id_frais) VALUES ('E001', 3)")})};
         return all;
     }();
     return fixtures;

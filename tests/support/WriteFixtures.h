@@ -76,11 +76,31 @@ inline Meanwhile RunsMeanwhile(const QString& what, const QString& sql, const QS
     return {what, [sql](const YearSql& year) { year(sql, {}); }, told};
 }
 
+// Reads what the form reads, and returns the save to run later.
+using Opening = std::function<std::function<void()>(const YearSql&)>;
+
+// A case of its own for tables the entry writes only on some branches
+// (WriteEntry::sometimes): the school's rows set so before the form opens
+// (`before`), its save changes those tables.
+struct Branch {
+    QStringList tables;
+    std::function<void(const YearSql&)> before;
+};
+
+// A branch reached from rows set by `sql`.
+inline Branch BranchAfter(const QStringList& tables, const QStringList& sql)
+{
+    return {tables, [sql](const YearSql& year) {
+                for (const QString& statement : sql)
+                    year(statement, {});
+            }};
+}
+
 struct WriteFixture {
-    // Reads what the form reads, and returns the save to run later.
-    std::function<std::function<void()>(const YearSql&)> open;
+    Opening open;
     QList<Meanwhile> rowsChanged;  // one per row the entry replaces, in its order
     QList<Meanwhile> recordsGone;  // one per record it names, in its order
+    QList<Branch> branches = {};
 };
 
 const std::map<Write, WriteFixture>& All();

@@ -325,7 +325,9 @@ TEST_F(NamesShownAsTypedTest, TheRefusalShowsWhereTheInvisibleCharacterSits)
 }
 
 // A save that stores a name and forgets to declare it at its door is refused,
-// whatever it would store: its first test run shows the omission.
+// whatever it would store: its first test run shows the omission. Which
+// saves store names is their catalogue entry's to say, re-enrolment's too;
+// a save declaring names its entry does not store is refused as well.
 TEST_F(NamesShownAsTypedTest, ASaveOfANamedRecordThatDeclaresNoNameIsRefused)
 {
     const QString refusal = RefusalOf([] {
@@ -336,6 +338,24 @@ TEST_F(NamesShownAsTypedTest, ASaveOfANamedRecordThatDeclaresNoNameIsRefused)
     });
     EXPECT_TRUE(refusal.contains("les noms à vérifier n'ont pas été fournis")) << refusal.toStdString();
     EXPECT_EQ(year("SELECT COUNT(*) FROM salle WHERE nom = 'Salle 9'").value(0, 0).toInt(), 0);
+
+    EXPECT_TRUE(WriteCatalogue::Of(Write::FormerStudentEnrolment).storesNames());
+    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        const QString refused = RefusalOf([&] {
+            RunInTransaction([&] {
+                GuardedWrite door(entry.write, Clerk);
+                if (entry.needs(WriteLock::StudentName))
+                    door.GivingStudentNames({});
+                if (!entry.storesNames())
+                    door.Named({QStringLiteral("Salle 9")});
+                door.Enter();
+            });
+        });
+        EXPECT_TRUE(refused.contains(entry.storesNames() ? "les noms à vérifier n'ont pas été fournis"
+                                                         : "vérifie des noms que le catalogue"))
+            << refused.toStdString();
+    }
 }
 
 } // namespace

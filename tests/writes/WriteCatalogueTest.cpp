@@ -13,6 +13,8 @@
 #include "support/WriteFixtures.h"
 
 #include <QScopeGuard>
+
+#include <algorithm>
 #include <QSet>
 
 namespace {
@@ -103,31 +105,175 @@ TEST_F(WriteCatalogueTest, EveryWriteHasItsFixtureAndGoesThroughWhenNothingChang
     }
 }
 
-// Every save writes only the tables its entry declares, through its own door:
-// the wall refuses any other table, and a save that entered another entry's
-// door fails here even when that door's tables would have let it through.
-TEST_F(WriteCatalogueTest, EverySaveWritesOnlyTheTablesItsEntryDeclaresThroughItsOwnDoor)
+// Every table of the year with its checksum.
+QHash<QString, QString> checksums(const WriteFixtures::YearSql& year)
+{
+    const SqlResult tables = year("SELECT table_name FROM information_schema.tables "
+                                  "WHERE table_schema = DATABASE() AND table_type = 'BASE TABLE'",
+                                  {});
+    QStringList names;
+    for (int row = 0; row < tables.size(); ++row)
+        names.append(tables.value(row, 0).toString().toLower());
+    const SqlResult sums = year("CHECKSUM TABLE " + names.join(", "), {});
+    QHash<QString, QString> checksum;
+    for (int row = 0; row < sums.size(); ++row) {
+        const QString table = sums.value(row, 0).toString().toLower();
+        checksum.insert(table.mid(table.lastIndexOf('.') + 1), sums.value(row, 1).toString());
+    }
+    return checksum;
+}
+
+// The tables whose checksum the save changed; empty with a failure when it is refused.
+QSet<QString> changedBy(const WriteFixtures::YearSql& year, const std::function<void()>& save)
+{
+    const QHash<QString, QString> before = checksums(year);
+    const QString refusal = RefusalOf(save);
+    EXPECT_EQ(refusal, QString());
+    QSet<QString> changed;
+    const QHash<QString, QString> after = checksums(year);
+    for (auto table = after.cbegin(); table != after.cend(); ++table) {
+        if (before.value(table.key()) != table.value())
+            changed.insert(table.key());
+    }
+    return changed;
+}
+
+// What an entry declares its save changes, every save's mark included.
+QSet<QString> declaredBy(const WriteEntry& entry)
+{
+    const QStringList changes = entry.changes() + QStringList{QStringLiteral("marque_enregistrement")};
+    return {changes.cbegin(), changes.cend()};
+}
+
+QString listed(QSet<QString> tables)
+{
+    QStringList names(tables.cbegin(), tables.cend());
+    names.sort();
+    return names.join(", ");
+}
+
+// The walk's judgement of one entry, both ways: the tables its cases changed
+// that it does not declare, and those it declares that no case changed,
+// but the tables it writes only on some branches, each reached by a case
+// of its own (`branches`: the table each branch case is for, with what it
+// changed).
+using BranchChanges = QList<std::pair<QStringList, QSet<QString>>>;
+
+// The branches no case reaches yet: the marks' rows copied from classmates
+// (the common school's class has no marks), a reduction bringing a student
+// into good standing, the rows of a deleted or
+// transferred student made by the school's other modules, a class's rows in
+// the marks module, what was paid on a withdrawn fee's rows, a former
+// year's photo, a parameter whose change is journalled.
+QStringList branchesWithoutACaseYet(Write write)
+{
+    const QStringList copiedMarks = {"note", "notes_sequentielles", "moyenne_seq", "moyenne_trim", "moyenne_an"};
+    switch (write) {
+    case Write::FeeWithdrawnFromLevel:
+    case Write::FeeWithdrawnFromStudent:
+        return {"verse_tranche_eleve"};
+    case Write::Reduction:
+        return copiedMarks + QStringList{"eleve"};
+    case Write::Payment:
+    case Write::GroupPayment:
+    case Write::NewStudent:
+        return copiedMarks;
+    case Write::FormerStudentEnrolment:
+        return {"photos"};
+    case Write::ParameterValue:
+        return {"journal"};
+    case Write::StudentDeletion:
+    case Write::StudentsDeletion:
+    case Write::StudentTransfer:
+    case Write::ClassDeletion:
+        return WriteCatalogue::Of(write).sometimes;
+    default:
+        return {};
+    }
+}
+
+QStringList walkFaults(const WriteEntry& entry, const QSet<QString>& changed, const BranchChanges& branches = {})
+{
+    QStringList faults;
+    const QSet<QString> declared = declaredBy(entry);
+    QSet<QString> reached = changed;
+    if (const QSet<QString> undeclared = changed - declared; !undeclared.isEmpty())
+        faults.append("changed, undeclared: " + listed(undeclared));
+    for (const auto& [tables, changedThere] : branches) {
+        const QString branch = tables.join(", ");
+        if (const QSet<QString> undeclared = changedThere - declared; !undeclared.isEmpty())
+            faults.append("changed on the branch of " + branch + ", undeclared: " + listed(undeclared));
+        for (const QString& table : tables) {
+            if (!changedThere.contains(table))
+                faults.append("the branch case of " + branch + " does not change " + table);
+        }
+        reached += changedThere;
+    }
+    QSet<QString> unreached = declared - reached;
+    unreached.remove(QStringLiteral("marque_enregistrement"));
+    for (const QString& table : entry.sometimes)
+        unreached.remove(table);
+    for (const QString& table : entry.sometimes) {
+        if (!branchesWithoutACaseYet(entry.write).contains(table)
+            && !std::any_of(branches.cbegin(), branches.cend(),
+                         [&](const auto& branch) { return branch.first.contains(table); }))
+            faults.append("written on some branches, with no case of its own: " + table);
+    }
+    if (!unreached.isEmpty())
+        faults.append("declared, changed by no case: " + listed(unreached));
+    return faults;
+}
+
+// Every save changes what its entry declares, no more and no less, through
+// its own door: each table's checksum is read before and after it, and
+// compared with the tables its statements write, its procedures write and
+// the server's triggers write after them (read from the schema).
+TEST_F(WriteCatalogueTest, EverySaveChangesWhatItsEntryDeclaresBothWaysThroughItsOwnDoor)
 {
     QSet<QString> doors;
-    QSet<QString> written;
-    WriteWall::ObserveWrites([&](const QString& save, const QStringList& tables) {
-        doors.insert(save);
-        for (const QString& table : tables)
-            written.insert(table);
-    });
+    WriteWall::ObserveWrites([&](const QString& save, const QStringList&) { doors.insert(save); });
     const auto stopObserving = qScopeGuard([] { WriteWall::ObserveWrites({}); });
     for (const WriteEntry& entry : WriteCatalogue::Entries()) {
         SCOPED_TRACE(entry.name.toStdString());
         const std::function<void()> save = opened(entry);
         doors.clear();
-        written.clear();
-        ASSERT_EQ(RefusalOf(save), QString());
+        const QSet<QString> changed = changedBy(sql(), save);
         // A group is paid member by member, every payment through the group's door.
         EXPECT_EQ(doors, QSet<QString>{entry.name});
-        const QSet<QString> declared(entry.tables.cbegin(), entry.tables.cend());
-        written.remove(QStringLiteral("marque_enregistrement"));  // every save's mark
-        EXPECT_TRUE(declared.contains(written)) << QStringList(written.cbegin(), written.cend()).join(", ").toStdString();
-        EXPECT_FALSE(written.isEmpty());
+        BranchChanges branches;
+        for (const WriteFixtures::Branch& branch : fixtureOf(entry).branches) {
+            TestServer::instance().emptyDatabase(YearDatabase);
+            WriteFixtures::LoadSchool(sql());
+            grantRights(WriteFixtures::Clerk, entry.rights + entry.subRights);
+            branch.before(sql());
+            branches.append({branch.tables, changedBy(sql(), fixtureOf(entry).open(sql()))});
+        }
+        EXPECT_EQ(walkFaults(entry, changed, branches).join(" / "), QString());
+    }
+}
+
+// The walk fails a save whose entry leaves out a table it changes, whether
+// its own statement writes it or a trigger of the server does after it.
+TEST_F(WriteCatalogueTest, TheWalkFailsASaveWithAnUndeclaredWriteDirectOrByTrigger)
+{
+    const struct {
+        Write write;
+        const char* leftOut;
+    } cases[] = {
+        {Write::RoomCreation, "salle"},   // its own INSERT
+        {Write::NewStudent, "classe"},    // the head count's trigger on eleve
+        {Write::NewStudent, "solde_eleve_frais"},  // the balances' trigger on his fee rows
+    };
+    for (const auto& c : cases) {
+        WriteEntry entry = WriteCatalogue::Of(c.write);
+        SCOPED_TRACE(entry.name.toStdString() + " / " + c.leftOut);
+        const QSet<QString> changed = changedBy(sql(), opened(entry));
+        ASSERT_TRUE(changed.contains(c.leftOut));
+        EXPECT_FALSE(walkFaults(entry, changed).join(" / ").contains("undeclared"));
+        entry.tables.removeAll(c.leftOut);
+        entry.untouched.append(c.leftOut);
+        EXPECT_TRUE(walkFaults(entry, changed).contains(QStringLiteral("changed, undeclared: ") + c.leftOut))
+            << walkFaults(entry, changed).join(" / ").toStdString();
     }
 }
 

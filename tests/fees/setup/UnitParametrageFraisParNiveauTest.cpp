@@ -287,7 +287,7 @@ TEST_F(FraisParNiveauTest, ADoubledLinkWithoutPaymentsIsWithdrawnAndANewStudentO
     receipt("00001/12", "A1", first, pension, 5000, "V");
     {
         // As an enrolment schedules him, inside its own save.
-        const WriteOutsideSave enrolment(TKVDataModule::KVSQLConnection, QStringLiteral("inscription de l'élève"));
+        const WriteOutsideSave enrolment(TKVDataModule::KVSQLConnection, OutsideSave::TestFixtures);
         ParametrageDesFraisParEleve({"A3"}, "6EA");
     }
     EXPECT_EQ(rowsOf("A3"), standard);

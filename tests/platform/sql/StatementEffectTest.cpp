@@ -6,6 +6,14 @@ namespace {
 
 using Kind = StatementEffect::Kind;
 
+// A MariaDB 10.11.2 server with no stored function that writes.
+const StatementEffect::Server server{101102};
+
+StatementEffect effectOf(const char* sql, const StatementEffect::Server& on = server)
+{
+    return StatementEffect::Of(QString::fromUtf8(sql), on);
+}
+
 // The wall judges a statement by what the server would do with it, however
 // it is dressed: a write hidden behind a comment, a SET, a WITH or a
 // parenthesis is a write, with the tables it changes.
@@ -72,7 +80,7 @@ TEST(StatementEffectTest, AStatementIsJudgedByWhatItDoesNotByItsFirstWord)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
-        const StatementEffect effect = StatementEffect::Of(QString::fromUtf8(c.sql));
+        const StatementEffect effect = effectOf(c.sql);
         EXPECT_EQ(effect.kind(), c.kind);
         EXPECT_EQ(effect.tables(), c.tables);
     }
@@ -81,11 +89,60 @@ TEST(StatementEffectTest, AStatementIsJudgedByWhatItDoesNotByItsFirstWord)
 // A procedure's writes are declared with the saves that call it.
 TEST(StatementEffectTest, ACallNamesItsProcedure)
 {
-    const StatementEffect call = StatementEffect::Of(QStringLiteral("CALL Enregistrer_Paiement(?, ?)"));
+    const StatementEffect call = effectOf("CALL Enregistrer_Paiement(?, ?)");
     EXPECT_TRUE(call.writes());
     EXPECT_EQ(call.procedure(), QStringLiteral("enregistrer_paiement"));
     EXPECT_FALSE(call.targetsUnknown());
-    EXPECT_TRUE(StatementEffect::Of(QStringLiteral("DROP TABLE frais")).targetsUnknown());
+    EXPECT_TRUE(effectOf("DROP TABLE frais").targetsUnknown());
+}
+
+// Statements the server runs otherwise than their text first suggests: a
+// versioned comment is code only up to the server's version, a stored
+// function may write, a statement may end the save's transaction or move a
+// sequence.
+TEST(StatementEffectTest, AStatementIsReadAsItsServerRunsIt)
+{
+    const StatementEffect::Server unknown{};
+    const StatementEffect::Server writingFunction{101102, {{QStringLiteral("noter_visite"), {QStringLiteral("journal")}}}};
+    const struct {
+        const char* sql;
+        StatementEffect::Server on;
+        Kind kind;
+        QStringList tables;
+        bool transaction;
+    } cases[] = {
+        {"/*!999999 SELECT 1, */ DELETE FROM droits", server, Kind::Write, {"droits"}, false},
+        {"/*M!999999 SELECT 1, */ DELETE FROM droits", server, Kind::Write, {"droits"}, false},
+        {"/*!100000 DELETE FROM droits */", server, Kind::Write, {"droits"}, false},
+        {"/*!999999 DELETE FROM droits */ SELECT 1", server, Kind::Read, {}, false},
+        {"/*!999999 SELECT 1, */ DELETE FROM droits", unknown, Kind::Write, {}, false},
+        {"SELECT noter_visite(?)", writingFunction, Kind::Write, {"journal"}, false},
+        {"UPDATE salle SET nom = noter_visite(?)", writingFunction, Kind::Write, {"salle", "journal"}, false},
+        {"SELECT 'noter_visite(1)'", writingFunction, Kind::Read, {}, false},
+        {"SELECT NEXTVAL(numeros)", server, Kind::Write, {}, false},
+        {"SELECT SETVAL(numeros, 5)", server, Kind::Write, {}, false},
+        {"SELECT LASTVAL(numeros)", server, Kind::Write, {}, false},
+        {"INSERT INTO recu (numero) VALUES (NEXT VALUE FOR numeros)", server, Kind::Write, {}, false},
+        {"SET autocommit = 1", server, Kind::Write, {}, true},
+        {"SET @@session.autocommit = 1, NAMES utf8mb4", server, Kind::Write, {}, true},
+        {"START TRANSACTION", server, Kind::Write, {}, true},
+        {"BEGIN", server, Kind::Write, {}, true},
+        {"COMMIT", server, Kind::Write, {}, true},
+        {"ROLLBACK TO SAVEPOINT a", server, Kind::Write, {}, true},
+        {"SAVEPOINT a", server, Kind::Write, {}, true},
+        {"XA START 'x'", server, Kind::Write, {}, true},
+        {"LOCK TABLES droits WRITE", server, Kind::Write, {}, true},
+        {"SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED", server, Kind::SessionSetting, {}, false},
+        {"ANALYZE TABLE eleve, journal", server, Kind::Write, {"eleve", "journal"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const StatementEffect effect = effectOf(c.sql, c.on);
+        EXPECT_EQ(effect.kind(), c.kind);
+        EXPECT_EQ(effect.tables(), c.tables);
+        EXPECT_EQ(effect.touchesTransaction(), c.transaction);
+        EXPECT_EQ(effect.refreshesStatistics(), QByteArray(c.sql).startsWith("ANALYZE"));
+    }
 }
 
 } // namespace

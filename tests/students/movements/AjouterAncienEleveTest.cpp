@@ -266,6 +266,68 @@ TEST_F(AjouterAncienEleveTest, AFormerStudentEnrolledFromAnotherDeskMeanwhileIsS
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve"), 0);
 }
 
+// A former student whose stored name would not show as typed (an invisible
+// character, a direction override, an accent alone) is refused as every named
+// record is, the message naming him and the character; the school corrects
+// his name under the list and enrols him under the corrected one.
+TEST_F(AjouterAncienEleveTest, AStoredNameTheNamesRuleRefusesIsToldThenCorrectedBeforeTheEnrolment)
+{
+    const struct {
+        QString stored;
+        const char* code;
+    } cases[] = {
+        {QStringLiteral("NGONO") + QChar(0x200B), "U+200B"},
+        {QString(QChar(0x0301)), "U+0301"},
+        {QStringLiteral("NG") + QChar(0x202E) + QStringLiteral("ONO"), "U+202E"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString mat = QStringLiteral("11A10%1").arg(++n);
+        formerStudent(mat, c.stored, "Marie", "6A", "Promu(e)", 15);
+        messages.clear();
+        open();
+        select({mat});
+        EXPECT_EQ(form->EditNom->text(), c.stored);
+        newClass("Cinquième", "Cinquième A");
+        form->BitBtn1->click();
+        ASSERT_EQ(messages.size(), 1) << messageTexts().join(" / ").toStdString();
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_TRUE(messages[0].text.startsWith("L'élève " + mat + " ne peut pas être inscrit"))
+            << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.contains(QString::fromLatin1(c.code))) << messages[0].text.toStdString();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE mat = '" + mat + "'"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '" + mat + "'"), 0);
+
+        messages.clear();
+        form->EditNom->setText("NGONO");
+        form->BitBtn1->click();
+        EXPECT_EQ(year("SELECT nom FROM personne WHERE mat = ?", {mat}).text("nom"), "NGONO")
+            << messageTexts().join(" / ").toStdString();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '" + mat + "'"), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM journal WHERE libelle LIKE '%" + mat + " - NGONO Marie%'"), 1);
+        EXPECT_FALSE(listed().contains(mat));
+        form.reset();
+    }
+}
+
+// The enrolment refuses a name the rule refuses, whatever form calls it.
+TEST_F(AjouterAncienEleveTest, AnEnrolmentGivenANameTheRuleRefusesStoresNothing)
+{
+    AjoutAncienEleve::Ancien eleve;
+    eleve.mat = "11A001";
+    eleve.nom = QStringLiteral("ANGO") + QChar(0x2060);
+    eleve.pnom = "Paul";
+    try {
+        AjoutAncienEleve::Inscrire({eleve}, Former, "5A", 2, 1, session.Login);
+        ADD_FAILURE() << "enrolled";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains("U+2060")) << error.message().toStdString();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE mat = '11A001'"), 0);
+    EXPECT_FALSE(dataModule->InTransaction());
+}
+
 // Another desk enrols a new "ANGO Paul" in 6B at the instant this one
 // re-enrols the former ANGO Paul: this one waits for the other's end under
 // the name's lock, then refuses, naming the student stored meanwhile, and
