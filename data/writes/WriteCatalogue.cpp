@@ -225,14 +225,15 @@ Written writtenBy(Write write)
         // his person and enrolment (fee rows, cancelled receipts, the other
         // modules' rows) goes only when he has some.
         return {StudentCascade::Tables() + tables({"journal"}), {}, noLock, {},
-                cascadeBranches(StudentCascade::Tables())};
+                cascadeBranches(StudentCascade::Tables()) + tables({"verse_tranche_eleve"})};
     case Write::StudentTransfer:
         // His fee rows follow him (or the unpaid ones are given again), and
         // his marks are those of his new class.
         return {tables({"eleve", "journal", "modifications_notes"}) + StudentCascade::FeeRowTables()
                     + markPlaceholders,
                 {}, noLock, {},
-                cascadeBranches(StudentCascade::FeeRowTables()) + tables({"modifications_notes"}) + markPlaceholders};
+                cascadeBranches(StudentCascade::FeeRowTables())
+                    + tables({"modifications_notes", "solde_eleve_frais", "verse_tranche_eleve"}) + markPlaceholders};
     case Write::LanguageCreation:
     case Write::LanguageEdit:
     case Write::LanguageDeletion:
@@ -245,8 +246,9 @@ Written writtenBy(Write write)
     case Write::LevelEdit:
         return {tables({"niveau", "journal"})};
     case Write::LevelDeletion:
-        // Its matricule format goes with it.
-        return {tables({"niveau", "generation_matricule", "journal"})};
+        // Its matricule format goes with it, when it has one.
+        return {tables({"niveau", "generation_matricule", "journal"}), {}, noLock, {},
+                tables({"generation_matricule"})};
     case Write::LevelAddedFromClasses:
         return {tables({"niveau"})};
     case Write::ClassCreation:

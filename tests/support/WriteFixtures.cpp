@@ -563,6 +563,10 @@ const std::map<Write, WriteFixture>& All()
             {QStringLiteral("auth_frais"), QStringLiteral("solde_eleve_frais")},
             {QStringLiteral("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (3, 'poste1')"),
              QStringLiteral("INSERT INTO solde_eleve_frais (mat_eleve, id_frais) VALUES ('E001', 3)")})};
+        // Level 5E has a matricule format of its own, which goes with it.
+        all.at(Write::LevelDeletion).branches = {BranchAfter(
+            {QStringLiteral("generation_matricule")},
+            {QStringLiteral("INSERT INTO generation_matricule (level, code_entite) VALUES ('2', '5E')")})};
         return all;
     }();
     return fixtures;

@@ -329,14 +329,17 @@ TEST_F(AccountAuthorityTest, LoginsAndNamesAreStoredComposed)
     EXPECT_EQ(year("SELECT nom FROM utilisateur WHERE login = 'commis'").text("nom"), QString::fromUtf8("Z\u00e9phirin"));
 }
 
-// A year made when the first-run wizard gave its administrator eight rights:
-// the upgrade's step gives him the others, so that he may hand them out, and
-// gives nothing to an account that lacks one of the eight.
+// A year made when the first-run wizard gave its administrator eight rights,
+// the year's first rows of rights, in the wizard's order: the upgrade's step
+// gives him the others, so that he may hand them out, and gives nothing to an
+// account that lacks one of the eight.
 TEST_F(AccountAuthorityTest, TheUpgradeGivesTheFirstVersionsAdministratorEveryRightHeLacks)
 {
-    addRights("chef", {"USR_MODIFICATION", "USR_IMPRESSION", "USR_SUPPRESSION", "SAUVEGARDE_RESTAURATION",
-                       "ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES", "ACTIVER_ANNEE_SCOLAIRE",
-                       "JOURNAL_CONSULTATION"});
+    year("DELETE FROM droits");
+    addRights("chef", {"USR_CREATION", "USR_MODIFICATION", "USR_IMPRESSION", "USR_SUPPRESSION",
+                       "SAUVEGARDE_RESTAURATION", "ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES",
+                       "ACTIVER_ANNEE_SCOLAIRE", "JOURNAL_CONSULTATION"});
+    addRights("admin", everyRight());
     addRights("commis", {"USR_CREATION", "USR_MODIFICATION", "ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES"});
     QFile file(ORVANE_SOURCE_DIR "/db/upgrade/administrator_rights.sql");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
