@@ -51,16 +51,16 @@ int main(int argc, char* argv[])
         const QString typed = QStringLiteral("ZZAB");
         Timings opening, key;
         int listed = 0;
-        QElapsedTimer timer;
+        Bench::Stopwatch timer;
         for (int run = 0; run < options.runs; ++run) {
             timer.start();
             const std::unique_ptr<TRechercheDesDoublons> form = TRechercheDesDoublons::Create(nullptr, session);
-            opening.add(timer.elapsed());
+            opening.add(timer);
             listed = form->Lignes().size();
             for (const QChar letter : typed) {
                 timer.start();
                 form->EditRecherche->insert(QString(letter));
-                key.add(timer.elapsed());
+                key.add(timer);
             }
         }
         out << "students listed: " << listed << "\n";

@@ -5,6 +5,7 @@
 #include "platform/sql/NativeStatement.h"
 #include "platform/sql/ServerErrorText.h"
 #include "platform/sql/ServerWait.h"
+#include "platform/sql/StatementsSent.h"
 #include "platform/sql/WriteWall.h"
 
 #include <QDateTime>
@@ -23,6 +24,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <memory>
 
@@ -87,6 +89,12 @@ AppError connectingFailure(const QSqlDatabase& db, const QElapsedTimer& waited)
         return AppError(ServerErrorText::FrenchFirst(ServerErrorText::NotAnswering(hostPort(db)), errorText(error)),
                         code);
     return AppError(ServerErrorText::ForConnecting(code.value_or(0), errorText(error), hostPort(db)), code);
+}
+
+std::atomic<qint64>& statementsSent()
+{
+    static std::atomic<qint64> sent{0};
+    return sent;
 }
 
 SqlRunner::StatementObserver& statementObserver()
@@ -482,6 +490,7 @@ SqlResult SqlRunner::run(const QString& sql, const QVariantList& values) const
 {
     WriteWall::Check(m_connectionName, sql);
     const ServerWait waiting;
+    ++statementsSent();
     if (statementObserver())
         statementObserver()(sql, values, {});
     return execute(m_connectionName, sql, values, nullptr);
@@ -491,6 +500,7 @@ SqlResult SqlRunner::run(const QString& sql, const QVariantMap& values) const
 {
     WriteWall::Check(m_connectionName, sql);
     const ServerWait waiting;
+    ++statementsSent();
     if (statementObserver())
         statementObserver()(sql, {}, values);
     return execute(m_connectionName, sql, {}, &values);
@@ -535,6 +545,11 @@ QDateTime SqlRunner::LastSentAt(const QString& connectionName)
 int SqlRunner::CachedStatementCount(const QString& connectionName)
 {
     return int(statementCaches().value(connectionName).queries.size());
+}
+
+qint64 StatementsSent()
+{
+    return statementsSent();
 }
 
 void SqlRunner::SetStatementObserver(StatementObserver observer)
