@@ -99,16 +99,20 @@ public:
         open();
         return m_shown;
     }
+    // The statements sent until that first page.
+    qint64 statements() const { return m_statements; }
 
 private:
     void untilFirstPage(ReportPrintable& report)
     {
         Bench::PrepareFirstPage(report);
         m_shown = m_timer.elapsed();
+        m_statements = m_timer.statements();
     }
 
-    QElapsedTimer m_timer;
+    Bench::Stopwatch m_timer;
     qint64 m_shown = -1;
+    qint64 m_statements = 0;
 };
 
 void measure(QTextStream& out, FirstPageClock& clock, const QString& what, int runs,
@@ -119,7 +123,7 @@ void measure(QTextStream& out, FirstPageClock& clock, const QString& what, int r
         const qint64 ms = clock.time(open);
         if (ms < 0)
             throw AppError(what + QStringLiteral(" : aucune page"));
-        timings.add(ms);
+        timings.add(ms, clock.statements());
     }
     Bench::Print(out, qPrintable(what + QStringLiteral(", first page")), timings);
     out.flush();

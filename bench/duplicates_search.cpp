@@ -2,8 +2,8 @@
 // generated year (dataset/YearDatasetBuilder.h, 3,000 students by default),
 // the form opened as "Scolarité > Elève > Rechercher les doublons" opens it,
 // then a search typed key by key ("ZZAB"), each key timed apart. Each is done
-// several times; the first (cold caches) is printed apart. Beside the times,
-// the statements the opening and the keys of the last run sent.
+// several times; the first (cold caches) is printed apart, each figure with the
+// statements it sent.
 //
 //   bench_duplicates_search [--seed 1] [--year 2007/2008] [--school-students 3000]
 //                           [--runs 10] [--schema PATH/db/year.sql]
@@ -11,7 +11,6 @@
 #include "BenchDatabase.h"
 #include "BenchMain.h"
 #include "BenchOptions.h"
-#include "BenchStatements.h"
 #include "BenchTimings.h"
 #include "platform/ui/MessageDialogs.h"
 #include "students/bulk/RechercheDesDoublonsU.h"
@@ -53,34 +52,21 @@ int main(int argc, char* argv[])
         const QString typed = QStringLiteral("ZZAB");
         Timings opening, key;
         int listed = 0;
-        int openingSent = 0, openingDistinct = 0, keysSent = 0, keysDistinct = 0;
-        QElapsedTimer timer;
+        Bench::Stopwatch timer;
         for (int run = 0; run < options.runs; ++run) {
-            std::unique_ptr<TRechercheDesDoublons> form;
-            {
-                const Bench::StatementCount statements;
-                timer.start();
-                form = TRechercheDesDoublons::Create(nullptr, session);
-                opening.add(timer.elapsed());
-                openingSent = statements.sent();
-                openingDistinct = statements.distinct();
-            }
+            timer.start();
+            const std::unique_ptr<TRechercheDesDoublons> form = TRechercheDesDoublons::Create(nullptr, session);
+            opening.add(timer);
             listed = form->Lignes().size();
-            const Bench::StatementCount statements;
             for (const QChar letter : typed) {
                 timer.start();
                 form->EditRecherche->insert(QString(letter));
-                key.add(timer.elapsed());
+                key.add(timer);
             }
-            keysSent = statements.sent();
-            keysDistinct = statements.distinct();
         }
         out << "students listed: " << listed << "\n";
         Bench::Print(out, "duplicates form opening", opening);
-        Bench::PrintStatements(out, "  sent by one opening", openingSent, openingDistinct);
         Bench::Print(out, "one key typed in its search", key);
-        Bench::PrintStatements(out, QStringLiteral("  sent by %1 keys").arg(typed.size()).toUtf8().constData(),
-                               keysSent, keysDistinct);
         KVDataModule = nullptr;
         return 0;
     });

@@ -60,7 +60,7 @@ using Bench::Timings;
 void print(QTextStream& out, const char* what, const Timings& timings, int rows, int pages)
 {
     out << what << ": " << rows << " rows on " << pages << " pages; first " << timings.first()
-        << " ms, then median " << timings.median() << " ms\n";
+        << " ms, then median " << timings.median() << " ms" << timings.statementsText() << "\n";
 }
 
 // A statement prepared runs times, each timed; prepare fills the count of
@@ -69,11 +69,11 @@ void measure(QTextStream& out, const char* what, int runs, const std::function<R
 {
     Timings timings;
     int rows = 0, pages = 0;
-    QElapsedTimer timer;
+    Bench::Stopwatch timer;
     for (int run = 0; run < runs; ++run) {
         timer.start();
         const ReportDocument document = prepare(rows);
-        timings.add(timer.elapsed());
+        timings.add(timer);
         pages = document.pageCount();
     }
     print(out, what, timings, rows, pages);
@@ -106,14 +106,14 @@ void measureBalance(QTextStream& out, const char* what, const QString& year, con
 void measureBalanceFirstPage(QTextStream& out, const QString& year, const QDate& debut, const QDate& fin, int runs)
 {
     Timings timings;
-    QElapsedTimer timer;
+    Bench::Stopwatch timer;
     for (int run = 0; run < runs; ++run) {
         timer.start();
         TFormPrintBilanFinancier report(year);
         report.dateDebut = debut;
         report.dateFin = fin;
         Bench::PrepareFirstPage(report.QuickRep1);
-        timings.add(timer.elapsed());
+        timings.add(timer);
     }
     Bench::Print(out, "periodic financial balance, its first page", timings);
 }

@@ -90,25 +90,25 @@ void measureFirstPage(QTextStream& out, const QString& year, const JournalCriter
 {
     const auto untilFirstPage = [](Timp_listvers_date& report) { Bench::PrepareFirstPage(report.QuickRep1); };
     Bench::Timings query, firstPage, inPieces;
-    QElapsedTimer timer;
+    Bench::Stopwatch timer;
     for (int run = 0; run < runs; ++run) {
         timer.start();
         const BoundStatement statement = JournalVersements::ListQuery(journal);
         const SqlResult rows = KVDataModule->Year().run(statement.sql, statement.values);
-        query.add(timer.elapsed());
+        query.add(timer);
         Timp_listvers_date report(year, ReportDataSource::FromResult(rows), false);
         report.QRLabelTitre->setText(JournalVersements::Title(journal));
         report.QRLabel9->setText(JournalVersements::TotalText(JournalVersements::TotalOf(rows)));
         untilFirstPage(report);
-        firstPage.add(timer.elapsed());
+        firstPage.add(timer);
 
-        timer.restart();
+        timer.start();
         const auto pieces = std::make_shared<JournalVersementsPieces>(journal);
         Timp_listvers_date piecewise(year, JournalVersementsPieces::Source(pieces), false);
         piecewise.QRLabelTitre->setText(JournalVersements::Title(journal));
         piecewise.TotalWhenSummaryPrints([pieces] { return pieces->total(); });
         untilFirstPage(piecewise);
-        inPieces.add(timer.elapsed());
+        inPieces.add(timer);
     }
     Bench::Print(out, "JOURNAL_VERSEMENTS read whole, its reading", query);
     Bench::Print(out, "JOURNAL_VERSEMENTS read whole, its first page", firstPage);

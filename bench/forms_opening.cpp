@@ -84,11 +84,11 @@ int main(int argc, char* argv[])
 
         Timings picker;
         SqlResult listed;
-        QElapsedTimer timer;
+        Bench::Stopwatch timer;
         for (int run = 0; run < options.runs; ++run) {
             timer.start();
             const std::unique_ptr<TListInsc> form = openPicker(session);
-            picker.add(timer.elapsed());
+            picker.add(timer);
             listed = form->Rows();
         }
         out << "picker rows: " << listed.size() << "\n";
@@ -99,7 +99,7 @@ int main(int argc, char* argv[])
             const EleveInscrit eleve = EleveInscrit::FromRow(listed, run * (listed.size() / options.runs));
             timer.start();
             ListInscActions::Versement(nullptr, session, eleve);
-            payment.add(timer.elapsed());
+            payment.add(timer);
         }
         Bench::Print(out, "payment form", payment);
         SetModalFormHandler({});

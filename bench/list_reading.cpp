@@ -182,23 +182,23 @@ void measureConsultation(QTextStream& out, const QString& year, int runs)
 {
     Bench::Timings opening, nameKey, matriculeFirst, matriculeSecond;
     int all = 0, byName = 0, byMatricule = 0;
-    QElapsedTimer timer;
+    Bench::Stopwatch timer;
     for (int run = 0; run < runs; ++run) {
         timer.start();
         const std::unique_ptr<TConsultElv> form = TConsultElv::Create(nullptr, consultationSession(year));
-        opening.add(timer.elapsed());
+        opening.add(timer);
         all = form->Rows().size();
         timer.start();
         form->EditNomPrenom->setText(QStringLiteral("A"));
-        nameKey.add(timer.elapsed());
+        nameKey.add(timer);
         byName = form->Rows().size();
         form->EditNomPrenom->clear();
         timer.start();
         form->EditMatricule->setText(QStringLiteral("0"));
-        matriculeFirst.add(timer.elapsed());
+        matriculeFirst.add(timer);
         timer.start();
         form->EditMatricule->setText(QStringLiteral("01"));
-        matriculeSecond.add(timer.elapsed());
+        matriculeSecond.add(timer);
         byMatricule = form->Rows().size();
     }
     out << "students consultation (" << all << " rows; \"A\" in the name " << byName << ", \"01\" in the matricule "

@@ -66,7 +66,7 @@ Timings measure(const StudentSession& session, int runs, const std::function<voi
                 int& rows)
 {
     Timings timings;
-    QElapsedTimer timer;
+    Bench::Stopwatch timer;
     for (int run = 0; run < runs; ++run) {
         TFormListeVersement form(session);
         if (step) {
@@ -77,7 +77,7 @@ Timings measure(const StudentSession& session, int runs, const std::function<voi
             timer.start();
             form.Preparer(true);
         }
-        timings.add(timer.elapsed());
+        timings.add(timer);
         rows = form.Rows().size();
     }
     return timings;
@@ -86,7 +86,7 @@ Timings measure(const StudentSession& session, int runs, const std::function<voi
 void print(QTextStream& out, const char* what, const Timings& timings, const int& rows)
 {
     out << what << " (" << rows << " rows): first " << timings.first() << " ms, then median " << timings.median()
-        << " ms, worst " << timings.worst() << " ms\n";
+        << " ms, worst " << timings.worst() << " ms" << timings.statementsText() << "\n";
 }
 
 void clickTitle(TFormListeVersement& form, int column)
@@ -151,8 +151,8 @@ int main(int argc, char* argv[])
                       readToEnd,
                       rows),
               rows);
-        print(out, "searched by a name",
-              measure(session, options.runs, [](TFormListeVersement& form) { form.EditRecherche->setText("A"); },
+        print(out, "searched by a name (one lower-case key typed)",
+              measure(session, options.runs, [](TFormListeVersement& form) { form.EditRecherche->insert("a"); },
                       rows),
               rows);
         print(out, "one class and one fee",
@@ -166,11 +166,11 @@ int main(int argc, char* argv[])
         printSortedByEachColumn(out, session, options.runs);
         // The statement and the reading of its rows alone, without the form.
         Timings query;
-        QElapsedTimer timer;
+        Bench::Stopwatch timer;
         for (int run = 0; run < options.runs; ++run) {
             timer.start();
             rows = ListeVersements::Liste(ListeVersementsCriteres()).size();
-            query.add(timer.elapsed());
+            query.add(timer);
         }
         print(out, "list statement alone", query, rows);
         SetModalFormHandler({});

@@ -12,6 +12,7 @@
 #include "BenchDatabase.h"
 #include "BenchMain.h"
 #include "BenchOptions.h"
+#include "BenchTimings.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
 #include "students/lists/EtatListeElevePortraitSingleColumn.h"
@@ -74,6 +75,8 @@ void measure(QTextStream& out, int document, const QString& year)
     ListeDesEleves::Critere critere;
     critere.Document = document;
     critere.Annee = year;
+    Bench::Stopwatch whole;
+    whole.start();
     QElapsedTimer timer;
     timer.start();
     const SqlResult rows = ListeDesEleves::Lire(critere);
@@ -88,7 +91,8 @@ void measure(QTextStream& out, int document, const QString& year)
     const qint64 one = timer.elapsed();
     out << "  " << listNames[document] << ": " << rows.size() << " students, query " << query
         << " ms; two columns " << twoPages << " pages in " << two << " ms (to the preview's pages " << query + two
-        << " ms); one column " << onePages << " pages in " << one << " ms (" << query + one << " ms)\n";
+        << " ms); one column " << onePages << " pages in " << one << " ms (" << query + one
+        << " ms); statements: " << whole.statements() << "\n";
     out.flush();
 }
 

@@ -5,6 +5,7 @@
 #include "data/RecordChangedElsewhere.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/ResultGrid.h"
+#include "platform/ui/UpperCaseValidator.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -64,6 +65,11 @@ void SetUpperCaseTyping(QLineEdit* edit)
             edit->setCursorPosition(cursor);
         }
     });
+}
+
+void SetUpperCaseSearch(QLineEdit* edit)
+{
+    edit->setValidator(new UpperCaseValidator(edit));
 }
 
 void SelectItemByText(QComboBox* combo, const QString& text)

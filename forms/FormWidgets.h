@@ -34,6 +34,12 @@ void SetPanelBackground(QWidget* panel);
 
 // Letters typed into the edit appear in upper case.
 void SetUpperCaseTyping(QLineEdit* edit);
+// The same for a search box whose list is read again at every change: the
+// letters are folded before the change is taken, so that a key changes the
+// text once and its list is read once (folding after it, as an edit field
+// does, changes the text twice: once as typed, once folded). Text the
+// program sets is folded too, which a search, unlike a stored code, may be.
+void SetUpperCaseSearch(QLineEdit* edit);
 
 // Selects the item whose text is exactly the one given; none when absent.
 void SelectItemByText(QComboBox* combo, const QString& text);

@@ -2,6 +2,8 @@
 #include "data/EntitySupport.h"
 #include "platform/sql/AppError.h"
 
+#include <QHash>
+
 namespace {
 
 // The columns a generic finder may name.
@@ -45,14 +47,23 @@ void checkChamp(const QString& nomChamp, const QString& valeurChamp, const QStri
     Entity::CheckYear(annee);
 }
 
-// One level per row, each with its exam looked up in the year given, one
-// lookup per level (the rows carry the column examen).
+// One level per row, each with its exam as the year given holds it (the
+// rows carry the column examen). The year's exams are read once for all the
+// levels, not once a level: every list of levels would otherwise cost a
+// statement per level.
 QList<std::shared_ptr<TCNiveau>> levelsWithExamen(const SqlResult& rows, const QString& annee)
 {
     QList<std::shared_ptr<TCNiveau>> niveaux = Entity::ObjectsOf<TCNiveau>(rows);
+    if (niveaux.isEmpty())
+        return niveaux;
+    QHash<int, std::shared_ptr<TCExamen>> examens;
+    for (const std::shared_ptr<TCExamen>& examen : TCExamen::ListExamens(annee))
+        examens.insert(examen->GetId(), examen);
     for (int row = 0; row < rows.size(); ++row) {
-        // A NULL exam number reads as 0, which no exam carries.
-        niveaux[row]->SetExamen(TCExamen::FindByID(rows.value(row, "examen").toInt(), annee));
+        // A NULL exam number reads as 0, which no exam carries. Each level
+        // gets its own copy, as a lookup of its own gave it.
+        const std::shared_ptr<TCExamen> examen = examens.value(rows.value(row, "examen").toInt());
+        niveaux[row]->SetExamen(examen ? std::make_shared<TCExamen>(*examen) : nullptr);
     }
     return niveaux;
 }

@@ -6,6 +6,7 @@
 #include "platform/sql/NativeStatement.h"
 #include "platform/sql/ServerErrorText.h"
 #include "platform/sql/ServerWait.h"
+#include "platform/sql/StatementsSent.h"
 #include "platform/sql/WriteWall.h"
 
 #include <QDateTime>
@@ -24,6 +25,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <memory>
 
@@ -87,6 +89,12 @@ AppError connectingFailure(const QSqlDatabase& db, const QElapsedTimer& waited)
     if (code && ServerErrorText::IsUnreachable(*code) && waited.hasExpired(lostAtOnceMs))
         return AppError(ServerErrorText::NotAnswering(hostPort(db)), code);
     return AppError(ServerErrorText::ForConnecting(code.value_or(0), errorText(error), hostPort(db)), code);
+}
+
+std::atomic<qint64>& statementsSent()
+{
+    static std::atomic<qint64> sent{0};
+    return sent;
 }
 
 SqlRunner::StatementObserver& statementObserver()
@@ -484,6 +492,7 @@ SqlResult SqlRunner::run(const QString& sql, const QVariantList& values) const
 {
     WriteWall::Check(m_connectionName, sql);
     const ServerWait waiting;
+    ++statementsSent();
     if (statementObserver())
         statementObserver()(sql, values, {});
     return execute(m_connectionName, sql, values, nullptr);
@@ -493,6 +502,7 @@ SqlResult SqlRunner::run(const QString& sql, const QVariantMap& values) const
 {
     WriteWall::Check(m_connectionName, sql);
     const ServerWait waiting;
+    ++statementsSent();
     if (statementObserver())
         statementObserver()(sql, {}, values);
     return execute(m_connectionName, sql, {}, &values);
@@ -537,6 +547,11 @@ QDateTime SqlRunner::LastSentAt(const QString& connectionName)
 int SqlRunner::CachedStatementCount(const QString& connectionName)
 {
     return int(statementCaches().value(connectionName).queries.size());
+}
+
+qint64 StatementsSent()
+{
+    return statementsSent();
 }
 
 void SqlRunner::SetStatementObserver(StatementObserver observer)

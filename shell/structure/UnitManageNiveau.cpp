@@ -53,8 +53,8 @@ void TFormManageNiveau::buildWidgets()
     UnsavedWorkGuard::NotWork(EditRechercheCode);  // a search: no work to keep
     EditRechercheLibelle = NamedEdit(search, QStringLiteral("EditRechercheLibelle"));
     UnsavedWorkGuard::NotWork(EditRechercheLibelle);  // a search: no work to keep
-    SetUpperCaseTyping(EditRechercheCode);
-    SetUpperCaseTyping(EditRechercheLibelle);
+    SetUpperCaseSearch(EditRechercheCode);
+    SetUpperCaseSearch(EditRechercheLibelle);
     searchRow->addWidget(new QLabel(QStringLiteral("Code"), search));
     searchRow->addWidget(EditRechercheCode);
     searchRow->addWidget(new QLabel(QStringLiteral("Libellé"), search));

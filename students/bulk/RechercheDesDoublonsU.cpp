@@ -3,6 +3,7 @@
 
 #include "data/CVFonctions.h"
 #include "data/writes/DeleteStudents.h"
+#include "forms/FormWidgets.h"
 #include "forms/MarkedSaveTold.h"
 #include "data/KVDataModuleU.h"
 #include "platform/report/ReportHooks.h"
@@ -56,7 +57,7 @@ void TRechercheDesDoublons::buildForm()
     ComboBoxRecherche->setCurrentIndex(DoublonsEleves::ParNomPrenom);
     EditRecherche = NewLineEdit(this, "EditRecherche");
     UnsavedWorkGuard::NotWork(EditRecherche);  // a search: no work to keep
-    ForceUpperCase(EditRecherche);
+    SetUpperCaseSearch(EditRecherche);
     StringGridDoublons = new QTableWidget(0, DoublonsEleves::Colonnes, this);
     StringGridDoublons->setObjectName(QStringLiteral("StringGridDoublons"));
     StringGridDoublons->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -70,7 +70,7 @@ void TFormSupprimerListeEleves::buildForm()
     ComboBoxRecherche->setCurrentIndex(1);
     EditRecherche = NamedEdit(this, QStringLiteral("EditRecherche"));
     UnsavedWorkGuard::NotWork(EditRecherche);  // a search: no work to keep
-    SetUpperCaseTyping(EditRecherche);
+    SetUpperCaseSearch(EditRecherche);
     StringGridDoublons = new QTableWidget(this);
     StringGridDoublons->setObjectName(QStringLiteral("StringGridDoublons"));
     StringGridDoublons->setColumnCount(int(std::size(columns)));

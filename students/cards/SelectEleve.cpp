@@ -64,7 +64,7 @@ TSelectEleveForm::TSelectEleveForm(const StudentSession& session, QWidget* paren
     ComboBoxClasse = NamedDropDownList(this, QStringLiteral("ComboBoxClasse"));
     EditMatricule = NamedEdit(this, QStringLiteral("EditMatricule"), 30);
     UnsavedWorkGuard::NotWork(EditMatricule);  // a search: no work to keep
-    SetUpperCaseTyping(EditMatricule);
+    SetUpperCaseSearch(EditMatricule);
     EditNom = NamedEdit(this, QStringLiteral("EditNom"), 60);
     UnsavedWorkGuard::NotWork(EditNom);  // a search: no work to keep
     CheckBoxElevesEnRegleUniquement = new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this);

@@ -7,6 +7,7 @@
 #include "data/entities/UniteCNiveau.h"
 #include "data/entities/UniteCSection.h"
 #include "data/ui/EntityCombos.h"
+#include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
@@ -63,7 +64,7 @@ void TParamCandidatExamenForm::buildForm()
     CheckBoxElevesEnRegleUniquement->setChecked(true);
     EditMatricule = NewLineEdit(this, "EditMatricule");
     UnsavedWorkGuard::NotWork(EditMatricule);  // a search: no work to keep
-    ForceUpperCase(EditMatricule);
+    SetUpperCaseSearch(EditMatricule);
     EditNom = NewLineEdit(this, "EditNom");
     UnsavedWorkGuard::NotWork(EditNom);  // a search: no work to keep
     BitBtnEditeFiche = NewButton(this, "BitBtnEditeFiche", QStringLiteral("&Editer la fiche"));

@@ -46,7 +46,7 @@ TFormAjouterAncienEleve::TFormAjouterAncienEleve(const UserSession& session, con
     ComboBoxCritereDeRecherche->addItems({QStringLiteral("Noms"), QStringLiteral("Matricule")});
     EditNomOuMatricule = NamedEdit(this, QStringLiteral("EditNomOuMatricule"), 40);
     UnsavedWorkGuard::NotWork(EditNomOuMatricule);  // a search: no work to keep
-    SetUpperCaseTyping(EditNomOuMatricule);
+    SetUpperCaseSearch(EditNomOuMatricule);
     ComboBoxOperateurMoyenne = NamedDropDownList(this, QStringLiteral("ComboBoxOperateurMoyenne"));
     ComboBoxOperateurMoyenne->addItems(AjoutAncienEleve::Operateurs);
     JvValidateEditMoyenne = new QDoubleSpinBox(this);

@@ -8,6 +8,7 @@
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCNiveau.h"
 #include "data/ui/EntityCombos.h"
+#include "forms/FormWidgets.h"
 #include "forms/MarkedSaveTold.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
@@ -86,7 +87,7 @@ void TConsultElv::buildForm()
     ComboBoxClasse->setMinimumWidth(180);
     EditMatricule = NewLineEdit(this, "EditMatricule");
     UnsavedWorkGuard::NotWork(EditMatricule);  // a search: no work to keep
-    ForceUpperCase(EditMatricule);
+    SetUpperCaseSearch(EditMatricule);
     EditNomPrenom = NewLineEdit(this, "EditNomPrenom");
     UnsavedWorkGuard::NotWork(EditNomPrenom);  // a search: no work to keep
     LabelEffectif = new QLabel(this);

@@ -14,7 +14,6 @@
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/ResultGrid.h"
-#include "platform/ui/UpperCaseValidator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,7 +31,7 @@ TFormListGroupeEleve::TFormListGroupeEleve(const UserSession& session, QWidget* 
     setObjectName(QStringLiteral("FormListGroupeEleve"));
     EditRecherche = NamedEdit(this, QStringLiteral("EditRecherche"));
     UnsavedWorkGuard::NotWork(EditRecherche);  // a search: no work to keep
-    SetUpperCaseTyping(EditRecherche);
+    SetUpperCaseSearch(EditRecherche);
     DBGrid1 = new TResultGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns({{QStringLiteral("nom_groupeeleve"), QStringLiteral("Groupe"), 360}});

@@ -20,6 +20,7 @@
 #include "forms/DateFieldChecks.h"
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
+#include "forms/FormWidgets.h"
 #include "data/ListOrder.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/sql/AppError.h"
@@ -80,7 +81,7 @@ void TFormListeVersement::buildForm()
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     EditRecherche = NewFeeEdit(this, QStringLiteral("EditRecherche"), 40);
     UnsavedWorkGuard::NotWork(EditRecherche);  // a search: no work to keep
-    ForceUpperCase(EditRecherche);
+    SetUpperCaseSearch(EditRecherche);
     auto* recherche = titledBox(this, "GroupBoxRecherche", QStringLiteral("Recherche"));
     (new QHBoxLayout(recherche))->addWidget(EditRecherche);
 

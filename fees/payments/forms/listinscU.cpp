@@ -8,6 +8,7 @@
 #include "fees/payments/forms/ListInscActions.h"
 #include "fees/payments/engine/StudentGroupEntry.h"
 #include "forms/FeeSetupWidgets.h"
+#include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/RecordGrid.h"
@@ -75,7 +76,7 @@ void TListInsc::buildForm()
 
     EditRecherche = NewFeeEdit(this, QStringLiteral("EditRecherche"), 40);
     UnsavedWorkGuard::NotWork(EditRecherche);  // a search: no work to keep
-    ForceUpperCase(EditRecherche);
+    SetUpperCaseSearch(EditRecherche);
     ComboBoxClasse = NewFeeComboBox(this, QStringLiteral("ComboBoxClasse"));
     ComboBoxClasse->setMinimumWidth(200);
     CheckBoxEleveEnRegle

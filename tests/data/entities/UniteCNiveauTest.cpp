@@ -1,6 +1,9 @@
 #include "data/SchoolStructureTest.h"
 #include "data/entities/UniteCNiveau.h"
 #include "data/ui/EntityCombos.h"
+#include "platform/sql/SqlRunner.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -50,6 +53,20 @@ TEST_F(UniteCNiveauTest, ComboOfAllSectionsListsLevelsByRankWithTheirExamAfterTh
     EXPECT_EQ(troisieme->GetExamen()->GetId(), bepc);
     EXPECT_EQ(troisieme->GetSection()->GetLangue()->GetCode(), "FR");
     EXPECT_EQ(Entity::ItemObject<TCNiveau>(&combo, 4)->GetExamen(), nullptr);
+}
+
+TEST_F(UniteCNiveauTest, LevelsAndTheirExamsAreReadInTwoStatementsHoweverManyLevels)
+{
+    int statements = 0;
+    SqlRunner::SetStatementObserver([&](const QString&, const QVariantList&, const QVariantMap&) { ++statements; });
+    const auto restore = qScopeGuard([] { SqlRunner::SetStatementObserver({}); });
+    const auto niveaux = TCNiveau::ListNiveaux(Year, -1);
+    EXPECT_EQ(statements, 2);
+    ASSERT_EQ(niveaux.size(), 4);
+    EXPECT_EQ(niveaux.at(2)->GetCode(), "3E");
+    ASSERT_TRUE(niveaux.at(2)->GetExamen());
+    EXPECT_EQ(niveaux.at(2)->GetExamen()->GetNom(), "BEPC");
+    EXPECT_EQ(niveaux.at(0)->GetExamen(), nullptr);
 }
 
 TEST_F(UniteCNiveauTest, SectionCombosListThatSectionOnly)

@@ -13,6 +13,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/report/ReportPrintable.h"
+#include "platform/sql/SqlRunner.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/RadioGroup.h"
 #include "support/ModalDriver.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -299,6 +301,24 @@ TEST_F(ListeVersementTest, ChangingTheCriterionClearsTheSearchAndTitlesSortBothW
     // The amount sorts as a number, not as its text ("5 000,00" after "15 000,00").
     EXPECT_EQ(click(5), (QStringList{r2, r3, r1, r4}));
     EXPECT_EQ(click(5), (QStringList{r1, r4, r3, r2}));
+}
+
+TEST_F(ListeVersementTest, EachTypedKeyReadsTheListOnceInCapitals)
+{
+    auto form = list();
+    QStringList searches;
+    SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList& values, const QVariantMap&) {
+        if (sql.contains("LIKE ?"))
+            searches.append(values.first().toString());
+    });
+    auto restore = qScopeGuard([] { SqlRunner::SetStatementObserver({}); });
+    // Lower-case keys, as a cashier types a name: each is folded to capitals
+    // before the list is read, and the list is read once per key.
+    QTest::keyClick(form->EditRecherche, Qt::Key_A, Qt::NoModifier, -1);
+    QTest::keyClicks(form->EditRecherche, "b");
+    EXPECT_EQ(searches, (QStringList{"%A%", "%AB%"}));
+    EXPECT_EQ(form->EditRecherche->text(), "AB");
+    EXPECT_EQ(listed(*form), (QStringList{r2, r1}));  // ABENA's, the larger amount first
 }
 
 TEST_F(ListeVersementTest, ButtonsFollowRightsYearStateAndTheMultiBankParameter)
