@@ -35,40 +35,59 @@ fail() { echo "ECHEC : $*" >&2; exit 1; }
 owned() { local k; for ((k = 0; k < TRIES; ++k)); do echo $(($1 + $2 + k * STRIDE)); done; }
 
 # A base whose ports for the three offsets are all free.
-base=
-for _ in $(seq 1 50); do
-  base=$(free_port)
-  all_free=1
-  for port in $(owned "$base" 0) $(owned "$base" 1) $(owned "$base" 2); do
-    port_is_free "$port" || { all_free=; break; }
-  done
-  [ -n "$all_free" ] && break
+choose_base() {
+  local _ port all_free
   base=
-done
-[ -n "$base" ] || fail "aucune plage de ports libre"
+  for _ in $(seq 1 50); do
+    base=$(free_port)
+    all_free=1
+    for port in $(owned "$base" 0) $(owned "$base" 1) $(owned "$base" 2); do
+      port_is_free "$port" || { all_free=; break; }
+    done
+    [ -n "$all_free" ] && return 0
+  done
+  base=
+  return 1
+}
 
-# Another program holding ports: listening, or only bound.
-holds=("listen:$base" "bound:$((base + STRIDE))" "listen:$((base + 1))")
-for port in $(owned "$base" 2); do holds+=("listen:$port"); done
-perl -e '
-  use Socket;
-  my @held;
-  for (@ARGV) {
-    my ($how, $port) = split /:/;
-    socket(my $socket, PF_INET, SOCK_STREAM, 0) or die "socket: $!";
-    bind($socket, sockaddr_in($port, inet_aton("127.0.0.1"))) or die "bind $port: $!";
-    listen($socket, 5) or die "listen $port: $!" if $how eq "listen";
-    push @held, $socket;
-  }
-  print STDOUT "ready\n";
-  close STDOUT;
-  sleep 3600;' "${holds[@]}" >"$work/holder.out" &
-holder=$!
-for _ in $(seq 1 50); do
-  grep -q ready "$work/holder.out" 2>/dev/null && break
-  kill -0 "$holder" 2>/dev/null || fail "le programme qui tient les ports n'a pas démarré"
-  sleep 0.1
+# Another program holding ports: listening, or only bound. A port found free
+# may still be bound meanwhile (an outgoing connection of the suite's other
+# entries takes one of these ports as its own end): the holder then fails to
+# bind it, and another base is chosen.
+hold_ports() {
+  local holds=("listen:$base" "bound:$((base + STRIDE))" "listen:$((base + 1))") port _
+  for port in $(owned "$base" 2); do holds+=("listen:$port"); done
+  rm -f "$work/holder.out"
+  perl -e '
+    use Socket;
+    my @held;
+    for (@ARGV) {
+      my ($how, $port) = split /:/;
+      socket(my $socket, PF_INET, SOCK_STREAM, 0) or die "socket: $!";
+      bind($socket, sockaddr_in($port, inet_aton("127.0.0.1"))) or die "bind $port: $!";
+      listen($socket, 5) or die "listen $port: $!" if $how eq "listen";
+      push @held, $socket;
+    }
+    print STDOUT "ready\n";
+    close STDOUT;
+    sleep 3600;' "${holds[@]}" >"$work/holder.out" &
+  holder=$!
+  for _ in $(seq 1 50); do
+    grep -q ready "$work/holder.out" 2>/dev/null && return 0
+    kill -0 "$holder" 2>/dev/null || { holder=; return 1; }
+    sleep 0.1
+  done
+  kill "$holder" 2>/dev/null
+  holder=
+  return 1
+}
+
+held=
+for _ in $(seq 1 10); do
+  choose_base || fail "aucune plage de ports libre"
+  hold_ports && { held=1; break; }
 done
+[ -n "$held" ] || fail "le programme qui tient les ports n'a pas démarré"
 
 export ORVANE_TEST_DB_DIR=$work/servers ORVANE_TEST_DB_PORT=$base
 # The command run on the server: the port it answers on.
