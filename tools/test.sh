@@ -20,8 +20,7 @@ export ORVANE_TEST_DB_PORT=${ORVANE_TEST_DB_PORT:-3417}
 # build runs; no test starts before it is there.
 "$ROOT/tools/install-deps.sh" --build
 install_log=$(mktemp)
-early_log=$(mktemp)
-trap 'rm -f "$install_log" "$early_log"' EXIT
+trap 'rm -f "$install_log"' EXIT
 "$ROOT/tools/install-deps.sh" >"$install_log" 2>&1 &
 installing=$!
 installed() {
@@ -32,26 +31,55 @@ BUILD_JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 TEST_JOBS=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 
-# The write catalogue's program is the suite's longest and spends most of it
-# waiting (lost replies, lock waits), not computing: its shards start as soon
-# as it is built, while the other programs still compile, and the rest of the
-# suite runs once everything is built. Arguments given to this script (a
-# filter, say) go to both runs.
-EARLY='^tests_writes_'
-cmake --build "$BUILD" -j "$BUILD_JOBS" --target tests_writes
-installed
-(cd "$BUILD" && ctest --output-on-failure --timeout 900 -j "$TEST_JOBS" -R "$EARLY" "$@") \
-  >"$early_log" 2>&1 &
-early=$!
+# The build's programs are many, and a test program's entries need only it:
+# each one's entries start as soon as the build says it is built, while the
+# others still compile (most of them wait on their server, on lock waits and
+# lost replies, more than they compute), and the rest of the suite (the
+# benchmarks' runs, the scripts) once everything is built. Arguments given
+# to this script (a filter, say) go to every run.
+started=()
+runs=()
+run_logs=()
+start_program() {
+  local program=$1 log
+  shift
+  installed_once
+  log=$(mktemp)
+  (cd "$BUILD" && ctest --output-on-failure --timeout 900 -j "$TEST_JOBS" -R "^$program(_[0-9]+)?\$" "$@") >"$log" 2>&1 &
+  runs+=($!)
+  run_logs+=("$log")
+  started+=("$program")
+}
+packages_ready=
+installed_once() { [ -n "$packages_ready" ] || { installed; packages_ready=1; }; }
+
+build_status=1
+while IFS= read -r line; do
+  if [[ $line == BUILD_STATUS=* ]]; then
+    build_status=${line#BUILD_STATUS=}
+    continue
+  fi
+  echo "$line"
+  # A test program, not its generated sources' target (tests_fees_autogen).
+  if [[ $line =~ Built\ target\ (tests_[a-z]+)$ ]]; then
+    start_program "${BASH_REMATCH[1]}" "$@"
+  fi
+done < <(cmake --build "$BUILD" -j "$BUILD_JOBS" 2>&1; echo "BUILD_STATUS=$?")
+
 status=0
-if cmake --build "$BUILD" -j "$BUILD_JOBS"; then
-  (cd "$BUILD" && ctest --output-on-failure --timeout 900 -j "$TEST_JOBS" -E "$EARLY" "$@") || status=$?
+if [ "$build_status" = 0 ]; then
+  installed_once
+  rest=$(printf '^%s(_[0-9]+)?$|' "${started[@]}")
+  (cd "$BUILD" && ctest --output-on-failure --timeout 900 -j "$TEST_JOBS" -E "${rest%|}" "$@") || status=$?
 else
-  status=$?
+  status=$build_status
 fi
-early_status=0
-wait "$early" || early_status=$?
-echo "=== Programmes lancés pendant la compilation ($EARLY) ==="
-cat "$early_log"
-(( status != 0 )) && exit "$status"
-exit "$early_status"
+for i in "${!runs[@]}"; do
+  run_status=0
+  wait "${runs[$i]}" || run_status=$?
+  echo "=== ${started[$i]} (lancé dès sa compilation) ==="
+  cat "${run_logs[$i]}"
+  rm -f "${run_logs[$i]}"
+  (( status != 0 )) || status=$run_status
+done
+exit "$status"
