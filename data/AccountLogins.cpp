@@ -1,7 +1,7 @@
 #include "data/AccountLogins.h"
 
 #include "data/KVDataModuleU.h"
-#include "data/NameKey.h"
+#include "data/text/NameKey.h"
 
 QStringList AccountLogins::ReadingAs(const QString& typed)
 {

@@ -2,7 +2,7 @@
 
 // The French amount in words lives once, in NumberToWords; the expense
 // printout reaches it through this unit.
-#include "data/NumberToWords.h"
+#include "data/text/NumberToWords.h"
 
 #include <QDate>
 #include <QList>

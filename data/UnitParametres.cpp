@@ -1,6 +1,6 @@
 #include "data/UnitParametres.h"
 #include "data/EntitySupport.h"
-#include "data/StringUtils.h"
+#include "data/text/StringUtils.h"
 
 #include <QBuffer>
 

@@ -4,7 +4,7 @@
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/YearStatements.h"
-#include "data/NameRules.h"
+#include "data/text/NameRules.h"
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseSearch.h"
 #include "expenses/UniteCCategorieCharge.h"

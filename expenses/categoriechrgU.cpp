@@ -1,6 +1,6 @@
 #include "expenses/categoriechrgU.h"
 #include "forms/ColumnLimits.h"
-#include "data/NameRules.h"
+#include "data/text/NameRules.h"
 #include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/ui/DataSetExport.h"

@@ -1,6 +1,6 @@
 #include "expenses/idepenseU.h"
 #include "data/ui/DataSetExport.h"
-#include "data/NumberToWords.h"
+#include "data/text/NumberToWords.h"
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseWidgets.h"
 #include "expenses/RapportsDepenses.h"

@@ -4,7 +4,7 @@
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
-#include "data/NameRules.h"
+#include "data/text/NameRules.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"

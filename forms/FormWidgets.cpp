@@ -1,7 +1,7 @@
 #include "forms/FormWidgets.h"
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
-#include "data/NameRules.h"
+#include "data/text/NameRules.h"
 #include "data/RecordChangedElsewhere.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/ResultGrid.h"

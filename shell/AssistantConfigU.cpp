@@ -1,6 +1,6 @@
 #include "shell/AssistantConfigU.h"
-#include "data/NameRules.h"
-#include "data/PasswordDigest.h"
+#include "data/text/NameRules.h"
+#include "data/text/PasswordDigest.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"

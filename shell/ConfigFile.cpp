@@ -1,5 +1,5 @@
 #include "shell/ConfigFile.h"
-#include "data/StringUtils.h"
+#include "data/text/StringUtils.h"
 
 #include <QSettings>
 

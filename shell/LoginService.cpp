@@ -3,7 +3,7 @@
 #include "data/JournalWriter.h"
 #include "data/AccountLogins.h"
 #include "data/KVDataModuleU.h"
-#include "data/PasswordDigest.h"
+#include "data/text/PasswordDigest.h"
 #include "data/YearSchemaVersion.h"
 #include "data/entities/UniteCUtilisateur.h"
 #include "shell/admin/UserRights.h"

@@ -1,7 +1,7 @@
 #include "shell/WizardSetup.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
-#include "data/PasswordDigest.h"
+#include "data/text/PasswordDigest.h"
 #include "data/RightsCatalogue.h"
 #include "data/SchoolYear.h"
 #include "data/entities/UniteCUtilisateur.h"

@@ -2,7 +2,7 @@
 #include "data/DataTransaction.h"
 #include "data/TableStatistics.h"
 #include "data/KVDataModuleU.h"
-#include "data/PasswordDigest.h"
+#include "data/text/PasswordDigest.h"
 #include "data/SessionRights.h"
 #include "dataset/BatchInsert.h"
 #include "platform/sql/WriteWall.h"

@@ -1,7 +1,7 @@
 #include "data/entities/MatriculeGenerator.h"
 
 #include "data/EntitySupport.h"
-#include "data/TextUtils.h"
+#include "data/text/TextUtils.h"
 #include "data/entities/UniteCParamMatricule.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlRunner.h"

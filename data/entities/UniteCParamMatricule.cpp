@@ -1,7 +1,7 @@
 #include "data/entities/UniteCParamMatricule.h"
 #include "data/EntitySupport.h"
 #include "data/entities/MatriculeGenerator.h"
-#include "data/TextUtils.h"
+#include "data/text/TextUtils.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCNiveau.h"
 

@@ -1,6 +1,6 @@
 #include "data/entities/UniteCUtilisateur.h"
 #include "data/EntitySupport.h"
-#include "data/PasswordDigest.h"
+#include "data/text/PasswordDigest.h"
 
 TCUtilisateur::TCUtilisateur(const QString& login, const QString& motDePasse, const QString& etat,
                              const QString& nom, const QString& isEnseignant)

@@ -4,8 +4,8 @@
 #include "data/AccountCheck.h"
 #include "data/TextKeyLock.h"
 #include "data/KVDataModuleU.h"
-#include "data/NameRules.h"
-#include "data/NameScripts.h"
+#include "data/text/NameRules.h"
+#include "data/text/NameScripts.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/WriteWall.h"
 

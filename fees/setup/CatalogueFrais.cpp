@@ -1,5 +1,5 @@
 #include "fees/setup/CatalogueFrais.h"
-#include "data/NameRules.h"
+#include "data/text/NameRules.h"
 #include "data/writes/GuardedWrite.h"
 #include "data/writes/RecordReferences.h"
 #include "data/DataTransaction.h"

@@ -1,5 +1,5 @@
 #include "fees/setup/FeeSetupChecks.h"
-#include "data/NameRules.h"
+#include "data/text/NameRules.h"
 #include "forms/DuplicateRefusal.h"
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupTexts.h"

@@ -6,7 +6,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/YearStatements.h"
 #include "data/SetupRights.h"
-#include "data/NameRules.h"
+#include "data/text/NameRules.h"
 #include "data/SchoolRecord.h"
 #include "platform/sql/SqlRunner.h"
 

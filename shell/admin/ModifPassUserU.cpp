@@ -1,6 +1,6 @@
 #include "shell/admin/ModifPassUserU.h"
 #include "platform/ui/UnsavedWorkGuard.h"
-#include "data/PasswordDigest.h"
+#include "data/text/PasswordDigest.h"
 #include "forms/TransactionalSave.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/FormBackground.h"

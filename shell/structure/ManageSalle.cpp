@@ -3,7 +3,7 @@
 #include "data/SchoolRecord.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
-#include "data/NameRules.h"
+#include "data/text/NameRules.h"
 #include "data/ListOrder.h"
 #include "platform/sql/SqlRunner.h"
 

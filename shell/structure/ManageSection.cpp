@@ -2,7 +2,7 @@
 #include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
-#include "data/NameRules.h"
+#include "data/text/NameRules.h"
 #include "data/RecordLock.h"
 #include "data/SchoolRecord.h"
 #include "data/SetupRights.h"

@@ -2,7 +2,7 @@
 #include "data/writes/GuardedWrite.h"
 #include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
-#include "data/NameRules.h"
+#include "data/text/NameRules.h"
 #include "data/writes/RecordReferences.h"
 #include "data/SchoolRecord.h"
 

@@ -1,6 +1,6 @@
 #include "shell/structure/UnitCreateNewNiveau.h"
 #include "forms/ColumnLimits.h"
-#include "data/NameRules.h"
+#include "data/text/NameRules.h"
 #include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCNiveau.h"

@@ -3,7 +3,7 @@
 #include "data/SchoolRecord.h"
 #include "data/KVDataModuleU.h"
 #include "data/LostReplyOutcome.h"
-#include "data/NameRules.h"
+#include "data/text/NameRules.h"
 #include "data/entities/MatriculeBatch.h"
 #include "data/writes/DuplicateKey.h"
 #include "data/writes/GuardedWrite.h"

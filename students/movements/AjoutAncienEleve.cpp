@@ -6,7 +6,7 @@
 #include "data/ListOrder.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-#include "data/NameRules.h"
+#include "data/text/NameRules.h"
 #include "data/YearStatements.h"
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolYear.h"

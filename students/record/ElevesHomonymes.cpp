@@ -1,7 +1,7 @@
 #include "students/record/ElevesHomonymes.h"
 
 #include "data/KVDataModuleU.h"
-#include "data/NameKey.h"
+#include "data/text/NameKey.h"
 #include "platform/sql/SqlRunner.h"
 
 QString ElevesHomonymes::Cle(const QString& nom, const QString& prenom)

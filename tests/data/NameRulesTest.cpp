@@ -1,4 +1,4 @@
-#include "data/NameRules.h"
+#include "data/text/NameRules.h"
 #include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"
 

@@ -1,4 +1,4 @@
-#include "data/StringUtils.h"
+#include "data/text/StringUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/StringUtils.h"
+#include "data/text/StringUtils.h"
 #include "data/UnitParametres.h"
 #include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"

@@ -1,6 +1,6 @@
 #include "expenses/ExpenseFixture.h"
 
-#include "data/NumberToWords.h"
+#include "data/text/NumberToWords.h"
 #include "expenses/RapportsDepenses.h"
 #include "expenses/idepenseU.h"
 #include "platform/ui/RadioGroup.h"

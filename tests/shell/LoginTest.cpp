@@ -1,4 +1,4 @@
-#include "data/PasswordDigest.h"
+#include "data/text/PasswordDigest.h"
 #include "data/YearSchemaVersion.h"
 #include "forms/ApplicationTitle.h"
 #include "platform/ui/ModalForms.h"

@@ -1,4 +1,4 @@
-#include "data/StringUtils.h"
+#include "data/text/StringUtils.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/AccueilLayout.h"

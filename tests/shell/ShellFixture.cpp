@@ -1,6 +1,6 @@
 #include "shell/ShellFixture.h"
 #include "data/CVFonctions.h"
-#include "data/StringUtils.h"
+#include "data/text/StringUtils.h"
 #include "forms/ApplicationTitle.h"
 #include "shell/AccueilU.h"
 #include "shell/AssistantConfigU.h"

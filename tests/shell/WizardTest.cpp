@@ -1,5 +1,5 @@
 #include "data/CVFonctions.h"
-#include "data/PasswordDigest.h"
+#include "data/text/PasswordDigest.h"
 #include "data/ui/ReportHeaders.h"
 #include "platform/report/Report.h"
 #include "shell/AccueilU.h"

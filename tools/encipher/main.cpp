@@ -1,6 +1,6 @@
 // Enciphers (or, with -d, deciphers) each argument with the program's
 // passphrase, one result per line: used to write configuration files.
-#include "data/StringUtils.h"
+#include "data/text/StringUtils.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,7 +1,7 @@
 #include "fees/payments/forms/UnitRecu.h"
 
 #include "data/CVFonctions.h"
-#include "data/NumberToWords.h"
+#include "data/text/NumberToWords.h"
 #include "data/ui/ReportHeaders.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCLangue.h"

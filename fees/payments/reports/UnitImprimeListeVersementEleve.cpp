@@ -3,7 +3,7 @@
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "data/ui/ListReportLayout.h"
-#include "data/NumberToWords.h"
+#include "data/text/NumberToWords.h"
 #include "data/ui/ReportHeaders.h"
 #include "fees/accounts/MoneyCents.h"
 #include "platform/report/ReportMask.h"

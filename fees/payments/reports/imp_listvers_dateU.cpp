@@ -1,6 +1,6 @@
 #include "fees/payments/reports/imp_listvers_dateU.h"
 
-#include "data/NumberToWords.h"
+#include "data/text/NumberToWords.h"
 #include "data/ui/ListReportLayout.h"
 #include "data/ui/ReportHeaders.h"
 #include "fees/payments/reports/JournalVersements.h"

@@ -1,5 +1,5 @@
 #include "data/entities/MatriculeBatch.h"
-#include "data/TextUtils.h"
+#include "data/text/TextUtils.h"
 #include "data/entities/UniteCParamMatricule.h"
 #include "platform/sql/AppError.h"
 #include "support/DatabaseTest.h"

@@ -1,5 +1,5 @@
 #include "data/SessionRights.h"
-#include "data/PasswordDigest.h"
+#include "data/text/PasswordDigest.h"
 #include "forms/ApplicationTitle.h"
 #include "platform/ui/RadioGroupBox.h"
 #include "shell/AccueilU.h"

@@ -1,4 +1,4 @@
-#include "data/NumberToWords.h"
+#include "data/text/NumberToWords.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "data/PasswordDigest.h"
+#include "data/text/PasswordDigest.h"
 
 #include <QCryptographicHash>
 

@@ -1,4 +1,4 @@
-#include "data/NameScripts.h"
+#include "data/text/NameScripts.h"
 
 #include <QList>
 

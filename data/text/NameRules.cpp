@@ -1,5 +1,5 @@
-#include "data/NameRules.h"
-#include "data/NameKey.h"
+#include "data/text/NameRules.h"
+#include "data/text/NameKey.h"
 
 #include <algorithm>
 
