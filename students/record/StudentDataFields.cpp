@@ -2,6 +2,7 @@
 
 #include "data/CVFonctions.h"
 #include "forms/ColumnLimits.h"
+#include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "students/record/StudentDetails.h"
@@ -55,7 +56,7 @@ void StudentDataFields::buildStudentFields(QWidget* form, const ObjectNames& nam
 {
     m_form = form;
     EditNom = NewLineEdit(form, "EditNom", 40);
-    ForceUpperCase(EditNom);
+    SetUpperCaseTyping(EditNom);
     EditPrenom = NewLineEdit(form, "EditPrenom", 40);
     BirthDate = NewDatePicker(form, names.birthDate);
     BirthPlace = NewLineEdit(form, names.birthPlace, 40);

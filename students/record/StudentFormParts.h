@@ -39,8 +39,6 @@ QString ErrorText(const std::exception& error);
 QString ShortDateText(const QDate& date);
 
 QLineEdit* NewLineEdit(QWidget* parent, const char* name, int maxLength = 0);
-// Upper-cases what the user types, keeping the cursor where it was.
-void ForceUpperCase(QLineEdit* edit);
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption);
 QDateEdit* NewDatePicker(QWidget* parent, const char* name);
 // Why a save refuses the birth date field (text that is no date, or a date
