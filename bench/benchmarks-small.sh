@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Every benchmark, run to its end on a small generated year, one after the
-# other on the server ORVANE_DB_* names (the test suite gives it one of its
-# own): a benchmark that breaks fails the suite, not its next measurement.
-# Their figures mean nothing at this size; only their end does.
+# other on the server ORVANE_DB_* names, or only the one named: a benchmark
+# that breaks fails the suite, not its next measurement. The test suite runs
+# each as an entry of its own, on a server of its own, side by side. Their
+# figures mean nothing at this size; only their end does.
 #
-#   bench/benchmarks-small.sh BENCH_DIR
+#   bench/benchmarks-small.sh BENCH_DIR [BENCHMARK]
 set -euo pipefail
 BENCH_DIR=${1:?folder of the benchmarks}
+ONLY=${2:-}
 STUDENTS=60
 
 # Each benchmark with the options that keep it small: the year's roll, one
@@ -30,6 +32,10 @@ declare -A small=(
 )
 
 # A benchmark added without its small options would never run here.
+if [ -n "$ONLY" ] && [ -z "${small[$ONLY]+set}" ]; then
+  echo "ECHEC : aucune taille réduite pour $ONLY (bench/benchmarks-small.sh)" >&2
+  exit 1
+fi
 missing=()
 for program in "$BENCH_DIR"/bench_*; do
   name=$(basename "$program")
@@ -41,7 +47,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 failed=()
-for name in $(printf '%s\n' "${!small[@]}" | sort); do
+names=$(printf '%s\n' "${!small[@]}" | sort)
+[ -z "$ONLY" ] || names=$ONLY
+for name in $names; do
   echo "=== $name ${small[$name]}"
   started=$SECONDS
   # shellcheck disable=SC2086  # the options are words
@@ -55,4 +63,4 @@ if [ ${#failed[@]} -gt 0 ]; then
   echo "ECHEC : ${failed[*]} ne va pas jusqu'au bout." >&2
   exit 1
 fi
-echo "Les ${#small[@]} bancs d'essai sont allés jusqu'au bout."
+[ -n "$ONLY" ] || echo "Les ${#small[@]} bancs d'essai sont allés jusqu'au bout."

@@ -31,12 +31,17 @@ BUILD_JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 TEST_JOBS=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 
-# The build's programs are many, and a test program's entries need only it:
-# each one's entries start as soon as the build says it is built, while the
-# others still compile (most of them wait on their server, on lock waits and
-# lost replies, more than they compute), and the rest of the suite (the
-# benchmarks' runs, the scripts) once everything is built. Arguments given
-# to this script (a filter, say) go to every run.
+# The build's programs are many, and most entries of the suite need only one
+# of them: each entry is labelled with that program (a test program's shards,
+# a benchmark's small run) and starts as soon as the build says it is built,
+# while the others still compile (most of them wait on their server, on lock
+# waits and lost replies, more than they compute); the rest of the suite (the
+# scripts that run every program) starts once everything is built. Arguments
+# given to this script (a filter, say) go to every run.
+declare -A labelled=()
+while IFS= read -r label; do
+  labelled[$label]=1
+done < <(cd "$BUILD" && ctest --print-labels | sed -n 's/^  *//p')
 started=()
 runs=()
 run_logs=()
@@ -45,7 +50,7 @@ start_program() {
   shift
   installed_once
   log=$(mktemp)
-  (cd "$BUILD" && ctest --output-on-failure --timeout 900 -j "$TEST_JOBS" -R "^$program(_[0-9]+)?\$" "$@") >"$log" 2>&1 &
+  (cd "$BUILD" && ctest --output-on-failure --timeout 900 -j "$TEST_JOBS" -L "^$program\$" "$@") >"$log" 2>&1 &
   runs+=($!)
   run_logs+=("$log")
   started+=("$program")
@@ -60,8 +65,7 @@ while IFS= read -r line; do
     continue
   fi
   echo "$line"
-  # A test program, not its generated sources' target (tests_fees_autogen).
-  if [[ $line =~ Built\ target\ (tests_[a-z]+)$ ]]; then
+  if [[ $line =~ Built\ target\ ([A-Za-z0-9_]+)$ ]] && [ -n "${labelled[${BASH_REMATCH[1]}]+set}" ]; then
     start_program "${BASH_REMATCH[1]}" "$@"
   fi
 done < <(cmake --build "$BUILD" -j "$BUILD_JOBS" 2>&1; echo "BUILD_STATUS=$?")
@@ -69,8 +73,8 @@ done < <(cmake --build "$BUILD" -j "$BUILD_JOBS" 2>&1; echo "BUILD_STATUS=$?")
 status=0
 if [ "$build_status" = 0 ]; then
   installed_once
-  rest=$(printf '^%s(_[0-9]+)?$|' "${started[@]}")
-  (cd "$BUILD" && ctest --output-on-failure --timeout 900 -j "$TEST_JOBS" -E "${rest%|}" "$@") || status=$?
+  rest=$(printf '^%s$|' "${started[@]}")
+  (cd "$BUILD" && ctest --output-on-failure --timeout 900 -j "$TEST_JOBS" -LE "${rest%|}" "$@") || status=$?
 else
   status=$build_status
 fi

@@ -85,9 +85,29 @@ protected:
     }
 };
 
-TEST_F(WriteCatalogueTest, EveryWriteHasItsFixtureAndGoesThroughWhenNothingChangedMeanwhile)
+// The walks over the catalogue run each of its saves, some of them again and
+// again: each walk is cut in parts (every Parts-th entry), which the test
+// program's shards share instead of one of them running the whole walk.
+constexpr int Parts = 8;
+
+class WriteCataloguePartTest : public WriteCatalogueTest, public ::testing::WithParamInterface<int> {
+protected:
+    static QList<const WriteEntry*> entries()
+    {
+        QList<const WriteEntry*> part;
+        const QList<WriteEntry>& all = WriteCatalogue::Entries();
+        for (qsizetype i = GetParam(); i < all.size(); i += Parts)
+            part.append(&all.at(i));
+        return part;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, WriteCataloguePartTest, ::testing::Range(0, Parts));
+
+TEST_P(WriteCataloguePartTest, EveryWriteHasItsFixtureAndGoesThroughWhenNothingChangedMeanwhile)
 {
-    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
+    for (const WriteEntry* part : entries()) {
+        const WriteEntry& entry = *part;
         SCOPED_TRACE(entry.name.toStdString());
         const auto found = WriteFixtures::All().find(entry.write);
         ASSERT_NE(found, WriteFixtures::All().end()) << "a write of the catalogue has no fixture";
@@ -289,15 +309,15 @@ TEST_F(WriteCatalogueTest, EveryWriteGivingAStudentHisNameDeclaresTheNameLock)
 
 // Every write whose COMMIT reached the server, its reply lost, is found
 // stored before anything is said: it goes through as when the reply comes.
-TEST_F(WriteCatalogueTest, EveryWriteWhoseCommitReplyIsLostIsFoundStored)
+TEST_P(WriteCataloguePartTest, EveryWriteWhoseCommitReplyIsLostIsFoundStored)
 {
     const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
-    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
-        SCOPED_TRACE(entry.name.toStdString());
-        const std::function<void()> save = opened(entry);
+    for (const WriteEntry* entry : entries()) {
+        SCOPED_TRACE(entry->name.toStdString());
+        const std::function<void()> save = opened(*entry);
         const QString before = stored();
         // A payment is committed by the server's call that writes and numbers it.
-        if (entry.write == Write::Payment)
+        if (entry->write == Write::Payment)
             relay->cutAfterStatement("CALL enregistrer_paiement");
         else
             relay->cutAfterCommit();
@@ -308,23 +328,23 @@ TEST_F(WriteCatalogueTest, EveryWriteWhoseCommitReplyIsLostIsFoundStored)
     }
 }
 
-TEST_F(WriteCatalogueTest, AnAccountSuspendedMeanwhileSavesNothing)
+TEST_P(WriteCataloguePartTest, AnAccountSuspendedMeanwhileSavesNothing)
 {
-    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
-        SCOPED_TRACE(entry.name.toStdString());
+    for (const WriteEntry* entry : entries()) {
+        SCOPED_TRACE(entry->name.toStdString());
         expectRefused(
-            entry, [&] { year("UPDATE utilisateur SET etat = '0' WHERE login = ?", {WriteFixtures::Clerk}); },
+            *entry, [&] { year("UPDATE utilisateur SET etat = '0' WHERE login = ?", {WriteFixtures::Clerk}); },
             SessionRights::AccountDeactivated);
     }
 }
 
-TEST_F(WriteCatalogueTest, ARightOrSubRightWithdrawnMeanwhileSavesNothing)
+TEST_P(WriteCataloguePartTest, ARightOrSubRightWithdrawnMeanwhileSavesNothing)
 {
-    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
-        for (const QString& right : entry.rights + entry.subRights) {
-            SCOPED_TRACE((entry.name + " / " + right).toStdString());
+    for (const WriteEntry* entry : entries()) {
+        for (const QString& right : entry->rights + entry->subRights) {
+            SCOPED_TRACE((entry->name + " / " + right).toStdString());
             expectRefused(
-                entry,
+                *entry,
                 [&] {
                     year("DELETE FROM droits WHERE utilisateur = ? AND droit = ?", {WriteFixtures::Clerk, right});
                 },
@@ -333,22 +353,22 @@ TEST_F(WriteCatalogueTest, ARightOrSubRightWithdrawnMeanwhileSavesNothing)
     }
 }
 
-TEST_F(WriteCatalogueTest, ARowChangedMeanwhileIsNotSavedOver)
+TEST_P(WriteCataloguePartTest, ARowChangedMeanwhileIsNotSavedOver)
 {
-    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
-        for (const WriteFixtures::Meanwhile& change : fixtureOf(entry).rowsChanged) {
-            SCOPED_TRACE((entry.name + " / " + change.what).toStdString());
-            expectRefused(entry, [&] { change.act(sql()); }, change.told);
+    for (const WriteEntry* entry : entries()) {
+        for (const WriteFixtures::Meanwhile& change : fixtureOf(*entry).rowsChanged) {
+            SCOPED_TRACE((entry->name + " / " + change.what).toStdString());
+            expectRefused(*entry, [&] { change.act(sql()); }, change.told);
         }
     }
 }
 
-TEST_F(WriteCatalogueTest, ARecordDeletedOrUnlinkedMeanwhileIsNotNamed)
+TEST_P(WriteCataloguePartTest, ARecordDeletedOrUnlinkedMeanwhileIsNotNamed)
 {
-    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
-        for (const WriteFixtures::Meanwhile& gone : fixtureOf(entry).recordsGone) {
-            SCOPED_TRACE((entry.name + " / " + gone.what).toStdString());
-            expectRefused(entry, [&] { gone.act(sql()); }, gone.told);
+    for (const WriteEntry* entry : entries()) {
+        for (const WriteFixtures::Meanwhile& gone : fixtureOf(*entry).recordsGone) {
+            SCOPED_TRACE((entry->name + " / " + gone.what).toStdString());
+            expectRefused(*entry, [&] { gone.act(sql()); }, gone.told);
         }
     }
 }
