@@ -38,7 +38,9 @@ QString memberSql(DoublonsEleves::Critere critere, int named)
     return sql + QStringLiteral("ORDER BY nom ASC, pnom ASC, dnais ASC, lnais ASC, E.en_regle ASC, E.mat");
 }
 
-// The grid line of each row, its columns found once for all rows.
+// The grid line of each row, its columns found once for all rows. Dates of
+// birth and amounts paid repeat across a year's students (the same fees paid
+// in the same parts), so each is formatted once.
 class LineReader {
 public:
     explicit LineReader(const SqlResult& members) : m_members(members)
@@ -49,24 +51,38 @@ public:
 
     QString matricule(int row) const { return text(row, 0); }
 
-    DoublonsEleves::Ligne line(int row) const
+    DoublonsEleves::Ligne line(int row)
     {
-        const QVariant paid = m_members.value(row, m_columns[7]);
-        return {text(row, 0),
-                text(row, 1),
-                ShortDateText(m_members.value(row, m_columns[2]).toDate()),
-                text(row, 3),
-                text(row, 4),
-                text(row, 5),
-                text(row, 6),
-                ReportMask::FormatNumber(paid.isNull() ? 0.0 : paid.toDouble(), QStringLiteral("#,##0.00"))};
+        return {text(row, 0), text(row, 1), birthText(row), text(row, 3),
+                text(row, 4), text(row, 5), text(row, 6), paidText(row)};
     }
 
 private:
+    QString birthText(int row)
+    {
+        const QDate birth = m_members.value(row, m_columns[2]).toDate();
+        auto known = m_dates.constFind(birth.toJulianDay());
+        if (known == m_dates.constEnd())
+            known = m_dates.insert(birth.toJulianDay(), ShortDateText(birth));
+        return *known;
+    }
+
+    QString paidText(int row)
+    {
+        const QVariant paid = m_members.value(row, m_columns[7]);
+        const double amount = paid.isNull() ? 0.0 : paid.toDouble();
+        auto known = m_amounts.constFind(amount);
+        if (known == m_amounts.constEnd())
+            known = m_amounts.insert(amount, ReportMask::FormatNumber(amount, QStringLiteral("#,##0.00")));
+        return *known;
+    }
+
     QString text(int row, int column) const { return m_members.value(row, m_columns[column]).toString(); }
 
     const SqlResult& m_members;
     QList<int> m_columns;
+    QHash<qint64, QString> m_dates;  // by Julian day
+    QHash<double, QString> m_amounts;
 };
 
 } // namespace
@@ -121,7 +137,7 @@ QList<DoublonsEleves::Ligne> DoublonsEleves::Rechercher(const Groupes& groupes, 
     values.append(EscapeLikePattern(texte.trimmed()) + QLatin1Char('%'));
     const SqlResult members = KVDataModule->Year().run(memberSql(critere, int(values.size()) - 1), values);
     // Group by group, each in the order the server gave its members.
-    const LineReader reader(members);
+    LineReader reader(members);
     QList<QList<Ligne>> byGroup(groupes.size());
     for (int row = 0; row < members.size(); ++row) {
         const auto groupe = groupOf.constFind(reader.matricule(row));
