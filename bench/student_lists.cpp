@@ -3,13 +3,17 @@
 // the provisional list, those in good standing, the insolvent students and
 // the new students (a third of them enrolled the year before), each read with
 // the lists' own query for the whole school and prepared into the pages the
-// preview shows, in the two-column and the one-column layouts. It rebuilds its
-// own year databases (bd_2006_2007 and the year before, by default).
+// preview shows, in the two-column and the one-column layouts, after the time
+// each takes to its first page. It rebuilds its own year databases
+// (bd_2006_2007 and the year before, by default); with --reuse-year 1 it
+// takes the year an earlier run loaded as it stands, and rebuilds only the
+// year before.
 //
 //   bench_student_lists [--seed 1] [--year 2006/2007] [--school-students 3000]
-//                       [--schema PATH/db/year.sql]
+//                       [--reuse-year 1] [--schema PATH/db/year.sql]
 
 #include "BenchDatabase.h"
+#include "BenchFirstPage.h"
 #include "BenchMain.h"
 #include "BenchOptions.h"
 #include "BenchTimings.h"
@@ -59,12 +63,32 @@ void preparePreviousYear(const Options& options)
 }
 
 template <typename Layout>
-int pagesOf(Layout& layout, const SqlResult& rows, const QString& year)
+void fill(Layout& layout, const SqlResult& rows, const QString& year)
 {
     layout.Annee = year;
     layout.QRLabel1->setText(QStringLiteral("Liste"));
     layout.SetDataSet(ReportDataSource::FromResult(rows));
+}
+
+template <typename Layout>
+int pagesOf(Layout& layout, const SqlResult& rows, const QString& year)
+{
+    fill(layout, rows, year);
     return layout.QuickRep1.prepare().pageCount();
+}
+
+// From the click to the first page the preview shows (it shows each page as
+// it is laid out): the list read, then laid out until its first page is whole.
+template <typename Layout>
+QString firstPage(const ListeDesEleves::Critere& critere)
+{
+    Bench::Stopwatch timer;
+    timer.start();
+    const SqlResult rows = ListeDesEleves::Lire(critere);
+    Layout layout;
+    fill(layout, rows, critere.Annee);
+    Bench::PrepareFirstPage(layout.QuickRep1);
+    return QStringLiteral("%1 ms (%2 statements)").arg(timer.elapsed()).arg(timer.statements());
 }
 
 const char* const listNames[] = {"provisional", "in good standing", "insolvent", "new students"};
@@ -75,6 +99,9 @@ void measure(QTextStream& out, int document, const QString& year)
     ListeDesEleves::Critere critere;
     critere.Document = document;
     critere.Annee = year;
+    out << "  " << listNames[document] << ", its first page shown: two columns "
+        << firstPage<Timp_listinsc_niv>(critere) << ", one column "
+        << firstPage<TFormEtatListeElevePortraitSingleColumn>(critere) << "\n";
     Bench::Stopwatch whole;
     whole.start();
     QElapsedTimer timer;
@@ -104,9 +131,8 @@ int main(int argc, char* argv[])
         const Options options = parseOptions(arguments);
         const QString& year = options.dataset.year;
         TKVDataModule module;
-        const qint64 load = Bench::OpenGeneratedYear(module, options.dataset, options.schema);
+        const qint64 load = Bench::OpenGeneratedYear(module, options, out);
         preparePreviousYear(options);
-        out << "server: " << Bench::FlushLogAtTrxCommit() << "\n";
         out << "year " << year << " loaded in " << load << " ms\n";
 
         // The first round also pays for the session's first query and the

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -30,6 +31,12 @@
 QPointer<TRechercheDesDoublons> RechercheDesDoublons;
 
 namespace {
+
+// The grid's lines are given their cells as they come into view, this many
+// ahead of the last one shown: where most students of a large year have a
+// namesake, the search lists thousands of lines, and making the cells of all
+// of them at each key was most of what the grid cost.
+constexpr int rowsFilledAhead = 200;
 
 const int columnWidths[DoublonsEleves::Colonnes] = {100, 250, 100, 120, 40, 60, 80, 150};
 const QStringList columnTitles = {QStringLiteral("Matricule"), QStringLiteral("Noms et prénoms"),
@@ -83,6 +90,8 @@ void TRechercheDesDoublons::buildForm()
 
     connect(ComboBoxRecherche, &QComboBox::currentIndexChanged, this, &TRechercheDesDoublons::RefreshGrid);
     connect(EditRecherche, &QLineEdit::textChanged, this, &TRechercheDesDoublons::RefreshGrid);
+    connect(StringGridDoublons->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TRechercheDesDoublons::fillRowsInView);
     connect(StringGridDoublons, &QTableWidget::currentCellChanged, this,
             [this](int row) { LigneSelectionnee = row >= 0 && row < m_lignes.size() ? row + 1 : 0; });
     connect(ButtonImprimer, &QPushButton::clicked, this, &TRechercheDesDoublons::ButtonImprimerClick);
@@ -144,11 +153,21 @@ void TRechercheDesDoublons::RefreshGrid()
     // With nobody listed the grid keeps one empty line under its header.
     StringGridDoublons->setRowCount(std::max<int>(1, m_lignes.size()));
     StringGridDoublons->clearContents();
-    for (int row = 0; row < m_lignes.size(); ++row)
-        for (int column = 0; column < DoublonsEleves::Colonnes; ++column)
-            StringGridDoublons->setItem(row, column, new QTableWidgetItem(m_lignes[row].value(column)));
+    m_lignesAffichees = 0;
+    fillRowsInView();
     LigneSelectionnee = 0;
     KVDataModule->CloseAllDataSet();
+}
+
+void TRechercheDesDoublons::fillRowsInView()
+{
+    const int lastInView = StringGridDoublons->rowAt(StringGridDoublons->viewport()->height());
+    const int wanted = std::min<int>(m_lignes.size(),
+                                     std::max(lastInView, StringGridDoublons->rowAt(0)) + 1 + rowsFilledAhead);
+    for (; m_lignesAffichees < wanted; ++m_lignesAffichees)
+        for (int column = 0; column < DoublonsEleves::Colonnes; ++column)
+            StringGridDoublons->setItem(m_lignesAffichees, column,
+                                        new QTableWidgetItem(m_lignes[m_lignesAffichees].value(column)));
 }
 
 QString TRechercheDesDoublons::matriculeAt(int ligne) const

@@ -63,6 +63,8 @@ public Q_SLOTS:
 private:
     void buildForm();
     void buildMenu();
+    // Gives their cells to the lines up to a little past the last in view.
+    void fillRowsInView();
     QString matriculeAt(int ligne) const;
     QList<StudentAsListed> selectedStudents() const;
 
@@ -70,6 +72,7 @@ private:
     PendingSaveMark m_mark;  // the deletion asked, until it is stored
     DoublonsEleves::Groupes m_groupes;
     QList<DoublonsEleves::Ligne> m_lignes;
+    int m_lignesAffichees = 0;  // the first lines of m_lignes, given their cells
 };
 
 extern QPointer<TRechercheDesDoublons> RechercheDesDoublons;

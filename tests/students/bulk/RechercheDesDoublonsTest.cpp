@@ -17,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
@@ -267,6 +268,31 @@ TEST_F(RechercheDesDoublonsTest, FormListsTheGroupsAndFiltersAsTheUserTypes)
     form->EditRecherche->setText("12A002");
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 0)->text(), "12A002");
+}
+
+// A long list gives its lines their cells as they come into view: every line
+// scrolled to shows its student, down to the last.
+TEST_F(RechercheDesDoublonsTest, LinesScrolledIntoViewShowTheirStudents)
+{
+    QList<QVariantList> personnes, eleves;
+    for (int i = 0; i < 1200; ++i) {
+        const QString mat = QStringLiteral("12A%1").arg(i, 4, 10, QLatin1Char('0'));
+        personnes.append({mat, QStringLiteral("MBA%1").arg(i / 2, 3, 10, QLatin1Char('0'))});
+        eleves.append({mat});
+    }
+    const SqlRunner runner = fixtureYear();
+    runner.insertRows("INSERT INTO personne (mat, nom, pnom, typ) VALUES ", "(?, ?, 'PAUL', 'élève')", personnes, 500);
+    runner.insertRows("INSERT INTO eleve (mat, sexe, idclasse) VALUES ", "(?, 'M', '6A')", eleves, 500);
+    open();
+    form->show();
+    QTableWidget* grid = form->StringGridDoublons;
+    ASSERT_EQ(grid->rowCount(), 1200);
+    for (const int row : {0, 600, 1199}) {
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() * row / 1199);
+        ASSERT_NE(grid->item(row, 0), nullptr) << row;
+        EXPECT_EQ(grid->item(row, 0)->text(), form->Lignes()[row].value(0));
+        EXPECT_EQ(grid->item(row, 1)->text(), form->Lignes()[row].value(1));
+    }
 }
 
 TEST_F(RechercheDesDoublonsTest, EditOpensTheHighlightedStudentAndKeepsHisPhoto)
