@@ -5,24 +5,30 @@
 #include "platform/report/ReportPrinting.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/report/ReportUnits.h"
+#include "platform/report/WrappingRowLayout.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 #include <utility>
@@ -63,39 +69,38 @@ void ReportPreview::build()
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     resize(900, 700);
 
+    // Three groups that wrap as wholes on a narrow screen (two rows rather
+    // than buttons cut or a window wider than the screen); "Fermer" keeps to
+    // the right edge.
     m_toolBar = new QWidget(this);
-    auto* tools = new QHBoxLayout(m_toolBar);
+    auto* tools = new WrappingRowLayout(m_toolBar);
     tools->setContentsMargins(4, 4, 4, 4);
-    connect(addButton(QStringLiteral("ButtonFirstPage"), QStringLiteral("|<"), QStringLiteral("Première page")),
-            &QPushButton::clicked, this, &ReportPreview::firstPage);
-    connect(addButton(QStringLiteral("ButtonPreviousPage"), QStringLiteral("<"), QStringLiteral("Page précédente")),
-            &QPushButton::clicked, this, &ReportPreview::previousPage);
+    tools->setSpacing(16);
+
+    QBoxLayout* pages = addToolGroup(QStringLiteral("PageTools"));
+    addTool(pages, "ButtonFirstPage", QStringLiteral("|<"), QStringLiteral("Première page"), &ReportPreview::firstPage);
+    addTool(pages, "ButtonPreviousPage", QStringLiteral("<"), QStringLiteral("Page précédente"),
+            &ReportPreview::previousPage);
     m_pageLabel = new QLabel(m_toolBar);
     m_pageLabel->setObjectName(QStringLiteral("LabelPage"));
-    tools->addWidget(m_pageLabel);
-    connect(addButton(QStringLiteral("ButtonNextPage"), QStringLiteral(">"), QStringLiteral("Page suivante")),
-            &QPushButton::clicked, this, &ReportPreview::nextPage);
-    connect(addButton(QStringLiteral("ButtonLastPage"), QStringLiteral(">|"), QStringLiteral("Dernière page")),
-            &QPushButton::clicked, this, &ReportPreview::lastPage);
-    tools->addSpacing(16);
-    connect(addButton(QStringLiteral("ButtonFitWidth"), QStringLiteral("Largeur de page"),
-                      QStringLiteral("Ajuster à la largeur de la page")),
-            &QPushButton::clicked, this, &ReportPreview::fitToWidth);
-    connect(addButton(QStringLiteral("ButtonFitPage"), QStringLiteral("Page entière"),
-                      QStringLiteral("Afficher la page entière")),
-            &QPushButton::clicked, this, &ReportPreview::fitToPage);
-    connect(addButton(QStringLiteral("ButtonZoomOut"), QStringLiteral("-"), QStringLiteral("Réduire")),
-            &QPushButton::clicked, this, &ReportPreview::zoomOut);
-    connect(addButton(QStringLiteral("ButtonZoomIn"), QStringLiteral("+"), QStringLiteral("Agrandir")),
-            &QPushButton::clicked, this, &ReportPreview::zoomIn);
-    tools->addStretch();
-    connect(addButton(QStringLiteral("ButtonPrint"), QStringLiteral("Imprimer"), QStringLiteral("Imprimer")),
-            &QPushButton::clicked, this, &ReportPreview::printDocument);
-    connect(addButton(QStringLiteral("ButtonSavePdf"), QStringLiteral("Enregistrer en PDF"),
-                      QStringLiteral("Enregistrer en PDF")),
-            &QPushButton::clicked, this, &ReportPreview::savePdf);
-    connect(addButton(QStringLiteral("ButtonClose"), QStringLiteral("Fermer"), QStringLiteral("Fermer")),
-            &QPushButton::clicked, this, &ReportPreview::reject);
+    pages->addWidget(m_pageLabel);
+    addTool(pages, "ButtonNextPage", QStringLiteral(">"), QStringLiteral("Page suivante"), &ReportPreview::nextPage);
+    addTool(pages, "ButtonLastPage", QStringLiteral(">|"), QStringLiteral("Dernière page"), &ReportPreview::lastPage);
+
+    QBoxLayout* zoom = addToolGroup(QStringLiteral("ZoomTools"));
+    addTool(zoom, "ButtonFitWidth", QStringLiteral("Largeur de page"),
+            QStringLiteral("Ajuster à la largeur de la page"), &ReportPreview::fitToWidth);
+    addTool(zoom, "ButtonFitPage", QStringLiteral("Page entière"), QStringLiteral("Afficher la page entière"),
+            &ReportPreview::fitToPage);
+    addTool(zoom, "ButtonZoomOut", QStringLiteral("-"), QStringLiteral("Réduire"), &ReportPreview::zoomOut);
+    addTool(zoom, "ButtonZoomIn", QStringLiteral("+"), QStringLiteral("Agrandir"), &ReportPreview::zoomIn);
+
+    QBoxLayout* output = addToolGroup(QStringLiteral("OutputTools"));
+    addTool(output, "ButtonPrint", QStringLiteral("Imprimer"), QStringLiteral("Imprimer"),
+            &ReportPreview::printDocument);
+    addTool(output, "ButtonSavePdf", QStringLiteral("Enregistrer en PDF"), QStringLiteral("Enregistrer en PDF"),
+            &ReportPreview::savePdf);
+    addTool(output, "ButtonClose", QStringLiteral("Fermer"), QStringLiteral("Fermer"), &ReportPreview::reject);
 
     m_view = new QLabel;
     m_view->setObjectName(QStringLiteral("PageView"));
@@ -119,6 +124,20 @@ void ReportPreview::build()
 
     enableOutput();
     refresh();
+}
+
+// Without a window manager to maximise it, or with one that keeps its normal
+// size, the window is the screen's free area already: its frame never runs
+// off the screen nor hides the tool bar's right end.
+void ReportPreview::showMaximizedFor(const QWidget* opener)
+{
+    QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    // The screen is set on the window itself: set before it exists, the
+    // window would be made, and maximised, on the primary screen.
+    winId();   // the frame's size is known once the window exists too
+    setScreen(screen);
+    setGeometry(screen->availableGeometry().marginsRemoved(windowHandle()->frameMargins()));
+    showMaximized();
 }
 
 void ReportPreview::enableOutput()
@@ -190,14 +209,35 @@ void ReportPreview::pageAdded(const ReportPage& page)
         throw ReportCancelled();
 }
 
-QPushButton* ReportPreview::addButton(const QString& name, const QString& text, const QString& tip)
+QBoxLayout* ReportPreview::addToolGroup(const QString& name)
 {
-    auto* button = new QPushButton(text, m_toolBar);
-    button->setObjectName(name);
+    auto* group = new QWidget(m_toolBar);
+    group->setObjectName(name);
+    auto* layout = new QHBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_toolBar->layout()->addWidget(group);
+    return layout;
+}
+
+// A sign ("<", "+") needs no push button's width: a tool button a little
+// wider than high.
+void ReportPreview::addTool(QBoxLayout* group, const char* name, const QString& caption, const QString& tip,
+                            void (ReportPreview::*action)())
+{
+    QAbstractButton* button = nullptr;
+    if (caption.size() <= 2) {
+        button = new QToolButton(m_toolBar);
+        button->setText(caption);
+        button->setMinimumWidth(button->sizeHint().height() + 8);
+    } else {
+        auto* push = new QPushButton(caption, m_toolBar);
+        push->setAutoDefault(false);
+        button = push;
+    }
+    button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(tip);
-    button->setAutoDefault(false);
-    m_toolBar->layout()->addWidget(button);
-    return button;
+    group->addWidget(button);
+    connect(button, &QAbstractButton::clicked, this, action);
 }
 
 double ReportPreview::fittedZoom() const

@@ -6,14 +6,15 @@
 #include <QElapsedTimer>
 #include <QImage>
 
+class QBoxLayout;
 class QLabel;
-class QPushButton;
 class QScrollArea;
 class ReportPrintable;
 
 // Print preview of a report: one page at a time, page navigation, zoom (fit
 // to the width, whole page, steps), "Imprimer" through the print dialog and
-// "Enregistrer en PDF". Opens fitted to the page width. A long document shows
+// "Enregistrer en PDF". Opens fitted to the page width; its tool bar takes
+// two rows where the screen is too narrow for one. A long document shows
 // its first page as soon as it is laid out and the page count follows the
 // others; printing and saving wait for the last one.
 class ReportPreview : public QDialog {
@@ -27,6 +28,10 @@ public:
     explicit ReportPreview(const QString& caption, QWidget* parent = nullptr);
     // Gives the memory of the pages back to the system.
     ~ReportPreview() override;
+
+    // Shows the window maximised on the screen of `opener` (the primary
+    // screen without one), within that screen's free area.
+    void showMaximizedFor(const QWidget* opener);
 
     // Prepares the report into this window, showing each page as it comes
     // while the window answers the user. Closed before the end, the
@@ -75,7 +80,10 @@ protected:
 private:
     void build();
     void showCaption();
-    QPushButton* addButton(const QString& name, const QString& text, const QString& tip);
+    // A group of the tool bar's buttons, kept on one row.
+    QBoxLayout* addToolGroup(const QString& name);
+    void addTool(QBoxLayout* group, const char* name, const QString& caption, const QString& tip,
+                 void (ReportPreview::*action)());
     void pageAdded(const ReportPage& page);
     void showPageLabel();
     void enableOutput();

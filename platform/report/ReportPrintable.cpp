@@ -46,7 +46,7 @@ void ReportPrintable::preview(QWidget* opener)
     ReportPreview window(m_caption);
     closeWithOpener(window, opener);
     window.setWindowModality(Qt::ApplicationModal);
-    window.showMaximized();
+    window.showMaximizedFor(opener);
     if (window.prepareFrom(*this))
         window.exec();
 }
@@ -56,7 +56,7 @@ QPointer<ReportPreview> ReportPrintable::showPreview(QWidget* opener)
     auto* window = new ReportPreview(m_caption);
     closeWithOpener(*window, opener);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->showMaximized();
+    window->showMaximizedFor(opener);
     try {
         window->prepareFrom(*this);
     } catch (...) {

@@ -31,9 +31,10 @@ public:
     const QString& caption() const { return m_caption; }
     void setCaption(const QString& caption) { m_caption = caption; }
 
-    // Modal preview, maximised and fitted to the page width, showing the
-    // first page while the others are prepared; returns when the user closes
-    // it (closed before the last page, the preparation stops). Both previews
+    // Modal preview, maximised on the opener's screen (the primary one
+    // without) and fitted to the page width, showing the first page while
+    // the others are prepared; returns when the user closes it (closed
+    // before the last page, the preparation stops). Both previews
     // are windows of their own that close with their opener, never its
     // children: a parent would delete them too, even while their pages are
     // laid out.

@@ -9,6 +9,7 @@
 #include "platform/report/ReportPrinting.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/ui/WorkProgress.h"
+#include "support/ShownPreview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,15 +45,6 @@ std::unique_ptr<Report> longList(int rows, std::function<void(int row)> onRow = 
         .addSystemData({150, 0, 40, 6}, ReportSystemData::PageNumberOfCount)
         .setName("PageFooterCount");
     return report;
-}
-
-ReportPreview* shownPreview()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* preview = qobject_cast<ReportPreview*>(window); preview && preview->isVisible())
-            return preview;
-    }
-    return nullptr;
 }
 
 QString footerShown(const ReportPreview& preview, int page)
@@ -103,7 +95,7 @@ TEST_F(ReportLongDocumentTest, ThePreviewShowsItsFirstPageWhileTheOthersAreLaidO
             return;
         // The window already shows page 1 while page 8 is laid out.
         looked = true;
-        ReportPreview* preview = shownPreview();
+        ReportPreview* preview = ShownPreview();
         ASSERT_NE(preview, nullptr);
         EXPECT_TRUE(preview->isPreparing());
         EXPECT_FALSE(preview->pageImage().isNull());
@@ -143,7 +135,7 @@ TEST_F(ReportLongDocumentTest, ClosingThePreviewBeforeTheLastPageStopsTheLayout)
     auto report = longList(2000, [&](int row) {
         lastRow = row;
         if (row == 100) {
-            ReportPreview* preview = shownPreview();
+            ReportPreview* preview = ShownPreview();
             ASSERT_NE(preview, nullptr);
             EXPECT_TRUE(preview->isModal());
             QTest::keyClick(preview, Qt::Key_Escape);  // closed as a user does
@@ -151,7 +143,7 @@ TEST_F(ReportLongDocumentTest, ClosingThePreviewBeforeTheLastPageStopsTheLayout)
     });
     report->preview();  // returns, the modal window closed
     EXPECT_LT(lastRow, 100 + 2 * perPage) << "the layout went on after the window closed";
-    EXPECT_EQ(shownPreview(), nullptr);
+    EXPECT_EQ(ShownPreview(), nullptr);
 
     // Non-modal: the window frees itself once the layout has stopped.
     lastRow = 0;
@@ -159,7 +151,7 @@ TEST_F(ReportLongDocumentTest, ClosingThePreviewBeforeTheLastPageStopsTheLayout)
         auto closer = longList(2000, [&](int row) {
             lastRow = row;
             if (row == 100)
-                shownPreview()->close();
+                ShownPreview()->close();
         });
         return closer->showPreview();
     }();
