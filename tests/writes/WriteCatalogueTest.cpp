@@ -159,39 +159,6 @@ QString listed(QSet<QString> tables)
 // changed).
 using BranchChanges = QList<std::pair<QStringList, QSet<QString>>>;
 
-// The branches no case reaches yet: the marks' rows copied from classmates
-// (the common school's class has no marks), a reduction bringing a student
-// into good standing, the rows of a deleted or
-// transferred student made by the school's other modules, a class's rows in
-// the marks module, what was paid on a withdrawn fee's rows, a former
-// year's photo, a parameter whose change is journalled.
-QStringList branchesWithoutACaseYet(Write write)
-{
-    const QStringList copiedMarks = {"note", "notes_sequentielles", "moyenne_seq", "moyenne_trim", "moyenne_an"};
-    switch (write) {
-    case Write::FeeWithdrawnFromLevel:
-    case Write::FeeWithdrawnFromStudent:
-        return {"verse_tranche_eleve"};
-    case Write::Reduction:
-        return copiedMarks + QStringList{"eleve"};
-    case Write::Payment:
-    case Write::GroupPayment:
-    case Write::NewStudent:
-        return copiedMarks;
-    case Write::FormerStudentEnrolment:
-        return {"photos"};
-    case Write::ParameterValue:
-        return {"journal"};
-    case Write::StudentDeletion:
-    case Write::StudentsDeletion:
-    case Write::StudentTransfer:
-    case Write::ClassDeletion:
-        return WriteCatalogue::Of(write).sometimes;
-    default:
-        return {};
-    }
-}
-
 QStringList walkFaults(const WriteEntry& entry, const QSet<QString>& changed, const BranchChanges& branches = {})
 {
     QStringList faults;
@@ -214,8 +181,7 @@ QStringList walkFaults(const WriteEntry& entry, const QSet<QString>& changed, co
     for (const QString& table : entry.sometimes)
         unreached.remove(table);
     for (const QString& table : entry.sometimes) {
-        if (!branchesWithoutACaseYet(entry.write).contains(table)
-            && !std::any_of(branches.cbegin(), branches.cend(),
+        if (!std::any_of(branches.cbegin(), branches.cend(),
                          [&](const auto& branch) { return branch.first.contains(table); }))
             faults.append("written on some branches, with no case of its own: " + table);
     }
@@ -246,7 +212,8 @@ TEST_F(WriteCatalogueTest, EverySaveChangesWhatItsEntryDeclaresBothWaysThroughIt
             WriteFixtures::LoadSchool(sql());
             grantRights(WriteFixtures::Clerk, entry.rights + entry.subRights);
             branch.before(sql());
-            branches.append({branch.tables, changedBy(sql(), fixtureOf(entry).open(sql()))});
+            const WriteFixtures::Opening& open = branch.open ? branch.open : fixtureOf(entry).open;
+            branches.append({branch.tables, changedBy(sql(), open(sql()))});
         }
         EXPECT_EQ(walkFaults(entry, changed, branches).join(" / "), QString());
     }
