@@ -350,4 +350,40 @@ TEST_F(WriteCatalogueTest, AnActionAlreadyDoneAtAnotherDeskIsToldAsSuchAndJourna
     }
 }
 
+// A record two desks create under one key: the second desk's save meets
+// the unique key, is told in French which value is already stored (never
+// the server's "Duplicate entry ... for key ..."), and nothing is stored twice.
+TEST_F(WriteCatalogueTest, ASecondDeskStoringAValueAlreadyStoredIsToldWhichInFrench)
+{
+    const struct {
+        Write write;
+        QString told;
+        const char* stored;  // how many rows hold the value, the journal's included
+    } cases[] = {
+        {Write::NewStudent, QStringLiteral("La valeur « E002 » est déjà enregistrée"),
+         "SELECT (SELECT COUNT(*) FROM personne WHERE mat = 'E002') "
+         "+ (SELECT COUNT(*) FROM journal WHERE libelle LIKE 'Ajout de l''élève : E002%') - 1"},
+        {Write::StudentGroupCreation, QStringLiteral("La valeur « Cousins » (espaces mis à part) est déjà enregistrée"),
+         "SELECT COUNT(*) FROM groupeeleve WHERE nom_groupeeleve = 'Cousins'"},
+        {Write::LevelCreation, QStringLiteral("La valeur « 4E » est déjà enregistrée"),
+         "SELECT COUNT(*) FROM niveau WHERE code = '4E'"},
+        {Write::BankCreation,
+         QStringLiteral("La valeur « Banquedel'Est » (espaces mis à part) est déjà enregistrée"),
+         "SELECT COUNT(*) FROM banque WHERE nom = 'Banque de l''Est'"},
+    };
+    for (const auto& c : cases) {
+        const WriteEntry& entry = WriteCatalogue::Of(c.write);
+        SCOPED_TRACE(entry.name.toStdString());
+        // Both desks' forms read the same before either saves.
+        const std::function<void()> save = opened(entry);
+        EXPECT_EQ(RefusalOf(save), QString());
+        const QString refusal = RefusalOf(save);
+        EXPECT_TRUE(refusal.startsWith(c.told)) << refusal.toStdString();
+        EXPECT_TRUE(refusal.endsWith(QStringLiteral("rien n'a été enregistré."))) << refusal.toStdString();
+        EXPECT_FALSE(refusal.contains(QStringLiteral("for key"))) << refusal.toStdString();
+        EXPECT_EQ(year(c.stored).value(0, 0).toInt(), 1);
+        EXPECT_FALSE(dataModule->InTransaction());
+    }
+}
+
 } // namespace
