@@ -3,6 +3,7 @@
 #include "data/YearStatements.h"
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
+#include "data/writes/DuplicateKey.h"
 #include "data/writes/GuardedWrite.h"
 #include "expenses/ExpenseRights.h"
 #include "platform/sql/AppError.h"
@@ -13,7 +14,6 @@ namespace {
 
 const QString numeroObligatoire = QStringLiteral("Le numéro de la dépense est obligatoire et doit être unique");
 const QString numeroPris = QStringLiteral("Il existe déjà une dépense portant ce même numéro");
-const int duplicateKey = 1062;
 // Numbers drawn again, at most, when other workstations keep taking them.
 const int numberAttempts = 3;
 
@@ -90,7 +90,7 @@ bool saveUnlessNumberTaken(const QString& login, EnregistrementDepense::Resultat
             resultat = storedBefore(outcome);
         return true;
     } catch (const AppError& error) {
-        if (error.serverCode() != duplicateKey)
+        if (!IsDuplicateKey(error))
             throw;
         resultat.idDepense = 0;
         return false;

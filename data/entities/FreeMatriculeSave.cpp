@@ -2,18 +2,17 @@
 
 #include "data/EntitySupport.h"
 #include "platform/sql/AppError.h"
+#include "platform/sql/ServerErrorText.h"
 
 namespace {
 
-// The server's number for a key that already holds the value.
-constexpr int DuplicateKey = 1062;
 constexpr int Attempts = 3;
 
 // Whether a person now holds the matricule: the refusal came from him, not
 // from some other key.
 bool takenMeanwhile(const AppError& error, const QString& matricule)
 {
-    return error.serverCode() == DuplicateKey
+    return error.serverCode() == ServerErrorText::DuplicateEntry
            && !Entity::Query(QStringLiteral("SELECT mat FROM personne WHERE mat = ?"), {matricule}).isEmpty();
 }
 

@@ -1,18 +1,13 @@
 #include "data/writes/DuplicateKey.h"
 
-namespace {
-
-// The server's "Duplicate entry ... for key ...".
-constexpr int duplicateEntry = 1062;
-
-} // namespace
+#include "platform/sql/ServerErrorText.h"
 
 bool IsDuplicateKey(const AppError& error)
 {
-    return error.serverCode() == duplicateEntry;
+    return error.serverCode() == ServerErrorText::DuplicateEntry;
 }
 
 AppError DuplicateRefusal(const QString& message)
 {
-    return AppError(message, duplicateEntry);
+    return AppError(message, ServerErrorText::DuplicateEntry);
 }

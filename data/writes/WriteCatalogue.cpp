@@ -143,12 +143,18 @@ QStringList cascadeBranches(QStringList cascade)
 // or comes into good standing (see InitialiserNotesEleve).
 const QStringList markPlaceholders =
     tables({"note", "notes_sequentielles", "moyenne_seq", "moyenne_trim", "moyenne_an"});
+// A student's marks as a transfer moves them to his new class's tests.
+const QStringList transferredMarks = tables({"note", "notes_sequentielles", "modifications_notes"});
 // A class's head count moves only when a student enters or leaves it, or is
 // suspended or reinstated: a write that only changes what he owes, his
 // standing, his group or his identity never reaches it.
 const QStringList headCount = tables({"classe"});
 // What was paid on a fee row moves only when the row is deleted or moved
-// with rows paid on it: a new row, or a new amount, never reaches it.
+// with rows paid on it: a new row, or a new amount, never reaches it. Nor
+// does a row deleted by a withdrawal (only rows no receipt line names go:
+// nothing was paid on them) or with a student (only one holding no valid
+// receipt goes, his cancelled receipts' payment rows before his fee rows, and
+// a cancelled receipt's payments count for nothing).
 const QStringList paidOnRows = tables({"verse_tranche_eleve"});
 // The standing moves only when what he owes crosses zero.
 const QStringList standing = tables({"eleve"});
@@ -161,12 +167,12 @@ Written writtenBy(Write write)
         return {tables({"frais_niveau"}) + studentFees, {}, noLock, headCount + paidOnRows, standing};
     case Write::FeeWithdrawnFromLevel:
         // His rows of the fee go, with their reductions, when he has some.
-        return {tables({"frais_niveau", "reduction_frais"}) + studentFees, {}, noLock, headCount,
-                standing + tables({"reduction_frais", "tranche_eleve", "solde_eleve_frais", "verse_tranche_eleve"})};
+        return {tables({"frais_niveau", "reduction_frais"}) + studentFees, {}, noLock, headCount + paidOnRows,
+                standing + tables({"reduction_frais", "tranche_eleve", "solde_eleve_frais"})};
     case Write::FeeGivenToStudent:
         return {studentFees + tables({"journal"}), {}, noLock, headCount + paidOnRows, standing};
     case Write::FeeWithdrawnFromStudent:
-        return {studentFees + tables({"journal"}), {}, noLock, headCount, paidOnRows};
+        return {studentFees + tables({"journal"}), {}, noLock, headCount + paidOnRows};
     case Write::Reduction:
         return {tables({"reduction_frais", "journal"}) + studentFees + markPlaceholders, {}, noLock,
                 headCount + paidOnRows, standing + markPlaceholders};
@@ -224,16 +230,16 @@ Written writtenBy(Write write)
         // carried past his deleted receipts' numbers; what he holds beyond
         // his person and enrolment (fee rows, cancelled receipts, the other
         // modules' rows) goes only when he has some.
-        return {StudentCascade::Tables() + tables({"journal"}), {}, noLock, {},
-                cascadeBranches(StudentCascade::Tables()) + tables({"verse_tranche_eleve"})};
+        return {StudentCascade::Tables() + tables({"journal"}), {}, noLock, paidOnRows,
+                cascadeBranches(StudentCascade::Tables())};
     case Write::StudentTransfer:
-        // His fee rows follow him (or the unpaid ones are given again), and
-        // his marks are those of his new class.
-        return {tables({"eleve", "journal", "modifications_notes"}) + StudentCascade::FeeRowTables()
-                    + markPlaceholders,
-                {}, noLock, {},
-                cascadeBranches(StudentCascade::FeeRowTables())
-                    + tables({"modifications_notes", "solde_eleve_frais", "verse_tranche_eleve"}) + markPlaceholders};
+        // His fee rows follow him (to another level, those of his old level
+        // go and his new level's are given), and his marks follow him to his
+        // new class's tests, those of a subject it does not teach going with
+        // their modifications; his averages stay as they were.
+        return {tables({"eleve", "journal"}) + transferredMarks + StudentCascade::FeeRowTables(), {}, noLock,
+                paidOnRows,
+                cascadeBranches(StudentCascade::FeeRowTables()) + tables({"solde_eleve_frais"}) + transferredMarks};
     case Write::LanguageCreation:
     case Write::LanguageEdit:
     case Write::LanguageDeletion:
@@ -300,7 +306,7 @@ Written writtenBy(Write write)
     case Write::ChargeDeletion:
         return {tables({"charge"})};
     case Write::NewStudent:
-        // His marks' rows when he enrols owing nothing.
+        // His marks' empty rows when his classmates have marks.
         return {newStudentRows + tables({"journal"}) + markPlaceholders, {}, studentName, paidOnRows,
                 markPlaceholders};
     case Write::FormerStudentEnrolment:

@@ -23,11 +23,11 @@ bool isLoginRefused(int code)
 // The server's own limit on a statement's time (max_statement_time) ended it.
 constexpr int statementTimeout = 1969;
 
-// A value the table does not take: empty where required, duplicate key,
-// out of range, wrong type, too long, a foreign key or a check constraint.
+// A value the table does not take: empty where required, out of range, wrong
+// type, too long, a foreign key or a check constraint.
 bool isValueRefused(int code)
 {
-    return isOneOf(code, {1048, 1062, 1264, 1265, 1292, 1366, 1406, 1451, 1452, 1586, 1690, 3819, 4025});
+    return isOneOf(code, {1048, 1264, 1265, 1292, 1366, 1406, 1451, 1452, 1586, 1690, 3819, 4025});
 }
 
 } // namespace
@@ -62,6 +62,26 @@ bool IsTriggerLoadBroken(const AppError& error)
 {
     constexpr int parseError = 1064;
     return error.serverCode() == parseError && error.message().contains(QStringLiteral("has an error in its body"));
+}
+
+QString AlreadyStored(const QString& serverText)
+{
+    // The value is quoted first and the key last, whatever the server's
+    // language; a value may hold quotes itself, so it runs to the quote
+    // that opens the key's name.
+    static const QRegularExpression entry(QStringLiteral("'(.*)'[^']*'([^']*)'\\s*$"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = entry.match(serverText);
+    const QString value = match.hasMatch() ? match.captured(1).trimmed() : QString();
+    // A name's or a code's key ("..._cle") holds it without its spaces, so
+    // that two spellings differing by a space are one: the value the user
+    // reads is his own text, spaces aside.
+    const QString spacesAside =
+        match.captured(2).endsWith(QStringLiteral("_cle")) ? QStringLiteral(" (espaces mis à part)") : QString();
+    const QString what = value.isEmpty() ? QStringLiteral("Cette valeur")
+                                         : QStringLiteral("La valeur « %1 »%2").arg(value, spacesAside);
+    return what + QStringLiteral(" est déjà enregistrée, peut-être à l'instant à un autre poste de travail : "
+                                 "rien n'a été enregistré.");
 }
 
 QString Unreachable(const QString& hostPort)
@@ -176,6 +196,10 @@ QString ForStatement(int code, const QString& serverText)
     // server during query" adds nothing the French does not say.
     if (IsConnectionLost(code))
         return ConnectionLost();
+    // The value already stored is named: the server's text, with its key's
+    // name, tells the user nothing more.
+    if (code == DuplicateEntry)
+        return AlreadyStored(serverText);
     QString sentence;
     if (isValueRefused(code))
         sentence = QStringLiteral("Le serveur de base de données a refusé la valeur donnée.");

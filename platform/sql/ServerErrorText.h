@@ -7,7 +7,8 @@ class AppError;
 // What the user reads when the database server fails: a French sentence that
 // says what happened, then, for a failure nobody foresaw, the server's own
 // text (English on most servers), which the school's technician needs. A
-// known cause (a lost connection, a lock wait) is told in French alone.
+// known cause (a lost connection, a lock wait, a value a unique key already
+// holds) is told in French alone.
 namespace ServerErrorText {
 
 // The server's session is gone (restarted, connection killed, idle past the
@@ -26,6 +27,13 @@ bool IsRecordHeld(int code);
 // on a cluster node, the load of the table's triggers broken off by another
 // node's conflicting write, the table then kept in the server's cache so.
 bool IsTriggerLoadBroken(const AppError& error);
+
+// The server's code when a unique key refused the value: another row holds it
+// already (stored at another workstation, perhaps at the same instant).
+inline constexpr int DuplicateEntry = 1062;
+// What the user reads then: the value already stored, named in French; the
+// server's "Duplicate entry 'MX0001' for key 'PRIMARY'" is never shown.
+QString AlreadyStored(const QString& serverText);
 
 // A server that cannot be reached at hostPort ("host:port").
 QString Unreachable(const QString& hostPort);
@@ -61,8 +69,8 @@ QString RecordHeld();
 QString TooLong();
 
 // The French sentence for a statement's failure, the server's text after it;
-// a lock wait, a deadlock, a statement that ran too long or a connection
-// lost, which the sentence says whole, without it.
+// a lock wait, a deadlock, a statement that ran too long, a connection lost
+// or a value already stored, which the sentence says whole, without it.
 QString ForStatement(int code, const QString& serverText);
 // The same for a connection being opened to hostPort: a server that cannot be
 // reached is said so (whole when the session was lost on the way); a refused

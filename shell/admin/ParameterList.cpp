@@ -1,6 +1,11 @@
 #include "shell/admin/ParameterList.h"
+#include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
+#include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
+#include "fees/payments/engine/DoubleAuthentication.h"
+#include "platform/sql/AppError.h"
+#include "shell/admin/UserAccounts.h"
 #include "platform/sql/SqlRunner.h"
 
 const QList<std::pair<QString, QString>>& ParameterList::TypeFilters()
@@ -77,6 +82,21 @@ void ParameterList::Save(const QString& annee, const QString& login, const std::
         guard.Replacing(*read);
     guard.Enter();
     TParametre::Update(annee, parametre);
+}
+
+void ParameterList::JournalCancellationUser(const QString& annee, const QString& login, const QString& nom,
+                                            const QString& chosen)
+{
+    if (chosen.isEmpty())
+        return;
+    SchoolRecord::User(chosen).Lock();
+    if (!DoubleAuthentication::IsActiveLogin(annee, chosen))
+        throw AppError(InactiveCancellationUser);
+    JournalWriter::UpdateJournal(login,
+                                 QStringLiteral("Changement/définition d'un utilisateur responsable de l'annulation "
+                                                "d'un versement : [")
+                                     + nom + QStringLiteral(" =  ") + chosen + QLatin1Char(']'),
+                                 QStringLiteral("Modification"), UserAccounts::JournalDomain);
 }
 
 ParameterRow ParameterList::RowOf(const RecordAsRead& parametre)

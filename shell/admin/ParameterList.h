@@ -44,6 +44,15 @@ public:
     // workstation's change.
     static void Save(const QString& annee, const QString& login, const std::optional<RecordAsRead>& read,
                      const TParametre& parametre);
+    // Inside the save of one of the two cancellation users' parameters
+    // (`nom`), the account chosen: locked and checked again, so that one
+    // deactivated or deleted at another desk meanwhile is refused (AppError)
+    // and nothing is written, then the choice journalled. An empty choice (a
+    // login the editor refused) writes nothing here.
+    static void JournalCancellationUser(const QString& annee, const QString& login, const QString& nom,
+                                        const QString& chosen);
+    static inline const QString InactiveCancellationUser =
+        QStringLiteral("Cette utilisateur n'est pas un utilisateur actif reconnu par le systeme");
     // That parameter as a row of the list.
     static ParameterRow RowOf(const RecordAsRead& parametre);
 };

@@ -1,12 +1,10 @@
 #include "shell/admin/UnitModifValeurParametreTexte.h"
-#include "data/SchoolRecord.h"
 #include "data/CVFonctions.h"
-#include "data/JournalWriter.h"
 #include "fees/payments/engine/DoubleAuthentication.h"
 #include "fees/payments/forms/UnitDoubleAuthentication.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
-#include "shell/admin/UserAccounts.h"
+#include "shell/admin/ParameterList.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -65,9 +63,7 @@ bool TFormModifValeurParametreTexte::acceptsNumber(const QString& text)
 QString TFormModifValeurParametreTexte::checkedCancellationUser(const QString& login)
 {
     if (!DoubleAuthentication::IsActiveLogin(Annee(), login)) {
-        MessageDialogs::Error(
-            QStringLiteral("Cette utilisateur n'est pas un utilisateur actif reconnu par le systeme"),
-            this);
+        MessageDialogs::Error(ParameterList::InactiveCancellationUser, this);
         return QString();
     }
     const QString otherKey = Parametre.GetNom() == DoubleAuthentication::User1Key
@@ -106,19 +102,5 @@ void TFormModifValeurParametreTexte::BitBtn1Click()
     }
     // A refused login empties the parameter; only an accepted one is journalled.
     Parametre.SetValeurText(login);
-    Save([&] {
-        if (login.isEmpty())
-            return;
-        // The account named, locked and checked again: one deactivated or
-        // deleted from another workstation meanwhile is refused, nothing written.
-        SchoolRecord::User(login).Lock();
-        if (!DoubleAuthentication::IsActiveLogin(Annee(), login))
-            throw AppError(QStringLiteral("Cette utilisateur n'est pas un utilisateur actif reconnu par le systeme"));
-        JournalWriter::UpdateJournal(
-            Login(),
-            QStringLiteral("Changement/définition d'un utilisateur responsable de l'annulation "
-                           "d'un versement : [")
-                + nom + QStringLiteral(" =  ") + login + QLatin1Char(']'),
-            QStringLiteral("Modification"), UserAccounts::JournalDomain);
-    });
+    Save([&] { ParameterList::JournalCancellationUser(Annee(), Login(), nom, login); });
 }

@@ -3,6 +3,7 @@
 #include "data/AccountAuthority.h"
 #include "data/DataTransaction.h"
 #include "data/UnitParametres.h"
+#include "fees/payments/engine/DoubleAuthentication.h"
 #include "fees/setup/AuthVersement.h"
 #include "shell/admin/EstablishmentSettings.h"
 #include "shell/admin/ParameterList.h"
@@ -181,25 +182,35 @@ WriteFixture establishmentIdentity()
             {}};
 }
 
+// The parameter `nom` given `value` from its editor; the first of the two
+// cancellation users is chosen as its editor saves him, journalled.
+Opening parameterSaved(const QString& nom, const QString& value)
+{
+    return [nom, value](const YearSql& year) -> std::function<void()> {
+        year(QStringLiteral("INSERT INTO parametres (nom, valeur_text, description, type_param) VALUES (?, '', '', 'CH')"),
+             {nom});
+        const RecordAsRead lu = ParameterList::ReadOne(nom);
+        return [lu, nom, value] {
+            const TParametre parametre(nom, value, QString(), QStringLiteral("CH"));
+            RunInTransaction([&] {
+                ParameterList::Save(Year, Clerk, lu, parametre);
+                if (nom == DoubleAuthentication::User1Key)
+                    ParameterList::JournalCancellationUser(Year, Clerk, nom, value);
+            });
+        };
+    };
+}
+
 WriteFixture parameterValue()
 {
-    return {[](const YearSql& year) -> std::function<void()> {
-                year(QStringLiteral("INSERT INTO parametres (nom, valeur_text, description, type_param) "
-                                    "VALUES ('CALVORINE_DEVISE', 'FCFA', 'Devise', 'CH')"),
-                     {});
-                const RecordAsRead lu = ParameterList::ReadOne(QStringLiteral("CALVORINE_DEVISE"));
-                return [lu] {
-                    const TParametre parametre(QStringLiteral("CALVORINE_DEVISE"), QStringLiteral("XAF"),
-                                               QStringLiteral("Devise"), QStringLiteral("CH"));
-                    RunInTransaction([&] { ParameterList::Save(Year, Clerk, lu, parametre); });
-                };
-            },
+    return {parameterSaved(QStringLiteral("CALVORINE_DEVISE"), QStringLiteral("XAF")),
             {{QStringLiteral("une autre valeur enregistrée"),
               [](const YearSql& year) {
                   year(QStringLiteral("UPDATE parametres SET valeur_text = 'EUR' WHERE nom = 'CALVORINE_DEVISE'"), {});
               },
               Changed}},
-            {}};
+            {},
+            {{{QStringLiteral("journal")}, [](const YearSql&) {}, parameterSaved(DoubleAuthentication::User1Key, Clerk)}}};
 }
 
 } // namespace

@@ -200,6 +200,15 @@ void addClasses(std::map<Write, WriteFixture>& fixtures)
         },
         {changedSinceListed(QStringLiteral("UPDATE classe SET lib = '6e B' WHERE code = '6EB'"))},
         {gone(QStringLiteral("DELETE FROM classe WHERE code = '6EB'"), SchoolRecord::Class(QStringLiteral("6EB")))});
+    // 6EB set up in the marks module (a lesson, a subject, a test with no
+    // mark yet) and given a matricule format: all of it goes with the class.
+    fixtures[Write::ClassDeletion].branches = {BranchAfter(
+        WriteCatalogue::Of(Write::ClassDeletion).sometimes,
+        {QStringLiteral("INSERT INTO classe_lecon (code_classe) VALUES ('6EB')"),
+         QStringLiteral("INSERT INTO classe_matiere (classe, matiere) VALUES ('6EB', 'FRANCAIS')"),
+         QStringLiteral("INSERT INTO config_nb_devoir_seq (id, classe, matiere, sequence) VALUES (7, '6EB', 'FRANCAIS', '1')"),
+         QStringLiteral("INSERT INTO proportion_devoirs (idconfig, intitule) VALUES (7, 'D1')"),
+         QStringLiteral("INSERT INTO generation_matricule (level, code_entite) VALUES ('3', '6EB')")})};
 }
 
 void addRoomsExamsAndSeries(std::map<Write, WriteFixture>& fixtures)

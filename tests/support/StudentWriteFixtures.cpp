@@ -104,6 +104,36 @@ void cancelReceiptsOfE001(const YearSql& year)
     year(QStringLiteral("UPDATE recu SET etat = 'A' WHERE mat_eleve = 'E001'"), {});
 }
 
+// E001 holding a row of every kind the school keeps on a student beside his
+// person and enrolment: his marks (one of them modified), decision,
+// evaluation average, sanction, absence, derogation, text message, photo and
+// exam candidacy; a reduction, and on his receipt (cancelled by the
+// deletions' fixtures) a fee line and a payment.
+const QStringList rowsNamingE001 = ClassTest() + MarksOf(QStringLiteral("E001")) + QStringList{
+    QStringLiteral("INSERT INTO modifications_notes (id_note) SELECT id FROM note WHERE eleve = 'E001'"),
+    QStringLiteral("INSERT INTO decision (mat, moyenne, decision) VALUES ('E001', 12, 'Admis')"),
+    QStringLiteral("INSERT INTO moyenne_evaluation (MATRICULE_ELEVE, moyenne) VALUES ('E001', 12)"),
+    QStringLiteral("INSERT INTO sanction (eleve) VALUES ('E001')"),
+    QStringLiteral("INSERT INTO absenceelv (eleve) VALUES ('E001')"),
+    QStringLiteral("INSERT INTO derogation (eleve) VALUES ('E001')"),
+    QStringLiteral("INSERT INTO sms (mat_eleve) VALUES ('E001')"),
+    QStringLiteral("INSERT INTO photos (matricule, photo) VALUES ('E001', NULL)"),
+    QStringLiteral("INSERT INTO examens (num, nom) VALUES (1, 'BEPC')"),
+    QStringLiteral("INSERT INTO series (num, nom) VALUES (1, 'Générale')"),
+    QStringLiteral("INSERT INTO eleve_examen (mat_eleve, num_examen, num_serie) VALUES ('E001', 1, 1)"),
+    QStringLiteral("INSERT INTO reduction_frais (id_frais, mat_eleve, montant) VALUES (1, 'E001', 100)"),
+    QStringLiteral("INSERT INTO recu_frais (numero_recu, id_frais_niveau, montant_du_versement) "
+                   "SELECT '09001/12', id, 1000 FROM frais_niveau WHERE id_frais = 1"),
+    QStringLiteral("INSERT INTO versement (numero_recu, id_tranche_eleve, montant) "
+                   "SELECT '09001/12', id, 1000 FROM tranche_eleve WHERE mat_eleve = 'E001'"),
+};
+
+// The case of every table a deletion of E001 writes only when he has rows there.
+Branch everyRowOfE001(Write write)
+{
+    return BranchAfter(WriteCatalogue::Of(write).sometimes, rowsNamingE001);
+}
+
 WriteFixture studentDeletion()
 {
     return {[](const YearSql& year) -> std::function<void()> {
@@ -114,11 +144,48 @@ WriteFixture studentDeletion()
                 };
             },
             {movedTo6EB(ChangedSinceListed)},
-            {}};
+            {},
+            {everyRowOfE001(Write::StudentDeletion)}};
+}
+
+// E001, his receipt cancelled, moved from 6EA to `destination` of level
+// `level` as the transfer form chose them, his marks matched to its tests.
+Opening transferredTo(const QString& level, const QString& destination)
+{
+    return [level, destination](const YearSql& year) -> std::function<void()> {
+        cancelReceiptsOfE001(year);
+        const auto niveauSource = std::make_shared<TCNiveau>(QStringLiteral("6E"), QStringLiteral("Sixième"), 1);
+        const auto niveauCible = std::make_shared<TCNiveau>(level, level, 2);
+        const auto source = std::make_shared<TCClasse>(niveauSource, QStringLiteral("6EA"), QStringLiteral("Sixième A"));
+        const auto cible = std::make_shared<TCClasse>(niveauCible, destination, destination);
+        const auto abena = std::make_shared<TCEleve>(QStringLiteral("E001"), QStringLiteral("ABENA"),
+                                                     QStringLiteral("Jean"), QStringLiteral("Non"),
+                                                     QStringLiteral("Non"), QStringLiteral("M"));
+        const TransfertEleves::CorrespondanceNotes notes = TransfertEleves::Correspondance(
+            source->GetCode(), destination, TransfertEleves::MatieresDeClasse(source->GetCode()),
+            TransfertEleves::MatieresDeClasse(destination));
+        return [source, cible, abena, notes] { TransfertEleves::Transferer({abena}, *source, *cible, notes, Clerk, Year); };
+    };
 }
 
 WriteFixture studentTransfer()
 {
+    // To class 5EA of level 5E, which teaches none of his subjects: his fee
+    // rows, his cancelled receipt and his marks go.
+    const Branch toAnotherLevel{
+        WriteCatalogue::Of(Write::StudentTransfer).sometimes,
+        [](const YearSql& year) {
+            for (const QString& row : rowsNamingE001
+                                          + QStringList{
+                                              QStringLiteral("INSERT INTO classe_matiere (classe, matiere) "
+                                                             "VALUES ('6EA', 'FRANCAIS')"),
+                                              QStringLiteral("INSERT INTO niveau (code, nom, ordre, id_section) "
+                                                             "VALUES ('5E', 'Cinquième', 2, 1)"),
+                                              QStringLiteral("INSERT INTO classe (code, lib, niv) "
+                                                             "VALUES ('5EA', 'Cinquième A', '5E')")})
+                year(row, {});
+        },
+        transferredTo(QStringLiteral("5E"), QStringLiteral("5EA"))};
     return {[](const YearSql& year) -> std::function<void()> {
                 addClass6EB(year);
                 // The classes as the transfer form chose them, both of level 6E.
@@ -145,7 +212,8 @@ WriteFixture studentTransfer()
                            QStringLiteral("Cette classe n'existe plus")),
              RunsMeanwhile(QStringLiteral("l'élève supprimé"),
                            QStringLiteral("DELETE FROM eleve WHERE mat = 'E001'"),
-                           QStringLiteral("Impossible de trouver un élève"))}};
+                           QStringLiteral("Impossible de trouver un élève"))},
+            {toAnotherLevel}};
 }
 
 Meanwhile classDeleted()
@@ -189,27 +257,40 @@ WriteFixture studentImport()
 // dropped once it is done.
 const QString formerYear = QStringLiteral("2010/2011");
 
+// NGONO Paul (E009) of the former year re-enrolled in 6EA; `formerRows`,
+// written in the former year beside his person, are what it kept of him.
+Opening formerStudentEnrolled(const QStringList& formerRows)
+{
+    return [formerRows](const YearSql& year) -> std::function<void()> {
+        TestServer::instance().createYearDatabase(formerYear);
+        year(QStringLiteral("INSERT INTO bd_2010_2011.personne (mat, nom, pnom, typ) "
+                            "VALUES ('E009', 'NGONO', 'Paul', 'élève')"),
+             {});
+        for (const QString& row : formerRows)
+            year(row, {});
+        AjoutAncienEleve::Ancien ancien;
+        ancien.mat = QStringLiteral("E009");
+        ancien.nom = QStringLiteral("NGONO");
+        ancien.pnom = QStringLiteral("Paul");
+        ancien.sexe = QStringLiteral("M");
+        ancien.dnais = QDate(2000, 3, 4);
+        ancien.ordre = 1;
+        return [ancien] {
+            const auto dropped = qScopeGuard([] { TestServer::instance().dropDatabase(YearDatabaseName(formerYear)); });
+            AjoutAncienEleve::Inscrire({ancien}, YearDatabaseName(formerYear), QStringLiteral("6EA"), 1, 1, Clerk);
+        };
+    };
+}
+
 WriteFixture formerStudentEnrolment()
 {
-    return {[](const YearSql& year) -> std::function<void()> {
-                TestServer::instance().createYearDatabase(formerYear);
-                year(QStringLiteral("INSERT INTO bd_2010_2011.personne (mat, nom, pnom, typ) "
-                                    "VALUES ('E009', 'NGONO', 'Paul', 'élève')"),
-                     {});
-                AjoutAncienEleve::Ancien ancien;
-                ancien.mat = QStringLiteral("E009");
-                ancien.nom = QStringLiteral("NGONO");
-                ancien.pnom = QStringLiteral("Paul");
-                ancien.sexe = QStringLiteral("M");
-                ancien.dnais = QDate(2000, 3, 4);
-                ancien.ordre = 1;
-                return [ancien] {
-                    const auto dropped = qScopeGuard([] { TestServer::instance().dropDatabase(YearDatabaseName(formerYear)); });
-                    AjoutAncienEleve::Inscrire({ancien}, YearDatabaseName(formerYear), QStringLiteral("6EA"), 1, 1, Clerk);
-                };
-            },
+    return {formerStudentEnrolled({}),
             {},
-            {classDeleted()}};
+            {classDeleted()},
+            {{{QStringLiteral("photos")},
+              [](const YearSql&) {},
+              formerStudentEnrolled({QStringLiteral("INSERT INTO bd_2010_2011.photos (matricule, photo) "
+                                                    "VALUES ('E009', 'BM-photo')")})}}};
 }
 
 WriteFixture studentsDeletion()
@@ -227,7 +308,8 @@ WriteFixture studentsDeletion()
                            ChangedSinceListed)},
             {RunsMeanwhile(QStringLiteral("un élève de la liste déjà supprimé"),
                            QStringLiteral("DELETE FROM eleve WHERE mat = 'E002'"),
-                           QStringLiteral("Cet élève n'existe plus"))}};
+                           QStringLiteral("Cet élève n'existe plus"))},
+            {everyRowOfE001(Write::StudentsDeletion)}};
 }
 
 void addGroup(const YearSql& year)

@@ -488,6 +488,36 @@ QList<StudentAsListed> StudentsAsListed(const QStringList& matricules)
     return students;
 }
 
+QStringList ClassTest()
+{
+    return {QStringLiteral("INSERT INTO config_nb_devoir_seq (id, classe, matiere, sequence) "
+                           "VALUES (1, '6EA', 'FRANCAIS', '1')"),
+            QStringLiteral("INSERT INTO proportion_devoirs (id, idconfig, intitule) VALUES (1, 1, 'D1')")};
+}
+
+QStringList MarksOf(const QString& matricule)
+{
+    const QStringList rows = {
+        QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) VALUES ('%1', 12, 1, 100)"),
+        QStringLiteral("INSERT INTO notes_sequentielles (matiere, eleve, sequence, note, dispense, valide) "
+                       "VALUES ('FRANCAIS', '%1', '1', 12, '0', '1')"),
+        QStringLiteral("INSERT INTO moyenne_seq (eleve, moyenne, classe, sequence) VALUES ('%1', 12, '6EA', '1')"),
+        QStringLiteral("INSERT INTO moyenne_trim (eleve, moyenne, classe, trimestre) VALUES ('%1', 12, '6EA', '1')"),
+        QStringLiteral("INSERT INTO moyenne_an (eleve, moyenne, classe) VALUES ('%1', 12, '6EA')"),
+    };
+    QStringList marks;
+    for (const QString& row : rows)
+        marks.append(row.arg(matricule));
+    return marks;
+}
+
+QStringList ClassmateWithMarks()
+{
+    return QStringList{QStringLiteral("INSERT INTO personne (mat, nom, pnom, typ) VALUES ('E003', 'MBIDA', 'Luc', 'élève')"),
+                       QStringLiteral("INSERT INTO eleve (mat, idclasse, dnais) VALUES ('E003', '6EA', '2000-05-02')")}
+           + ClassTest() + MarksOf(QStringLiteral("E003"));
+}
+
 void LoadSchool(const YearSql& year)
 {
     const QStringList rows{
@@ -563,6 +593,20 @@ const std::map<Write, WriteFixture>& All()
             {QStringLiteral("auth_frais"), QStringLiteral("solde_eleve_frais")},
             {QStringLiteral("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (3, 'poste1')"),
              QStringLiteral("INSERT INTO solde_eleve_frais (mat_eleve, id_frais) VALUES ('E001', 3)")})};
+        // A classmate has marks: E001, brought into good standing by the
+        // save (his Pension lowered to what it pays), is given their empty rows.
+        const QStringList markRows = {QStringLiteral("note"), QStringLiteral("notes_sequentielles"),
+                                      QStringLiteral("moyenne_seq"), QStringLiteral("moyenne_trim"),
+                                      QStringLiteral("moyenne_an")};
+        all.at(Write::Reduction).branches = {BranchAfter(
+            markRows + QStringList{QStringLiteral("eleve")},
+            ClassmateWithMarks() + QStringList{QStringLiteral("UPDATE tranche SET montant = 3000 WHERE id = 11")})};
+        const QStringList owingWhatIsPaid =
+            ClassmateWithMarks() + QStringList{QStringLiteral("UPDATE tranche_eleve SET montant = 5000 WHERE mat_eleve = 'E001'")};
+        all.at(Write::Payment).branches = {BranchAfter(markRows, owingWhatIsPaid)};
+        all.at(Write::GroupPayment).branches = {BranchAfter(markRows, owingWhatIsPaid)};
+        // A new student is given them whatever he owes.
+        all.at(Write::NewStudent).branches = {BranchAfter(markRows, ClassmateWithMarks())};
         // Level 5E has a matricule format of its own, which goes with it.
         all.at(Write::LevelDeletion).branches = {BranchAfter(
             {QStringLiteral("generation_matricule")},

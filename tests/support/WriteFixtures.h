@@ -61,6 +61,17 @@ QList<StudentAsListed> StudentsAsListed(const QStringList& matricules);
 // charge 1; the clerk's account, active and holding no right yet.
 void LoadSchool(const YearSql& year);
 
+// A test of FRANCAIS in sequence 1 set for class 6EA (test 1).
+QStringList ClassTest();
+// The marks `matricule` holds in 6EA, one of every kind: his mark in test 1,
+// his FRANCAIS mark of sequence 1, and his averages of sequence 1, term 1
+// and the year.
+QStringList MarksOf(const QString& matricule);
+// E003 (MBIDA Luc), a classmate of E001 in 6EA holding a mark of every kind:
+// a student enrolled there, or coming into good standing, is given the empty
+// rows of each.
+QStringList ClassmateWithMarks();
+
 // What another workstation does while the form is open, and what the refused
 // save then tells (a part of its message).
 struct Meanwhile {
@@ -81,10 +92,13 @@ using Opening = std::function<std::function<void()>(const YearSql&)>;
 
 // A case of its own for tables the entry writes only on some branches
 // (WriteEntry::sometimes): the school's rows set so before the form opens
-// (`before`), its save changes those tables.
+// (`before`), its save changes those tables. A branch the form reaches only
+// when opened otherwise (another class chosen, a former year with a photo)
+// opens it so itself (`open`); the entry's own opening otherwise.
 struct Branch {
     QStringList tables;
     std::function<void(const YearSql&)> before;
+    Opening open = {};
 };
 
 // A branch reached from rows set by `sql`.

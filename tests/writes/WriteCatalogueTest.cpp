@@ -179,39 +179,6 @@ QString listed(QSet<QString> tables)
 // changed).
 using BranchChanges = QList<std::pair<QStringList, QSet<QString>>>;
 
-// The branches no case reaches yet: the marks' rows copied from classmates
-// (the common school's class has no marks), a reduction bringing a student
-// into good standing, the rows of a deleted or
-// transferred student made by the school's other modules, a class's rows in
-// the marks module, what was paid on a withdrawn fee's rows, a former
-// year's photo, a parameter whose change is journalled.
-QStringList branchesWithoutACaseYet(Write write)
-{
-    const QStringList copiedMarks = {"note", "notes_sequentielles", "moyenne_seq", "moyenne_trim", "moyenne_an"};
-    switch (write) {
-    case Write::FeeWithdrawnFromLevel:
-    case Write::FeeWithdrawnFromStudent:
-        return {"verse_tranche_eleve"};
-    case Write::Reduction:
-        return copiedMarks + QStringList{"eleve"};
-    case Write::Payment:
-    case Write::GroupPayment:
-    case Write::NewStudent:
-        return copiedMarks;
-    case Write::FormerStudentEnrolment:
-        return {"photos"};
-    case Write::ParameterValue:
-        return {"journal"};
-    case Write::StudentDeletion:
-    case Write::StudentsDeletion:
-    case Write::StudentTransfer:
-    case Write::ClassDeletion:
-        return WriteCatalogue::Of(write).sometimes;
-    default:
-        return {};
-    }
-}
-
 QStringList walkFaults(const WriteEntry& entry, const QSet<QString>& changed, const BranchChanges& branches = {})
 {
     QStringList faults;
@@ -234,8 +201,7 @@ QStringList walkFaults(const WriteEntry& entry, const QSet<QString>& changed, co
     for (const QString& table : entry.sometimes)
         unreached.remove(table);
     for (const QString& table : entry.sometimes) {
-        if (!branchesWithoutACaseYet(entry.write).contains(table)
-            && !std::any_of(branches.cbegin(), branches.cend(),
+        if (!std::any_of(branches.cbegin(), branches.cend(),
                          [&](const auto& branch) { return branch.first.contains(table); }))
             faults.append("written on some branches, with no case of its own: " + table);
     }
@@ -266,7 +232,8 @@ TEST_F(WriteCatalogueTest, EverySaveChangesWhatItsEntryDeclaresBothWaysThroughIt
             WriteFixtures::LoadSchool(sql());
             grantRights(WriteFixtures::Clerk, entry.rights + entry.subRights);
             branch.before(sql());
-            branches.append({branch.tables, changedBy(sql(), fixtureOf(entry).open(sql()))});
+            const WriteFixtures::Opening& open = branch.open ? branch.open : fixtureOf(entry).open;
+            branches.append({branch.tables, changedBy(sql(), open(sql()))});
         }
         EXPECT_EQ(walkFaults(entry, changed, branches).join(" / "), QString());
     }
@@ -400,6 +367,42 @@ TEST_F(WriteCatalogueTest, AnActionAlreadyDoneAtAnotherDeskIsToldAsSuchAndJourna
         EXPECT_EQ(RefusalOf(deskB), QString());
         EXPECT_EQ(RefusalOf(deskA), c.told);
         EXPECT_EQ(year(c.journalled).value(0, 0).toInt(), 1);
+    }
+}
+
+// A record two desks create under one key: the second desk's save meets
+// the unique key, is told in French which value is already stored (never
+// the server's "Duplicate entry ... for key ..."), and nothing is stored twice.
+TEST_F(WriteCatalogueTest, ASecondDeskStoringAValueAlreadyStoredIsToldWhichInFrench)
+{
+    const struct {
+        Write write;
+        QString told;
+        const char* stored;  // how many rows hold the value, the journal's included
+    } cases[] = {
+        {Write::NewStudent, QStringLiteral("La valeur « E002 » est déjà enregistrée"),
+         "SELECT (SELECT COUNT(*) FROM personne WHERE mat = 'E002') "
+         "+ (SELECT COUNT(*) FROM journal WHERE libelle LIKE 'Ajout de l''élève : E002%') - 1"},
+        {Write::StudentGroupCreation, QStringLiteral("La valeur « Cousins » (espaces mis à part) est déjà enregistrée"),
+         "SELECT COUNT(*) FROM groupeeleve WHERE nom_groupeeleve = 'Cousins'"},
+        {Write::LevelCreation, QStringLiteral("La valeur « 4E » est déjà enregistrée"),
+         "SELECT COUNT(*) FROM niveau WHERE code = '4E'"},
+        {Write::BankCreation,
+         QStringLiteral("La valeur « Banquedel'Est » (espaces mis à part) est déjà enregistrée"),
+         "SELECT COUNT(*) FROM banque WHERE nom = 'Banque de l''Est'"},
+    };
+    for (const auto& c : cases) {
+        const WriteEntry& entry = WriteCatalogue::Of(c.write);
+        SCOPED_TRACE(entry.name.toStdString());
+        // Both desks' forms read the same before either saves.
+        const std::function<void()> save = opened(entry);
+        EXPECT_EQ(RefusalOf(save), QString());
+        const QString refusal = RefusalOf(save);
+        EXPECT_TRUE(refusal.startsWith(c.told)) << refusal.toStdString();
+        EXPECT_TRUE(refusal.endsWith(QStringLiteral("rien n'a été enregistré."))) << refusal.toStdString();
+        EXPECT_FALSE(refusal.contains(QStringLiteral("for key"))) << refusal.toStdString();
+        EXPECT_EQ(year(c.stored).value(0, 0).toInt(), 1);
+        EXPECT_FALSE(dataModule->InTransaction());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "data/JournalWriter.h"
 #include "data/UndatedJournalRow.h"
 #include "data/entities/UniteCBanque.h"
+#include "data/writes/DuplicateKey.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/PaymentErrors.h"
 #include "fees/accounts/StudentStanding.h"
@@ -23,8 +24,7 @@ using PaymentErrors::Prefixed;
 
 namespace {
 
-// The server's numbers for a duplicate key and an error a routine raised itself.
-constexpr int duplicateKey = 1062;
+// The server's number for an error a routine raised itself.
 constexpr int signalled = 1644;
 
 // How NumberReceipt reports a number given meanwhile; IsReceiptNumberTaken
@@ -104,7 +104,8 @@ int lockCounter()
 // told as such.
 [[noreturn]] void throwNumberTaken(const QString& numero, const AppError& error)
 {
-    throw AppError(numberTakenText.arg(numero) + QStringLiteral("\r\n") + error.message(), duplicateKey);
+    // Its own sentence names the number: the key's refusal would name it twice.
+    throw AppError(numberTakenText.arg(numero), error.serverCode());
 }
 
 // The sequence the last numbering of this session took (the counter hands it
@@ -130,7 +131,7 @@ int callNumbering(const QString& procedure, const QString& yy, QVariantList valu
     try {
         called = callProcedure(procedure, values);
     } catch (const AppError& error) {
-        if (error.serverCode() == duplicateKey)
+        if (IsDuplicateKey(error))
             throwNumberTaken(receiptNumber(lastSequenceTaken(), yy), error);
         // The year's last number given: the procedure says so in our words.
         if (error.serverCode() == signalled)
@@ -342,7 +343,7 @@ QString NumberReceipt(const QString& annee, const QString& provisional, const Un
 
 bool IsReceiptNumberTaken(const AppError& error)
 {
-    return error.serverCode() == duplicateKey && error.message().contains(numberTakenMark);
+    return IsDuplicateKey(error) && error.message().contains(numberTakenMark);
 }
 
 void UpdateReferenceBanqueRecu(const QString& NumeroRecu, const QString& NumeroQuitancier,

@@ -40,8 +40,8 @@ TEST_F(ServerFailureTest, ServerRefusalsBeginWithAFrenchSentenceThenTheServersTe
         const char* sentence;
         const char* serverSaid;
     } cases[] = {
-        {"INSERT INTO recu (numero, mat_eleve) VALUES ('00001/12', 'E002')",
-         "Le serveur de base de données a refusé la valeur donnée.\r\n", "Duplicate entry"},
+        {"INSERT INTO recu (numero, mat_eleve) VALUES (NULL, 'E002')",
+         "Le serveur de base de données a refusé la valeur donnée.\r\n", "cannot be null"},
         {"SELEC 1", "Le serveur de base de données a refusé l'opération.\r\n", "SQL syntax"},
         {"SELECT * FROM table_absente", "Le serveur de base de données a refusé l'opération.\r\n", "doesn't exist"},
     };
@@ -51,6 +51,37 @@ TEST_F(ServerFailureTest, ServerRefusalsBeginWithAFrenchSentenceThenTheServersTe
         ASSERT_TRUE(error);
         EXPECT_TRUE(error->message().startsWith(QString::fromUtf8(c.sentence))) << error->message().toStdString();
         EXPECT_TRUE(error->message().contains(c.serverSaid));
+    }
+}
+
+// A value a unique key already holds is named in French, whatever the
+// server's language and the value's own quotes; the server's sentence, with
+// its key's name, is never shown.
+TEST_F(ServerFailureTest, AValueAKeyAlreadyHoldsIsNamedInFrenchAlone)
+{
+    runner.run("INSERT INTO recu (numero, mat_eleve) VALUES ('00001/12', 'E001')");
+    const std::optional<AppError> sent =
+        failureOf([&] { runner.run("INSERT INTO recu (numero, mat_eleve) VALUES ('00001/12', 'E002')"); });
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->serverCode(), ServerErrorText::DuplicateEntry);
+    EXPECT_EQ(sent->message(), "La valeur « 00001/12 » est déjà enregistrée, peut-être à l'instant à un autre "
+                               "poste de travail : rien n'a été enregistré.");
+    const struct {
+        const char* serverText;
+        const char* named;
+    } cases[] = {
+        {"Duplicate entry 'MX0001' for key 'PRIMARY'", "La valeur « MX0001 » "},
+        {"Duplicate entry 'E001-1' for key 'eleve_examen_eleve'", "La valeur « E001-1 » "},
+        {"Duplicata du champ 'MX0001' pour la clef 'PRIMARY'", "La valeur « MX0001 » "},
+        {"Duplicate entry 'l'école' for key 'classe_lib_cle'", "La valeur « l'école » (espaces mis à part) "},
+        {"Duplicate entry", "Cette valeur "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serverText);
+        const QString told = ServerErrorText::ForStatement(ServerErrorText::DuplicateEntry, c.serverText);
+        EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.named))) << told.toStdString();
+        EXPECT_FALSE(told.contains("Duplica")) << told.toStdString();
+        EXPECT_FALSE(told.contains("PRIMARY")) << told.toStdString();
     }
 }
 

@@ -101,7 +101,8 @@ TEST_F(SqlRunnerTest, FailuresRaiseTheServersMessageWithItsAccents)
         QVariantList values;
         const char* said;
     } cases[] = {{"SELECT * FROM table_absente_é WHERE id = ?", {1}, "table_absente_é"},
-                 {"INSERT INTO recu (numero, mat_eleve) VALUES (?, ?)", {"É1", "E001"}, "'É1'"}};
+                 // The value the key already holds, as the server quoted it.
+                 {"INSERT INTO recu (numero, mat_eleve) VALUES (?, ?)", {"É1", "E001"}, "« É1 »"}};
     for (const auto& c : cases) {
         try {
             runner.run(c.sql, c.values);
