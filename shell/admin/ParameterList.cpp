@@ -1,6 +1,7 @@
 #include "shell/admin/ParameterList.h"
 #include "data/KVDataModuleU.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "platform/sql/SqlRunner.h"
 
 const QList<std::pair<QString, QString>>& ParameterList::TypeFilters()
@@ -70,13 +71,17 @@ RecordAsRead ParameterList::ReadOne(const QString& nom)
 }
 
 void ParameterList::Save(const QString& annee, const QString& login, const std::optional<RecordAsRead>& read,
-                         const TParametre& parametre)
+                         const TParametre& parametre, const std::function<void()>& alongside)
 {
-    GuardedWrite guard(Write::ParameterValue, login);
-    if (read)
-        guard.Replacing(*read);
-    guard.Enter();
-    TParametre::Update(annee, parametre);
+    SaveCall(Write::ParameterValue).Run([&] {
+        GuardedWrite guard(Write::ParameterValue, login);
+        if (read)
+            guard.Replacing(*read);
+        guard.Enter();
+        TParametre::Update(annee, parametre);
+        if (alongside)
+            alongside();
+    });
 }
 
 ParameterRow ParameterList::RowOf(const RecordAsRead& parametre)

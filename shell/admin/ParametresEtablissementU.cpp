@@ -4,7 +4,7 @@
 #include "forms/ColumnLimits.h"
 #include "forms/FeeNumberEdit.h"
 #include "forms/FormWidgets.h"
-#include "forms/TransactionalSave.h"
+#include "forms/FormSave.h"
 #include "platform/ui/BitmapFile.h"
 #include "platform/ui/FormBackground.h"
 #include "platform/ui/PictureBox.h"
@@ -286,9 +286,9 @@ void TParametresEtablissementF::ButtonEnregistrerClick()
     };
     bool saved = false;
     const auto save = [&] {
-        saved = SaveInTransaction(
+        saved = SaveFromForm(
             [&] { EstablishmentSettings::Save(m_login, values, bytes(ImageLogo), bytes(ImageSignature), m_lue); },
-            QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this);
+            {QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this});
     };
     if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { Open(m_annee, m_login); }, this))
         return;

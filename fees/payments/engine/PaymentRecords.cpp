@@ -27,10 +27,6 @@ namespace {
 constexpr int duplicateKey = 1062;
 constexpr int signalled = 1644;
 
-// How NumberReceipt reports a number given meanwhile; IsReceiptNumberTaken
-// looks for it.
-const QString numberTakenText = QStringLiteral("Le numéro de reçu %1 vient d'être donné par un autre poste.");
-const QString numberTakenMark = numberTakenText.section(QLatin1Char('%'), 0, 0);
 
 // What a receipt number written before the numbering starts with: it sorts
 // after every real number (NNNNN/YY).
@@ -104,7 +100,7 @@ int lockCounter()
 // told as such.
 [[noreturn]] void throwNumberTaken(const QString& numero, const AppError& error)
 {
-    throw AppError(numberTakenText.arg(numero) + QStringLiteral("\r\n") + error.message(), duplicateKey);
+    throw AppError(MoneyConflicts::ReceiptNumberTaken(numero) + QStringLiteral("\r\n") + error.message(), duplicateKey);
 }
 
 // The sequence the last numbering of this session took (the counter hands it
@@ -338,11 +334,6 @@ QString NumberReceipt(const QString& annee, const QString& provisional, const Un
         const QString yy = numberingDigits(annee);
         return receiptNumber(numberOnServer(yy, provisional, rows), yy);
     });
-}
-
-bool IsReceiptNumberTaken(const AppError& error)
-{
-    return error.serverCode() == duplicateKey && error.message().contains(numberTakenMark);
 }
 
 void UpdateReferenceBanqueRecu(const QString& NumeroRecu, const QString& NumeroQuitancier,
