@@ -284,14 +284,10 @@ void TParametresEtablissementF::ButtonEnregistrerClick()
     const auto bytes = [](const PictureBox* picture) {
         return picture->IsEmpty() ? PlaceholderLogoBytes() : picture->Bytes();
     };
-    bool saved = false;
-    const auto save = [&] {
-        saved = SaveFromForm(
-            [&] { EstablishmentSettings::Save(m_login, values, bytes(ImageLogo), bytes(ImageSignature), m_lue); },
-            {QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this});
-    };
-    if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { Open(m_annee, m_login); }, this))
-        return;
+    const bool saved = SaveFromForm(
+        [&] { EstablishmentSettings::Save(m_login, values, bytes(ImageLogo), bytes(ImageSignature), m_lue); },
+        {QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this, MessageKind::Error, {}, &m_fields,
+         [this] { Open(m_annee, m_login); }});
     if (saved) {
         PlaySuccessSound();
         close();
