@@ -21,6 +21,7 @@
 // a cluster would; the year is built and checked through the first server.
 #include "BenchDatabase.h"
 #include "ClusterNodes.h"
+#include "data/writes/SaveCall.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
 #include "data/KVDataModuleU.h"
@@ -378,10 +379,8 @@ private:
         // As the payments: a cancellation that meets another cashier's work
         // is tried again whole, and nothing of a failed try is kept.
         try {
-            countRetries(RunPaymentTransaction([&] {
-                CancelPayment(numero, m_login);
-                return true;
-            }));
+            countRetries(
+                SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(numero, m_login); }).retries);
             ++m_counts.cancelled;
             std::printf("CANCEL %s\n", qPrintable(numero));
         } catch (const AppError& error) {

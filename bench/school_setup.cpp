@@ -14,7 +14,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchMain.h"
-#include "data/DataTransaction.h"
+#include "data/writes/SaveCall.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
 #include "fees/setup/ParametrageFraisParNiveau.h"
@@ -101,7 +101,7 @@ qint64 timeInTransaction(Work work)
                                         OutsideSave::BenchmarkRows);
     QElapsedTimer timer;
     timer.start();
-    RunInTransaction(work);
+    SaveCall::RunOutsideSave(work);
     return timer.elapsed();
 }
 

@@ -4,7 +4,7 @@
 
 // The mark of a form's work not yet known to be saved: the same for every
 // try of that work, so that a try made after a reply was lost is recognised
-// when the server holds the first (see RunMarkedSave); a new one once the
+// when the server holds the first (see SaveCall); a new one once the
 // work is saved, or when the form is given other work.
 class PendingSaveMark {
 public:
@@ -16,7 +16,7 @@ public:
     // The mark drawn and not yet saved (empty when none).
     const QString& Drawn() const { return m_mark; }
 
-    // While one lives, every RunInTransaction writes the mark of its
+    // While one lives, every save (SaveCall) writes the mark of its
     // PendingSaveMark rather than one drawn for that one try, and a commit
     // told saves it: the form's typed work keeps its mark until its outcome
     // is known, whatever plain class runs the save.

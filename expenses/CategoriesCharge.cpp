@@ -1,7 +1,7 @@
 #include "expenses/CategoriesCharge.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/writes/RecordReferences.h"
-#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/YearStatements.h"
 #include "data/text/NameRules.h"
@@ -54,14 +54,14 @@ QString CategoriesCharge::Verifier(const QString& lib, Cents plafond, int idExcl
 int CategoriesCharge::Ajouter(const UserSession& session, const QString& lib, Cents plafond)
 {
     RequireExpenseWrite(session);
-    int id = 0;
-    RunInTransaction([&] {
-        GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Enter();
-        id = run(QStringLiteral("INSERT INTO catcharge (lib, plafond_depense) VALUES (?, ?)"),
-                 {lib.trimmed(), FromCents(plafond)})
-                 .lastInsertId.toInt();
-    });
-    return id;
+    return SaveCall(Write::ChargeCategoryCreation)
+        .Run([&] {
+            GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Enter();
+            return run(QStringLiteral("INSERT INTO catcharge (lib, plafond_depense) VALUES (?, ?)"),
+                       {lib.trimmed(), FromCents(plafond)})
+                .lastInsertId.toString();
+        })
+        .key.toInt();
 }
 
 RecordAsRead CategoriesCharge::Lire(int id)
@@ -75,7 +75,7 @@ void CategoriesCharge::Modifier(const UserSession& session, const RecordAsRead& 
                                 Cents plafond)
 {
     RequireExpenseWrite(session);
-    RunInTransaction([&] {
+    SaveCall(Write::ChargeCategoryEdit).Run([&] {
         GuardedWrite(Write::ChargeCategoryEdit, session.Login).Named({lib}).Replacing(categorie).Enter();
         run(QStringLiteral("UPDATE catcharge SET lib = ?, plafond_depense = ? WHERE id = ?"),
             {lib.trimmed(), FromCents(plafond), categorie.key()});

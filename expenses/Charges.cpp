@@ -1,7 +1,7 @@
 #include "expenses/Charges.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/writes/RecordReferences.h"
-#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/YearStatements.h"
 #include "data/text/NameRules.h"
@@ -61,7 +61,7 @@ int Charges::Ajouter(const UserSession& session, const QString& lib, int idCateg
 {
     RequireExpenseWrite(session);
     int id = 0;
-    RunInTransaction([&] {
+    SaveCall(Write::ChargeCreation).Run([&] {
         GuardedWrite(Write::ChargeCreation, session.Login)
             .Named({lib})
             .Naming(SchoolRecord::ChargeCategory(idCategorie))
@@ -84,7 +84,7 @@ void Charges::Modifier(const UserSession& session, const RecordAsRead& charge, c
                        bool reguliere)
 {
     RequireExpenseWrite(session);
-    RunInTransaction([&] {
+    SaveCall(Write::ChargeEdit).Run([&] {
         GuardedWrite(Write::ChargeEdit, session.Login)
             .Named({lib})
             .Replacing(charge)
@@ -134,10 +134,11 @@ int Charges::AjouterCategorie(const UserSession& session, const QString& lib)
 {
     RequireExpenseWrite(session);
     // The ceiling takes the column's default, 0: no ceiling.
-    return RunKeyedTransaction([&] {
-               GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Enter();
-               return run(QStringLiteral("INSERT INTO catcharge (lib) VALUES (?)"), {lib.trimmed()})
-                   .lastInsertId.toString();
-           })
-        .toInt();
+    return SaveCall(Write::ChargeCategoryCreation)
+        .Run([&] {
+            GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Enter();
+            return run(QStringLiteral("INSERT INTO catcharge (lib) VALUES (?)"), {lib.trimmed()})
+                .lastInsertId.toString();
+        })
+        .key.toInt();
 }

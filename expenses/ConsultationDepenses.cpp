@@ -1,6 +1,6 @@
 #include "expenses/ConsultationDepenses.h"
-#include "data/DataTransaction.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/KVDataModuleU.h"
 #include "data/YearStatements.h"
 #include "expenses/ExpenseRights.h"
@@ -91,7 +91,7 @@ void ConsultationDepenses::ModifierMontant(const UserSession& session, const Rec
     RequireExpenseWrite(session);
     if (montant <= 0)
         throw AppError(QStringLiteral("La valeur saisie est incorrecte."));
-    RunInTransaction([&] {
+    SaveCall(Write::ExpenseLineAmount).Run([&] {
         GuardedWrite(Write::ExpenseLineAmount, session.Login).Replacing(ligneLue).Enter();
         run(QStringLiteral("UPDATE lignedepense SET mtant = ? WHERE id = ?"), {FromCents(montant), ligneLue.key()});
     });
@@ -100,7 +100,7 @@ void ConsultationDepenses::ModifierMontant(const UserSession& session, const Rec
 void ConsultationDepenses::AnnulerLigne(const UserSession& session, const RecordAsRead& ligneLue)
 {
     RequireExpenseWrite(session);
-    RunInTransaction([&] {
+    SaveCall(Write::ExpenseLineCancellation).Run([&] {
         const GuardedWrite guard = GuardedWrite(Write::ExpenseLineCancellation, session.Login).Replacing(ligneLue);
         try {
             guard.Enter();

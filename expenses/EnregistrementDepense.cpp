@@ -5,6 +5,7 @@
 #include "data/SchoolRecord.h"
 #include "data/writes/DuplicateKey.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "expenses/ExpenseRights.h"
 #include "platform/sql/AppError.h"
 
@@ -79,10 +80,10 @@ EnregistrementDepense::Resultat storedBefore(const MarkedSaveOutcome& outcome)
 // false, with nothing kept, when another workstation saved that number
 // between our check and our insert.
 bool saveUnlessNumberTaken(const QString& login, EnregistrementDepense::Resultat& resultat, const QDate& date,
-                           const QList<LigneSaisie>& lignes, const MarkedSaveRequest& request)
+                           const QList<LigneSaisie>& lignes, const SaveCall& call)
 {
     try {
-        const MarkedSaveOutcome outcome = RunMarkedSave(request, [&] {
+        const MarkedSaveOutcome outcome = call.Run([&] {
             resultat.idDepense = ecrire(login, resultat.numero, date, lignes);
             return resultat.numero;
         });
@@ -106,11 +107,11 @@ EnregistrementDepense::Resultat EnregistrementDepense::Enregistrer(const UserSes
                                                                    const QString& mark)
 {
     RequireExpenseWrite(session);
-    const MarkedSaveRequest request{
-        mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("depense"),
-        QStringLiteral("Avant de l'enregistrer à nouveau, cherchez-la dans Dépenses > Consulter.")};
+    const QString workMark = mark.isEmpty() ? LostReplyOutcome::NewMark() : mark;
+    SaveCall call(Write::ExpenseCreation);
+    call.OfWork(workMark, QStringLiteral("Avant de l'enregistrer à nouveau, cherchez-la dans Dépenses > Consulter."));
     // A second try of an expense stored before is no number taken.
-    if (const std::optional<MarkedSaveOutcome> before = FindSavedBefore(request.mark))
+    if (const std::optional<MarkedSaveOutcome> before = FindSavedBefore(workMark))
         return storedBefore(*before);
     Resultat resultat;
     resultat.numero = numero.trimmed();
@@ -128,7 +129,7 @@ EnregistrementDepense::Resultat EnregistrementDepense::Enregistrer(const UserSes
         // is drawn again; one the user typed is his to change.
         if (drawAnother && numeroExiste(resultat.numero))
             resultat.numero = drawAnother();
-        if (saveUnlessNumberTaken(session.Login, resultat, date, aEcrire, request))
+        if (saveUnlessNumberTaken(session.Login, resultat, date, aEcrire, call))
             return resultat;
         if (!drawAnother || attempt == numberAttempts) {
             resultat.refus = numeroPris;

@@ -23,7 +23,7 @@ struct LigneSaisie {
 // the form proposed (drawAnother given) that another workstation took
 // meanwhile is replaced by the next free one, drawn then, and the expense is
 // saved once under it with every line; Resultat::numero tells which. The
-// save writes its mark (see RunMarkedSave): an expense whose reply was lost
+// save writes its mark (see SaveCall): an expense whose reply was lost
 // is found out, and a second try of one the server holds is not stored
 // again (Resultat::how says so, with the number it is stored under).
 class EnregistrementDepense {

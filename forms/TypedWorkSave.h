@@ -12,7 +12,7 @@ class QWidget;
 // The save of the work a form's user typed (a new user, a group, a fee, a
 // level, a payment for a group...), held by the form for as long as it is
 // open. The work keeps one mark from its first try until its outcome is
-// known: every save the form's handler runs writes it (RunInTransaction
+// known: every save the form's handler runs writes it (SaveCall
 // takes it; a save that writes marks of its own derives them from it). When
 // a try's reply was lost and the server could not say what it kept, the
 // next click asks the server first: a server holding the work tells the user

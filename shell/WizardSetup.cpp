@@ -1,10 +1,10 @@
 #include "shell/WizardSetup.h"
-#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/text/PasswordDigest.h"
 #include "data/RightsCatalogue.h"
 #include "data/SchoolYear.h"
 #include "data/entities/UniteCUtilisateur.h"
+#include "data/writes/SaveCall.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlTransaction.h"
 #include "platform/sql/WriteWall.h"
@@ -105,7 +105,7 @@ void WizardSetup::saveYearRows(const QString& yearCode, const std::optional<Wiza
                                const std::optional<WizardAdministrator>& administrator) const
 {
     const SqlRunner year = KVDataModule->Year();
-    RunInTransaction([&] {
+    SaveCall::RunOutsideSave([&] {
         const bool configurationIsEmpty =
             year.run(QStringLiteral("SELECT nom_fr FROM configuration FOR UPDATE")).isEmpty();
         if (establishment && configurationIsEmpty) {

@@ -1,9 +1,9 @@
 #include "dataset/DatasetWriter.h"
-#include "data/DataTransaction.h"
 #include "data/TableStatistics.h"
 #include "data/KVDataModuleU.h"
 #include "data/text/PasswordDigest.h"
 #include "data/SessionRights.h"
+#include "data/writes/SaveCall.h"
 #include "dataset/BatchInsert.h"
 #include "platform/sql/WriteWall.h"
 #include "shell/WizardSetup.h"
@@ -53,13 +53,13 @@ void DatasetWriter::Write(const YearDataset& data)
     // it is loaded below the saves, as the tests load their rows, and the
     // benchmarks then time the program's own saves on it.
     const WriteOutsideSave loading(TKVDataModule::KVSQLConnection, OutsideSave::BenchmarkRows);
-    RunInTransaction([&] { writeFrame(data); });
-    RunInTransaction([&] { writeStudents(data); });
-    RunInTransaction([&] {
+    SaveCall::RunOutsideSave([&] { writeFrame(data); });
+    SaveCall::RunOutsideSave([&] { writeStudents(data); });
+    SaveCall::RunOutsideSave([&] {
         writePayments(data);
         writeJournal(data);
     });
-    RunInTransaction([&] { writeExpenses(data); });
+    SaveCall::RunOutsideSave([&] { writeExpenses(data); });
     // Just after a bulk load the server's statistics lag behind the rows and
     // it may choose plans that read whole tables per student: the figures
     // would measure that, not the program.

@@ -3,20 +3,19 @@
 #include "data/KVDataModuleU.h"
 #include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/writes/StudentCascade.h"
 #include "data/writes/StudentValidReceipts.h"
-#include "data/LostReplyOutcome.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
 
 MarkedSaveOutcome DeleteStudents(const QString& Login, const QList<StudentAsListed>& students, const QString& mark)
 {
     const QStringList Matricules = StudentAsListed::Matricules(students);
-    const MarkedSaveRequest request{
-        mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("suppression_eleves"),
-        QStringLiteral("Avant de la refaire, cherchez ces élèves dans Scolarité > Elève > Consulter.")};
     try {
-        return RunMarkedSave(request, [&] {
+        return SaveCall(Write::StudentsDeletion)
+            .OfWork(mark, QStringLiteral("Avant de la refaire, cherchez ces élèves dans Scolarité > Elève > Consulter."))
+            .Run([&] {
             // Each student still there as listed: one deleted at another desk
             // since is neither deleted nor journalled twice, one renamed or
             // moved there is not deleted under what the user saw.

@@ -16,7 +16,7 @@
 // Each student is deleted as the list showed him: one renamed or moved to
 // another class at another desk since stops the whole deletion
 // (RecordChangedElsewhere's text in the error), one deleted there too.
-// The deletion writes `mark` (a new one when empty, see RunMarkedSave): a
+// The deletion writes `mark` (a new one when empty, see SaveCall): a
 // deletion whose reply was lost is found out before anything is said, and a
 // second try of one the server holds deletes nothing again. Any failure
 // rolls everything back and raises "Une erreur est survenue. Opération

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/DataTransaction.h"
 #include "data/RecordAsRead.h"
 #include "data/writes/RecordLink.h"
+#include "data/writes/SaveCall.h"
 #include "data/RecordLock.h"
 #include "data/writes/WriteCatalogue.h"
 #include "platform/sql/SqlResult.h"
@@ -110,7 +110,7 @@ public:
                                 const std::function<void()>& remove) const
     {
         Refusal refusal{};
-        RunInTransaction([&] {
+        SaveCall(m_entry.write).Run([&] {
             Enter();
             listed.LockUnchanged();
             refusal = check();

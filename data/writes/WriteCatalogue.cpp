@@ -378,6 +378,44 @@ QStringList namesStoredBy(Write write)
     }
 }
 
+// How each save is run (see SaveCall). The saves of a piece of the user's
+// work that creates or deletes many rows keep its mark across its tries and
+// give back what they stored under it; the money saves carry their marks in
+// their receipts and are tried again whole when they meet another desk.
+void setHowSaved(WriteEntry& entry)
+{
+    const auto ofWork = [&](const char* markedAs) {
+        entry.marking = SaveMarking::OfWork;
+        entry.markedAs = QString::fromLatin1(markedAs);
+        entry.keyed = true;
+    };
+    switch (entry.write) {
+    case Write::NewStudent:
+        return ofWork("eleve");
+    case Write::StudentImport:
+        return ofWork("import_eleves");
+    case Write::FormerStudentEnrolment:
+        return ofWork("inscription ancien eleve");
+    case Write::StudentDeletion:
+    case Write::StudentsDeletion:
+        return ofWork("suppression_eleves");
+    case Write::ExpenseCreation:
+        return ofWork("depense");
+    case Write::ChargeCategoryCreation:
+        // The form's lists show the new heading by the id it was stored under.
+        entry.keyed = true;
+        return;
+    case Write::Payment:
+    case Write::GroupPayment:
+    case Write::ReceiptCancellation:
+        entry.marking = SaveMarking::InItsRows;
+        entry.retried = true;
+        return;
+    default:
+        return;
+    }
+}
+
 QList<WriteEntry> withWhatTheyWrite(QList<WriteEntry> entries)
 {
     for (WriteEntry& entry : entries) {
@@ -388,6 +426,7 @@ QList<WriteEntry> withWhatTheyWrite(QList<WriteEntry> entries)
         entry.untouched = std::move(written.untouched);
         entry.sometimes = std::move(written.sometimes);
         entry.names = namesStoredBy(entry.write);
+        setHowSaved(entry);
     }
     return entries;
 }
@@ -540,7 +579,7 @@ QStringList WriteEntry::changes() const
 
 WriteDoor WriteEntry::door() const
 {
-    // Every save writes its mark in the marks table (see RunInTransaction),
+    // Every save writes its mark in the marks table (see SaveCall),
     // where the name lock is a row too (see LockTextKey).
     QHash<QString, QStringList> called;
     for (const QString& procedure : procedures)

@@ -106,6 +106,19 @@ enum class WriteLock {
     StudentName,
 };
 
+// How a save marks itself, so that one whose reply was lost is found out on
+// the server before anything is said (see SaveCall).
+enum class SaveMarking {
+    // A mark drawn for its one try; while a form's typed work is in use
+    // (PendingSaveMark::InUse), that work's mark, kept until it is stored.
+    PerTry,
+    // The mark of the user's piece of work, given by the save and kept across
+    // its tries: a redo of work the server already holds is not done again.
+    OfWork,
+    // Its own rows carry its marks (a receipt's), found by its own check.
+    InItsRows,
+};
+
 struct WriteEntry {
     Write write;
     QString name;              // the write, in the user's words
@@ -138,6 +151,13 @@ struct WriteEntry {
     // those its writes never reach (the trigger's branch is never taken: a
     // payment moves no student to another class, so no head count changes).
     QStringList untouched = {};
+    // How its save is run (see SaveCall): how it marks itself, under what
+    // name its mark is stored, whether its work returns the key of the record
+    // it creates, whether a try that meets another desk is tried again whole.
+    SaveMarking marking = SaveMarking::PerTry;
+    QString markedAs = QStringLiteral("enregistrement");
+    bool keyed = false;
+    bool retried = false;
 
     bool needs(WriteLock lock) const { return locks.contains(lock); }
     bool storesNames() const { return !names.isEmpty(); }

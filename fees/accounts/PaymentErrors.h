@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/writes/MoneyConflicts.h"
 #include "platform/sql/AppError.h"
 
 #include <QString>
@@ -13,9 +14,7 @@ inline const QString Cancelled = QStringLiteral("Une erreur est survenue. Opéra
 inline const QString Failed = QStringLiteral("Une erreur est survenue :\r\n");
 inline const QString QueryFailed = QStringLiteral("Operation annuléé. Une erreur est survenue :\r\n");
 // A payment that kept waiting for another workstation until its bound.
-inline const QString OtherWorkstation =
-    QStringLiteral("Un autre poste de travail enregistre en ce moment un versement pour cet élève, ou numérote "
-                   "un reçu : rien n'a été enregistré. Veuillez réessayer dans un instant.");
+inline const QString& OtherWorkstation = MoneyConflicts::OtherWorkstation;
 
 // Runs work; an AppError it raises comes out again with prefix before its
 // message, keeping the server's error number (a conflict stays retryable).

@@ -1,6 +1,6 @@
 #include "fees/setup/AuthVersement.h"
 #include "data/writes/GuardedWrite.h"
-#include "data/DataTransaction.h"
+#include "data/writes/SaveCall.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolRecord.h"
 
@@ -27,7 +27,7 @@ void AuthVersement::Enregistrer(const RecordAsRead& lu, const QList<int>& idsFra
     // In one order at every desk, so that two saves never wait for each other.
     QList<int> fees = idsFrais;
     std::sort(fees.begin(), fees.end());
-    RunInTransaction([&] {
+    SaveCall(Write::AccountCollectableFees).Run([&] {
         // Both accounts first, in one statement and in the key's order, as
         // the rights form locks them; then the fees: whoever deletes one of
         // them waits until we end, and one deleted before refuses the save.

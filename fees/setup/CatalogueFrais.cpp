@@ -1,8 +1,8 @@
 #include "fees/setup/CatalogueFrais.h"
 #include "data/text/NameRules.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/writes/RecordReferences.h"
-#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/YearStatements.h"
 #include "data/RecordLock.h"
@@ -71,7 +71,7 @@ int CatalogueFrais::Creer(const QString& login, const QString& libelle, Cents mo
     if (tranches.isEmpty() || SommeTranches(tranches) != montant)
         throw AppError(QStringLiteral("La somme des tranches est différentes de ") + FeeAmountText(montant));
     int idFrais = 0;
-    RunInTransaction([&] {
+    SaveCall(Write::FeeCreation).Run([&] {
         GuardedWrite(Write::FeeCreation, login).Named({libelle}).Enter();
         // The id is the one the server gave this insert: another workstation
         // creating a fee at the same moment cannot hand us its own.
@@ -94,7 +94,7 @@ RecordAsRead CatalogueFrais::Lire(int idFrais)
 
 void CatalogueFrais::Modifier(const QString& login, const RecordAsRead& frais, const QString& libelle, int priorite)
 {
-    RunInTransaction([&] {
+    SaveCall(Write::FeeLabelChange).Run([&] {
         GuardedWrite(Write::FeeLabelChange, login).Named({libelle}).Replacing(frais).Enter();
         run(QStringLiteral("UPDATE FRAIS SET Libelle=?, Priorite=? WHERE ID=?"),
             {libelle.trimmed(), priorite, frais.key()});

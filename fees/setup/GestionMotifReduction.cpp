@@ -1,7 +1,7 @@
 #include "fees/setup/GestionMotifReduction.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/writes/RecordReferences.h"
-#include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/YearStatements.h"
@@ -66,7 +66,7 @@ void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeRed
                                     const UserSession& session)
 {
     SetupRights::RequireChange(session, SetupRights::Reductions);
-    RunInTransaction([&] {
+    SaveCall(Write::ReductionReasonCreation).Run([&] {
         GuardedWrite(Write::ReductionReasonCreation, session.Login).Named({motif}).Enter();
         run(QStringLiteral("INSERT INTO MOTIF_REDUCTION (motif, typeReduction, valeurReduction)\n"
                            "VALUES(?, ?, ?)"),
@@ -90,7 +90,7 @@ void GestionMotifReduction::Modifier(const RecordAsRead& lu, const QString& moti
     SetupRights::RequireChange(session, SetupRights::Reductions);
     const QVariant id = lu.key();
     const QString ancienMotif = lu.text(QStringLiteral("motif"));
-    RunInTransaction([&] {
+    SaveCall(Write::ReductionReasonEdit).Run([&] {
         GuardedWrite(Write::ReductionReasonEdit, session.Login).Named({motif}).Replacing(lu).Enter();
         run(QStringLiteral("UPDATE MOTIF_REDUCTION SET motif = ?, \ntypeReduction = ?, \n"
                            "valeurReduction = ?\nWHERE id = ?"),

@@ -1,7 +1,7 @@
 #include "fees/setup/ParametrageFraisParEleve.h"
-#include "data/DataTransaction.h"
 #include "data/entities/FeeLinkedToLevel.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/writes/SchoolLink.h"
 #include "data/SchoolRecord.h"
@@ -159,7 +159,7 @@ std::optional<RecordAsRead> ParametrageFraisParEleve::FraisLus(const QString& ma
 void ParametrageFraisParEleve::AjouterFrais(const TCFrais& frais, const Eleve& eleve, const QString& annee,
                                             const QString& login, const RecordAsRead& fraisLus)
 {
-    RunInTransaction([&] {
+    SaveCall(Write::FeeGivenToStudent).Run([&] {
         // The fee before the student, as a level's fees are given: whoever
         // deletes the fee, and with it its instalments, waits until we end, or
         // we see it gone and write nothing. Then his fees as the list showed
@@ -192,7 +192,7 @@ void ParametrageFraisParEleve::RetirerFrais(const TCFrais& frais, const Eleve& e
                                             const QString& login, const RecordAsRead& fraisLus, Retrait& outcome)
 {
     outcome = Retrait::Supprime;
-    RunInTransaction([&] {
+    SaveCall(Write::FeeWithdrawnFromStudent).Run([&] {
         // The fee, then his fees as the list showed them, in the order giving takes them.
         const GuardedWrite guard = GuardedWrite(Write::FeeWithdrawnFromStudent, login)
                                        .Naming(SchoolRecord::Fee(frais.GetId()))

@@ -1,7 +1,7 @@
 #include "fees/setup/ParametrageFraisParNiveau.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/SchoolRecord.h"
-#include "data/DataTransaction.h"
 #include "data/TableStatistics.h"
 #include "data/KVDataModuleU.h"
 #include "data/YearStatements.h"
@@ -81,7 +81,7 @@ ParametrageFraisParNiveau::Rattachement ParametrageFraisParNiveau::AttacherFrais
     const QString flag = optionnel ? QStringLiteral("1") : QStringLiteral("0");
     bool levelRowsInserted = false;
     Rattachement outcome = Rattachement::Rattache;
-    RunInTransaction([&] {
+    SaveCall(Write::FeeAttachedToLevel).Run([&] {
         // The fee and the level first: a deletion of either waits until we
         // end, or we see it gone and write nothing; the level's links as the
         // list showed them, so that a fee another desk attached meanwhile is
@@ -146,7 +146,7 @@ ParametrageFraisParNiveau::Retrait ParametrageFraisParNiveau::RetirerFrais(int i
 {
     Retrait outcome = Retrait::Supprime;
     const QVariantMap keys{{QStringLiteral("niveau"), codeNiveau}, {QStringLiteral("id_frais"), idFrais}};
-    RunInTransaction([&] {
+    SaveCall(Write::FeeWithdrawnFromLevel).Run([&] {
         // The fee, then the level's links as the list showed them (a fee
         // already withdrawn at another desk is not withdrawn again), in the
         // order attaching takes them.

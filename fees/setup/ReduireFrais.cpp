@@ -1,6 +1,6 @@
 #include "fees/setup/ReduireFrais.h"
-#include "data/DataTransaction.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/writes/SchoolLink.h"
 #include "data/SchoolRecord.h"
 #include "data/entities/UnitCMotifReduction.h"
@@ -45,7 +45,7 @@ void Enregistrer(const TCFrais& frais, const QString& matricule, const TCMotifRe
                  const QString& login, const RecordAsRead& reductionLue)
 {
     QStringList notes;
-    RunInTransaction([&] {
+    SaveCall(Write::Reduction).Run([&] {
         // The fee before the student, as every save giving him a fee takes them.
         GuardedWrite guard(Write::Reduction, login);
         guard.Naming(SchoolRecord::Fee(frais.GetId())).Replacing(reductionLue);

@@ -4,9 +4,9 @@
 #include "data/entities/UniteCUtilisateur.h"
 #include "data/ui/EntityCombos.h"
 #include "fees/setup/AuthVersement.h"
-#include "forms/FeeSetupSave.h"
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
@@ -131,17 +131,13 @@ void TFormAuthVersement::ButtonEnregistrerClick()
         if (item->checkState() == Qt::Checked)
             granted.append(item->data(feeRole).value<std::shared_ptr<TCFrais>>()->GetId());
     }
-    try {
-        const auto save = [&] {
-            AuthVersement::Enregistrer(m_lue ? *m_lue : AuthVersement::Lire(utilisateur->GetLogin()), granted,
-                                       m_session.Login);
-        };
-        if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { RefreshListBox(); }, this))
-            return;
-    } catch (const AppError& error) {
-        ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error, this);
+    const auto save = [&] {
+        AuthVersement::Enregistrer(m_lue ? *m_lue : AuthVersement::Lire(utilisateur->GetLogin()), granted,
+                                   m_session.Login);
+    };
+    if (!SaveFromForm(save, {QStringLiteral("Une erreur est survenue. Opération annulée.\r"), this,
+                             MessageKind::Error, {}, &m_fields, [this] { RefreshListBox(); }}))
         return;
-    }
     PlaySuccessSound();
     // The form stays open: its next save compares with what was just written.
     RunGuarded(this, [this] {

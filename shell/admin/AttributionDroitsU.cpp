@@ -3,7 +3,7 @@
 #include "data/entities/UniteCUtilisateur.h"
 #include "data/ui/EntityCombos.h"
 #include "forms/FormWidgets.h"
-#include "forms/TransactionalSave.h"
+#include "forms/FormSave.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/FormBackground.h"
 #include "platform/ui/MessageDialogs.h"
@@ -292,8 +292,8 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
         return;
     bool saved = false;
     const auto save = [&] {
-        saved = SaveInTransaction([&] { UserRights::Replace(*m_lue, ListeDroit, m_byLogin); },
-                                  QStringLiteral("Opération annulée. Une erreur s'est produite "), this);
+        saved = SaveFromForm([&] { UserRights::Replace(*m_lue, ListeDroit, m_byLogin); },
+                             {QStringLiteral("Opération annulée. Une erreur s'est produite "), this});
     };
     if (!m_fields.SaveUnlessChangedElsewhere(save, [&] { UpdateRights(login); }, this)) {
         showRights();

@@ -3,7 +3,7 @@
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "forms/FormWidgets.h"
-#include "forms/TransactionalSave.h"
+#include "forms/FormSave.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/FormBackground.h"
 #include "platform/ui/MessageDialogs.h"
@@ -125,9 +125,9 @@ void TEnregUser::save()
     const auto save = [&] {
         // The same login created at another desk since the check above: the
         // check's own refusal.
-        saved = SaveInTransactionUnlessDuplicate([&] { UserAccounts::Save(input, ByLogin); },
-                                                 QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"),
-                                                 UserAccounts::LoginTakenMessage, this);
+        saved = SaveFromForm([&] { UserAccounts::Save(input, ByLogin); },
+                             {QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this,
+                              MessageKind::Error, UserAccounts::LoginTakenMessage});
     };
     if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { ShowExistingAccount(EditLogin->text()); }, this))
         return;

@@ -2,6 +2,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "shell/admin/IdentityParameters.h"
 
 namespace {
@@ -102,37 +103,39 @@ std::optional<RecordAsRead> EstablishmentSettings::ReadAsStored()
 void EstablishmentSettings::Save(const QString& login, const QHash<QString, QString>& texts, const QByteArray& logo,
                                  const QByteArray& signature, const std::optional<RecordAsRead>& read)
 {
-    GuardedWrite guard(Write::EstablishmentIdentity, login);
-    if (read) {
-        guard.Replacing(*read);
-    } else {
-        // The form found no row: another desk's first save since is not
-        // written over.
-        guard.Checking([] {
-            if (ReadAsStored())
-                throw RecordChangedElsewhere(RecordAsRead::ChangedElsewhere(Subject));
-        });
-    }
-    guard.Enter();
-    QStringList assignments;
-    QVariantList values;
-    for (const QString& column : SavedTextColumns()) {
-        assignments.append(column + QStringLiteral(" = ?"));
-        const QString text = texts.value(column);
-        const QString trimmed = text.trimmed();
-        if (isAge(column))
-            values.append(text.toInt());
-        else // blank texts are stored empty, never NULL
-            values.append(trimmed.isNull() ? QStringLiteral("") : trimmed);
-    }
-    assignments << QStringLiteral("logo = ?") << QStringLiteral("signature_responsable = ?");
-    values << logo << signature;
-    // The table holds the establishment's one row; the first-run wizard makes
-    // it, but a save on a year without it must not report success for nothing.
-    KVDataModule->Year().run(QStringLiteral(
-        "INSERT INTO configuration (nom_fr) SELECT '' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM configuration)"));
-    KVDataModule->Year().run(
-        QStringLiteral("UPDATE configuration\nSET ") + assignments.join(QStringLiteral(",\n")),
-        values);
-    IdentityParameters::CopyFromConfiguration();
+    SaveCall(Write::EstablishmentIdentity).Run([&] {
+        GuardedWrite guard(Write::EstablishmentIdentity, login);
+        if (read) {
+            guard.Replacing(*read);
+        } else {
+            // The form found no row: another desk's first save since is not
+            // written over.
+            guard.Checking([] {
+                if (ReadAsStored())
+                    throw RecordChangedElsewhere(RecordAsRead::ChangedElsewhere(Subject));
+            });
+        }
+        guard.Enter();
+        QStringList assignments;
+        QVariantList values;
+        for (const QString& column : SavedTextColumns()) {
+            assignments.append(column + QStringLiteral(" = ?"));
+            const QString text = texts.value(column);
+            const QString trimmed = text.trimmed();
+            if (isAge(column))
+                values.append(text.toInt());
+            else // blank texts are stored empty, never NULL
+                values.append(trimmed.isNull() ? QStringLiteral("") : trimmed);
+        }
+        assignments << QStringLiteral("logo = ?") << QStringLiteral("signature_responsable = ?");
+        values << logo << signature;
+        // The table holds the establishment's one row; the first-run wizard makes
+        // it, but a save on a year without it must not report success for nothing.
+        KVDataModule->Year().run(QStringLiteral(
+            "INSERT INTO configuration (nom_fr) SELECT '' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM configuration)"));
+        KVDataModule->Year().run(
+            QStringLiteral("UPDATE configuration\nSET ") + assignments.join(QStringLiteral(",\n")),
+            values);
+        IdentityParameters::CopyFromConfiguration();
+    });
 }

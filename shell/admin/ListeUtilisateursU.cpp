@@ -3,7 +3,7 @@
 #include "data/CVFonctions.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/FormWidgets.h"
-#include "forms/TransactionalSave.h"
+#include "forms/FormSave.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/FormBackground.h"
 #include "platform/ui/MessageDialogs.h"
@@ -173,9 +173,9 @@ void TListeUtilisateurs::ButtonActiverDesactiverClick()
                                       : QStringLiteral("Voulez-vous désactiver l'utilisateur ");
     if (!MessageDialogs::Confirm(question + login + QStringLiteral(" ?"), this))
         return;
-    const bool saved = SaveInTransaction(
-        [&] { UserAccounts::SetActive(login, activate, m_session.Login); },
-        QStringLiteral("Une erreur est survenue. Opération annulée.\r"), this, MessageKind::Plain);
+    const bool saved = SaveFromForm([&] { UserAccounts::SetActive(login, activate, m_session.Login); },
+                                    {QStringLiteral("Une erreur est survenue. Opération annulée.\r"), this,
+                                     MessageKind::Plain});
     if (saved)
         PlaySuccessSound();
     RefreshDBGrid();

@@ -1,7 +1,7 @@
 #include "shell/admin/ModifPassUserU.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/text/PasswordDigest.h"
-#include "forms/TransactionalSave.h"
+#include "forms/FormSave.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/FormBackground.h"
 #include "platform/ui/MessageDialogs.h"
@@ -53,8 +53,8 @@ void TModifPassUser::BitBtn1Click()
         MessageDialogs::Warning(UserAccounts::WrongConfirmationMessage, this);
         return;
     }
-    if (!SaveInTransaction([&] { UserAccounts::ChangeOwnPassword(*checked, password); },
-                           QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this))
+    if (!SaveFromForm([&] { UserAccounts::ChangeOwnPassword(*checked, password); },
+                      {QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this}))
         return;
     // The main window keeps the password's digest, never the password.
     SavedPasswordDigest = UserPasswordDigest(password);

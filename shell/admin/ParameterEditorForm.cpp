@@ -3,7 +3,7 @@
 #include "data/CVFonctions.h"
 #include "data/RecordChangedElsewhere.h"
 #include "forms/FormWidgets.h"
-#include "forms/TransactionalSave.h"
+#include "forms/FormSave.h"
 #include "platform/ui/MessageDialogs.h"
 #include "shell/admin/IdentityParameters.h"
 #include "shell/admin/ParameterList.h"
@@ -46,13 +46,8 @@ void ParameterEditorForm::Save(const std::function<void()>& alongside)
 {
     bool saved = false;
     try {
-        saved = SaveInTransaction(
-            [&] {
-                ParameterList::Save(Annee(), Login(), Lu, Parametre);
-                if (alongside)
-                    alongside();
-            },
-            QStringLiteral("Une erreure est survenue\r\n"), this);
+        saved = SaveFromForm([&] { ParameterList::Save(Annee(), Login(), Lu, Parametre, alongside); },
+                             {QStringLiteral("Une erreure est survenue\r\n"), this});
     } catch (const RecordChangedElsewhere& changed) {
         // The one value the editor changes is the user's: it stays shown,
         // and the next save compares with the parameter as stored now.

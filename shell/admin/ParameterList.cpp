@@ -3,6 +3,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "fees/payments/engine/DoubleAuthentication.h"
 #include "platform/sql/AppError.h"
 #include "shell/admin/UserAccounts.h"
@@ -75,13 +76,17 @@ RecordAsRead ParameterList::ReadOne(const QString& nom)
 }
 
 void ParameterList::Save(const QString& annee, const QString& login, const std::optional<RecordAsRead>& read,
-                         const TParametre& parametre)
+                         const TParametre& parametre, const std::function<void()>& alongside)
 {
-    GuardedWrite guard(Write::ParameterValue, login);
-    if (read)
-        guard.Replacing(*read);
-    guard.Enter();
-    TParametre::Update(annee, parametre);
+    SaveCall(Write::ParameterValue).Run([&] {
+        GuardedWrite guard(Write::ParameterValue, login);
+        if (read)
+            guard.Replacing(*read);
+        guard.Enter();
+        TParametre::Update(annee, parametre);
+        if (alongside)
+            alongside();
+    });
 }
 
 void ParameterList::JournalCancellationUser(const QString& annee, const QString& login, const QString& nom,

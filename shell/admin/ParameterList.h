@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "data/RecordAsRead.h"
 #include "data/UnitParametres.h"
 #include <QByteArray>
@@ -37,13 +39,14 @@ public:
     // One parameter as its editor shows it (value, description, type); AppError
     // when it is gone.
     static RecordAsRead ReadOne(const QString& nom);
-    // Writes the parameter's value (in the caller's transaction) for login,
+    // Writes the parameter's value (with what `alongside` writes, in one
+    // save) for login,
     // still active and holding "Paramètres globaux" as stored; the parameter
     // as its editor read it is compared first (RecordChangedElsewhere, or
     // AppError when it is gone), and nothing is written over another
     // workstation's change.
     static void Save(const QString& annee, const QString& login, const std::optional<RecordAsRead>& read,
-                     const TParametre& parametre);
+                     const TParametre& parametre, const std::function<void()>& alongside = {});
     // Inside the save of one of the two cancellation users' parameters
     // (`nom`), the account chosen: locked and checked again, so that one
     // deactivated or deleted at another desk meanwhile is refused (AppError)

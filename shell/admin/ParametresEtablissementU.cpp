@@ -4,7 +4,7 @@
 #include "forms/ColumnLimits.h"
 #include "forms/FeeNumberEdit.h"
 #include "forms/FormWidgets.h"
-#include "forms/TransactionalSave.h"
+#include "forms/FormSave.h"
 #include "platform/ui/BitmapFile.h"
 #include "platform/ui/FormBackground.h"
 #include "platform/ui/PictureBox.h"
@@ -284,14 +284,10 @@ void TParametresEtablissementF::ButtonEnregistrerClick()
     const auto bytes = [](const PictureBox* picture) {
         return picture->IsEmpty() ? PlaceholderLogoBytes() : picture->Bytes();
     };
-    bool saved = false;
-    const auto save = [&] {
-        saved = SaveInTransaction(
-            [&] { EstablishmentSettings::Save(m_login, values, bytes(ImageLogo), bytes(ImageSignature), m_lue); },
-            QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this);
-    };
-    if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { Open(m_annee, m_login); }, this))
-        return;
+    const bool saved = SaveFromForm(
+        [&] { EstablishmentSettings::Save(m_login, values, bytes(ImageLogo), bytes(ImageSignature), m_lue); },
+        {QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this, MessageKind::Error, {}, &m_fields,
+         [this] { Open(m_annee, m_login); }});
     if (saved) {
         PlaySuccessSound();
         close();

@@ -1,5 +1,5 @@
 #include "shell/admin/ResetPwdU.h"
-#include "forms/TransactionalSave.h"
+#include "forms/FormSave.h"
 #include "platform/ui/FormBackground.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/PasswordForm.h"
@@ -37,7 +37,7 @@ void TFormResetPwd::BitBtn1Click()
         MessageDialogs::Warning(UserAccounts::WrongConfirmationMessage, this);
         return;
     }
-    if (SaveInTransaction([&] { UserAccounts::ResetPassword(Login, password, ByLogin); },
-                          QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this))
+    if (SaveFromForm([&] { UserAccounts::ResetPassword(Login, password, ByLogin); },
+                     {QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this}))
         accept();
 }

@@ -4,7 +4,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/SetupRights.h"
 #include "forms/FormWidgets.h"
-#include "forms/TransactionalSave.h"
+#include "forms/FormSave.h"
 #include "platform/ui/FormBackground.h"
 #include "platform/ui/MessageDialogs.h"
 #include "shell/admin/ReportParameters.h"
@@ -66,13 +66,10 @@ void TFormParametreEtat::BitBtn1Click()
     const QString format =
         ComboBoxFormatBulletin->currentIndex() < 0 ? QString() : ComboBoxFormatBulletin->currentText();
     // The form stays open and says nothing when the save succeeds.
-    bool saved = false;
-    const auto save = [&] {
-        saved = SaveInTransaction([&] { ReportParameters::Save(m_session, EditTitreEtat->text(), format, m_lue); },
-                                  QStringLiteral("Une erreur est survenue.\r\n"), this);
-    };
-    if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { Open(); }, this))
-        return;
+    const bool saved =
+        SaveFromForm([&] { ReportParameters::Save(m_session, EditTitreEtat->text(), format, m_lue); },
+                     {QStringLiteral("Une erreur est survenue.\r\n"), this, MessageKind::Error, {}, &m_fields,
+                      [this] { Open(); }});
     if (!saved) {
         KVDataModule->CloseAllDataSet();
         return;

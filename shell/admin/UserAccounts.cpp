@@ -11,6 +11,7 @@
 #include "data/RecordChangedElsewhere.h"
 #include "data/writes/DuplicateKey.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 
 
 namespace {
@@ -99,41 +100,43 @@ RecordAsRead UserAccounts::Read(const QString& login)
 
 void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
 {
-    if (input.existing) {
-        // Another desk's renaming is never written over (RecordChangedElsewhere).
-        GuardedWrite(Write::AccountRename, byLogin)
-            .Named({composed(input.nom)})
-            .OnAccount(input.login)
-            .Replacing(input.asRead ? *input.asRead : Read(input.login))
+    SaveCall(input.existing ? Write::AccountRename : Write::AccountCreation).Run([&] {
+        if (input.existing) {
+            // Another desk's renaming is never written over (RecordChangedElsewhere).
+            GuardedWrite(Write::AccountRename, byLogin)
+                .Named({composed(input.nom)})
+                .OnAccount(input.login)
+                .Replacing(input.asRead ? *input.asRead : Read(input.login))
+                .Enter();
+            // Only the name changes: the teacher flag and the password stay.
+            run(QStringLiteral("UPDATE utilisateur\nSET nom = ?\nWHERE login = ?"),
+                {composed(input.nom), input.login});
+            journal(byLogin, QStringLiteral("Modification de l'utilisateur: ") + input.login,
+                    QStringLiteral("Modification"));
+            return;
+        }
+        const QString login = LoginOf(input);
+        // The form found the login free; another desk may have taken it since,
+        // or take it at the same instant (the key then refuses the second).
+        GuardedWrite(Write::AccountCreation, byLogin)
+            .Named({input.login, composed(input.nom)})
+            .OnAccount(QString())
+            .Checking([&login] {
+                if (LoginExists(login))
+                    throw DuplicateRefusal(LoginTakenMessage);
+            })
             .Enter();
-        // Only the name changes: the teacher flag and the password stay.
-        run(QStringLiteral("UPDATE utilisateur\nSET nom = ?\nWHERE login = ?"),
-            {composed(input.nom), input.login});
-        journal(byLogin, QStringLiteral("Modification de l'utilisateur: ") + input.login,
-                QStringLiteral("Modification"));
-        return;
-    }
-    const QString login = LoginOf(input);
-    // The form found the login free; another desk may have taken it since,
-    // or take it at the same instant (the key then refuses the second).
-    GuardedWrite(Write::AccountCreation, byLogin)
-        .Named({input.login, composed(input.nom)})
-        .OnAccount(QString())
-        .Checking([&login] {
-            if (LoginExists(login))
+        try {
+            run(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom, IS_ENSEIGNANT)\n"
+                               "VALUES(?, ?, '1', ?, ?)"),
+                {login, UserPasswordDigest(input.password), composed(input.nom), flag(input.enseignant)});
+        } catch (const AppError& error) {
+            if (IsDuplicateKey(error))
                 throw DuplicateRefusal(LoginTakenMessage);
-        })
-        .Enter();
-    try {
-        run(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom, IS_ENSEIGNANT)\n"
-                           "VALUES(?, ?, '1', ?, ?)"),
-            {login, UserPasswordDigest(input.password), composed(input.nom), flag(input.enseignant)});
-    } catch (const AppError& error) {
-        if (IsDuplicateKey(error))
-            throw DuplicateRefusal(LoginTakenMessage);
-        throw;
-    }
-    journal(byLogin, QStringLiteral("Ajout de l'utilisateur: ") + login, QStringLiteral("Ajout"));
+            throw;
+        }
+        journal(byLogin, QStringLiteral("Ajout de l'utilisateur: ") + login, QStringLiteral("Ajout"));
+    });
 }
 
 QString UserAccounts::LoginOf(const AccountInput& input)
@@ -145,25 +148,29 @@ QString UserAccounts::LoginOf(const AccountInput& input)
 
 void UserAccounts::SetActive(const QString& login, bool active, const QString& byLogin)
 {
-    // The list showed the other state: a desk that changed it meanwhile did
-    // what this one asks, and is not done twice (nor journalled twice).
-    const RecordAsRead shown = RecordAsRead::AsShown(
-        SchoolRecord::User(login), {QStringLiteral("etat")},
-        active ? AlreadyActivatedMessage : AlreadySuspendedMessage, {flag(!active)});
-    GuardedWrite(Write::AccountState, byLogin).OnAccount(login).Replacing(shown).Enter();
-    run(QStringLiteral("UPDATE utilisateur SET etat = ? WHERE login = ?"), {flag(active), login});
-    journal(byLogin,
-            (active ? QStringLiteral("Activation de l'utilisateur ")
-                    : QStringLiteral("Désactivation de l'utilisateur "))
-                + login,
-            QStringLiteral("Modification"));
+    SaveCall(Write::AccountState).Run([&] {
+        // The list showed the other state: a desk that changed it meanwhile did
+        // what this one asks, and is not done twice (nor journalled twice).
+        const RecordAsRead shown = RecordAsRead::AsShown(
+            SchoolRecord::User(login), {QStringLiteral("etat")},
+            active ? AlreadyActivatedMessage : AlreadySuspendedMessage, {flag(!active)});
+        GuardedWrite(Write::AccountState, byLogin).OnAccount(login).Replacing(shown).Enter();
+        run(QStringLiteral("UPDATE utilisateur SET etat = ? WHERE login = ?"), {flag(active), login});
+        journal(byLogin,
+                (active ? QStringLiteral("Activation de l'utilisateur ")
+                        : QStringLiteral("Désactivation de l'utilisateur "))
+                    + login,
+                QStringLiteral("Modification"));
+    });
 }
 
 void UserAccounts::ResetPassword(const QString& login, const QString& password,
                                  const QString& byLogin)
 {
-    GuardedWrite(Write::AccountPasswordReset, byLogin).OnAccount(login).Enter();
-    setPassword(login, password, byLogin);
+    SaveCall(Write::AccountPasswordReset).Run([&] {
+        GuardedWrite(Write::AccountPasswordReset, byLogin).OnAccount(login).Enter();
+        setPassword(login, password, byLogin);
+    });
 }
 
 std::optional<RecordAsRead> UserAccounts::CheckedPassword(const QString& login, const QString& typed)
@@ -179,9 +186,11 @@ std::optional<RecordAsRead> UserAccounts::CheckedPassword(const QString& login, 
 
 void UserAccounts::ChangeOwnPassword(const RecordAsRead& checked, const QString& password)
 {
-    const QString login = checked.key().toString();
-    GuardedWrite(Write::OwnPassword, login).Replacing(checked).Enter();
-    setPassword(login, password, login);
+    SaveCall(Write::OwnPassword).Run([&] {
+        const QString login = checked.key().toString();
+        GuardedWrite(Write::OwnPassword, login).Replacing(checked).Enter();
+        setPassword(login, password, login);
+    });
 }
 
 bool UserAccounts::IsStaffMatricule(const QString& login)

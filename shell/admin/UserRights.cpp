@@ -3,6 +3,7 @@
 #include "data/SchoolRecord.h"
 #include "data/AccountAuthority.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 
 #include <QVariantList>
 
@@ -23,25 +24,27 @@ RecordAsRead UserRights::Read(const QString& login)
 
 void UserRights::Replace(const RecordAsRead& read, const QStringList& rights, const QString& byLogin)
 {
-    const QString login = read.key().toString();
-    // Both accounts locked first, in one statement and in the key's order (the
-    // door does it): the target's row alone first would cross another
-    // administrator locking ours then his. His rights are then compared with
-    // those read, under that lock.
-    GuardedWrite(Write::AccountRights, byLogin).OnAccount(login, rights).Replacing(read).Enter();
-    const SqlRunner year = KVDataModule->Year();
-    year.run(QStringLiteral("DELETE FROM droits WHERE utilisateur = ?"), {login});
-    QStringList rows;
-    QVariantList values;
-    QStringList written;
-    for (const QString& right : rights) {
-        if (written.contains(right))
-            continue;
-        written.append(right);
-        rows.append(QStringLiteral("(?, ?)"));
-        values << right << login;
-    }
-    if (!rows.isEmpty())
-        year.run(QStringLiteral("INSERT INTO droits (droit, utilisateur) VALUES ") + rows.join(", "),
-                 values);
+    SaveCall(Write::AccountRights).Run([&] {
+        const QString login = read.key().toString();
+        // Both accounts locked first, in one statement and in the key's order (the
+        // door does it): the target's row alone first would cross another
+        // administrator locking ours then his. His rights are then compared with
+        // those read, under that lock.
+        GuardedWrite(Write::AccountRights, byLogin).OnAccount(login, rights).Replacing(read).Enter();
+        const SqlRunner year = KVDataModule->Year();
+        year.run(QStringLiteral("DELETE FROM droits WHERE utilisateur = ?"), {login});
+        QStringList rows;
+        QVariantList values;
+        QStringList written;
+        for (const QString& right : rights) {
+            if (written.contains(right))
+                continue;
+            written.append(right);
+            rows.append(QStringLiteral("(?, ?)"));
+            values << right << login;
+        }
+        if (!rows.isEmpty())
+            year.run(QStringLiteral("INSERT INTO droits (droit, utilisateur) VALUES ") + rows.join(", "),
+                     values);
+    });
 }

@@ -1,6 +1,6 @@
 #include "shell/structure/ManageBanque.h"
 #include "data/writes/GuardedWrite.h"
-#include "data/DataTransaction.h"
+#include "data/writes/SaveCall.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/text/NameRules.h"
@@ -39,7 +39,7 @@ bool ManageBanque::CreateLocalCashDesk() const
                              .isEmpty();
     if (exists)
         return false;
-    RunInTransaction([&] {
+    SaveCall(Write::BankCreation).Run([&] {
         const QString nom = QStringLiteral("CAISSE LOCALE");
         GuardedWrite(Write::BankCreation, m_login).Named({nom}).Enter();
         KVDataModule->Year().run(QStringLiteral("INSERT INTO banque (`id`, `nom`) VALUES (?, ?)"),
@@ -67,7 +67,7 @@ bool ManageBanque::NameOrAccountTaken(const QString& nom, const QString& numeroC
 
 void ManageBanque::Add(const QString& nom, const QString& numeroCompte) const
 {
-    RunInTransaction([&] {
+    SaveCall(Write::BankCreation).Run([&] {
         GuardedWrite(Write::BankCreation, m_login).Named({nom, numeroCompte}).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO banque (nom, numero_compte) VALUES(:nom, :numero_compte)"),
@@ -86,7 +86,7 @@ RecordAsRead ManageBanque::Read(int id)
 void ManageBanque::Modify(const RecordAsRead& banque, const QString& nom, const QString& numeroCompte) const
 {
     const QVariant id = banque.key();
-    RunInTransaction([&] {
+    SaveCall(Write::BankEdit).Run([&] {
         GuardedWrite(Write::BankEdit, m_login).Named({nom, numeroCompte}).Replacing(banque).Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE banque SET nom = :nom, numero_compte = :numero_compte\n"

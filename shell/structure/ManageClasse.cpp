@@ -1,7 +1,7 @@
 #include "shell/structure/ManageClasse.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/writes/RecordReferences.h"
-#include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/text/NameRules.h"
@@ -115,7 +115,7 @@ bool ManageClasse::LabelTakenByOther(const QString& code, const QString& lib) co
 void ManageClasse::Add(const QString& code, const QString& lib, const QString& niv, int idLangue,
                        const QVariant& serie) const
 {
-    RunInTransaction([&] {
+    SaveCall(Write::ClassCreation).Run([&] {
         GuardedWrite guard(Write::ClassCreation, m_login);
         guard.Coded({code}).Named({lib});
         namingRecords(guard, niv, idLangue, serie).Enter();
@@ -144,7 +144,7 @@ void ManageClasse::Modify(const RecordAsRead& classe, const QString& lib, const 
                           const QVariant& serie) const
 {
     const QString code = classe.key().toString();
-    RunInTransaction([&] {
+    SaveCall(Write::ClassEdit).Run([&] {
         GuardedWrite guard(Write::ClassEdit, m_login);
         guard.Named({lib});
         namingRecords(guard.Replacing(classe), niv, idLangue, serie).Enter();

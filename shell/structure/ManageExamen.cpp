@@ -1,6 +1,6 @@
 #include "shell/structure/ManageExamen.h"
 #include "data/writes/GuardedWrite.h"
-#include "data/DataTransaction.h"
+#include "data/writes/SaveCall.h"
 #include "data/KVDataModuleU.h"
 #include "data/text/NameRules.h"
 #include "data/writes/RecordReferences.h"
@@ -89,7 +89,7 @@ RecordAsRead ManageExamen::Read(int num)
 int ManageExamen::Create(const QString& nom, const QStringList& series) const
 {
     int saved = -1;
-    RunInTransaction([&] {
+    SaveCall(Write::ExamCreation).Run([&] {
         GuardedWrite guard(Write::ExamCreation, m_login);
         guard.Named({nom});
         const QList<int> numbers = namingSeries(guard, series);
@@ -103,7 +103,7 @@ int ManageExamen::Create(const QString& nom, const QStringList& series) const
 void ManageExamen::Modify(const RecordAsRead& examen, const QString& nom, const QStringList& series) const
 {
     const int num = examen.key().toInt();
-    RunInTransaction([&] {
+    SaveCall(Write::ExamEdit).Run([&] {
         GuardedWrite guard(Write::ExamEdit, m_login);
         guard.Named({nom}).Replacing(examen);
         const QList<int> numbers = namingSeries(guard, series);

@@ -1,6 +1,6 @@
 #include "shell/structure/ManageLangue.h"
 #include "data/writes/GuardedWrite.h"
-#include "data/DataTransaction.h"
+#include "data/writes/SaveCall.h"
 #include "data/KVDataModuleU.h"
 #include "data/text/NameRules.h"
 #include "data/RecordLock.h"
@@ -63,7 +63,7 @@ QString ManageLangue::CheckDelete(int id) const
 void ManageLangue::Create(const QString& code, const QString& libelle) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
-    RunInTransaction([&] {
+    SaveCall(Write::LanguageCreation).Run([&] {
         GuardedWrite(Write::LanguageCreation, m_session.Login).Coded({code}).Named({libelle}).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO `langue` (`code`, `libelle`) value(:code, :libelle)"),
@@ -81,7 +81,7 @@ void ManageLangue::Modify(const RecordAsRead& langue, const QString& libelle) co
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     const QString code = langue.text(QStringLiteral("code"));
-    RunInTransaction([&] {
+    SaveCall(Write::LanguageEdit).Run([&] {
         GuardedWrite(Write::LanguageEdit, m_session.Login).Named({libelle}).Replacing(langue).Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE `langue` SET libelle = :libelle\nWHERE code = :code"),

@@ -1,6 +1,6 @@
 #include "shell/structure/ManageNiveau.h"
 #include "data/writes/GuardedWrite.h"
-#include "data/DataTransaction.h"
+#include "data/writes/SaveCall.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/text/NameRules.h"
@@ -127,7 +127,7 @@ void ManageNiveau::insertRow(const QString& code, const QString& nom, int ordre,
 
 void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, int idSection) const
 {
-    RunInTransaction([&] {
+    SaveCall(Write::LevelAddedFromClasses).Run([&] {
         // The section first: whoever deletes it now waits until we end, and
         // one deleted before refuses the level.
         GuardedWrite(Write::LevelAddedFromClasses, m_login)
@@ -140,7 +140,7 @@ void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, in
 
 void ManageNiveau::Add(const QString& code, const QString& nom, int ordre, int idSection) const
 {
-    RunInTransaction([&] {
+    SaveCall(Write::LevelCreation).Run([&] {
         GuardedWrite(Write::LevelCreation, m_login).Coded({code}).Named({nom}).Naming(SchoolRecord::Section(idSection)).Enter();
         insertRow(code, nom, ordre, idSection);
         JournalWriter::UpdateJournal(m_login,
@@ -160,7 +160,7 @@ RecordAsRead ManageNiveau::Read(const QString& code)
 void ManageNiveau::Modify(const RecordAsRead& niveau, const QString& nom, int idSection) const
 {
     const QString code = niveau.key().toString();
-    RunInTransaction([&] {
+    SaveCall(Write::LevelEdit).Run([&] {
         GuardedWrite(Write::LevelEdit, m_login)
             .Named({nom})
             .Replacing(niveau)

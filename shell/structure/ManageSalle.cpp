@@ -1,7 +1,7 @@
 #include "shell/structure/ManageSalle.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/SchoolRecord.h"
-#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/text/NameRules.h"
 #include "data/ListOrder.h"
@@ -37,7 +37,7 @@ bool ManageSalle::NameTaken(const QString& nom, int exceptId) const
 
 void ManageSalle::Add(const QString& nom, int capacite) const
 {
-    RunInTransaction([&] {
+    SaveCall(Write::RoomCreation).Run([&] {
         GuardedWrite(Write::RoomCreation, m_login).Named({nom}).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO salle (nom, capacite) VALUES(:nom, :capacite)"),
@@ -54,7 +54,7 @@ RecordAsRead ManageSalle::Read(int id)
 void ManageSalle::Modify(const RecordAsRead& salle, const QString& nom, int capacite) const
 {
     const QVariant id = salle.key();
-    RunInTransaction([&] {
+    SaveCall(Write::RoomEdit).Run([&] {
         GuardedWrite(Write::RoomEdit, m_login).Named({nom}).Replacing(salle).Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE salle SET nom = :nom, capacite = :capacite\nWHERE id = :id"),

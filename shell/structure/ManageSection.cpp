@@ -1,6 +1,6 @@
 #include "shell/structure/ManageSection.h"
 #include "data/writes/GuardedWrite.h"
-#include "data/DataTransaction.h"
+#include "data/writes/SaveCall.h"
 #include "data/KVDataModuleU.h"
 #include "data/text/NameRules.h"
 #include "data/RecordLock.h"
@@ -58,7 +58,7 @@ QString ManageSection::CheckDelete(int id) const
 void ManageSection::Create(const QString& code, const QString& libelle, int idLangue) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
-    RunInTransaction([&] {
+    SaveCall(Write::SectionCreation).Run([&] {
         GuardedWrite(Write::SectionCreation, m_session.Login)
             .Coded({code}).Named({libelle})
             .Naming(SchoolRecord::Language(idLangue))
@@ -83,7 +83,7 @@ void ManageSection::Modify(const RecordAsRead& section, const QString& libelle, 
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     const QString code = section.text(QStringLiteral("code"));
-    RunInTransaction([&] {
+    SaveCall(Write::SectionEdit).Run([&] {
         GuardedWrite(Write::SectionEdit, m_session.Login)
             .Named({libelle})
             .Replacing(section)

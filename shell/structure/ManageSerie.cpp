@@ -1,6 +1,6 @@
 #include "shell/structure/ManageSerie.h"
 #include "data/writes/GuardedWrite.h"
-#include "data/DataTransaction.h"
+#include "data/writes/SaveCall.h"
 #include "data/KVDataModuleU.h"
 #include "data/text/NameRules.h"
 #include "data/writes/RecordReferences.h"
@@ -24,7 +24,7 @@ bool ManageSerie::NameTaken(const QString& nom, int exceptNum) const
 
 void ManageSerie::Create(const QString& nom) const
 {
-    RunInTransaction([&] {
+    SaveCall(Write::SeriesCreation).Run([&] {
         GuardedWrite(Write::SeriesCreation, m_login).Named({nom}).Enter();
         KVDataModule->Year().run(QStringLiteral("INSERT INTO Series (nom) value(?)"), {nom});
     });
@@ -38,7 +38,7 @@ RecordAsRead ManageSerie::Read(int num)
 
 void ManageSerie::Modify(const RecordAsRead& serie, const QString& nom) const
 {
-    RunInTransaction([&] {
+    SaveCall(Write::SeriesEdit).Run([&] {
         GuardedWrite(Write::SeriesEdit, m_login).Named({nom}).Replacing(serie).Enter();
         KVDataModule->Year().run(QStringLiteral("UPDATE Series SET nom = ? where num = ?"), {nom, serie.key()});
     });

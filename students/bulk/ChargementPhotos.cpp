@@ -1,10 +1,10 @@
 #include "students/bulk/ChargementPhotos.h"
 
 #include "data/CVFonctions.h"
-#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/BitmapFile.h"
 
@@ -33,7 +33,7 @@ ChargementPhotos::Issue ChargementPhotos::enregistrer(const QString& login, cons
     const RecordLock eleve = SchoolRecord::Student(matricule);
     bool entered = false;
     try {
-        RunInTransaction([&] {
+        SaveCall(Write::StudentPhotosLoading).Run([&] {
             GuardedWrite(Write::StudentPhotosLoading, login).NamingLocked(eleve).Enter();
             entered = true;
             KVDataModule->Year().run(QStringLiteral("INSERT INTO photos (matricule, photo) VALUES (?, ?) "

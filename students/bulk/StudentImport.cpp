@@ -7,6 +7,7 @@
 #include "data/entities/MatriculeBatch.h"
 #include "data/writes/DuplicateKey.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/TableStatistics.h"
 #include "platform/sql/AppError.h"
 #include "platform/workbook/WorkbookReader.h"
@@ -117,14 +118,11 @@ std::optional<StudentImportFinding> StudentImport::Validate() const
 
 StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Progress& progress, const QString& mark)
 {
-    const MarkedSaveRequest request{
-        mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("import_eleves"),
-        QStringLiteral("Avant de l'importer à nouveau, vérifiez la liste de la classe dans Scolarité > Elève > "
-                       "Consulter.")};
+    const QString workMark = mark.isEmpty() ? LostReplyOutcome::NewMark() : mark;
     StudentImportCount count;
     // A second try of a list stored before: nobody is asked about, or
     // written, again.
-    if (const std::optional<MarkedSaveOutcome> before = FindSavedBefore(request.mark)) {
+    if (const std::optional<MarkedSaveOutcome> before = FindSavedBefore(workMark)) {
         count.how = before->how;
         count.importes = before->key.toInt();
         return count;
@@ -141,7 +139,11 @@ StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Prog
     for (const StudentImportRow* row : accepted)
         written.append(ElevesHomonymes::Cle(row->nom, row->prenom));
     try {
-        const MarkedSaveOutcome outcome = RunMarkedSave(request, [&] {
+        const MarkedSaveOutcome outcome =
+            SaveCall(Write::StudentImport)
+                .OfWork(workMark, QStringLiteral("Avant de l'importer à nouveau, vérifiez la liste de la classe "
+                                                 "dans Scolarité > Elève > Consulter."))
+                .Run([&] {
             // The user's account and right as stored now, and the class chosen
             // on the form, which may have been deleted since. A list cannot
             // ask in its middle: a namesake saved meanwhile at another desk

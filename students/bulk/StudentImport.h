@@ -49,7 +49,7 @@ public:
 // the questions about namesakes asked, then the rows written in one
 // transaction that leaves nothing behind if any row or the fee
 // schedule fails, or the user cancels. The whole list is one save with
-// its mark (see RunMarkedSave): an import whose reply was lost is found out,
+// its mark (see SaveCall): an import whose reply was lost is found out,
 // and a second try of a list the server holds imports nothing again.
 class StudentImport {
 public:

@@ -1,7 +1,7 @@
 #include "students/exams/CandidaturesExamen.h"
 
-#include "data/DataTransaction.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/writes/SchoolLink.h"
 #include "data/RecordLock.h"
 #include "data/SchoolRecord.h"
@@ -209,7 +209,7 @@ void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, con
     // The new row's id is the card's only once committed: a card whose save
     // failed stays a new candidacy, and its next Valider inserts it again.
     int inserted = 0;
-    RunInTransaction([&] {
+    SaveCall(Write::ExamCandidacy).Run([&] {
         // The candidacy as the card showed it, then the student, the exam and
         // the series, which must still be offered by the exam.
         GuardedWrite guard(Write::ExamCandidacy, login);
@@ -239,7 +239,7 @@ void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, con
 
 void CandidaturesExamen::Retirer(const QString& login, const TCEleveExamen& c)
 {
-    RunInTransaction([&] {
+    SaveCall(Write::CandidacyWithdrawal).Run([&] {
         // The candidacy as the list showed it: one withdrawn or changed at
         // another desk since is neither withdrawn nor journalled twice.
         GuardedWrite guard(Write::CandidacyWithdrawal, login);

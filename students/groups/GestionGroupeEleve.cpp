@@ -1,11 +1,11 @@
 #include "students/groups/GestionGroupeEleve.h"
 
-#include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/text/NameRules.h"
 #include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "platform/sql/AppError.h"
 
 namespace {
@@ -57,7 +57,7 @@ QString GestionGroupeEleve::VerifierNom(const QString& nom, int idExclu)
 
 void GestionGroupeEleve::Creer(const QString& nom, const QString& login)
 {
-    RunInTransaction([&] {
+    SaveCall(Write::StudentGroupCreation).Run([&] {
         GuardedWrite(Write::StudentGroupCreation, login).Named({nom}).Enter();
         run(QStringLiteral("INSERT INTO groupeeleve (nom_groupeeleve) VALUES(?)"), {nom.trimmed()});
         JournalWriter::UpdateJournal(login, QStringLiteral("Ajout du Groupe d'élève: ") + nom.trimmed(),
@@ -75,7 +75,7 @@ RecordAsRead GestionGroupeEleve::Lire(int idGroupe)
 void GestionGroupeEleve::Renommer(const RecordAsRead& groupe, const QString& nom, const QString& login)
 {
     const QString ancienNom = groupe.text(QStringLiteral("nom_groupeeleve"));
-    RunInTransaction([&] {
+    SaveCall(Write::StudentGroupRename).Run([&] {
         GuardedWrite(Write::StudentGroupRename, login).Named({nom}).Replacing(groupe).Enter();
         run(QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = ?\nWHERE id_groupeeleve = ?"),
             {nom.trimmed(), groupe.key()});
@@ -94,7 +94,7 @@ bool GestionGroupeEleve::ADesMembres(int idGroupe)
 
 void GestionGroupeEleve::Supprimer(int idGroupe, const QString& nom, const QString& login)
 {
-    RunInTransaction([&] {
+    SaveCall(Write::StudentGroupDeletion).Run([&] {
         // The group first: a member being added at another workstation holds
         // it until he is in, and is then seen below; one added after waits.
         // Checked again inside the transaction: a member added from another
@@ -126,7 +126,7 @@ void GestionGroupeEleve::RetirerMembre(const QString& matricule, const QString& 
     const RecordAsRead shown =
         RecordAsRead::AsShown(SchoolRecord::Student(matricule), {QStringLiteral("id_groupeeleve")}, DejaRetire,
                               {idGroupe});
-    RunInTransaction([&] {
+    SaveCall(Write::StudentOutOfGroup).Run([&] {
         GuardedWrite(Write::StudentOutOfGroup, login).Replacing(shown).Enter();
         run(QStringLiteral("UPDATE eleve SET id_groupeeleve = NULL\nWHERE mat = ?"), {matricule});
         JournalWriter::UpdateJournal(login,

@@ -2,6 +2,7 @@
 
 #include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/TableStatistics.h"
 #include "data/ListOrder.h"
 #include "data/JournalWriter.h"
@@ -256,11 +257,11 @@ MarkedSaveOutcome AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const 
         if (const QString refus = NomRefuse(eleve); !refus.isEmpty())
             throw AppError(refus);
     }
-    const MarkedSaveRequest request{
-        mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("inscription ancien eleve"),
-        QStringLiteral("Avant de les inscrire à nouveau, cherchez-les dans la liste de la classe ") + codeClasse
-            + QLatin1Char('.')};
-    const MarkedSaveOutcome outcome = RunMarkedSave(request, [&] {
+    const MarkedSaveOutcome outcome =
+        SaveCall(Write::FormerStudentEnrolment)
+            .OfWork(mark, QStringLiteral("Avant de les inscrire à nouveau, cherchez-les dans la liste de la classe ")
+                              + codeClasse + QLatin1Char('.'))
+            .Run([&] {
         // Their names as a new student's: a namesake saved meanwhile at
         // another desk, whom the user was not asked about, refuses them.
         const QStringList names = nameKeys(eleves);

@@ -88,7 +88,7 @@ public:
     // the standing from the good-standing test and one journal row each.
     // ordreNouveau: the new level's rank; ordreAncien: the former level's (0:
     // each student's own). The enrolment writes `mark` (a new one when
-    // empty, see RunMarkedSave): one whose reply was lost is found out, and a
+    // empty, see SaveCall): one whose reply was lost is found out, and a
     // second try of one the server holds enrols nobody again; the outcome's
     // key is the number enrolled. Raises AppError after rolling back.
     // Their names are locked as every save giving a student his name locks

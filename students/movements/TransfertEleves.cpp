@@ -3,7 +3,7 @@
 #include "data/SchoolRecord.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/writes/GuardedWrite.h"
-#include "data/DataTransaction.h"
+#include "data/writes/SaveCall.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/YearStatements.h"
@@ -165,7 +165,7 @@ TransfertEleves::Resultat TransfertEleves::Transferer(const QList<std::shared_pt
                                                       const QString& annee, const std::function<void()>& apresFrais)
 {
     Resultat resultat;
-    RunInTransaction([&] {
+    SaveCall(Write::StudentTransfer).Run([&] {
         // The class they go to, chosen when the form opened, may have been
         // deleted since. Whoever pays for one of them then waits until the
         // move ends, and the receipt test below sees every payment already

@@ -1,11 +1,11 @@
 #include "students/record/ConsultationEleves.h"
 
-#include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/writes/StudentCascade.h"
 #include "data/writes/StudentAsListed.h"
 #include "platform/report/ReportMask.h"
@@ -156,7 +156,7 @@ void ConsultationEleves::changerEtat(const QString& login, const QString& matric
     const RecordAsRead shown = RecordAsRead::AsShown(
         SchoolRecord::Student(matricule), {QStringLiteral("IF(exclu = '0', 'actif', 'suspendu')")},
         reactiver ? DejaReactive : DejaSuspendu, {reactiver ? suspendu : actif});
-    RunInTransaction([&] {
+    SaveCall(Write::StudentState).Run([&] {
         GuardedWrite(Write::StudentState, login).Replacing(shown).Enter();
         if (reactiver)
             run(QStringLiteral("UPDATE eleve SET exclu = '0' WHERE mat = ? AND exclu <> '0'"), {matricule});
@@ -168,10 +168,9 @@ void ConsultationEleves::changerEtat(const QString& login, const QString& matric
 MarkedSaveOutcome ConsultationEleves::Supprimer(const QString& login, const QString& matricule, const QString& nom,
                                                 const QString& prenom, const QString& codeClasse, const QString& mark)
 {
-    const MarkedSaveRequest request{
-        mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("suppression_eleves"),
-        QStringLiteral("Avant de la refaire, cherchez l'élève %1 dans la liste.").arg(matricule)};
-    return RunMarkedSave(request, [&] {
+    return SaveCall(Write::StudentDeletion)
+        .OfWork(mark, QStringLiteral("Avant de la refaire, cherchez l'élève %1 dans la liste.").arg(matricule))
+        .Run([&] {
         // The student as the list showed him: one deleted at another desk
         // since is not deleted nor journalled twice, one moved to another
         // class or renamed is not deleted under what the user saw.

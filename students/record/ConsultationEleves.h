@@ -52,7 +52,7 @@ public:
     // and averages, cancelled receipts, schedule, exam candidacies, photo, person) and
     // journals it under login,
     // in one transaction with `mark` (a new one when empty, see
-    // RunMarkedSave). login must still hold the deletion's right as stored,
+    // SaveCall). login must still hold the deletion's right as stored,
     // and the student still be in codeClasse under his name, as the list
     // showed him (RecordChangedElsewhere otherwise), holding no valid receipt
     // (StudentHoldsValidReceipts otherwise).

@@ -1,7 +1,7 @@
 #include "students/record/GenerationMatricule.h"
-#include "data/DataTransaction.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/SchoolRecord.h"
 
 #include "data/KVDataModuleU.h"
@@ -106,8 +106,9 @@ void GenerationMatricule::Enregistrer(const QString& login, const TCParamMatricu
                                       const std::optional<RecordAsRead>& formatLu)
 {
     const bool wholeSchool = f.GetLevel() == WholeSchoolLevel;
-    RunInTransaction([&] {
-        GuardedWrite guard(wholeSchool ? Write::SchoolMatriculeFormat : Write::MatriculeFormat, login);
+    const Write entree = wholeSchool ? Write::SchoolMatriculeFormat : Write::MatriculeFormat;
+    SaveCall(entree).Run([&] {
+        GuardedWrite guard(entree, login);
         if (formatLu) {
             guard.Replacing(*formatLu);
         } else if (wholeSchool) {

@@ -1,8 +1,8 @@
 #include "students/record/ModificationEleve.h"
 
-#include "data/DataTransaction.h"
 #include "data/EntitySupport.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordChangedElsewhere.h"
@@ -38,7 +38,7 @@ QString ModificationEleve::LibelleJournal() const
 
 void ModificationEleve::Enregistrer(const QString& login, const QString& libelle) const
 {
-    RunInTransaction([&] { ecrire(login, libelle); });
+    SaveCall(Write::StudentEdit).Run([&] { ecrire(login, libelle); });
 }
 
 void ModificationEleve::verifierInchange(const QString& matricule) const

@@ -5,6 +5,7 @@
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/entities/FreeMatriculeSave.h"
 #include "students/record/ElevesHomonymes.h"
 #include "students/record/StudentEnrolmentRows.h"
@@ -13,13 +14,13 @@
 MarkedSaveOutcome NouvelEleve::Enregistrer(const QString& login, const std::function<QString()>& drawAnother,
                                            const QString& mark)
 {
-    const MarkedSaveRequest request{
-        mark.isEmpty() ? LostReplyOutcome::NewMark() : mark, QStringLiteral("eleve"),
-        QStringLiteral("Avant de l'enregistrer à nouveau, cherchez-le dans Scolarité > Elève > Consulter.")};
+    SaveCall call(Write::NewStudent);
+    call.OfWork(mark.isEmpty() ? LostReplyOutcome::NewMark() : mark,
+                QStringLiteral("Avant de l'enregistrer à nouveau, cherchez-le dans Scolarité > Elève > Consulter."));
     MarkedSaveOutcome outcome;
     const auto save = [&](const QString& matricule) {
         Matricule = matricule;
-        outcome = RunMarkedSave(request, [&] {
+        outcome = call.Run([&] {
             inserer(login);
             return Matricule.trimmed();
         });

@@ -21,7 +21,7 @@ public:
     // drawn, drawAnother (when given) draws the next free one and the
     // enrolment is made again under it. The enrolment writes `mark` (a new
     // one when empty): a reply lost is found out, and a form's second try
-    // of an enrolment the server holds enrols nobody (see RunMarkedSave).
+    // of an enrolment the server holds enrols nobody (see SaveCall).
     // Matricule then holds the matricule he is stored under.
     MarkedSaveOutcome Enregistrer(const QString& login, const std::function<QString()>& drawAnother = {},
                                   const QString& mark = {});

@@ -1,5 +1,5 @@
-#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
+#include "data/writes/SaveCall.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
 #include "support/DatabaseTest.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-// Every save runs in RunInTransaction: whatever it writes, the connection
+// Every save runs in its one SaveCall: whatever it writes, the connection
 // lost around its COMMIT is found out before the user is told anything.
 class DataTransactionTest : public DatabaseTest {
 protected:
@@ -19,7 +19,7 @@ protected:
     }
     void saveGroup()
     {
-        RunInTransaction([] {
+        SaveCall(Write::StudentGroupCreation).Run([] {
             KVDataModule->Year().run(QStringLiteral("INSERT INTO groupeeleve (nom_groupeeleve) VALUES ('Groupe A')"));
         });
     }

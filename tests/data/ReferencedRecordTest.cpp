@@ -1,6 +1,5 @@
 #include "fees/payments/PaymentFixture.h"
 
-#include "data/DataTransaction.h"
 #include "data/SchoolRecord.h"
 #include "data/UserSession.h"
 #include "data/entities/UnitCMotifReduction.h"
@@ -11,6 +10,7 @@
 #include "data/entities/UniteCFrais.h"
 #include "data/entities/UniteCGroupeEleve.h"
 #include "data/entities/UniteCSerie.h"
+#include "data/writes/SaveCall.h"
 #include "expenses/EnregistrementDepense.h"
 #include "fees/payments/engine/ListeInscrits.h"
 #include "fees/payments/engine/StudentGroupEntry.h"
@@ -95,7 +95,7 @@ TEST_F(ReferencedRecordTest, ASaveNamingARecordDeletedAtAnotherDeskIsRefusedAndW
          [&] {
              const TCFrais frais(pension.id, "Pension", 60000, 1);
              const TCMotifReduction raison(motif, "Orphelin", "Montant variable", 0);
-             RunInTransaction([&] { applyReduction(frais, "E001", raison, 5000, Cashier); });
+             SaveCall(Write::Reduction).Run([&] { applyReduction(frais, "E001", raison, 5000, Cashier); });
          },
          "SELECT COUNT(*) FROM reduction_frais"},
         {"a group member and the group", SchoolRecord::StudentGroup(groupe),

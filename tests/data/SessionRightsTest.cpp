@@ -1,9 +1,9 @@
 #include "fees/payments/PaymentFixture.h"
 
-#include "data/DataTransaction.h"
 #include "data/LockWait.h"
 #include "data/writes/DeleteStudents.h"
 #include "data/SessionRights.h"
+#include "data/writes/SaveCall.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/engine/VersementParGroupe.h"
 #include "students/record/ModificationEleve.h"
@@ -63,7 +63,7 @@ protected:
 TEST_F(SessionRightsTest, ARightWithdrawnOrAnAccountDeactivatedSinceLoginStopsTheNextSave)
 {
     const auto payment = [&] { RecordPaymentInTransaction(request("E001", 60000, ids({pension, tenue}))); };
-    const auto cancellation = [&] { RunInTransaction([&] { CancelPayment(receipt, Cashier); }); };
+    const auto cancellation = [&] { SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(receipt, Cashier); }); };
     const auto edit = [&] {
         ModificationEleve eleve;
         eleve.Matricule = "E001";
@@ -132,7 +132,7 @@ TEST_F(SessionRightsTest, ASaveWaitsForTheAccountOrAFeeItCollectsHeldByAnotherDe
     auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
     Connect(*dataModule);
     const auto payment = [&] { RecordPaymentInTransaction(request("E001", 60000, ids({pension, tenue}))); };
-    const auto cancellation = [&] { RunInTransaction([&] { CancelPayment(receipt, Cashier); }); };
+    const auto cancellation = [&] { SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(receipt, Cashier); }); };
     const QString account = "UPDATE utilisateur SET etat = '0' WHERE login = ?";
     const struct {
         const char* held;

@@ -1,8 +1,8 @@
-#include "data/DataTransaction.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/SessionRights.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "platform/sql/WriteWall.h"
 #include "support/DatabaseTest.h"
 #include "support/RefusalOf.h"
@@ -42,11 +42,11 @@ TEST_F(WriteWallTest, AWriteThatEnteredNoDoorIsRefusedAndItsSaveWritesNothing)
         std::function<void()> save;
         QString told;
     } cases[] = {
-        {"in a transaction that entered no door", [] { RunInTransaction(addGroup); }, named},
+        {"in a transaction that entered no door", [] { SaveCall(Write::StudentGroupCreation).Run(addGroup); }, named},
         {"outside any transaction", addGroup, named},
         {"before its door, in the door's transaction",
          [] {
-             RunInTransaction([] {
+             SaveCall(Write::StudentGroupCreation).Run([] {
                  addGroup();
                  enterDoor();
              });
@@ -54,21 +54,21 @@ TEST_F(WriteWallTest, AWriteThatEnteredNoDoorIsRefusedAndItsSaveWritesNothing)
          named},
         {"after the door's transaction committed",
          [] {
-             RunInTransaction(enterDoor);
-             RunInTransaction(addGroup);
+             SaveCall(Write::StudentGroupCreation).Run(enterDoor);
+             SaveCall(Write::StudentGroupCreation).Run(addGroup);
          },
          named},
         {"after the door refused a suspended account",
          [this] {
              year("UPDATE utilisateur SET etat = '0' WHERE login = ?", {clerk});
-             EXPECT_EQ(RefusalOf([] { RunInTransaction(enterDoor); }), SessionRights::AccountDeactivated);
+             EXPECT_EQ(RefusalOf([] { SaveCall(Write::StudentGroupCreation).Run(enterDoor); }), SessionRights::AccountDeactivated);
              year("UPDATE utilisateur SET etat = '1' WHERE login = ?", {clerk});
-             RunInTransaction(addGroup);
+             SaveCall(Write::StudentGroupCreation).Run(addGroup);
          },
          named},
         {"on the central connection, in the year's door",
          [] {
-             RunInTransaction([] {
+             SaveCall(Write::StudentGroupCreation).Run([] {
                  enterDoor();
                  KVDataModule->Central().run(QStringLiteral("DELETE FROM annee_scolaire"));
              });
@@ -93,7 +93,7 @@ TEST_F(WriteWallTest, AWriteThatEnteredNoDoorIsRefusedAndItsSaveWritesNothing)
 TEST_F(WriteWallTest, TheSameWriteGoesThroughItsDoorAndReadsNeedNone)
 {
     EXPECT_TRUE(KVDataModule->Year().run(QStringLiteral("SELECT nom_groupeeleve FROM groupeeleve")).isEmpty());
-    RunInTransaction([] {
+    SaveCall(Write::StudentGroupCreation).Run([] {
         enterDoor();
         addGroup();
     });
@@ -136,7 +136,7 @@ TEST_F(WriteWallTest, AWriteToATableItsDoorDoesNotDeclareIsRefusedAndNothingIsSt
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
         try {
-            RunInTransaction([&] {
+            SaveCall(Write::RoomCreation).Run([&] {
                 GuardedWrite(Write::RoomCreation, clerk).Named({QStringLiteral("Salle 1")}).Enter();
                 KVDataModule->Year().run(QStringLiteral("INSERT INTO salle (nom, capacite) VALUES ('Salle 1', 40)"));
                 KVDataModule->Year().run(QString::fromUtf8(c.sql));
@@ -159,7 +159,7 @@ TEST_F(WriteWallTest, ATableReachedOnlyThroughAProcedureIsRefusedToTheSavesOwnSt
     const WriteDoor door = WriteCatalogue::Of(Write::Payment).door();
     EXPECT_TRUE(door.procedures.value("numeroter_recu").contains("compteur_recu"));
     try {
-        RunInTransaction([&] {
+        SaveCall(Write::Payment).Run([&] {
             WriteWall::Enter(KVDataModule->Year().connectionName(), door);
             KVDataModule->Year().run(QStringLiteral("UPDATE compteur_recu SET dernier_numero = 0 WHERE id = 1"));
         });
@@ -174,18 +174,23 @@ TEST_F(WriteWallTest, ATableReachedOnlyThroughAProcedureIsRefusedToTheSavesOwnSt
 // forgets it, or one taking it undeclared, is refused before it writes.
 TEST_F(WriteWallTest, ASaveGivingStudentNamesWithoutTheirLockOrTakingItUndeclaredIsRefused)
 {
-    EXPECT_THROW(RunInTransaction([] { GuardedWrite(Write::NewStudent, clerk).Enter(); }), WriteRefused);
-    EXPECT_THROW(RunInTransaction([] {
+    EXPECT_THROW(SaveCall(Write::NewStudent).Run([] {
+                     GuardedWrite(Write::NewStudent, clerk).Enter();
+                     return QString();
+                 }),
+                 WriteRefused);
+    EXPECT_THROW(SaveCall(Write::StudentGroupCreation).Run([] {
                      GuardedWrite(Write::StudentGroupCreation, clerk)
                          .GivingStudentNames({QStringLiteral("MBALLAJean")})
                          .Enter();
                  }),
                  WriteRefused);
-    EXPECT_NO_THROW(RunInTransaction([] {
+    EXPECT_NO_THROW(SaveCall(Write::NewStudent).Run([] {
         GuardedWrite(Write::NewStudent, clerk)
             .Named({QStringLiteral("MBALLA"), QStringLiteral("Jean")})
             .GivingStudentNames({QStringLiteral("MBALLAJean")})
             .Enter();
+        return QString();
     }));
     EXPECT_EQ(year("SELECT COUNT(*) FROM marque_enregistrement WHERE marque LIKE '=%'").value(0, 0).toInt(), 0);
 }
@@ -195,9 +200,9 @@ TEST_F(WriteWallTest, ASaveGivingStudentNamesWithoutTheirLockOrTakingItUndeclare
 TEST_F(WriteWallTest, ASaveThatReturnsBeforeItsDoorLeavesNoMark)
 {
     const auto marks = [this] { return year("SELECT COUNT(*) FROM marque_enregistrement").value(0, 0).toInt(); };
-    EXPECT_NO_THROW(RunInTransaction([] {}));
+    EXPECT_NO_THROW(SaveCall(Write::StudentGroupCreation).Run([] {}));
     EXPECT_EQ(marks(), 0);
-    RunInTransaction(enterDoor);
+    SaveCall(Write::StudentGroupCreation).Run(enterDoor);
     EXPECT_EQ(marks(), 1);
 }
 

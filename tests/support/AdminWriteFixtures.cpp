@@ -1,8 +1,8 @@
 #include "support/AdminWriteFixtures.h"
 
 #include "data/AccountAuthority.h"
-#include "data/DataTransaction.h"
 #include "data/UnitParametres.h"
+#include "data/writes/SaveCall.h"
 #include "fees/payments/engine/DoubleAuthentication.h"
 #include "fees/setup/AuthVersement.h"
 #include "shell/admin/EstablishmentSettings.h"
@@ -47,7 +47,7 @@ WriteFixture accountCreation()
                                          std::nullopt};
                 if (UserAccounts::CheckAccount(input))
                     throw AppError(QStringLiteral("La fixture n'a rien pu lire."));
-                return [input] { RunInTransaction([&] { UserAccounts::Save(input, Clerk); }); };
+                return [input] { UserAccounts::Save(input, Clerk); };
             },
             {{QStringLiteral("le même login créé à un autre poste"),
               [](const YearSql& year) {
@@ -64,7 +64,7 @@ WriteFixture accountRename()
                 addCashier(year);
                 AccountInput input{cashier, QStringLiteral("Caisse numéro trois"), {}, {}, false, true,
                                    UserAccounts::Read(cashier)};
-                return [input] { RunInTransaction([&] { UserAccounts::Save(input, Clerk); }); };
+                return [input] { UserAccounts::Save(input, Clerk); };
             },
             {{QStringLiteral("un autre nom enregistré"),
               [](const YearSql& year) {
@@ -79,7 +79,7 @@ WriteFixture accountState()
     return {[](const YearSql& year) -> std::function<void()> {
                 addCashier(year);
                 // The list shows him active: "Désactiver".
-                return [] { RunInTransaction([] { UserAccounts::SetActive(cashier, false, Clerk); }); };
+                return [] { UserAccounts::SetActive(cashier, false, Clerk); };
             },
             {{QStringLiteral("le compte déjà désactivé"),
               [](const YearSql& year) {
@@ -94,7 +94,7 @@ WriteFixture accountPasswordReset()
     return {[](const YearSql& year) -> std::function<void()> {
                 addCashier(year);
                 return [] {
-                    RunInTransaction([] { UserAccounts::ResetPassword(cashier, QStringLiteral("nouveau1"), Clerk); });
+                    UserAccounts::ResetPassword(cashier, QStringLiteral("nouveau1"), Clerk);
                 };
             },
             {},
@@ -109,7 +109,7 @@ WriteFixture ownPassword()
                 if (!checked)
                     throw AppError(QStringLiteral("La fixture n'a rien pu lire."));
                 return [checked] {
-                    RunInTransaction([&] { UserAccounts::ChangeOwnPassword(*checked, QStringLiteral("nouveau1")); });
+                    UserAccounts::ChangeOwnPassword(*checked, QStringLiteral("nouveau1"));
                 };
             },
             {{QStringLiteral("le mot de passe redéfini par l'administrateur à un autre poste"),
@@ -126,7 +126,7 @@ WriteFixture accountRights()
                 addCashier(year);
                 const RecordAsRead lus = UserRights::Read(cashier);
                 return [lus] {
-                    RunInTransaction([&] { UserRights::Replace(lus, {AccountAuthority::ManagingRight}, Clerk); });
+                    UserRights::Replace(lus, {AccountAuthority::ManagingRight}, Clerk);
                 };
             },
             {{QStringLiteral("un droit donné au compte à un autre poste"),
@@ -171,7 +171,7 @@ WriteFixture establishmentIdentity()
                     texts.insert(QStringLiteral("ville"), QStringLiteral("Douala"));
                     texts.insert(QStringLiteral("age_min"), QStringLiteral("8"));
                     texts.insert(QStringLiteral("age_max"), QStringLiteral("30"));
-                    RunInTransaction([&] { EstablishmentSettings::Save(Clerk, texts, {}, {}, lue); });
+                    EstablishmentSettings::Save(Clerk, texts, {}, {}, lue);
                 };
             },
             {{QStringLiteral("l'identité enregistrée la première à un autre poste"),
@@ -192,8 +192,7 @@ Opening parameterSaved(const QString& nom, const QString& value)
         const RecordAsRead lu = ParameterList::ReadOne(nom);
         return [lu, nom, value] {
             const TParametre parametre(nom, value, QString(), QStringLiteral("CH"));
-            RunInTransaction([&] {
-                ParameterList::Save(Year, Clerk, lu, parametre);
+            ParameterList::Save(Year, Clerk, lu, parametre, [&] {
                 if (nom == DoubleAuthentication::User1Key)
                     ParameterList::JournalCancellationUser(Year, Clerk, nom, value);
             });

@@ -1,6 +1,5 @@
 #include "support/AdminWriteFixtures.h"
 
-#include "data/DataTransaction.h"
 #include "data/SchoolYear.h"
 #include "data/writes/DeleteStudents.h"
 #include "data/entities/UniteCClasse.h"
@@ -9,6 +8,7 @@
 #include "data/entities/UniteCNiveau.h"
 #include "data/entities/UniteCParamMatricule.h"
 #include "data/entities/UniteCSerie.h"
+#include "data/writes/SaveCall.h"
 #include "platform/sql/AppError.h"
 #include "students/exams/CandidaturesExamen.h"
 #include "students/groups/GestionGroupeEleve.h"

@@ -1,8 +1,8 @@
 #include "support/WriteFixtures.h"
+#include "data/writes/SaveCall.h"
 #include "support/AdminWriteFixtures.h"
 #include "support/StructureWriteFixtures.h"
 
-#include "data/DataTransaction.h"
 #include "data/KVDataModuleU.h"
 #include "data/UserSession.h"
 #include "data/entities/UnitCMotifReduction.h"
@@ -258,7 +258,7 @@ WriteFixture receiptBankReference()
                 changement->Banque = banque.get();
                 changement->Matricule = QStringLiteral("E001");
                 return [changement, banque] {
-                    RunInTransaction([&] { ReferenceBanqueRecu::Enregistrer(*changement, Clerk); });
+                    ReferenceBanqueRecu::Enregistrer(*changement, Clerk);
                 };
             },
             {{QStringLiteral("un autre numéro de quittancier enregistré"),
@@ -451,7 +451,7 @@ WriteFixture reportParameters()
                 const std::optional<RecordAsRead> lus = ReportParameters::ReadAsStored();
                 return [lus] {
                     const UserSession session = Desk(QStringLiteral("PARAM_GLOBAUX"));
-                    RunInTransaction([&] { ReportParameters::Save(session, QStringLiteral("Reçu A"), QString(), lus); });
+                    ReportParameters::Save(session, QStringLiteral("Reçu A"), QString(), lus);
                 };
             },
             {{QStringLiteral("un autre titre enregistré le premier"),

@@ -1,6 +1,6 @@
-#include "data/DataTransaction.h"
 #include "data/SetupRights.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/writes/WriteCatalogue.h"
 #include "expenses/CategoriesCharge.h"
 #include "expenses/Charges.h"
@@ -108,7 +108,7 @@ protected:
                 AccountInput input{login, nom, "secret9", "secret9", false, existing, {}};
                 if (existing)
                     input.asRead = UserAccounts::Read(login);
-                RunInTransaction([&] { UserAccounts::Save(input, Clerk); });
+                UserAccounts::Save(input, Clerk);
             };
         };
         return {
@@ -331,7 +331,7 @@ TEST_F(NamesShownAsTypedTest, TheRefusalShowsWhereTheInvisibleCharacterSits)
 TEST_F(NamesShownAsTypedTest, ASaveOfANamedRecordThatDeclaresNoNameIsRefused)
 {
     const QString refusal = RefusalOf([] {
-        RunInTransaction([] {
+        SaveCall(Write::RoomCreation).Run([] {
             GuardedWrite(Write::RoomCreation, Clerk).Enter();
             KVDataModule->Year().run("INSERT INTO salle (nom, capacite) VALUES ('Salle 9', 30)");
         });
@@ -343,14 +343,21 @@ TEST_F(NamesShownAsTypedTest, ASaveOfANamedRecordThatDeclaresNoNameIsRefused)
     for (const WriteEntry& entry : WriteCatalogue::Entries()) {
         SCOPED_TRACE(entry.name.toStdString());
         const QString refused = RefusalOf([&] {
-            RunInTransaction([&] {
+            const auto enter = [&] {
                 GuardedWrite door(entry.write, Clerk);
                 if (entry.needs(WriteLock::StudentName))
                     door.GivingStudentNames({});
                 if (!entry.storesNames())
                     door.Named({QStringLiteral("Salle 9")});
                 door.Enter();
-            });
+            };
+            if (entry.keyed)
+                SaveCall(entry.write).Run([&] {
+                    enter();
+                    return QString();
+                });
+            else
+                SaveCall(entry.write).Run(enter);
         });
         EXPECT_TRUE(refused.contains(entry.storesNames() ? "les noms à vérifier n'ont pas été fournis"
                                                          : "vérifie des noms que le catalogue"))

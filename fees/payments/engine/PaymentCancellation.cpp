@@ -1,5 +1,6 @@
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/TransactionGuard.h"
@@ -87,14 +88,11 @@ bool CancelPaymentInTransaction(const QString& numeroRecu, const QString& login)
 {
     const QString marque = LostReplyOutcome::NewMark();
     bool foundAfterLostReply = false;
-    RunPaymentTransaction(
-        [&] {
-            CancelPayment(numeroRecu, login, marque);
-            return true;
-        },
-        {[&] { return foundAfterLostReply = LostReplyOutcome::CancellationMarked(numeroRecu, marque); },
-         QStringLiteral("Avant de l'annuler à nouveau, vérifiez dans Scolarité > Versement > Consulter si le "
-                        "reçu N° %1 est annulé.")
-             .arg(numeroRecu)});
+    SaveCall(Write::ReceiptCancellation)
+        .FoundBy({[&] { return foundAfterLostReply = LostReplyOutcome::CancellationMarked(numeroRecu, marque); },
+                  QStringLiteral("Avant de l'annuler à nouveau, vérifiez dans Scolarité > Versement > Consulter si "
+                                 "le reçu N° %1 est annulé.")
+                      .arg(numeroRecu)})
+        .Run([&] { CancelPayment(numeroRecu, login, marque); });
     return foundAfterLostReply;
 }

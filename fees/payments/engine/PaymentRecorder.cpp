@@ -1,11 +1,9 @@
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/KVDataModuleU.h"
-#include "data/LockWait.h"
-#include "data/OwnAbandonedSave.h"
 #include "data/SchoolRecord.h"
 #include "data/SessionRights.h"
-#include "data/YearTriggers.h"
 #include "data/entities/UniteCBanque.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
@@ -17,55 +15,15 @@
 #include "fees/payments/engine/PaymentRecords.h"
 #include "fees/payments/engine/StudentAccountSnapshot.h"
 #include "platform/sql/AppError.h"
-#include "platform/sql/ServerErrorText.h"
 #include "fees/accounts/UnitFraisEleve.h"
-#include "fees/payments/engine/ClusterCatchUp.h"
+#include "data/writes/ClusterCatchUp.h"
 
-#include <QRandomGenerator>
 #include <QSet>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
-
-// How often a payment that met another one is tried again. A deadlock (or, on
-// a cluster, another node's write: every payment moves the one counter row,
-// and the first node to commit wins) is settled at once and its loser may
-// meet the next cashier at once: it gets many short tries, bounded by the
-// cashier's wait rather than by their number, where a lock-wait time-out,
-// which already waited the server's whole time-out, gets a few. On a cluster
-// whose nodes all take payments, a node that applies the others' writes late
-// loses several times in a row while they go on paying: twenty tries, a few
-// seconds of pauses, may run out there long before the cashier's wait does.
-constexpr int retriesAfterDeadlock = 60;
-constexpr int retriesAfterLockWait = 5;
-constexpr int deadlock = 1213;
-constexpr int lockWaitTimeout = 1205;
-
-// However many tries remain, the cashier waits at most about one and a half
-// times the server's lock wait in all (15 seconds by default): a try that
-// could not end within that time is not begun, and he is told to try again.
-std::chrono::milliseconds waitBudget()
-{
-    return std::chrono::milliseconds(LockWaitSeconds() * 1500);
-}
-
-// How many tries an error allows: none for a failure, some for a conflict
-// (the server's deadlock and lock-wait time-out, a receipt number given
-// meanwhile on another node, a cluster node's trigger load broken off by
-// another node's write, once its tables are read again).
-int retriesAllowed(const AppError& error)
-{
-    const std::optional<int> code = error.serverCode();
-    if (code == deadlock || IsReceiptNumberTaken(error) || ServerErrorText::IsTriggerLoadBroken(error))
-        return retriesAfterDeadlock;
-    if (code == lockWaitTimeout)
-        return retriesAfterLockWait;
-    return 0;
-}
 
 // The bank the receipt names: with a reference, the one given; without, the
 // cash desk (bank 1). Read with his open fees, which hold its row.
@@ -130,17 +88,6 @@ QString journalText(const PaymentRequest& request, const StudentAccountSnapshot&
            + nomPrenom + QStringLiteral("\r\nDe la classe de : ") + classe
            + QStringLiteral("\r\nMontant du versement : ") + montant
            + QStringLiteral("\r\nNuméro de reçcu : ") + numero;
-}
-
-void pauseBeforeRetry(int retry)
-{
-    // Growing up to a ceiling, and uneven, so that two cashiers that met
-    // each other do not meet again at once.
-    constexpr int firstPauseMs = 5;
-    constexpr int longestPauseMs = 200;
-    const int base = std::min(longestPauseMs, firstPauseMs << std::min(retry - 1, 8));
-    std::this_thread::sleep_for(
-        std::chrono::milliseconds(base / 2 + int(QRandomGenerator::global()->bounded(base))));
 }
 
 } // namespace
@@ -290,73 +237,6 @@ QString RecordedDespiteLostReply(const QStringList& numeros)
     return LostReplyOutcome::RecordedDespiteLostReply(PaymentRecordedUnder(numeros));
 }
 
-namespace {
-
-// Whether another try fits in the cashier's wait: the tries so far and one
-// more as long as the last.
-bool withinWaitBudget(std::chrono::steady_clock::time_point firstTry, std::chrono::steady_clock::time_point lastTry)
-{
-    const auto now = std::chrono::steady_clock::now();
-    return (now - firstTry) + (now - lastTry) <= waitBudget();
-}
-
-// The last conflict as the cashier reads it: the server's sentence names no
-// record, where the payment knows which ones it waits for. A lock this
-// workstation's own payment, given up a moment ago, may still hold is told
-// as such, with when the server frees it.
-AppError givenUp(const AppError& error)
-{
-    if (OwnAbandonedSave::MayHold(error))
-        return OwnAbandonedSave::Restated(error, ServerErrorText::RecordHeld());
-    QString message = error.message();
-    message.replace(ServerErrorText::RecordHeld(), PaymentErrors::OtherWorkstation);
-    // A transaction the server ended, or a commit another node's write
-    // refused, was rolled back whole on every node: the cashier reads that
-    // nothing was recorded, whichever statement learnt it.
-    if (error.serverCode() == deadlock && !message.contains(PaymentErrors::OtherWorkstation))
-        message += QStringLiteral("\r\n") + PaymentErrors::OtherWorkstation;
-    return AppError(message, error.serverCode());
-}
-
-} // namespace
-
-int RunPaymentTransaction(const std::function<bool()>& work, const LostReplyOutcome::Check& lostReply)
-{
-    const auto firstTry = std::chrono::steady_clock::now();
-    for (int retry = 0;; ++retry) {
-        if (retry > 0)
-            pauseBeforeRetry(retry);
-        const auto thisTry = std::chrono::steady_clock::now();
-        KVDataModule->StartTransaction();
-        try {
-            // The work may have ended it on the server with its last call.
-            if (!work())
-                KVDataModule->RollbackTransaction();
-            else if (KVDataModule->InTransaction())
-                KVDataModule->CommitTransaction();
-            return retry;
-        } catch (const AppError& error) {
-            // Nothing of this try is kept: its receipt numbers go back too.
-            KVDataModule->RollbackTransaction();
-            OwnAbandonedSave::NoteFailure(error);
-            // The node keeps refusing until the table is read again.
-            ReloadYearTriggersAfter(error);
-            // The next try reads what the other node's winning write left.
-            CatchUpWithClusterAfter(error);
-            // Unless the server committed it before the reply was lost.
-            if (lostReply.isRecorded && ServerErrorText::IsConnectionLost(error)) {
-                LostReplyOutcome::RequireRecorded(error, lostReply);
-                return retry;
-            }
-            if (retry >= retriesAllowed(error) || !withinWaitBudget(firstTry, thisTry))
-                throw givenUp(error);
-        } catch (...) {
-            KVDataModule->RollbackTransaction();
-            throw;
-        }
-    }
-}
-
 PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request)
 {
     PaymentReceipt receipt;
@@ -369,18 +249,20 @@ PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request)
             receipt.outcome = PaymentReceipt::Outcome::Recorded;
         return receipt.foundAfterLostReply;
     };
-    const int retries = RunPaymentTransaction(
-        [&] {
-            receipt = PaymentReceipt();
-            recordPayment(request, ReceiptEnd::Commit, receipt);
-            return receipt.outcome == PaymentReceipt::Outcome::Recorded;
-        },
-        {foundOnServer,
-         QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
-                        "Consulter si un reçu a été enregistré pour cet élève."),
-         // Its mark is drawn just before its receipt is written, which the
-         // call that numbers and commits it follows.
-         [&] { return receipt.marque.isEmpty(); }});
+    const int retries =
+        SaveCall(request.entree)
+            .FoundBy({foundOnServer,
+                      QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
+                                     "Consulter si un reçu a été enregistré pour cet élève."),
+                      // Its mark is drawn just before its receipt is written, which the
+                      // call that numbers and commits it follows.
+                      [&] { return receipt.marque.isEmpty(); }})
+            .Run([&] {
+                receipt = PaymentReceipt();
+                recordPayment(request, ReceiptEnd::Commit, receipt);
+                return receipt.outcome == PaymentReceipt::Outcome::Recorded;
+            })
+            .retries;
     receipt.retries = retries;
     return receipt;
 }

@@ -124,16 +124,6 @@ PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end = Rec
 // cannot say, that the cashier must check before paying again.
 PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request);
 
-// The transaction behind RecordPaymentInTransaction, for work that records
-// several payments at once: work runs in a transaction of its own on the data
-// module, committed when it returns true and rolled back when it returns
-// false; a try that meets a conflict is rolled back whole and run again the
-// same way. Returns the number of tries given up. A try whose connection is
-// lost is never run again: with a check, what the server holds of it is found
-// out (LostReplyOutcome::RequireRecorded), and it returns when the server
-// holds it; without, the failure comes out as it is.
-int RunPaymentTransaction(const std::function<bool()>& work, const LostReplyOutcome::Check& lostReply = {});
-
 // Whether the login recorded a receipt less than 10 whole seconds ago (in
 // either direction) by the server clock. Receipts keep whole minutes, so the
 // time runs from the start of that receipt's minute.

@@ -27,10 +27,6 @@ namespace {
 // The server's number for an error a routine raised itself.
 constexpr int signalled = 1644;
 
-// How NumberReceipt reports a number given meanwhile; IsReceiptNumberTaken
-// looks for it.
-const QString numberTakenText = QStringLiteral("Le numéro de reçu %1 vient d'être donné par un autre poste.");
-const QString numberTakenMark = numberTakenText.section(QLatin1Char('%'), 0, 0);
 
 // What a receipt number written before the numbering starts with: it sorts
 // after every real number (NNNNN/YY).
@@ -105,7 +101,7 @@ int lockCounter()
 [[noreturn]] void throwNumberTaken(const QString& numero, const AppError& error)
 {
     // Its own sentence names the number: the key's refusal would name it twice.
-    throw AppError(numberTakenText.arg(numero), error.serverCode());
+    throw AppError(MoneyConflicts::ReceiptNumberTaken(numero), error.serverCode());
 }
 
 // The sequence the last numbering of this session took (the counter hands it
@@ -339,11 +335,6 @@ QString NumberReceipt(const QString& annee, const QString& provisional, const Un
         const QString yy = numberingDigits(annee);
         return receiptNumber(numberOnServer(yy, provisional, rows), yy);
     });
-}
-
-bool IsReceiptNumberTaken(const AppError& error)
-{
-    return IsDuplicateKey(error) && error.message().contains(numberTakenMark);
 }
 
 void UpdateReferenceBanqueRecu(const QString& NumeroRecu, const QString& NumeroQuitancier,

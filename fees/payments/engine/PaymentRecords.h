@@ -2,6 +2,7 @@
 
 #include "data/entities/UniteCRecuFrais.h"
 #include "data/entities/UniteCVersement.h"
+#include "data/writes/MoneyConflicts.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/payments/engine/ReceiptEnd.h"
 
@@ -118,12 +119,8 @@ QString WriteAndCompleteReceipt(const ReceiptToWrite& recu, const QString& provi
                                 const QList<TCRecu_Frais>& lignes, const QList<TCVersement>& versements,
                                 const ReceiptCompletion& completion, ReceiptEnd end);
 
-// Whether the server refused a receipt because its number had been given
-// meanwhile (a duplicate on recu's primary key, the number, which
-// NumberReceipt reports in its own words with the server's 1062). Two nodes of a cluster
-// may number at the same moment, each under its own lock: this is a conflict
-// to try again whole, not a failure. No other duplicate is.
-bool IsReceiptNumberTaken(const AppError& error);
+// A receipt number given meanwhile is reported in MoneyConflicts' words.
+using MoneyConflicts::IsReceiptNumberTaken;
 
 // Records where the receipt's money was deposited. A blank reference or
 // receipt number, or no bank, is refused and writes nothing.

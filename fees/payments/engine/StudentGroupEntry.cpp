@@ -1,7 +1,7 @@
 #include "fees/payments/engine/StudentGroupEntry.h"
 
-#include "data/DataTransaction.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolRecord.h"
@@ -10,7 +10,7 @@
 
 void AjouterEleveAuGroupe(const QString& login, const EleveInscrit& eleve, const TCGroupeEleve& groupe)
 {
-    RunInTransaction([&] {
+    SaveCall(Write::StudentIntoGroup).Run([&] {
         // The picker listed him in no group: another desk may have put him in
         // one since, or deleted him or the group.
         GuardedWrite(Write::StudentIntoGroup, login)

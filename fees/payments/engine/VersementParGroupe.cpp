@@ -3,6 +3,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCFrais.h"
 #include "data/writes/GuardedWrite.h"
+#include "data/writes/SaveCall.h"
 #include "data/writes/SchoolLink.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/StudentRowLock.h"
@@ -159,7 +160,13 @@ PaymentRequest memberRequest(const GroupPaymentRequest& group, const GroupMember
 int runGroupPayment(const GroupPaymentRequest& request, GroupPaymentResult& result,
                     QStringList& marks, const std::function<bool()>& foundOnServer)
 {
-    return RunPaymentTransaction([&] {
+    const LostReplyOutcome::Check found = {
+        foundOnServer,
+        QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
+                       "Consulter si des reçus ont été enregistrés pour les élèves du groupe."),
+        // The group is committed once its work has returned with receipts.
+        [&] { return marks.isEmpty(); }};
+    return SaveCall(Write::GroupPayment).FoundBy(found).Run([&] {
         marks.clear();
         result.numeros.clear();
         result.recorded = QList<Cents>(request.members.size(), 0);
@@ -190,10 +197,7 @@ int runGroupPayment(const GroupPaymentRequest& request, GroupPaymentResult& resu
             return share;
         });
         return !result.numeros.isEmpty();
-    }, {foundOnServer, QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
-                                      "Consulter si des reçus ont été enregistrés pour les élèves du groupe."),
-        // The group is committed once its work has returned with receipts.
-        [&] { return marks.isEmpty(); }});
+    }).retries;
 }
 
 } // namespace

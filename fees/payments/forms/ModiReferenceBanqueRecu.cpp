@@ -7,7 +7,7 @@
 #include "data/ui/EntityCombos.h"
 #include "fees/payments/engine/ReferenceBanqueRecu.h"
 #include "forms/FeeSetupWidgets.h"
-#include "forms/TransactionalSave.h"
+#include "forms/FormSave.h"
 #include "platform/ui/MessageDialogs.h"
 
 #include <QComboBox>
@@ -94,8 +94,8 @@ void TFormModifReferenceBanque::BitBtn1Click()
     changement.MontantDuVersement = MontantDuVersement;
     bool saved = false;
     try {
-        saved = SaveInTransaction([&] { ReferenceBanqueRecu::Enregistrer(changement, m_session.Login); },
-                                  QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this);
+        saved = SaveFromForm([&] { ReferenceBanqueRecu::Enregistrer(changement, m_session.Login); },
+                             {QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this});
     } catch (const RecordChangedElsewhere& changed) {
         PlayFailureSound();
         MessageDialogs::Error(changed.message(), this);

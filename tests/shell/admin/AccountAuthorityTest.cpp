@@ -1,5 +1,4 @@
 #include "data/SessionRights.h"
-#include "data/DataTransaction.h"
 #include "platform/sql/AppError.h"
 #include "data/AccountAuthority.h"
 #include "shell/admin/AdministrationFixture.h"
@@ -135,7 +134,7 @@ TEST_F(AccountAuthorityTest, TheWritesThemselvesRefuseAndWriteNothing)
         [] { UserAccounts::Save(AccountInput{"admin", "Pirate", "", "", false, true, {}}, "chef"); },
     };
     for (int index = 0; index < writes.size(); ++index) {
-        EXPECT_THROW(RunInTransaction(writes.at(index)), AppError) << index;
+        EXPECT_THROW(writes.at(index)(), AppError) << index;
         EXPECT_FALSE(dataModule->InTransaction());
     }
     EXPECT_EQ(storedRights("chef"), QStringList({"USR_CREATION"}));
@@ -146,7 +145,7 @@ TEST_F(AccountAuthorityTest, TheWritesThemselvesRefuseAndWriteNothing)
     EXPECT_TRUE(journalLines().isEmpty());
 
     // The administrator holding every right is not affected.
-    RunInTransaction([] { UserAccounts::SetActive("chef", false, "admin"); });
+    UserAccounts::SetActive("chef", false, "admin");
     EXPECT_EQ(stateOf("chef"), "0");
 }
 
@@ -211,7 +210,7 @@ TEST_F(AccountAuthorityTest, AccountsAreCreatedAndRenamedOnlyByAnActiveHolderOfT
         year(c.before);
         for (const AccountInput& input : {created, renamed}) {
             try {
-                RunInTransaction([&] { UserAccounts::Save(input, "chef"); });
+                UserAccounts::Save(input, "chef");
                 ADD_FAILURE() << "saved " << input.login.toStdString();
             } catch (const AppError& error) {
                 EXPECT_EQ(error.message(), c.refusal);
@@ -224,10 +223,8 @@ TEST_F(AccountAuthorityTest, AccountsAreCreatedAndRenamedOnlyByAnActiveHolderOfT
         year("INSERT INTO droits (utilisateur, droit) SELECT 'chef', 'USR_CREATION' FROM DUAL WHERE NOT EXISTS "
              "(SELECT 1 FROM droits WHERE utilisateur = 'chef')");
     }
-    RunInTransaction([&] {
-        UserAccounts::Save(created, "chef");
-        UserAccounts::Save(renamed, "chef");
-    });
+    UserAccounts::Save(created, "chef");
+    UserAccounts::Save(renamed, "chef");
     EXPECT_EQ(journalLines(), QStringList({"chef | Ajout de l'utilisateur: caisse2 | Ajout",
                                            "chef | Modification de l'utilisateur: commis | Modification"}));
 }
@@ -268,7 +265,7 @@ TEST_F(AccountAuthorityTest, EveryAccountPathKeepsEachRightHeldByAnAccountThatCa
         const QStringList held = storedRights("admin") + QStringList{"|"} + storedRights("chef");
         QString refusal;
         try {
-            RunInTransaction(p.write);
+            p.write();
         } catch (const AppError& error) {
             refusal = error.message();
         }
@@ -284,8 +281,8 @@ TEST_F(AccountAuthorityTest, EveryAccountPathKeepsEachRightHeldByAnAccountThatCa
     EXPECT_EQ(storedRights("admin").size(), everyRight().size());
 
     // Once the clerk holds every right too, the administrator may go.
-    RunInTransaction([&] { UserRights::Replace(UserRights::Read("chef"), everyRight(), "admin"); });
-    RunInTransaction([] { UserAccounts::SetActive("admin", false, "admin"); });
+    UserRights::Replace(UserRights::Read("chef"), everyRight(), "admin");
+    UserAccounts::SetActive("admin", false, "admin");
     EXPECT_EQ(stateOf("admin"), "0");
 }
 
@@ -294,7 +291,7 @@ TEST_F(AccountAuthorityTest, EveryAccountPathKeepsEachRightHeldByAnAccountThatCa
 TEST_F(AccountAuthorityTest, TheRefusalNamesTheRightsLeftWithoutHolder)
 {
     try {
-        RunInTransaction([] { UserRights::Replace(UserRights::Read("admin"), {"USR_CREATION"}, "admin"); });
+        UserRights::Replace(UserRights::Read("admin"), {"USR_CREATION"}, "admin");
         FAIL() << "written";
     } catch (const AppError& error) {
         const int lost = int(everyRight().size()) - 1;
@@ -314,18 +311,14 @@ TEST_F(AccountAuthorityTest, TheRefusalNamesTheRightsLeftWithoutHolder)
 // with the accented letter.
 TEST_F(AccountAuthorityTest, LoginsAndNamesAreStoredComposed)
 {
-    RunInTransaction([] {
-        UserAccounts::Save(AccountInput{QString::fromUtf8("jose\u0301"), QString::fromUtf8("Jose\u0301 Ngono"),
+    UserAccounts::Save(AccountInput{QString::fromUtf8("jose\u0301"), QString::fromUtf8("Jose\u0301 Ngono"),
                                         "secret1", "secret1", false, false, {}},
                            "admin");
-    });
     const SqlResult stored = year("SELECT login, nom FROM utilisateur WHERE nom LIKE 'Jos%'");
     EXPECT_EQ(stored.text("login"), QString::fromUtf8("jos\u00e9"));
     EXPECT_EQ(stored.text("nom"), QString::fromUtf8("Jos\u00e9 Ngono"));
-    RunInTransaction([] {
-        UserAccounts::Save(AccountInput{"commis", QString::fromUtf8("Ze\u0301phirin"), "", "", false, true, {}},
+    UserAccounts::Save(AccountInput{"commis", QString::fromUtf8("Ze\u0301phirin"), "", "", false, true, {}},
                            "admin");
-    });
     EXPECT_EQ(year("SELECT nom FROM utilisateur WHERE login = 'commis'").text("nom"), QString::fromUtf8("Z\u00e9phirin"));
 }
 

@@ -1,7 +1,7 @@
 #include "forms/ApplicationTitle.h"
+#include "data/writes/SaveCall.h"
 #include "platform/ui/BitmapFile.h"
 #include "platform/ui/PictureBox.h"
-#include "data/DataTransaction.h"
 #include "shell/admin/AdministrationFixture.h"
 #include "shell/admin/EstablishmentSettings.h"
 #include "shell/admin/ParametresEtablissementU.h"
@@ -388,8 +388,7 @@ TEST_F(EstablishmentFormTest, SavingOnAYearWithoutItsRowCreatesTheRow)
     texts.insert("age_min", "10");
     texts.insert("age_max", "20");
     grantRights("admin", {"PARAM_GLOBAUX"});
-    RunInTransaction(
-        [&] { EstablishmentSettings::Save("admin", texts, PlaceholderLogoBytes(), PlaceholderLogoBytes(), std::nullopt); });
+    EstablishmentSettings::Save("admin", texts, PlaceholderLogoBytes(), PlaceholderLogoBytes(), std::nullopt);
     const SqlResult rows = configuration();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.text("nom_en"), "New School");

@@ -1,8 +1,8 @@
-#include "data/DataTransaction.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/SessionRights.h"
 #include "data/SetupRights.h"
 #include "data/entities/UniteCFrais.h"
+#include "data/writes/SaveCall.h"
 #include "expenses/CategoriesCharge.h"
 #include "expenses/Charges.h"
 #include "fees/setup/GestionMotifReduction.h"
@@ -533,12 +533,12 @@ TEST_F(TwoWorkstationsTest, EverySetUpEditRefusesToWriteOverAnotherDesksChange)
         {"user", [&] { return UserAccounts::Read("caissier"); }, "UPDATE utilisateur SET nom = 'B'",
          [&](const RecordAsRead& r) {
              AccountInput input{"caissier", "C", "", "", false, true, r};
-             RunInTransaction([&] { UserAccounts::Save(input, "admin"); });
+             UserAccounts::Save(input, "admin");
          },
          "SELECT nom FROM utilisateur WHERE login = 'caissier'", "B"},
         {"user's rights", [&] { return UserRights::Read("caissier"); },
          "INSERT INTO droits (utilisateur, droit) VALUES ('caissier', 'GESTION_CLASSES')",
-         [&](const RecordAsRead& r) { RunInTransaction([&] { UserRights::Replace(r, {"GESTION_NIVEAUX"}, "admin"); }); },
+         [&](const RecordAsRead& r) { UserRights::Replace(r, {"GESTION_NIVEAUX"}, "admin"); },
          "SELECT GROUP_CONCAT(droit) FROM droits WHERE utilisateur = 'caissier'", "GESTION_CLASSES"},
     };
     session.Droits << SetupRights::Reductions;

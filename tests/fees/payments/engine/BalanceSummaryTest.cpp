@@ -1,10 +1,10 @@
 #include "fees/payments/engine/BalanceSummary.h"
+#include "data/writes/SaveCall.h"
 #include "fees/payments/BalanceSumsReference.h"
 #include "fees/payments/OpenFeesText.h"
 #include "fees/payments/PaymentFixture.h"
 
 #include "data/SessionRights.h"
-#include "data/DataTransaction.h"
 #include "data/writes/DeleteStudents.h"
 #include "data/entities/UnitCMotifReduction.h"
 #include "data/entities/UniteCFrais.h"
@@ -174,7 +174,7 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
          [&] {
              year("INSERT INTO motif_reduction (id, motif, typeReduction, valeurReduction) "
                   "VALUES (1, 'Bourse', 'Montant variable', 30000)");
-             RunInTransaction([&] {
+             SaveCall(Write::Reduction).Run([&] {
                  applyReduction(TCFrais(pension.id, "Pension", 45000, 2), "E003",
                                 TCMotifReduction(1, "Bourse", "Montant variable", 30000), 12500.25, Cashier);
              });
@@ -188,7 +188,7 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
              payFor("E004", 58000);
              payFor("E005", 7000);
          }},
-        {"a receipt cancelled", [&] { RunInTransaction([&] { CancelPayment(cancelled, Cashier); }); }},
+        {"a receipt cancelled", [&] { SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(cancelled, Cashier); }); }},
         {"a cancelled receipt made valid again (a sibling program)",
          [&] { year("UPDATE recu SET etat = 'V' WHERE numero = ?", {cancelled}); }},
         {"a receipt renamed with its rows in one statement",
@@ -209,7 +209,7 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
              const QString latest =
                  year("SELECT numero FROM recu WHERE mat_eleve = 'E004' AND etat = 'V' ORDER BY numero DESC")
                      .text("numero");
-             RunInTransaction([&] { CancelPayment(latest, Cashier); });
+             SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(latest, Cashier); });
          }},
         {"a paid instalment row deleted",
          [&] {
@@ -273,7 +273,7 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
         {"a fee retired from a level once its receipt there is cancelled",
          [&] {
              const QString latest = year("SELECT numero FROM recu WHERE mat_eleve = 'E005'").text("numero");
-             RunInTransaction([&] { CancelPayment(latest, Cashier); });
+             SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(latest, Cashier); });
              EXPECT_EQ(ParametrageFraisParNiveau::RetirerFrais(pension.id, "5E", Year, Cashier,
                                                               *ParametrageFraisParNiveau::LiensDuNiveau("5E")),
                        ParametrageFraisParNiveau::Retrait::Annule);
@@ -308,7 +308,7 @@ TEST_F(BalanceSummaryTest, TheUpgradesRecountGivesTheSumsOfTheRows)
     payFor("E001", 5000);
     payFor("E002", 30000.50);
     const QString numero = payFor("E004", 1000).numero;
-    RunInTransaction([&] { CancelPayment(numero, Cashier); });
+    SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(numero, Cashier); });
     year("UPDATE tranche_eleve SET montant = 15000 WHERE mat_eleve = 'E003' AND id_tranche = ?",
          {pension.tranches[1]});
     year("UPDATE tranche_eleve SET etat = 'A' WHERE mat_eleve = 'E001' AND id_tranche = ?", {pension.tranches[0]});

@@ -1,7 +1,8 @@
 #include "data/LockWait.h"
 #include "data/TransactionGuard.h"
+#include "data/writes/SaveCall.h"
 #include "fees/accounts/PaymentErrors.h"
-#include "fees/payments/engine/ClusterCatchUp.h"
+#include "data/writes/ClusterCatchUp.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
 #include "fees/payments/OneFeeOwedFixture.h"
@@ -152,10 +153,7 @@ TEST_F(PaymentRetryTest, CancellationTheServerEndedIsTriedAgainWhole)
     int retries = 0;
     {
         TransactionEndedSilently serverEnded("UPDATE Eleve SET");
-        retries = RunPaymentTransaction([&] {
-            CancelPayment(numero, Cashier);
-            return true;
-        });
+        retries = SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(numero, Cashier); }).retries;
     }
     EXPECT_EQ(retries, 1);
     EXPECT_EQ(year("SELECT etat FROM recu WHERE numero = ?", {numero}).text("etat"), "A");
@@ -199,7 +197,7 @@ TEST_F(PaymentRetryTest, PaymentRefusedByATriggerTheNodeCouldNotReadIsTriedAgain
     });
     bool refused = false;
     PaymentReceipt receipt;
-    const int retries = RunPaymentTransaction([&] {
+    const int retries = SaveCall(Write::Payment).Run([&] {
         if (!refused) {
             refused = true;
             throw AppError(QStringLiteral("Le serveur de base de données a refusé l'opération.\r\nTrigger "
@@ -209,7 +207,7 @@ TEST_F(PaymentRetryTest, PaymentRefusedByATriggerTheNodeCouldNotReadIsTriedAgain
         }
         receipt = RecordPayment(request("E001", 1000, ids({fee})));
         return true;
-    });
+    }).retries;
     SqlRunner::SetStatementObserver({});
     EXPECT_EQ(retries, 1);
     EXPECT_EQ(reloads, QStringList({"CALL recharger_declencheurs()"}));
@@ -228,14 +226,14 @@ TEST_F(PaymentRetryTest, PaymentThatLostAConflictWaitsForItsNodeBeforeItsNextTry
     });
     bool lost = false;
     PaymentReceipt receipt;
-    const int retries = RunPaymentTransaction([&] {
+    const int retries = SaveCall(Write::Payment).Run([&] {
         if (!lost) {
             lost = true;
             TransactionGuard::ThrowEnded();
         }
         receipt = RecordPayment(request("E001", 1000, ids({fee})));
         return true;
-    });
+    }).retries;
     SqlRunner::SetStatementObserver({});
     EXPECT_EQ(retries, 1);
     const QStringList waits = sent.filter("wsrep_sync_wait");

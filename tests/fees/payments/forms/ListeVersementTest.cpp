@@ -757,12 +757,11 @@ TEST_F(ListeVersementTest, BankChangeKeepsTheStoredReferenceAsItIsAndChecksWhatI
     for (const QString& numero : {r2, r3}) {
         changement.NumeroRecu = numero;
         changement.Lu = ReferenceBanqueRecu::Lire(numero);
-        dataModule->StartTransaction();
         if (numero == r2)
             EXPECT_NO_THROW(ReferenceBanqueRecu::Enregistrer(changement, Cashier));
         else
             EXPECT_THROW(ReferenceBanqueRecu::Enregistrer(changement, Cashier), AppError);
-        dataModule->RollbackTransaction();
+        EXPECT_FALSE(dataModule->InTransaction());
     }
     EXPECT_EQ(stored(r3), "778899|2");
 }

@@ -1,4 +1,4 @@
-#include "fees/payments/engine/ClusterCatchUp.h"
+#include "data/writes/ClusterCatchUp.h"
 #include "data/KVDataModuleU.h"
 #include "data/TransactionGuard.h"
 #include "platform/sql/AppError.h"
