@@ -1,6 +1,7 @@
 #include "data/UnitParametres.h"
 #include "data/EntitySupport.h"
 #include "data/text/StringUtils.h"
+#include "platform/sql/SqlRunner.h"
 
 #include <QBuffer>
 
@@ -57,6 +58,26 @@ QString updateStatement(const QString& table, bool image)
         .arg(table, valueColumn(image));
 }
 
+// The text a row gives as its value: none for a picture.
+QString textValue(const SqlResult& rows, int row)
+{
+    return rows.text(row, "type_param") == TParametre::TypeImage ? QString() : rows.text(row, "valeur_text");
+}
+
+// The asked key a stored name answers, compared as the table compares keys
+// (case ignored, trailing blanks too); empty when none.
+QString askedKey(const QStringList& asked, const QString& stored)
+{
+    QString trimmed = stored;
+    while (trimmed.endsWith(QLatin1Char(' ')))
+        trimmed.chop(1);
+    for (const QString& key : asked) {
+        if (key.compare(trimmed, Qt::CaseInsensitive) == 0)
+            return key;
+    }
+    return {};
+}
+
 } // namespace
 
 TParametre::TParametre(const QString& nom, const QString& valeurText, const QString& description,
@@ -107,6 +128,26 @@ QString TParametre::GetParamValueText(const QString& anneeScolaire, const QStrin
 {
     const std::unique_ptr<TParametre> parametre = GetByNom(anneeScolaire, nom);
     return parametre ? parametre->GetValeurText() : defaultValue;
+}
+
+QHash<QString, QString> TParametre::GetParamValueTexts(const QString& anneeScolaire,
+                                                       const QHash<QString, QString>& defaults)
+{
+    const QString table = parametresTable(anneeScolaire);
+    QHash<QString, QString> values = defaults;
+    if (defaults.isEmpty())
+        return values;
+    const QStringList keys = defaults.keys();
+    const SqlResult rows = Entity::Query(
+        QStringLiteral("SELECT `P`.`nom`, `P`.`valeur_text`, `P`.`type_param`\nFROM %1 `P`\nWHERE `P`.`nom` IN (%2)")
+            .arg(table, Placeholders(int(keys.size()))),
+        QVariantList(keys.cbegin(), keys.cend()));
+    for (int row = 0; row < rows.size(); ++row) {
+        const QString key = askedKey(keys, rows.text(row, "nom"));
+        if (!key.isEmpty())
+            values.insert(key, textValue(rows, row));
+    }
+    return values;
 }
 
 QImage TParametre::GetParamValueBlob(const QString& anneeScolaire, const QString& nom,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QString>
 
@@ -44,6 +45,10 @@ public:
     // value, or a value of the other kind, gives an empty result).
     static QString GetParamValueText(const QString& anneeScolaire, const QString& nom,
                                      const QString& defaultValue);
+    // The values of several keys in one statement, each as GetParamValueText
+    // gives it: keyed by the name asked, its default when the key has no row.
+    static QHash<QString, QString> GetParamValueTexts(const QString& anneeScolaire,
+                                                      const QHash<QString, QString>& defaults);
     static QImage GetParamValueBlob(const QString& anneeScolaire, const QString& nom,
                                     const QImage& defaultValue = QImage());
 

@@ -67,10 +67,13 @@ void SetQRLabelCaptionByName(Report& form, const QString& labelName, const QStri
 
 void InitReportHeader(Report& form, const QString& anneeScolaire)
 {
-    for (const HeaderLine& line : nationalLines) {
-        SetQRLabelCaptionByName(form, QString::fromLatin1(line.label),
-                                parameter(anneeScolaire, line.key, QString::fromUtf8(line.defaultValue)));
-    }
+    // Every document prints this band: its lines come in one read, not one per line.
+    QHash<QString, QString> defaults;
+    for (const HeaderLine& line : nationalLines)
+        defaults.insert(QString::fromLatin1(line.key), QString::fromUtf8(line.defaultValue));
+    const QHash<QString, QString> titles = TParametre::GetParamValueTexts(anneeScolaire, defaults);
+    for (const HeaderLine& line : nationalLines)
+        SetQRLabelCaptionByName(form, QString::fromLatin1(line.label), titles.value(QString::fromLatin1(line.key)));
 
     const EstablishmentRecord identity = EstablishmentRecord::Read();
     const auto set = [&](const char* label, const QString& text) {

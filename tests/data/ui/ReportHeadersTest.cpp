@@ -3,6 +3,7 @@
 #include "data/ui/ReportHeaders.h"
 #include "platform/report/Report.h"
 #include "platform/sql/AppError.h"
+#include "platform/sql/StatementsSent.h"
 #include "platform/ui/MessageDialogs.h"
 #include "support/DatabaseTest.h"
 #include "support/PrintedTextFit.h"
@@ -76,6 +77,38 @@ TEST_F(ReportHeadersTest, DefaultNationalLinesAndAnEmptiedParameter)
         {"QRLabelTitre1EN", "REPUBLIC OF CAMEROON"},
         {"QRLabelTitre2EN", "Peace-Work-Fatherland"},
         {"QRLabelTitre3EN", "MINISTRY OF EDUCATION"},
+    });
+}
+
+// Every document prints this band, so its reads are paid on every first page:
+// all its lines in one statement, the establishment in one more, and each line
+// still read as a single key would be (stored case ignored, a picture's text
+// empty, a NULL text empty, an absent key its default).
+TEST_F(ReportHeadersTest, TheHeadingSendsOneStatementForItsLinesAndOneForTheEstablishment)
+{
+    setIdentity();
+    year("INSERT INTO parametres (nom, valeur_text, type_param) VALUES "
+         "('orvane_header_tilte_1_fr', 'REPUBLIQUE', 'CH'), "
+         "('ORVANE_HEADER_TILTE_2_FR', 'texte caché', 'IM'), "
+         "('ORVANE_HEADER_TILTE_3_FR', NULL, 'CH'), "
+         "('ORVANE_HEADER_TILTE_2_EN', 'Peace', NULL), "
+         "('ORVANE_HEADER_TILTE_3', 'pas une ligne', 'CH')");
+    auto report = listWithHeader(headerLabels);
+    const qint64 before = StatementsSent();
+    InitReportHeader(*report, Year);
+    EXPECT_EQ(StatementsSent() - before, 2);
+
+    report->setBeforePrint({});
+    const ReportDocument document = report->prepare();
+    expectPrinted(document, {
+        {"QRLabelTitre1FR", "REPUBLIQUE"},
+        {"QRLabelTitre2FR", ""},
+        {"QRLabelTitre3FR", ""},
+        {"QRLabelTitre1EN", "REPUBLIC OF CAMEROON"},
+        {"QRLabelTitre2EN", "Peace"},
+        {"QRLabelTitre3EN", "MINISTRY OF SECONDARY EDUCATION"},
+        {"QRLabelNomEtablissementFrancais", "LYCEE DE NORDVILLE"},
+        {"QRLabelBoitePostaleTelephoneVilleAnglais", "PO Box 123 Phone 4567 Nordville"},
     });
 }
 
