@@ -6,18 +6,9 @@
 
 namespace {
 
-// Past this many rows a piece grows no more.
-constexpr int LargestPiece = 10000;
-
-void appendRows(SqlResult& rows, const SqlResult& piece)
-{
-    const int columns = piece.rows.columnCount();
-    for (int row = 0; row < piece.size(); ++row) {
-        for (int column = 0; column < columns; ++column)
-            rows.rows.append(piece.value(row, column));
-        rows.rows.endRow();
-    }
-}
+// Each piece three times as long as the rows read before it, up to this
+// many: a list read to its end takes a handful of statements.
+constexpr int LargestPiece = 30000;
 
 } // namespace
 
@@ -48,7 +39,7 @@ void PiecewiseTableModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent))
         return;
-    const int count = std::clamp(int(m_rows.size()), m_firstPiece, LargestPiece);
+    const int count = std::clamp(3 * int(m_rows.size()), m_firstPiece, LargestPiece);
     ListPiece piece;
     try {
         piece = m_next(m_rows, count);
@@ -62,7 +53,7 @@ void PiecewiseTableModel::fetchMore(const QModelIndex& parent)
     if (piece.rows.isEmpty())
         return;
     beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + piece.rows.size() - 1);
-    appendRows(m_rows, piece.rows);
+    m_rows.rows.appendRows(piece.rows.rows);
     endInsertRows();
 }
 

@@ -9,7 +9,7 @@
 
 // The rows of a long list read a piece at a time: the first when the list is
 // opened, the next when its grid is scrolled to the end of those read, each
-// piece at least as long as those already read (up to a bound), so that a
+// piece three times as long as those already read (up to a bound), so that a
 // list read to its end takes few statements. The views built on it say what
 // each cell shows.
 class PiecewiseTableModel : public QAbstractTableModel {
@@ -28,7 +28,7 @@ public:
     const SqlResult& rows() const { return m_rows; }
 
     bool canFetchMore(const QModelIndex& parent) const override;
-    // The next piece, as long as those read, up to a bound.
+    // The next piece, three times as long as those read, up to a bound.
     void fetchMore(const QModelIndex& parent) override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
