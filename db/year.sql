@@ -306,7 +306,10 @@ CREATE TABLE personne (
   adr  TEXT         NULL,       -- address, several lines
   typ  VARCHAR(20)  NULL,       -- 'élève' for students
   PRIMARY KEY (mat),
-  KEY personne_nom (nom, pnom)
+  KEY personne_nom (nom, pnom),
+  -- The students consultation's order by name: its pieces are read from
+  -- here and stop at their last row, never a sort of the whole year.
+  KEY personne_nom_mat (nom, mat)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Enrolment of a student in the year, one row per student.
@@ -1394,4 +1397,4 @@ CREATE FUNCTION version_schema() RETURNS INT
 DETERMINISTIC
 NO SQL
 SQL SECURITY INVOKER
-RETURN 3;
+RETURN 4;

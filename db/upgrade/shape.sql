@@ -23,6 +23,9 @@ ALTER TABLE recu
 ALTER TABLE recu ADD KEY IF NOT EXISTS recu_montant (montant_du_versement);
 ALTER TABLE recu ADD KEY IF NOT EXISTS recu_heure (heure);
 
+-- The key the students consultation reads its pieces by, in its order by name.
+ALTER TABLE personne ADD KEY IF NOT EXISTS personne_nom_mat (nom, mat);
+
 -- The covering keys of the balance and payment lists: a key on fewer columns
 -- is made again on those of year.sql.
 DROP PROCEDURE IF EXISTS cle_couvrante;

@@ -97,6 +97,18 @@ QVariant SqlRows::value(int row, int column) const
     return m_values.at(-qsizetype(cell.start) - 1);
 }
 
+void SqlRows::appendRows(const SqlRows& other)
+{
+    const qint32 textBase = qint32(m_textBytes.size());
+    const qint32 valueBase = qint32(m_values.size());
+    m_cells.reserve(m_cells.size() + other.m_cells.size());
+    for (const Cell& cell : other.m_cells)
+        m_cells.append(cell.start >= 0 ? Cell{cell.start + textBase, cell.length} : Cell{cell.start - valueBase, 0});
+    m_textBytes.append(other.m_textBytes);
+    m_values.append(other.m_values);
+    m_rowCount += other.m_rowCount;
+}
+
 int SqlRows::indexOf(const QString& name) const
 {
     return m_names->indexOf(name);

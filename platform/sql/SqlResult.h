@@ -112,6 +112,9 @@ public:
         m_textBytes.append(utf8, length);
     }
     void endRow() { ++m_rowCount; }
+    // Appends the rows of a result of the same columns as they are kept, no
+    // value made anew: a long list read in pieces costs each row once.
+    void appendRows(const SqlRows& other);
 
 private:
     // Where a value lies: a text at start in m_textBytes, any other value at

@@ -13,6 +13,7 @@
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/PiecewiseGridModel.h"
 #include "platform/ui/RecordGrid.h"
 #include "students/record/ConsultationEleves.h"
 #include "students/record/DetailEleveU.h"
@@ -70,8 +71,10 @@ TConsultElv::~TConsultElv() = default;
 
 void TConsultElv::buildForm()
 {
-    m_model = new ResultTableModel(gridColumns, this);
+    m_model = new PiecewiseGridModel(gridColumns, this);
     m_model->setDisplay(cellText);
+    connect(m_model, &PiecewiseGridModel::readFailed, this,
+            [this](const QString& message) { MessageDialogs::Error(message, this); });
     DBGrid1 = NewRecordGrid(this, QStringLiteral("DBGrid1"), m_model, gridColumns);
     DBGrid1->setMinimumSize(980, 380);
 
@@ -221,21 +224,31 @@ QString TConsultElv::selectedClass() const
 
 void TConsultElv::RafraichirTab()
 {
+    readList();
+    UpdateStat();
+}
+
+// The first piece of the list as the filters, the order and what is typed
+// ask; its first row current.
+void TConsultElv::readList()
+{
     ConsultationEleves::Filtre filtre;
     filtre.Regularite = ComboBoxRegularite->currentIndex();
     filtre.CodeNiveau = selectedLevel();
     filtre.CodeClasse = selectedClass();
+    filtre.NomPrenom = EditNomPrenom->text();
+    filtre.Matricule = EditMatricule->text();
     filtre.Trich = Trich;
     filtre.Trisens = Trisens;
     try {
-        m_model->setResult(ConsultationEleves::Liste(filtre));
+        m_model->open([filtre](const SqlResult& read, int count) { return ConsultationEleves::Suite(filtre, read, count); },
+                      FirstPieceRows);
     } catch (const AppError& error) {
-        m_model->setResult(SqlResult());
+        m_model->setRows(SqlResult());
         MessageDialogs::Error(error.message(), this);
     }
-    m_search.setRows(m_model->result());
-    showSearched(false);
-    UpdateStat();
+    SelectRow(m_model->rows().isEmpty() ? -1 : 0);
+    ClientDataSet1AfterScroll();
 }
 
 // A key typed in a search box: the head count is of the status and class,
@@ -243,14 +256,12 @@ void TConsultElv::RafraichirTab()
 void TConsultElv::searchTyped()
 {
     if (m_ready)
-        showSearched(m_search.narrows(EditNomPrenom->text(), EditMatricule->text()));
+        readList();
 }
 
-void TConsultElv::showSearched(bool narrowing)
+const SqlResult& TConsultElv::Rows() const
 {
-    m_model->setFilter(m_search.test(EditNomPrenom->text(), EditMatricule->text()), narrowing);
-    SelectRow(m_model->isEmpty() ? -1 : 0);
-    ClientDataSet1AfterScroll();
+    return m_model->rows();
 }
 
 void TConsultElv::UpdateStat()
@@ -277,7 +288,7 @@ void TConsultElv::SelectRow(int row)
 
 QString TConsultElv::currentText(const char* column) const
 {
-    return m_model->text(CurrentRow(), QLatin1String(column));
+    return m_model->rows().text(CurrentRow(), QLatin1String(column));
 }
 
 void TConsultElv::ComboBoxRegulariteChange()

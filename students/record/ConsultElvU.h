@@ -1,8 +1,7 @@
 #pragma once
 
 #include "data/PendingSaveMark.h"
-#include "platform/ui/ResultTableModel.h"
-#include "students/record/StudentListSearch.h"
+#include "platform/sql/SqlResult.h"
 #include "students/record/StudentSession.h"
 
 #include <QDialog>
@@ -17,13 +16,15 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class PiecewiseGridModel;
 class QTableView;
 
 // The student list of the year: a sortable grid filtered by status, level,
 // class, name and matricule, a two-line head count of the selection, and the
 // commands on one student (new, edit, details, suspend or reactivate, delete).
-// The list is read from the server for a status, level, class or order; the
-// name and matricule typed narrow the rows read, in memory.
+// The list is read a piece at a time, the first on opening and for each
+// status, level, class, order or key typed, the next as the grid is
+// scrolled.
 class TConsultElv : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ public:
     QString Trisens = QStringLiteral("asc"); // sort direction
     int Appel = 0;
     int Nl = 0;
+    int FirstPieceRows = 200;  // rows of the list's first piece
 
     QTableView* DBGrid1;
     QComboBox* ComboBoxRegularite;
@@ -64,7 +66,7 @@ public:
     void UpdateStat();
 
     // The grid's rows as listed, and the current one (-1: none).
-    const ResultTableModel& Rows() const { return *m_model; }
+    const SqlResult& Rows() const;
     int CurrentRow() const;
     void SelectRow(int row);
 
@@ -89,7 +91,7 @@ protected:
 private:
     void buildForm();
     void searchTyped();
-    void showSearched(bool narrowing);
+    void readList();
     void buildMenu();
     QString currentText(const char* column) const;
     QString selectedLevel() const;
@@ -99,8 +101,7 @@ private:
 
     StudentSession m_session;
     PendingSaveMark m_mark;  // the deletion asked, until it is stored
-    ResultTableModel* m_model;
-    StudentListSearch m_search;
+    PiecewiseGridModel* m_model;
     bool m_ready = false; // the opener has finished filling the lists
 };
 

@@ -9,6 +9,10 @@
 #include "data/writes/StudentCascade.h"
 #include "data/writes/StudentAsListed.h"
 #include "platform/report/ReportMask.h"
+#include "platform/sql/ListPieces.h"
+
+#include <QHash>
+
 
 namespace {
 
@@ -58,18 +62,72 @@ const QStringList& ConsultationEleves::ColonnesTriables()
     return columns;
 }
 
-SqlResult ConsultationEleves::Liste(const Filtre& filtre)
+namespace {
+
+const QString NomPrenom = QStringLiteral("TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))");
+const QString EnRegle = QStringLiteral("IF(E.en_regle = '1', 'Oui', 'Non')");
+const QString Redoublant = QStringLiteral("IF(E.redoublant = '1', 'Oui', 'Non')");
+
+// What a sortable column sorts on: its expression and the column of the rows
+// that holds its value (the texts "Oui" and "Non" as listed, not the flags).
+SortKey sortKey(const QString& column, bool descending)
+{
+    static const QHash<QString, QString> expressions = {
+        {QStringLiteral("mat"), QStringLiteral("P.mat")},        {QStringLiteral("nomp"), NomPrenom},
+        {QStringLiteral("nom"), QStringLiteral("P.nom")},        {QStringLiteral("pnom"), QStringLiteral("P.pnom")},
+        {QStringLiteral("dnais"), QStringLiteral("E.dnais")},    {QStringLiteral("lnais"), QStringLiteral("E.lnais")},
+        {QStringLiteral("sexe"), QStringLiteral("E.sexe")},      {QStringLiteral("exclu"), QStringLiteral("E.exclu")},
+        {QStringLiteral("classe"), QStringLiteral("C.code")},    {QStringLiteral("code_niveau"), QStringLiteral("N.code")},
+        {QStringLiteral("en_regle"), EnRegle},                   {QStringLiteral("redoublant"), Redoublant},
+    };
+    const QString field = column == QLatin1String("P.mat") ? QStringLiteral("mat") : column;
+    return {expressions.value(field), field, descending};
+}
+
+// The persons lead the join, read in the order of their key on the name or
+// the matricule, while nothing narrows the list to a few students: a piece
+// then stops at its last row instead of sorting the year. A class, a level
+// or a rare status is read from the students' side and sorted.
+bool personsLead(const ConsultationEleves::Filtre& filtre)
+{
+    using C = ConsultationEleves;
+    const bool most = filtre.Regularite == C::Actifs || filtre.Regularite == C::Tous
+                      || filtre.Regularite == C::Reguliers || filtre.Regularite == C::Irreguliers;
+    return most && filtre.CodeClasse.isEmpty() && filtre.CodeNiveau.isEmpty();
+}
+
+} // namespace
+
+// The column asked, then the name and the matricule, which no two students
+// share; the column and direction are checked against fixed lists: they
+// become part of the statement's text.
+QList<SortKey> ConsultationEleves::ClesDeTri(const QString& trich, const QString& trisens)
+{
+    const QString column = ColonnesTriables().contains(trich) ? trich : QStringLiteral("nom");
+    const bool descending = trisens.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    QList<SortKey> keys{sortKey(column, descending)};
+    if (keys.first().column != QLatin1String("nom"))
+        keys.append(sortKey(QStringLiteral("nom"), false));
+    if (keys.first().column != QLatin1String("mat"))
+        keys.append(sortKey(QStringLiteral("mat"), false));
+    return keys;
+}
+
+QString ConsultationEleves::selection(const Filtre& filtre, QVariantList& values, bool personsFirst)
 {
     const Condition status = statusCondition(filtre.Regularite);
+    const QString from = personsFirst
+                             ? QStringLiteral("FROM personne P STRAIGHT_JOIN eleve E ON P.mat = E.mat\r\n")
+                             : QStringLiteral("FROM eleve E INNER JOIN personne P ON P.mat = E.mat\r\n");
     QString sql = QStringLiteral(
-        "SELECT P.mat, TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom))) AS nomp,\r\n"
+        "SELECT P.mat, %1 AS nomp,\r\n"
         "P.nom, P.pnom, E.dnais, E.lnais, E.sexe, E.exclu, C.code AS classe, N.code AS code_niveau,\r\n"
-        " IF(E.en_regle = '1', 'Oui', 'Non') AS en_regle, IF(E.redoublant = '1', 'Oui', 'Non') AS redoublant\r\n"
-        "FROM eleve E INNER JOIN personne P ON P.mat = E.mat\r\n"
+        " %2 AS en_regle, %3 AS redoublant\r\n"
+        "%4"
         "INNER JOIN classe C ON C.code = E.idclasse\r\n"
         "INNER JOIN niveau N ON N.code = C.niv\r\n"
-        "WHERE  ") + status.sql;
-    QVariantList values = status.values;
+        "WHERE  ").arg(NomPrenom, EnRegle, Redoublant, from) + status.sql;
+    values.append(status.values);
     if (!filtre.CodeClasse.isEmpty()) {
         sql += QStringLiteral("\r\nAND C.code = ?");
         values.append(filtre.CodeClasse);
@@ -78,26 +136,31 @@ SqlResult ConsultationEleves::Liste(const Filtre& filtre)
         values.append(filtre.CodeNiveau);
     }
     if (!filtre.NomPrenom.trimmed().isEmpty()) {
-        sql += QStringLiteral("\r\nAND UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE ?");
+        sql += QStringLiteral("\r\nAND UPPER(%1) LIKE ?").arg(NomPrenom);
         values.append(likeAnywhere(filtre.NomPrenom));
     }
     if (!filtre.Matricule.trimmed().isEmpty()) {
         sql += QStringLiteral("\r\nAND UPPER(P.mat) LIKE ?");
         values.append(likeAnywhere(filtre.Matricule));
     }
-    // The sort column and direction are checked against fixed lists: they
-    // become part of the statement's text.
-    const QString column = ColonnesTriables().contains(filtre.Trich) ? filtre.Trich : QStringLiteral("nom");
-    const QString direction
-        = filtre.Trisens.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0 ? QStringLiteral("DESC")
-                                                                                  : QStringLiteral("ASC");
-    QString tail = QStringLiteral(", P.nom ASC, P.mat ASC ");
-    if (column == QLatin1String("nom"))
-        tail = QStringLiteral(", P.mat ASC ");
-    else if (column == QLatin1String("P.mat"))
-        tail = QStringLiteral(", P.nom ASC ");
-    sql += QStringLiteral("\r\nORDER BY ") + column + QLatin1Char(' ') + direction + tail;
+    return sql;
+}
+
+SqlResult ConsultationEleves::Liste(const Filtre& filtre)
+{
+    QVariantList values;
+    const QString sql = selection(filtre, values, false) + QStringLiteral("\r\n")
+                        + ListPieces::OrderBy(ClesDeTri(filtre.Trich, filtre.Trisens));
     return run(sql, values);
+}
+
+ListPiece ConsultationEleves::Suite(const Filtre& filtre, const SqlResult& lues, int limite)
+{
+    const ListPieces pieces(
+        KVDataModule->Year(),
+        [&filtre](QVariantList& values, bool) { return selection(filtre, values, personsLead(filtre)); },
+        ClesDeTri(filtre.Trich, filtre.Trisens));
+    return pieces.After(lues, limite);
 }
 
 QStringList ConsultationEleves::Statistiques(int regularite, const QString& codeClasse)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/MarkedSave.h"
+#include "platform/sql/ListPieces.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -30,6 +31,13 @@ public:
     // code_niveau, en_regle and redoublant ("Oui"/"Non"). Students whose class
     // or level row is missing are not listed.
     static SqlResult Liste(const Filtre& filtre);
+    // The rows that follow the last of `lues` in the list's order (from the
+    // first when `lues` holds none), about `limite` of them (see ListPieces).
+    static ListPiece Suite(const Filtre& filtre, const SqlResult& lues, int limite);
+    // The list's order: the column and direction asked (the name when the
+    // column is not one of ColonnesTriables()), then the name and the
+    // matricule.
+    static QList<SortKey> ClesDeTri(const QString& trich, const QString& trisens);
 
     // The two statistics lines (head count by sex, then those in good
     // standing) of the students of a status and, when given, of a class.
@@ -61,5 +69,6 @@ public:
                                        const QString& prenom, const QString& codeClasse, const QString& mark = {});
 
 private:
+    static QString selection(const Filtre& filtre, QVariantList& values, bool personsFirst);
     static void changerEtat(const QString& login, const QString& matricule, bool reactiver);
 };

@@ -40,27 +40,43 @@ QString ListeInscrits::SensSuivant(const QString& trisens)
     return trisens == QLatin1String("asc") ? QStringLiteral("desc") : QStringLiteral("asc");
 }
 
-QString ListeInscrits::OrdreDeTri(const QString& trich, const QString& trisens)
+// The column asked, then the name, the first names and the matricule, which
+// no two students share; the direction becomes one of two keywords, never
+// copied from the field. A sort on the names is the order of the persons'
+// own key on them (its last column the matricule), so that a piece is read
+// through that key and stops at its last row.
+QList<SortKey> ListeInscrits::ClesDeTri(const QString& trich, const QString& trisens)
 {
-    // The direction becomes one of two keywords: it is never copied from the field.
-    const QString sens = trisens.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0 ? QStringLiteral("desc")
-                                                                                          : QStringLiteral("asc");
+    const bool descending = trisens.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    const SortKey nom{QStringLiteral("P.nom"), QStringLiteral("nom")};
+    const SortKey pnom{QStringLiteral("P.pnom"), QStringLiteral("pnom")};
     if (trich == QLatin1String("mat"))
-        return QStringLiteral("ORDER BY E.mat %1, P.nom asc, pnom asc").arg(sens);
+        return {{QStringLiteral("E.mat"), QStringLiteral("mat"), descending}, nom, pnom};
+    const SortKey mat{QStringLiteral("P.mat"), QStringLiteral("mat")};
     if (trich == QLatin1String("nom"))
-        return QStringLiteral("ORDER BY P.nom %1, pnom asc, E.mat asc").arg(sens);
+        return {{nom.expression, nom.column, descending}, pnom, mat};
     if (trich == QLatin1String("pnom"))
-        return QStringLiteral("ORDER BY P.pnom %1, pnom asc, E.mat asc").arg(sens);
-    return QStringLiteral("ORDER BY P.nom asc, pnom asc, E.mat asc");
+        return {{pnom.expression, pnom.column, descending}, mat};
+    return {nom, pnom, mat};
 }
 
-SqlResult ListeInscrits::Liste(const ListeInscritsCriteres& criteres)
+QString ListeInscrits::OrdreDeTri(const QString& trich, const QString& trisens)
 {
+    return ListPieces::OrderBy(ClesDeTri(trich, trisens));
+}
+
+// The persons lead the join, read in the order of their key on the names,
+// unless a class narrows the list to a few of them.
+QString ListeInscrits::selection(const ListeInscritsCriteres& criteres, QVariantList& values)
+{
+    const bool personsFirst = criteres.CodeClasse.isEmpty() && criteres.Trich != QLatin1String("mat");
     QString sql = QStringLiteral(
         "SELECT E.mat, P.nom, P.pnom, lnais, dnais, montant_verse, C.lib, N.code AS niveau, C.code AS code_classe\r\n"
-        "FROM  eleve E, personne P, Classe C, niveau N\r\n"
-        "WHERE  E.mat = P.mat AND E.idclasse = C.code AND C.niv = N.code  AND E.exclu = '0' ");
-    QVariantList values;
+        "FROM %1\r\n"
+        "INNER JOIN Classe C ON E.idclasse = C.code INNER JOIN niveau N ON C.niv = N.code\r\n"
+        "WHERE E.exclu = '0' ")
+                      .arg(personsFirst ? QStringLiteral("personne P STRAIGHT_JOIN eleve E ON E.mat = P.mat")
+                                        : QStringLiteral("eleve E INNER JOIN personne P ON E.mat = P.mat"));
     if (!criteres.Recherche.isEmpty()) {
         if (criteres.ParMatricule) {
             // A matricule is searched as typed, blanks included.
@@ -81,6 +97,20 @@ SqlResult ListeInscrits::Liste(const ListeInscritsCriteres& criteres)
         sql += QStringLiteral("\r\nAND E.en_regle = '1'");
     else if (criteres.Appel == 7)
         sql += QStringLiteral("\r\nAND E.id_groupeeleve IS NULL");
-    sql += QStringLiteral("\r\n") + OrdreDeTri(criteres.Trich, criteres.Trisens);
+    return sql;
+}
+
+SqlResult ListeInscrits::Liste(const ListeInscritsCriteres& criteres)
+{
+    QVariantList values;
+    const QString sql = selection(criteres, values) + QStringLiteral("\r\n") + OrdreDeTri(criteres.Trich, criteres.Trisens);
     return KVDataModule->Year().run(sql, values);
+}
+
+ListPiece ListeInscrits::Suite(const ListeInscritsCriteres& criteres, const SqlResult& lues, int limite)
+{
+    const ListPieces pieces(
+        KVDataModule->Year(), [&criteres](QVariantList& values, bool) { return selection(criteres, values); },
+        ClesDeTri(criteres.Trich, criteres.Trisens));
+    return pieces.After(lues, limite);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sql/ListPieces.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QDate>
@@ -37,6 +38,12 @@ struct ListeInscritsCriteres {
 class ListeInscrits {
 public:
     static SqlResult Liste(const ListeInscritsCriteres& criteres);
+    // The rows that follow the last of `lues` in the list's order (from the
+    // first when `lues` holds none), about `limite` of them (see ListPieces).
+    static ListPiece Suite(const ListeInscritsCriteres& criteres, const SqlResult& lues, int limite);
+    // The list's order: the column asked, then the fixed keys ending on the
+    // matricule; an unknown column orders by name, first names and matricule.
+    static QList<SortKey> ClesDeTri(const QString& trich, const QString& trisens);
 
     // The ORDER BY clause of a sort column and direction; an unknown column
     // gives the order by name, first name and matricule.
@@ -45,4 +52,7 @@ public:
     // A click on a column title reverses the direction: "desc" after exactly
     // "asc", "asc" after anything else.
     static QString SensSuivant(const QString& trisens);
+
+private:
+    static QString selection(const ListeInscritsCriteres& criteres, QVariantList& values);
 };

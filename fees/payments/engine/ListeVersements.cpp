@@ -60,36 +60,6 @@ QString searchCondition(const ListeVersementsCriteres& criteres, QVariantList& v
 // The student's names as the list shows them and may sort them.
 const QString NomPrenom = QStringLiteral("concat(P.nom, ' ', if(P.pnom is null, '', P.pnom))");
 
-// The rows that come after `row` in the order of `keys`: tied on the keys
-// before one and past it on that one. The server puts a missing value first
-// going up and last going down.
-QString after(const QList<ListeVersements::CleDeTri>& keys, const SqlRow& row, QVariantList& values)
-{
-    QStringList alternatives;
-    QString tied;
-    QVariantList tiedValues;
-    for (const ListeVersements::CleDeTri& key : keys) {
-        const QVariant value = row.value(key.colonne);
-        QString past;
-        if (!value.isNull())
-            past = key.descendant ? QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(key.expression)
-                                  : QStringLiteral("%1 > ?").arg(key.expression);
-        else if (!key.descendant)
-            past = key.expression + QStringLiteral(" IS NOT NULL");
-        if (!past.isEmpty()) {
-            alternatives.append(QLatin1Char('(') + tied + past + QLatin1Char(')'));
-            values.append(tiedValues);
-            if (!value.isNull())
-                values.append(value);
-        }
-        tied += key.expression + QStringLiteral(" <=> ? AND ");
-        tiedValues.append(value);
-    }
-    if (alternatives.isEmpty())
-        return QStringLiteral("1 = 0");
-    return QLatin1Char('(') + alternatives.join(QStringLiteral("\r\n  OR ")) + QLatin1Char(')');
-}
-
 // Nothing narrows the list: every receipt of the year, in either state.
 bool everyReceipt(const ListeVersementsCriteres& c)
 {
@@ -101,10 +71,10 @@ bool everyReceipt(const ListeVersementsCriteres& c)
 // ranges: the amount, the number, the date, the time and the matricule on
 // the receipts' keys (the student's matricule is his receipts'), the name on
 // the students'.
-std::optional<ListeVersements::RangeKey> rangeKey(const QString& listColumn)
+std::optional<RangeKey> rangeKey(const QString& listColumn)
 {
     const QString receipts = QStringLiteral("recu R");
-    static const ListeVersements::RangeKey keys[] = {
+    static const RangeKey keys[] = {
         {QStringLiteral("montant_du_versement"), QStringLiteral("R.montant_du_versement"), receipts, true, false},
         {QStringLiteral("NUMERO"), QStringLiteral("R.numero"), receipts, true, false},
         {QStringLiteral("date"), QStringLiteral("R.`date`"), receipts, true, true},
@@ -113,27 +83,27 @@ std::optional<ListeVersements::RangeKey> rangeKey(const QString& listColumn)
         {QStringLiteral("nomp"), NomPrenom, QStringLiteral("eleve E INNER JOIN personne P ON E.mat = P.mat"), false,
          true},
     };
-    for (const ListeVersements::RangeKey& key : keys)
-        if (key.listColumn == listColumn)
+    for (const RangeKey& key : keys)
+        if (key.column == listColumn)
             return key;
     return std::nullopt;
 }
 
 } // namespace
 
-QList<ListeVersements::CleDeTri> ListeVersements::ClesDeTri(const QString& trich, const QString& trisens)
+QList<SortKey> ListeVersements::ClesDeTri(const QString& trich, const QString& trisens)
 {
     const bool descendant = SqlSortDirection(trisens) == QLatin1String("DESC");
-    const CleDeTri nom{QStringLiteral("P.nom"), QStringLiteral("nom")};
-    const CleDeTri mat{QStringLiteral("E.mat"), QStringLiteral("mat")};
+    const SortKey nom{QStringLiteral("P.nom"), QStringLiteral("nom")};
+    const SortKey mat{QStringLiteral("E.mat"), QStringLiteral("mat")};
     // The receipt number orders what the others leave tied (two receipts of
     // one student in one minute), so that the list reads the same each time.
-    const CleDeTri numero{QStringLiteral("R.numero"), QStringLiteral("NUMERO")};
+    const SortKey numero{QStringLiteral("R.numero"), QStringLiteral("NUMERO")};
     const auto first = [descendant](const QString& expression, const QString& colonne) {
-        return CleDeTri{expression, colonne, descendant};
+        return SortKey{expression, colonne, descendant};
     };
     if (trich == QLatin1String("mat"))
-        return {first(mat.expression, mat.colonne), nom, numero};
+        return {first(mat.expression, mat.column), nom, numero};
     if (trich == QLatin1String("nomp"))
         return {first(NomPrenom, QStringLiteral("nomp")), mat, numero};
     if (trich == QLatin1String("date"))
@@ -143,16 +113,13 @@ QList<ListeVersements::CleDeTri> ListeVersements::ClesDeTri(const QString& trich
         return {first(QStringLiteral("R.heure"), QStringLiteral("heure")),
                 {QStringLiteral("R.date"), QStringLiteral("date")}, nom, mat, numero};
     if (trich.compare(QLatin1String("numero"), Qt::CaseInsensitive) == 0)
-        return {first(numero.expression, numero.colonne), nom, mat};
+        return {first(numero.expression, numero.column), nom, mat};
     return {first(QStringLiteral("R.montant_du_versement"), QStringLiteral("montant_du_versement")), nom, mat, numero};
 }
 
 QString ListeVersements::OrdreDeTri(const QString& trich, const QString& trisens)
 {
-    QStringList keys;
-    for (const CleDeTri& cle : ClesDeTri(trich, trisens))
-        keys.append(cle.expression + (cle.descendant ? QStringLiteral(" desc") : QStringLiteral(" asc")));
-    return QStringLiteral("ORDER BY ") + keys.join(QStringLiteral(", "));
+    return ListPieces::OrderBy(ClesDeTri(trich, trisens));
 }
 
 QString ListeVersements::selection(const ListeVersementsCriteres& criteres, QVariantList& values, bool receiptsFirst)
@@ -203,89 +170,21 @@ SqlResult ListeVersements::Liste(const ListeVersementsCriteres& criteres)
     return KVDataModule->Year().run(sql, values);
 }
 
-ListeVersements::Morceau ListeVersements::Suite(const ListeVersementsCriteres& criteres, const SqlResult& lues,
-                                                int limite)
+// Read whole, the list is read in ranges of the column that leads its order,
+// each range's end found on that column's key; narrowed, piece after piece
+// through its order.
+ListPiece ListeVersements::Suite(const ListeVersementsCriteres& criteres, const SqlResult& lues, int limite)
 {
-    const QList<CleDeTri> cles = ClesDeTri(criteres.Trich, criteres.Trisens);
+    const QList<SortKey> cles = ClesDeTri(criteres.Trich, criteres.Trisens);
+    const ListPieces pieces(
+        KVDataModule->Year(),
+        [&criteres](QVariantList& values, bool receiptsFirst) { return selection(criteres, values, receiptsFirst); },
+        cles);
     if (everyReceipt(criteres)) {
-        if (const std::optional<RangeKey> key = rangeKey(cles.first().colonne))
-            return byRanges(criteres, *key, cles.first().descendant, lues, limite);
+        if (const std::optional<RangeKey> key = rangeKey(cles.first().column))
+            return pieces.ByRanges(*key, lues, limite);
     }
-    QVariantList values;
-    QString sql = selection(criteres, values);
-    if (!lues.isEmpty())
-        sql += QStringLiteral("\r\nAND ") + after(cles, lues.rows.last(), values);
-    sql += QStringLiteral("\r\n") + OrdreDeTri(criteres.Trich, criteres.Trisens) + QStringLiteral(" LIMIT ?");
-    values.append(limite);
-    Morceau morceau;
-    morceau.lignes = KVDataModule->Year().run(sql, values);
-    morceau.suite = morceau.lignes.size() == limite;
-    return morceau;
-}
-
-// The whole list is read in ranges of the column that leads its order, each
-// range's end found on that column's key: a piece costs the rows it holds,
-// not the joins of a year of rows and their sorting, however far the list
-// has been read. A range holds every receipt of the values it spans,
-// so that ties on the column are never split between two pieces; the rest
-// of the order sorts the range. Receipts without a value (a date, a time, a name)
-// come first going up and last going down, as the server sorts them.
-ListeVersements::Morceau ListeVersements::byRanges(const ListeVersementsCriteres& criteres, const RangeKey& key,
-                                                   bool descending, const SqlResult& lues, int limite)
-{
-    const QString& column = key.expression;
-    const QString order = QStringLiteral("\r\n") + OrdreDeTri(criteres.Trich, criteres.Trisens);
-    const auto withoutValue = [&] {
-        QVariantList values;
-        const QString sql = selection(criteres, values, key.receiptsFirst)
-                            + QStringLiteral("\r\nAND %1 IS NULL").arg(column);
-        return KVDataModule->Year().run(sql + order, values);
-    };
-    std::optional<QVariant> last;
-    if (!lues.isEmpty()) {
-        const QVariant value = lues.rows.last().value(key.listColumn);
-        if (!value.isNull())
-            last = value;
-        else if (descending)
-            return {};  // those without a value were the last
-    } else if (key.nullable && !descending) {
-        Morceau first{withoutValue(), true};
-        if (!first.lignes.isEmpty())
-            return first;
-    }
-    const QString past = descending ? QStringLiteral("<") : QStringLiteral(">");
-    for (;;) {
-        QVariantList boundValues;
-        QString boundSql = QStringLiteral("SELECT %1 AS borne FROM %2 WHERE %1 IS NOT NULL").arg(column, key.boundFrom);
-        if (last) {
-            boundSql += QStringLiteral(" AND %1 %2 ?").arg(column, past);
-            boundValues.append(*last);
-        }
-        boundSql += QStringLiteral(" ORDER BY %1 %2 LIMIT 1 OFFSET ?")
-                        .arg(column, descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-        boundValues.append(std::max(0, limite - 1));
-        const SqlResult bound = KVDataModule->Year().run(boundSql, boundValues);
-
-        QVariantList values;
-        QString sql = selection(criteres, values, key.receiptsFirst)
-                      + QStringLiteral("\r\nAND %1 IS NOT NULL").arg(column);
-        if (last) {
-            sql += QStringLiteral("\r\nAND %1 %2 ?").arg(column, past);
-            values.append(*last);
-        }
-        if (!bound.isEmpty()) {
-            sql += QStringLiteral("\r\nAND %1 %2 ?").arg(column, descending ? QStringLiteral(">=") : QStringLiteral("<="));
-            values.append(bound.value(QStringLiteral("borne")));
-        }
-        const bool withoutValueFollows = key.nullable && descending;
-        Morceau morceau{KVDataModule->Year().run(sql + order, values), !bound.isEmpty() || withoutValueFollows};
-        if (bound.isEmpty() && morceau.lignes.isEmpty() && withoutValueFollows)
-            return {withoutValue(), false};
-        // A range whose receipts all fell out goes on to the next.
-        if (!morceau.lignes.isEmpty() || !morceau.suite)
-            return morceau;
-        last = bound.value(QStringLiteral("borne"));
-    }
+    return pieces.After(lues, limite);
 }
 
 SqlResult ListeVersements::Frais(const QString& codeClasse)

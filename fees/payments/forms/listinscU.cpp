@@ -11,6 +11,7 @@
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/PiecewiseGridModel.h"
 #include "platform/ui/RecordGrid.h"
 #include "students/record/StudentFormParts.h"
 
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -85,7 +85,9 @@ void TListInsc::buildForm()
     CheckBoxEleveEnRegle->setVisible(false);
     CheckBoxEleveEnRegle->setEnabled(false);
 
-    m_model = new QStandardItemModel(0, 0, this);
+    m_model = new PiecewiseGridModel(gridColumns, this);
+    connect(m_model, &PiecewiseGridModel::readFailed, this,
+            [this](const QString& message) { MessageDialogs::Error(message, this); });
     DBGrid1 = NewRecordGrid(this, QStringLiteral("DBGrid1"), m_model, gridColumns);
     DBGrid1->setMinimumSize(700, 360);
     DBGrid1->installEventFilter(this);
@@ -164,15 +166,9 @@ void TListInsc::Rafraichirtab()
     criteres.EnRegleSeulement = CheckBoxEleveEnRegle->isChecked();
     criteres.Trich = Trich;
     criteres.Trisens = Trisens;
-    m_rows = ListeInscrits::Liste(criteres);
-    m_model->removeRows(0, m_model->rowCount());
-    for (int row = 0; row < m_rows.size(); ++row) {
-        QList<QStandardItem*> cells;
-        for (const GridColumn& column : gridColumns)
-            cells.append(new QStandardItem(m_rows.text(row, QLatin1String(column.field))));
-        m_model->appendRow(cells);
-    }
-    SelectRow(m_rows.isEmpty() ? -1 : 0);
+    m_model->open([criteres](const SqlResult& read, int count) { return ListeInscrits::Suite(criteres, read, count); },
+                  FirstPieceRows);
+    SelectRow(m_model->rows().isEmpty() ? -1 : 0);
 }
 
 // A list that cannot be read is told and left empty, rather than let the
@@ -182,8 +178,7 @@ void TListInsc::refreshFromChange()
     try {
         Rafraichirtab();
     } catch (const AppError& error) {
-        m_rows = SqlResult();
-        m_model->removeRows(0, m_model->rowCount());
+        m_model->setRows(SqlResult());
         MessageDialogs::Error(error.message(), this);
     }
 }
@@ -205,10 +200,15 @@ void TListInsc::DBGrid1TitleClick(int column)
     refreshFromChange();
 }
 
+const SqlResult& TListInsc::Rows() const
+{
+    return m_model->rows();
+}
+
 int TListInsc::CurrentRow() const
 {
     const QModelIndex current = DBGrid1->currentIndex();
-    return current.isValid() && current.row() < m_rows.size() ? current.row() : -1;
+    return current.isValid() && current.row() < m_model->rows().size() ? current.row() : -1;
 }
 
 void TListInsc::SelectRow(int row)
@@ -228,7 +228,7 @@ void TListInsc::DBGrid1DblClick()
         MessageDialogs::Warning(QStringLiteral("Aucun élève sélectionné"), this);
         return;
     }
-    const EleveInscrit eleve = EleveInscrit::FromRow(m_rows, row);
+    const EleveInscrit eleve = EleveInscrit::FromRow(m_model->rows(), row);
     try {
         runAction(eleve);
     } catch (const AppError& error) {

@@ -15,8 +15,8 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class PiecewiseGridModel;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 class TCGroupeEleve;
 
@@ -25,7 +25,9 @@ class TCGroupeEleve;
 // its opener chose through Appel: 1 the student's fees, 2 a school
 // certificate, 4 a payment, 5 a fee reduction, 6 his payment list, 7 his entry
 // into the group UnGroupeEleve. Appel also narrows the list (only those who
-// still owe for 4 and 5, only those in no group for 7).
+// still owe for 4 and 5, only those in no group for 7). The list is read a
+// piece at a time, the first for each search, class or order, the next as
+// the grid is scrolled.
 class TListInsc : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ public:
     QString Trisens = QStringLiteral("asc"); // direction of the first sort key
     QString Trich = QStringLiteral("nom");   // column of the first sort key
     quint8 Appel = 0;
+    int FirstPieceRows = 200;  // rows of the list's first piece
     std::shared_ptr<TCGroupeEleve> UnGroupeEleve; // with Appel 7
 
     QGroupBox* RadioGroup1;          // "Critère de recherche": 0 "Nom(s)", 1 "Matricule"
@@ -61,7 +64,7 @@ public:
     void DBGrid1DblClick();
 
     // The rows as listed, and the current one (-1: none).
-    const SqlResult& Rows() const { return m_rows; }
+    const SqlResult& Rows() const;
     int CurrentRow() const;
     void SelectRow(int row);
 
@@ -75,8 +78,7 @@ private:
     void entrerDansLeGroupe(const EleveInscrit& eleve);
 
     StudentSession m_session;
-    QStandardItemModel* m_model;
-    SqlResult m_rows;
+    PiecewiseGridModel* m_model;
 };
 
 extern QPointer<TListInsc> ListInsc;

@@ -3,10 +3,12 @@
 #include "platform/sql/SqlRunner.h"
 #include "platform/ui/ModalForms.h"
 #include "students/record/ConsultElvU.h"
+#include "students/record/ConsultationEleves.h"
 #include "students/record/DetailEleveU.h"
 #include "students/record/enregelvU.h"
 #include "students/record/modifelvU.h"
 #include "students/StudentFixture.h"
+#include "support/SentStatements.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -187,10 +189,9 @@ TEST_F(ConsultElvTest, FiltersNarrowTheGridButStatisticsFollowStatusAndClassOnly
     EXPECT_EQ(listed(), QStringList({"12C001", "12C002"}));
 }
 
-// At 30,000 students a key must answer as at 3,000: the rows are read once
-// for a status, level or class, and what is typed narrows them in memory,
-// matched as the server matches names.
-TEST_F(ConsultElvTest, KeysTypedNarrowTheRowsReadWithoutReadingAgain)
+// A key typed reads the list's first piece again, once, matched as the
+// server matches names; the head count stays that of the status and class.
+TEST_F(ConsultElvTest, EachKeyTypedReadsTheListOnce)
 {
     addStudent({"12B002", "ÉLOUNDOU", "Hélène", "6B", "F"});
     open();
@@ -217,12 +218,14 @@ TEST_F(ConsultElvTest, KeysTypedNarrowTheRowsReadWithoutReadingAgain)
         {"", "", {"12A001", "12A002", "12A003", "12A004", "12B002", "12B001", "12C003"}},
     };
     for (const auto& t : typed) {
+        const int keys = int(form->EditNomPrenom->text() != t.name) + int(form->EditMatricule->text() != t.matricule);
+        statements = 0;
         form->EditNomPrenom->setText(t.name);
         form->EditMatricule->setText(t.matricule);
+        EXPECT_EQ(statements, keys) << t.name.toStdString() << "|" << t.matricule.toStdString();
         EXPECT_EQ(listed(), t.mats) << t.name.toStdString() << "|" << t.matricule.toStdString();
         EXPECT_EQ(form->CurrentRow(), t.mats.isEmpty() ? -1 : 0);
     }
-    EXPECT_EQ(statements, 0) << "a key typed read the list again";
     EXPECT_EQ(form->LabelEffectif->text(), headCount);
 
     // A status read again keeps what is typed.
@@ -230,6 +233,46 @@ TEST_F(ConsultElvTest, KeysTypedNarrowTheRowsReadWithoutReadingAgain)
     form->ComboBoxRegularite->setCurrentIndex(0);
     EXPECT_GT(statements, 0);
     EXPECT_EQ(listed(), QStringList({"12B002"}));
+}
+
+// Every order a title gives is read a piece at a time: the first piece on the
+// click (one statement beside the head count), the rest as the grid scrolls, and read to its end the list
+// holds the rows of one whole read in its order (ties on the name, a missing
+// first name, birth date or place included), no statement sent twice.
+TEST_F(ConsultElvTest, EachOrderIsReadAPieceAtATimeAsOneWholeRead)
+{
+    addStudent({"12A005", "AWA", "Bintou", "6B", "F"});
+    addStudent({"12A006", "AWA", "", "6A", "M"});
+    year("UPDATE personne SET pnom = NULL WHERE mat = '12A006'");
+    year("UPDATE eleve SET dnais = NULL, lnais = NULL WHERE mat = '12A005'");
+    open();
+    form->FirstPieceRows = 2;
+    SentStatements statements;
+    QStringList& sent = statements.sent;
+    QAbstractItemModel* grid = form->DBGrid1->model();
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        for (int click = 0; click < 2; ++click) {
+            sent.clear();
+            form->DBGrid1TitleClick(column);
+            const std::string order = (form->Trich + " " + form->Trisens).toStdString();
+            EXPECT_EQ(sent.size(), 2) << order;  // the piece and the head count
+            ConsultationEleves::Filtre whole;
+            whole.Trich = form->Trich;
+            whole.Trisens = form->Trisens;
+            QStringList expected;
+            const SqlResult rows = ConsultationEleves::Liste(whole);
+            for (int row = 0; row < rows.size(); ++row)
+                expected.append(rows.text(row, "mat"));
+            ASSERT_EQ(expected.size(), 8);
+            EXPECT_EQ(listed(), expected.mid(0, 2)) << order;
+            EXPECT_EQ(form->CurrentRow(), 0);
+            while (grid->canFetchMore({}))
+                grid->fetchMore({});
+            EXPECT_EQ(listed(), expected) << order;
+            sent.removeAt(2);  // the whole read
+            EXPECT_EQ(sent.removeDuplicates(), 0) << order;
+        }
+    }
 }
 
 TEST_F(ConsultElvTest, TitleClicksSortAscendingThenReverse)

@@ -12,7 +12,9 @@
 #include "platform/report/ReportHooks.h"
 #include "platform/report/ReportPrintable.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/sql/SqlRunner.h"
 #include "support/ModalDriver.h"
+#include "support/SentStatements.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -195,6 +197,64 @@ TEST_F(ListInscTest, TitleClicksReverseTheFirstKeyOnly)
         EXPECT_EQ(form->Trisens, c.sens) << c.trisens.toStdString() << " " << c.clicks.size();
         EXPECT_EQ(listed(*form), c.expected) << c.trisens.toStdString() << " " << c.clicks.size();
     }
+}
+
+// Each order, each search and each class is read a piece at a time: one
+// statement for the first piece, the rest as the grid scrolls, and read to
+// its end the list holds the rows of one whole read in its order (ties on the
+// name, a missing first name), no statement sent twice.
+TEST_F(ListInscTest, EachOrderAndSearchIsReadAPieceAtATimeAsOneWholeRead)
+{
+    student("A001", "MBALLA", "Paul", "6EA");
+    student("A009", "MBALLA", "Albert", "6EA");
+    student("A007", "MBALLA", "Albert", "6EB");
+    student("A002", "NGONO", "", "6EB");
+    student("A003", "ABENA", "Zoé", "6EB");
+    student("A004", "ESSOMBA", "", "6EA");
+    TListInsc form(session);
+    form.Appel = 1;
+    form.FirstPieceRows = 2;
+    form.LoadClasses();
+    SentStatements statements;
+    QStringList& sent = statements.sent;
+    QAbstractItemModel* grid = form.DBGrid1->model();
+    const auto readToEnd = [&](const std::string& what, int rows) {
+        EXPECT_EQ(sent.size(), 1) << what;
+        ListeInscritsCriteres whole;
+        whole.Appel = form.Appel;
+        whole.Trich = form.Trich;
+        whole.Trisens = form.Trisens;
+        whole.Recherche = form.EditRecherche->text();
+        if (form.ComboBoxClasse->currentIndex() > 0)
+            whole.CodeClasse = Entity::CurrentObject<TCClasse>(form.ComboBoxClasse)->GetCode();
+        const SqlResult all = ListeInscrits::Liste(whole);
+        QStringList expected;
+        for (int row = 0; row < all.size(); ++row)
+            expected.append(all.text(row, "mat"));
+        ASSERT_EQ(expected.size(), rows) << what;
+        EXPECT_EQ(listed(form), expected.mid(0, 2)) << what;
+        EXPECT_EQ(form.CurrentRow(), 0) << what;
+        while (grid->canFetchMore({}))
+            grid->fetchMore({});
+        EXPECT_EQ(listed(form), expected) << what;
+        sent.removeAt(1);  // the whole read
+        EXPECT_EQ(sent.removeDuplicates(), 0) << what;
+    };
+    for (int column = 0; column < 3; ++column) {
+        for (int click = 0; click < 2; ++click) {
+            sent.clear();
+            form.DBGrid1TitleClick(column);
+            readToEnd((form.Trich + " " + form.Trisens).toStdString(), 6);
+        }
+    }
+    sent.clear();
+    form.EditRecherche->setText("MB");
+    readToEnd("MB", 4);  // ESSOMBA too
+    sent.clear();
+    form.EditRecherche->clear();
+    sent.clear();
+    chooseClass(form, "6EB");
+    readToEnd("6EB", 3);
 }
 
 TEST_F(ListInscTest, AnEmptyListRefusesEveryAction)
