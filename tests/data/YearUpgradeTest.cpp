@@ -11,6 +11,7 @@
 #include <QSqlError>
 
 #include <algorithm>
+#include <iterator>
 
 #include <signal.h>
 
@@ -194,12 +195,20 @@ protected:
     }
 };
 
-TEST_F(YearUpgradeTest, AYearOfAnEarlierVersionBecomesTodaysWithItsRowsAndSumsAndASecondRunChangesNothing)
+// The walks over every earlier version are long: each version is a case of
+// its own, which the test program's shards share.
+class YearUpgradeFromEachVersionTest : public YearUpgradeTest, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(EarlierVersions, YearUpgradeFromEachVersionTest,
+                         ::testing::Range(0, int(std::size(earlierSchemas))));
+
+TEST_P(YearUpgradeFromEachVersionTest, AYearOfAnEarlierVersionBecomesTodaysWithItsRowsAndSumsAndASecondRunChangesNothing)
 {
     createOtherYear(FreshYear);
     const QStringList fresh = YearSchemaLines(YearDatabaseName(FreshYear));
     central("INSERT INTO annee_scolaire (code, active, date_debut) VALUES (?, '1', CURDATE())", {OldYear});
-    for (const char* schema : earlierSchemas) {
+    {
+        const char* const schema = earlierSchemas[GetParam()];
         SCOPED_TRACE(schema);
         makeOldYear(schema);
         const QStringList oldTables = tablesOf();
@@ -325,19 +334,26 @@ TEST_F(YearUpgradeTest, ARunAtOnceIsRefusedAndARunKilledHalfWayLeavesNoClientAnd
 // that finishes lists all the upgrade changed, none of its helper routines.
 // Nobody gains a right but the first version's administrator: "gestion",
 // holding the eight account rights, was limited on purpose.
-TEST_F(YearUpgradeTest, KilledAfterEachStepTheNextRunsFinishFromTheSameStartAndGiveNoRightWithheldOnPurpose)
+// The years a run is killed in after each step: each a case of its own.
+const struct KilledYear {
+    const char* schema;
+    const char* found;
+    bool firstVersion;
+} killedYears[] = {{"year-99e75b7.sql", "aucune", true}, {"year-a083fe6.sql", "aucune", false},
+                   {"year-3f4d6a6.sql", "2", false}};
+
+class YearUpgradeKilledTest : public YearUpgradeTest, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(EarlierVersions, YearUpgradeKilledTest, ::testing::Range(0, int(std::size(killedYears))));
+
+TEST_P(YearUpgradeKilledTest, KilledAfterEachStepTheNextRunsFinishFromTheSameStartAndGiveNoRightWithheldOnPurpose)
 {
     createOtherYear(FreshYear);
     const QStringList fresh = YearSchemaLines(YearDatabaseName(FreshYear));
-    const struct {
-        const char* schema;
-        const char* found;
-        bool firstVersion;
-    } years[] = {{"year-99e75b7.sql", "aucune", true}, {"year-a083fe6.sql", "aucune", false},
-                 {"year-3f4d6a6.sql", "2", false}};
     const QStringList steps = {"depart", "shape", "receipt_other_fees", "unique_keys", "year", "recount",
                                "administrator_rights", "version"};
-    for (const auto& year : years) {
+    {
+        const KilledYear& year = killedYears[GetParam()];
         SCOPED_TRACE(year.schema);
         makeOldYear(year.schema);
         addAccounts(year.firstVersion);
