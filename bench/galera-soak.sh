@@ -14,6 +14,9 @@
 # conflict and were tried again: on a cluster, a row locked on one node is
 # not locked on the others, and the loser learns it as a deadlock (1213).
 #
+# Some cashiers' operations are group payments (the soak's --group-every and
+# --group-size): one receipt per member, all on every node or none.
+#
 # The soak waits until every node has applied the cluster's last write set,
 # then checks each node's payment records on its own and compares the nodes'
 # money tables. When anything fails, the money tables of every node are kept
