@@ -472,10 +472,20 @@ private:
         }
     }
 
+    // Named with the cashier, his server and his session there, so that a
+    // fault met by one session only can be found in that node's log.
     void fail(const QString& operation, const AppError& error)
     {
         ++m_counts.errors;
-        std::printf("ERROR %s : %s\n", qPrintable(operation), qPrintable(QString(error.message()).replace("\r\n", " ")));
+        QString session;
+        try {
+            session = KVDataModule->Year().run(QStringLiteral("SELECT CONNECTION_ID() AS id")).text("id");
+        } catch (const AppError&) {
+            session = QStringLiteral("?");
+        }
+        std::printf("ERROR %s (%s, %s:%s, session %s) : %s\n", qPrintable(operation), qPrintable(m_login),
+                    qPrintable(qEnvironmentVariable("ORVANE_DB_HOST")), qPrintable(qEnvironmentVariable("ORVANE_DB_PORT")),
+                    qPrintable(session), qPrintable(QString(error.message()).replace("\r\n", " ")));
     }
 
     const SoakOptions& m_options;
