@@ -14,6 +14,9 @@
 # conflict and were tried again: on a cluster, a row locked on one node is
 # not locked on the others, and the loser learns it as a deadlock (1213).
 #
+# Some cashiers' operations are group payments (the soak's --group-every and
+# --group-size): one receipt per member, all on every node or none.
+#
 # The soak waits until every node has applied the cluster's last write set,
 # then checks each node's payment records on its own and compares the nodes'
 # money tables. When anything fails, the money tables of every node are kept
@@ -26,7 +29,11 @@
 # other nodes take the next ones; replication ports are 10 above, state
 # transfer ports 20 and 30 above: 3 nodes keep within 33 ports of the first),
 # ORVANE_DB_USER, ORVANE_DB_PASSWORD, ORVANE_GALERA_KEEP (1: the cluster keeps
-# running after the last soak; the next run stops it).
+# running after the last soak; the next run stops it), ORVANE_GALERA_RELOADS
+# (seconds, such as 0.05: while the cashiers work, each node has the year's
+# triggers read again that often, as a workstation does after a save refused
+# by a half-read trigger; the reload must never hold up what the node applies
+# for the others).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -169,28 +176,35 @@ wait_for_nodes_alike() {
 }
 
 # Each node's money tables, dumped and as ordered rows, and the rows in which
-# each node differs from node 1, kept in a folder of their own.
+# each node differs from node 1, kept in a folder of their own. Each node is
+# read as it stands, once the nodes have applied the same last write set or
+# given up doing so; a node that left the cluster is read too (dirty reads),
+# and one that does not answer is named, the others still kept.
 keep_failure() {
   local run=$1 log=$2 kept
   kept="$FAILURES/$(date -u +%Y%m%dT%H%M%S)-run$run"
   mkdir -p "$kept"
   cp "$log" "$kept/soak.log"
   wait_for_nodes_alike || true
-  local database
-  database=$(root_client 1 -N -e "SHOW DATABASES LIKE 'bd\\_%'" | head -1)
+  local database=
+  for n in "${NODES[@]}"; do
+    [ -n "$database" ] || database=$(root_client "$n" -N -e "SHOW DATABASES LIKE 'bd\\_%'" 2>/dev/null | head -1) || true
+  done
   for n in "${NODES[@]}"; do
     mkdir -p "$kept/node$n"
     cp "$(node_dir "$n")/error.log" "$kept/node$n/error.log"
-    echo "wsrep_last_committed $(last_committed "$n")" >"$kept/node$n/status"
+    root_client "$n" -N -e "SHOW STATUS WHERE Variable_name IN ('wsrep_last_committed', 'wsrep_local_state_comment',
+      'wsrep_cluster_status', 'wsrep_cluster_size')" >"$kept/node$n/status" 2>&1 \
+      || echo "node $n did not answer"
     local names=()
     for entry in "${MONEY_TABLES[@]}"; do
       local table=${entry%%:*} order=${entry#*:}
       names+=("$table")
-      root_client "$n" -N --batch -e "SET SESSION wsrep_sync_wait = 15; SELECT * FROM \`$database\`.$table ORDER BY $order" \
-        >"$kept/node$n/$table.tsv"
+      root_client "$n" -N --batch -e "SET SESSION wsrep_dirty_reads = ON; SELECT * FROM \`$database\`.$table ORDER BY $order" \
+        >"$kept/node$n/$table.tsv" 2>>"$kept/node$n/status" || true
     done
     mariadb-dump --no-defaults --socket="$(socket "$n")" -u root --skip-dump-date --order-by-primary \
-      --skip-triggers "$database" "${names[@]}" >"$kept/node$n/dump.sql"
+      --skip-triggers "$database" "${names[@]}" >"$kept/node$n/dump.sql" 2>>"$kept/node$n/status" || true
   done
   local differ=0
   for n in "${NODES[@]:1}"; do
@@ -226,15 +240,37 @@ SQL
   echo "cluster size: $(root_client 1 -N -e "SHOW STATUS LIKE 'wsrep_cluster_size'" | cut -f2) nodes"
 }
 
+# Until killed: the year's triggers read again on node N, every PAUSE seconds,
+# through the program's account, once the soak has made the year.
+reload_triggers_on() {
+  local n=$1 pause=$2 database=
+  while [ -z "$database" ]; do
+    sleep "$pause"
+    database=$(root_client "$n" -N -e "SHOW DATABASES LIKE 'bd\\_%'" 2>/dev/null | head -1)
+  done
+  while true; do
+    mariadb --no-defaults -h 127.0.0.1 -P "$(sql_port "$n")" -u "$APP_USER" -p"$APP_PASSWORD" "$database" \
+      -e "CALL recharger_declencheurs()" >/dev/null 2>&1 || true
+    sleep "$pause"
+  done
+}
+
 # One soak on a fresh cluster; its output goes to the log too.
 soak_once() {
-  local log=$1 servers=()
+  local log=$1 servers=() reloaders=()
   for n in "${NODES[@]}"; do servers+=("127.0.0.1:$(sql_port "$n")"); done
+  if [ -n "${ORVANE_GALERA_RELOADS:-}" ]; then
+    for n in "${NODES[@]}"; do
+      reload_triggers_on "$n" "$ORVANE_GALERA_RELOADS" &
+      reloaders+=($!)
+    done
+  fi
   local status=0
   ORVANE_DB_HOST=127.0.0.1 ORVANE_DB_PORT=$(sql_port 1) ORVANE_DB_USER=$APP_USER ORVANE_DB_PASSWORD=$APP_PASSWORD \
     ORVANE_DB_ADMIN_USER=$ADMIN_USER ORVANE_DB_ADMIN_PASSWORD=$ADMIN_PASSWORD \
     "$BUILD/bench/bench_payment_soak" --servers "$(IFS=,; echo "${servers[*]}")" "${SOAK_OPTIONS[@]}" \
     >"$log" 2>&1 || status=$?
+  for pid in "${reloaders[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; done
   for n in "${NODES[@]}"; do
     echo "node $n, since the cluster started: $(root_client "$n" -N -e "SHOW STATUS LIKE 'wsrep_local_cert_failures'" | tr '\t' ' '), $(root_client "$n" -N -e "SHOW STATUS LIKE 'wsrep_local_bf_aborts'" | tr '\t' ' ')" >>"$log"
   done

@@ -2,9 +2,15 @@
 // with its own connections, save payments of random amounts on one shared set
 // of students at the same moment, with some cancellations; then the payment
 // records are checked and the speed printed. Exits 1 when a check fails.
+// Some operations are group payments: the first half of the students paid
+// for are put into groups of --group-size, and about one operation in
+// --group-every pays for a whole group through the group payment engine (one
+// receipt per member, all or none), while other cashiers pay for its members
+// one by one.
 //
 //   bench_payment_soak [--cashiers 8] [--payments 200] [--students 40]
 //                      [--cancel-every 10] [--settle-every 40] [--seed 1]
+//                      [--group-every 8] [--group-size 4]
 //                      [--year 2003/2004] [--school-students 3000]
 //                      [--schema PATH/db/year.sql] [--client mariadb]
 //                      [--servers host:port,host:port,...]
@@ -32,6 +38,7 @@
 #include "fees/payments/engine/PaymentEntryRules.h"
 #include "fees/payments/engine/PaymentLedgerAudit.h"
 #include "fees/payments/engine/PaymentRecorder.h"
+#include "fees/payments/engine/VersementParGroupe.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlRunner.h"
 
@@ -41,6 +48,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QSet>
+#include <QUuid>
 #include <QSqlDatabase>
 #include <QThread>
 
@@ -61,6 +69,8 @@ struct SoakOptions {
     int students = 40;       // students of the generated year the cashiers pay for
     int cancelEvery = 10;    // about one operation in this many is a cancellation (0: none)
     int settleEvery = 40;    // about one payment in this many pays all that is shown (0: none)
+    int groupEvery = 8;      // about one operation in this many is a group payment (0: none)
+    int groupSize = 4;       // students in each group
     unsigned seed = 1;
     QString year = QStringLiteral("2003/2004");
     int schoolStudents = DatasetOptions().students;  // size of the generated year
@@ -93,6 +103,8 @@ SoakOptions parseOptions(const QStringList& arguments)
         else if (name == "--students") options.students = value.toInt();
         else if (name == "--cancel-every") options.cancelEvery = value.toInt();
         else if (name == "--settle-every") options.settleEvery = value.toInt();
+        else if (name == "--group-every") options.groupEvery = value.toInt();
+        else if (name == "--group-size") options.groupSize = value.toInt();
         else if (name == "--seed") options.seed = value.toUInt();
         else if (name == "--year") options.year = value;
         else if (name == "--school-students") options.schoolStudents = value.toInt();
@@ -105,7 +117,7 @@ SoakOptions parseOptions(const QStringList& arguments)
         else throw AppError(QStringLiteral("Option inconnue : ") + name);
     }
     if (options.cashiers < 1 || options.payments < 1 || options.students < 1 || !IsSchoolYearCode(options.year)
-        || options.students > options.schoolStudents)
+        || options.students > options.schoolStudents || options.groupSize < 1 || options.groupEvery < 0)
         throw AppError(QStringLiteral("Options incorrectes."));
     for (const QString& server : options.servers) {
         if (server.split(':').size() != 2 || server.split(':').last().toInt() <= 0)
@@ -139,6 +151,24 @@ void addCashiers(const SoakOptions& options)
     const SqlRunner year = KVDataModule->Year();
     for (int c = 0; c < options.cashiers; ++c)
         Bench::AddCashier(year, cashierLogin(c));
+}
+
+// The first half of the students paid for, in groups of --group-size (the
+// generated year has none): the groups whose payments the cashiers save.
+void addGroups(const SoakOptions& options, const QStringList& payFor)
+{
+    if (options.groupEvery == 0)
+        return;
+    const SqlRunner year = KVDataModule->Year();
+    const WriteOutsideSave prepared(year.connectionName(), Bench::PreparedRows);
+    const qsizetype grouped = payFor.size() / 2;
+    for (qsizetype first = 0; first + options.groupSize <= grouped; first += options.groupSize) {
+        year.run("INSERT INTO groupeeleve (nom_groupeeleve) VALUES (?)",
+                 {QStringLiteral("Groupe %1").arg(first / options.groupSize + 1)});
+        const QVariant id = year.run("SELECT LAST_INSERT_ID() AS id").value("id");
+        for (qsizetype i = first; i < first + options.groupSize; ++i)
+            year.run("UPDATE eleve SET id_groupeeleve = ? WHERE mat = ?", {id, payFor[i]});
+    }
 }
 
 // The year is loaded, with its rows' own ids, through the first server only;
@@ -198,7 +228,8 @@ const QStringList expectedCancelRefusals{
 };
 
 struct CashierCounts {
-    int saved = 0;
+    int saved = 0;       // receipts, those of group payments included
+    int groups = 0;      // group payments recorded
     int refused = 0;     // another cashier was quicker: the amount no longer fits
     int nothing = 0;     // nothing open any more among the fees
     int cancelled = 0;
@@ -279,6 +310,9 @@ public:
     {
         for (const QVariant& id : KVDataModule->Year().run("SELECT id FROM frais ORDER BY id").column("id"))
             m_fees.append(id.toString());
+        for (const QVariant& id : KVDataModule->Year().run("SELECT id_groupeeleve FROM groupeeleve ORDER BY 1").column(
+                 "id_groupeeleve"))
+            m_groups.append(id.toInt());
         for (const QString& mat : options.payFor)
             m_levels.insert(mat, KVDataModule->Year()
                                      .run("SELECT C.niv FROM eleve E INNER JOIN classe C ON C.code = E.idclasse "
@@ -293,13 +327,15 @@ public:
             const QString mat = m_options.payFor[pick(0, int(m_options.payFor.size()) - 1)];
             if (m_options.cancelEvery > 0 && pick(1, m_options.cancelEvery) == 1)
                 cancelLatest(mat);
+            else if (!m_groups.isEmpty() && m_options.groupEvery > 0 && pick(1, m_options.groupEvery) == 1)
+                payForGroup(m_groups[pick(0, int(m_groups.size()) - 1)]);
             else
                 pay(mat);
         }
         m_times.print();
-        std::printf("RESULT %d %d %d %d %d %d %lld %d %d\n", m_counts.saved, m_counts.refused, m_counts.nothing,
+        std::printf("RESULT %d %d %d %d %d %d %lld %d %d %d\n", m_counts.saved, m_counts.refused, m_counts.nothing,
                     m_counts.cancelled, m_counts.cancelRefused, m_counts.errors, m_counts.amount, m_counts.retries,
-                    m_counts.mostRetries);
+                    m_counts.mostRetries, m_counts.groups);
     }
 
 private:
@@ -367,6 +403,50 @@ private:
         }
     }
 
+    // As the group payment form saves: the members and their totals read
+    // outside any transaction, an amount up to what they owe together, shared
+    // in either mode; one receipt per member who gets a share, all or none.
+    void payForGroup(int group)
+    {
+        GroupPaymentRequest request;
+        request.annee = m_options.year;
+        request.login = m_login;
+        request.idGroupe = group;
+        request.members = LoadGroupMembers(group, m_login).members;
+        Cents owed = 0;
+        for (const GroupMember& member : request.members)
+            owed += std::max<Cents>(0, member.balance());
+        if (owed <= 0)
+            return;
+        request.montant = amountFor(owed);
+        request.mode = pick(0, 1) == 0 ? GroupShareMode::SolderParOrdreAlphabetique : GroupShareMode::Proportionnel;
+        request.marque = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            const GroupPaymentResult result = RecordGroupPayment(request);
+            countRetries(result.retries);
+            if (!result.payesAilleurs.isEmpty()) {
+                ++m_counts.refused;
+                return;
+            }
+            if (result.numeros.isEmpty()) {
+                ++m_counts.nothing;
+                return;
+            }
+            ++m_counts.groups;
+            m_counts.saved += int(result.numeros.size());
+            for (Cents recorded : result.recorded)
+                m_counts.amount += recorded;
+            std::printf("GROUP %lld %s\n", timer.nsecsElapsed() / 1000, qPrintable(result.numeros.join(',')));
+        } catch (const AppError& error) {
+            if (error.message() == PaymentEntryRules::MontantTropEleve)
+                ++m_counts.refused;
+            else
+                fail(QStringLiteral("versement du groupe %1").arg(group), error);
+        }
+    }
+
     void cancelLatest(const QString& mat)
     {
         const QString numero = KVDataModule->Year()
@@ -391,10 +471,20 @@ private:
         }
     }
 
+    // Named with the cashier, his server and his session there, so that a
+    // fault met by one session only can be found in that node's log.
     void fail(const QString& operation, const AppError& error)
     {
         ++m_counts.errors;
-        std::printf("ERROR %s : %s\n", qPrintable(operation), qPrintable(QString(error.message()).replace("\r\n", " ")));
+        QString session;
+        try {
+            session = KVDataModule->Year().run(QStringLiteral("SELECT CONNECTION_ID() AS id")).text("id");
+        } catch (const AppError&) {
+            session = QStringLiteral("?");
+        }
+        std::printf("ERROR %s (%s, %s:%s, session %s) : %s\n", qPrintable(operation), qPrintable(m_login),
+                    qPrintable(qEnvironmentVariable("ORVANE_DB_HOST")), qPrintable(qEnvironmentVariable("ORVANE_DB_PORT")),
+                    qPrintable(session), qPrintable(QString(error.message()).replace("\r\n", " ")));
     }
 
     const SoakOptions& m_options;
@@ -402,6 +492,7 @@ private:
     std::mt19937 m_random;
     QStringList m_fees;
     QMap<QString, QString> m_levels;  // each student's level, for the totals the form shows
+    QList<int> m_groups;
     CashierCounts m_counts;
     StatementTimes m_times;
 };
@@ -426,6 +517,7 @@ int runCashier(const SoakOptions& options)
 struct SoakReport {
     CashierCounts total;
     QList<qint64> saveMicros;
+    QList<qint64> groupMicros;              // one group payment, all its receipts
     QList<qint64> lockMicros;               // the numbering lock held, per save met no conflict
     QMap<QString, QList<qint64>> statementMicros;
     QList<qint64> roundTrips;
@@ -452,11 +544,14 @@ void addCashierOutput(const QString& output, SoakReport& report)
         if (f.value(0) == "SAVE") {
             report.saveMicros.append(f.value(1).toLongLong());
             report.receipts.append(f.value(2));
+        } else if (f.value(0) == "GROUP") {
+            report.groupMicros.append(f.value(1).toLongLong());
+            report.receipts.append(f.value(2).split(','));
         } else if (f.value(0) == "CANCEL") {
             report.cancellations.append(f.value(1));
         } else if (f.value(0) == "ERROR") {
             report.errors.append(line.mid(6));
-        } else if (f.value(0) == "RESULT" && f.size() == 10) {
+        } else if (f.value(0) == "RESULT" && f.size() == 11) {
             report.savedPerCashier.append(f[1].toInt());
             report.total.saved += f[1].toInt();
             report.total.refused += f[2].toInt();
@@ -467,6 +562,7 @@ void addCashierOutput(const QString& output, SoakReport& report)
             report.total.amount += f[7].toLongLong();
             report.total.retries += f[8].toInt();
             report.total.mostRetries = std::max(report.total.mostRetries, f[9].toInt());
+            report.total.groups += f[10].toInt();
         }
     }
 }
@@ -490,7 +586,8 @@ SoakReport runCashiers(const SoakOptions& options, const QStringList& payFor)
                        {"--worker", QString::number(c), "--start-at", QString::number(startAt), "--payments",
                         QString::number(options.payments), "--students", QString::number(options.students),
                         "--cancel-every", QString::number(options.cancelEvery), "--settle-every",
-                        QString::number(options.settleEvery), "--seed",
+                        QString::number(options.settleEvery), "--group-every", QString::number(options.groupEvery),
+                        "--group-size", QString::number(options.groupSize), "--seed",
                         QString::number(options.seed), "--year", options.year, "--cashiers",
                         QString::number(options.cashiers), "--school-students",
                         QString::number(options.schoolStudents), "--pay-for", payFor.join(',')});
@@ -604,6 +701,10 @@ void printFigures(const SoakOptions& options, const YearBaseline& year, qint64 l
                 options.cashiers, options.students, options.payments, options.cancelEvery, options.settleEvery);
     std::printf("receipts saved %d (%s F CFA), cancelled %d\n", report.total.saved,
                 qPrintable(GeneralNumberText(FromCents(report.total.amount))), report.total.cancelled);
+    std::printf("group payments %d (group every %d, %d students each), one group payment: median %.2f ms, "
+                "99th percentile %.2f ms\n",
+                report.total.groups, options.groupEvery, options.groupSize, percentile(report.groupMicros, 0.5),
+                percentile(report.groupMicros, 0.99));
     std::printf("refused as stale %d, nothing open %d, cancellations refused %d, errors %d\n",
                 report.total.refused, report.total.nothing, report.total.cancelRefused, report.total.errors);
     std::printf("servers %s, tries given up on a conflict and tried again %d\n",
@@ -681,10 +782,12 @@ int runSoak(const SoakOptions& options)
     YearDatasetBuilder::Load(datasetOptions(options));
     const qint64 loadMs = load.elapsed();
     addCashiers(options);
+    const QStringList payFor = Bench::StudentsWhoOweMost(options.students);
+    addGroups(options, payFor);
     waitForEveryServer(options);
     YearBaseline before = receiptTotals();
     before.cancelledNumeros = cancelledReceipts();
-    const SoakReport report = runCashiers(options, Bench::StudentsWhoOweMost(options.students));
+    const SoakReport report = runCashiers(options, payFor);
     printFigures(options, before, loadMs, report);
     // Counted on the first node once it has applied every cashier's work.
     if (!options.servers.isEmpty())

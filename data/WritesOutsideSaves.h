@@ -13,8 +13,8 @@
 //    its rights, the year in the central list, and the saves' marks.
 //  - TableStatistics: the statistics of tables refreshed after a bulk write
 //    (ANALYZE TABLE): no row changes.
-//  - TriggerReload: the year's tables that carry triggers, closed in the
-//    server's cache so that their triggers are read again (see
+//  - TriggerReload: the unused copies of tables in the server's cache
+//    closed, so that their triggers are read again (see
 //    ReloadYearTriggersAfter): no row changes. Its procedure only.
 // Every other write is a save of the catalogue.
 namespace WritesOutsideSaves {

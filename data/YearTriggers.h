@@ -7,8 +7,9 @@
 // of the table in its cache with its triggers marked unreadable, and refuses
 // every later write that meets the copy ("Trigger ... has an error in its
 // body") until the copy leaves the cache (db/README.md, "Triggers on a
-// cluster"). The year's procedure recharger_declencheurs() closes those
-// tables' copies on the node this workstation talks to.
+// cluster"). The year's procedure recharger_declencheurs() closes the
+// cached copies no statement is using on the node this workstation talks to,
+// without locking any table: the node's replication never waits for it.
 
 class AppError;
 

@@ -1247,20 +1247,27 @@ LEFT JOIN recu R ON R.numero = V.numero_recu AND R.etat = 'V'
 WHERE V.id_tranche_eleve = p_id
 GROUP BY V.id_tranche_eleve;
 
--- The copies of the tables that carry triggers, closed in this server's
--- table cache so that their triggers are read again from the schema. On a
--- Galera node, another node's conflicting write kills a transaction at any
--- moment: when that moment falls while its statement opens one of these
--- tables and reads its triggers, the server stops reading them, keeps that
--- copy of the table in its cache with its triggers marked unreadable, and
--- refuses every later write that meets the copy ("Trigger ... has an error in
--- its body"). The program calls this after such a refusal, then tries the
--- save again. It runs with the rights of the account that loaded this file
--- (closing tables needs RELOAD, which the program's account has not), on this
--- node only (LOCAL), and changes no row.
+-- The copies of tables this server keeps in its table cache that no
+-- statement is using, closed, so that the next statement opens its tables
+-- afresh and reads their triggers whole. On a Galera node, another node's
+-- conflicting write kills a transaction at any moment: when that moment
+-- falls while its statement opens a table and reads its triggers, the server
+-- stops reading them, keeps that copy of the table in its cache with its
+-- triggers marked unreadable, and refuses every later write that meets the
+-- copy ("Trigger ... has an error in its body"). The program calls this after
+-- such a refusal, then tries the save again.
+-- Setting the cache's size to the size it has closes every unused copy and
+-- nothing else: it takes no lock on any table and waits for no one. Closing
+-- the tables by name (FLUSH TABLES) would wait for every transaction using
+-- them and make the node's replication threads, which hold some of these
+-- tables while they open the others, fail with a deadlock on a write set the
+-- other nodes committed: the node then declares itself inconsistent and
+-- leaves the cluster. It runs with the rights of the account that loaded
+-- this file (a server setting needs SUPER, which the program's account has
+-- not), on this node only, and changes no row.
 CREATE PROCEDURE recharger_declencheurs()
 SQL SECURITY DEFINER
-FLUSH LOCAL TABLES tranche_eleve, versement, recu, tranche, eleve;
+SET GLOBAL table_open_cache = @@GLOBAL.table_open_cache;
 
 -- The triggers hold more than one statement: the file is loaded with the
 -- mariadb client, which reads the DELIMITER lines.

@@ -65,10 +65,20 @@ bool isRunning(qint64 pid)
 // year.sql as earlier versions of the program left it: the first one schools
 // installed, one made before the balance summary's per-row sums, the marks of
 // saves and the unique keys, the first that recorded its version (1,
-// before the amount key of the payments list), and version 2, before the
-// receipt's line of the fees its cashier may not collect.
+// before the amount key of the payments list), version 2, before the
+// receipt's line of the fees its cashier may not collect, and version 3, whose
+// reload of the triggers closed the tables by name.
 const char* const earlierSchemas[] = {"year-99e75b7.sql", "year-a083fe6.sql", "year-5e54b59.sql",
-                                      "year-3f4d6a6.sql"};
+                                      "year-3f4d6a6.sql", "year-1b88c51.sql"};
+
+// The version an earlier year.sql recorded, as the upgrade says it found it.
+QString versionFoundIn(const QString& schema)
+{
+    return schema == "year-5e54b59.sql"   ? "1"
+           : schema == "year-3f4d6a6.sql" ? "2"
+           : schema == "year-1b88c51.sql" ? "3"
+                                          : "aucune";
+}
 
 // tools/upgrade-year.sh on year databases made by earlier year.sql texts.
 class YearUpgradeTest : public DatabaseTest {
@@ -218,11 +228,15 @@ TEST_P(YearUpgradeFromEachVersionTest, AYearOfAnEarlierVersionBecomesTodaysWithI
         const AdminScriptRun first = upgrade(OldYear);
         ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
         // What it changed, as it says it.
-        EXPECT_TRUE(first.output.contains("Routines créées : ")) << first.output.toStdString();
-        EXPECT_TRUE(first.output.contains("Clés ajoutées : ")) << first.output.toStdString();
-        const QString found = QString(schema) == "year-5e54b59.sql"   ? "1"
-                              : QString(schema) == "year-3f4d6a6.sql" ? "2"
-                                                                      : "aucune";
+        const QString found = versionFoundIn(schema);
+        if (found == "3") {
+            EXPECT_TRUE(first.output.contains(
+                QRegularExpression("Routines remplacées \\(texte changé\\) : [^\\n]*recharger_declencheurs")))
+                << first.output.toStdString();
+        } else {
+            EXPECT_TRUE(first.output.contains("Routines créées : ")) << first.output.toStdString();
+            EXPECT_TRUE(first.output.contains("Clés ajoutées : ")) << first.output.toStdString();
+        }
         EXPECT_TRUE(first.output.contains("mise à jour de la base bd_2097_2098 (année 2097/2098), "
                                           "version du schéma trouvée : " + found))
             << first.output.toStdString();
