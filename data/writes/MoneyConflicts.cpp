@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int deadlock = 1213;
 constexpr int lockWaitTimeout = 1205;
 
 // A deadlock (or, on a cluster, another node's write: every payment moves the
@@ -46,7 +45,7 @@ int RetriesAllowed(const AppError& error)
     // A cluster node's trigger load broken off by another node's write is
     // tried again once its tables are read again.
     const std::optional<int> code = error.serverCode();
-    if (code == deadlock || IsReceiptNumberTaken(error) || ServerErrorText::IsTriggerLoadBroken(error))
+    if (code == ServerErrorText::Deadlock || IsReceiptNumberTaken(error) || ServerErrorText::IsTriggerLoadBroken(error))
         return retriesAfterDeadlock;
     if (code == lockWaitTimeout)
         return retriesAfterLockWait;

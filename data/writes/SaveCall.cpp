@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int deadlock = 1213;
 
 // What a marked save writes and tells.
 struct MarkRequest {
@@ -144,7 +143,7 @@ AppError givenUp(const AppError& error)
     // A transaction the server ended, or a commit another node's write
     // refused, was rolled back whole on every node: the cashier reads that
     // nothing was recorded, whichever statement learnt it.
-    if (error.serverCode() == deadlock && !message.contains(MoneyConflicts::OtherWorkstation))
+    if (error.serverCode() == ServerErrorText::Deadlock && !message.contains(MoneyConflicts::OtherWorkstation))
         message += QStringLiteral("\r\n") + MoneyConflicts::OtherWorkstation;
     return AppError(message, error.serverCode());
 }

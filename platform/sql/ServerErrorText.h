@@ -28,6 +28,10 @@ bool IsRecordHeld(int code);
 // node's conflicting write, the table then kept in the server's cache so.
 bool IsTriggerLoadBroken(const AppError& error);
 
+// The server's code when it ended a transaction that waited on another's
+// locks while the other waited on its own (on a cluster, also when another
+// node's write won): nothing of it was kept, and it may be tried again.
+inline constexpr int Deadlock = 1213;
 // The server's code when a unique key refused the value: another row holds it
 // already (stored at another workstation, perhaps at the same instant).
 inline constexpr int DuplicateEntry = 1062;
