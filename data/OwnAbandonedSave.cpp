@@ -38,8 +38,7 @@ void NoteFailure(const AppError& error)
 
 bool MayHold(const AppError& error)
 {
-    constexpr int lockWaitTimeout = 1205;
-    return abandonedAt().isValid() && error.serverCode() == lockWaitTimeout
+    return abandonedAt().isValid() && error.serverCode() == ServerErrorText::LockWaitTimeout
            && QDateTime::currentDateTime() < locksFreed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sql/AppError.h"
+#include "platform/sql/ServerErrorText.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QString>
@@ -21,7 +22,7 @@ inline const QString Condition = QStringLiteral("@@in_transaction = 1");
 
 // The server's deadlock number: a transaction it ended is a conflict, tried
 // again whole by the saves that retry one.
-constexpr int EndedByServer = 1213;
+constexpr int EndedByServer = ServerErrorText::Deadlock;
 
 // Raises that conflict.
 [[noreturn]] inline void ThrowEnded()

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int lockWaitTimeout = 1205;
 
 // A deadlock (or, on a cluster, another node's write: every payment moves the
 // one counter row, and the first node to commit wins) is settled at once and
@@ -47,7 +46,7 @@ int RetriesAllowed(const AppError& error)
     const std::optional<int> code = error.serverCode();
     if (code == ServerErrorText::Deadlock || IsReceiptNumberTaken(error) || ServerErrorText::IsTriggerLoadBroken(error))
         return retriesAfterDeadlock;
-    if (code == lockWaitTimeout)
+    if (code == ServerErrorText::LockWaitTimeout)
         return retriesAfterLockWait;
     return 0;
 }

@@ -55,7 +55,7 @@ bool IsUnreachable(int code)
 
 bool IsRecordHeld(int code)
 {
-    return code == 1205 || code == 1213;
+    return code == LockWaitTimeout || code == Deadlock;
 }
 
 bool IsTriggerLoadBroken(const AppError& error)

@@ -32,6 +32,9 @@ bool IsTriggerLoadBroken(const AppError& error);
 // locks while the other waited on its own (on a cluster, also when another
 // node's write won): nothing of it was kept, and it may be tried again.
 inline constexpr int Deadlock = 1213;
+// The server's code when a statement waited its whole time-out for a lock
+// another transaction holds: the statement is undone, its transaction kept.
+inline constexpr int LockWaitTimeout = 1205;
 // The server's code when a unique key refused the value: another row holds it
 // already (stored at another workstation, perhaps at the same instant).
 inline constexpr int DuplicateEntry = 1062;
