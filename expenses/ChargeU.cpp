@@ -1,11 +1,11 @@
 #include "expenses/ChargeU.h"
 #include "forms/ColumnLimits.h"
-#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/ui/EntityCombos.h"
 #include "expenses/Charges.h"
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseWidgets.h"
+#include "forms/ListDeletion.h"
 #include "expenses/UniteCCategorieCharge.h"
 #include "expenses/enregcatU.h"
 #include "forms/FeeSetupGrid.h"
@@ -205,32 +205,27 @@ bool TCharge::save()
     const int idExclu = acte == 1 && m_lue ? m_lue->key().toInt() : 0;
     const bool reguliere = ReguliereCheckBox->isChecked();
     QString refusal;
-    bool stored = false;
-    const bool saved = RunExpenseWrite(this, [&] {
+    const auto save = [&] {
         refusal = Charges::Verifier(lib, idCategorie, idExclu);
         if (!refusal.isEmpty())
             return;
-        const auto save = [&] {
-            if (acte == 0) {
-                Charges::Ajouter(m_session, lib, idCategorie, reguliere);
-                return true;
-            }
-            return m_fields.SaveUnlessChangedElsewhere(
-                [&] { Charges::Modifier(m_session, *m_lue, lib, idCategorie, reguliere); },
-                [&] { showStored(idExclu); }, this);
-        };
-        stored = SaveUnlessDuplicate(save, [&] { return Charges::Verifier(lib, idCategorie, idExclu); },
-                                     MessageKind::Plain, this);
-    });
-    if (!saved) {
-        ShowListWhenGone(m_lue, ListHeight);
-        return false;
+        if (acte == 0)
+            Charges::Ajouter(m_session, lib, idCategorie, reguliere);
+        else
+            Charges::Modifier(m_session, *m_lue, lib, idCategorie, reguliere);
+    };
+    FormSaveFailure told = ExpenseSaveFailure(this, [this] { ShowListWhenGone(m_lue, ListHeight); });
+    told.duplicateRefusal = {[&] { return Charges::Verifier(lib, idCategorie, idExclu); }, MessageKind::Plain};
+    if (acte == 1) {
+        told.fields = &m_fields;
+        told.refill = [&] { showStored(idExclu); };
     }
-    if (!refusal.isEmpty()) {
-        RefuseExpenseInput(refusal, this);
+    if (!SaveFromForm(save, told))
         return false;
-    }
-    return stored;
+    if (refusal.isEmpty())
+        return true;
+    RefuseExpenseInput(refusal, this);
+    return false;
 }
 
 void TCharge::showSaved()
@@ -250,7 +245,6 @@ void TCharge::BitBtn3Click()
         return;
     }
     const int id = DBGrid1->Value(QStringLiteral("id_charge")).toInt();
-    bool deleted = false;
     // Said before asking to confirm, and again when an expense was written
     // on it from another workstation meanwhile.
     const auto refuseUsed = [this] {
@@ -258,18 +252,13 @@ void TCharge::BitBtn3Click()
                                           "dépenses concernant cette charge."),
                            this);
     };
-    RunExpenseDeletion(this, [&] {
-        if (Charges::EstUtilisee(id)) {
-            refuseUsed();
-            return;
-        }
-        if (!MessageDialogs::Confirm(QStringLiteral("Voulez-vous vraiment supprimer cette charge?"), this))
-            return;
-        deleted = Charges::Supprimer(m_session, Charges::CommeListe(DBGrid1->ShownRow()));
-        if (!deleted)
-            refuseUsed();
-    }, [this] { Rafraichirtab(); });
-    if (!deleted)
+    const ListDeletion deletion{
+        .inUse = [&] { return Charges::EstUtilisee(id); },
+        .question = QStringLiteral("Voulez-vous vraiment supprimer cette charge?"),
+        .remove = [&] { return Charges::Supprimer(m_session, Charges::CommeListe(DBGrid1->ShownRow())); },
+        .refuseInUse = refuseUsed};
+    if (DeleteFromList(deletion, ExpenseSaveFailure(this, [this] { Rafraichirtab(); }))
+        != ListDeletionOutcome::Deleted)
         return;
     RunGuarded(this, [this] { Rafraichirtab(); });
     MessageDialogs::Plain(QStringLiteral("Suppression réalisée avec succès."), this);

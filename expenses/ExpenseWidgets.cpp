@@ -1,9 +1,7 @@
 #include "expenses/ExpenseWidgets.h"
 #include "data/CVFonctions.h"
 #include "forms/FeeSetupGrid.h"
-#include "forms/FeeSetupSave.h"
 #include "forms/FormWidgets.h"
-#include "platform/sql/AppError.h"
 
 #include <QHeaderView>
 
@@ -22,32 +20,11 @@ void RefuseExpenseInput(const QString& message, QWidget* parent)
     RefuseInput(message, MessageKind::Plain, parent);
 }
 
-void ShowExpenseFailure(const AppError& error, QWidget* parent)
+FormSaveFailure ExpenseSaveFailure(QWidget* parent, std::function<void()> afterFailure)
 {
-    ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, parent);
-}
-
-bool RunExpenseWrite(QWidget* parent, const std::function<void()>& write)
-{
-    try {
-        write();
-        return true;
-    } catch (const AppError& error) {
-        ShowExpenseFailure(error, parent);
-        return false;
-    }
-}
-
-bool RunExpenseDeletion(QWidget* parent, const std::function<void()>& write, const std::function<void()>& reload)
-{
-    try {
-        write();
-        return true;
-    } catch (const AppError& error) {
-        ShowDeletionFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
-                            MessageKind::Error, reload, parent);
-        return false;
-    }
+    return {.errorPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"),
+            .parent = parent,
+            .afterFailure = std::move(afterFailure)};
 }
 
 bool CheckPeriod(const QDate& debut, const QDate& fin, QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/FormSave.h"
 #include "platform/ui/MessageDialogs.h"
 
 #include <QDate>
@@ -8,7 +9,6 @@
 
 #include <functional>
 
-class AppError;
 class QWidget;
 class TFeeSetupGrid;
 
@@ -22,15 +22,10 @@ void OnTitleClick(TFeeSetupGrid* grid, QWidget* form, const QStringList& fields,
 // A refused input: the failure sound and a plain message box.
 void RefuseExpenseInput(const QString& message, QWidget* parent);
 
-// A write that failed: rolled back (whatever is still open), the failure
-// sound, and "Une erreur est survenue. Opération annulée." with the error.
-void ShowExpenseFailure(const AppError& error, QWidget* parent);
+// How a write of the expense forms fails (SaveFromForm): rolled back, the
+// failure sound, and "Une erreur est survenue. Opération annulée." with the
+// error; then `afterFailure`, such as a list read again after a deletion.
+FormSaveFailure ExpenseSaveFailure(QWidget* parent, std::function<void()> afterFailure = {});
 
 // A period whose first day comes after its last is refused with a message.
 bool CheckPeriod(const QDate& debut, const QDate& fin, QWidget* parent);
-
-// Runs a write; false once its failure is shown.
-bool RunExpenseWrite(QWidget* parent, const std::function<void()>& write);
-// The same for a deletion from a list: once its failure is shown, the list
-// reads again (`reload`).
-bool RunExpenseDeletion(QWidget* parent, const std::function<void()>& write, const std::function<void()>& reload);

@@ -1,17 +1,16 @@
 #include "expenses/categoriechrgU.h"
 #include "forms/ColumnLimits.h"
 #include "data/text/NameRules.h"
-#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/ui/DataSetExport.h"
 #include "expenses/CategoriesCharge.h"
 #include "expenses/ExpenseRights.h"
 #include "expenses/ExpenseWidgets.h"
+#include "forms/ListDeletion.h"
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupGrid.h"
 #include "forms/FormWidgets.h"
 #include "data/ListOrder.h"
-#include "platform/sql/AppError.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -185,33 +184,28 @@ bool Tcategoriechrg::save()
     else if (!JvValidateEditPlafondDepense->IsValid())
         refusal = QStringLiteral("Le plafond des dépenses pour cette categorie de charge n'est pas valide.");
     const Cents plafond = JvValidateEditPlafondDepense->Scaled();
-    bool stored = false;
-    const bool saved = RunExpenseWrite(this, [&] {
+    const auto save = [&] {
         if (refusal.isEmpty())
             refusal = CategoriesCharge::Verifier(lib, plafond, idExclu);
         if (!refusal.isEmpty())
             return;
-        const auto save = [&] {
-            if (!m_modify) {
-                CategoriesCharge::Ajouter(m_session, lib, plafond);
-                return true;
-            }
-            return m_fields.SaveUnlessChangedElsewhere(
-                [&] { CategoriesCharge::Modifier(m_session, *m_lue, lib, plafond); },
-                [&] { showStored(idExclu); }, this);
-        };
-        stored = SaveUnlessDuplicate(save, [&] { return CategoriesCharge::Verifier(lib, plafond, idExclu); },
-                                     MessageKind::Plain, this);
-    });
-    if (!saved) {
-        ShowListWhenGone(m_lue, ListHeight);
-        return false;
+        if (!m_modify)
+            CategoriesCharge::Ajouter(m_session, lib, plafond);
+        else
+            CategoriesCharge::Modifier(m_session, *m_lue, lib, plafond);
+    };
+    FormSaveFailure told = ExpenseSaveFailure(this, [this] { ShowListWhenGone(m_lue, ListHeight); });
+    told.duplicateRefusal = {[&] { return CategoriesCharge::Verifier(lib, plafond, idExclu); }, MessageKind::Plain};
+    if (m_modify) {
+        told.fields = &m_fields;
+        told.refill = [&] { showStored(idExclu); };
     }
-    if (!refusal.isEmpty()) {
-        RefuseExpenseInput(refusal, this);
+    if (!SaveFromForm(save, told))
         return false;
-    }
-    return stored;
+    if (refusal.isEmpty())
+        return true;
+    RefuseExpenseInput(refusal, this);
+    return false;
 }
 
 void Tcategoriechrg::showSaved()
@@ -229,7 +223,6 @@ void Tcategoriechrg::BitBtn3Click()
         return;
     }
     const int id = selectedId();
-    bool deleted = false;
     // Said before asking to confirm, and again when a charge was put in it
     // from another workstation meanwhile.
     const auto refuseUsed = [this] {
@@ -237,18 +230,14 @@ void Tcategoriechrg::BitBtn3Click()
                                           "concernent la catégorie de charge sélectionné."),
                            this);
     };
-    RunExpenseDeletion(this, [&] {
-        if (CategoriesCharge::EstUtilisee(id)) {
-            refuseUsed();
-            return;
-        }
-        if (!MessageDialogs::Confirm(QStringLiteral("Voulez-vous vraiment supprimer cette catégorie de charge?"), this))
-            return;
-        deleted = CategoriesCharge::Supprimer(m_session, CategoriesCharge::CommeListe(DBGrid1->ShownRow()));
-        if (!deleted)
-            refuseUsed();
-    }, [this] { Rafraichirtab(); });
-    if (!deleted)
+    const ListDeletion deletion{
+        .inUse = [&] { return CategoriesCharge::EstUtilisee(id); },
+        .question = QStringLiteral("Voulez-vous vraiment supprimer cette catégorie de charge?"),
+        .remove =
+            [&] { return CategoriesCharge::Supprimer(m_session, CategoriesCharge::CommeListe(DBGrid1->ShownRow())); },
+        .refuseInUse = refuseUsed};
+    if (DeleteFromList(deletion, ExpenseSaveFailure(this, [this] { Rafraichirtab(); }))
+        != ListDeletionOutcome::Deleted)
         return;
     // Told only once the deletion is committed.
     RunGuarded(this, [this] { Rafraichirtab(); });

@@ -237,10 +237,9 @@ void Tdepense::BitBtn3Click()
     // The line as the list shows it: a line changed or cancelled at another
     // desk since the list was read is not cancelled unseen.
     const RecordAsRead lue = ConsultationDepenses::LigneMontree(DBGrid1->Rows(), DBGrid1->CurrentRecord());
-    if (!RunExpenseWrite(this, [&] { ConsultationDepenses::AnnulerLigne(m_session, lue); })) {
-        RunGuarded(this, [this] { rafraichtab(); });
+    if (!SaveFromForm([&] { ConsultationDepenses::AnnulerLigne(m_session, lue); },
+                      ExpenseSaveFailure(this, [this] { rafraichtab(); })))
         return;
-    }
     RunGuarded(this, [this] { rafraichtab(); });
     // Told only once the deletion is committed.
     MessageDialogs::Plain(QStringLiteral("Suppression réalisée avec succès."), this);

@@ -1,6 +1,5 @@
 #include "expenses/enregcatU.h"
 #include "forms/ColumnLimits.h"
-#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/EntitySupport.h"
 #include "expenses/Charges.h"
@@ -51,12 +50,15 @@ int Tenregcat::save(const QString& lib)
 {
     QString refusal;
     int id = 0;
-    const bool saved = RunExpenseWrite(this, [&] {
-        refusal = Charges::VerifierCategorie(lib);
-        if (refusal.isEmpty())
-            SaveUnlessDuplicate([&] { return (id = Charges::AjouterCategorie(m_session, lib)) > 0; },
-                                [&] { return Charges::VerifierCategorie(lib); }, MessageKind::Plain, this);
-    });
+    FormSaveFailure told = ExpenseSaveFailure(this);
+    told.duplicateRefusal = {[&] { return Charges::VerifierCategorie(lib); }, MessageKind::Plain};
+    const bool saved = SaveFromForm(
+        [&] {
+            refusal = Charges::VerifierCategorie(lib);
+            if (refusal.isEmpty())
+                id = Charges::AjouterCategorie(m_session, lib);
+        },
+        told);
     if (!saved)
         return 0;
     if (!refusal.isEmpty()) {

@@ -13,7 +13,6 @@
 #include "forms/FeeSetupWidgets.h"
 #include "forms/FormWidgets.h"
 #include "forms/MarkedSaveTold.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/TypedDateEdit.h"
 #include "platform/ui/UnsavedWorkGuard.h"
@@ -282,11 +281,11 @@ void Tenregdepense::BitBtn1Click()
             return numero;
         };
     // A failure keeps the typed lines and the number, so that the user can try again.
-    if (!RunExpenseWrite(this, [&] {
-            resultat = EnregistrementDepense::Enregistrer(m_session, EditNumeroDepense->text(),
-                                                         DateTimePicker1->date(), *typed, drawAnother,
-                                                         m_mark.For());
-        }))
+    const auto save = [&] {
+        resultat = EnregistrementDepense::Enregistrer(m_session, EditNumeroDepense->text(), DateTimePicker1->date(),
+                                                     *typed, drawAnother, m_mark.For());
+    };
+    if (!SaveFromForm(save, ExpenseSaveFailure(this)))
         return;
     if (!resultat.refus.isEmpty()) {
         RefuseExpenseInput(resultat.refus, this);

@@ -43,13 +43,13 @@ void Tenregseps::BitBtn1Click()
         return;
     // A failed change leaves the dialog open with the amount typed; the next
     // one compares with the line as stored now.
-    if (!RunExpenseWrite(this, [this] {
-            ConsultationDepenses::ModifierMontant(m_session, *LigneLue, JvValidateEdit1->Scaled());
-        })) {
+    const auto rereadLine = [this] {
         if (const auto stored = LigneLue->RereadAfterFailure())
             LigneLue = stored;
+    };
+    if (!SaveFromForm([this] { ConsultationDepenses::ModifierMontant(m_session, *LigneLue, JvValidateEdit1->Scaled()); },
+                      ExpenseSaveFailure(this, rereadLine)))
         return;
-    }
     if (OnChanged)
         RunGuarded(this, OnChanged);
     accept();

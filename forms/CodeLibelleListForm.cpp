@@ -3,8 +3,8 @@
 #include "data/SetupRights.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/CodeLibelleDialog.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
 
@@ -53,19 +53,20 @@ void TCodeLibelleListForm::DeleteCurrentRow(const Deletion& deletion)
             PlayFailureSound();
         return;
     }
-    try {
-        QString refusal = deletion.check(Grid()->value("id").toInt());
+    QString refusal;
+    const auto deleteRow = [&] {
+        refusal = deletion.check(Grid()->value("id").toInt());
         if (refusal.isEmpty())
             refusal = deletion.remove(Grid()->shownRow());
-        if (!refusal.isEmpty()) {
-            RefuseInput(refusal, MessageKind::Error, this);
-            RefreshGrid();
-            return;
-        }
+    };
+    const FormSaveFailure told{.errorPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"),
+                               .parent = this,
+                               .afterFailure = [this] { RefreshGrid(); }};
+    if (!SaveFromForm(deleteRow, told))
+        return;
+    if (refusal.isEmpty())
         PlaySuccessSound();
-        RefreshGrid();
-    } catch (const AppError& error) {
-        ShowDeletionFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
-                            MessageKind::Error, [this] { RefreshGrid(); }, this);
-    }
+    else
+        RefuseInput(refusal, MessageKind::Error, this);
+    RunGuarded(this, [this] { RefreshGrid(); });
 }

@@ -1,5 +1,7 @@
 #include "forms/FormSave.h"
 
+#include "data/CVFonctions.h"
+#include "data/KVDataModuleU.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/writes/DuplicateKey.h"
 #include "forms/EditedFields.h"
@@ -7,16 +9,69 @@
 #include "platform/sql/AppError.h"
 #include "platform/ui/WaitCursor.h"
 
-namespace {
+#include <QWidget>
 
-// Told as every failed save of a form is told (ShowSaveFailure).
-bool fail(const FormSaveFailure& told, const AppError& error)
+DuplicateKeyRefusal::DuplicateKeyRefusal(const QString& words, std::optional<MessageKind> kind, QWidget* focus)
+    : DuplicateKeyRefusal([words] { return words; }, kind, focus)
 {
-    ShowSaveFailure(told.errorPrefix, error, told.kind, told.parent);
-    return false;
 }
 
-bool runSave(const std::function<void()>& save, const FormSaveFailure& told)
+DuplicateKeyRefusal::DuplicateKeyRefusal(std::function<QString()> words, std::optional<MessageKind> kind,
+                                         QWidget* focus)
+    : words(std::move(words)), kind(kind), focus(focus)
+{
+}
+
+namespace {
+
+// Nothing of the save stays open, and the user hears it failed before he reads why.
+void endFailedSave(const FormSaveFailure& told)
+{
+    KVDataModule->RollbackTransaction();
+    if (told.failureSound)
+        PlayFailureSound();
+}
+
+void tellChangedElsewhere(const FormSaveFailure& told, const RecordChangedElsewhere& changed)
+{
+    endFailedSave(told);
+    // Shown behind the message, so that the user reads it over what is stored now.
+    if (told.refill)
+        RunGuarded(told.parent, [&] {
+            if (told.fields)
+                told.fields->RefillKeepingTyped(told.refill);
+            else
+                told.refill();
+        });
+    MessageDialogs::Warning(changed.message(), told.parent);
+}
+
+void tellFailure(const FormSaveFailure& told, const AppError& error)
+{
+    if (told.duplicateRefusal && IsDuplicateKey(error)) {
+        endFailedSave(told);
+        const QString words = told.duplicateRefusal.words();
+        MessageDialogs::Show(told.duplicateRefusal.kind.value_or(told.kind), words, MessageButtons::Ok, told.parent);
+        if (told.duplicateRefusal.focus)
+            told.duplicateRefusal.focus->setFocus();
+        return;
+    }
+    endFailedSave(told);
+    MessageDialogs::Show(told.kind, told.errorPrefix + error.message(), MessageButtons::Ok, told.parent);
+}
+
+// Tells the failure the save raised, then runs what the form shows after it.
+void tell(const std::function<FormSaveFailure()>& failure, const std::function<void(const FormSaveFailure&)>& how)
+{
+    const FormSaveFailure told = failure();
+    how(told);
+    if (told.afterFailure)
+        RunGuarded(told.parent, told.afterFailure);
+}
+
+} // namespace
+
+bool SaveFromForm(const std::function<void()>& save, const std::function<FormSaveFailure()>& told)
 {
     try {
         {
@@ -24,26 +79,18 @@ bool runSave(const std::function<void()>& save, const FormSaveFailure& told)
             save();
         }
         return true;
-    } catch (const RecordChangedElsewhere&) {
-        throw;
+    } catch (const RecordChangedElsewhere& changed) {
+        tell(told, [&](const FormSaveFailure& how) { tellChangedElsewhere(how, changed); });
     } catch (const AppError& error) {
-        if (told.duplicateRefusal && IsDuplicateKey(error)) {
-            RefuseInput(*told.duplicateRefusal, told.kind, told.parent);
-            return false;
-        }
-        return fail(told, error);
+        tell(told, [&](const FormSaveFailure& how) { tellFailure(how, error); });
     } catch (const std::exception& error) {
-        return fail(told, AppError(QString::fromLocal8Bit(error.what())));
+        const AppError outside(QString::fromLocal8Bit(error.what()));
+        tell(told, [&](const FormSaveFailure& how) { tellFailure(how, outside); });
     }
+    return false;
 }
-
-} // namespace
 
 bool SaveFromForm(const std::function<void()>& save, const FormSaveFailure& told)
 {
-    if (!told.fields)
-        return runSave(save, told);
-    bool saved = false;
-    told.fields->SaveUnlessChangedElsewhere([&] { saved = runSave(save, told); }, told.refill, told.parent);
-    return saved;
+    return SaveFromForm(save, [&] { return told; });
 }

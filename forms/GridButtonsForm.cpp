@@ -1,7 +1,7 @@
 #include "forms/GridButtonsForm.h"
 #include "data/KVDataModuleU.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ResultGrid.h"
 
@@ -34,21 +34,23 @@ void TGridButtonsForm::DeleteNumberedRow(const std::function<QString(int)>& chec
 {
     if (RefuseWhenEmpty(m_grid, MessageKind::Plain, this))
         return;
-    try {
-        QString refusal = check(m_grid->value("num").toInt());
+    QString refusal;
+    const auto deleteRow = [&] {
+        refusal = check(m_grid->value("num").toInt());
         if (refusal.isEmpty())
             refusal = remove(m_grid->shownRow());
-        if (!refusal.isEmpty()) {
-            MessageDialogs::Plain(refusal, this);
-            KVDataModule->CloseAllDataSet();
-            reload();
-            return;
-        }
-        reload();
-    } catch (const AppError& error) {
-        ShowDeletionFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
-                            MessageKind::Plain, reload, this);
+    };
+    const FormSaveFailure told{.errorPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r"),
+                               .parent = this,
+                               .kind = MessageKind::Plain,
+                               .afterFailure = reload};
+    if (!SaveFromForm(deleteRow, told))
+        return;
+    if (!refusal.isEmpty()) {
+        MessageDialogs::Plain(refusal, this);
+        KVDataModule->CloseAllDataSet();
     }
+    RunGuarded(this, reload);
 }
 
 void TGridButtonsForm::done(int result)

@@ -1,9 +1,9 @@
 #include "forms/ListEditForm.h"
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
 #include "data/ListOrder.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/ResultGrid.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 
@@ -72,17 +72,21 @@ QVBoxLayout* TListEditForm::LayOutList(TResultGrid* grid, const QList<QPushButto
 void TListEditForm::DeleteAfterConfirmation(const std::function<bool()>& allowed,
                                             const std::function<bool()>& remove, const DeletionTexts& texts)
 {
-    try {
-        if (allowed && !allowed())
-            return;
-        if (!MessageDialogs::Confirm(texts.question, this))
-            return;
-        if (remove())
-            PlaySuccessSound();
-        Rafraichirtab();
-    } catch (const AppError& error) {
-        ShowDeletionFailure(texts.failurePrefix, error, texts.failureKind, [this] { Rafraichirtab(); }, this);
-    }
+    const FormSaveFailure told{.errorPrefix = texts.failurePrefix,
+                               .parent = this,
+                               .kind = texts.failureKind,
+                               .afterFailure = [this] { Rafraichirtab(); }};
+    bool allowedNow = true;
+    if (allowed && !SaveFromForm([&] { allowedNow = allowed(); }, told))
+        return;
+    if (!allowedNow || !MessageDialogs::Confirm(texts.question, this))
+        return;
+    bool removed = false;
+    if (!SaveFromForm([&] { removed = remove(); }, told))
+        return;
+    if (removed)
+        PlaySuccessSound();
+    RunGuarded(this, [this] { Rafraichirtab(); });
 }
 
 void TListEditForm::DeleteAfterConfirmation(const std::function<bool()>& allowed,

@@ -1,6 +1,5 @@
 #include "fees/setup/FeeSetupChecks.h"
 #include "data/text/NameRules.h"
-#include "forms/DuplicateRefusal.h"
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupTexts.h"
 #include "platform/ui/MessageDialogs.h"
@@ -47,10 +46,7 @@ void RefuseTakenFeeLabel(QLineEdit* libelle, QWidget* parent)
     libelle->setFocus();
 }
 
-bool SaveUnlessFeeLabelTaken(const std::function<bool()>& save, QLineEdit* libelle, QWidget* parent)
+DuplicateKeyRefusal TakenFeeLabelRefusal(QLineEdit* libelle)
 {
-    if (SaveUnlessDuplicate(save, TakenFeeLabelMessage, MessageKind::Plain, parent))
-        return true;
-    libelle->setFocus();
-    return false;
+    return {TakenFeeLabelMessage, MessageKind::Plain, libelle};
 }

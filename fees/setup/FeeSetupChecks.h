@@ -1,9 +1,9 @@
 #pragma once
 
+#include "forms/FormSave.h"
+
 #include <QDate>
 #include <QString>
-
-#include <functional>
 
 class QDateEdit;
 class QLineEdit;
@@ -28,6 +28,6 @@ inline const QString TakenFeeLabelMessage =
 
 // Tells that another fee carries the label already, and puts the focus on it.
 void RefuseTakenFeeLabel(QLineEdit* libelle, QWidget* parent);
-// Runs a save of the label; when another workstation saved the same label
-// first, tells it as the check does (the database's unique key refused it).
-bool SaveUnlessFeeLabelTaken(const std::function<bool()>& save, QLineEdit* libelle, QWidget* parent);
+// For a save of the label: another workstation saved the same label first
+// (the database's unique key refused it), told as the check tells it.
+DuplicateKeyRefusal TakenFeeLabelRefusal(QLineEdit* libelle);

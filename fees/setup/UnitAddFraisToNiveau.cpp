@@ -1,12 +1,10 @@
 #include "fees/setup/UnitAddFraisToNiveau.h"
-#include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCFrais.h"
 #include "data/ui/EntityCombos.h"
-#include "forms/FeeSetupSave.h"
+#include "forms/FormSave.h"
 #include "forms/FeeSetupWidgets.h"
 #include "fees/setup/ParametrageFraisParNiveau.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 
 #include <QLabel>
@@ -46,27 +44,23 @@ bool TFormAddFraisToNiveau::save()
         MessageDialogs::Plain(QStringLiteral("Aucune Frais sélectionnée"), this);
         return false;
     }
-    try {
-        auto outcome = ParametrageFraisParNiveau::Rattachement::Rattache;
-        const auto attach = [&] {
-            outcome = ParametrageFraisParNiveau::AttacherFrais(frais->GetId(), CNiveau->GetCode(),
-                                                               CheckBoxOptionnel->isChecked(), m_annee, Login,
-                                                               *LiensLus);
-            return true;
-        };
-        // Another workstation attached the same fee a moment ago: the level
-        // holds it once, and its students owe it once.
-        if (!SaveUnlessDuplicate(attach, QStringLiteral("Ce frais est déjà rattaché à ce niveau."), MessageKind::Plain,
-                                 this))
-            return false;
-        if (outcome == ParametrageFraisParNiveau::Rattachement::PlusieursLiensAnnules) {
-            MessageDialogs::Plain(QStringLiteral("Impossible de valider cette opération. Un problème est survenu.\r\n"
-                                                 "Plusieurs lignes pour une requête qui doit retourner une seule."),
-                                  this);
-            return false;
-        }
-    } catch (const AppError& error) {
-        ShowFeeSetupFailure(QStringLiteral("Opération annulée, Une erreur est survenue : \r\n"), error, this);
+    auto outcome = ParametrageFraisParNiveau::Rattachement::Rattache;
+    const auto attach = [&] {
+        outcome = ParametrageFraisParNiveau::AttacherFrais(frais->GetId(), CNiveau->GetCode(),
+                                                           CheckBoxOptionnel->isChecked(), m_annee, Login, *LiensLus);
+    };
+    // Another workstation attached the same fee a moment ago: the level holds
+    // it once, and its students owe it once.
+    const FormSaveFailure told{
+        .errorPrefix = QStringLiteral("Opération annulée, Une erreur est survenue : \r\n"),
+        .parent = this,
+        .duplicateRefusal = {QStringLiteral("Ce frais est déjà rattaché à ce niveau."), MessageKind::Plain}};
+    if (!SaveFromForm(attach, told))
+        return false;
+    if (outcome == ParametrageFraisParNiveau::Rattachement::PlusieursLiensAnnules) {
+        MessageDialogs::Plain(QStringLiteral("Impossible de valider cette opération. Un problème est survenu.\r\n"
+                                             "Plusieurs lignes pour une requête qui doit retourner une seule."),
+                              this);
         return false;
     }
     return true;

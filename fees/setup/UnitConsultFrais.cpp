@@ -4,7 +4,8 @@
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupGrid.h"
 #include "fees/setup/FeeSetupModal.h"
-#include "forms/FeeSetupSave.h"
+#include "forms/FormSave.h"
+#include "forms/ListDeletion.h"
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
 #include "forms/FormWidgets.h"
@@ -120,26 +121,18 @@ void TFormConsultFrais::BitBtn2Click()
     if (DBGrid1->IsEmpty())
         return;
     const int idFrais = DBGrid1->Value(QStringLiteral("Id")).toInt();
-    try {
-        // A cancelled link counts too: receipt lines may still point to it.
-        // Asked again as it is deleted: another workstation may have given
-        // it to a level while this one was asking to confirm.
-        if (CatalogueFrais::EstUtilise(idFrais)) {
-            refuseUsedFee();
-            return;
-        }
-        if (!MessageDialogs::Confirm(QStringLiteral("Etes-vous certain de vouloir supprimer ce frais?"), this))
-            return;
-        if (!CatalogueFrais::Supprimer(m_login, CatalogueFrais::CommeListe(DBGrid1->ShownRow()))) {
-            refuseUsedFee();
-            reopenOrTell();
-            return;
-        }
-    } catch (const AppError& error) {
-        ShowDeletionFailure(consultFailurePrefix, error, MessageKind::Error, [this] { reopenOrTell(); }, this);
+    // A cancelled link counts too: receipt lines may still point to it.
+    const ListDeletion deletion{
+        .inUse = [&] { return CatalogueFrais::EstUtilise(idFrais); },
+        .question = QStringLiteral("Etes-vous certain de vouloir supprimer ce frais?"),
+        .remove = [&] { return CatalogueFrais::Supprimer(m_login, CatalogueFrais::CommeListe(DBGrid1->ShownRow())); },
+        .refuseInUse = [this] { refuseUsedFee(); }};
+    const ListDeletionOutcome outcome = DeleteFromList(
+        deletion, {.errorPrefix = consultFailurePrefix, .parent = this, .afterFailure = [this] { reopenOrTell(); }});
+    if (outcome == ListDeletionOutcome::NotDeleted)
         return;
-    }
-    PlaySuccessSound();
+    if (outcome == ListDeletionOutcome::Deleted)
+        PlaySuccessSound();
     reopenOrTell();
 }
 

@@ -1,13 +1,11 @@
 #include "fees/setup/UnitEditMotifReduction.h"
 #include "forms/ColumnLimits.h"
-#include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "data/SetupRights.h"
 #include "forms/FeeNumberEdit.h"
-#include "forms/FeeSetupSave.h"
+#include "forms/FormSave.h"
 #include "forms/FeeSetupWidgets.h"
 #include "fees/setup/GestionMotifReduction.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 
 #include <QComboBox>
@@ -101,34 +99,40 @@ bool TFormEditMotifReduction::save()
     const QString motif = EditMotifReduction->text();
     const QString type = ComboBox1->currentText();
     const double valeur = JvValidateEdit1->Value();
-    try {
-        const QString refusal =
-            GestionMotifReduction::Verifier(motif, type, valeur, UnMotifReduction ? UnMotifReduction->GetId() : 0);
-        if (!refusal.isEmpty()) {
-            PlayFailureSound();
-            MessageDialogs::Error(refusal, this);
-            return false;
-        }
-        const auto save = [&] {
-            if (!UnMotifReduction) {
-                GestionMotifReduction::Ajouter(motif, type, valeur, m_session);
-                return true;
-            }
-            return m_fields.SaveUnlessChangedElsewhere(
-                [&] { GestionMotifReduction::Modifier(*m_lue, motif, type, valeur, m_session); },
-                [this] { Charger(UnMotifReduction->GetId()); }, this);
-        };
-        const auto taken = [&] {
-            return GestionMotifReduction::Verifier(motif, type, valeur, UnMotifReduction ? UnMotifReduction->GetId() : 0);
-        };
-        return SaveUnlessDuplicate(save, taken, MessageKind::Error, this);
-    } catch (const AppError& error) {
-        ShowFeeSetupFailure(failurePrefix, error, this);
-        // A reason deleted meanwhile: back to the list as it now stands.
-        if (m_lue && !m_lue->RereadAfterFailure())
-            reject();
+    const int idExclu = UnMotifReduction ? UnMotifReduction->GetId() : 0;
+    QString refusal;
+    const auto save = [&] {
+        refusal = GestionMotifReduction::Verifier(motif, type, valeur, idExclu);
+        if (!refusal.isEmpty())
+            return;
+        if (!UnMotifReduction)
+            GestionMotifReduction::Ajouter(motif, type, valeur, m_session);
+        else
+            GestionMotifReduction::Modifier(*m_lue, motif, type, valeur, m_session);
+    };
+    const auto taken = [&] { return GestionMotifReduction::Verifier(motif, type, valeur, idExclu); };
+    const FormSaveFailure told{.errorPrefix = failurePrefix,
+                               .parent = this,
+                               .duplicateRefusal = {taken},
+                               .fields = UnMotifReduction ? &m_fields : nullptr,
+                               .refill =
+                                   [this] {
+                                       if (UnMotifReduction)
+                                           Charger(UnMotifReduction->GetId());
+                                   },
+                               // A reason deleted meanwhile: back to the list as it now stands.
+                               .afterFailure =
+                                   [this] {
+                                       if (m_lue && !m_lue->RereadAfterFailure())
+                                           reject();
+                                   }};
+    if (!SaveFromForm(save, told))
         return false;
-    }
+    if (refusal.isEmpty())
+        return true;
+    PlayFailureSound();
+    MessageDialogs::Error(refusal, this);
+    return false;
 }
 
 void TFormEditMotifReduction::showSaved()

@@ -5,11 +5,10 @@
 #include "forms/FeeNumberEdit.h"
 #include "fees/setup/FeeSetupChecks.h"
 #include "fees/setup/FeeSetupModal.h"
-#include "forms/FeeSetupSave.h"
+#include "forms/FormSave.h"
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
 #include "fees/setup/UnitInsereTranche.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 
@@ -241,21 +240,20 @@ bool TFormFraisScolarite::save()
     QList<TrancheSaisie> tranches;
     if (!collectTranches(tranches))
         return false;
-    try {
-        if (CatalogueFrais::LibelleExiste(EditLibelle->text())) {
-            RefuseTakenFeeLabel(EditLibelle, this);
-            return false;
-        }
-        const auto create = [&] {
+    bool taken = false;
+    const auto create = [&] {
+        taken = CatalogueFrais::LibelleExiste(EditLibelle->text());
+        if (!taken)
             CatalogueFrais::Creer(m_login, EditLibelle->text(), JvValidateEditMontant->Scaled(),
                                   int(JvValidateEditPriorite->Scaled()), tranches);
-            return true;
-        };
-        return SaveUnlessFeeLabelTaken(create, EditLibelle, this);
-    } catch (const AppError& error) {
-        ShowFeeSetupFailure(saveFailedPrefix, error, this);
+    };
+    if (!SaveFromForm(create, {.errorPrefix = saveFailedPrefix,
+                               .parent = this,
+                               .duplicateRefusal = TakenFeeLabelRefusal(EditLibelle)}))
         return false;
-    }
+    if (taken)
+        RefuseTakenFeeLabel(EditLibelle, this);
+    return !taken;
 }
 
 void TFormFraisScolarite::showSaved()

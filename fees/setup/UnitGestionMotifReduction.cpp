@@ -6,10 +6,9 @@
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupGrid.h"
 #include "fees/setup/FeeSetupModal.h"
-#include "forms/FeeSetupSave.h"
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
-#include "forms/FormWidgets.h"
+#include "forms/ListDeletion.h"
 #include "fees/setup/GestionMotifReduction.h"
 #include "fees/setup/UnitEditMotifReduction.h"
 #include "platform/sql/AppError.h"
@@ -126,23 +125,20 @@ void TFormGestionMotifReduction::BitBtnSupprimerClick()
                                              "il a déjé appliqué a certains frais."),
                               this);
     };
-    try {
-        if (GestionMotifReduction::EstUtilise(id)) {
-            refuseUsed();
-            return;
-        }
-        if (!MessageDialogs::Confirm(QStringLiteral("Êtes-vous sûr de vouloir supprimer le motif de réduction \"")
-                                         + motif + QStringLiteral("\" ?"),
-                                     this)) {
-            PlayFailureSound();
-            return;
-        }
-        if (!GestionMotifReduction::Supprimer(GestionMotifReduction::CommeListe(DBGrid1->ShownRow()), m_session))
-            refuseUsed();
-    } catch (const AppError& error) {
-        ShowDeletionFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
-                            MessageKind::Error, [this] { refreshOrTell(); }, this);
-        return;
-    }
-    refreshOrTell();
+    const ListDeletion deletion{
+        .inUse = [&] { return GestionMotifReduction::EstUtilise(id); },
+        .question = QStringLiteral("Êtes-vous sûr de vouloir supprimer le motif de réduction \"") + motif
+                    + QStringLiteral("\" ?"),
+        .remove =
+            [&] {
+                return GestionMotifReduction::Supprimer(GestionMotifReduction::CommeListe(DBGrid1->ShownRow()),
+                                                        m_session);
+            },
+        .refuseInUse = refuseUsed,
+        .failureSoundOnNo = true};
+    const FormSaveFailure told{.errorPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"),
+                               .parent = this,
+                               .afterFailure = [this] { refreshOrTell(); }};
+    if (DeleteFromList(deletion, told) != ListDeletionOutcome::NotDeleted)
+        refreshOrTell();
 }

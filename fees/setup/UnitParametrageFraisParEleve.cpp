@@ -3,7 +3,7 @@
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCFrais.h"
 #include "fees/accounts/MoneyCents.h"
-#include "forms/FeeSetupSave.h"
+#include "forms/FormSave.h"
 #include "forms/FeeSetupWidgets.h"
 #include "fees/setup/ParametrageFraisParEleve.h"
 #include "platform/sql/AppError.h"
@@ -44,6 +44,12 @@ std::shared_ptr<TCFrais> selectedFee(const QListWidget* list)
     if (!item || !item->isSelected())
         return nullptr;
     return item->data(Qt::UserRole).value<std::shared_ptr<TCFrais>>();
+}
+
+// How adding or withdrawing one of his fees fails.
+FormSaveFailure givingFailure(QWidget* parent)
+{
+    return {.errorPrefix = QStringLiteral("Une erreur est survenue : \r\n"), .parent = parent};
 }
 
 } // namespace
@@ -128,15 +134,13 @@ void TFormParametrageFraisParEleve::BitBtn1Click()
         MessageDialogs::Error(RecordLock::DeletedElsewhere(QStringLiteral("Cet élève")), this);
         return;
     }
-    try {
+    const auto give = [&] {
         ParametrageFraisParEleve::AjouterFrais(*frais, {Matricule, Nom, Prenom}, m_session.Annee, m_session.Login,
                                                *m_fraisLus);
-    } catch (const AppError& error) {
-        ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue : \r\n"), error, this);
-        reloadLists();
-        return;
-    }
-    PlaySuccessSound();
+    };
+    const bool saved = SaveFromForm(give, givingFailure(this));
+    if (saved)
+        PlaySuccessSound();
     reloadLists();
 }
 
@@ -153,14 +157,19 @@ void TFormParametrageFraisParEleve::BitBtn2Click()
         MessageDialogs::Error(RecordLock::DeletedElsewhere(QStringLiteral("Cet élève")), this);
         return;
     }
-    try {
+    const auto withdraw = [&] {
         ParametrageFraisParEleve::RetirerFrais(*frais, {Matricule, Nom, Prenom}, m_session.Annee, m_session.Login,
                                                *m_fraisLus, outcome);
-    } catch (const AppError& error) {
-        if (outcome == Retrait::Annule)
-            ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, this, false);
-        else
-            ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue : \r\n"), error, this);
+    };
+    // Rows that had begun to be cancelled fail as the level's withdrawal does.
+    const auto told = [&] {
+        return outcome == Retrait::Annule
+                   ? FormSaveFailure{.errorPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"),
+                                     .parent = this,
+                                     .failureSound = false}
+                   : givingFailure(this);
+    };
+    if (!SaveFromForm(withdraw, told)) {
         reloadLists();
         return;
     }

@@ -6,7 +6,7 @@
 #include "data/ui/EntityCombos.h"
 #include "forms/FeeSetupGrid.h"
 #include "fees/setup/FeeSetupModal.h"
-#include "forms/FeeSetupSave.h"
+#include "forms/FormSave.h"
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
 #include "fees/setup/ParametrageFraisParNiveau.h"
@@ -146,19 +146,22 @@ void TFormParametrageFraisParNiveau::BitBtnRetirerClick()
         return;
     }
     const int idFrais = DBGridFrais->Value(QStringLiteral("id")).toInt();
-    try {
-        const auto outcome = ParametrageFraisParNiveau::RetirerFrais(idFrais, niveau->GetCode(), m_session.Annee,
-                                                                     m_session.Login, *m_liensLus);
-        if (outcome == ParametrageFraisParNiveau::Retrait::VersementsValides) {
-            MessageDialogs::Warning(QStringLiteral("Il y a des Versements VALIDES pour ce Frais dans ce niveau. "
-                                                   "Impossible de le retirer du niveau."),
-                                    this);
-            return;
-        }
-    } catch (const AppError& error) {
-        ShowFeeSetupFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, this, false);
-        // The list shows the level's fees as stored now, as the message says.
-        ComboBoxNiveauChange();
+    auto outcome = ParametrageFraisParNiveau::Retrait::Supprime;
+    const auto withdraw = [&] {
+        outcome = ParametrageFraisParNiveau::RetirerFrais(idFrais, niveau->GetCode(), m_session.Annee, m_session.Login,
+                                                          *m_liensLus);
+    };
+    // On failure the list shows the level's fees as stored now, as the message says.
+    const FormSaveFailure told{.errorPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"),
+                               .parent = this,
+                               .afterFailure = [this] { ComboBoxNiveauChange(); },
+                               .failureSound = false};
+    if (!SaveFromForm(withdraw, told))
+        return;
+    if (outcome == ParametrageFraisParNiveau::Retrait::VersementsValides) {
+        MessageDialogs::Warning(QStringLiteral("Il y a des Versements VALIDES pour ce Frais dans ce niveau. "
+                                               "Impossible de le retirer du niveau."),
+                                this);
         return;
     }
     PlaySuccessSound();

@@ -4,9 +4,8 @@
 #include "fees/setup/CatalogueFrais.h"
 #include "forms/FeeNumberEdit.h"
 #include "fees/setup/FeeSetupChecks.h"
-#include "forms/FeeSetupSave.h"
+#include "forms/FormSave.h"
 #include "forms/FeeSetupWidgets.h"
-#include "platform/sql/AppError.h"
 
 #include <QLabel>
 #include <QFormLayout>
@@ -60,25 +59,29 @@ bool TModifLibelleFrais::save()
 {
     if (!CheckFeeLabelAndPriority(EditLibelle, JvValidateEditPriorite, this))
         return false;
-    try {
+    bool taken = false;
+    const auto save = [&] {
         // The fee may keep its own label.
-        if (CatalogueFrais::LibelleExisteAilleurs(EditLibelle->text(), ID_Frais)) {
-            RefuseTakenFeeLabel(EditLibelle, this);
-            return false;
-        }
-        const auto save = [&] {
+        taken = CatalogueFrais::LibelleExisteAilleurs(EditLibelle->text(), ID_Frais);
+        if (!taken)
             CatalogueFrais::Modifier(m_login, *m_lue, EditLibelle->text(), int(JvValidateEditPriorite->Scaled()));
-        };
-        return SaveUnlessFeeLabelTaken(
-            [&] { return m_fields.SaveUnlessChangedElsewhere(save, [this] { Charger(ID_Frais); }, this); },
-            EditLibelle, this);
-    } catch (const AppError& error) {
-        ShowFeeSetupFailure(QStringLiteral("Opération annulée, une erreur s'est produite\r\n"), error, this);
-        // A fee deleted meanwhile: back to the list as it now stands.
-        if (!m_lue->RereadAfterFailure())
-            reject();
+    };
+    const FormSaveFailure told{.errorPrefix = QStringLiteral("Opération annulée, une erreur s'est produite\r\n"),
+                               .parent = this,
+                               .duplicateRefusal = TakenFeeLabelRefusal(EditLibelle),
+                               .fields = &m_fields,
+                               .refill = [this] { Charger(ID_Frais); },
+                               // A fee deleted meanwhile: back to the list as it now stands.
+                               .afterFailure =
+                                   [this] {
+                                       if (!m_lue->RereadAfterFailure())
+                                           reject();
+                                   }};
+    if (!SaveFromForm(save, told))
         return false;
-    }
+    if (taken)
+        RefuseTakenFeeLabel(EditLibelle, this);
+    return !taken;
 }
 
 void TModifLibelleFrais::showSaved()

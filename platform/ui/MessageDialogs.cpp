@@ -105,7 +105,15 @@ MessageAnswer MessageDialogs::Show(MessageKind kind, const QString& shown, Messa
         if (QAbstractButton* shown = box.button(button))
             shown->setText(caption);
     }
-    return answerOf(box.exec());
+    // A box shown while the hourglass is up (a refusal a save tells on its
+    // way) shows the arrow: the user is to read it and click, not wait.
+    const bool busy = QGuiApplication::overrideCursor() != nullptr;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = box.exec();
+    if (busy)
+        QGuiApplication::restoreOverrideCursor();
+    return answerOf(answer);
 }
 
 void MessageDialogs::Error(const QString& text, QWidget* parent)

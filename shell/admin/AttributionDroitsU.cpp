@@ -290,20 +290,22 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
     }
     if (RefusedByAuthority(m_byLogin, login, ListeDroit, this))
         return;
-    bool saved = false;
-    const auto save = [&] {
-        saved = SaveFromForm([&] { UserRights::Replace(*m_lue, ListeDroit, m_byLogin); },
-                             {QStringLiteral("Opération annulée. Une erreur s'est produite "), this});
+    const FormSaveFailure told{
+        .errorPrefix = QStringLiteral("Opération annulée. Une erreur s'est produite "),
+        .parent = this,
+        .fields = &m_fields,
+        .refill = [&] { UpdateRights(login); },
+        // The boxes show the rights as kept: stored now, with the user's ticks over them.
+        .afterFailure =
+            [this] {
+                showRights();
+                showSelectAllStates();
+            },
     };
-    if (!m_fields.SaveUnlessChangedElsewhere(save, [&] { UpdateRights(login); }, this)) {
-        showRights();
-        showSelectAllStates();
+    if (!SaveFromForm([&] { UserRights::Replace(*m_lue, ListeDroit, m_byLogin); }, told))
         return;
-    }
-    if (saved) {
-        PlaySuccessSound();
-        UpdateRights(login); // what the next save compares with
-    }
+    PlaySuccessSound();
+    UpdateRights(login); // what the next save compares with
 }
 
 void TAttributionDroitsForm::ButtonFermerClick()

@@ -121,20 +121,22 @@ void TEnregUser::save()
         MessageDialogs::Error(error.message(), this);
         return;
     }
-    bool saved = false;
-    const auto save = [&] {
-        // The same login created at another desk since the check above: the
-        // check's own refusal.
-        saved = SaveFromForm([&] { UserAccounts::Save(input, ByLogin); },
-                             {QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this,
-                              MessageKind::Error, UserAccounts::LoginTakenMessage});
+    // The same login created at another desk since the check above: the
+    // check's own refusal.
+    const FormSaveFailure told{
+        .errorPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"),
+        .parent = this,
+        .duplicateRefusal = UserAccounts::LoginTakenMessage,
+        .fields = &m_fields,
+        .refill = [this] { ShowExistingAccount(EditLogin->text()); },
+        .afterFailure =
+            [this] {
+                if (m_lue && !m_lue->RereadAfterFailure())
+                    reject(); // the account was deleted meanwhile: back to the list as it now stands
+            },
     };
-    if (!m_fields.SaveUnlessChangedElsewhere(save, [this] { ShowExistingAccount(EditLogin->text()); }, this))
+    if (!SaveFromForm([&] { UserAccounts::Save(input, ByLogin); }, told))
         return;
-    if (saved) {
-        PlaySuccessSound();
-        accept();
-    } else if (m_lue && !m_lue->RereadAfterFailure()) {
-        reject(); // the account was deleted meanwhile: back to the list as it now stands
-    }
+    PlaySuccessSound();
+    accept();
 }

@@ -1,7 +1,7 @@
 #include "shell/admin/ParameterEditorForm.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
-#include "data/RecordChangedElsewhere.h"
+#include "data/RecordLock.h"
 #include "forms/FormWidgets.h"
 #include "forms/FormSave.h"
 #include "platform/ui/MessageDialogs.h"
@@ -44,26 +44,18 @@ ParameterEditorForm::ParameterEditorForm(QWidget* parent, const TParametre& para
 
 void ParameterEditorForm::Save(const std::function<void()>& alongside)
 {
-    bool saved = false;
-    try {
-        saved = SaveFromForm([&] { ParameterList::Save(Annee(), Login(), Lu, Parametre, alongside); },
-                             {QStringLiteral("Une erreure est survenue\r\n"), this});
-    } catch (const RecordChangedElsewhere& changed) {
-        // The one value the editor changes is the user's: it stays shown,
-        // and the next save compares with the parameter as stored now.
-        PlayFailureSound();
-        Lu = Lu->RereadAfterFailure();
-        if (!Lu) {
-            MessageDialogs::Error(RecordLock::DeletedElsewhere(QStringLiteral("Ce paramètre")), this);
-            reject();
-            return;
-        }
-        MessageDialogs::Warning(changed.message(), this);
-        return;
-    }
-    if (saved) {
+    // Another desk's change: the one value the editor changes is the user's,
+    // it stays shown, and the next save compares with the parameter as
+    // stored now.
+    const FormSaveFailure told{.errorPrefix = QStringLiteral("Une erreure est survenue\r\n"),
+                               .parent = this,
+                               .refill = [this] { Lu = Lu->RereadAfterFailure(); }};
+    if (SaveFromForm([&] { ParameterList::Save(Annee(), Login(), Lu, Parametre, alongside); }, told)) {
         PlaySuccessSound();
         accept();
+    } else if (!Lu) {
+        MessageDialogs::Error(RecordLock::DeletedElsewhere(QStringLiteral("Ce paramètre")), this);
+        reject();
     }
 }
 

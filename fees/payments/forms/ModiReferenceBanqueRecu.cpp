@@ -1,6 +1,5 @@
 #include "fees/payments/forms/ModiReferenceBanqueRecu.h"
 #include "forms/ColumnLimits.h"
-#include "data/RecordChangedElsewhere.h"
 
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCBanque.h"
@@ -92,15 +91,8 @@ void TFormModifReferenceBanque::BitBtn1Click()
     changement.Matricule = EditMatricule->text();
     changement.NomsPrenoms = EditNomsPrenoms->text();
     changement.MontantDuVersement = MontantDuVersement;
-    bool saved = false;
-    try {
-        saved = SaveFromForm([&] { ReferenceBanqueRecu::Enregistrer(changement, m_session.Login); },
-                             {QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this});
-    } catch (const RecordChangedElsewhere& changed) {
-        PlayFailureSound();
-        MessageDialogs::Error(changed.message(), this);
-    }
-    if (!saved) {
+    if (!SaveFromForm([&] { ReferenceBanqueRecu::Enregistrer(changement, m_session.Login); },
+                      {QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this})) {
         // The dialog stays open with what was typed; the next save compares
         // with the receipt as stored now.
         Lu = ReferenceBanqueRecu::Lire(changement.NumeroRecu);

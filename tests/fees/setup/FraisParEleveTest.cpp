@@ -164,7 +164,7 @@ TEST_F(FraisParEleveTest, AFeeAddedMeanwhileByAnotherWorkstationIsNotGivenTwice)
     auto form = openForm("E1");
     owe("E1", tenue);  // the other workstation's add, committed
     add(*form, "Tenue");
-    EXPECT_EQ(lastMessage(), "Une erreur est survenue : \r\n" + RecordAsRead::ChangedElsewhere("les frais de cet élève"));
+    EXPECT_EQ(lastMessage(), RecordAsRead::ChangedElsewhere("les frais de cet élève"));
     EXPECT_EQ(rowsOf("E1", tenue), QStringList{"5000.00 V"});
     EXPECT_TRUE(journalLabels().isEmpty());
     EXPECT_EQ(texts(form->ListBoxFraisEleve), (QStringList{"Pension -- 20000", "Tenue -- 5000"}));

@@ -163,8 +163,7 @@ TEST_F(FraisParNiveauTest, AFeeAttachedAtTwoDesksAtOnceIsLinkedOnceAndOwedOnce)
     otherDesk.reset();
 
     // The level's fees, compared under the fee's lock, show the other desk's link.
-    EXPECT_EQ(lastMessage(), "Opération annulée, Une erreur est survenue : \r\n"
-                                 + RecordAsRead::ChangedElsewhere("les frais de ce niveau"));
+    EXPECT_EQ(lastMessage(), RecordAsRead::ChangedElsewhere("les frais de ce niveau"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM frais_niveau WHERE code_niveau = '6E' AND etat = 'V'"), 1);
     for (const QString& mat : QStringList{"A1", "A2", "A3", "B1"})
         EXPECT_EQ(rowsOf(mat), standard) << mat.toStdString();
