@@ -8,6 +8,7 @@
 #include "forms/FeeNumberEdit.h"
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
+#include "forms/FormSave.h"
 #include "fees/setup/ReduireFrais.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
@@ -142,19 +143,25 @@ void TFormReduireFais::BitBtn1Click()
         MessageDialogs::Warning(ReduireFrais::ReductionTropGrande, this);
         return;
     }
-    try {
+    const auto save = [&] {
         if (!m_reductionLue)
             throw AppError(RecordLock::DeletedElsewhere(QStringLiteral("Cet élève")));
         ReduireFrais::Enregistrer(*frais, Matricule, *motif, reduction, m_session.Login, *m_reductionLue);
-    } catch (const AppError& error) {
-        MessageDialogs::Error(QStringLiteral("Une erreur est survenue. Opération annulée.\r") + error.message(), this);
-        // A payment recorded meanwhile lowers the unpaid part shown.
-        try {
-            refreshMontant();
-        } catch (const AppError&) {
-        }
+    };
+    const FormSaveFailure told{.errorPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r"),
+                               .parent = this,
+                               // A payment recorded meanwhile lowers the unpaid part shown;
+                               // a server out of reach leaves it as it was.
+                               .afterFailure =
+                                   [this] {
+                                       try {
+                                           refreshMontant();
+                                       } catch (const AppError&) {
+                                       }
+                                   },
+                               .failureSound = false};
+    if (!SaveFromForm(save, told))
         return;
-    }
     PlaySuccessSound();
     accept();
 }

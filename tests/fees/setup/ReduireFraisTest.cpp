@@ -1,6 +1,7 @@
 #include "fees/setup/FeeSetupFixture.h"
 
 #include "forms/FeeNumberEdit.h"
+#include "data/RecordAsRead.h"
 #include "fees/setup/UniteReduireFais.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "support/UserClosing.h"
@@ -190,6 +191,27 @@ TEST_F(ReduireFraisTest, AfterPartialPaymentsTheCapIsWhatRemainsOfTheFee)
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(reductions(), QStringList{QString("%1 24000.00 Fixe").arg(pension.id)});
     EXPECT_EQ(rowsOf(pension), (QStringList{"16000.00", "0.00"}));
+}
+
+// Another desk granted him a reduction on the fee after the form opened: his
+// is not written over it unseen. He is told why, alone, as a warning; the
+// form stays open and its next save compares with what is stored now.
+TEST_F(ReduireFraisTest, AReductionGrantedMeanwhileAtAnotherDeskIsToldAndKept)
+{
+    auto form = openForm();
+    year("INSERT INTO reduction_frais (id_frais, mat_eleve, montant, motif) VALUES (?, 'E1', 5000, 'Autre')",
+         {pension.id});
+    form->BitBtn1->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.first().text,
+              RecordAsRead::ChangedElsewhere(QStringLiteral("la réduction de cet élève sur ce frais")));
+    EXPECT_EQ(messages.first().kind, MessageKind::Warning);
+    EXPECT_EQ(reductions(), QStringList{QString("%1 5000.00 Autre").arg(pension.id)});
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_FALSE(dataModule->InTransaction());
+
+    form->BitBtn1->click();
+    EXPECT_EQ(form->result(), QDialog::Accepted) << lastMessage().toStdString();
 }
 
 TEST_F(ReduireFraisTest, ZeroIsPassedOnAndRemovesTheReductionGrantedBefore)
