@@ -47,8 +47,10 @@ void Tenregseps::BitBtn1Click()
         if (const auto stored = LigneLue->RereadAfterFailure())
             LigneLue = stored;
     };
-    if (!SaveFromForm([this] { ConsultationDepenses::ModifierMontant(m_session, *LigneLue, JvValidateEdit1->Scaled()); },
-                      ExpenseSaveFailure(this, rereadLine)))
+    const auto change = [this] {
+        ConsultationDepenses::ModifierMontant(m_session, *LigneLue, JvValidateEdit1->Scaled());
+    };
+    if (!SaveFromForm(change, ExpenseSaveFailure(this, rereadLine)))
         return;
     if (OnChanged)
         RunGuarded(this, OnChanged);

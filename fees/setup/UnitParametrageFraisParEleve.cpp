@@ -161,7 +161,8 @@ void TFormParametrageFraisParEleve::BitBtn2Click()
         ParametrageFraisParEleve::RetirerFrais(*frais, {Matricule, Nom, Prenom}, m_session.Annee, m_session.Login,
                                                *m_fraisLus, outcome);
     };
-    // Rows that had begun to be cancelled fail as the level's withdrawal does.
+    // A withdrawal that had begun cancelling his rows (the fee holds only
+    // cancelled receipts) is told as a withdrawal from the level is, without the sound.
     const auto told = [&] {
         return outcome == Retrait::Annule
                    ? FormSaveFailure{.errorPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"),
