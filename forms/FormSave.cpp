@@ -1,5 +1,6 @@
 #include "forms/FormSave.h"
 
+#include "data/KVDataModuleU.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/writes/DuplicateKey.h"
 #include "forms/EditedFields.h"
@@ -16,6 +17,17 @@ bool fail(const FormSaveFailure& told, const AppError& error)
     return false;
 }
 
+// The form's own words for another workstation's row under the same key, when
+// it has some.
+std::optional<QString> duplicateRefusal(const FormSaveFailure& told)
+{
+    if (told.duplicateRefusal)
+        return told.duplicateRefusal;
+    if (told.duplicateRefusalNow)
+        return told.duplicateRefusalNow();
+    return std::nullopt;
+}
+
 bool runSave(const std::function<void()>& save, const FormSaveFailure& told)
 {
     try {
@@ -24,12 +36,18 @@ bool runSave(const std::function<void()>& save, const FormSaveFailure& told)
             save();
         }
         return true;
-    } catch (const RecordChangedElsewhere&) {
-        throw;
+    } catch (const RecordChangedElsewhere& changed) {
+        if (told.fields || !told.tellChangedElsewhere)
+            throw;
+        KVDataModule->RollbackTransaction();
+        RefuseInput(changed.message(), MessageKind::Warning, told.parent);
+        return false;
     } catch (const AppError& error) {
-        if (told.duplicateRefusal && IsDuplicateKey(error)) {
-            RefuseInput(*told.duplicateRefusal, told.kind, told.parent);
-            return false;
+        if (IsDuplicateKey(error)) {
+            if (const std::optional<QString> refusal = duplicateRefusal(told)) {
+                RefuseInput(*refusal, told.duplicateKind.value_or(told.kind), told.parent);
+                return false;
+            }
         }
         return fail(told, error);
     } catch (const std::exception& error) {

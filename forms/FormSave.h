@@ -24,9 +24,19 @@ struct FormSaveFailure {
     // For a form that shows a stored record: when another workstation changed
     // it since the form read it, the fields show it as stored now, keeping
     // the user's typing (EditedFields), and he is told. Without them, that
-    // refusal goes on to the caller.
+    // refusal goes on to the caller, unless tellChangedElsewhere.
     EditedFields* fields = nullptr;
     std::function<void()> refill = {};
+    // The duplicate's refusal where it depends on which key refused (a code
+    // or a label): read after the rollback, when the form's check sees the
+    // other workstation's row. Used when duplicateRefusal is not given.
+    std::function<QString()> duplicateRefusalNow = {};
+    // How the duplicate's refusal shows, where it differs from `kind`.
+    std::optional<MessageKind> duplicateKind = {};
+    // For a form without fields to refill (a deletion, a change asked from a
+    // list): another workstation's change since the form read the record is
+    // told here, its cause alone, a warning; nothing was stored.
+    bool tellChangedElsewhere = false;
 };
 
 // Runs a form's save (whose plain class makes its one SaveCall, rolled back
