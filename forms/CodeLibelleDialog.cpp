@@ -107,8 +107,8 @@ void TCodeLibelleDialog::saveTyped()
     // same instant, is refused by the database as the check refuses it.
     FormSaveFailure told{.errorPrefix = Edit ? m_texts.modifyFailure : m_texts.createFailure,
                          .parent = this,
+                         .duplicateRefusalNow = [&] { return CheckUnique(code, libelle); },
                          .tellChangedElsewhere = true};
-    told.duplicateRefusalNow = [&] { return CheckUnique(code, libelle); };
     if (Edit) {
         told.fields = &m_edited;
         told.refill = [this] { OpenRecord(m_id); };
