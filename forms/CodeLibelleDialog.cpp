@@ -1,10 +1,10 @@
 #include "forms/CodeLibelleDialog.h"
 #include "forms/ColumnLimits.h"
-#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "data/text/NameRules.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
@@ -103,21 +103,16 @@ void TCodeLibelleDialog::saveTyped()
         // A lookup that cannot tell one row (two stored items differing only by case).
         return refuse(error.message());
     }
-    try {
-        const auto save = [&] {
-            if (!Edit) {
-                write(code, libelle);
-                return true;
-            }
-            return m_edited.SaveUnlessChangedElsewhere([&] { write(code, libelle); }, [this] { OpenRecord(m_id); },
-                                                       this);
-        };
-        // Another workstation's item of the same code or label, saved at the
-        // same instant, is refused by the database as the check refuses it.
-        if (!SaveUnlessDuplicate(save, [&] { return CheckUnique(code, libelle); }, MessageKind::Error, this))
-            return;
-    } catch (const AppError& error) {
-        ShowSaveFailure(Edit ? m_texts.modifyFailure : m_texts.createFailure, error, MessageKind::Error, this);
+    // Another workstation's item of the same code or label, saved at the
+    // same instant, is refused by the database as the check refuses it.
+    FormSaveFailure told{.errorPrefix = Edit ? m_texts.modifyFailure : m_texts.createFailure,
+                         .parent = this,
+                         .duplicateRefusal = {[&] { return CheckUnique(code, libelle); }}};
+    if (Edit) {
+        told.fields = &m_edited;
+        told.refill = [this] { OpenRecord(m_id); };
+    }
+    if (!SaveFromForm([&] { write(code, libelle); }, told)) {
         // An item deleted meanwhile leaves the list as it now stands. The
         // typing stays: a save made again, or told why not, needs it.
         if (Edit && RefreshList)

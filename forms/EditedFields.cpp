@@ -49,18 +49,3 @@ void EditedFields::RefillKeepingTyped(const std::function<void()>& refill)
             m_fields.at(field).show(typed.at(field));
     }
 }
-
-bool EditedFields::SaveUnlessChangedElsewhere(const std::function<void()>& save,
-                                              const std::function<void()>& refill, QWidget* parent)
-{
-    try {
-        save();
-        return true;
-    } catch (const RecordChangedElsewhere& changed) {
-        KVDataModule->RollbackTransaction();
-        PlayFailureSound();
-        RefillKeepingTyped(refill);
-        MessageDialogs::Warning(changed.message(), parent);
-        return false;
-    }
-}

@@ -29,13 +29,6 @@ public:
     // field the user changed since the last Remember takes back his typing.
     void RefillKeepingTyped(const std::function<void()>& refill);
 
-    // Runs `save`. When it raises RecordChangedElsewhere nothing was written:
-    // the failure sound plays, the fields are refilled keeping the user's
-    // typing, he is told, and the result is false. Other errors go on to the
-    // caller.
-    bool SaveUnlessChangedElsewhere(const std::function<void()>& save, const std::function<void()>& refill,
-                                    QWidget* parent);
-
 private:
     struct Field {
         std::function<QVariant()> shown;

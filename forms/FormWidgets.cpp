@@ -77,24 +77,6 @@ void SelectItemByText(QComboBox* combo, const QString& text)
     combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-void ShowSaveFailure(const QString& prefix, const AppError& error, MessageKind kind,
-                     QWidget* parent)
-{
-    KVDataModule->RollbackTransaction();
-    PlayFailureSound();
-    MessageDialogs::Show(kind, prefix + error.message(), MessageButtons::Ok, parent);
-}
-
-void ShowDeletionFailure(const QString& prefix, const AppError& error, MessageKind kind,
-                         const std::function<void()>& reload, QWidget* parent)
-{
-    // Another workstation's change is told as it stands, a warning.
-    const bool changedElsewhere = dynamic_cast<const RecordChangedElsewhere*>(&error) != nullptr;
-    ShowSaveFailure(changedElsewhere ? QString() : prefix, error,
-                    changedElsewhere ? MessageKind::Warning : kind, parent);
-    RunGuarded(parent, reload);
-}
-
 bool OpenRecordOrTell(const std::function<void()>& open, const std::function<void()>& reload, QWidget* parent)
 {
     try {

@@ -44,18 +44,6 @@ void SetUpperCaseSearch(QLineEdit* edit);
 // Selects the item whose text is exactly the one given; none when absent.
 void SelectItemByText(QComboBox* combo, const QString& text);
 
-// A failed save or deletion: whatever transaction is open is rolled back, the
-// failure sound plays and the message (prefix + the error's text) is shown.
-void ShowSaveFailure(const QString& prefix, const AppError& error,
-                     MessageKind kind = MessageKind::Error, QWidget* parent = nullptr);
-
-// A failed deletion from a list, shown as ShowSaveFailure shows it (one
-// refused because another workstation changed the record since the list was
-// read is told as it stands, a warning), then the list reads again: the user
-// sees what is stored before he deletes again.
-void ShowDeletionFailure(const QString& prefix, const AppError& error, MessageKind kind,
-                         const std::function<void()>& reload, QWidget* parent);
-
 // Runs a form's handler; a database failure it did not handle itself (a list
 // that cannot be read) is shown instead of escaping into the event loop.
 void RunGuarded(QWidget* parent, const std::function<void()>& handler);

@@ -1,9 +1,8 @@
 #include "shell/structure/FormBanque.h"
 #include "forms/ColumnLimits.h"
-#include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/FormBackground.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/RadioGroup.h"
@@ -75,15 +74,15 @@ void TFBanque::openLocalCashDeskWhenNoBank()
 {
     if (!DBGrid1->isEmpty())
         return;
-    try {
-        if (m_banques.CreateLocalCashDesk()) {
-            PlaySuccessSound();
-            Rafraichirtab();
-        }
-    } catch (const AppError& error) {
-        // The form opens all the same.
-        ShowSaveFailure(bankFailurePrefix, error, MessageKind::Error, this);
-    }
+    // A failure is told, and the form opens all the same.
+    SaveFromForm(
+        [this] {
+            if (m_banques.CreateLocalCashDesk()) {
+                PlaySuccessSound();
+                Rafraichirtab();
+            }
+        },
+        {.errorPrefix = bankFailurePrefix, .parent = this});
 }
 
 void TFBanque::Rafraichirtab()
@@ -134,15 +133,12 @@ void TFBanque::saveTyped()
     if (RefuseMissingName(EditNom->text(), QStringLiteral("Veuillez saisir le nom de la banque"),
                           MessageKind::Error, this))
         return;
-    try {
-        if (Bouton == 0 && addBank())
-            showAdded();
-        else if (Bouton != 0 && modifyBank())
-            showModified();
-    } catch (const AppError& error) {
-        ShowSaveFailure(bankFailurePrefix, error, MessageKind::Error, this);
-        ShowListWhenGone(m_lue, ListHeight);
-    }
+    if (Bouton == 0 && addBank())
+        showAdded();
+    else if (Bouton != 0 && modifyBank())
+        showModified();
+    else
+        ShowListWhenGone(m_lue, ListHeight);  // the record, when deleted meanwhile, leaves the panel
 }
 
 bool TFBanque::addBank()
@@ -154,7 +150,10 @@ bool TFBanque::addBank()
         RefuseInput(taken, MessageKind::Error, this);
         return false;
     }
-    return SaveUnlessDuplicate([&] { m_banques.Add(name, account); return true; }, taken, MessageKind::Error, this);
+    return SaveFromForm([&] { m_banques.Add(name, account); },
+                        {.errorPrefix = bankFailurePrefix,
+                         .parent = this,
+                         .duplicateRefusal = taken});
 }
 
 void TFBanque::showAdded()
@@ -174,11 +173,8 @@ bool TFBanque::modifyBank()
         RefuseInput(taken, MessageKind::Error, this);
         return false;
     }
-    const auto save = [&] {
-        return m_fields.SaveUnlessChangedElsewhere([&] { m_banques.Modify(*m_lue, name, account.trimmed()); },
-                                                   [this] { showStored(); }, this);
-    };
-    return SaveUnlessDuplicate(save, taken, MessageKind::Error, this);
+    return SaveFromForm([&] { m_banques.Modify(*m_lue, name, account.trimmed()); },
+                        {bankFailurePrefix, this, MessageKind::Error, taken, &m_fields, [this] { showStored(); }});
 }
 
 void TFBanque::showModified()

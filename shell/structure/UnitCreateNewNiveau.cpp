@@ -1,13 +1,12 @@
 #include "shell/structure/UnitCreateNewNiveau.h"
 #include "forms/ColumnLimits.h"
 #include "data/text/NameRules.h"
-#include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCNiveau.h"
 #include "data/entities/UniteCSection.h"
 #include "data/ui/EntityCombos.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 
 #include <QComboBox>
@@ -78,23 +77,16 @@ bool TFormCreateNewNiveau::save(const QString& code, const QString& nom)
         return refuse(QStringLiteral("Veuillez saisir le libellé du niveau"));
     if (!section)
         return refuse(QStringLiteral("Veuillez sélectionner une section"));
-    try {
-        const QString taken = QStringLiteral("Il existe un niveau portant ce Nom ou ce Code.");
-        if (m_niveaux.NameOrCodeTaken(code, nom)) {
-            RefuseInput(taken, MessageKind::Error, this);
-            return false;
-        }
-        const auto insert = [&] {
-            m_niveaux.Insert(code, nom, OrdreCourant, section->GetId());
-            return true;
-        };
-        return SaveUnlessDuplicate(insert, taken, MessageKind::Error, this);
-    } catch (const AppError& error) {
-        // Nothing was written, or the server may hold it: the dialog stays open.
-        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
-                        MessageKind::Error, this);
+    const QString taken = QStringLiteral("Il existe un niveau portant ce Nom ou ce Code.");
+    if (m_niveaux.NameOrCodeTaken(code, nom)) {
+        RefuseInput(taken, MessageKind::Error, this);
         return false;
     }
+    // Nothing was written, or the server may hold it: on failure the dialog stays open.
+    return SaveFromForm([&] { m_niveaux.Insert(code, nom, OrdreCourant, section->GetId()); },
+                        {.errorPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"),
+                         .parent = this,
+                         .duplicateRefusal = taken});
 }
 
 void TFormCreateNewNiveau::showCreated()

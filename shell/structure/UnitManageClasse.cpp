@@ -1,7 +1,6 @@
 #include "shell/structure/UnitManageClasse.h"
 #include "forms/ColumnLimits.h"
 #include "platform/ui/UnsavedWorkGuard.h"
-#include "forms/DuplicateRefusal.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCLangue.h"
@@ -10,8 +9,8 @@
 #include "data/entities/UniteCSerie.h"
 #include "data/ui/EntityCombos.h"
 #include "forms/ApplicationTitle.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/RadioGroup.h"
@@ -27,6 +26,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+namespace {
+
+const QString classFailurePrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
+
+} // namespace
 
 TFormManageClasse::TFormManageClasse(const UserSession& session, QWidget* parent)
     : TListEditForm(parent), m_session(session), m_classes(session.Login), m_save(this)
@@ -297,16 +302,12 @@ void TFormManageClasse::saveTyped()
         RefuseInput(QStringLiteral("Veuillez indiquer le niveau."), MessageKind::Error, this);
         return;
     }
-    try {
-        if (Bouton == 0 && addClass())
-            showAdded();
-        else if (Bouton != 0 && modifyClass())
-            showModified();
-    } catch (const AppError& error) {
-        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error,
-                        MessageKind::Error, this);
-        ShowListWhenGone(m_lue, ListHeight);
-    }
+    if (Bouton == 0 && addClass())
+        showAdded();
+    else if (Bouton != 0 && modifyClass())
+        showModified();
+    else
+        ShowListWhenGone(m_lue, ListHeight);  // the record, when deleted meanwhile, leaves the panel
 }
 
 bool TFormManageClasse::addClass()
@@ -320,9 +321,10 @@ bool TFormManageClasse::addClass()
         m_classes.Add(EditCode->text(), EditLibelle->text(),
                       Entity::CurrentObject<TCNiveau>(ComboBoxNiveau)->GetCode(),
                       Entity::CurrentObject<TCLangue>(ComboBoxLangue)->GetId(), chosenSerie());
-        return true;
     };
-    return SaveUnlessDuplicate(add, taken, MessageKind::Error, this);
+    return SaveFromForm(add, {.errorPrefix = classFailurePrefix,
+                              .parent = this,
+                              .duplicateRefusal = taken});
 }
 
 void TFormManageClasse::showAdded()
@@ -346,9 +348,8 @@ bool TFormManageClasse::modifyClass()
         m_classes.Modify(*m_lue, EditLibelle->text(), Entity::CurrentObject<TCNiveau>(ComboBoxNiveau)->GetCode(),
                          Entity::CurrentObject<TCLangue>(ComboBoxLangue)->GetId(), chosenSerie());
     };
-    return SaveUnlessDuplicate(
-        [&] { return m_fields.SaveUnlessChangedElsewhere(save, [this] { showStored(); }, this); }, taken,
-        MessageKind::Error, this);
+    return SaveFromForm(save,
+                        {classFailurePrefix, this, MessageKind::Error, taken, &m_fields, [this] { showStored(); }});
 }
 
 void TFormManageClasse::showModified()

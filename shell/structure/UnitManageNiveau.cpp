@@ -1,12 +1,11 @@
 #include "shell/structure/UnitManageNiveau.h"
 #include "forms/ColumnLimits.h"
-#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "data/entities/UniteCSection.h"
 #include "data/ui/EntityCombos.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ResultGrid.h"
 
@@ -241,16 +240,13 @@ void TFormManageNiveau::saveTyped()
         RefuseInput(QStringLiteral("Veuillez sélectionner une section"), MessageKind::Error, this);
         return;
     }
-    try {
-        const QString nom = EditNom->text();
-        if (Bouton == 0 && addLevel())
-            showAdded(nom);
-        else if (Bouton != 0 && modifyLevel())
-            showModified();
-    } catch (const AppError& error) {
-        ShowSaveFailure(levelFailurePrefix, error, MessageKind::Error, this);
-        ShowListWhenGone(m_lue, ListHeight);
-    }
+    const QString nom = EditNom->text();
+    if (Bouton == 0 && addLevel())
+        showAdded(nom);
+    else if (Bouton != 0 && modifyLevel())
+        showModified();
+    else
+        ShowListWhenGone(m_lue, ListHeight);  // the record, when deleted meanwhile, leaves the panel
 }
 
 bool TFormManageNiveau::addLevel()
@@ -262,11 +258,10 @@ bool TFormManageNiveau::addLevel()
         RefuseInput(taken, MessageKind::Error, this);
         return false;
     }
-    const auto add = [&] {
-        m_niveaux.Add(code, nom, ordreCourant, chosenSectionId());
-        return true;
-    };
-    return SaveUnlessDuplicate(add, taken, MessageKind::Error, this);
+    return SaveFromForm([&] { m_niveaux.Add(code, nom, ordreCourant, chosenSectionId()); },
+                        {.errorPrefix = levelFailurePrefix,
+                         .parent = this,
+                         .duplicateRefusal = taken});
 }
 
 void TFormManageNiveau::showAdded(const QString& nom)
@@ -289,11 +284,8 @@ bool TFormManageNiveau::modifyLevel()
         RefuseInput(taken, MessageKind::Error, this);
         return false;
     }
-    const auto save = [&] {
-        return m_fields.SaveUnlessChangedElsewhere([&] { m_niveaux.Modify(*m_lue, nom, chosenSectionId()); },
-                                                   [this] { showStored(); }, this);
-    };
-    return SaveUnlessDuplicate(save, taken, MessageKind::Error, this);
+    return SaveFromForm([&] { m_niveaux.Modify(*m_lue, nom, chosenSectionId()); },
+                        {levelFailurePrefix, this, MessageKind::Error, taken, &m_fields, [this] { showStored(); }});
 }
 
 void TFormManageNiveau::showModified()

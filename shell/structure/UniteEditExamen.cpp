@@ -1,11 +1,10 @@
 #include "shell/structure/UniteEditExamen.h"
+#include "shell/structure/NamedItemSaveFailure.h"
 #include "forms/ColumnLimits.h"
-#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/KVDataModuleU.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/FormWidgets.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
 #include "shell/structure/UniteSerie.h"
@@ -120,25 +119,16 @@ void TFormEditExamen::saveTyped()
         KVDataModule->CloseAllDataSet();
         return;
     }
-    try {
-        const auto save = [&] {
-            if (!Edit) {
-                m_examens.Create(nom, series());
-                return true;
-            }
-            return m_fields.SaveUnlessChangedElsewhere([&] { m_examens.Modify(*m_lue, nom, series()); },
-                                                       [this] { Charger(Id); }, this);
-        };
-        if (!SaveUnlessDuplicate(save, taken, MessageKind::Error, this))
-            return;
-    } catch (const AppError& error) {
-        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
-                        MessageKind::Plain, this);
-        // The typing stays for the next click: a save the server may hold is
-        // asked about first, any other is made again.
-        return;
-    }
-    showSaved();
+    // On failure the typing stays for the next click: a save the server may
+    // hold is asked about first, any other is made again.
+    const auto save = [&] {
+        if (Edit)
+            m_examens.Modify(*m_lue, nom, series());
+        else
+            m_examens.Create(nom, series());
+    };
+    if (SaveFromForm(save, NamedItemSaveFailure(this, taken, Edit ? &m_fields : nullptr, [this] { Charger(Id); })))
+        showSaved();
 }
 
 void TFormEditExamen::showSaved()

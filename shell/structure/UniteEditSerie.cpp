@@ -1,10 +1,9 @@
 #include "shell/structure/UniteEditSerie.h"
+#include "shell/structure/NamedItemSaveFailure.h"
 #include "forms/ColumnLimits.h"
-#include "forms/DuplicateRefusal.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/KVDataModuleU.h"
 #include "forms/FormWidgets.h"
-#include "platform/sql/AppError.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,25 +64,16 @@ void TEditSerieEditSerie::saveTyped()
         KVDataModule->CloseAllDataSet();
         return;
     }
-    try {
-        const auto save = [&] {
-            if (!Edit) {
-                m_series.Create(nom);
-                return true;
-            }
-            return m_fields.SaveUnlessChangedElsewhere([&] { m_series.Modify(*m_lue, nom); },
-                                                       [this] { Charger(Id); }, this);
-        };
-        if (!SaveUnlessDuplicate(save, taken, MessageKind::Error, this))
-            return;
-    } catch (const AppError& error) {
-        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r"), error,
-                        MessageKind::Plain, this);
-        // The typing stays for the next click: a save the server may hold is
-        // asked about first, any other is made again.
-        return;
-    }
-    showSaved();
+    // On failure the typing stays for the next click: a save the server may
+    // hold is asked about first, any other is made again.
+    const auto save = [&] {
+        if (Edit)
+            m_series.Modify(*m_lue, nom);
+        else
+            m_series.Create(nom);
+    };
+    if (SaveFromForm(save, NamedItemSaveFailure(this, taken, Edit ? &m_fields : nullptr, [this] { Charger(Id); })))
+        showSaved();
 }
 
 void TEditSerieEditSerie::showSaved()

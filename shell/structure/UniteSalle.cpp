@@ -1,11 +1,10 @@
 #include "shell/structure/UniteSalle.h"
 #include "forms/ColumnLimits.h"
-#include "forms/DuplicateRefusal.h"
 #include "forms/FeeNumberEdit.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/FormBackground.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ResultGrid.h"
@@ -136,15 +135,12 @@ void TFormSalle::saveTyped()
                     MessageKind::Warning, this);
         return;
     }
-    try {
-        if (Bouton == 0 && addRoom(EditNom->text(), capacite))
-            showAdded();
-        else if (Bouton != 0 && modifyRoom(EditNom->text(), capacite))
-            showModified();
-    } catch (const AppError& error) {
-        ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
-        ShowListWhenGone(m_lue, ListHeight);
-    }
+    if (Bouton == 0 && addRoom(EditNom->text(), capacite))
+        showAdded();
+    else if (Bouton != 0 && modifyRoom(EditNom->text(), capacite))
+        showModified();
+    else
+        ShowListWhenGone(m_lue, ListHeight);  // the record, when deleted meanwhile, leaves the panel
 }
 
 void TFormSalle::showRead()
@@ -166,8 +162,10 @@ bool TFormSalle::addRoom(const QString& nom, int capacite)
         RefuseInput(duplicateMessage, MessageKind::Warning, this);
         return false;
     }
-    return SaveUnlessDuplicate([&] { m_salles.Add(nom.trimmed(), capacite); return true; }, duplicateMessage,
-                               MessageKind::Warning, this);
+    return SaveFromForm([&] { m_salles.Add(nom.trimmed(), capacite); },
+                        {.errorPrefix = failurePrefix,
+                         .parent = this,
+                         .duplicateRefusal = {duplicateMessage, MessageKind::Warning}});
 }
 
 void TFormSalle::showAdded()
@@ -186,11 +184,9 @@ bool TFormSalle::modifyRoom(const QString& nom, int capacite)
         RefuseInput(duplicateMessage, MessageKind::Error, this);
         return false;
     }
-    const auto save = [&] {
-        return m_fields.SaveUnlessChangedElsewhere([&] { m_salles.Modify(*m_lue, nom, capacite); },
-                                                   [&] { showStored(id); }, this);
-    };
-    return SaveUnlessDuplicate(save, duplicateMessage, MessageKind::Error, this);
+    return SaveFromForm(
+        [&] { m_salles.Modify(*m_lue, nom, capacite); },
+        {failurePrefix, this, MessageKind::Error, duplicateMessage, &m_fields, [&] { showStored(id); }});
 }
 
 void TFormSalle::showModified()

@@ -3,6 +3,7 @@
 
 #include "data/CVFonctions.h"
 #include "data/writes/DeleteStudents.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
 #include "forms/MarkedSaveTold.h"
 #include "data/KVDataModuleU.h"
@@ -221,15 +222,16 @@ void TRechercheDesDoublons::SupprimerMenuItemClick()
         EditRecherche->setFocus();
         return;
     }
-    try {
-        const QList<StudentAsListed> students = selectedStudents();
-        const MarkedSaveOutcome outcome = DeleteStudents(
-            m_session.Login, students, m_mark.For(StudentAsListed::Matricules(students).join(',')));
+    const QList<StudentAsListed> students = selectedStudents();
+    MarkedSaveOutcome outcome;
+    const auto supprimer = [&] {
+        outcome = DeleteStudents(m_session.Login, students,
+                                 m_mark.For(StudentAsListed::Matricules(students).join(',')));
+    };
+    if (SaveFromForm(supprimer, {.errorPrefix = QString(), .parent = this})) {
         m_mark.Saved();
         PlaySuccessSound();
         TellStoredDespiteLostReply(outcome, StudentsDeleted(int(students.size())), this);
-    } catch (const AppError& error) {
-        MessageDialogs::Error(error.message(), this);
     }
     ReloadGroups();
 }

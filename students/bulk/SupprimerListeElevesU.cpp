@@ -8,9 +8,9 @@
 #include "data/entities/UniteCNiveau.h"
 #include "data/entities/UniteCSection.h"
 #include "data/ui/EntityCombos.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
 #include "platform/report/ReportMask.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "students/record/StudentFormParts.h"
 #include "students/bulk/SupprimerListeEleves.h"
@@ -217,14 +217,15 @@ void TFormSupprimerListeEleves::ButtonImprimerClick()
         EditRecherche->setFocus();
         return;
     }
-    try {
-        const MarkedSaveOutcome outcome = DeleteStudents(
-            m_session.Login, students, m_mark.For(StudentAsListed::Matricules(students).join(',')));
+    MarkedSaveOutcome outcome;
+    const auto supprimer = [&] {
+        outcome = DeleteStudents(m_session.Login, students,
+                                 m_mark.For(StudentAsListed::Matricules(students).join(',')));
+    };
+    if (SaveFromForm(supprimer, {.errorPrefix = QString(), .parent = this})) {
         m_mark.Saved();
         PlaySuccessSound();
         TellStoredDespiteLostReply(outcome, StudentsDeleted(int(students.size())), this);
-    } catch (const AppError& error) {
-        MessageDialogs::Error(error.message(), this);
     }
     RunGuarded(this, [this] { RefreshGrid(); });
 }

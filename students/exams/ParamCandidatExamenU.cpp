@@ -7,6 +7,7 @@
 #include "data/entities/UniteCNiveau.h"
 #include "data/entities/UniteCSection.h"
 #include "data/ui/EntityCombos.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
@@ -250,11 +251,8 @@ void TParamCandidatExamenForm::BitBtn1Click()
     }
     if (!MessageDialogs::Confirm(CandidaturesExamen::QuestionRetrait(*candidature), this))
         return;
-    try {
-        CandidaturesExamen::Retirer(m_session.Login, *candidature);
-    } catch (const std::exception& error) {
-        MessageDialogs::Error(QStringLiteral("Une erreur est survenue : \r\n") + ErrorText(error), this);
-        return;
-    }
-    RefreshCheckListBoxEleves();
+    if (SaveFromForm([&] { CandidaturesExamen::Retirer(m_session.Login, *candidature); },
+                     {.errorPrefix = QStringLiteral("Une erreur est survenue : \r\n"),
+                      .parent = this}))
+        RefreshCheckListBoxEleves();
 }

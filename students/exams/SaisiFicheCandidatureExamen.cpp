@@ -1,5 +1,6 @@
 #include "students/exams/SaisiFicheCandidatureExamen.h"
-#include "forms/DuplicateRefusal.h"
+#include "forms/FormSave.h"
+#include "forms/FormWidgets.h"
 
 #include "data/CVFonctions.h"
 #include "platform/ui/MessageDialogs.h"
@@ -37,7 +38,7 @@ TFormSaisiFicheCandidatureExamen::TFormSaisiFicheCandidatureExamen(const Student
     layout->addWidget(EF1RadioGroup);
     layout->addWidget(EF2RadioGroup);
     layout->addLayout(buttons);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormSaisiFicheCandidatureExamen::BitBtn1Click);
+    ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -77,19 +78,14 @@ bool TFormSaisiFicheCandidatureExamen::save()
                                           CandidaturesExamen::LibellesEF2().value(EF2RadioGroup->ItemIndex())};
     if (!MessageDialogs::Confirm(CandidaturesExamen::QuestionEnregistrement(*CEleveExamen, choix), this))
         return false;
-    try {
-        const auto save = [&] {
-            CandidaturesExamen::Enregistrer(m_session.Login, *CEleveExamen,
-                                            CandidaturesExamen::LibelleEnregistrement(*CEleveExamen, choix), m_lue);
-            return true;
-        };
-        // Another workstation entered him for this exam a moment ago.
-        return SaveUnlessDuplicate(save, QStringLiteral("Cet élève est déjà candidat à cet examen."),
-                                   MessageKind::Error, this);
-    } catch (const std::exception& error) {
-        MessageDialogs::Error(QStringLiteral("Une erreur est survenue : \r\n") + ErrorText(error), this);
-        return false;
-    }
+    const auto save = [&] {
+        CandidaturesExamen::Enregistrer(m_session.Login, *CEleveExamen,
+                                        CandidaturesExamen::LibelleEnregistrement(*CEleveExamen, choix), m_lue);
+    };
+    // Another workstation entered him for this exam a moment ago.
+    return SaveFromForm(save, {.errorPrefix = QStringLiteral("Une erreur est survenue : \r\n"),
+                               .parent = this,
+                               .duplicateRefusal = QStringLiteral("Cet élève est déjà candidat à cet examen.")});
 }
 
 void TFormSaisiFicheCandidatureExamen::showSaved()

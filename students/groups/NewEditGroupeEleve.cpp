@@ -1,11 +1,10 @@
 #include "students/groups/NewEditGroupeEleve.h"
 #include "forms/ColumnLimits.h"
-#include "forms/DuplicateRefusal.h"
+#include "forms/FormSave.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/CVFonctions.h"
 #include "forms/FormWidgets.h"
-#include "platform/sql/AppError.h"
 #include "students/groups/GestionGroupeEleve.h"
 
 #include <QFormLayout>
@@ -24,7 +23,7 @@ TFormEditGroupeEleve::TFormEditGroupeEleve(const UserSession& session, QWidget* 
     fields->addRow(QStringLiteral("Groupe :"), EditGoupeEleve);
     LayOutFieldsOverButtons(this, fields, {BitBtn1, BitBtn2});
     resize(420, 110);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     UnsavedWorkGuard::CloseOnClick(BitBtn2, this);
 }
 
@@ -54,33 +53,32 @@ void TFormEditGroupeEleve::BitBtn1Click()
 
 bool TFormEditGroupeEleve::save(const QString& nom)
 {
-    try {
-        const QString refusal = GestionGroupeEleve::VerifierNom(nom, UnGroupeEleve ? UnGroupeEleve->GetID() : 0);
-        if (!refusal.isEmpty()) {
-            RefuseInput(refusal, MessageKind::Error, this);
-            return false;
-        }
-        const auto save = [&] {
-            if (!UnGroupeEleve) {
-                GestionGroupeEleve::Creer(nom, m_session.Login);
-                return true;
-            }
-            return m_fields.SaveUnlessChangedElsewhere(
-                [&] { GestionGroupeEleve::Renommer(*m_lue, nom, m_session.Login); },
-                [this] { Charger(std::move(UnGroupeEleve)); }, this);
-        };
-        const auto taken = [&] {
-            return GestionGroupeEleve::VerifierNom(nom, UnGroupeEleve ? UnGroupeEleve->GetID() : 0);
-        };
-        return SaveUnlessDuplicate(save, taken, MessageKind::Error, this);
-    } catch (const AppError& error) {
-        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, MessageKind::Error,
-                        this);
-        // A group deleted meanwhile: back to the list as it now stands.
-        if (m_lue && !m_lue->RereadAfterFailure())
-            reject();
+    const auto taken = [&] {
+        return GestionGroupeEleve::VerifierNom(nom, UnGroupeEleve ? UnGroupeEleve->GetID() : 0);
+    };
+    if (const QString refusal = taken(); !refusal.isEmpty()) {
+        RefuseInput(refusal, MessageKind::Error, this);
         return false;
     }
+    FormSaveFailure told{.errorPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"),
+                         .parent = this,
+                         .duplicateRefusal = {taken}};
+    if (UnGroupeEleve) {
+        told.fields = &m_fields;
+        told.refill = [this] { Charger(std::move(UnGroupeEleve)); };
+    }
+    const auto save = [&] {
+        if (UnGroupeEleve)
+            GestionGroupeEleve::Renommer(*m_lue, nom, m_session.Login);
+        else
+            GestionGroupeEleve::Creer(nom, m_session.Login);
+    };
+    if (SaveFromForm(save, told))
+        return true;
+    // A group deleted meanwhile: back to the list as it now stands.
+    if (m_lue && !m_lue->RereadAfterFailure())
+        reject();
+    return false;
 }
 
 void TFormEditGroupeEleve::showSaved()

@@ -6,8 +6,8 @@
 #include "data/entities/UniteCGroupeEleve.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/PaymentTotals.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/ResultGrid.h"
@@ -216,17 +216,14 @@ void TFormGestionGroupeEleve::BitBtnRetirerEleveGroupeClick()
         refuse(QStringLiteral("Les membres de ce groupe ne peuvent plus changer."));
         return;
     }
-    try {
+    const auto retirer = [&] {
         GestionGroupeEleve::RetirerMembre(DBGrid2->text(QStringLiteral("mat")),
                                           DBGrid2->text(QStringLiteral("nomprenom")), currentGroupId(),
                                           currentGroupName(), m_session.Login);
-    } catch (const AppError& error) {
-        ShowSaveFailure(failurePrefix, error, MessageKind::Error, this);
-        RafraichirtabGroupeEleve();  // the members as stored now
-        return;
-    }
-    PlaySuccessSound();
-    RafraichirtabGroupeEleve();
+    };
+    if (SaveFromForm(retirer, {.errorPrefix = failurePrefix, .parent = this}))
+        PlaySuccessSound();
+    RafraichirtabGroupeEleve();  // the members as stored now
 }
 
 void TFormGestionGroupeEleve::BitBtn1Click()
@@ -255,11 +252,7 @@ void TFormGestionGroupeEleve::BitBtn1Click()
         PlayFailureSound();
         return;
     }
-    try {
-        GestionGroupeEleve::Supprimer(id, nom, m_session.Login);
-    } catch (const AppError& error) {
-        ShowDeletionFailure(failurePrefix, error, MessageKind::Error, [this] { RafraichirtabGroupeEleve(); }, this);
-        return;
-    }
+    SaveFromForm([&] { GestionGroupeEleve::Supprimer(id, nom, m_session.Login); },
+                 {.errorPrefix = failurePrefix, .parent = this});
     RafraichirtabGroupeEleve();
 }

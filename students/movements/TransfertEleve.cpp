@@ -7,8 +7,8 @@
 #include "data/entities/UniteCEleve.h"
 #include "data/ui/EntityCombos.h"
 #include "students/movements/TransfertEleves.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
-#include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/SelectAllCheckBox.h"
 #include "students/record/StudentCheckList.h"
@@ -203,15 +203,15 @@ void TFormTransfertEleve::transfer()
         return;
     }
     TransfertEleves::Resultat resultat;
-    try {
+    const auto transferer = [&] {
         const TransfertEleves::CorrespondanceNotes notes = TransfertEleves::Correspondance(
             source->GetCode(), destination->GetCode(), ListeMatieresClasseDepart, ListeMatieresClasseDestination);
         resultat = TransfertEleves::Transferer(eleves, *source, *destination, notes, m_session.Login,
                                                m_session.Annee);
-    } catch (const AppError& error) {
-        ShowSaveFailure(QStringLiteral("Une erreur est survenue : \r\n"), error, MessageKind::Error, this);
+    };
+    if (!SaveFromForm(transferer, {.errorPrefix = QStringLiteral("Une erreur est survenue : \r\n"),
+                                   .parent = this}))
         return;
-    }
     if (resultat.acceptes.isEmpty()) {
         MessageDialogs::Error(
             QStringLiteral("Veuillez annuler tous les versements effectués par ces élèves avant de les transférer"),

@@ -7,6 +7,7 @@
 #include "data/entities/UniteCNiveau.h"
 #include "data/entities/UniteCSection.h"
 #include "data/ui/EntityCombos.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
 #include "forms/MarkedSaveTold.h"
 #include "platform/sql/AppError.h"
@@ -404,13 +405,22 @@ void TFormAjouterAncienEleve::BitBtn1Click()
         }
         if (eleves.isEmpty())
             return;
-        told(AjoutAncienEleve::Inscrire(eleves, Anciene_BD, classe->GetCode(), ordreNouveau, ordreAncien,
-                                        m_session.Login, mark, homonymesVus),
-             classe->GetCode());
+        MarkedSaveOutcome outcome;
+        const auto inscrire = [&] {
+            outcome = AjoutAncienEleve::Inscrire(eleves, Anciene_BD, classe->GetCode(), ordreNouveau, ordreAncien,
+                                                 m_session.Login, mark, homonymesVus);
+        };
+        if (!SaveFromForm(inscrire, {.errorPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"),
+                                     .parent = this})) {
+            KVDataModule->CloseAllDataSet();
+            return;
+        }
+        told(outcome, classe->GetCode());
     } catch (const AppError& error) {
+        // A reading around the enrolment failed (the students on file before
+        // it, the list after it); the enrolment's own failure is told above.
         KVDataModule->CloseAllDataSet();
-        ShowSaveFailure(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), error, MessageKind::Error,
-                        this);
+        RefuseInput(OperationCancelledText(error.message()), MessageKind::Error, this);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCNiveau.h"
 #include "data/ui/EntityCombos.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
 #include "forms/MarkedSaveTold.h"
 #include "platform/sql/AppError.h"
@@ -391,18 +392,18 @@ void TConsultElv::BitBtnReactiverSuspendreClick()
                                         : QStringLiteral("Voulez-vous vraiment suspendre cet élève");
     if (!MessageDialogs::Confirm(question, this))
         return;
-    try {
+    const auto change = [&] {
         if (reactivate)
             ConsultationEleves::Reactiver(m_session.Login, currentText("mat"));
         else
             ConsultationEleves::Suspendre(m_session.Login, currentText("mat"));
-    } catch (const std::exception& error) {
-        failed(ErrorText(error));
-        RafraichirTab();  // as stored now, another desk's change included
-        return;
-    }
-    PlaySuccessSound();
-    RafraichirTab();
+    };
+    if (SaveFromForm(change,
+                     {.errorPrefix = OperationCancelledText(QString()), .parent = this}))
+        PlaySuccessSound();
+    else
+        KVDataModule->CloseAllDataSet();
+    RafraichirTab();  // as stored now, another desk's change included
 }
 
 void TConsultElv::BitBtnSupprimerClick()

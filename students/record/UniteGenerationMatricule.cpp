@@ -1,5 +1,5 @@
 #include "students/record/UniteGenerationMatricule.h"
-#include "forms/DuplicateRefusal.h"
+#include "forms/FormSave.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 
 #include "data/entities/UniteCClasse.h"
@@ -373,19 +373,15 @@ void TFormGenerationMatricule::ButtonEnregistrerClick()
         RefuseInput(refusal, MessageKind::Warning, this);
         return;
     }
-    try {
-        // Another desk stored this scope's first format at the same instant:
-        // told as a change made elsewhere, the typed format kept.
-        const auto save = [&] {
-            GenerationMatricule::Enregistrer(m_session.Login, *format, m_formatLu);
-            return true;
-        };
-        if (SaveUnlessDuplicate(save, GenerationMatricule::FormatChangedElsewhere, MessageKind::Warning, this))
-            UnsavedWorkGuard::MarkFormSaved(this);  // the form stays open on what it saved
-    } catch (const AppError& error) {
+    // Another desk stored this scope's first format at the same instant:
+    // told as a change made elsewhere, the typed format kept.
+    const FormSaveFailure told{.errorPrefix = QStringLiteral("Une erreur est survenue.\r\n"),
+                               .parent = this,
+                               .duplicateRefusal = {GenerationMatricule::FormatChangedElsewhere, MessageKind::Warning}};
+    if (SaveFromForm([&] { GenerationMatricule::Enregistrer(m_session.Login, *format, m_formatLu); }, told))
+        UnsavedWorkGuard::MarkFormSaved(this);  // the form stays open on what it saved
+    else
         KVDataModule->CloseAllDataSet();
-        ShowSaveFailure(QStringLiteral("Une erreur est survenue.\r\n"), error, MessageKind::Error, this);
-    }
     // What is stored now, whatever became of the save, is what the next one
     // compares with.
     QString level;

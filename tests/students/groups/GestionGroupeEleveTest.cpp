@@ -2,6 +2,7 @@
 #include "fees/payments/forms/listinscU.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/ResultGrid.h"
+#include "students/groups/GestionGroupeEleve.h"
 #include "students/groups/NewEditGroupeEleve.h"
 #include "students/StudentFixture.h"
 
@@ -116,6 +117,37 @@ TEST_F(GestionGroupeEleveTest, RemovingAMemberWritesItsJournalRowWithTheDigitCod
     EXPECT_EQ(journal.text("libelle"), "Retrait de l'élève ##12A001 -- ABENA PAUL## du groupe ##Famille ABENA##");
     EXPECT_EQ(journal.text("operation"), "3");
     EXPECT_EQ(journal.text("domaine"), "0");
+}
+
+// Another desk withdrew the member, or moved him to another group, since the
+// list showed him: the user reads that cause alone, once, nothing is stored
+// nor journalled, and the list shows the members as stored now.
+TEST_F(GestionGroupeEleveTest, AMemberWithdrawnAtAnotherDeskIsToldAsSuchAndNothingIsStored)
+{
+    const struct {
+        const char* what;
+        QVariant groupThen;
+    } cases[] = {
+        {"withdrawn", QVariant()},
+        {"moved to another group", biya},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        year("UPDATE eleve SET id_groupeeleve = ? WHERE mat = '12A001'", {abena});
+        open();
+        selectGroup("Famille ABENA");
+        ASSERT_EQ(form->DBGrid2->rowCount(), 1);
+        year("UPDATE eleve SET id_groupeeleve = ? WHERE mat = '12A001'", {c.groupThen});  // desk B
+        messages.clear();
+        form->BitBtnRetirerEleveGroupe->click();
+
+        ASSERT_EQ(messages.size(), 1) << messageTexts().join("|").toStdString();
+        EXPECT_EQ(messages[0].text, GestionGroupeEleve::DejaRetire);
+        EXPECT_EQ(messages[0].kind, MessageKind::Warning);
+        EXPECT_EQ(groupOf("12A001"), c.groupThen.isNull() ? QString() : c.groupThen.toString());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);
+        EXPECT_EQ(form->DBGrid2->rowCount(), 0);
+    }
 }
 
 TEST_F(GestionGroupeEleveTest, MembersNoLongerChangeOnceOneOfThemHasPaid)
