@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RecordAsRead.h"
+#include "platform/sql/ListPieces.h"
 
 #include "data/entities/UniteCEleveExamen.h"
 
@@ -44,10 +45,20 @@ public:
     };
 
     // The active students of the level (or class) who are candidates to this
-    // exam and series (their candidacy id set), then those who are candidates
-    // to nothing (id 0, empty codes), by name and first name.
+    // exam and series (their candidacy id set) and those who are candidates
+    // to nothing (id 0, empty codes), by name, first name and matricule.
     static QList<Candidature> Liste(const Filtre& filtre, const std::shared_ptr<TCExamen>& examen,
                                     const std::shared_ptr<TCSerie>& serie);
+    // The same list's rows after the last of `lues`, about `limite` of them
+    // (see ListPieces); none without a level, an exam or a series.
+    static ListPiece Suite(const Filtre& filtre, const std::shared_ptr<TCExamen>& examen,
+                           const std::shared_ptr<TCSerie>& serie, const SqlResult& lues, int limite);
+    // How many of the list's students are candidates to the exam and series.
+    static int NombreCandidats(const Filtre& filtre, const std::shared_ptr<TCExamen>& examen,
+                               const std::shared_ptr<TCSerie>& serie);
+    // The candidacy of a row of the list.
+    static Candidature FromRow(const SqlResult& rows, int row, const std::shared_ptr<TCExamen>& examen,
+                               const std::shared_ptr<TCSerie>& serie);
 
     // Every candidate of an exam and series whatever his status, by name: the
     // candidate lists print them.

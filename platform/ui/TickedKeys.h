@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+// Which rows of a list are ticked, kept as a rule over the whole list rather
+// than row by row: none or all of them, except the keys ticked or unticked
+// since. "All" thus ticks every row the list's statement reads, those never
+// read onto the screen included, and whoever acts on the ticked rows reads
+// them through that statement, less the exceptions.
+class TickedKeys {
+public:
+    bool isTicked(const QString& key) const { return m_all != m_exceptions.contains(key); }
+    void set(const QString& key, bool ticked);
+    // Every row, or none, and no exception.
+    void setAll(bool ticked);
+
+    // The rule: every row but the exceptions, or the exceptions alone.
+    bool all() const { return m_all; }
+    const QSet<QString>& exceptions() const { return m_exceptions; }
+    // How many of the list's `total` rows are ticked (the exceptions are
+    // keys of its rows).
+    qsizetype count(qsizetype total) const;
+
+private:
+    bool m_all = false;
+    QSet<QString> m_exceptions;
+};
