@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/PiecewiseTableModel.h"
-#include "platform/ui/TickedKeys.h"
+#include "platform/sql/TickedKeys.h"
 
 #include <functional>
 

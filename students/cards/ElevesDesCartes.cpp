@@ -1,7 +1,7 @@
 #include "students/cards/ElevesDesCartes.h"
 
 #include "data/KVDataModuleU.h"
-#include "platform/ui/TickedKeys.h"
+#include "platform/sql/TickedKeys.h"
 
 namespace {
 
@@ -13,17 +13,6 @@ const QString listColumns = QStringLiteral(
 const QList<SortKey> order = {{QStringLiteral("P.nom"), QStringLiteral("nom")},
                               {QStringLiteral("P.pnom"), QStringLiteral("pnom")},
                               {QStringLiteral("P.mat"), QStringLiteral("mat")}};
-
-// One placeholder per key, each bound.
-QString placeholders(const QSet<QString>& keys, QVariantList& values)
-{
-    QStringList marks;
-    for (const QString& key : keys) {
-        marks.append(QStringLiteral("?"));
-        values.append(key);
-    }
-    return marks.join(QStringLiteral(", "));
-}
 
 } // namespace
 
@@ -56,8 +45,11 @@ QString ElevesDesCartes::selection(const Filtre& filtre, const QString& colonnes
     }
     if (filtre.AvecPhotoUniquement)
         sql += QStringLiteral("AND PP.photo IS NOT NULL\n");
-    if (!filtre.Choisis.isEmpty())
-        sql += QStringLiteral("AND P.mat NOT IN (%1)\n").arg(placeholders(filtre.Choisis, values));
+    if (!filtre.Choisis.isEmpty()) {
+        sql += QStringLiteral("AND P.mat NOT IN (%1)\n").arg(Placeholders(int(filtre.Choisis.size())));
+        for (const QString& choisi : filtre.Choisis)
+            values.append(choisi);
+    }
     return sql;
 }
 
@@ -86,12 +78,11 @@ int ElevesDesCartes::Effectif(const Filtre& filtre)
 
 SqlResult ElevesDesCartes::Coches(const Filtre& filtre, const TickedKeys& coches)
 {
-    if (!coches.all() && coches.exceptions().isEmpty())
+    if (coches.none())
         return {};
     QVariantList values;
     QString sql = selection(filtre, listColumns, values);
-    if (!coches.exceptions().isEmpty())
-        sql += QStringLiteral("AND P.mat %1 IN (%2)\n")
-                   .arg(coches.all() ? QStringLiteral("NOT") : QString(), placeholders(coches.exceptions(), values));
+    if (const QString ticked = coches.Condition(QStringLiteral("P.mat"), values); !ticked.isEmpty())
+        sql += QStringLiteral("AND ") + ticked + QLatin1Char('\n');
     return KVDataModule->Year().run(sql + ListPieces::OrderBy(order), values);
 }

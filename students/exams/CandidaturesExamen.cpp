@@ -9,6 +9,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/EntitySupport.h"
 #include "platform/sql/SqlRunner.h"
+#include "platform/sql/TickedKeys.h"
 #include "students/record/StudentFormParts.h"
 
 namespace {
@@ -200,22 +201,72 @@ int CandidaturesExamen::NombreCandidats(const Filtre& filtre, const std::shared_
     return run(sql, values).value(QStringLiteral("n")).toInt();
 }
 
+namespace {
+
+// The candidates of an exam and series, whatever their status.
+QString candidatesSelection(const TCExamen& examen, const TCSerie& serie, bool enRegleUniquement,
+                            QVariantList& values)
+{
+    values << examen.GetId() << serie.GetNum();
+    return candidateColumns
+           + QStringLiteral("EE.id AS id_eleve_examen, EE.num_examen, EE.num_serie, EE.eps, EE.epreuve_facultative1, "
+                            "EE.epreuve_facultative2\r\n"
+                            "FROM personne P INNER JOIN eleve E ON E.mat = P.mat\r\n"
+                            "INNER JOIN eleve_examen EE ON (EE.mat_eleve = E.mat AND EE.num_examen = ? AND "
+                            "EE.num_serie = ?)\r\n")
+           + (enRegleUniquement ? QStringLiteral("WHERE E.en_regle = '1'") : QStringLiteral("WHERE 1 = 1"));
+}
+
+} // namespace
+
 QList<CandidaturesExamen::Candidature> CandidaturesExamen::Candidats(const std::shared_ptr<TCExamen>& examen,
                                                                      const std::shared_ptr<TCSerie>& serie,
                                                                      bool enRegleUniquement)
 {
     if (!examen || !serie)
         return {};
-    const QString sql
-        = candidateColumns
-          + QStringLiteral("EE.id AS id_eleve_examen, EE.num_examen, EE.num_serie, EE.eps, EE.epreuve_facultative1, "
-                           "EE.epreuve_facultative2\r\n"
-                           "FROM personne P INNER JOIN eleve E ON E.mat = P.mat\r\n"
-                           "INNER JOIN eleve_examen EE ON (EE.mat_eleve = E.mat AND EE.num_examen = ? AND "
-                           "EE.num_serie = ?)\r\n")
-          + (enRegleUniquement ? QStringLiteral("WHERE E.en_regle = '1'\r\n") : QString())
-          + QStringLiteral("ORDER BY nom ASC, pnom ASC");
-    return candidacies(run(sql, {examen->GetId(), serie->GetNum()}), examen, serie);
+    QVariantList values;
+    const QString sql = candidatesSelection(*examen, *serie, enRegleUniquement, values) + QStringLiteral("\r\n")
+                        + ListPieces::OrderBy(listOrder);
+    return candidacies(run(sql, values), examen, serie);
+}
+
+ListPiece CandidaturesExamen::CandidatsSuite(const std::shared_ptr<TCExamen>& examen,
+                                             const std::shared_ptr<TCSerie>& serie, bool enRegleUniquement,
+                                             const SqlResult& lues, int limite)
+{
+    if (!examen || !serie)
+        return {};
+    const ListPieces pieces(
+        KVDataModule->Year(),
+        [&](QVariantList& values, bool) { return candidatesSelection(*examen, *serie, enRegleUniquement, values); },
+        listOrder);
+    return pieces.After(lues, limite);
+}
+
+int CandidaturesExamen::NombreCandidats(const std::shared_ptr<TCExamen>& examen,
+                                        const std::shared_ptr<TCSerie>& serie, bool enRegleUniquement)
+{
+    if (!examen || !serie)
+        return 0;
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM (")
+                        + candidatesSelection(*examen, *serie, enRegleUniquement, values) + QStringLiteral(") L");
+    return run(sql, values).value(QStringLiteral("n")).toInt();
+}
+
+QList<CandidaturesExamen::Candidature> CandidaturesExamen::CandidatsCoches(const std::shared_ptr<TCExamen>& examen,
+                                                                          const std::shared_ptr<TCSerie>& serie,
+                                                                          bool enRegleUniquement,
+                                                                          const TickedKeys& coches)
+{
+    if (!examen || !serie || coches.none())
+        return {};
+    QVariantList values;
+    QString sql = candidatesSelection(*examen, *serie, enRegleUniquement, values);
+    if (const QString ticked = coches.Condition(QStringLiteral("P.mat"), values); !ticked.isEmpty())
+        sql += QStringLiteral("\r\nAND ") + ticked;
+    return candidacies(run(sql + QStringLiteral("\r\n") + ListPieces::OrderBy(listOrder), values), examen, serie);
 }
 
 std::optional<RecordAsRead> CandidaturesExamen::Lue(const TCEleveExamen& c)

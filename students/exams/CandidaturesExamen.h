@@ -13,6 +13,8 @@
 
 #include <memory>
 
+class TickedKeys;
+
 // Students' candidacies to official exams (table eleve_examen): who sits which
 // exam and series, his physical-education status (EPS) and his two optional
 // tests, stored as codes. Through these routines a student holds at most one
@@ -64,6 +66,17 @@ public:
     // candidate lists print them.
     static QList<Candidature> Candidats(const std::shared_ptr<TCExamen>& examen,
                                         const std::shared_ptr<TCSerie>& serie, bool enRegleUniquement);
+    // The same list a piece at a time: the rows after the last of `lues`,
+    // about `limite` of them (see ListPieces); its length; and the
+    // candidates the ticks leave ticked, read through the list's statement
+    // in its order, those never shown included.
+    static ListPiece CandidatsSuite(const std::shared_ptr<TCExamen>& examen, const std::shared_ptr<TCSerie>& serie,
+                                    bool enRegleUniquement, const SqlResult& lues, int limite);
+    static int NombreCandidats(const std::shared_ptr<TCExamen>& examen, const std::shared_ptr<TCSerie>& serie,
+                               bool enRegleUniquement);
+    static QList<Candidature> CandidatsCoches(const std::shared_ptr<TCExamen>& examen,
+                                              const std::shared_ptr<TCSerie>& serie, bool enRegleUniquement,
+                                              const TickedKeys& coches);
 
     // Creates the row (id 0) or rewrites it, with its journal row, in one
     // transaction; the new id is kept on the candidacy. Raises on failure,

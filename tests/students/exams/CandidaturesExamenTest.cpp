@@ -563,9 +563,12 @@ TEST_F(CandidaturesExamenTest, ChosenCandidatesPrintInTheChosenLayout)
         candidacy(mat, bepc, generale, "A", "MUS", "");
     picker = TFormParamImprimeCandidatExamen::Create(nullptr, session);
     ASSERT_TRUE(picker);
+    picker->FirstPieceRows = 2;
+    SentStatements statements;
     picker->ComboBoxExamen->setCurrentIndex(picker->ComboBoxExamen->findText("BEPC"));
-    ASSERT_EQ(picker->CheckListBoxCandidatExamen->count(), 3);
-    EXPECT_TRUE(picker->CheckListBoxCandidatExamen->item(0)->text().startsWith("12A001  - AWA Marie"));
+    EXPECT_EQ(statements.sent.size(), 3);  // the series, the candidates' count and the first piece
+    ASSERT_EQ(picker->Candidats->rowCount(), 2);  // the third never read onto the screen
+    EXPECT_TRUE(picker->Candidats->index(0, 0).data().toString().startsWith("12A001  - AWA Marie"));
 
     QList<ReportDocument> previews;
     SetPreviewHandler([&](ReportPrintable& report) { previews.append(report.prepare()); });
@@ -575,7 +578,7 @@ TEST_F(CandidaturesExamenTest, ChosenCandidatesPrintInTheChosenLayout)
 
     picker->CheckBoxElevesSelectionner->click();
     EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 3");
-    picker->CheckListBoxCandidatExamen->item(1)->setCheckState(Qt::Unchecked);
+    picker->Candidats->setData(picker->Candidats->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
     EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 2");
     EXPECT_EQ(picker->CheckBoxElevesSelectionner->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(picker->NBCandidatSelectionne(), 2);
@@ -584,6 +587,7 @@ TEST_F(CandidaturesExamenTest, ChosenCandidatesPrintInTheChosenLayout)
     picker->BitBtnImprimer->click();
     ASSERT_EQ(previews.size(), 1);
     const ReportPage& page = previews[0].pages[0];
+    // AWA and CHOUPO, never scrolled into view: every ticked candidate prints.
     EXPECT_EQ(text(page, "QRLabelEffectifTotal"), "Nombre de candidat(s) : 2");
     EXPECT_EQ(text(page, "QRLabelEffectifSexe"), "Soit 1 Fille(s) et 1 Garçon(s)");
     EXPECT_EQ(text(page, "QRLabelNbEpreuve2"), "2 (1F et 1M)"); // Musique in the BEPC layout

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QVariantList>
 
 // Which rows of a list are ticked, kept as a rule over the whole list rather
 // than row by row: none or all of them, except the keys ticked or unticked
@@ -21,6 +22,11 @@ public:
     // How many of the list's `total` rows are ticked (the exceptions are
     // keys of its rows).
     qsizetype count(qsizetype total) const;
+    bool none() const { return !m_all && m_exceptions.isEmpty(); }
+    // The condition a list's statement adds to read its ticked rows alone,
+    // on the expression of its key, the keys bound (appended to values);
+    // empty when every row is ticked.
+    QString Condition(const QString& key, QVariantList& values) const;
 
 private:
     bool m_all = false;
