@@ -126,14 +126,22 @@ std::unique_ptr<TParamCandidatExamenForm> TParamCandidatExamenForm::Create(QWidg
                                                                            const StudentSession& session)
 {
     auto form = std::make_unique<TParamCandidatExamenForm>(session, owner);
-    TCExamen::LoadComboboxExamen(form->ComboBoxExamen, session.Annee);
+    // Each list is loaded once, by the calls below, not again by the signal
+    // its filling sends.
+    {
+        const QSignalBlocker quiet(form->ComboBoxExamen);
+        TCExamen::LoadComboboxExamen(form->ComboBoxExamen, session.Annee);
+    }
     if (form->ComboBoxExamen->count() == 0) {
         MessageDialogs::Plain(QStringLiteral("Aucun examen enregistré\r\nveuillez d'abord enregistrer les examens "
                                              "ainsi que les séries"),
                               owner);
         return nullptr;
     }
-    form->ComboBoxExamen->setCurrentIndex(0);
+    {
+        const QSignalBlocker quiet(form->ComboBoxExamen);
+        form->ComboBoxExamen->setCurrentIndex(0);
+    }
     form->ComboBoxExamenChange();
     if (form->ComboBoxSerie->count() == 0) {
         MessageDialogs::Plain(QStringLiteral("Veuillez d'abord enregistrer les séries et faire le paramétrage des "
@@ -141,8 +149,11 @@ std::unique_ptr<TParamCandidatExamenForm> TParamCandidatExamenForm::Create(QWidg
                               owner);
         return nullptr;
     }
-    TCSection::LoadCombobox(form->ComboBoxSection, session.Annee, false);
-    Entity::SelectFirstItem(form->ComboBoxSection);
+    {
+        const QSignalBlocker quiet(form->ComboBoxSection);
+        TCSection::LoadCombobox(form->ComboBoxSection, session.Annee, false);
+        Entity::SelectFirstItem(form->ComboBoxSection);
+    }
     form->ComboBoxSectionChange();
     form->m_ready = true;
     form->RefreshCheckListBoxEleves();

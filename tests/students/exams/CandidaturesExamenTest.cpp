@@ -174,7 +174,13 @@ TEST_F(CandidaturesExamenTest, ALevelIsReadInPiecesAsOneWholeReadWithItsCandidat
     candidacy("12A002", bac, a4);
     candidacy("12A005", bepc, generale);
     candidacy("12A007", bac, a4);
-    form = TParamCandidatExamenForm::Create(nullptr, session);
+    {
+        // The series, the levels and the classes are read once each (the
+        // level loader reads the exams again for the levels' own exam).
+        SentStatements opening;
+        form = TParamCandidatExamenForm::Create(nullptr, session);
+        EXPECT_EQ(opening.sent.size(), 8);
+    }
     ASSERT_TRUE(form);
     form->FirstPieceRows = 2;
     SentStatements statements;
