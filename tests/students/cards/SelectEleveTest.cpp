@@ -127,7 +127,12 @@ TEST_F(SelectEleveTest, TheLevelIsReadInPiecesAndAllChoosesEveryListedStudentEve
     addStudent({"12B002", "AWA", "Marie", "6B", "F", "1"});
     addStudent({"12B003", "AWA", "", "6B", "M", "1"});
     year("UPDATE personne SET pnom = NULL WHERE mat = '12B003'");
-    open(false);
+    {
+        SentStatements opening;
+        open(false);
+        const QStringList sent = opening.sent;
+        EXPECT_EQ(opening.sent.removeDuplicates(), 0) << sent.join("\n").toStdString();
+    }
     picker->FirstPieceRows = 2;
     SentStatements statements;
     picker->RefreshCheckListBoxAvailable();
