@@ -6,7 +6,13 @@
 // connection twice: taking the values by column index, and taking a full
 // QSqlRecord per row (what reading each row into a record costs). Then the
 // students consultation as a user works it: the form opened, a letter typed
-// in the name, and "01" typed in the matricule, key by key.
+// in the name, and "01" typed in the matricule, key by key. Last the four
+// student pickers as a user works them: the card picker (its first level),
+// the exam candidates' list (its first level, a third of it candidates), the
+// bulk deletion list (its first class) and the former students of a year
+// (its first class, read for a working year that holds none of them),
+// each opened, a key typed, and where it has them a sort and "all" ticked
+// and chosen.
 //
 //   bench_list_reading [--seed 1] [--year 2005/2006] [--school-students 3000]
 //                      [--runs 15] [--schema PATH/db/year.sql]
@@ -20,12 +26,21 @@
 #include "fees/payments/engine/ListeInscrits.h"
 #include "shell/admin/JournalQuery.h"
 #include "platform/ui/MessageDialogs.h"
+#include "students/bulk/SupprimerListeElevesU.h"
+#include "students/cards/SelectEleve.h"
+#include "students/exams/ParamCandidatExamenU.h"
+#include "students/movements/AjoutAncienEleve.h"
 #include "students/record/ConsultElvU.h"
 #include "students/record/ConsultationEleves.h"
+#include "students/record/StudentCheckList.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -210,6 +225,151 @@ void measureConsultation(QTextStream& out, const QString& year, int runs)
     out.flush();
 }
 
+// A key typed into a search box, timed alone, then taken back untimed.
+void typeKey(QLineEdit* box, const QString& text, Bench::Timings& timings)
+{
+    Bench::Stopwatch timer;
+    timer.start();
+    box->setText(text);
+    timings.add(timer);
+    box->clear();
+}
+
+// The card picker on its first level: opened, a letter typed in the names,
+// every student of the level ticked and chosen.
+void measureCardPicker(QTextStream& out, const QString& year, int runs)
+{
+    Bench::Timings opening, nameKey, chooseAll;
+    QString total, chosen;
+    Bench::Stopwatch timer;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        TSelectEleveForm form(consultationSession(year));
+        form.Prepare();
+        opening.add(timer);
+        total = form.LabelTotal->text();
+        typeKey(form.EditNom, QStringLiteral("A"), nameKey);
+        timer.start();
+        form.CheckBoxSelectAllAvailable->click();
+        form.ButtonDown->click();
+        chooseAll.add(timer);
+        chosen = QString::number(form.CheckListBoxSelected->Students().size());
+    }
+    out << "card picker (" << total << ", " << chosen << " chosen with \"all\")\n";
+    Bench::Print(out, "  opened", opening);
+    Bench::Print(out, "  key \"A\" typed in the names", nameKey);
+    Bench::Print(out, "  \"all\" ticked and chosen", chooseAll);
+    out.flush();
+}
+
+// An exam and series whose candidates are a third of the first level's
+// students, prepared once in the year.
+void prepareCandidates()
+{
+    const SqlRunner& year = KVDataModule->Year();
+    const WriteOutsideSave prepared(year.connectionName(), Bench::PreparedRows);
+    year.run(QStringLiteral("INSERT IGNORE INTO examens (nom) VALUES ('BAC')"));
+    year.run(QStringLiteral("INSERT IGNORE INTO series (nom) VALUES ('A4')"));
+    const int examen = year.run(QStringLiteral("SELECT num FROM examens WHERE nom = 'BAC'")).value("num").toInt();
+    const int serie = year.run(QStringLiteral("SELECT num FROM series WHERE nom = 'A4'")).value("num").toInt();
+    if (year.run(QStringLiteral("SELECT COUNT(*) AS n FROM examens_series")).value("n").toInt() == 0)
+        year.run(QStringLiteral("INSERT INTO examens_series (num_examen, num_serie) VALUES (?, ?)"), {examen, serie});
+    year.run(QStringLiteral("INSERT IGNORE INTO eleve_examen (mat_eleve, num_examen, num_serie, eps) "
+                            "SELECT E.mat, ?, ?, 'A' FROM eleve E INNER JOIN classe C ON C.code = E.idclasse "
+                            "WHERE C.niv = (SELECT code FROM niveau ORDER BY ordre, code LIMIT 1) "
+                            "AND CRC32(E.mat) % 3 = 0"),
+             {examen, serie});
+}
+
+// The exam candidates' list on its first level: opened, a letter typed in
+// the name.
+void measureExamPicker(QTextStream& out, const QString& year, int runs)
+{
+    prepareCandidates();
+    Bench::Timings opening, nameKey;
+    QString candidates;
+    Bench::Stopwatch timer;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        const std::unique_ptr<TParamCandidatExamenForm> form
+            = TParamCandidatExamenForm::Create(nullptr, consultationSession(year));
+        opening.add(timer);
+        if (!form)
+            throw AppError(QStringLiteral("Le choix des candidats ne s'ouvre pas."));
+        candidates = form->LabelNbCandidat->text();
+        typeKey(form->EditNom, QStringLiteral("A"), nameKey);
+    }
+    out << "exam candidates' list (" << candidates << ")\n";
+    Bench::Print(out, "  opened", opening);
+    Bench::Print(out, "  key \"A\" typed in the name", nameKey);
+    out.flush();
+}
+
+// The bulk deletion list on its first class: opened, a letter typed.
+void measureDeletionList(QTextStream& out, const QString& year, int runs)
+{
+    Bench::Timings opening, nameKey;
+    Bench::Stopwatch timer;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        const std::unique_ptr<TFormSupprimerListeEleves> form
+            = TFormSupprimerListeEleves::Create(nullptr, consultationSession(year));
+        opening.add(timer);
+        typeKey(form->EditRecherche, QStringLiteral("A"), nameKey);
+    }
+    out << "bulk deletion list, one class\n";
+    Bench::Print(out, "  opened", opening);
+    Bench::Print(out, "  key \"A\" typed", nameKey);
+    out.flush();
+}
+
+// The former students of the loaded year, read for a working year that
+// holds none of them (every one of them listed): the first class of the
+// first level, as the form opens on it, a letter typed, and each sort.
+void measureFormerStudents(QTextStream& out, const Options& options, int runs)
+{
+    const QString working = QStringLiteral("2030/2031");
+    Bench::RebuildYearDatabase(working, options.schema);
+    AjoutAncienEleve::Filtre filtre;
+    filtre.codeNiveau
+        = KVDataModule->Year().run(QStringLiteral("SELECT code FROM niveau ORDER BY ordre, code LIMIT 1")).text("code");
+    filtre.codeClasse = KVDataModule->Year()
+                            .run(QStringLiteral("SELECT code FROM classe WHERE niv = ? ORDER BY code LIMIT 1"),
+                                 {filtre.codeNiveau})
+                            .text("code");
+    filtre.decision = AjoutAncienEleve::AucuneDecision;
+    const QString former = TKVDataModule::KVSQLConnection;
+    const auto read = [&](const AjoutAncienEleve::Filtre& f, Bench::Timings& timings) {
+        Bench::Stopwatch timer;
+        timer.start();
+        const int rows = int(AjoutAncienEleve::Liste(former, working, f).size());
+        timings.add(timer);
+        return rows;
+    };
+    Bench::Timings opening, nameKey, sorting, level;
+    int rows = 0, levelRows = 0;
+    for (int run = 0; run < runs; ++run) {
+        rows = read(filtre, opening);
+        AjoutAncienEleve::Filtre typed = filtre;
+        typed.texte = QStringLiteral("A");
+        read(typed, nameKey);
+        AjoutAncienEleve::Filtre sorted = filtre;
+        sorted.trich = QStringLiteral("nomp");
+        sorted.trisens = QStringLiteral("desc");
+        read(sorted, sorting);
+        AjoutAncienEleve::Filtre wholeLevel = filtre;
+        wholeLevel.codeClasse.clear();
+        levelRows = read(wholeLevel, level);
+    }
+    out << "former students (" << rows << " rows in class " << filtre.codeClasse << ", " << levelRows
+        << " in its level)\n";
+    Bench::Print(out, "  read (one class)", opening);
+    Bench::Print(out, "  key \"A\" typed in the names", nameKey);
+    Bench::Print(out, "  sorted on the names, descending", sorting);
+    Bench::Print(out, "  a whole level, had it no class", level);
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -248,6 +408,10 @@ int main(int argc, char* argv[])
 
         MessageDialogs::SetAnswerer([](const MessageRequest&) { return MessageAnswer::Ok; });
         measureConsultation(out, options.dataset.year, options.runs);
+        measureCardPicker(out, options.dataset.year, options.runs);
+        measureExamPicker(out, options.dataset.year, options.runs);
+        measureDeletionList(out, options.dataset.year, options.runs);
+        measureFormerStudents(out, options, options.runs);
         KVDataModule = nullptr;
         return 0;
     } catch (const AppError& error) {

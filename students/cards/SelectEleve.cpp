@@ -15,6 +15,7 @@
 #include "platform/report/ReportHooks.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/PiecewiseCheckModel.h"
 #include "platform/ui/SelectAllCheckBox.h"
 #include "students/cards/CarteScolaireStandardU.h"
 #include "students/record/StudentCheckList.h"
@@ -26,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -72,8 +74,18 @@ TSelectEleveForm::TSelectEleveForm(const StudentSession& session, QWidget* paren
     CheckBoxElevesEnRegleUniquement->setChecked(true);
     CheckBoxEleveAvecPhotos = new QCheckBox(QStringLiteral("Uniquement les élèves ayant une photo"), this);
     CheckBoxEleveAvecPhotos->setObjectName(QStringLiteral("CheckBoxEleveAvecPhotos"));
-    CheckListBoxAvailable = new StudentCheckList(this);
+    Available = new PiecewiseCheckModel(
+        QStringLiteral("mat"),
+        [](const SqlResult& rows, int row) {
+            return StudentCheckList::ItemText(rows.text(row, QStringLiteral("mat")), rows.text(row, QStringLiteral("nom")),
+                                              rows.text(row, QStringLiteral("pnom")));
+        },
+        this);
+    CheckListBoxAvailable = new QListView(this);
     CheckListBoxAvailable->setObjectName(QStringLiteral("CheckListBoxAvailable"));
+    CheckListBoxAvailable->setFont(StudentCheckList::ListFont());
+    CheckListBoxAvailable->setUniformItemSizes(true);
+    CheckListBoxAvailable->setModel(Available);
     CheckBoxSelectAllAvailable = new SelectAllCheckBox(this);
     CheckBoxSelectAllAvailable->setObjectName(QStringLiteral("CheckBoxSelectAllAvailable"));
     CheckListBoxSelected = new StudentCheckList(this);
@@ -87,8 +99,14 @@ TSelectEleveForm::TSelectEleveForm(const StudentSession& session, QWidget* paren
     ButtonTransferer = NamedButton(this, QStringLiteral("ButtonTransferer"), QStringLiteral("&Générer"));
     ButtonFermer = NamedButton(this, QStringLiteral("ButtonFermer"), QStringLiteral("&Fermer"));
     // One counter for both lists: it shows what the list last ticked holds ticked.
-    CheckListBoxAvailable->Bind(CheckBoxSelectAllAvailable, LabelSelection);
     CheckListBoxSelected->Bind(CheckBoxSelectAllSelected, LabelSelection);
+    connect(Available, &PiecewiseCheckModel::ticksChanged, this, [this] { showAvailableTicks(); });
+    connect(CheckBoxSelectAllAvailable, &QCheckBox::clicked, this, [this] {
+        if (CheckBoxSelectAllAvailable->checkState() != Qt::PartiallyChecked)
+            Available->setAllTicked(CheckBoxSelectAllAvailable->checkState() == Qt::Checked);
+    });
+    connect(Available, &PiecewiseCheckModel::readFailed, this,
+            [this](const QString& message) { MessageDialogs::Error(message, this); });
 
     auto* filters = new QGridLayout;
     filters->addWidget(new QLabel(QStringLiteral("Niveau : "), this), 0, 0);
@@ -156,66 +174,81 @@ void TSelectEleveForm::ComboBoxNiveauChange()
     RefreshCheckListBoxAvailable();
 }
 
+ElevesDesCartes::Filtre TSelectEleveForm::filtre() const
+{
+    ElevesDesCartes::Filtre filtre;
+    if (ComboBoxClasse->currentIndex() > 0)
+        filtre.CodeClasse = Entity::CurrentObject<TCClasse>(ComboBoxClasse)->GetCode();
+    else if (const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNiveau))
+        filtre.CodeNiveau = niveau->GetCode();
+    filtre.EnRegleUniquement = CheckBoxElevesEnRegleUniquement->isChecked();
+    filtre.AvecPhotoUniquement = CheckBoxEleveAvecPhotos->isChecked();
+    filtre.Matricule = EditMatricule->text();
+    filtre.Nom = EditNom->text();
+    for (const auto& eleve : CheckListBoxSelected->Students())
+        filtre.Choisis.insert(eleve->GetMatricule());
+    return filtre;
+}
+
 void TSelectEleveForm::RefreshCheckListBoxAvailable()
 {
-    CheckListBoxAvailable->Clear();
-    QString sql = QStringLiteral(
-        "SELECT P.mat, P.nom, P.pnom, P.nat, P.tel, P.adr, pere, mere, lnais, dnais, "
-        "IF(E.sexe='F', 'Féminin', IF(E.sexe='M', 'Masculin', '')) AS sexe, C.code AS classe\n"
-        "FROM personne P INNER JOIN eleve E ON (E.mat = P.mat AND E.exclu = '0') INNER JOIN classe C ON "
-        "C.code = E.idclasse LEFT JOIN photos PP ON PP.matricule = P.mat\n");
-    QVariantList values;
-    const auto niveau = Entity::CurrentObject<TCNiveau>(ComboBoxNiveau);
-    if (ComboBoxClasse->currentIndex() > 0) {
-        sql += QStringLiteral("WHERE C.code = ?\n");
-        values.append(Entity::CurrentObject<TCClasse>(ComboBoxClasse)->GetCode());
-    } else if (niveau) {
-        sql += QStringLiteral("WHERE C.niv = ?\n");
-        values.append(niveau->GetCode());
-    } else {
-        // No level in the year: nobody to list.
-        sql += QStringLiteral("WHERE 1 = 0\n");
+    readAvailable(false);
+}
+
+// The head count and the first piece: two statements, whatever the level holds.
+void TSelectEleveForm::readAvailable(bool keepTicks)
+{
+    const ElevesDesCartes::Filtre shown = filtre();
+    if (!keepTicks)
+        Available->setAllTicked(false);
+    Available->setRows(SqlResult());
+    m_total = 0;
+    m_total = ElevesDesCartes::Effectif(shown);
+    Available->open([shown](const SqlResult& read, int count) { return ElevesDesCartes::Suite(shown, read, count); },
+                    FirstPieceRows);
+    LabelTotal->setText(QStringLiteral("Total : ") + QString::number(m_total));
+    showAvailableTicks();
+}
+
+void TSelectEleveForm::showAvailableTicks()
+{
+    const qsizetype ticked = Available->ticks().count(m_total);
+    {
+        const QSignalBlocker blocker(CheckBoxSelectAllAvailable);
+        CheckBoxSelectAllAvailable->setCheckState(ticked == 0         ? Qt::Unchecked
+                                                  : ticked == m_total ? Qt::Checked
+                                                                      : Qt::PartiallyChecked);
     }
-    if (CheckBoxElevesEnRegleUniquement->isChecked())
-        sql += QStringLiteral("AND E.en_regle = '1' \n");
-    if (!EditMatricule->text().trimmed().isEmpty()) {
-        sql += QStringLiteral("AND P.mat LIKE ?\n");
-        values.append(EscapeLikePattern(EditMatricule->text().trimmed()) + QStringLiteral("%"));
-    }
-    if (!EditNom->text().trimmed().isEmpty()) {
-        sql += QStringLiteral("AND (P.nom LIKE ? OR P.pnom LIKE ?)\n");
-        const QString pattern = EscapeLikePattern(EditNom->text().trimmed()) + QStringLiteral("%");
-        values << pattern << pattern;
-    }
-    if (CheckBoxEleveAvecPhotos->isChecked())
-        sql += QStringLiteral("AND PP.photo IS NOT NULL\n");
-    const SqlResult rows = KVDataModule->Year().run(sql + QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC"), values);
+    LabelSelection->setText(QStringLiteral("Sélection : ") + QString::number(ticked));
+}
+
+// The ticked students are read through the list's filter: with "all" ticked,
+// those never scrolled into view are chosen too.
+void TSelectEleveForm::ButtonDownClick()
+{
+    const SqlResult rows = ElevesDesCartes::Coches(filtre(), Available->ticks());
     for (int i = 0; i < rows.size(); ++i) {
-        const QString mat = rows.text(i, QStringLiteral("mat"));
-        if (CheckListBoxSelected->Contains(mat))
-            continue;
         const auto text = [&](const char* column) { return rows.text(i, QLatin1String(column)); };
-        CheckListBoxAvailable->Add(std::make_shared<TCEleve>(
-            TCPersonne(mat, text("nom"), text("pnom"), text("nat"), text("tel"), text("adr")), text("pere"),
+        CheckListBoxSelected->Add(std::make_shared<TCEleve>(
+            TCPersonne(text("mat"), text("nom"), text("pnom"), text("nat"), text("tel"), text("adr")), text("pere"),
             text("mere"), text("lnais"), text("classe"), text("sexe"),
             rows.value(i, QStringLiteral("dnais")).toDate(), QByteArray()));
     }
-    CheckListBoxAvailable->UpdateSelection();
-    LabelTotal->setText(QStringLiteral("Total : ") + QString::number(CheckListBoxAvailable->count()));
-}
-
-void TSelectEleveForm::ButtonDownClick()
-{
-    for (auto& eleve : CheckListBoxAvailable->TakeChecked())
-        CheckListBoxSelected->Add(std::move(eleve));
+    if (!rows.isEmpty())
+        readAvailable(false);
     CheckListBoxSelected->UpdateSelection();
 }
 
+// Those put back come back unticked, in their place in the list's order,
+// and the students ticked there stay ticked. Under "all" ticked, which would
+// tick them too, the ticks start over: whether each of them is listed, and
+// so counted, only the list's statement knows.
 void TSelectEleveForm::ButtonUpClick()
 {
-    for (auto& eleve : CheckListBoxSelected->TakeChecked())
-        CheckListBoxAvailable->Add(std::move(eleve));
-    CheckListBoxAvailable->UpdateSelection();
+    const QList<std::shared_ptr<TCEleve>> back = CheckListBoxSelected->TakeChecked();
+    if (back.isEmpty())
+        return;
+    readAvailable(!Available->ticks().all());
 }
 
 void TSelectEleveForm::ButtonTransfererClick()

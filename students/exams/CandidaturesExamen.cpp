@@ -9,6 +9,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/EntitySupport.h"
 #include "platform/sql/SqlRunner.h"
+#include "platform/sql/TickedKeys.h"
 #include "students/record/StudentFormParts.h"
 
 namespace {
@@ -25,17 +26,49 @@ QList<CandidaturesExamen::Candidature> candidacies(const SqlResult& rows, const 
                                                     const std::shared_ptr<TCSerie>& serie)
 {
     QList<CandidaturesExamen::Candidature> list;
-    for (int row = 0; row < rows.size(); ++row) {
-        const auto text = [&](const char* column) { return rows.text(row, QLatin1String(column)); };
-        auto eleve = std::make_shared<TCEleve>(text("mat"), text("nom"), text("pnom"), text("redoublant"),
-                                               text("en_regle"), text("sexe"), text("lnais"),
-                                               rows.value(row, QStringLiteral("dnais")).toDate());
-        list.append(std::make_shared<TCEleveExamen>(rows.value(row, QStringLiteral("id_eleve_examen")).toInt(),
-                                                    eleve, std::make_shared<TCExamen>(*examen),
-                                                    std::make_shared<TCSerie>(*serie), text("eps"),
-                                                    text("epreuve_facultative1"), text("epreuve_facultative2")));
-    }
+    for (int row = 0; row < rows.size(); ++row)
+        list.append(CandidaturesExamen::FromRow(rows, row, examen, serie));
     return list;
+}
+
+// By name and first name, then the matricule, which no two of them share.
+const QList<SortKey> listOrder = {{QStringLiteral("P.nom"), QStringLiteral("nom")},
+                                  {QStringLiteral("P.pnom"), QStringLiteral("pnom")},
+                                  {QStringLiteral("P.mat"), QStringLiteral("mat")}};
+
+// The students of the level (or class), active and filtered, each with his
+// candidacy to the exam and series, or with none when he is candidate to
+// nothing; a student holds one candidacy per exam, so one row each.
+QString listSelection(const CandidaturesExamen::Filtre& filtre, const TCExamen& examen, const TCSerie& serie,
+                      QVariantList& values)
+{
+    QString sql = candidateColumns
+                  + QStringLiteral(
+                      "COALESCE(EE.id, 0) AS id_eleve_examen, EE.num_examen, EE.num_serie, EE.eps, "
+                      "EE.epreuve_facultative1, EE.epreuve_facultative2\r\n"
+                      "FROM personne P INNER JOIN eleve E ON (E.mat = P.mat AND E.exclu = '0')\r\n"
+                      "INNER JOIN classe C ON (C.code = E.idclasse AND C.niv = ?)\r\n"
+                      "LEFT JOIN eleve_examen EE ON (EE.mat_eleve = E.mat AND EE.num_examen = ? AND "
+                      "EE.num_serie = ?)\r\n"
+                      "WHERE (EE.id IS NOT NULL OR NOT EXISTS (SELECT 1 FROM eleve_examen X WHERE X.mat_eleve = "
+                      "E.mat))");
+    values << filtre.CodeNiveau << examen.GetId() << serie.GetNum();
+    if (!filtre.CodeClasse.isEmpty()) {
+        sql += QStringLiteral("\r\nAND E.idclasse = ?");
+        values.append(filtre.CodeClasse);
+    }
+    if (filtre.EnRegleUniquement)
+        sql += QStringLiteral("\r\nAND E.en_regle = '1'");
+    // The "%" and "_" typed in the filter edits act as wildcards: the texts are bound as typed.
+    if (!filtre.Matricule.trimmed().isEmpty()) {
+        sql += QStringLiteral("\r\nAND P.mat LIKE ?");
+        values.append(filtre.Matricule.trimmed() + QLatin1Char('%'));
+    }
+    if (!filtre.Nom.trimmed().isEmpty()) {
+        sql += QStringLiteral("\r\nAND UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE ?");
+        values.append(QLatin1Char('%') + filtre.Nom.trimmed() + QLatin1Char('%'));
+    }
+    return sql;
 }
 
 // The student, the exam and the series the form read may have been deleted
@@ -121,54 +154,70 @@ QString CandidaturesExamen::CodeEF2(int index)
     return QStringList{QStringLiteral("P"), QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("I")}.value(index);
 }
 
+CandidaturesExamen::Candidature CandidaturesExamen::FromRow(const SqlResult& rows, int row,
+                                                         const std::shared_ptr<TCExamen>& examen,
+                                                         const std::shared_ptr<TCSerie>& serie)
+{
+    const auto text = [&](const char* column) { return rows.text(row, QLatin1String(column)); };
+    auto eleve = std::make_shared<TCEleve>(text("mat"), text("nom"), text("pnom"), text("redoublant"),
+                                           text("en_regle"), text("sexe"), text("lnais"),
+                                           rows.value(row, QStringLiteral("dnais")).toDate());
+    return std::make_shared<TCEleveExamen>(rows.value(row, QStringLiteral("id_eleve_examen")).toInt(), eleve,
+                                           std::make_shared<TCExamen>(*examen), std::make_shared<TCSerie>(*serie),
+                                           text("eps"), text("epreuve_facultative1"), text("epreuve_facultative2"));
+}
+
 QList<CandidaturesExamen::Candidature> CandidaturesExamen::Liste(const Filtre& filtre,
                                                                  const std::shared_ptr<TCExamen>& examen,
                                                                  const std::shared_ptr<TCSerie>& serie)
 {
     if (!examen || !serie || filtre.CodeNiveau.isEmpty())
         return {};
-    QStringList conditions;
-    QVariantList filterValues;
-    if (!filtre.CodeClasse.isEmpty()) {
-        conditions.append(QStringLiteral("E.idclasse = ?"));
-        filterValues.append(filtre.CodeClasse);
-    }
-    if (filtre.EnRegleUniquement)
-        conditions.append(QStringLiteral("E.en_regle = '1'"));
-    // The "%" and "_" typed in the filter edits act as wildcards: the texts are bound as typed.
-    if (!filtre.Matricule.trimmed().isEmpty()) {
-        conditions.append(QStringLiteral("P.mat LIKE ?"));
-        filterValues.append(filtre.Matricule.trimmed() + QLatin1Char('%'));
-    }
-    if (!filtre.Nom.trimmed().isEmpty()) {
-        conditions.append(QStringLiteral("UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE ?"));
-        filterValues.append(QLatin1Char('%') + filtre.Nom.trimmed() + QLatin1Char('%'));
-    }
-    const QString from = QStringLiteral(
-        "FROM personne P INNER JOIN eleve E ON (E.mat = P.mat AND E.exclu = '0')\r\n");
-    const QString level = QStringLiteral("INNER JOIN classe C ON (C.code = E.idclasse AND C.niv = ?)\r\n");
-    const QString filters = conditions.isEmpty() ? QString()
-                                                 : QStringLiteral("WHERE ") + conditions.join(QStringLiteral("\r\nAND "))
-                                                       + QStringLiteral("\r\n");
-    const QString sql
-        = QStringLiteral("(") + candidateColumns
-          + QStringLiteral("EE.id AS id_eleve_examen, EE.num_examen, EE.num_serie, EE.eps, EE.epreuve_facultative1, "
-                           "EE.epreuve_facultative2\r\n")
-          + from
-          + QStringLiteral("INNER JOIN eleve_examen EE ON (EE.mat_eleve = E.mat AND EE.num_examen = ? AND "
-                           "EE.num_serie = ?)\r\n")
-          + level + filters + QStringLiteral(") UNION (") + candidateColumns
-          + QStringLiteral("0 AS id_eleve_examen, -1 AS num_examen, -1 AS num_serie, '' AS eps, "
-                           "'' AS epreuve_facultative1, '' AS epreuve_facultative2\r\n")
-          + from + level + filters
-          + (conditions.isEmpty() ? QStringLiteral("WHERE ") : QStringLiteral("AND "))
-          + QStringLiteral("E.mat NOT IN (SELECT mat_eleve FROM eleve_examen))\r\nORDER BY nom ASC, pnom ASC");
-    QVariantList values{examen->GetId(), serie->GetNum(), filtre.CodeNiveau};
-    values += filterValues;
-    values.append(filtre.CodeNiveau);
-    values += filterValues;
+    QVariantList values;
+    const QString sql = listSelection(filtre, *examen, *serie, values) + QStringLiteral("\r\n")
+                        + ListPieces::OrderBy(listOrder);
     return candidacies(run(sql, values), examen, serie);
 }
+
+ListPiece CandidaturesExamen::Suite(const Filtre& filtre, const std::shared_ptr<TCExamen>& examen,
+                                    const std::shared_ptr<TCSerie>& serie, const SqlResult& lues, int limite)
+{
+    if (!examen || !serie || filtre.CodeNiveau.isEmpty())
+        return {};
+    const ListPieces pieces(
+        KVDataModule->Year(),
+        [&](QVariantList& values, bool) { return listSelection(filtre, *examen, *serie, values); }, listOrder);
+    return pieces.After(lues, limite);
+}
+
+int CandidaturesExamen::NombreCandidats(const Filtre& filtre, const std::shared_ptr<TCExamen>& examen,
+                                        const std::shared_ptr<TCSerie>& serie)
+{
+    if (!examen || !serie || filtre.CodeNiveau.isEmpty())
+        return 0;
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM (") + listSelection(filtre, *examen, *serie, values)
+                        + QStringLiteral(") L WHERE L.id_eleve_examen <> 0");
+    return run(sql, values).value(QStringLiteral("n")).toInt();
+}
+
+namespace {
+
+// The candidates of an exam and series, whatever their status.
+QString candidatesSelection(const TCExamen& examen, const TCSerie& serie, bool enRegleUniquement,
+                            QVariantList& values)
+{
+    values << examen.GetId() << serie.GetNum();
+    return candidateColumns
+           + QStringLiteral("EE.id AS id_eleve_examen, EE.num_examen, EE.num_serie, EE.eps, EE.epreuve_facultative1, "
+                            "EE.epreuve_facultative2\r\n"
+                            "FROM personne P INNER JOIN eleve E ON E.mat = P.mat\r\n"
+                            "INNER JOIN eleve_examen EE ON (EE.mat_eleve = E.mat AND EE.num_examen = ? AND "
+                            "EE.num_serie = ?)\r\n")
+           + (enRegleUniquement ? QStringLiteral("WHERE E.en_regle = '1'") : QStringLiteral("WHERE 1 = 1"));
+}
+
+} // namespace
 
 QList<CandidaturesExamen::Candidature> CandidaturesExamen::Candidats(const std::shared_ptr<TCExamen>& examen,
                                                                      const std::shared_ptr<TCSerie>& serie,
@@ -176,16 +225,48 @@ QList<CandidaturesExamen::Candidature> CandidaturesExamen::Candidats(const std::
 {
     if (!examen || !serie)
         return {};
-    const QString sql
-        = candidateColumns
-          + QStringLiteral("EE.id AS id_eleve_examen, EE.num_examen, EE.num_serie, EE.eps, EE.epreuve_facultative1, "
-                           "EE.epreuve_facultative2\r\n"
-                           "FROM personne P INNER JOIN eleve E ON E.mat = P.mat\r\n"
-                           "INNER JOIN eleve_examen EE ON (EE.mat_eleve = E.mat AND EE.num_examen = ? AND "
-                           "EE.num_serie = ?)\r\n")
-          + (enRegleUniquement ? QStringLiteral("WHERE E.en_regle = '1'\r\n") : QString())
-          + QStringLiteral("ORDER BY nom ASC, pnom ASC");
-    return candidacies(run(sql, {examen->GetId(), serie->GetNum()}), examen, serie);
+    QVariantList values;
+    const QString sql = candidatesSelection(*examen, *serie, enRegleUniquement, values) + QStringLiteral("\r\n")
+                        + ListPieces::OrderBy(listOrder);
+    return candidacies(run(sql, values), examen, serie);
+}
+
+ListPiece CandidaturesExamen::CandidatsSuite(const std::shared_ptr<TCExamen>& examen,
+                                             const std::shared_ptr<TCSerie>& serie, bool enRegleUniquement,
+                                             const SqlResult& lues, int limite)
+{
+    if (!examen || !serie)
+        return {};
+    const ListPieces pieces(
+        KVDataModule->Year(),
+        [&](QVariantList& values, bool) { return candidatesSelection(*examen, *serie, enRegleUniquement, values); },
+        listOrder);
+    return pieces.After(lues, limite);
+}
+
+int CandidaturesExamen::NombreCandidats(const std::shared_ptr<TCExamen>& examen,
+                                        const std::shared_ptr<TCSerie>& serie, bool enRegleUniquement)
+{
+    if (!examen || !serie)
+        return 0;
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM (")
+                        + candidatesSelection(*examen, *serie, enRegleUniquement, values) + QStringLiteral(") L");
+    return run(sql, values).value(QStringLiteral("n")).toInt();
+}
+
+QList<CandidaturesExamen::Candidature> CandidaturesExamen::CandidatsCoches(const std::shared_ptr<TCExamen>& examen,
+                                                                          const std::shared_ptr<TCSerie>& serie,
+                                                                          bool enRegleUniquement,
+                                                                          const TickedKeys& coches)
+{
+    if (!examen || !serie || coches.none())
+        return {};
+    QVariantList values;
+    QString sql = candidatesSelection(*examen, *serie, enRegleUniquement, values);
+    if (const QString ticked = coches.Condition(QStringLiteral("P.mat"), values); !ticked.isEmpty())
+        sql += QStringLiteral("\r\nAND ") + ticked;
+    return candidacies(run(sql + QStringLiteral("\r\n") + ListPieces::OrderBy(listOrder), values), examen, serie);
 }
 
 std::optional<RecordAsRead> CandidaturesExamen::Lue(const TCEleveExamen& c)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RecordAsRead.h"
+#include "platform/sql/ListPieces.h"
 
 #include "data/entities/UniteCEleveExamen.h"
 
@@ -11,6 +12,8 @@
 #include <QStringList>
 
 #include <memory>
+
+class TickedKeys;
 
 // Students' candidacies to official exams (table eleve_examen): who sits which
 // exam and series, his physical-education status (EPS) and his two optional
@@ -44,15 +47,36 @@ public:
     };
 
     // The active students of the level (or class) who are candidates to this
-    // exam and series (their candidacy id set), then those who are candidates
-    // to nothing (id 0, empty codes), by name and first name.
+    // exam and series (their candidacy id set) and those who are candidates
+    // to nothing (id 0, empty codes), by name, first name and matricule.
     static QList<Candidature> Liste(const Filtre& filtre, const std::shared_ptr<TCExamen>& examen,
                                     const std::shared_ptr<TCSerie>& serie);
+    // The same list's rows after the last of `lues`, about `limite` of them
+    // (see ListPieces); none without a level, an exam or a series.
+    static ListPiece Suite(const Filtre& filtre, const std::shared_ptr<TCExamen>& examen,
+                           const std::shared_ptr<TCSerie>& serie, const SqlResult& lues, int limite);
+    // How many of the list's students are candidates to the exam and series.
+    static int NombreCandidats(const Filtre& filtre, const std::shared_ptr<TCExamen>& examen,
+                               const std::shared_ptr<TCSerie>& serie);
+    // The candidacy of a row of the list.
+    static Candidature FromRow(const SqlResult& rows, int row, const std::shared_ptr<TCExamen>& examen,
+                               const std::shared_ptr<TCSerie>& serie);
 
     // Every candidate of an exam and series whatever his status, by name: the
     // candidate lists print them.
     static QList<Candidature> Candidats(const std::shared_ptr<TCExamen>& examen,
                                         const std::shared_ptr<TCSerie>& serie, bool enRegleUniquement);
+    // The same list a piece at a time: the rows after the last of `lues`,
+    // about `limite` of them (see ListPieces); its length; and the
+    // candidates the ticks leave ticked, read through the list's statement
+    // in its order, those never shown included.
+    static ListPiece CandidatsSuite(const std::shared_ptr<TCExamen>& examen, const std::shared_ptr<TCSerie>& serie,
+                                    bool enRegleUniquement, const SqlResult& lues, int limite);
+    static int NombreCandidats(const std::shared_ptr<TCExamen>& examen, const std::shared_ptr<TCSerie>& serie,
+                               bool enRegleUniquement);
+    static QList<Candidature> CandidatsCoches(const std::shared_ptr<TCExamen>& examen,
+                                              const std::shared_ptr<TCSerie>& serie, bool enRegleUniquement,
+                                              const TickedKeys& coches);
 
     // Creates the row (id 0) or rewrites it, with its journal row, in one
     // transaction; the new id is kept on the candidacy. Raises on failure,

@@ -12,6 +12,7 @@
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/PiecewiseCheckModel.h"
 #include "students/exams/SaisiFicheCandidatureExamen.h"
 #include "students/record/StudentFormParts.h"
 
@@ -23,7 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -54,8 +55,21 @@ void TParamCandidatExamenForm::buildForm()
     ComboBoxSection = newCombo(this, "ComboBoxSection");
     ComboBoxNiveau = newCombo(this, "ComboBoxNiveau");
     ComboBoxClasse = newCombo(this, "ComboBoxClasse");
-    CheckListBoxCandidatExamen = new QListWidget(this);
+    Candidats = new PiecewiseCheckModel(
+        QStringLiteral("mat"),
+        [this](const SqlResult& rows, int row) {
+            return CandidaturesExamen::TexteLigne(*CandidaturesExamen::FromRow(rows, row, m_examen, m_serie));
+        },
+        this);
+    // The tick shows a candidacy; it cannot be changed here.
+    Candidats->showTicks(
+        [](const SqlResult& rows, int row) { return rows.value(row, QStringLiteral("id_eleve_examen")).toInt() != 0; });
+    connect(Candidats, &PiecewiseCheckModel::readFailed, this,
+            [this](const QString& message) { MessageDialogs::Error(message, this); });
+    CheckListBoxCandidatExamen = new QListView(this);
     CheckListBoxCandidatExamen->setObjectName(QStringLiteral("CheckListBoxCandidatExamen"));
+    CheckListBoxCandidatExamen->setUniformItemSizes(true);
+    CheckListBoxCandidatExamen->setModel(Candidats);
     CheckListBoxCandidatExamen->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     CheckListBoxCandidatExamen->setMinimumSize(900, 360);
     LabelNbCandidat = new QLabel(this);
@@ -113,14 +127,22 @@ std::unique_ptr<TParamCandidatExamenForm> TParamCandidatExamenForm::Create(QWidg
                                                                            const StudentSession& session)
 {
     auto form = std::make_unique<TParamCandidatExamenForm>(session, owner);
-    TCExamen::LoadComboboxExamen(form->ComboBoxExamen, session.Annee);
+    // Each list is loaded once, by the calls below, not again by the signal
+    // its filling sends.
+    {
+        const QSignalBlocker quiet(form->ComboBoxExamen);
+        TCExamen::LoadComboboxExamen(form->ComboBoxExamen, session.Annee);
+    }
     if (form->ComboBoxExamen->count() == 0) {
         MessageDialogs::Plain(QStringLiteral("Aucun examen enregistré\r\nveuillez d'abord enregistrer les examens "
                                              "ainsi que les séries"),
                               owner);
         return nullptr;
     }
-    form->ComboBoxExamen->setCurrentIndex(0);
+    {
+        const QSignalBlocker quiet(form->ComboBoxExamen);
+        form->ComboBoxExamen->setCurrentIndex(0);
+    }
     form->ComboBoxExamenChange();
     if (form->ComboBoxSerie->count() == 0) {
         MessageDialogs::Plain(QStringLiteral("Veuillez d'abord enregistrer les séries et faire le paramétrage des "
@@ -128,8 +150,11 @@ std::unique_ptr<TParamCandidatExamenForm> TParamCandidatExamenForm::Create(QWidg
                               owner);
         return nullptr;
     }
-    TCSection::LoadCombobox(form->ComboBoxSection, session.Annee, false);
-    Entity::SelectFirstItem(form->ComboBoxSection);
+    {
+        const QSignalBlocker quiet(form->ComboBoxSection);
+        TCSection::LoadCombobox(form->ComboBoxSection, session.Annee, false);
+        Entity::SelectFirstItem(form->ComboBoxSection);
+    }
     form->ComboBoxSectionChange();
     form->m_ready = true;
     form->RefreshCheckListBoxEleves();
@@ -186,6 +211,8 @@ void TParamCandidatExamenForm::ComboBoxNiveauChange()
         RefreshCheckListBoxEleves();
 }
 
+// The candidates' count and the first piece: two statements, whatever the
+// level holds.
 void TParamCandidatExamenForm::RefreshCheckListBoxEleves()
 {
     CandidaturesExamen::Filtre filtre;
@@ -196,55 +223,51 @@ void TParamCandidatExamenForm::RefreshCheckListBoxEleves()
     filtre.EnRegleUniquement = CheckBoxElevesEnRegleUniquement->isChecked();
     filtre.Matricule = EditMatricule->text();
     filtre.Nom = EditNom->text();
-    try {
-        // Without a level or a series there is nothing to list.
-        m_candidatures = CandidaturesExamen::Liste(filtre, Entity::CurrentObject<TCExamen>(ComboBoxExamen),
-                                                   Entity::CurrentObject<TCSerie>(ComboBoxSerie));
-    } catch (const AppError& error) {
-        m_candidatures.clear();
-        MessageDialogs::Error(error.message(), this);
-    }
-    CheckListBoxCandidatExamen->clear();
+    Candidats->setRows(SqlResult());
+    // Without a level or a series there is nothing to list.
+    m_examen = Entity::CurrentObject<TCExamen>(ComboBoxExamen);
+    m_serie = Entity::CurrentObject<TCSerie>(ComboBoxSerie);
     int candidates = 0;
-    for (const CandidaturesExamen::Candidature& c : m_candidatures) {
-        auto* item = new QListWidgetItem(CandidaturesExamen::TexteLigne(*c), CheckListBoxCandidatExamen);
-        // The tick shows a candidacy; it cannot be changed here.
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(c->GetId() != 0 ? Qt::Checked : Qt::Unchecked);
-        if (c->GetId() != 0)
-            ++candidates;
+    try {
+        candidates = CandidaturesExamen::NombreCandidats(filtre, m_examen, m_serie);
+        Candidats->open(
+            [filtre, examen = m_examen, serie = m_serie](const SqlResult& read, int count) {
+                return CandidaturesExamen::Suite(filtre, examen, serie, read, count);
+            },
+            FirstPieceRows);
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
     }
     LabelNbCandidat->setText(QString::number(candidates)
                              + (candidates < 2 ? QStringLiteral(" Candidat") : QStringLiteral(" Candidats")));
     KVDataModule->CloseAllDataSet();
 }
 
-TCEleveExamen* TParamCandidatExamenForm::GetSelectedRow() const
+CandidaturesExamen::Candidature TParamCandidatExamenForm::GetSelectedRow() const
 {
-    const QList<QListWidgetItem*> selected = CheckListBoxCandidatExamen->selectedItems();
-    if (selected.isEmpty())
+    const QModelIndexList selected = CheckListBoxCandidatExamen->selectionModel()->selectedIndexes();
+    if (selected.isEmpty() || selected.first().row() >= Candidats->rows().size())
         return nullptr;
-    const int row = CheckListBoxCandidatExamen->row(selected.first());
-    return row >= 0 && row < m_candidatures.size() ? m_candidatures[row].get() : nullptr;
+    return CandidaturesExamen::FromRow(Candidats->rows(), selected.first().row(), m_examen, m_serie);
 }
 
 void TParamCandidatExamenForm::BitBtnEditeFicheClick()
 {
-    TCEleveExamen* candidature = GetSelectedRow();
+    const CandidaturesExamen::Candidature candidature = GetSelectedRow();
     if (!candidature) {
         MessageDialogs::Error(
             QStringLiteral("Veuillez sélectionner un élève afin de saisir sa fiche de candidature"), this);
         return;
     }
     TFormSaisiFicheCandidatureExamen card(m_session, this);
-    card.Ouvrir(candidature);
+    card.Ouvrir(candidature.get());
     ShowModal(card);
     RefreshCheckListBoxEleves();
 }
 
 void TParamCandidatExamenForm::BitBtn1Click()
 {
-    TCEleveExamen* candidature = GetSelectedRow();
+    const CandidaturesExamen::Candidature candidature = GetSelectedRow();
     if (!candidature || candidature->GetId() == 0) {
         MessageDialogs::Error(QStringLiteral("Aucun candidat sélectionné"), this);
         return;

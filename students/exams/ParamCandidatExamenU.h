@@ -11,13 +11,15 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
+class PiecewiseCheckModel;
 
 // The candidacies of one exam and series among the students of a level or
 // class: candidates ticked with their codes, students who are candidates to
 // nothing unticked. The user opens a student's card or withdraws a candidate;
-// the ticks only show, they change nothing.
+// the ticks only show, they change nothing. A level's list is read a piece at
+// a time as it is scrolled.
 class TParamCandidatExamenForm : public QDialog {
     Q_OBJECT
 public:
@@ -32,7 +34,9 @@ public:
     QComboBox* ComboBoxSection;
     QComboBox* ComboBoxNiveau;
     QComboBox* ComboBoxClasse;
-    QListWidget* CheckListBoxCandidatExamen;
+    QListView* CheckListBoxCandidatExamen;
+    PiecewiseCheckModel* Candidats;  // the list's rows read so far
+    int FirstPieceRows = 200;        // rows of the list's first piece
     QLabel* LabelNbCandidat;
     QCheckBox* CheckBoxElevesEnRegleUniquement;
     QLineEdit* EditMatricule;
@@ -43,8 +47,7 @@ public:
 
     void RefreshCheckListBoxEleves();
     // The candidacy of the highlighted line; null when none is highlighted.
-    TCEleveExamen* GetSelectedRow() const;
-    const QList<CandidaturesExamen::Candidature>& Candidatures() const { return m_candidatures; }
+    CandidaturesExamen::Candidature GetSelectedRow() const;
 
     void ComboBoxExamenChange();
     void ComboBoxSectionChange();
@@ -56,6 +59,8 @@ private:
     void buildForm();
 
     StudentSession m_session;
-    QList<CandidaturesExamen::Candidature> m_candidatures;
+    // The exam and series of the list shown, as its rows were read.
+    std::shared_ptr<TCExamen> m_examen;
+    std::shared_ptr<TCSerie> m_serie;
     bool m_ready = false;
 };

@@ -3,6 +3,7 @@
 #include "data/CVFonctions.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/PiecewiseCheckModel.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/SelectAllCheckBox.h"
 #include "students/exams/ImprimeBordereauExamen.h"
@@ -14,7 +15,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -26,8 +27,18 @@ TFormParamImprimeCandidatExamen::TFormParamImprimeCandidatExamen(const StudentSe
 {
     setObjectName(QStringLiteral("FormParamImprimeCandidatExamen"));
     QLayout* options = build(this);
-    CheckListBoxCandidatExamen = new QListWidget(this);
+    Candidats = new PiecewiseCheckModel(
+        QStringLiteral("mat"),
+        [this](const SqlResult& rows, int row) {
+            return CandidaturesExamen::TexteCandidat(*CandidaturesExamen::FromRow(rows, row, m_examen, m_serie));
+        },
+        this);
+    connect(Candidats, &PiecewiseCheckModel::readFailed, this,
+            [this](const QString& message) { MessageDialogs::Error(message, this); });
+    CheckListBoxCandidatExamen = new QListView(this);
     CheckListBoxCandidatExamen->setObjectName(QStringLiteral("CheckListBoxCandidatExamen"));
+    CheckListBoxCandidatExamen->setUniformItemSizes(true);
+    CheckListBoxCandidatExamen->setModel(Candidats);
     CheckListBoxCandidatExamen->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     CheckListBoxCandidatExamen->setMinimumSize(760, 320);
     CheckBoxElevesSelectionner = new SelectAllCheckBox(this);
@@ -66,7 +77,7 @@ TFormParamImprimeCandidatExamen::TFormParamImprimeCandidatExamen(const StudentSe
     connect(CheckBoxElevesSelectionner, &QCheckBox::clicked, this, [this] {
         selectAll(CheckBoxElevesSelectionner->checkState() != Qt::Unchecked);
     });
-    connect(CheckListBoxCandidatExamen, &QListWidget::itemChanged, this, &TFormParamImprimeCandidatExamen::showSelection);
+    connect(Candidats, &PiecewiseCheckModel::ticksChanged, this, &TFormParamImprimeCandidatExamen::showSelection);
     connect(BitBtnImprimer, &QPushButton::clicked, this, &TFormParamImprimeCandidatExamen::BitBtnImprimerClick);
     connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -83,57 +94,60 @@ TFormParamImprimeCandidatExamen::Create(QWidget* owner, const StudentSession& se
     return form;
 }
 
+// The candidates' count and the first piece: two statements, however many
+// candidates the exam has.
 void TFormParamImprimeCandidatExamen::RefreshCheckListBoxCandidats()
 {
+    m_examen = examen();
+    m_serie = serie();
+    m_enRegle = CheckBoxElevesEnRegleUniquement->isChecked();
+    Candidats->setAllTicked(false);
+    Candidats->setRows(SqlResult());
+    m_total = 0;
     try {
-        m_candidats = CandidaturesExamen::Candidats(examen(), serie(), CheckBoxElevesEnRegleUniquement->isChecked());
+        m_total = CandidaturesExamen::NombreCandidats(m_examen, m_serie, m_enRegle);
+        Candidats->open(
+            [examen = m_examen, serie = m_serie, enRegle = m_enRegle](const SqlResult& read, int count) {
+                return CandidaturesExamen::CandidatsSuite(examen, serie, enRegle, read, count);
+            },
+            FirstPieceRows);
     } catch (const AppError& error) {
-        m_candidats.clear();
         MessageDialogs::Error(error.message(), this);
     }
-    const QSignalBlocker quiet(CheckListBoxCandidatExamen);
-    CheckListBoxCandidatExamen->clear();
-    for (const CandidaturesExamen::Candidature& c : m_candidats) {
-        auto* item = new QListWidgetItem(CandidaturesExamen::TexteCandidat(*c), CheckListBoxCandidatExamen);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    showSelection();
 }
 
 int TFormParamImprimeCandidatExamen::NBCandidatSelectionne() const
 {
-    int ticked = 0;
-    for (int i = 0; i < CheckListBoxCandidatExamen->count(); ++i)
-        ticked += CheckListBoxCandidatExamen->item(i)->checkState() == Qt::Checked ? 1 : 0;
-    return ticked;
+    return int(Candidats->ticks().count(m_total));
 }
 
 void TFormParamImprimeCandidatExamen::selectAll(bool ticked)
 {
-    {
-        const QSignalBlocker quiet(CheckListBoxCandidatExamen);
-        for (int i = 0; i < CheckListBoxCandidatExamen->count(); ++i)
-            CheckListBoxCandidatExamen->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    }
-    CheckBoxElevesSelectionner->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    LabelSelection->setText(QStringLiteral("Sélection : ") + QString::number(NBCandidatSelectionne()));
+    Candidats->setAllTicked(ticked);
 }
 
 void TFormParamImprimeCandidatExamen::showSelection()
 {
     const int ticked = NBCandidatSelectionne();
     LabelSelection->setText(QStringLiteral("Sélection : ") + QString::number(ticked));
-    CheckBoxElevesSelectionner->setCheckState(ticked == 0                                    ? Qt::Unchecked
-                                              : ticked == CheckListBoxCandidatExamen->count() ? Qt::Checked
-                                                                                              : Qt::PartiallyChecked);
+    const QSignalBlocker quiet(CheckBoxElevesSelectionner);
+    CheckBoxElevesSelectionner->setCheckState(ticked == 0          ? Qt::Unchecked
+                                              : ticked == m_total ? Qt::Checked
+                                                                  : Qt::PartiallyChecked);
 }
 
+// The ticked candidates are read through the list's statement: with "Tout
+// sélectionner", those never scrolled into view are printed too.
 void TFormParamImprimeCandidatExamen::BitBtnImprimerClick()
 {
     QList<CandidaturesExamen::Candidature> chosen;
-    for (int i = 0; i < CheckListBoxCandidatExamen->count() && i < m_candidats.size(); ++i)
-        if (CheckListBoxCandidatExamen->item(i)->checkState() == Qt::Checked)
-            chosen.append(std::make_shared<TCEleveExamen>(*m_candidats[i]));
+    try {
+        chosen = CandidaturesExamen::CandidatsCoches(m_examen, m_serie, m_enRegle, Candidats->ticks());
+    } catch (const AppError& error) {
+        MessageDialogs::Error(error.message(), this);
+        return;
+    }
     if (chosen.isEmpty()) {
         MessageDialogs::Warning(QStringLiteral("Aucun candidat sélectionné.\r\nBV Sélectionner les candidats"), this);
         return;

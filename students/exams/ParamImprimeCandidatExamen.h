@@ -8,13 +8,16 @@
 #include <memory>
 
 class QLabel;
-class QListWidget;
+class QListView;
 class QPushButton;
+class PiecewiseCheckModel;
 class SelectAllCheckBox;
 class TRadioGroup;
 
 // The candidate list of the candidates the user ticks among those of an exam
-// and series, in the BAC/Probatoire or the BEPC layout.
+// and series, in the BAC/Probatoire or the BEPC layout. The candidates are
+// read a piece at a time as the list is scrolled; "Tout sélectionner" ticks
+// every one of them, those never shown included.
 class TFormParamImprimeCandidatExamen : public QDialog, public CandidateListOptions {
     Q_OBJECT
 public:
@@ -25,7 +28,9 @@ public:
     static std::unique_ptr<TFormParamImprimeCandidatExamen> Create(QWidget* owner,
                                                                    const StudentSession& session);
 
-    QListWidget* CheckListBoxCandidatExamen;
+    QListView* CheckListBoxCandidatExamen;
+    PiecewiseCheckModel* Candidats;  // the candidates read so far, and the ticks
+    int FirstPieceRows = 200;        // rows of the list's first piece
     SelectAllCheckBox* CheckBoxElevesSelectionner;
     QLabel* LabelSelection;
     TRadioGroup* RadioGroupFormat; // 0 BAC/Probatoire, 1 BEPC
@@ -41,5 +46,9 @@ private:
     void showSelection();
 
     StudentSession m_session;
-    QList<CandidaturesExamen::Candidature> m_candidats;
+    // The list shown: its exam, series and filter as it was read, and its length.
+    std::shared_ptr<TCExamen> m_examen;
+    std::shared_ptr<TCSerie> m_serie;
+    bool m_enRegle = true;
+    int m_total = 0;
 };

@@ -10,16 +10,25 @@
 StudentCheckList::StudentCheckList(QWidget* parent)
     : QListWidget(parent)
 {
+    setFont(ListFont());
+    connect(this, &QListWidget::itemChanged, this, [this] { UpdateSelection(); });
+}
+
+QFont StudentCheckList::ListFont()
+{
     QFont font(QStringLiteral("Liberation Mono"));
     font.setStyleHint(QFont::Monospace);
-    setFont(font);
-    connect(this, &QListWidget::itemChanged, this, [this] { UpdateSelection(); });
+    return font;
 }
 
 QString StudentCheckList::ItemText(const TCEleve& eleve)
 {
-    return eleve.GetMatricule().leftJustified(7) + QStringLiteral(" - ")
-           + (eleve.GetNom() + QLatin1Char(' ') + eleve.GetPrenom()).leftJustified(60);
+    return ItemText(eleve.GetMatricule(), eleve.GetNom(), eleve.GetPrenom());
+}
+
+QString StudentCheckList::ItemText(const QString& matricule, const QString& nom, const QString& prenom)
+{
+    return matricule.leftJustified(7) + QStringLiteral(" - ") + (nom + QLatin1Char(' ') + prenom).leftJustified(60);
 }
 
 void StudentCheckList::Bind(QCheckBox* selectAll, QLabel* selection)

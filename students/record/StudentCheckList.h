@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QFont>
 #include <QListWidget>
 #include <QString>
 
@@ -20,6 +21,9 @@ public:
     explicit StudentCheckList(QWidget* parent = nullptr);
 
     static QString ItemText(const TCEleve& eleve);
+    static QString ItemText(const QString& matricule, const QString& nom, const QString& prenom);
+    // The fixed-width font that keeps the names in one column.
+    static QFont ListFont();
 
     // The box and label this list keeps in step (either may be null).
     void Bind(QCheckBox* selectAll, QLabel* selection);

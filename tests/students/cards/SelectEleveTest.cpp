@@ -2,9 +2,12 @@
 #include "students/cards/SelectEleve.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/report/ReportPrintable.h"
+#include "platform/ui/PiecewiseCheckModel.h"
 #include "students/record/StudentCheckList.h"
 #include "students/StudentFixture.h"
+#include "students/cards/ElevesDesCartes.h"
 #include "support/PrintedTextFit.h"
+#include "support/SentStatements.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,8 +63,8 @@ protected:
     QStringList available() const
     {
         QStringList mats;
-        for (const auto& eleve : picker->CheckListBoxAvailable->Students())
-            mats.append(eleve->GetMatricule());
+        for (int row = 0; row < picker->Available->rows().size(); ++row)
+            mats.append(picker->Available->key(row));
         return mats;
     }
 
@@ -96,7 +99,7 @@ TEST_F(SelectEleveTest, PupilsWithOrWithoutAPhotoRowAreListedAndChosenOnesStayCh
     picker->CheckBoxElevesEnRegleUniquement->click();
     EXPECT_EQ(available().size(), 5); // DOIT, who owes, has a photo too
 
-    picker->CheckListBoxAvailable->SetChecked(0, true);
+    picker->Available->setTicked(0, true);
     EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 1");
     EXPECT_EQ(picker->CheckBoxSelectAllAvailable->checkState(), Qt::PartiallyChecked);
     picker->ButtonDown->click();
@@ -110,6 +113,76 @@ TEST_F(SelectEleveTest, PupilsWithOrWithoutAPhotoRowAreListedAndChosenOnesStayCh
     picker->ButtonUp->click();
     EXPECT_EQ(picker->CheckListBoxSelected->count(), 0);
     EXPECT_EQ(available(), QStringList{"12A007"});
+}
+
+// The level's list is read two rows at a time: the head count and the first
+// piece on a refresh, the rest as the list is scrolled; read to its end it
+// holds the rows of one whole read (ties on the name, a missing first name),
+// no statement sent twice. "All" ticked, one student unticked, then chosen:
+// every other student of the list, those never read onto the screen too,
+// and under a name typed only those it lists.
+TEST_F(SelectEleveTest, TheLevelIsReadInPiecesAndAllChoosesEveryListedStudentEvenUnread)
+{
+    addStudent({"12B001", "AWA", "Marie", "6B", "F", "1"});
+    addStudent({"12B002", "AWA", "Marie", "6B", "F", "1"});
+    addStudent({"12B003", "AWA", "", "6B", "M", "1"});
+    year("UPDATE personne SET pnom = NULL WHERE mat = '12B003'");
+    {
+        SentStatements opening;
+        open(false);
+        const QStringList sent = opening.sent;
+        EXPECT_EQ(opening.sent.removeDuplicates(), 0) << sent.join("\n").toStdString();
+    }
+    picker->FirstPieceRows = 2;
+    SentStatements statements;
+    picker->RefreshCheckListBoxAvailable();
+    EXPECT_EQ(statements.sent.size(), 2);  // the head count and the first piece
+    ElevesDesCartes::Filtre level;
+    level.CodeNiveau = "6E";
+    QStringList whole;
+    const SqlResult rows = ElevesDesCartes::Liste(level);
+    for (int row = 0; row < rows.size(); ++row)
+        whole.append(rows.text(row, "mat"));
+    ASSERT_EQ(whole, QStringList({"12B003", "12B001", "12B002", "12A001", "12A002", "12A003", "12A004", "12A005",
+                                  "12A006"}));
+    EXPECT_EQ(available(), whole.mid(0, 2));
+    EXPECT_EQ(picker->LabelTotal->text(), "Total : 9");
+    while (picker->Available->canFetchMore({}))
+        picker->Available->fetchMore({});
+    EXPECT_EQ(available(), whole);
+    EXPECT_EQ(statements.sent.removeDuplicates(), 0);
+
+    picker->RefreshCheckListBoxAvailable();
+    statements.sent.clear();
+    picker->CheckBoxSelectAllAvailable->click();
+    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 9");
+    picker->Available->setTicked(1, false);
+    EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 8");
+    EXPECT_EQ(picker->CheckBoxSelectAllAvailable->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(statements.sent.isEmpty());
+    picker->ButtonDown->click();
+    QStringList chosen;
+    for (const auto& eleve : picker->CheckListBoxSelected->Students())
+        chosen.append(eleve->GetMatricule());
+    QStringList allButOne = whole;
+    allButOne.removeAt(1);
+    EXPECT_EQ(chosen, allButOne);
+    EXPECT_EQ(available(), QStringList{"12B001"});
+    EXPECT_EQ(picker->LabelTotal->text(), "Total : 1");
+    EXPECT_EQ(statements.sent.size(), 3);  // the ticked students, the head count, the first piece
+    EXPECT_EQ(statements.sent.removeDuplicates(), 0);
+
+    picker->CheckBoxSelectAllSelected->click();
+    picker->ButtonUp->click();
+    picker->EditNom->setText("NOM");
+    picker->CheckBoxSelectAllAvailable->click();
+    picker->ButtonDown->click();
+    chosen.clear();
+    for (const auto& eleve : picker->CheckListBoxSelected->Students())
+        chosen.append(eleve->GetMatricule());
+    EXPECT_EQ(chosen, QStringList({"12A001", "12A002", "12A003", "12A004", "12A005"}));
+    picker->EditNom->clear();
+    EXPECT_EQ(available(), QStringList({"12B003", "12B001"}));  // the rest, a piece at a time
 }
 
 TEST_F(SelectEleveTest, TheCounterShowsWhatEitherSelectAllBoxTicked)
@@ -182,7 +255,7 @@ TEST_F(SelectEleveTest, SixAccessCardsFillTwoRowsOfTwoThenASecondPage)
 TEST_F(SelectEleveTest, AStudentWithoutFeesHasBlankFeeLinesAndTheCardsMakeAPdf)
 {
     open(true);
-    picker->CheckListBoxAvailable->SetChecked(0, true);
+    picker->Available->setTicked(0, true);
     picker->ButtonDown->click();
     SetPreviewHandler([this](ReportPrintable& report) {
         document = report.prepare();
@@ -263,7 +336,7 @@ TEST_F(SelectEleveTest, BothCardsShowTheSchoolsOwnLogoAndSignatureNeverTheProduc
     };
     const auto print = [&](bool accessCards) {
         open(accessCards);
-        picker->CheckListBoxAvailable->SetChecked(0, true);
+        picker->Available->setTicked(0, true);
         picker->ButtonDown->click();
         picker->ButtonTransferer->click();
     };

@@ -1,6 +1,7 @@
 #include "platform/report/ReportHooks.h"
 #include "platform/report/ReportPrintable.h"
 #include "platform/ui/ModalForms.h"
+#include "platform/ui/PiecewiseCheckModel.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/SelectAllCheckBox.h"
 #include "students/exams/ClasseSerieU.h"
@@ -10,12 +11,14 @@
 #include "students/exams/ParamImprimeCandidatExamen.h"
 #include "students/exams/SaisiFicheCandidatureExamen.h"
 #include "students/StudentFixture.h"
+#include "support/SentStatements.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -62,18 +65,22 @@ protected:
     QStringList listed() const
     {
         QStringList items;
-        for (int i = 0; i < form->CheckListBoxCandidatExamen->count(); ++i) {
-            const QListWidgetItem* item = form->CheckListBoxCandidatExamen->item(i);
-            items.append(item->text().left(7).trimmed() + (item->checkState() == Qt::Checked ? "+" : ""));
-        }
+        for (int i = 0; i < form->Candidats->rowCount(); ++i)
+            items.append(line(i).left(7).trimmed()
+                         + (form->Candidats->index(i, 0).data(Qt::CheckStateRole) == Qt::Checked ? "+" : ""));
         return items;
+    }
+
+    QString line(int row) const
+    {
+        return form->Candidats->index(row, 0).data().toString();
     }
 
     void highlight(const QString& mat)
     {
-        for (int i = 0; i < form->CheckListBoxCandidatExamen->count(); ++i)
-            if (form->CheckListBoxCandidatExamen->item(i)->text().startsWith(mat)) {
-                form->CheckListBoxCandidatExamen->setCurrentRow(i);
+        for (int i = 0; i < form->Candidats->rowCount(); ++i)
+            if (line(i).startsWith(mat)) {
+                form->CheckListBoxCandidatExamen->setCurrentIndex(form->Candidats->index(i, 0));
                 return;
             }
         ADD_FAILURE() << "not listed: " << mat.toStdString();
@@ -125,10 +132,9 @@ TEST_F(CandidaturesExamenTest, ListShowsTheCandidatesTickedAndTheStudentsWithout
     EXPECT_EQ(form->ComboBoxClasse->currentIndex(), 0); // every class of the level
     EXPECT_EQ(listed(), QStringList({"12A001", "12A002+", "12A003"}));
     EXPECT_EQ(form->LabelNbCandidat->text(), "1 Candidat");
-    const QString line = form->CheckListBoxCandidatExamen->item(1)->text();
-    EXPECT_TRUE(line.startsWith("12A002  - BELLA Anne"));
-    EXPECT_TRUE(line.endsWith(" - I - D - P"));
-    EXPECT_TRUE(line.contains("Né(e) le 06/05/2000 à Douala"));
+    EXPECT_TRUE(line(1).startsWith("12A002  - BELLA Anne"));
+    EXPECT_TRUE(line(1).endsWith(" - I - D - P"));
+    EXPECT_TRUE(line(1).contains("Né(e) le 06/05/2000 à Douala"));
 
     form->CheckBoxElevesEnRegleUniquement->setChecked(false);
     form->ComboBoxClasse->setCurrentIndex(form->ComboBoxClasse->findText("Sixième A"));
@@ -148,6 +154,55 @@ TEST_F(CandidaturesExamenTest, ListShowsTheCandidatesTickedAndTheStudentsWithout
     form->EditMatricule->clear();
     form->ComboBoxSerie->setCurrentIndex(form->ComboBoxSerie->findText("C"));
     EXPECT_EQ(listed(), QStringList({"12A001", "12A004+", "12A005"}));
+}
+
+// A level is read two rows at a time: the candidates' count and the first
+// piece on a refresh, the rest as the list is scrolled; read to its end it
+// holds the rows of one whole read (ties on the name, a missing first name,
+// candidates and students candidate to nothing mixed), no statement sent
+// twice, and the count covers the rows never read.
+TEST_F(CandidaturesExamenTest, ALevelIsReadInPiecesAsOneWholeReadWithItsCandidatesCounted)
+{
+    addStudent({"12A001", "AWA", "Marie", "6A", "F", "1"});
+    addStudent({"12A002", "AWA", "Marie", "6B", "F", "1"});
+    addStudent({"12A003", "AWA", "", "6A", "M", "1"});
+    year("UPDATE personne SET pnom = NULL WHERE mat = '12A003'");
+    addStudent({"12A004", "BELLA", "Anne", "6A", "F", "1"});
+    addStudent({"12A005", "DIKA", "Rose", "6A", "F", "1"});  // candidate elsewhere
+    addStudent({"12A006", "ETO", "Samuel", "6B", "M", "1"});
+    addStudent({"12A007", "FOE", "Lydie", "6A", "F", "1"});
+    candidacy("12A002", bac, a4);
+    candidacy("12A005", bepc, generale);
+    candidacy("12A007", bac, a4);
+    {
+        // The series, the levels and the classes are read once each (the
+        // level loader reads the exams again for the levels' own exam).
+        SentStatements opening;
+        form = TParamCandidatExamenForm::Create(nullptr, session);
+        EXPECT_EQ(opening.sent.size(), 8);
+    }
+    ASSERT_TRUE(form);
+    form->FirstPieceRows = 2;
+    SentStatements statements;
+    form->RefreshCheckListBoxEleves();
+    EXPECT_EQ(statements.sent.size(), 2);
+    EXPECT_EQ(listed(), QStringList({"12A003", "12A001"}));
+    EXPECT_EQ(form->LabelNbCandidat->text(), "2 Candidats");
+    while (form->Candidats->canFetchMore({}))
+        form->Candidats->fetchMore({});
+    const QStringList expected{"12A003", "12A001", "12A002+", "12A004", "12A006", "12A007+"};
+    EXPECT_EQ(listed(), expected);
+    EXPECT_EQ(statements.sent.removeDuplicates(), 0);
+    CandidaturesExamen::Filtre level;
+    level.CodeNiveau = "6E";
+    QStringList whole;
+    for (const CandidaturesExamen::Candidature& c : CandidaturesExamen::Liste(
+             level, std::make_shared<TCExamen>(bac, "BAC"), std::make_shared<TCSerie>(a4, "A4")))
+        whole.append(c->GetEleve()->GetMatricule() + (c->GetId() != 0 ? "+" : ""));
+    EXPECT_EQ(whole, expected);
+    highlight("12A007");
+    ASSERT_TRUE(form->GetSelectedRow());
+    EXPECT_NE(form->GetSelectedRow()->GetId(), 0);
 }
 
 TEST_F(CandidaturesExamenTest, CardSavesTheCodesOfTheChoicesAndWithdrawalDeletesThem)
@@ -514,9 +569,12 @@ TEST_F(CandidaturesExamenTest, ChosenCandidatesPrintInTheChosenLayout)
         candidacy(mat, bepc, generale, "A", "MUS", "");
     picker = TFormParamImprimeCandidatExamen::Create(nullptr, session);
     ASSERT_TRUE(picker);
+    picker->FirstPieceRows = 2;
+    SentStatements statements;
     picker->ComboBoxExamen->setCurrentIndex(picker->ComboBoxExamen->findText("BEPC"));
-    ASSERT_EQ(picker->CheckListBoxCandidatExamen->count(), 3);
-    EXPECT_TRUE(picker->CheckListBoxCandidatExamen->item(0)->text().startsWith("12A001  - AWA Marie"));
+    EXPECT_EQ(statements.sent.size(), 3);  // the series, the candidates' count and the first piece
+    ASSERT_EQ(picker->Candidats->rowCount(), 2);  // the third never read onto the screen
+    EXPECT_TRUE(picker->Candidats->index(0, 0).data().toString().startsWith("12A001  - AWA Marie"));
 
     QList<ReportDocument> previews;
     SetPreviewHandler([&](ReportPrintable& report) { previews.append(report.prepare()); });
@@ -526,7 +584,7 @@ TEST_F(CandidaturesExamenTest, ChosenCandidatesPrintInTheChosenLayout)
 
     picker->CheckBoxElevesSelectionner->click();
     EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 3");
-    picker->CheckListBoxCandidatExamen->item(1)->setCheckState(Qt::Unchecked);
+    picker->Candidats->setData(picker->Candidats->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
     EXPECT_EQ(picker->LabelSelection->text(), "Sélection : 2");
     EXPECT_EQ(picker->CheckBoxElevesSelectionner->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(picker->NBCandidatSelectionne(), 2);
@@ -535,6 +593,7 @@ TEST_F(CandidaturesExamenTest, ChosenCandidatesPrintInTheChosenLayout)
     picker->BitBtnImprimer->click();
     ASSERT_EQ(previews.size(), 1);
     const ReportPage& page = previews[0].pages[0];
+    // AWA and CHOUPO, never scrolled into view: every ticked candidate prints.
     EXPECT_EQ(text(page, "QRLabelEffectifTotal"), "Nombre de candidat(s) : 2");
     EXPECT_EQ(text(page, "QRLabelEffectifSexe"), "Soit 1 Fille(s) et 1 Garçon(s)");
     EXPECT_EQ(text(page, "QRLabelNbEpreuve2"), "2 (1F et 1M)"); // Musique in the BEPC layout
