@@ -448,7 +448,9 @@ TEST_F(YearUpgradeTest, ARunWhoseLockSessionIsKilledStopsAndTheNextListsAllTheUp
     EXPECT_FALSE(next.output.contains("par une mise à jour interrompue : arrêtée")) << next.output.toStdString();
     EXPECT_TRUE(next.output.contains("version du schéma trouvée : 2, attendue : ")) << next.output.toStdString();
     EXPECT_TRUE(next.output.contains("Colonnes ajoutées : recu.solde_autres_frais.")) << next.output.toStdString();
-    EXPECT_TRUE(next.output.contains("Routines créées : recharger_declencheurs.")) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains("Routines créées : prendre_numeros, recharger_declencheurs, renommer_recu, "
+                                     "valider_recus."))
+        << next.output.toStdString();
 }
 
 // The first version's wizard gave its administrator eight rights: the upgrade
