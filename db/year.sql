@@ -890,17 +890,97 @@ BEGIN
   END IF;
 END//
 
+-- prendre_numeros(how many, OUT the last): moves the year's receipt counter on
+-- by that many numbers, past both its last number and the highest receipt
+-- held, and hands back the last of them (left in LAST_INSERT_ID() too).
+-- Moving the counter takes the numbering lock, held until the caller's
+-- transaction ends: every other cashier waits for it from there. The highest
+-- receipt held is therefore read first, before the lock: every receipt
+-- numbered here moves the counter, so one committed meanwhile by another
+-- cashier is counted by it, and a number given meanwhile by any other means
+-- fails on recu's key (1062). The year's last number (99999) is signalled.
+CREATE PROCEDURE prendre_numeros(IN p_nombre INT, OUT p_dernier INT)
+MODIFIES SQL DATA
+SQL SECURITY INVOKER
+BEGIN
+  DECLARE v_plus_haut INT;
+  DECLARE v_deplace INT;
+  IF p_nombre < 1 THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Aucun reçu à numéroter.';
+  END IF;
+  -- Provisional numbers start with '~' and sort after every real one.
+  SET v_plus_haut = COALESCE((SELECT CAST(LEFT(R.numero, 5) AS UNSIGNED) FROM recu R
+                              WHERE R.numero < '~' ORDER BY R.numero DESC LIMIT 1), 0);
+  REPEAT
+    UPDATE compteur_recu
+       SET dernier_numero = LAST_INSERT_ID(GREATEST(dernier_numero, v_plus_haut) + p_nombre)
+     WHERE id = 1;
+    SET v_deplace = ROW_COUNT();
+    IF v_deplace < 1 THEN
+      -- A new year has no counter row yet; made under an exclusive lock even
+      -- when another cashier made it first, so two first receipts cannot
+      -- deadlock on it. Then moved on as above.
+      INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 0)
+        ON DUPLICATE KEY UPDATE dernier_numero = dernier_numero;
+    END IF;
+  UNTIL v_deplace > 0 END REPEAT;
+  SET p_dernier = LAST_INSERT_ID();
+  IF p_dernier > 99999 THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Le nombre maximal de reçus de l''année (99999) est atteint.';
+  END IF;
+END//
+
+-- renommer_recu(provisional number, number, the clock's reading, lines,
+-- payment rows, journal row): gives a receipt written under a provisional
+-- number its own, with its fee lines, its payment rows and its journal row
+-- (whose text names it), and dates the receipt and the journal row. Run
+-- under the numbering lock: only these renames, which the triggers pass over
+-- (no amount, state or student changes). A row count other than the one
+-- announced is told as a transaction the server ended (1213), to be tried
+-- again whole.
+CREATE PROCEDURE renommer_recu(
+  IN p_provisoire VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_numero     VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_maintenant DATETIME,
+  IN p_lignes     INT,
+  IN p_versements INT,
+  IN p_journal    INT)
+MODIFIES SQL DATA
+SQL SECURITY INVOKER
+BEGIN
+  DECLARE v_renommees INT;
+  UPDATE recu
+     SET numero = p_numero,
+         numero_quitancier = IF(numero_quitancier = p_provisoire, p_numero, numero_quitancier),
+         `date` = DATE(p_maintenant),
+         heure = MAKETIME(HOUR(p_maintenant), MINUTE(p_maintenant), 0)
+   WHERE numero = p_provisoire;
+  SET v_renommees = ROW_COUNT();
+  UPDATE recu_frais SET numero_recu = p_numero WHERE numero_recu = p_provisoire;
+  SET v_renommees = v_renommees + ROW_COUNT();
+  UPDATE versement SET numero_recu = p_numero WHERE numero_recu = p_provisoire;
+  SET v_renommees = v_renommees + ROW_COUNT();
+  UPDATE journal
+     SET libelle = REPLACE(libelle, p_provisoire, p_numero),
+         `date` = DATE(p_maintenant),
+         heure = MAKETIME(HOUR(p_maintenant), MINUTE(p_maintenant), 0)
+   WHERE numero = p_journal;
+  SET v_renommees = v_renommees + ROW_COUNT();
+  IF v_renommees <> 1 + p_lignes + p_versements + IF(p_journal IS NULL, 0, 1) THEN
+    SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
+      MESSAGE_TEXT = 'Le reçu à numéroter a changé pendant son enregistrement : l''opération est à refaire.';
+  END IF;
+END//
+
 -- numeroter_recu(provisional number, year digits, lines, payment rows, journal
--- row, OUT sequence): gives a receipt written under a provisional number the year's next
--- receipt number, with its fee lines, its payment rows and its journal row,
--- and dates the receipt and the journal row by one reading of the clock. The
--- next number moves on past both the counter and the highest receipt held;
--- moving the counter takes the numbering lock, held until the caller's
--- transaction ends, so everything here runs on the server in one call: every
--- other cashier waits for it. The number's five digits come back in the
--- last parameter, and are left in LAST_INSERT_ID() too. Refused outside a transaction; a row count other than the
--- one announced is told as a transaction the server ended (1213), to be tried
--- again whole; a number held meanwhile fails on recu's key (1062).
+-- row, OUT sequence): gives a receipt written under a provisional number the
+-- year's next receipt number (prendre_numeros), with its fee lines, its
+-- payment rows and its journal row, dated by one reading of the clock
+-- (renommer_recu). Everything runs on the server in one call, the numbering
+-- lock held from the counter to the end of the caller's transaction. The
+-- number's five digits come back in the last parameter, and are left in
+-- LAST_INSERT_ID() too. Refused outside a transaction.
 CREATE PROCEDURE numeroter_recu(
   IN p_provisoire VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
   IN p_annee      CHAR(2)     CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
@@ -912,59 +992,54 @@ MODIFIES SQL DATA
 SQL SECURITY INVOKER
 BEGIN
   DECLARE v_sequence INT;
-  DECLARE v_numero VARCHAR(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
-  DECLARE v_maintenant DATETIME;
-  DECLARE v_deplace INT;
-  DECLARE v_renommees INT;
   IF @@in_transaction = 0 THEN
     SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
       MESSAGE_TEXT = 'Un reçu ne se numérote que dans une transaction.';
   END IF;
-  REPEAT
-    -- Provisional numbers start with '~' and sort after every real one.
-    UPDATE compteur_recu
-       SET dernier_numero = LAST_INSERT_ID(GREATEST(dernier_numero,
-             COALESCE((SELECT CAST(LEFT(R.numero, 5) AS UNSIGNED) FROM recu R
-                       WHERE R.numero < '~' ORDER BY R.numero DESC LIMIT 1), 0)) + 1)
-     WHERE id = 1;
-    SET v_deplace = ROW_COUNT();
-    IF v_deplace < 1 THEN
-      -- A new year has no counter row yet; made under an exclusive lock even
-      -- when another cashier made it first, so two first receipts cannot
-      -- deadlock on it. Then moved on as above.
-      INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 0)
-        ON DUPLICATE KEY UPDATE dernier_numero = dernier_numero;
-    END IF;
-  UNTIL v_deplace > 0 END REPEAT;
-  SET v_sequence = LAST_INSERT_ID();
+  CALL prendre_numeros(1, v_sequence);
   SET p_sequence = v_sequence;
-  IF v_sequence > 99999 THEN
-    SIGNAL SQLSTATE '45000'
-      SET MESSAGE_TEXT = 'Le nombre maximal de reçus de l''année (99999) est atteint.';
-  END IF;
-  SET v_numero = CONCAT(LPAD(v_sequence, 5, '0'), '/', p_annee);
-  SET v_maintenant = NOW();
-  UPDATE recu
-     SET numero = v_numero,
-         numero_quitancier = IF(numero_quitancier = p_provisoire, v_numero, numero_quitancier),
-         `date` = DATE(v_maintenant),
-         heure = MAKETIME(HOUR(v_maintenant), MINUTE(v_maintenant), 0)
-   WHERE numero = p_provisoire;
-  SET v_renommees = ROW_COUNT();
-  UPDATE recu_frais SET numero_recu = v_numero WHERE numero_recu = p_provisoire;
-  SET v_renommees = v_renommees + ROW_COUNT();
-  UPDATE versement SET numero_recu = v_numero WHERE numero_recu = p_provisoire;
-  SET v_renommees = v_renommees + ROW_COUNT();
-  UPDATE journal
-     SET libelle = REPLACE(libelle, p_provisoire, v_numero),
-         `date` = DATE(v_maintenant),
-         heure = MAKETIME(HOUR(v_maintenant), MINUTE(v_maintenant), 0)
-   WHERE numero = p_journal;
-  SET v_renommees = v_renommees + ROW_COUNT();
-  IF v_renommees <> 1 + p_lignes + p_versements + IF(p_journal IS NULL, 0, 1) THEN
+  CALL renommer_recu(p_provisoire, CONCAT(LPAD(v_sequence, 5, '0'), '/', p_annee), NOW(), p_lignes, p_versements,
+                     p_journal);
+END//
+
+-- valider_recus(receipts, year digits, OUT last sequence): numbers, in the
+-- order given, receipts written in the caller's transaction under
+-- provisional numbers (a group's, one per member), and commits. The
+-- receipts come as a JSON array of [provisional number, lines, payment rows,
+-- journal row or null]. Their numbers follow each other, from the counter
+-- moved once for all of them, and one reading of the clock dates them all:
+-- the numbering lock is taken at the end of the transaction and held for
+-- these renames alone, and the commit releases it on the server before the
+-- reply leaves. The last number's five digits come back in the last
+-- parameter, and are left in LAST_INSERT_ID() too, as numeroter_recu leaves
+-- its one. Refused outside a transaction (1213).
+CREATE PROCEDURE valider_recus(
+  IN p_recus      TEXT        CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  IN p_annee      CHAR(2)     CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci,
+  OUT p_dernier   INT)
+MODIFIES SQL DATA
+SQL SECURITY INVOKER
+BEGIN
+  DECLARE v_nombre INT DEFAULT COALESCE(JSON_LENGTH(p_recus), 0);
+  DECLARE v_premier INT;
+  DECLARE v_maintenant DATETIME;
+  DECLARE v_i INT DEFAULT 0;
+  DECLARE v_recu TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
+  IF @@in_transaction = 0 THEN
     SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
-      MESSAGE_TEXT = 'Le reçu à numéroter a changé pendant son enregistrement : l''opération est à refaire.';
+      MESSAGE_TEXT = 'La transaction a pris fin avant son écriture : l''opération est à refaire.';
   END IF;
+  CALL prendre_numeros(v_nombre, p_dernier);
+  SET v_premier = p_dernier - v_nombre + 1;
+  SET v_maintenant = NOW();
+  WHILE v_i < v_nombre DO
+    SET v_recu = JSON_EXTRACT(p_recus, CONCAT('$[', v_i, ']'));
+    CALL renommer_recu(JSON_VALUE(v_recu, '$[0]'), CONCAT(LPAD(v_premier + v_i, 5, '0'), '/', p_annee),
+                       v_maintenant, JSON_VALUE(v_recu, '$[1]'), JSON_VALUE(v_recu, '$[2]'),
+                       JSON_VALUE(v_recu, '$[3]'));
+    SET v_i = v_i + 1;
+  END WHILE;
+  COMMIT;
 END//
 
 -- enregistrer_versement(provisional number, year digits, lines, payment rows,
@@ -1404,4 +1479,4 @@ CREATE FUNCTION version_schema() RETURNS INT
 DETERMINISTIC
 NO SQL
 SQL SECURITY INVOKER
-RETURN 4;
+RETURN 5;

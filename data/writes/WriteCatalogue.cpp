@@ -115,7 +115,7 @@ struct Written {
 // the schema's to say).
 const QStringList paymentProcedures = {QStringLiteral("ecrire_recu"), QStringLiteral("numeroter_recu"),
                                        QStringLiteral("enregistrer_versement"),
-                                       QStringLiteral("enregistrer_paiement")};
+                                       QStringLiteral("enregistrer_paiement"), QStringLiteral("valider_recus")};
 
 QStringList tables(std::initializer_list<const char*> names)
 {

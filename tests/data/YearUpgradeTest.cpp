@@ -66,10 +66,12 @@ bool isRunning(qint64 pid)
 // installed, one made before the balance summary's per-row sums, the marks of
 // saves and the unique keys, the first that recorded its version (1,
 // before the amount key of the payments list), version 2, before the
-// receipt's line of the fees its cashier may not collect, and version 3, whose
-// reload of the triggers closed the tables by name.
+// receipt's line of the fees its cashier may not collect, version 3, whose
+// reload of the triggers closed the tables by name, and version 4, whose
+// numbering read the highest receipt under the numbering lock and whose group
+// payments numbered each receipt on its own.
 const char* const earlierSchemas[] = {"year-99e75b7.sql", "year-a083fe6.sql", "year-5e54b59.sql",
-                                      "year-3f4d6a6.sql", "year-1b88c51.sql"};
+                                      "year-3f4d6a6.sql", "year-1b88c51.sql", "year-30bf1a3.sql"};
 
 // The version an earlier year.sql recorded, as the upgrade says it found it.
 QString versionFoundIn(const QString& schema)
@@ -77,6 +79,7 @@ QString versionFoundIn(const QString& schema)
     return schema == "year-5e54b59.sql"   ? "1"
            : schema == "year-3f4d6a6.sql" ? "2"
            : schema == "year-1b88c51.sql" ? "3"
+           : schema == "year-30bf1a3.sql" ? "4"
                                           : "aucune";
 }
 
@@ -232,6 +235,14 @@ TEST_P(YearUpgradeFromEachVersionTest, AYearOfAnEarlierVersionBecomesTodaysWithI
         if (found == "3") {
             EXPECT_TRUE(first.output.contains(
                 QRegularExpression("Routines remplacées \\(texte changé\\) : [^\\n]*recharger_declencheurs")))
+                << first.output.toStdString();
+        } else if (found == "4") {
+            // The group's numbering at its commit, and the numbering that
+            // reads the highest receipt before it takes the lock.
+            EXPECT_TRUE(first.output.contains(QRegularExpression("Routines créées : [^\\n]*valider_recus")))
+                << first.output.toStdString();
+            EXPECT_TRUE(first.output.contains(
+                QRegularExpression("Routines remplacées \\(texte changé\\) : [^\\n]*numeroter_recu")))
                 << first.output.toStdString();
         } else {
             EXPECT_TRUE(first.output.contains("Routines créées : ")) << first.output.toStdString();
@@ -437,7 +448,9 @@ TEST_F(YearUpgradeTest, ARunWhoseLockSessionIsKilledStopsAndTheNextListsAllTheUp
     EXPECT_FALSE(next.output.contains("par une mise à jour interrompue : arrêtée")) << next.output.toStdString();
     EXPECT_TRUE(next.output.contains("version du schéma trouvée : 2, attendue : ")) << next.output.toStdString();
     EXPECT_TRUE(next.output.contains("Colonnes ajoutées : recu.solde_autres_frais.")) << next.output.toStdString();
-    EXPECT_TRUE(next.output.contains("Routines créées : recharger_declencheurs.")) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains("Routines créées : prendre_numeros, recharger_declencheurs, renommer_recu, "
+                                     "valider_recus."))
+        << next.output.toStdString();
 }
 
 // The first version's wizard gave its administrator eight rights: the upgrade

@@ -283,9 +283,12 @@ TEST_P(WriteCataloguePartTest, EveryWriteWhoseCommitReplyIsLostIsFoundStored)
         SCOPED_TRACE(entry->name.toStdString());
         const std::function<void()> save = opened(*entry);
         const QString before = stored();
-        // A payment is committed by the server's call that writes and numbers it.
+        // A payment is committed by the server's call that writes and numbers
+        // it, a group payment by the one that numbers its receipts.
         if (entry->write == Write::Payment)
             relay->cutAfterStatement("CALL enregistrer_paiement");
+        else if (entry->write == Write::GroupPayment)
+            relay->cutAfterStatement("CALL valider_recus");
         else
             relay->cutAfterCommit();
         EXPECT_EQ(RefusalOf(save), QString());

@@ -211,8 +211,12 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
                                        journalText(request, snapshot, provisional),
                                        QStringLiteral("Ajout"),
                                        QStringLiteral("Gestion des versements")};
-    receipt.numero = WriteAndCompleteReceipt(recu, provisional, allocation.Lignes(provisional),
-                                             allocation.Versements(provisional), completion, end);
+    if (end == ReceiptEnd::NumberedAtCommit)
+        receipt.unnumbered = WriteUnnumberedPayment(recu, provisional, allocation.Lignes(provisional),
+                                                    allocation.Versements(provisional), completion);
+    else
+        receipt.numero = WriteAndCompleteReceipt(recu, provisional, allocation.Lignes(provisional),
+                                                 allocation.Versements(provisional), completion, end);
     receipt.outcome = PaymentReceipt::Outcome::Recorded;
 }
 

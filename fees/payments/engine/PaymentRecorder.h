@@ -4,6 +4,7 @@
 #include "fees/accounts/MoneyCents.h"
 #include "fees/payments/engine/FeesAsShown.h"
 #include "fees/payments/engine/ReceiptMarks.h"
+#include "fees/payments/engine/PaymentRecords.h"
 #include "fees/payments/engine/ReceiptEnd.h"
 
 #include <QString>
@@ -60,7 +61,10 @@ struct PaymentReceipt {
         FeesChanged,       // his fees are no longer as feesShown: nothing written, refusal says so
     };
     Outcome outcome = Outcome::NothingOpen;
-    QString numero;            // empty unless recorded
+    QString numero;            // empty unless recorded, and until numbered with ReceiptEnd::NumberedAtCommit
+    // With ReceiptEnd::NumberedAtCommit, what was written under the
+    // provisional number (marque) for NumberAndCommitReceipts to number.
+    UnnumberedRows unnumbered;
     QString motifsReduction;   // the reasons of the fees visited, for the printed receipt
     // The student's totals on the listed fees, read under his lock before the payment.
     double netAPayer = 0;
@@ -102,7 +106,9 @@ QString PaymentRecordedUnder(const QStringList& numeros);
 // call, so that the numbering lock is held for the server's work and the
 // commit. Every write is made inside the transaction or not at all. With
 // ReceiptEnd::Commit, the last call commits too (see CompleteReceipt): the
-// transaction is then over when it returns.
+// transaction is then over when it returns. With ReceiptEnd::NumberedAtCommit
+// nothing is numbered: the receipt stays under its provisional number
+// (unnumbered) for the caller to number with others as it commits.
 PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end = ReceiptEnd::TransactionGoesOn);
 
 // RecordPayment in a transaction of its own on the data module, committed

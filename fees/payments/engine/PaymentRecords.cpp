@@ -174,16 +174,30 @@ QVariantList completionValues(const ReceiptCompletion& completion)
 // values of its parameters for the year's digits: it writes, numbers and
 // commits in one call, the commit releasing the numbering lock on the server
 // before the reply travels back, and the data module's transaction is then
-// over. Returns the receipt's number.
-QString commitOnServer(const QString& annee, const QString& procedure,
-                       const std::function<QVariantList(const QString& yy)>& values)
+// over. Returns the numbers of the receipts it numbered (count of them, which
+// follow each other up to the sequence it hands back).
+QStringList commitOnServer(const QString& annee, const QString& procedure,
+                           const std::function<QVariantList(const QString& yy)>& values, int count = 1)
 {
     return Prefixed(PaymentErrors::Failed, [&] {
         const QString yy = numberingDigits(annee);
-        const int sequence = callNumbering(procedure, yy, values(yy));
+        const int last = callNumbering(procedure, yy, values(yy));
         KVDataModule->NoteCommittedByServer();
-        return receiptNumber(sequence, yy);
+        QStringList numeros;
+        for (int sequence = last - count + 1; sequence <= last; ++sequence)
+            numeros.append(receiptNumber(sequence, yy));
+        return numeros;
     });
+}
+
+// The student's standing and the journal row of a receipt written under its
+// provisional number, inside the caller's transaction.
+UnnumberedRows completeUnnumbered(UnnumberedRows rows, const ReceiptCompletion& completion)
+{
+    SetStudentStanding(completion.matricule, completion.enRegle, completion.montantVerseChange);
+    rows.journalRow = AppendUndatedJournalRow(completion.login, completion.libelle, completion.operation,
+                                              completion.domaine);
+    return rows;
 }
 
 // The receipt's columns under its provisional number, in the order
@@ -304,13 +318,10 @@ QString CompleteReceipt(const QString& annee, const QString& provisional, Unnumb
         return commitOnServer(annee, QStringLiteral("enregistrer_versement"), [&](const QString& yy) {
             return QVariantList{provisional, yy, rows.lines, rows.allocations, completion.matricule}
                    + completionValues(completion);
-        });
+        }).constFirst();
     }
     // The same writes from the program, the commit left to the caller.
-    SetStudentStanding(completion.matricule, completion.enRegle, completion.montantVerseChange);
-    rows.journalRow = AppendUndatedJournalRow(completion.login, completion.libelle, completion.operation,
-                                              completion.domaine);
-    return NumberReceipt(annee, provisional, rows);
+    return NumberReceipt(annee, provisional, completeUnnumbered(rows, completion));
 }
 
 QString WriteAndCompleteReceipt(const ReceiptToWrite& recu, const QString& provisional,
@@ -322,11 +333,34 @@ QString WriteAndCompleteReceipt(const ReceiptToWrite& recu, const QString& provi
         return commitOnServer(recu.annee, QStringLiteral("enregistrer_paiement"), [&](const QString& yy) {
             return receiptValues(recu, provisional) + QVariantList{linesJson(lignes), paymentRowsJson(versements), yy}
                    + completionValues(completion);
-        });
+        }).constFirst();
     }
     WriteUnnumberedReceipt(recu, provisional, lignes, versements);
     return CompleteReceipt(recu.annee, provisional, {int(lignes.size()), int(versements.size()), {}}, completion,
                            end);
+}
+
+UnnumberedRows WriteUnnumberedPayment(const ReceiptToWrite& recu, const QString& provisional,
+                                      const QList<TCRecu_Frais>& lignes, const QList<TCVersement>& versements,
+                                      const ReceiptCompletion& completion)
+{
+    WriteUnnumberedReceipt(recu, provisional, lignes, versements);
+    return completeUnnumbered({int(lignes.size()), int(versements.size()), {}}, completion);
+}
+
+QStringList NumberAndCommitReceipts(const QString& annee, const QList<UnnumberedReceipt>& receipts)
+{
+    // As valider_recus reads them: [provisional number, lines, payment rows,
+    // journal row or null].
+    QJsonArray list;
+    for (const UnnumberedReceipt& receipt : receipts)
+        list.append(QJsonArray{receipt.provisional, receipt.rows.lines, receipt.rows.allocations,
+                               hasJournalRow(receipt.rows) ? QJsonValue(receipt.rows.journalRow.toInt())
+                                                           : QJsonValue()});
+    const QString json = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    return commitOnServer(
+        annee, QStringLiteral("valider_recus"), [&](const QString& yy) { return QVariantList{json, yy}; },
+        int(receipts.size()));
 }
 
 QString NumberReceipt(const QString& annee, const QString& provisional, const UnnumberedRows& rows)

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -118,6 +119,28 @@ QString CompleteReceipt(const QString& annee, const QString& provisional, Unnumb
 QString WriteAndCompleteReceipt(const ReceiptToWrite& recu, const QString& provisional,
                                 const QList<TCRecu_Frais>& lignes, const QList<TCVersement>& versements,
                                 const ReceiptCompletion& completion, ReceiptEnd end);
+
+// A receipt written with its lines, its payment rows, the student's standing
+// and its journal row under its provisional number, still to be numbered.
+struct UnnumberedReceipt {
+    QString provisional;
+    UnnumberedRows rows;
+};
+
+// WriteUnnumberedReceipt, then the completion's standing and journal row,
+// inside the caller's transaction; the numbering is left to
+// NumberAndCommitReceipts. Returns what was written besides the receipt.
+UnnumberedRows WriteUnnumberedPayment(const ReceiptToWrite& recu, const QString& provisional,
+                                      const QList<TCRecu_Frais>& lignes, const QList<TCVersement>& versements,
+                                      const ReceiptCompletion& completion);
+
+// Numbers receipts written in the data module's transaction, in their order
+// and with numbers that follow each other, dates them by one reading of the
+// server clock and commits, in one call of the year database's
+// valider_recus: the numbering lock is taken there and released by the
+// commit on the server, before the reply travels back; the data module's
+// transaction is then over. Returns their numbers, in the same order.
+QStringList NumberAndCommitReceipts(const QString& annee, const QList<UnnumberedReceipt>& receipts);
 
 // A receipt number given meanwhile is reported in MoneyConflicts' words.
 using MoneyConflicts::IsReceiptNumberTaken;

@@ -185,18 +185,27 @@ int runGroupPayment(const GroupPaymentRequest& request, GroupPaymentResult& resu
                 throw AppError(PaymentEntryRules::MontantTropEleve);
             return false;
         }
+        // Every member's receipt under its provisional number first; then all
+        // of them numbered at once as the group commits, so that the
+        // numbering lock every cashier waits for is not held across the
+        // members' statements.
+        QList<UnnumberedReceipt> written;
         SpreadGroupPayment(balances, request.montant, request.mode, [&](int index, Cents share) {
-            const PaymentReceipt receipt = RecordPayment(memberRequest(request, request.members[index], share));
+            const PaymentReceipt receipt = RecordPayment(memberRequest(request, request.members[index], share),
+                                                         ReceiptEnd::NumberedAtCommit);
             if (receipt.outcome == PaymentReceipt::Outcome::FeesChanged)
                 throw AppError(receipt.refusal);
             if (receipt.outcome != PaymentReceipt::Outcome::Recorded)
                 return Cents(0);
-            result.numeros.append(receipt.numero);
+            written.append({receipt.marque, receipt.unnumbered});
             marks.append(receipt.marque);
             result.recorded[index] = share;
             return share;
         });
-        return !result.numeros.isEmpty();
+        if (written.isEmpty())
+            return false;
+        result.numeros = NumberAndCommitReceipts(request.annee, written);
+        return true;
     }).retries;
 }
 

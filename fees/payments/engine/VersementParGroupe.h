@@ -71,7 +71,9 @@ struct GroupPaymentResult {
 // engine, in one transaction: every student's row is locked first in one
 // order (by matricule), so that two group payments, or a group and a single
 // payment, wait for each other instead of overlapping; their balances are
-// read again under those locks and shared in the chosen mode. A member taken
+// read again under those locks and shared in the chosen mode. The receipts
+// are numbered last, all at once and with numbers that follow each other, by
+// the call that commits the group on the server. A member taken
 // out of the group, suspended, or whose fees are no longer as the form showed
 // them (feesShown) refuses the whole payment with a message naming him. An
 // amount above what the students still owe because another workstation paid

@@ -157,7 +157,17 @@ TEST_F(GroupPaymentTest, AlphabeticalModeSettlesInNameOrderSkippingWhoOwesNothin
     EXPECT_EQ(receipts(), QStringList({"00002/12 G-ABENA 60000", "00003/12 G-CHOUA 10000"}));
     EXPECT_EQ(standing("G-ABENA"), "1|60000");
     EXPECT_EQ(standing("G-CHOUA"), "0|10000");
-    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").value("n").toInt(), 2);
+    // Numbered together at the end: each journal row names its receipt's
+    // number, and one reading of the clock dates them all.
+    const SqlResult journal =
+        year("SELECT SUBSTRING_INDEX(libelle, ' : ', -1) AS numero, `date`, heure FROM journal ORDER BY numero");
+    ASSERT_EQ(journal.size(), 2);
+    EXPECT_EQ(journal.text(0, "numero") + " " + journal.text(1, "numero"), "00002/12 00003/12");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu R INNER JOIN journal J ON J.`date` = R.`date` AND J.heure = R.heure "
+                   "WHERE R.numero IN ('00002/12', '00003/12')")
+                  .value("n")
+                  .toInt(),
+              4);
 
     // A payment smaller than the first balance goes to the first owing student only.
     const GroupPaymentResult second =
@@ -166,14 +176,14 @@ TEST_F(GroupPaymentTest, AlphabeticalModeSettlesInNameOrderSkippingWhoOwesNothin
     EXPECT_EQ(receipts().last(), "00004/12 G-CHOUA 25000");
 }
 
-// The connection cut right after the group's commit reached the server: the
-// server committed, its reply was lost. The receipts are found by their
+// The connection cut right after the call that numbers the group's receipts
+// and commits reached the server: the server committed, its reply was lost. The receipts are found by their
 // marks and reported recorded, under their numbers; nothing is done twice.
 TEST_F(GroupPaymentTest, GroupPaymentWhoseCommitReplyIsLostIsFoundOnTheServer)
 {
     const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
     const GroupPaymentRequest group = request(7000000, GroupShareMode::SolderParOrdreAlphabetique);
-    relay->cutAfterCommit();
+    relay->cutAfterStatement("CALL valider_recus");
     const GroupPaymentResult result = RecordGroupPayment(group);
     EXPECT_TRUE(relay->hasCut());
     EXPECT_TRUE(result.foundAfterLostReply);
@@ -197,7 +207,7 @@ TEST_F(GroupPaymentTest, AGroupPaymentValidatedAgainAfterItsReplyWasLostIsRecord
     form.JvValidateEditVersement->setText("15000");
     {
         const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
-        relay->cutAfterCommit(MariaDbRelay::AfterCut::RefuseConnections);
+        relay->cutAfterStatement("CALL valider_recus", MariaDbRelay::AfterCut::RefuseConnections);
         form.BitBtn2->click();
         ASSERT_TRUE(relay->hasCut());
         ASSERT_EQ(messages.size(), 1);
