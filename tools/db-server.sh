@@ -24,6 +24,12 @@
 # ORVANE_DB_ADMIN_USER, ORVANE_DB_ADMIN_PASSWORD, ORVANE_DB_DURABLE (1: every commit waits for the disk, as a school's server
 # should; otherwise the log is flushed about once a second, which is quicker
 # for tests). It applies when the server starts: stop it first to change it.
+# ORVANE_DB_SCRATCH (a folder): the server is one whose rows nobody keeps, as
+# the test suite's are: its data folder is copied from one installed once and
+# kept in that folder (an installation costs seconds of processor time, a
+# copy a few milliseconds; one is kept per server version and settings), and
+# it leaves out what only protects rows from a crash of the machine (see
+# scratch_settings). Never with ORVANE_DB_DURABLE=1.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,20 +42,17 @@ ADMIN_PASSWORD=${ORVANE_DB_ADMIN_PASSWORD:-orvane_admin}
 SOCKET=$DIR/mysqld.sock
 CNF=$DIR/my.cnf
 if [ "${ORVANE_DB_DURABLE:-0}" = 1 ]; then FLUSH_LOG=1; else FLUSH_LOG=2; fi
+SCRATCH=${ORVANE_DB_SCRATCH:-}
+if [ -n "$SCRATCH" ] && [ "$FLUSH_LOG" = 1 ]; then
+  echo "ORVANE_DB_SCRATCH et ORVANE_DB_DURABLE=1 ne vont pas ensemble : un serveur jetable n'attend pas le disque." >&2
+  exit 2
+fi
 
 admin_client() { mariadb --no-defaults --socket="$SOCKET" -u root "$@"; }
 
-write_config() {
-  mkdir -p "$DIR/data" "$DIR/tmp"
-  cat > "$CNF" <<CNF
-[mariadbd]
-datadir=$DIR/data
-tmpdir=$DIR/tmp
-socket=$SOCKET
-port=$PORT
-bind-address=127.0.0.1
-pid-file=$DIR/mysqld.pid
-log-error=$DIR/error.log
+# What the server is set to, whatever its folder and port.
+server_settings() {
+  cat <<CNF
 lower_case_table_names=1
 character-set-server=utf8mb4
 collation-server=utf8mb4_general_ci
@@ -63,6 +66,75 @@ log-bin-trust-function-creators=1
 # whoever holds the program's account could fill them from any workstation file.
 local-infile=0
 CNF
+  [ -z "$SCRATCH" ] || scratch_settings
+}
+
+# A scratch server's rows are thrown away with its folder: no write waits for
+# the disk (nor the table definitions, nor the pages, written once, not twice),
+# a redo log of 32 MB rather than 96 MB (copied with every folder), and no
+# list of cached pages saved at its stop for its next start.
+scratch_settings() {
+  cat <<CNF
+innodb_flush_method=nosync
+sync-frm=0
+innodb_doublewrite=0
+innodb_log_file_size=32M
+innodb_buffer_pool_dump_at_shutdown=0
+innodb_buffer_pool_load_at_startup=0
+CNF
+}
+
+# The settings of a server whose data live in folder $1.
+config_for() {
+  cat <<CNF
+[mariadbd]
+datadir=$1/data
+tmpdir=$1/tmp
+socket=$1/mysqld.sock
+port=$PORT
+bind-address=127.0.0.1
+pid-file=$1/mysqld.pid
+log-error=$1/error.log
+CNF
+  server_settings
+}
+
+write_config() {
+  mkdir -p "$DIR/data" "$DIR/tmp"
+  config_for "$DIR" > "$CNF"
+}
+
+# Installs a new data folder in $1/data with the settings of $1/my.cnf; a failed
+# installation leaves no half-made data folder that a start would take for a
+# whole one.
+install_data() {
+  mariadb-install-db --defaults-file="$1/my.cnf" --user="$(id -un)" --skip-test-db \
+    --auth-root-authentication-method=socket >"$1/install.log" 2>&1 \
+    || { cat "$1/install.log"; rm -rf "$1/data"; exit 1; }
+}
+
+# A scratch server's data folder: a copy of the one installed for this server
+# version and these settings, which the first server to need it installs
+# (under a lock: servers start side by side).
+copy_scratch_data() {
+  local key template
+  key=$({ mariadbd --version; server_settings; } | sha1sum | cut -c1-16)
+  template=$SCRATCH/$key
+  mkdir -p "$SCRATCH"
+  (
+    flock 9
+    if [ ! -d "$template/data/mysql" ]; then
+      rm -rf "$template.new"
+      mkdir -p "$template.new/data" "$template.new/tmp"
+      config_for "$template.new" > "$template.new/my.cnf"
+      install_data "$template.new"
+      mv "$template.new" "$template"
+    fi
+  ) 9>"$SCRATCH/install.lock"
+  rm -rf "$DIR/data.new"
+  cp -a "$template/data" "$DIR/data.new"
+  rm -rf "$DIR/data"
+  mv "$DIR/data.new" "$DIR/data"
 }
 
 is_up() { mariadb-admin --no-defaults --socket="$SOCKET" -u root ping >/dev/null 2>&1; }
@@ -84,6 +156,15 @@ port_answers() { (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; }
 # server's sample database test and its grants to every account (test and
 # test_* open to anyone) are removed: no account holds more than is granted here.
 set_accounts() {
+  local host grants=
+  for host in 127.0.0.1 localhost; do
+    grants+="
+CREATE USER IF NOT EXISTS '$APP_USER'@'$host' IDENTIFIED BY '$APP_PASSWORD';
+REVOKE ALL PRIVILEGES, GRANT OPTION FROM '$APP_USER'@'$host';
+GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`orvane\`.* TO '$APP_USER'@'$host';
+GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`bd\\_%\`.* TO '$APP_USER'@'$host';"
+  done
+  # One client for all of it: each costs a tenth of a second of processor time.
   admin_client <<SQL
 DELETE FROM mysql.db WHERE Db IN ('test', 'test\\\\_%');
 FLUSH PRIVILEGES;
@@ -92,16 +173,8 @@ CREATE USER IF NOT EXISTS '$ADMIN_USER'@'127.0.0.1' IDENTIFIED BY '$ADMIN_PASSWO
 CREATE USER IF NOT EXISTS '$ADMIN_USER'@'localhost' IDENTIFIED BY '$ADMIN_PASSWORD';
 GRANT ALL PRIVILEGES ON *.* TO '$ADMIN_USER'@'127.0.0.1' WITH GRANT OPTION;
 GRANT ALL PRIVILEGES ON *.* TO '$ADMIN_USER'@'localhost' WITH GRANT OPTION;
+$grants
 SQL
-  local host
-  for host in 127.0.0.1 localhost; do
-    admin_client <<SQL
-CREATE USER IF NOT EXISTS '$APP_USER'@'$host' IDENTIFIED BY '$APP_PASSWORD';
-REVOKE ALL PRIVILEGES, GRANT OPTION FROM '$APP_USER'@'$host';
-GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`orvane\`.* TO '$APP_USER'@'$host';
-GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE ON \`bd\\_%\`.* TO '$APP_USER'@'$host';
-SQL
-  done
 }
 
 start() {
@@ -115,22 +188,23 @@ start() {
   write_config
   port_answers && port_taken
   if [ ! -d "$DIR/data/mysql" ]; then
-    # A failed installation leaves no half-made data folder that the next
-    # start would take for a whole one.
-    mariadb-install-db --defaults-file="$CNF" --user="$(id -un)" --skip-test-db \
-      --auth-root-authentication-method=socket >"$DIR/install.log" 2>&1 \
-      || { cat "$DIR/install.log"; rm -rf "$DIR/data"; exit 1; }
+    if [ -n "$SCRATCH" ]; then copy_scratch_data; else install_data "$DIR"; fi
   fi
   local log_start=0
   [ -f "$DIR/error.log" ] && log_start=$(stat -c %s "$DIR/error.log")
+  # The server makes its socket once it takes connections: until then, no
+  # client is started to ask it (each costs a tenth of a second of processor
+  # time, and a loaded machine takes seconds to start a server). One a killed
+  # server left is not its sign.
+  rm -f "$SOCKET"
   nohup mariadbd --defaults-file="$CNF" --user="$(id -un)" >/dev/null 2>&1 &
   local server=$!
-  for _ in $(seq 1 60); do
-    is_up && break
+  for _ in $(seq 1 150); do
+    [ -S "$SOCKET" ] && is_up && break
     # A server that gave up (its port taken meanwhile, a damaged folder) is
     # not waited for.
     kill -0 "$server" 2>/dev/null || break
-    sleep 0.5
+    sleep 0.2
   done
   if ! is_up; then
     # Another program may bind the port between the check above and the

@@ -9,8 +9,10 @@
 # default) on port $ORVANE_TEST_DB_PORT + OFFSET (3417 + OFFSET by default),
 # or, when another program holds that port, on the next of the ports the
 # entry owns (see below); it is started here and stopped when COMMAND ends,
-# whatever its outcome. The
-# settings of tools/run.sh's server (ORVANE_DB_*) never reach it: they are
+# whatever its outcome. Each run starts from a new data folder, copied from
+# the one installed once for the suite's servers ($ORVANE_TEST_DB_DIR/.installed,
+# see ORVANE_DB_SCRATCH in tools/db-server.sh): a server whose rows nobody keeps.
+# The settings of tools/run.sh's server (ORVANE_DB_*) never reach it: they are
 # cleared, and COMMAND sees only this server's.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,11 +34,12 @@ TRIES=8
 base_dir=${ORVANE_TEST_DB_DIR:-$ROOT/.local/mariadb-test}
 base_port=${ORVANE_TEST_DB_PORT:-3417}
 while IFS= read -r name; do unset "$name"; done < <(compgen -v ORVANE_DB_)
-export ORVANE_DB_DIR=$base_dir/$NAME ORVANE_DB_PORT
+export ORVANE_DB_DIR=$base_dir/$NAME ORVANE_DB_PORT ORVANE_DB_SCRATCH=$base_dir/.installed
 
 # A server a killed run left in this folder is this entry's own: it is
-# stopped, and this run takes a port as any other.
+# stopped, and this run takes a port and a new data folder as any other.
 "$ROOT/tools/db-server.sh" stop >/dev/null 2>&1 || true
+rm -rf "$ORVANE_DB_DIR/data"
 
 tried=()
 status=3

@@ -36,6 +36,8 @@ fail() { echo "ECHEC : $*" >&2; exit 1; }
 # port is tried when one was taken meanwhile.
 start_server() {
   export ORVANE_DB_DIR=$work/$1 ORVANE_DB_PORT
+  # Its data folder copied from the one the suite's servers share.
+  export ORVANE_DB_SCRATCH=${ORVANE_TEST_DB_DIR:-$ROOT/.local/mariadb-test}/.installed
   started+=("$ORVANE_DB_DIR")
   local try
   for try in 1 2 3; do
