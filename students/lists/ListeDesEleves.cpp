@@ -33,7 +33,7 @@ QString newStudentsCondition(const QString& annee)
 
 } // namespace
 
-SqlResult ListeDesEleves::Lire(const Critere& critere)
+QString ListeDesEleves::Selection(const Critere& critere, QVariantList& values)
 {
     QString sql = QStringLiteral(
         "SELECT S.id AS id_section, S.libelle AS nom_section, N.code AS niveau, E.mat, P.nom, P.pnom, dnais, P.tel,\r\n"
@@ -44,7 +44,6 @@ SqlResult ListeDesEleves::Lire(const Critere& critere)
     if (critere.SansPhoto)
         sql += QStringLiteral("LEFT JOIN photos PH ON PH.matricule = E.mat\r\n");
     sql += QStringLiteral("WHERE E.exclu = '0'\r\n");
-    QVariantList values;
     if (critere.IdSection != 0) {
         sql += QStringLiteral("AND S.id = ?\r\n");
         values.append(critere.IdSection);
@@ -72,7 +71,22 @@ SqlResult ListeDesEleves::Lire(const Critere& critere)
     }
     if (critere.SansPhoto)
         sql += QStringLiteral("AND PH.photo IS NULL\r\n");
-    sql += QStringLiteral("ORDER BY nom ASC, pnom ASC");
+    return sql;
+}
+
+QList<SortKey> ListeDesEleves::Ordre()
+{
+    // The matricule orders namesakes, so that the list reads the same each
+    // time and in pieces as at once.
+    return {{QStringLiteral("P.nom"), QStringLiteral("nom")},
+            {QStringLiteral("P.pnom"), QStringLiteral("pnom")},
+            {QStringLiteral("P.mat"), QStringLiteral("mat")}};
+}
+
+SqlResult ListeDesEleves::Lire(const Critere& critere)
+{
+    QVariantList values;
+    const QString sql = Selection(critere, values) + ListPieces::OrderBy(Ordre());
     return KVDataModule->Year().run(sql, values);
 }
 
