@@ -61,9 +61,11 @@ awk '
   /^===/ { next }
   / ms/ {
     line = $0; sub(/^ +/, "", line)
-    what = line; figures = ""
-    if (match(line, /: (first |[0-9])/)) { what = substr(line, 1, RSTART - 1); figures = substr(line, RSTART + 2) }
-    printf "%-20s | %-70s | %s\n", bench, substr(what, 1, 70), figures
+    # "what: figures" where the figures start with a time; else the line whole.
+    if (match(line, /: (first |[0-9])/) && RSTART <= 70)
+      printf "%-20s | %-70s | %s\n", bench, substr(line, 1, RSTART - 1), substr(line, RSTART + 2)
+    else
+      printf "%-20s | %s\n", bench, line
   }' "$LOG"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "ECHEC : ${failed[*]} (voir $LOG)" >&2

@@ -33,12 +33,19 @@ QString newStudentsCondition(const QString& annee)
 
 } // namespace
 
-QString ListeDesEleves::Selection(const Critere& critere, QVariantList& values)
+QString ListeDesEleves::Selection(const Critere& critere, QVariantList& values, bool namesLead)
 {
+    // Read by names, the server walks the names' index in the list's order
+    // and stops at the piece's end, instead of sorting the whole school
+    // first; one class is quicker found by its own key and sorted.
     QString sql = QStringLiteral(
-        "SELECT S.id AS id_section, S.libelle AS nom_section, N.code AS niveau, E.mat, P.nom, P.pnom, dnais, P.tel,\r\n"
+        "SELECT %1S.id AS id_section, S.libelle AS nom_section, N.code AS niveau, E.mat, P.nom, P.pnom, dnais, P.tel,\r\n"
         "lnais, pere, mere, tuteur, idClasse AS classe, sexe, redoublant\r\n"
-        "FROM eleve E INNER JOIN personne P ON E.mat = P.mat\r\n"
+        "%2\r\n")
+        .arg(namesLead ? QStringLiteral("STRAIGHT_JOIN ") : QString(),
+             namesLead ? QStringLiteral("FROM personne P FORCE INDEX (personne_nom) INNER JOIN eleve E ON E.mat = P.mat")
+                       : QStringLiteral("FROM eleve E INNER JOIN personne P ON E.mat = P.mat"));
+    sql += QStringLiteral(
         "INNER JOIN classe C ON E.idclasse = C.code INNER JOIN niveau N ON N.code = C.niv\r\n"
         "INNER JOIN section S ON S.id = N.id_section\r\n");
     if (critere.SansPhoto)

@@ -37,7 +37,9 @@ public:
 
     // Lire's statement up to its conditions, its values appended (the
     // previous year looked up for the new students), without its order.
-    static QString Selection(const Critere& critere, QVariantList& values);
+    // namesLead: the students are read through the names' index, in the
+    // list's order (for a piece of a long list).
+    static QString Selection(const Critere& critere, QVariantList& values, bool namesLead = false);
     // Lire's order, its last key one no two students share.
     static QList<SortKey> Ordre();
 

@@ -17,7 +17,9 @@ constexpr int MaxPieceRows = 16000;
 ListeDesElevesPieces::ListeDesElevesPieces(const ListeDesEleves::Critere& critere, int firstPieceRows)
     : m_firstPieceRows(std::max(1, firstPieceRows))
 {
-    m_selection = ListeDesEleves::Selection(critere, m_values);
+    // A whole level, section or school is read through the names' index;
+    // one class is found by its own key.
+    m_selection = ListeDesEleves::Selection(critere, m_values, critere.CodeClasse.isEmpty());
 }
 
 SqlResult ListeDesElevesPieces::read(const SqlResult& after, int rows) const
