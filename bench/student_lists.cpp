@@ -21,6 +21,7 @@
 #include "dataset/YearDatasetBuilder.h"
 #include "students/lists/EtatListeElevePortraitSingleColumn.h"
 #include "students/lists/ListeDesEleves.h"
+#include "students/lists/ListeDesElevesPieces.h"
 #include "students/lists/imp_listinsc_nivU.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <memory>
 
 namespace {
 
@@ -63,30 +66,32 @@ void preparePreviousYear(const Options& options)
 }
 
 template <typename Layout>
-void fill(Layout& layout, const SqlResult& rows, const QString& year)
+void fill(Layout& layout, const ReportDataSource& students, const QString& year)
 {
     layout.Annee = year;
     layout.QRLabel1->setText(QStringLiteral("Liste"));
-    layout.SetDataSet(ReportDataSource::FromResult(rows));
+    layout.SetDataSet(students);
 }
 
 template <typename Layout>
 int pagesOf(Layout& layout, const SqlResult& rows, const QString& year)
 {
-    fill(layout, rows, year);
+    fill(layout, ReportDataSource::FromResult(rows), year);
     return layout.QuickRep1.prepare().pageCount();
 }
 
 // From the click to the first page the preview shows (it shows each page as
-// it is laid out): the list read, then laid out until its first page is whole.
+// it is laid out): the list read a piece at a time as the dialog reads it,
+// laid out until its first page is whole.
 template <typename Layout>
 QString firstPage(const ListeDesEleves::Critere& critere)
 {
     Bench::Stopwatch timer;
     timer.start();
-    const SqlResult rows = ListeDesEleves::Lire(critere);
+    const auto pieces = std::make_shared<ListeDesElevesPieces>(critere);
+    pieces->isEmpty();
     Layout layout;
-    fill(layout, rows, critere.Annee);
+    fill(layout, ListeDesElevesPieces::Source(pieces), critere.Annee);
     Bench::PrepareFirstPage(layout.QuickRep1);
     return QStringLiteral("%1 ms (%2 statements)").arg(timer.elapsed()).arg(timer.statements());
 }

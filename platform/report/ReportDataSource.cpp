@@ -1,6 +1,8 @@
 #include "platform/report/ReportDataSource.h"
 #include "platform/sql/SqlDataSet.h"
 
+#include <algorithm>
+
 namespace {
 
 QList<ReportRecord> recordsOf(const SqlResult& result)
@@ -43,6 +45,7 @@ ReportDataSource ReportDataSource::FromRecordList(
         record = cursor->records[cursor->position++];
         return true;
     };
+    source.m_ahead = [cursor](int atMost) { return std::min(atMost, int(cursor->records.size()) - cursor->position); };
     return source;
 }
 
@@ -67,9 +70,12 @@ ReportDataSource ReportDataSource::FromResult(const SqlResult& result)
         record = ReportRecord::FromSqlRow(rows->rows.at((*position)++));
         return true;
     };
+    source.m_ahead = [rows, position](int atMost) { return std::min(atMost, rows->size() - *position); };
     return source;
 }
 
+// Pieces read ahead of the layout (to count what follows) wait in a queue,
+// each taken whole when the one before is printed.
 ReportDataSource ReportDataSource::FromPieces(std::function<std::optional<SqlResult>(int piece)> piece)
 {
     struct PieceCursor {
@@ -77,21 +83,40 @@ ReportDataSource ReportDataSource::FromPieces(std::function<std::optional<SqlRes
         bool ended = false;
         SqlResult rows;
         int position = 0;
+        QList<SqlResult> queued;
+
+        // Reads the next piece into the queue; false past the last.
+        bool readAhead(const std::function<std::optional<SqlResult>(int)>& piece)
+        {
+            if (ended)
+                return false;
+            std::optional<SqlResult> read = piece(next++);
+            ended = !read;
+            if (read)
+                queued.append(std::move(*read));
+            return bool(read);
+        }
     };
     const auto cursor = std::make_shared<PieceCursor>();
     ReportDataSource source;
     source.m_reset = [cursor](const ReportRecord&) { *cursor = PieceCursor(); };
     source.m_next = [cursor, piece](ReportRecord& record) {
         while (cursor->position >= cursor->rows.size()) {
-            if (cursor->ended)
+            if (cursor->queued.isEmpty() && !cursor->readAhead(piece))
                 return false;
-            std::optional<SqlResult> rows = piece(cursor->next++);
-            cursor->ended = !rows;
-            cursor->rows = rows ? std::move(*rows) : SqlResult();
+            cursor->rows = cursor->queued.takeFirst();
             cursor->position = 0;
         }
         record = ReportRecord::FromSqlRow(cursor->rows.rows.at(cursor->position++));
         return true;
+    };
+    source.m_ahead = [cursor, piece](int atMost) {
+        int counted = cursor->rows.size() - cursor->position;
+        for (const SqlResult& queued : cursor->queued)
+            counted += queued.size();
+        while (counted < atMost && cursor->readAhead(piece))
+            counted += cursor->queued.last().size();
+        return std::min(atMost, counted);
     };
     return source;
 }
@@ -138,4 +163,11 @@ void ReportDataSource::reset(const ReportRecord& master) const
 bool ReportDataSource::next(ReportRecord& record) const
 {
     return m_next && m_next(record);
+}
+
+int ReportDataSource::ahead(int atMost) const
+{
+    if (!m_next)
+        return 0;
+    return m_ahead ? m_ahead(atMost) : -1;
 }

@@ -42,10 +42,17 @@ public:
     void reset(const ReportRecord& master = {}) const;
     // Moves to the next record; false when there is none.
     bool next(ReportRecord& record) const;
+    // How many records follow the one last read, counted no further than
+    // `atMost`: a layout that must know whether the rest fits on its page
+    // learns it without the whole source read first (pieces are read ahead
+    // only as far as the count needs). -1 for records made by a callback,
+    // which cannot be counted without being consumed.
+    int ahead(int atMost) const;
 
 private:
     static ReportDataSource FromRecordList(std::function<QList<ReportRecord>(const ReportRecord&)> load);
 
     std::function<void(const ReportRecord&)> m_reset;
     std::function<bool(ReportRecord&)> m_next;
+    std::function<int(int)> m_ahead;
 };

@@ -96,9 +96,18 @@ DoublonsEleves::Groupes DoublonsEleves::Lire()
     const int pnom = names.indexOf(QStringLiteral("pnom"));
     std::vector<std::pair<QString, QString>> keyed;  // key, matricule
     keyed.reserve(names.size());
-    for (int row = 0; row < names.size(); ++row)
-        keyed.emplace_back(ElevesHomonymes::Cle(names.value(row, nom).toString(), names.value(row, pnom).toString()),
-                           names.value(row, mat).toString());
+    // A school's names repeat (a few thousand for 30,000 students): each
+    // name's key is made once, character by character, then looked up.
+    QHash<QString, QString> keyOfName;
+    for (int row = 0; row < names.size(); ++row) {
+        const QString name = names.value(row, nom).toString();
+        const QString firstNames = names.value(row, pnom).toString();
+        const QString whole = name + QChar(0) + firstNames;
+        auto key = keyOfName.constFind(whole);
+        if (key == keyOfName.constEnd())
+            key = keyOfName.insert(whole, ElevesHomonymes::Cle(name, firstNames));
+        keyed.emplace_back(*key, names.value(row, mat).toString());
+    }
     std::sort(keyed.begin(), keyed.end());
     Groupes groupes;
     for (std::size_t first = 0; first < keyed.size();) {

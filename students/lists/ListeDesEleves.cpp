@@ -33,18 +33,24 @@ QString newStudentsCondition(const QString& annee)
 
 } // namespace
 
-SqlResult ListeDesEleves::Lire(const Critere& critere)
+QString ListeDesEleves::Selection(const Critere& critere, QVariantList& values, bool namesLead)
 {
+    // Read by names, the server walks the names' index in the list's order
+    // and stops at the piece's end, instead of sorting the whole school
+    // first; one class is quicker found by its own key and sorted.
     QString sql = QStringLiteral(
-        "SELECT S.id AS id_section, S.libelle AS nom_section, N.code AS niveau, E.mat, P.nom, P.pnom, dnais, P.tel,\r\n"
+        "SELECT %1S.id AS id_section, S.libelle AS nom_section, N.code AS niveau, E.mat, P.nom, P.pnom, dnais, P.tel,\r\n"
         "lnais, pere, mere, tuteur, idClasse AS classe, sexe, redoublant\r\n"
-        "FROM eleve E INNER JOIN personne P ON E.mat = P.mat\r\n"
+        "%2\r\n")
+        .arg(namesLead ? QStringLiteral("STRAIGHT_JOIN ") : QString(),
+             namesLead ? QStringLiteral("FROM personne P FORCE INDEX (personne_nom) INNER JOIN eleve E ON E.mat = P.mat")
+                       : QStringLiteral("FROM eleve E INNER JOIN personne P ON E.mat = P.mat"));
+    sql += QStringLiteral(
         "INNER JOIN classe C ON E.idclasse = C.code INNER JOIN niveau N ON N.code = C.niv\r\n"
         "INNER JOIN section S ON S.id = N.id_section\r\n");
     if (critere.SansPhoto)
         sql += QStringLiteral("LEFT JOIN photos PH ON PH.matricule = E.mat\r\n");
     sql += QStringLiteral("WHERE E.exclu = '0'\r\n");
-    QVariantList values;
     if (critere.IdSection != 0) {
         sql += QStringLiteral("AND S.id = ?\r\n");
         values.append(critere.IdSection);
@@ -72,7 +78,22 @@ SqlResult ListeDesEleves::Lire(const Critere& critere)
     }
     if (critere.SansPhoto)
         sql += QStringLiteral("AND PH.photo IS NULL\r\n");
-    sql += QStringLiteral("ORDER BY nom ASC, pnom ASC");
+    return sql;
+}
+
+QList<SortKey> ListeDesEleves::Ordre()
+{
+    // The matricule orders namesakes, so that the list reads the same each
+    // time and in pieces as at once.
+    return {{QStringLiteral("P.nom"), QStringLiteral("nom")},
+            {QStringLiteral("P.pnom"), QStringLiteral("pnom")},
+            {QStringLiteral("P.mat"), QStringLiteral("mat")}};
+}
+
+SqlResult ListeDesEleves::Lire(const Critere& critere)
+{
+    QVariantList values;
+    const QString sql = Selection(critere, values) + ListPieces::OrderBy(Ordre());
     return KVDataModule->Year().run(sql, values);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/sql/ListPieces.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
 // The four printed lists of the students of a section, level or class: the
 // provisional list (every active student), those in good standing, the
@@ -24,12 +27,21 @@ public:
         bool SansPhoto = false;   // only the students without a photo
     };
 
-    // The active students chosen, by name and first name: columns id_section,
-    // nom_section, niveau, mat, nom, pnom, dnais, tel, lnais, pere, mere,
-    // tuteur, classe, sexe, redoublant. For the new students the previous
-    // year's database is read when that year is registered; a registered year
-    // whose database is missing raises AppError with a message for the user.
+    // The active students chosen, by name, first name and matricule: columns
+    // id_section, nom_section, niveau, mat, nom, pnom, dnais, tel, lnais,
+    // pere, mere, tuteur, classe, sexe, redoublant. For the new students the
+    // previous year's database is read when that year is registered; a
+    // registered year whose database is missing raises AppError with a
+    // message for the user.
     static SqlResult Lire(const Critere& critere);
+
+    // Lire's statement up to its conditions, its values appended (the
+    // previous year looked up for the new students), without its order.
+    // namesLead: the students are read through the names' index, in the
+    // list's order (for a piece of a long list).
+    static QString Selection(const Critere& critere, QVariantList& values, bool namesLead = false);
+    // Lire's order, its last key one no two students share.
+    static QList<SortKey> Ordre();
 
     // The list's title: the most specific choice names it.
     static QString Titre(const Critere& critere);

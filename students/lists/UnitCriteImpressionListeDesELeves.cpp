@@ -13,6 +13,7 @@
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/RadioGroup.h"
 #include "students/lists/EtatListeElevePortraitSingleColumn.h"
+#include "students/lists/ListeDesElevesPieces.h"
 #include "students/lists/imp_listinsc_nivU.h"
 #include "students/record/StudentFormParts.h"
 
@@ -189,25 +190,37 @@ void TFormCriteImpressionListeDesELeves::BitBtn1Click()
 {
     const ListeDesEleves::Critere critere = Criteres();
     try {
-        const SqlResult rows = ListeDesEleves::Lire(critere);
-        if (rows.isEmpty()) {
-            MessageDialogs::Warning(QStringLiteral("Aucun élève ne respecte ces critères."), this);
-            KVDataModule->CloseAllDataSet();
-            return;
-        }
         if (CheckBoxExportToExcel->isChecked()) {
+            const SqlResult rows = ListeDesEleves::Lire(critere);
+            if (rows.isEmpty()) {
+                tellNobodyListed();
+                return;
+            }
             const QString fileName = ListeDesEleves::NomFichierExport(
                 GetServerDateTime(), int(QRandomGenerator::global()->bounded(1000)));
             ExportDataSetToExcel(rows, fileName, ListeDesEleves::Titre(critere), QString(), false);
             return;
         }
-        print(rows, critere);
+        // Read a piece at a time as the pages are laid out: the first page
+        // of the whole school's list shows without waiting for the rest.
+        const auto pieces = std::make_shared<ListeDesElevesPieces>(critere);
+        if (pieces->isEmpty()) {
+            tellNobodyListed();
+            return;
+        }
+        print(ListeDesElevesPieces::Source(pieces), critere);
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
     }
 }
 
-void TFormCriteImpressionListeDesELeves::print(const SqlResult& rows, const ListeDesEleves::Critere& critere)
+void TFormCriteImpressionListeDesELeves::tellNobodyListed()
+{
+    MessageDialogs::Warning(QStringLiteral("Aucun élève ne respecte ces critères."), this);
+    KVDataModule->CloseAllDataSet();
+}
+
+void TFormCriteImpressionListeDesELeves::print(const ReportDataSource& students, const ListeDesEleves::Critere& critere)
 {
     const Signature lines = signature();
     const QString title = ListeDesEleves::Titre(critere);
@@ -226,7 +239,7 @@ void TFormCriteImpressionListeDesELeves::print(const SqlResult& rows, const List
         report->QRLabel1->setText(title);
         report->QRLabelResponsable->setText(lines.responsable);
         report->QRLabelLocalisation->setText(lines.localisation);
-        report->SetDataSet(ReportDataSource::FromResult(rows));
+        report->SetDataSet(students);
         output(report->QuickRep1);
         return;
     }
@@ -236,6 +249,6 @@ void TFormCriteImpressionListeDesELeves::print(const SqlResult& rows, const List
     report.QRLabel1->setText(title);
     report.QRLabelResponsable->setText(lines.responsable);
     report.QRLabelLocalisation->setText(lines.localisation);
-    report.SetDataSet(ReportDataSource::FromResult(rows));
+    report.SetDataSet(students);
     output(report.QuickRep1);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QCheckBox;
+class ReportDataSource;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -47,7 +48,8 @@ public:
     void BitBtn1Click();
 
 private:
-    void print(const SqlResult& rows, const ListeDesEleves::Critere& critere);
+    void print(const ReportDataSource& students, const ListeDesEleves::Critere& critere);
+    void tellNobodyListed();
 
     StudentSession m_session;
 };

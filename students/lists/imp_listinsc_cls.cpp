@@ -45,7 +45,7 @@ Timp_listinsc_classe::Timp_listinsc_classe(bool withClass) : m_withClass(withCla
 
     QuickRep1.setBeforePrint([this] {
         m_studentsEnded = false;
-        m_rowCount = countStudents();
+        m_students.reset();
         m_sharedPage = 0;
         m_lastOfFirstColumn = 0;
         m_detail->setForceNewColumn(false);
@@ -188,30 +188,21 @@ void Timp_listinsc_classe::buildSummary()
 
 // The rows of the page that ends the list are shared out between its two
 // columns, the first taking the odd one: a class of 31 prints 16 and 15 side
-// by side. Pages before it fill one column, then the other.
+// by side. Pages before it fill one column, then the other. Whether a page
+// ends the list is learnt from the rows that follow, counted no further than
+// the page holds: the first page is laid out before the rest of a long list
+// is read. A source that cannot count ahead shares no page.
 void Timp_listinsc_classe::DetailBand1BeforePrint(ReportContext& context)
 {
     if (context.column() == 0 && context.pageNumber() != m_sharedPage) {
         m_sharedPage = context.pageNumber();
-        const int rowsLeft = m_rowCount - context.detailNumber() + 1;
         const int rowsPerColumn = int((context.remainingHeight() + 1e-6) / rowHeight);
+        const int following = m_students.ahead(2 * rowsPerColumn);
+        const int rowsLeft = following < 0 ? 2 * rowsPerColumn + 1 : 1 + following;
         m_lastOfFirstColumn = rowsLeft <= 2 * rowsPerColumn ? context.detailNumber() + (rowsLeft + 1) / 2 - 1 : 0;
     }
     // Read as the next row starts: it goes to the second column.
     m_detail->setForceNewColumn(context.detailNumber() == m_lastOfFirstColumn);
-}
-
-int Timp_listinsc_classe::countStudents() const
-{
-    int count = 0;
-    if (m_students.isSet()) {
-        m_students.reset();
-        ReportRecord record;
-        while (m_students.next(record))
-            ++count;
-    }
-    m_students.reset();
-    return count;
 }
 
 void Timp_listinsc_classe::SetDataSet(const ReportDataSource& students)

@@ -49,13 +49,11 @@ private:
     void buildColumns();
     void buildSummary();
     void DetailBand1BeforePrint(ReportContext& context);
-    int countStudents() const;
 
     bool m_withClass = false;
     ReportDataSource m_students;
     ReportBand* m_detail = nullptr;
     bool m_studentsEnded = false; // every row printed: the summary's page gets no column header
-    int m_rowCount = 0;           // rows of this printing
     int m_sharedPage = 0;         // page whose rows were last shared out between the columns
     int m_lastOfFirstColumn = 0;  // detail number that ends the first column there (0: none)
 };

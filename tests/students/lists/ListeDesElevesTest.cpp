@@ -1,9 +1,13 @@
 #include "platform/report/ReportHooks.h"
 #include "platform/report/ReportPrintable.h"
+#include "platform/sql/StatementsSent.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/workbook/WorkbookFolderDialog.h"
 #include "platform/workbook/WorkbookReader.h"
+#include "students/lists/EtatListeElevePortraitSingleColumn.h"
 #include "students/lists/ListeDesEleves.h"
+#include "students/lists/ListeDesElevesPieces.h"
+#include "students/lists/imp_listinsc_nivU.h"
 #include "students/StudentFixture.h"
 #include "support/PrintedTextFit.h"
 #include "students/lists/UnitCriteImpressionListeDesELeves.h"
@@ -15,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -279,6 +284,87 @@ TEST_F(ListeDesElevesTest, OneColumnLineKeepsLongNamesWhole)
     const ReportPage& oneClass = previews[0].pages[0];
     EXPECT_NEAR(oneClass.itemsNamed("NameSurnameQRLabel").last().rect.width(), 62.0, 1e-6);
     EXPECT_NEAR(oneClass.itemsNamed("ParentContactQRLabel")[0].rect.right(), 200.0, 1e-6);
+}
+
+// What a document prints, page by page and where, but the time it was printed.
+QStringList printed(const ReportDocument& document)
+{
+    QStringList lines;
+    for (int page = 0; page < document.pageCount(); ++page)
+        for (const ReportPrintedItem& item : document.pages[page].items)
+            if (item.kind != ReportItemKind::SystemData || item.name.startsWith("QRSysData1")
+                || item.name == "QRSysDataNumero")
+                lines.append(QString("%1 %2 %3 %4 %5")
+                                 .arg(page)
+                                 .arg(item.name, item.text)
+                                 .arg(item.rect.left())
+                                 .arg(item.rect.top()));
+    return lines;
+}
+
+TEST_F(ListeDesElevesTest, TheListsReadInPiecesPrintWhatOneReadPrintsTheirFirstPageFromTheFirstPiece)
+{
+    // Enough students for several pages and pieces; namesakes (one without
+    // first names) straddle the pieces' ends, the odd one out of good standing.
+    for (int i = 0; i < 320; ++i) {
+        const QString mat = QString("13X%1").arg(i, 3, 10, QChar('0'));
+        addStudent({mat, QString("NOM%1").arg(i / 3, 3, 10, QChar('0')), "Jean", i % 2 ? "6A" : "5A",
+                    i % 5 ? "M" : "F", i % 7 ? "1" : "0"});
+    }
+    year("UPDATE personne SET pnom = NULL WHERE mat IN ('13X004', '13X005')");
+    using Layout = std::function<ReportDocument(const ReportDataSource&, const ReportPrintable::PageReady&)>;
+    const QList<QPair<const char*, Layout>> layouts = {
+        {"two columns",
+         [this](const ReportDataSource& students, const ReportPrintable::PageReady& ready) {
+             Timp_listinsc_niv report;
+             report.Annee = Year;
+             report.SetDataSet(students);
+             return report.QuickRep1.prepareInPages(ready);
+         }},
+        {"one column", [this](const ReportDataSource& students, const ReportPrintable::PageReady& ready) {
+             TFormEtatListeElevePortraitSingleColumn report;
+             report.Annee = Year;
+             report.typeliste = 3;
+             report.SetDataSet(students);
+             return report.QuickRep1.prepareInPages(ready);
+         }}};
+    for (const auto& [name, layout] : layouts) {
+        for (const int document : {int(ListeDesEleves::Provisoire), int(ListeDesEleves::EnRegle)}) {
+            SCOPED_TRACE(QString("%1, list %2").arg(name).arg(document).toStdString());
+            const ListeDesEleves::Critere chosen = critere(document);
+            const QStringList whole = printed(layout(ReportDataSource::FromResult(ListeDesEleves::Lire(chosen)), {}));
+            ASSERT_GT(whole.last().section(' ', 0, 0).toInt(), 1) << "one page proves nothing";
+            // Pieces of 7 rows onwards end inside groups of namesakes.
+            const auto small = std::make_shared<ListeDesElevesPieces>(chosen, 7);
+            EXPECT_EQ(printed(layout(ListeDesElevesPieces::Source(small), {})), whole);
+
+            // As the dialog reads it: the first piece, read to know the list
+            // is not empty, lays out the first page on its own.
+            const auto pieces = std::make_shared<ListeDesElevesPieces>(chosen);
+            ASSERT_FALSE(pieces->isEmpty());
+            int lastPiece = -1;
+            int lastPieceAtFirstPage = -2;
+            const ReportDataSource source = ReportDataSource::FromPieces([&](int n) {
+                lastPiece = n;
+                return pieces->piece(n);
+            });
+            const qint64 before = StatementsSent();
+            qint64 statementsAtFirstPage = -1;
+            const ReportDocument read = layout(source, [&](const ReportPage&) {
+                if (statementsAtFirstPage < 0) {
+                    lastPieceAtFirstPage = lastPiece;
+                    statementsAtFirstPage = StatementsSent() - before;
+                }
+            });
+            // Up to the first page the header's own reads, no row read again.
+            const qint64 beforeHeader = StatementsSent();
+            layout(ReportDataSource::FromRows({}), {});
+            EXPECT_EQ(lastPieceAtFirstPage, 0);
+            EXPECT_EQ(statementsAtFirstPage, StatementsSent() - beforeHeader);
+            EXPECT_GT(lastPiece, 0);
+            EXPECT_EQ(printed(read), whole);
+        }
+    }
 }
 
 TEST_F(ListeDesElevesTest, ExportWritesTheWholeResultToANamedWorkbook)
