@@ -71,7 +71,9 @@ public:
 private:
     QVariant rangeEnd(const RangeKey& key, const std::optional<QVariant>& last, int limit) const;
 
-    const SqlRunner& m_runner;
+    // Kept by value: it only names a connection, and callers build pieces
+    // from a runner they made for the call.
+    SqlRunner m_runner;
     Selection m_selection;
     QList<SortKey> m_keys;
     QString m_order;
