@@ -9,7 +9,8 @@
 #
 # --runs N soaks N times in a row on the same cluster (each soak builds its
 # year database anew) and stops at the first run that fails; last lines give
-# the figures of every run. The
+# the figures of every run (payments per second, conflicts tried again, the
+# run's duration and the machine's load average as it ended). The
 # soak's exit code is the script's. Its figures include the tries that met a
 # conflict and were tried again: on a cluster, a row locked on one node is
 # not locked on the others, and the loser learns it as a deadlock (1213).
@@ -287,6 +288,7 @@ start_cluster
 for run in $(seq 1 "$RUNS"); do
   [ "$RUNS" = 1 ] || echo "=== run $run of $RUNS ($(date -u +%H:%M:%S))"
   status=0
+  started=$SECONDS
   soak_once "$LOG" || status=$?
   if [ "$status" != 0 ]; then
     echo "run $run failed (exit $status)"
@@ -294,7 +296,9 @@ for run in $(seq 1 "$RUNS"); do
     rm -f "$LOG"
     exit "$status"
   fi
-  FIGURES+=("$(sed -n 's/^wall time .*, \([0-9.]*\) payments\/s$/\1/p' "$LOG") payments/s, $(sed -n 's/.*tried again \([0-9]*\)$/\1/p' "$LOG") retried")
+  # The machine's load (its one-minute average as the run ends) beside each
+  # run's figures: on a shared machine it says much of the speed.
+  FIGURES+=("$(sed -n 's/^wall time .*, \([0-9.]*\) payments\/s$/\1/p' "$LOG") payments/s, $(sed -n 's/.*tried again \([0-9]*\)$/\1/p' "$LOG") retried, $((SECONDS - started)) s, load $(cut -d' ' -f1 /proc/loadavg)")
 done
 rm -f "$LOG"
 if [ "$RUNS" -gt 1 ]; then

@@ -2,14 +2,13 @@
 #include "data/KVDataModuleU.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
+#include "platform/sql/SessionRenewal.h"
 #include "platform/sql/WriteWall.h"
 
 namespace {
 
 void reloadYearTriggers()
 {
-    if (KVDataModule->InTransaction())
-        return;
     const SqlRunner year = KVDataModule->Year();
     const WriteOutsideSave reload(year.connectionName(), OutsideSave::TriggerReload);
     try {
@@ -19,10 +18,25 @@ void reloadYearTriggers()
     }
 }
 
+// Closing the node's cached tables would not help: the broken copy is the
+// session's own, and it lasts as long as the session.
+void renewYearSession()
+{
+    try {
+        RenewSession(KVDataModule->Year().connectionName());
+    } catch (const AppError&) {
+        // The next statement opens the connection again, or says why not.
+    }
+}
+
 } // namespace
 
 void ReloadYearTriggersAfter(const AppError& error)
 {
+    if (KVDataModule->InTransaction())
+        return;
     if (ServerErrorText::IsTriggerLoadBroken(error))
         reloadYearTriggers();
+    else if (ServerErrorText::IsTriggerRoutineTableLost(error))
+        renewYearSession();
 }

@@ -42,9 +42,10 @@ bool IsReceiptNumberTaken(const AppError& error)
 int RetriesAllowed(const AppError& error)
 {
     // A cluster node's trigger load broken off by another node's write is
-    // tried again once its tables are read again.
+    // tried again once its tables, or the session's routines, are read again.
     const std::optional<int> code = error.serverCode();
-    if (code == ServerErrorText::Deadlock || IsReceiptNumberTaken(error) || ServerErrorText::IsTriggerLoadBroken(error))
+    if (code == ServerErrorText::Deadlock || IsReceiptNumberTaken(error) || ServerErrorText::IsTriggerLoadBroken(error)
+        || ServerErrorText::IsTriggerRoutineTableLost(error))
         return retriesAfterDeadlock;
     if (code == ServerErrorText::LockWaitTimeout)
         return retriesAfterLockWait;

@@ -64,6 +64,12 @@ bool IsTriggerLoadBroken(const AppError& error)
     return error.serverCode() == parseError && error.message().contains(QStringLiteral("has an error in its body"));
 }
 
+bool IsTriggerRoutineTableLost(const AppError& error)
+{
+    constexpr int noSuchTable = 1146;
+    return error.serverCode() == noSuchTable;
+}
+
 QString AlreadyStored(const QString& serverText)
 {
     // The value is quoted first and the key last, whatever the server's

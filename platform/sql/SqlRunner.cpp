@@ -6,6 +6,7 @@
 #include "platform/sql/NativeStatement.h"
 #include "platform/sql/ServerErrorText.h"
 #include "platform/sql/ServerWait.h"
+#include "platform/sql/SessionRenewal.h"
 #include "platform/sql/StatementsSent.h"
 #include "platform/sql/WriteWall.h"
 
@@ -579,6 +580,12 @@ void SqlRunner::EnsureOpen(const QString& connectionName)
     QElapsedTimer waited;
     waited.start();
     liveConnection(connectionName, waited);
+}
+
+void RenewSession(const QString& connectionName)
+{
+    const ServerWait waiting;
+    reopen(connectionName);
 }
 
 QString EscapeLikePattern(const QString& text)

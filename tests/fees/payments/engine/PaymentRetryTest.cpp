@@ -9,14 +9,18 @@
 #include "support/RowHolder.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "fees/payments/engine/PaymentRecords.h"
+#include "platform/sql/SessionRenewal.h"
 
 #include <QSqlDatabase>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <functional>
+#include <future>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -213,6 +217,99 @@ TEST_F(PaymentRetryTest, PaymentRefusedByATriggerTheNodeCouldNotReadIsTriedAgain
     EXPECT_EQ(reloads, QStringList({"CALL recharger_declencheurs()"}));
     EXPECT_EQ(receipts(), QStringList({receipt.numero}));
     EXPECT_EQ(standing("E001"), "0|1000");
+}
+
+// Another session kills the program's session in its statement while it
+// waits to read the stored routines its triggers call, as another cluster
+// node's conflicting write does (the server's table of routines is held
+// meanwhile, so that the kill falls there and nowhere else). Its own
+// connection in its own thread: the program's waits in its statement.
+class KillWhileReadingRoutines {
+public:
+    explicit KillWhileReadingRoutines(qint64 victim)
+    {
+        std::promise<void> locked;
+        std::future<void> ready = locked.get_future();
+        m_thread = std::thread([victim, &locked] {
+            const QString name = QStringLiteral("RoutineReadKiller");
+            {
+                const ConnectionSettings admin = TestServer::instance().adminSettings(QString());
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+                db.setHostName(admin.server);
+                db.setPort(admin.port.toInt());
+                db.setUserName(admin.user);
+                db.setPassword(admin.password);
+                db.open();
+                QSqlQuery query(db);
+                query.exec(QStringLiteral("LOCK TABLES mysql.proc WRITE"));
+                locked.set_value();
+                for (int i = 0; i < 1000; ++i) {
+                    query.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1 "
+                                              "AND STATE = 'Waiting for table metadata lock'").arg(victim));
+                    if (query.next() && query.value(0).toInt() == 1)
+                        break;
+                    QThread::msleep(10);
+                }
+                query.exec(QStringLiteral("KILL QUERY %1").arg(victim));
+                query.exec(QStringLiteral("UNLOCK TABLES"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        ready.wait();
+    }
+    ~KillWhileReadingRoutines() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
+
+// A session whose first payment was killed while it read the routines of
+// the receipt's triggers keeps a copy of the payment's procedures that no
+// longer opens the tables those routines write: each of its writes is told
+// that the year's balance table does not exist. The payment after it goes
+// through on a new session, tried again whole, and is recorded once.
+TEST_F(PaymentRetryTest, PaymentOnASessionWhoseRoutinesLostTheirTablesIsTriedAgainOnANewSession)
+{
+    const QString connection = dataModule->Year().connectionName();
+    const auto sessionId = [&] { return dataModule->Year().run("SELECT CONNECTION_ID() AS id").value("id").toLongLong(); };
+    // A session that has read no routine yet.
+    RenewSession(connection);
+    const qint64 killed = sessionId();
+    int calls = 0;
+    std::optional<KillWhileReadingRoutines> killer;
+    SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList&, const QVariantMap&) {
+        if (!sql.startsWith(QStringLiteral("CALL enregistrer_paiement")))
+            return;
+        // The first call, its transaction ended meanwhile, reads the
+        // payment's procedures and stops before its first write; the
+        // routines of the receipt's triggers are read beforehand (called
+        // with nothing to count), so that the second call writes the
+        // receipt and is killed while it reads those of the payment rows'.
+        if (++calls == 1) {
+            QSqlQuery session(QSqlDatabase::database(connection));
+            session.exec(QStringLiteral("ROLLBACK"));
+            session.exec(QStringLiteral("CALL solde_recu(1, '', '', '', 'A')"));
+            session.exec(QStringLiteral("CALL verse_recu(1, '', '', '', 'A')"));
+        } else if (calls == 2) {
+            killer.emplace(killed);
+        }
+    });
+    EXPECT_THROW(RecordPaymentInTransaction(request("E001", 1000, ids({fee}))), AppError);
+    SqlRunner::SetStatementObserver({});
+    killer.reset();
+    ASSERT_EQ(calls, 2);
+    ASSERT_EQ(sessionId(), killed);
+
+    const PaymentReceipt receipt = RecordPaymentInTransaction(request("E001", 1000, ids({fee})));
+    EXPECT_EQ(receipt.outcome, PaymentReceipt::Outcome::Recorded);
+    EXPECT_EQ(receipt.retries, 1);
+    EXPECT_NE(sessionId(), killed);
+    EXPECT_EQ(receipts(), QStringList({receipt.numero}));
+    EXPECT_EQ(standing("E001"), "0|1000");
+    EXPECT_EQ(year("SELECT montant_verse FROM solde_eleve_frais WHERE mat_eleve = 'E001'").text("montant_verse"),
+              "1000");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "1");
 }
 
 // A conflict lost to another cluster node is learnt before this node has
