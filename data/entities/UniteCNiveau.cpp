@@ -2,8 +2,6 @@
 #include "data/EntitySupport.h"
 #include "platform/sql/AppError.h"
 
-#include <QHash>
-
 namespace {
 
 // The columns a generic finder may name.
@@ -47,23 +45,23 @@ void checkChamp(const QString& nomChamp, const QString& valeurChamp, const QStri
     Entity::CheckYear(annee);
 }
 
-// One level per row, each with its exam as the year given holds it (the
-// rows carry the column examen). The year's exams are read once for all the
-// levels, not once a level: every list of levels would otherwise cost a
-// statement per level.
-QList<std::shared_ptr<TCNiveau>> levelsWithExamen(const SqlResult& rows, const QString& annee)
+// One level per row, each with its exam as the year given holds it, read in
+// the levels' own statement: every list of levels would otherwise cost a
+// statement more, or one per level.
+QList<std::shared_ptr<TCNiveau>> levelsWithExamen(const QString& condition, const QVariantList& values,
+                                                  const QString& annee)
 {
+    const SqlResult rows = Entity::Query(
+        selectLevels(QStringLiteral(", E.num AS id_examen, E.nom AS nom_examen"),
+                     QStringLiteral("LEFT JOIN %1 E ON E.num = N.examen")
+                         .arg(Entity::YearTable(annee, QStringLiteral("examens"))),
+                     condition),
+        values);
     QList<std::shared_ptr<TCNiveau>> niveaux = Entity::ObjectsOf<TCNiveau>(rows);
-    if (niveaux.isEmpty())
-        return niveaux;
-    QHash<int, std::shared_ptr<TCExamen>> examens;
-    for (const std::shared_ptr<TCExamen>& examen : TCExamen::ListExamens(annee))
-        examens.insert(examen->GetId(), examen);
     for (int row = 0; row < rows.size(); ++row) {
-        // A NULL exam number reads as 0, which no exam carries. Each level
-        // gets its own copy, as a lookup of its own gave it.
-        const std::shared_ptr<TCExamen> examen = examens.value(rows.value(row, "examen").toInt());
-        niveaux[row]->SetExamen(examen ? std::make_shared<TCExamen>(*examen) : nullptr);
+        if (!rows.value(row, "id_examen").isNull())
+            niveaux[row]->SetExamen(
+                std::make_shared<TCExamen>(rows.value(row, "id_examen").toInt(), rows.text(row, "nom_examen")));
     }
     return niveaux;
 }
@@ -158,11 +156,8 @@ QList<std::shared_ptr<TCNiveau>> TCNiveau::ListNiveaux(const QString& annee, int
 {
     Entity::CheckYear(annee);
     const bool allSections = idSection == -1;
-    const SqlResult rows
-        = Entity::Query(selectLevels(QStringLiteral(", N.examen"), {},
-                                     allSections ? QString() : QStringLiteral("WHERE S.id = ?")),
-                        allSections ? QVariantList{} : QVariantList{idSection});
-    return levelsWithExamen(rows, annee);
+    return levelsWithExamen(allSections ? QString() : QStringLiteral("WHERE S.id = ?"),
+                            allSections ? QVariantList{} : QVariantList{idSection}, annee);
 }
 
 QList<std::shared_ptr<TCNiveau>> TCNiveau::ListNiveauxBySection(const QString& annee, int idSection)

@@ -55,13 +55,13 @@ TEST_F(UniteCNiveauTest, ComboOfAllSectionsListsLevelsByRankWithTheirExamAfterTh
     EXPECT_EQ(Entity::ItemObject<TCNiveau>(&combo, 4)->GetExamen(), nullptr);
 }
 
-TEST_F(UniteCNiveauTest, LevelsAndTheirExamsAreReadInTwoStatementsHoweverManyLevels)
+TEST_F(UniteCNiveauTest, LevelsAndTheirExamsAreReadInOneStatementHoweverManyLevels)
 {
     int statements = 0;
     SqlRunner::SetStatementObserver([&](const QString&, const QVariantList&, const QVariantMap&) { ++statements; });
     const auto restore = qScopeGuard([] { SqlRunner::SetStatementObserver({}); });
     const auto niveaux = TCNiveau::ListNiveaux(Year, -1);
-    EXPECT_EQ(statements, 2);
+    EXPECT_EQ(statements, 1);
     ASSERT_EQ(niveaux.size(), 4);
     EXPECT_EQ(niveaux.at(2)->GetCode(), "3E");
     ASSERT_TRUE(niveaux.at(2)->GetExamen());

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSpinBox>
 
 #include <memory>
@@ -175,11 +176,12 @@ TEST_F(CandidaturesExamenTest, ALevelIsReadInPiecesAsOneWholeReadWithItsCandidat
     candidacy("12A005", bepc, generale);
     candidacy("12A007", bac, a4);
     {
-        // The series, the levels and the classes are read once each (the
-        // level loader reads the exams again for the levels' own exam).
+        // The exams, the series, the levels (with their own exam) and the
+        // classes are read once each: no statement is sent twice.
         SentStatements opening;
         form = TParamCandidatExamenForm::Create(nullptr, session);
-        EXPECT_EQ(opening.sent.size(), 8);
+        EXPECT_EQ(opening.sent.size(), 7);
+        EXPECT_EQ(QSet<QString>(opening.sent.begin(), opening.sent.end()).size(), opening.sent.size());
     }
     ASSERT_TRUE(form);
     form->FirstPieceRows = 2;
