@@ -20,12 +20,12 @@
 #include "forms/DateFieldChecks.h"
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
 #include "data/ListOrder.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
-#include "platform/ui/WaitCursor.h"
 #include "platform/ui/ModalForms.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/RecordGrid.h"
@@ -418,15 +418,12 @@ void TFormListeVersement::BitBtnAnnulerClick()
         return;
     }
     bool foundAfterLostReply = false;
-    try {
-        const WaitCursor busy;
-        foundAfterLostReply = CancelPaymentInTransaction(numero, m_session.Login);
-    } catch (const AppError& error) {
-        PlayFailureSound();
-        MessageDialogs::Plain(echecOperation + error.message(), this);
-        rereadShowing(numero);
+    if (!SaveFromForm([&] { foundAfterLostReply = CancelPaymentInTransaction(numero, m_session.Login); },
+                      {.errorPrefix = echecOperation,
+                       .parent = this,
+                       .kind = MessageKind::Plain,
+                       .afterFailure = [&] { rereadShowing(numero); }}))
         return;
-    }
     PlaySuccessSound();
     MessageDialogs::Plain(foundAfterLostReply
                               ? QStringLiteral("La connexion au serveur de base de données a été perdue pendant "

@@ -13,6 +13,7 @@
 #include "fees/payments/reports/imp_bilvers_nivU.h"
 #include "forms/FeeSetupTexts.h"
 #include "forms/FeeSetupWidgets.h"
+#include "forms/FormSave.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
@@ -240,15 +241,9 @@ void TFormVersementParGroupe::record()
         request.referenceBanque = EditReferenceBanque->text().trimmed();
     }
     GroupPaymentResult result;
-    try {
-        result = RecordGroupPayment(request);
-    } catch (const AppError& error) {
-        KVDataModule->RollbackTransaction();
-        PlayFailureSound();
-        MessageDialogs::Error(EchecGroupe + error.message(), this);
-        showStoredGroup();
+    if (!SaveFromForm([&] { result = RecordGroupPayment(request); },
+                      {.errorPrefix = EchecGroupe, .parent = this, .afterFailure = [this] { showStoredGroup(); }}))
         return;
-    }
     if (!result.payesAilleurs.isEmpty()) {
         // Another desk paid for members since the figures were read: the
         // cashier sees what the group owes now before he tries again.

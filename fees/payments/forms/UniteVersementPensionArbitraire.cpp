@@ -1,7 +1,6 @@
 #include "fees/payments/forms/UniteVersementPensionArbitraire.h"
 #include "data/RecordLock.h"
 #include "data/CVFonctions.h"
-#include "data/KVDataModuleU.h"
 #include "data/entities/UnitCMotifReduction.h"
 #include "data/entities/UniteCBanque.h"
 #include "data/entities/UniteCFrais.h"
@@ -13,13 +12,13 @@
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "fees/payments/forms/ReceiptPrint.h"
 #include "forms/FeeSetupTexts.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
 #include "fees/setup/ReduireFrais.h"
 #include "platform/report/ReportHooks.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/UnsavedWorkGuard.h"
-#include "platform/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,18 +194,19 @@ void TVersementPensionArbitraire::BitBtnAppliquerNewReductionClick()
 
 void TVersementPensionArbitraire::grantReduction(const TCFrais& frais, const TCMotifReduction& motif, Cents montant)
 {
-    try {
+    const auto save = [&] {
         if (!m_reductionLue)
             throw AppError(RecordLock::DeletedElsewhere(QStringLiteral("Cet élève")));
         ReduireFrais::Enregistrer(frais, Matricule, motif, montant, m_session.Login, *m_reductionLue);
         // His rows changed here: the payment compares his fees with these.
         readAccount();
-    } catch (const AppError& error) {
-        MessageDialogs::Error(EchecOperation + error.message(), this);
-        // What is stored now is what the next save compares with.
-        ComboBoxFraisReductionChange();
+    };
+    // What is stored now is what the next save compares with.
+    if (!SaveFromForm(save, {.errorPrefix = EchecOperation,
+                             .parent = this,
+                             .afterFailure = [this] { ComboBoxFraisReductionChange(); },
+                             .failureSound = false}))
         return;
-    }
     m_reductionLue = ReduireFrais::ReductionLue(frais.GetId(), Matricule);
     showTotals();
     offerRemainingAmount();
@@ -278,17 +278,18 @@ void TVersementPensionArbitraire::BitBtn2Click()
 {
     const Cents montant = JvValidateEditVersement->Value();
     PaymentReceipt receipt;
-    try {
+    bool checksPassed = false;
+    const auto save = [&] {
         if (refusedAsPaidMeanwhile(montant) || !passesSaveChecks(montant))
             return;
+        checksPassed = true;
         receipt = recordPayment(montant);
-    } catch (const AppError& error) {
-        KVDataModule->RollbackTransaction();
-        PlayFailureSound();
-        MessageDialogs::Error(EchecOperation + error.message(), this);
-        reject();
+    };
+    // A payment that failed closes the form: the cashier opens it again on
+    // the student as stored then.
+    if (!SaveFromForm(save, {.errorPrefix = EchecOperation, .parent = this, .afterFailure = [this] { reject(); }})
+        || !checksPassed)
         return;
-    }
     // Saved a moment ago by the same login: a second click, or a second
     // workstation of the same cashier. Nothing to say; the form stays.
     if (receipt.outcome == PaymentReceipt::Outcome::SavedTooRecently)
@@ -332,9 +333,7 @@ PaymentReceipt TVersementPensionArbitraire::recordPayment(Cents montant)
         request.referenceBanque = EditReferenceBanque->text().trimmed();
     }
     // Its own transaction, tried again when it meets another cashier's; on
-    // failure nothing is kept and the student's row is not left locked. The
-    // hourglass shows while it runs, or waits for another workstation.
-    const WaitCursor busy;
+    // failure nothing is kept and the student's row is not left locked.
     return RecordPaymentInTransaction(request);
 }
 

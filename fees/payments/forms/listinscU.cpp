@@ -8,6 +8,7 @@
 #include "fees/payments/forms/ListInscActions.h"
 #include "fees/payments/engine/StudentGroupEntry.h"
 #include "forms/FeeSetupWidgets.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
@@ -266,14 +267,15 @@ void TListInsc::runAction(const EleveInscrit& eleve)
 
 void TListInsc::entrerDansLeGroupe(const EleveInscrit& eleve)
 {
-    try {
+    const auto save = [&] {
         if (!UnGroupeEleve)
             throw AppError(QStringLiteral("Aucun groupe d'élèves choisi."));
         AjouterEleveAuGroupe(m_session.Login, eleve, *UnGroupeEleve);
+    };
+    if (SaveFromForm(save, {.errorPrefix = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"),
+                            .parent = this,
+                            .failureSound = false}))
         PlaySuccessSound();
-    } catch (const AppError& error) {
-        MessageDialogs::Error(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + error.message(), this);
-    }
     // The group form reads its members again once the picker is closed.
     close();
 }

@@ -1,6 +1,7 @@
 #include "data/ui/EntityCombos.h"
 #include "fees/payments/PaymentFixture.h"
 
+#include "data/RecordAsRead.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/entities/UniteCGroupeEleve.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
@@ -42,6 +43,7 @@ protected:
         year("UPDATE classe SET id_langue = 1");
         MessageDialogs::SetAnswerer([this](const MessageRequest& request) {
             messages.append(request.text);
+            kinds.append(request.kind);
             return MessageAnswer::Ok;
         });
         SetPreviewHandler([this](ReportPrintable& report) { previews.append(report.prepare().texts().join("|")); });
@@ -109,6 +111,7 @@ protected:
 
     StudentSession session;
     QStringList messages;
+    QList<MessageKind> kinds;
     QStringList previews;
 };
 
@@ -373,6 +376,27 @@ TEST_F(ListInscTest, EntryIntoAGroupIsSavedJournaledAndClosesThePicker)
 
     // The next opening lists only the student still in no group.
     EXPECT_EQ(listed(*picker(7)), (QStringList{"A002"}));
+}
+
+// Another desk put him in a group after the picker listed him in none: he
+// is not moved unseen. The cashier reads why, alone, as a warning, and the
+// picker closes as after any entry.
+TEST_F(ListInscTest, EntryIntoAGroupIsRefusedWhenAnotherDeskGroupedHimMeanwhile)
+{
+    year("INSERT INTO groupeeleve (id_groupeeleve, nom_groupeeleve) VALUES (3, 'Fratrie Mballa'), (4, 'Internat')");
+    student("A001", "MBALLA", "Paul", "6EA");
+    auto form = picker(7);
+    form->UnGroupeEleve = std::shared_ptr<TCGroupeEleve>(TCGroupeEleve::FindByID(3, Year));
+    form->show();
+    year("UPDATE eleve SET id_groupeeleve = 4 WHERE mat = 'A001'");
+    form->SelectRow(0);
+    form->DBGrid1DblClick();
+    EXPECT_EQ(messages, QStringList{RecordAsRead::ChangedElsewhere("le groupe de cet élève")});
+    EXPECT_EQ(kinds, QList<MessageKind>{MessageKind::Warning});
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(year("SELECT id_groupeeleve FROM eleve WHERE mat = 'A001'").text("id_groupeeleve"), "4");
+    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").text("n"), "0");
+    EXPECT_FALSE(dataModule->InTransaction());
 }
 
 TEST_F(ListInscTest, FeesOfAStudentOpenOnTheFeesFreeOfPayments)

@@ -1,6 +1,7 @@
 #include "fees/payments/PaymentFixture.h"
 
 #include "data/CVFonctions.h"
+#include "data/RecordAsRead.h"
 #include "data/entities/UnitCMotifReduction.h"
 #include "fees/payments/engine/FeesAsShown.h"
 #include "fees/payments/forms/PaymentAmountEdit.h"
@@ -56,6 +57,7 @@ protected:
         grantRights(Cashier, {"REDUCTION_FRAIS_PAR_ELEVE"});
         MessageDialogs::SetAnswerer([this](const MessageRequest& request) {
             messages.append(request.text);
+            kinds.append(request.kind);
             return request.buttons == MessageButtons::YesNo ? confirmAnswer : MessageAnswer::Ok;
         });
         SetPreviewHandler([this](ReportPrintable& document) { previews.append(document.prepare()); });
@@ -138,6 +140,7 @@ protected:
 
     UserSession session;
     QStringList messages;
+    QList<MessageKind> kinds;
     MessageAnswer confirmAnswer = MessageAnswer::Yes;
     QList<ReportDocument> previews;
     QList<ReportDocument> prints;
@@ -597,6 +600,34 @@ TEST_F(PaymentEntryFormTest, AppliedReductionLowersWhatRemainsAndTheOfferedAmoun
     EXPECT_EQ(form->JvValidateEditVersement->text(), "55000,00");
     EXPECT_EQ(form->JvValidateEditVersement->Maximum(), 5500000);
     EXPECT_FALSE(dataModule->InTransaction());
+}
+
+// Another desk granted him a reduction on the fee after the form read it:
+// the cashier's is not written over it unseen. He reads why, alone, as a
+// warning; the form stays, and its next reduction compares with what is
+// stored now.
+TEST_F(PaymentEntryFormTest, AReductionGrantedMeanwhileAtAnotherDeskIsToldAloneAndKept)
+{
+    addReason("Quart", "Pourcentage", "0.25");
+    const auto form = openForm();
+    form->CheckBoxNewReduction->click();
+    year("INSERT INTO reduction_frais (id_frais, mat_eleve, montant, motif) VALUES (?, 'E001', 5000, 'Autre')",
+         {pension.id});
+    messages.clear();
+    form->JvValidateEditNewReduction->setText("15000");
+    form->BitBtnAppliquerNewReduction->click();
+    EXPECT_EQ(messages, QStringList{RecordAsRead::ChangedElsewhere("la réduction de cet élève sur ce frais")});
+    EXPECT_EQ(kinds.value(kinds.size() - 1), MessageKind::Warning);
+    EXPECT_EQ(year("SELECT GROUP_CONCAT(CONCAT(montant, ' ', motif)) AS r FROM reduction_frais").text("r"),
+              "5000.00 Autre");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(dataModule->InTransaction());
+
+    messages.clear();
+    form->JvValidateEditNewReduction->setText("15000");
+    form->BitBtnAppliquerNewReduction->click();
+    EXPECT_FALSE(messages.contains(RecordAsRead::ChangedElsewhere("la réduction de cet élève sur ce frais")));
+    EXPECT_EQ(year("SELECT montant FROM reduction_frais").text("montant"), "15000");
 }
 
 // Escape used to close the form at once, an amount and a bank reference typed.
