@@ -61,9 +61,10 @@ void tellFailure(const FormSaveFailure& told, const AppError& error)
 }
 
 // Tells the failure the save raised, then runs what the form shows after it.
-void tell(const std::function<FormSaveFailure()>& failure, const std::function<void(const FormSaveFailure&)>& how)
+void tell(const std::function<FormSaveFailure(const AppError&)>& failure, const AppError& error,
+          const std::function<void(const FormSaveFailure&)>& how)
 {
-    const FormSaveFailure told = failure();
+    const FormSaveFailure told = failure(error);
     how(told);
     if (told.afterFailure)
         RunGuarded(told.parent, told.afterFailure);
@@ -71,7 +72,7 @@ void tell(const std::function<FormSaveFailure()>& failure, const std::function<v
 
 } // namespace
 
-bool SaveFromForm(const std::function<void()>& save, const std::function<FormSaveFailure()>& told)
+bool SaveFromForm(const std::function<void()>& save, const std::function<FormSaveFailure(const AppError&)>& told)
 {
     try {
         {
@@ -80,17 +81,22 @@ bool SaveFromForm(const std::function<void()>& save, const std::function<FormSav
         }
         return true;
     } catch (const RecordChangedElsewhere& changed) {
-        tell(told, [&](const FormSaveFailure& how) { tellChangedElsewhere(how, changed); });
+        tell(told, changed, [&](const FormSaveFailure& how) { tellChangedElsewhere(how, changed); });
     } catch (const AppError& error) {
-        tell(told, [&](const FormSaveFailure& how) { tellFailure(how, error); });
+        tell(told, error, [&](const FormSaveFailure& how) { tellFailure(how, error); });
     } catch (const std::exception& error) {
         const AppError outside(QString::fromLocal8Bit(error.what()));
-        tell(told, [&](const FormSaveFailure& how) { tellFailure(how, outside); });
+        tell(told, outside, [&](const FormSaveFailure& how) { tellFailure(how, outside); });
     }
     return false;
 }
 
+bool SaveFromForm(const std::function<void()>& save, const std::function<FormSaveFailure()>& told)
+{
+    return SaveFromForm(save, [&](const AppError&) { return told(); });
+}
+
 bool SaveFromForm(const std::function<void()>& save, const FormSaveFailure& told)
 {
-    return SaveFromForm(save, [&] { return told; });
+    return SaveFromForm(save, [&](const AppError&) { return told; });
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class AppError;
 class EditedFields;
 class QWidget;
 
@@ -62,3 +63,7 @@ bool SaveFromForm(const std::function<void()>& save, const FormSaveFailure& told
 // withdrawal that had begun cancelling rows rather than deleting them):
 // `told` is asked once the save has failed.
 bool SaveFromForm(const std::function<void()>& save, const std::function<FormSaveFailure()>& told);
+// The same where how a failure is told depends on the failure itself (a
+// refusal the save raises on purpose, told alone, beside any other failure):
+// `told` is given it once the save has failed.
+bool SaveFromForm(const std::function<void()>& save, const std::function<FormSaveFailure(const AppError&)>& told);

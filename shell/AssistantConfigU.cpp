@@ -1,6 +1,7 @@
 #include "shell/AssistantConfigU.h"
 #include "data/text/NameRules.h"
 #include "data/text/PasswordDigest.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
@@ -289,12 +290,11 @@ void TAssistantConfig::finish()
         administrator = WizardAdministrator{NomUtilisateurEdit->text(), LoginEdit->text(),
                                             MotDePasseSMEdit->text()};
     }
-    try {
-        WizardSetup(Accueil->ServerSettings(QString())).Save(m_year, establishment, administrator);
-    } catch (const AppError& error) {
-        MessageDialogs::Error(errorPrefix + error.message(), this);
+    const WizardSetup setup(Accueil->ServerSettings(QString()));
+    // Silent, as every refusal of the wizard's pages is.
+    if (!SaveFromForm([&] { setup.Save(m_year, establishment, administrator); },
+                      {.errorPrefix = errorPrefix, .parent = this, .failureSound = false}))
         return;
-    }
     MessageDialogs::Information(QStringLiteral("PARAMETRES ENREGISTRES AVEC SUCCES"), this);
     Accueil->SetYear(m_year, true);
     Accueil->Login = LoginEdit->text();

@@ -1,6 +1,7 @@
 #include "platform/ui/WorkProgress.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProgressDialog>
 
 namespace {
@@ -26,9 +27,19 @@ WorkProgress::WorkProgress(const QString& label, int total, QWidget* parent)
     m_dialog->setAutoReset(false);
     m_dialog->setValue(0);
     m_dialog->show();
+    // Shown while the hourglass is up (a save that shows its progress): its
+    // "Annuler" is there to be clicked, so it shows the arrow, and the
+    // hourglass only while the server works.
+    m_arrow = QGuiApplication::overrideCursor() != nullptr;
+    if (m_arrow)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
 }
 
-WorkProgress::~WorkProgress() = default;
+WorkProgress::~WorkProgress()
+{
+    if (m_arrow)
+        QGuiApplication::restoreOverrideCursor();
+}
 
 bool WorkProgress::step(int done)
 {

@@ -38,4 +38,5 @@ private:
     QString m_label;
     std::unique_ptr<QProgressDialog> m_dialog;
     bool m_cancelled = false;
+    bool m_arrow = false; // the arrow set over the hourglass while it shows
 };

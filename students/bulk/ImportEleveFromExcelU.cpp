@@ -4,14 +4,14 @@
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/ui/EntityCombos.h"
+#include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
 #include "forms/MarkedSaveTold.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
-#include "platform/ui/WaitCursor.h"
 #include "platform/ui/WorkProgress.h"
-#include "students/record/StudentFormParts.h"
 #include "students/bulk/StudentImport.h"
+#include "students/record/StudentFormParts.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -115,44 +115,46 @@ void TImportEleveFromExcel::BitBtn1Click()
     const QString work = QStringList{EditNomDuFichierAImporter->text(), classe->GetCode(),
                                      ComboBoxMatriculePresent->currentText(), ComboBoxIgnoreBouble->currentText()}
                              .join(QLatin1Char('|'));
-    try {
-        std::optional<StudentImportFinding> finding = [&import] {
-            // A long list is read and checked whole before anything shows.
-            WaitCursor reading;
-            std::optional<StudentImportFinding> found = import.Load();
-            return found ? found : import.Validate();
-        }();
-        if (finding) {
-            MessageDialogs::Show(finding->kind, finding->text, MessageButtons::Ok, this);
-            return;
-        }
-        if (const std::optional<QString> question = import.RowsLeftOut();
-            question && !MessageDialogs::Confirm(*question, this)) {
-            MessageDialogs::Information(QStringLiteral("Importation abandonnée : aucun élève n'a été enregistré."), this);
-            return;
-        }
-        const auto ask = [this](const QString& question) {
-            return MessageDialogs::Show(MessageKind::Confirmation, question, MessageButtons::YesNo, this)
-                   != MessageAnswer::No;
-        };
-        const StudentImportCount count = [&] {
-            // The progress closes as the work ends, however it ends: the
-            // message that follows must not show over a dialog still open.
-            WorkProgress progress(QStringLiteral("Importation des élèves..."), int(import.rows().size()), this);
-            return import.Write(ask, progress.callback(), m_mark.For(work));
-        }();
+    std::optional<StudentImportCount> count;
+    if (SaveFromForm([&] { count = importList(import, work); },
+                     {.errorPrefix = OperationCancelledText(QString()), .parent = this})
+        && count) {
         m_mark.Saved();
         PlaySuccessSound();
-        if (!TellStoredDespiteLostReply({count.how, {}}, StudentImport::Importee(count), this))
-            MessageDialogs::Information(StudentImport::Summary(count), this);
-    } catch (const StudentImportCancelled&) {
-        MessageDialogs::Information(QStringLiteral("Importation annulée : aucun élève n'a été enregistré."), this);
-    } catch (const std::exception& error) {
-        KVDataModule->RollbackTransaction();
-        PlayFailureSound();
-        MessageDialogs::Error(OperationCancelledText(ErrorText(error)), this);
+        if (!TellStoredDespiteLostReply({count->how, {}}, StudentImport::Importee(*count), this))
+            MessageDialogs::Information(StudentImport::Summary(*count), this);
     }
     KVDataModule->CloseAllDataSet();
+}
+
+std::optional<StudentImportCount> TImportEleveFromExcel::importList(StudentImport& import, const QString& work)
+{
+    // A long list is read and checked whole before anything shows.
+    std::optional<StudentImportFinding> finding = import.Load();
+    if (!finding)
+        finding = import.Validate();
+    if (finding) {
+        MessageDialogs::Show(finding->kind, finding->text, MessageButtons::Ok, this);
+        return std::nullopt;
+    }
+    if (const std::optional<QString> question = import.RowsLeftOut();
+        question && !MessageDialogs::Confirm(*question, this)) {
+        MessageDialogs::Information(QStringLiteral("Importation abandonnée : aucun élève n'a été enregistré."), this);
+        return std::nullopt;
+    }
+    const auto ask = [this](const QString& question) {
+        return MessageDialogs::Show(MessageKind::Confirmation, question, MessageButtons::YesNo, this)
+               != MessageAnswer::No;
+    };
+    try {
+        // The progress closes as the work ends, however it ends: the
+        // message that follows must not show over a dialog still open.
+        WorkProgress progress(QStringLiteral("Importation des élèves..."), int(import.rows().size()), this);
+        return import.Write(ask, progress.callback(), m_mark.For(work));
+    } catch (const StudentImportCancelled&) {
+        MessageDialogs::Information(QStringLiteral("Importation annulée : aucun élève n'a été enregistré."), this);
+        return std::nullopt;
+    }
 }
 
 void TImportEleveFromExcel::BitBtn2Click()

@@ -8,11 +8,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class StudentImport;
+struct StudentImportCount;
 
 // Registers a class list received as a workbook into one class: the user
 // picks the file, says whether its rows carry matricules, whether students
@@ -48,6 +51,10 @@ public:
 
 private:
     void buildForm();
+    // Reads, checks and writes the list, asking what the user decides on
+    // the way; nothing when it stopped before anything was stored (a
+    // refused row, a question declined, a cancel), which it has told.
+    std::optional<StudentImportCount> importList(StudentImport& import, const QString& work);
 
     StudentSession m_session;
     PendingSaveMark m_mark;  // the list being imported, until it is stored

@@ -343,14 +343,6 @@ bool TConsultElv::refuseEmptyGrid()
     return true;
 }
 
-void TConsultElv::failed(const QString& cause)
-{
-    KVDataModule->RollbackTransaction();
-    KVDataModule->CloseAllDataSet();
-    PlayFailureSound();
-    MessageDialogs::Error(OperationCancelledText(cause), this);
-}
-
 void TConsultElv::BitBtnNouveauClick()
 {
     if (!BitBtnNouveau->isEnabled())
@@ -433,21 +425,21 @@ void TConsultElv::BitBtnSupprimerClick()
     }
     const QString matricule = currentText("mat");
     MarkedSaveOutcome outcome;
-    try {
+    const auto supprimer = [&] {
         outcome = ConsultationEleves::Supprimer(m_session.Login, matricule, currentText("nom"), currentText("pnom"),
                                                 currentText("classe"), m_mark.For(matricule));
-    } catch (const StudentHoldsValidReceipts& refusal) {
+    };
+    const auto told = [this](const AppError& error) -> FormSaveFailure {
         // Nothing went wrong: the school cancels his receipts or suspends him.
-        KVDataModule->CloseAllDataSet();
-        PlayFailureSound();
-        MessageDialogs::Error(refusal.message(), this);
-        EditMatricule->setFocus();
+        if (dynamic_cast<const StudentHoldsValidReceipts*>(&error))
+            return {.errorPrefix = QString(), .parent = this,
+                    .afterFailure = [this] { EditMatricule->setFocus(); }};
+        // As stored now, another desk's change included.
+        return {.errorPrefix = OperationCancelledText(QString()), .parent = this,
+                .afterFailure = [this] { RafraichirTab(); }};
+    };
+    if (!SaveFromForm(supprimer, told))
         return;
-    } catch (const std::exception& error) {
-        failed(ErrorText(error));
-        RafraichirTab();  // as stored now, another desk's change included
-        return;
-    }
     m_mark.Saved();
     PlaySuccessSound();
     TellStoredDespiteLostReply(outcome, StudentsDeleted(1), this);

@@ -97,7 +97,6 @@ private:
     QString selectedLevel() const;
     QString selectedClass() const;
     bool refuseEmptyGrid();
-    void failed(const QString& cause);
 
     StudentSession m_session;
     PendingSaveMark m_mark;  // the deletion asked, until it is stored

@@ -117,3 +117,17 @@ void ElevesHomonymes::RefuserEnregistresEntreTemps(const QStringList& cles, cons
                    + QStringLiteral("\r\nRien n'a été enregistré. Recommencez pour répondre à la question sur "
                                     "ce nom."));
 }
+
+bool SaveAskingAgainAboutNamesakes(const std::function<void()>& save,
+                                   const std::function<bool(const QString& question)>& accepted)
+{
+    for (;;) {
+        try {
+            save();
+            return true;
+        } catch (const NamesakeEnrolledMeanwhile& meanwhile) {
+            if (!accepted(meanwhile.message()))
+                return false;
+        }
+    }
+}

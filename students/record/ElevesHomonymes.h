@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Students already on file under the same name: the name followed by the first
 // names, compared as they read (NameKey: blanks, case and accents aside, a
 // Cyrillic or Greek look-alike letter taken for the Latin one). Persons
@@ -47,3 +49,11 @@ class NamesakeEnrolledMeanwhile : public AppError {
 public:
     using AppError::AppError;
 };
+
+// Runs a student's save (new or edited) that compares the same-name question
+// the user answered with what is stored under the name's lock. When another
+// workstation enrolled a namesake since, `accepted` puts the question as it
+// stands now, outside the save (no lock waits on the user's answer), and the
+// save runs again. False when he declines: nothing was written.
+bool SaveAskingAgainAboutNamesakes(const std::function<void()>& save,
+                                   const std::function<bool(const QString& question)>& accepted);

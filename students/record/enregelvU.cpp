@@ -7,11 +7,12 @@
 #include "data/entities/UniteCParamMatricule.h"
 #include "data/entities/UniteCSection.h"
 #include "data/ui/EntityCombos.h"
+#include "forms/FormSave.h"
+#include "forms/MarkedSaveTold.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "students/record/ConsultElvU.h"
 #include "students/record/ElevesHomonymes.h"
-#include "forms/MarkedSaveTold.h"
 #include "students/record/NouvelEleve.h"
 #include "students/record/StudentFormParts.h"
 
@@ -220,47 +221,43 @@ bool TEnregElv::namesakesAccepted(const QString& question)
 
 void TEnregElv::BitBtn3Click()
 {
-    try {
-        // A try after a reply lost: the server may hold the student already,
-        // who would be his own namesake. Found, he is told stored and no
-        // question is asked.
-        if (const std::optional<MarkedSaveOutcome> before = savedBefore()) {
-            TellStoredDespiteLostReply(*before, NouvelEleve::Enregistre(before->key), this);
-            storedAndReady();
-            return;
-        }
-        if (!checkBeforeSave())
-            return;
-        NouvelEleve eleve;
-        readStudentFields(eleve);
-        eleve.Matricule = EditMatricule->text();
-        eleve.Classe = Entity::CurrentObject<TCClasse>(ComboBoxClasse)->GetCode();
-        // Drawn when the class was chosen: another workstation may have
-        // saved a student under it since.
-        const auto drawAnother = [&] { return TCParamMatricule::Generate(eleve.Classe, m_session.Annee, false); };
-        MarkedSaveOutcome outcome;
-        for (;;) {
-            eleve.QuestionHomonymes = m_questionHomonymes;
-            try {
-                outcome = eleve.Enregistrer(m_session.Login, drawAnother, m_mark.For());
-                break;
-            } catch (const NamesakeEnrolledMeanwhile& meanwhile) {
-                // Asked outside the save: no lock waits on the user's answer.
-                if (!namesakesAccepted(meanwhile.message()))
-                    return;
-            }
-        }
-        if (!TellStoredDespiteLostReply(outcome, NouvelEleve::Enregistre(eleve.Matricule), this)
-            && eleve.Matricule != EditMatricule->text())
-            tellMatriculeTaken(eleve.Matricule);
-    } catch (const std::exception& error) {
-        KVDataModule->RollbackTransaction();
-        KVDataModule->CloseAllDataSet();
-        PlayFailureSound();
-        MessageDialogs::Error(OperationCancelledText(ErrorText(error)), this);
-        return;
+    bool stored = false;
+    if (SaveFromForm([&] { stored = enrol(); }, {.errorPrefix = OperationCancelledText(QString()), .parent = this})
+        && stored)
+        storedAndReady();
+}
+
+bool TEnregElv::enrol()
+{
+    // A try after a reply lost: the server may hold the student already,
+    // who would be his own namesake. Found, he is told stored and no
+    // question is asked.
+    if (const std::optional<MarkedSaveOutcome> before = savedBefore()) {
+        TellStoredDespiteLostReply(*before, NouvelEleve::Enregistre(before->key), this);
+        return true;
     }
-    storedAndReady();
+    if (!checkBeforeSave())
+        return false;
+    NouvelEleve eleve;
+    readStudentFields(eleve);
+    eleve.Matricule = EditMatricule->text();
+    eleve.Classe = Entity::CurrentObject<TCClasse>(ComboBoxClasse)->GetCode();
+    // Drawn when the class was chosen: another workstation may have
+    // saved a student under it since.
+    const auto drawAnother = [&] { return TCParamMatricule::Generate(eleve.Classe, m_session.Annee, false); };
+    MarkedSaveOutcome outcome;
+    const auto enregistrer = [&] {
+        eleve.QuestionHomonymes = m_questionHomonymes;
+        outcome = eleve.Enregistrer(m_session.Login, drawAnother, m_mark.For());
+    };
+    if (!SaveAskingAgainAboutNamesakes(enregistrer, [this](const QString& question) {
+            return namesakesAccepted(question);
+        }))
+        return false;
+    if (!TellStoredDespiteLostReply(outcome, NouvelEleve::Enregistre(eleve.Matricule), this)
+        && eleve.Matricule != EditMatricule->text())
+        tellMatriculeTaken(eleve.Matricule);
+    return true;
 }
 
 std::optional<MarkedSaveOutcome> TEnregElv::savedBefore() const

@@ -71,6 +71,9 @@ private:
     // The default picture, and no photo to save.
     void showNoPhoto();
     bool checkBeforeSave();
+    // Checks and enrols the student typed; false when a check refused him or
+    // the user declined a namesake, nothing written then.
+    bool enrol();
     // Puts the same-name question (none when empty); false when the user
     // answers "Non". The question answered is what the save compares with.
     bool namesakesAccepted(const QString& question);

@@ -1,7 +1,7 @@
 #include "students/record/modifelvU.h"
 
 #include "data/CVFonctions.h"
-#include "data/RecordChangedElsewhere.h"
+#include "forms/FormSave.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "students/record/ElevesHomonymes.h"
@@ -162,44 +162,37 @@ bool TModifElv::namesakesAccepted(const QString& question)
 
 void TModifElv::BitBtn3Click()
 {
-    ModificationEleve modification;
-    QString libelle;
-    try {
+    bool writing = false;
+    bool saved = false;
+    const auto save = [&] {
         if (!checkBeforeSave())
             return;
+        ModificationEleve modification;
         readStudentFields(modification);
         modification.Matricule = EditMatricule->text();
         modification.Classe = EditClasse->text();
         modification.ModifierDateNaissance = DateTimePickerDteNais->isEnabled();
         modification.Lue = m_lue;
-        libelle = modification.LibelleJournal();
-    } catch (const std::exception& error) {
-        // Nothing is written yet: the cause alone is shown.
-        MessageDialogs::Error(ErrorText(error), this);
-        return;
-    }
-    try {
-        for (;;) {
-            modification.QuestionHomonymes = m_questionHomonymes;
-            try {
+        const QString libelle = modification.LibelleJournal();
+        writing = true;
+        saved = SaveAskingAgainAboutNamesakes(
+            [&] {
+                modification.QuestionHomonymes = m_questionHomonymes;
                 modification.Enregistrer(m_session.Login, libelle);
-                break;
-            } catch (const NamesakeEnrolledMeanwhile& meanwhile) {
-                // Asked outside the save: no lock waits on the user's answer.
-                if (!namesakesAccepted(meanwhile.message()))
-                    return;
-            }
-        }
-    } catch (const RecordChangedElsewhere& changed) {
-        showChangedElsewhere(changed.message());
-        return;
-    } catch (const std::exception& error) {
-        PlayFailureSound();
-        MessageDialogs::Error(OperationCancelledText(ErrorText(error)), this);
-        return;
+            },
+            [this](const QString& question) { return namesakesAccepted(question); });
+    };
+    const auto told = [&]() -> FormSaveFailure {
+        // Nothing is written before the save begins: the cause alone is shown.
+        if (!writing)
+            return {.errorPrefix = QString(), .parent = this, .failureSound = false};
+        return {.errorPrefix = OperationCancelledText(QString()), .parent = this,
+                .refill = [this] { refillChangedElsewhere(); }};
+    };
+    if (SaveFromForm(save, told) && saved) {
+        PlaySuccessSound();
+        accept();
     }
-    PlaySuccessSound();
-    accept();
 }
 
 FicheEleve TModifElv::shownFiche() const
@@ -221,19 +214,11 @@ FicheEleve TModifElv::shownFiche() const
     return fiche;
 }
 
-void TModifElv::showChangedElsewhere(const QString& message)
+void TModifElv::refillChangedElsewhere()
 {
-    PlayFailureSound();
-    try {
-        const FicheEleve stockee = EnrolledStudent(EditMatricule->text());
-        const FicheEleve saisie = shownFiche();
-        const FicheEleve lue = m_lue;
-        Remplir(FicheEleve::KeepTyped(lue, saisie, stockee));
-        m_lue = stockee;
-        MessageDialogs::Warning(message, this);
-    } catch (const AppError& error) {
-        MessageDialogs::Error(error.message(), this);
-    }
+    const FicheEleve stockee = EnrolledStudent(EditMatricule->text());
+    Remplir(FicheEleve::KeepTyped(m_lue, shownFiche(), stockee));
+    m_lue = stockee;
 }
 
 void TModifElv::BitBtn4Click()

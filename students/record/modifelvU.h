@@ -73,7 +73,7 @@ private:
     FicheEleve shownFiche() const;
     // Another workstation changed him: the stored values are shown, with
     // what the user typed kept, and become what the next save checks.
-    void showChangedElsewhere(const QString& message);
+    void refillChangedElsewhere();
 
     FicheEleve m_lue; // the student as read when shown
     QString m_questionHomonymes; // the same-name question answered, empty when none

@@ -9,6 +9,8 @@
 #include "support/XlsWorkbookBytes.h"
 
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLineEdit>
 
 #include <memory>
@@ -619,6 +621,9 @@ TEST_F(ImportEleveFromExcelTest, ACancelledImportKeepsNothing)
         EXPECT_EQ(total, 3);
         const auto* dialog = form->findChild<QWidget*>("WorkProgress");
         EXPECT_TRUE(dialog && dialog->isVisible());
+        // Its "Annuler" is there to be clicked: no hourglass over it between the server's answers.
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        EXPECT_TRUE(!cursor || cursor->shape() == Qt::ArrowCursor);
         return done < 2;
     });
     import(workbook({{"12A001", "ABENA"}, {"12A002", "NKOULOU"}, {"12A003", "BELLO"}}));

@@ -421,22 +421,26 @@ TEST_F(ConsultElvTest, AStudentHoldingAValidReceiptIsNotDeleted)
 
 // Another desk changed or deleted the student since the list showed him:
 // nothing is deleted, the user is told why, and the list shows him as stored.
+// A change is told by its own message alone, a warning; a deletion is a
+// failure of the save, told after its prefix.
 TEST_F(ConsultElvTest, ADeletionRefusedOverAnotherDesksChangeLeavesTheListAsStored)
 {
+    const QString changed = "Un autre poste a modifié l'élève 12A003 depuis l'affichage de la liste : rien n'a "
+                            "été supprimé.\r\nLa liste montre maintenant ce qui est enregistré ; vérifiez-le puis "
+                            "supprimez de nouveau si besoin.";
     const struct {
         const char* what;
         QStringList meanwhile;
-        const char* told;
+        MessageKind kind;
+        QString told;  // the start of the message
         const char* stored;  // his row as the list must show it now; empty: gone
     } cases[] = {
-        {"renamed", {"UPDATE personne SET nom = 'CHOUPO-MOTING' WHERE mat = '12A003'"},
-         "Un autre poste a modifié l'élève 12A003 depuis l'affichage de la liste : rien n'a été supprimé.",
+        {"renamed", {"UPDATE personne SET nom = 'CHOUPO-MOTING' WHERE mat = '12A003'"}, MessageKind::Warning, changed,
          "SELECT P.nom, E.idclasse FROM personne P JOIN eleve E ON E.mat = P.mat WHERE P.mat = '12A003'"},
-        {"moved", {"UPDATE eleve SET idclasse = '6B' WHERE mat = '12A003'"},
-         "Un autre poste a modifié l'élève 12A003 depuis l'affichage de la liste : rien n'a été supprimé.",
+        {"moved", {"UPDATE eleve SET idclasse = '6B' WHERE mat = '12A003'"}, MessageKind::Warning, changed,
          "SELECT P.nom, E.idclasse FROM personne P JOIN eleve E ON E.mat = P.mat WHERE P.mat = '12A003'"},
         {"deleted", {"DELETE FROM eleve WHERE mat = '12A003'", "DELETE FROM personne WHERE mat = '12A003'"},
-         "Cet élève n'existe plus", ""},
+         MessageKind::Error, "Une erreur est survenue. Opération annulée.\r\nCet élève n'existe plus", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -452,8 +456,8 @@ TEST_F(ConsultElvTest, ADeletionRefusedOverAnotherDesksChangeLeavesTheListAsStor
         messages.clear();
         form->BitBtnSupprimerClick();
         ASSERT_EQ(messages.size(), 3);
-        EXPECT_EQ(messages[2].kind, MessageKind::Error);
-        EXPECT_TRUE(messages[2].text.contains(c.told)) << messages[2].text.toStdString();
+        EXPECT_EQ(messages[2].kind, c.kind);
+        EXPECT_TRUE(messages[2].text.startsWith(c.told)) << messages[2].text.toStdString();
         EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), journalled);
         EXPECT_FALSE(dataModule->InTransaction());
         const qsizetype row = listed().indexOf("12A003");
