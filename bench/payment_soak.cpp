@@ -32,7 +32,6 @@
 #include "dataset/YearDatasetBuilder.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
-#include "fees/accounts/FeeIdList.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
@@ -347,10 +346,11 @@ private:
         m_counts.mostRetries = std::max(m_counts.mostRetries, retries);
     }
 
-    // What the payment form shows as remaining, read outside any transaction.
-    Cents shownRemaining(const QString& mat)
+    // What the payment form shows, read outside any transaction as it reads
+    // it: his totals with the fees they stand on.
+    PaymentEntryRules::ShownAccount shownAccount(const QString& mat)
     {
-        return PaymentEntryRules::LoadTotals(m_levels.value(mat), mat, m_fees.join(", ")).resteAVerser();
+        return PaymentEntryRules::LoadShownAccount(m_levels.value(mat), mat, m_fees.join(", "));
     }
 
     // Mostly round amounts, some with cents, now and then all that is shown
@@ -367,7 +367,8 @@ private:
 
     void pay(const QString& mat)
     {
-        const Cents remaining = shownRemaining(mat);
+        const PaymentEntryRules::ShownAccount shown = shownAccount(mat);
+        const Cents remaining = shown.totals.resteAVerser();
         if (remaining <= 0)
             return;
         PaymentRequest request;
@@ -376,8 +377,7 @@ private:
         request.login = m_login;
         request.listeIdFrais = m_fees.join(", ");
         request.montant = FromCents(amountFor(remaining));
-        // What the form read with the remaining amount it showed.
-        request.feesShown = FeesAsShown::Read(mat, ParseFeeIdList(request.listeIdFrais));
+        request.feesShown = shown.fees;
         QElapsedTimer timer;
         timer.start();
         StatementTrace trace(timer);

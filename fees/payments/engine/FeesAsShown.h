@@ -26,10 +26,11 @@ public:
     // His fees as stored now: the links of idsFrais to the level of his
     // class, and his rows.
     static FeesAsShown Read(const QString& matricule, const QList<int>& idsFrais);
-    // The same reading as columns of the statement that locks the student
-    // (over his eleve row E: LockStudentRowWithLevel), so that a payment
-    // compares it under his lock without a statement of its own; each column
-    // is preceded by a comma, and values receives their placeholders' values.
+    // The same reading as columns of another statement over his eleve row E:
+    // the one that locks the student (LockStudentRowWithLevel), so that a
+    // payment compares it under his lock without a statement of its own, or
+    // the one that reads the totals his form shows; each column is preceded
+    // by a comma, and values receives their placeholders' values.
     static QString Columns(const QList<int>& idsFrais, QVariantList& values);
     // The reading those columns gave in row. A server that cut their text
     // short (its group_concat_max_len lowered below what his rows take) is

@@ -11,23 +11,38 @@ namespace PaymentEntryRules {
 namespace {
 
 // The form's three totals as the columns of one statement, what he paid and
-// his reduction read from his summary rows.
-Totals readTotals(const QString& codeNiveau, const QString& matricule, const QList<int>& ids)
+// his reduction read from his summary rows; moreColumns (over his eleve row E,
+// their values in moreValues) are read by the same statement.
+SqlResult readTotalsRow(const QString& codeNiveau, const QString& matricule, const QList<int>& ids,
+                        const QString& moreColumns = {}, const QVariantList& moreValues = {})
 {
     // Values follow their placeholders through the text: the select list's first.
     QVariantList values{codeNiveau};
     QString sql = QStringLiteral("SELECT ") + TotalAverserSql(QStringLiteral("?"), ids, values)
                   + QStringLiteral(" AS A_VERSER, ");
     sql += BalanceSummary::PaidSql(matricule, ids, values) + QStringLiteral(" AS DEJA_VERSE, ");
-    sql += QStringLiteral("RD.REDUCTION_STANDARD, RD.REDUCTION_ELEVE FROM ")
-           + BalanceSummary::ReductionSumsSql(matricule, ids, values)
-           + QStringLiteral(" RD");
-    const SqlResult row = KVDataModule->Year().run(sql, values);
+    sql += QStringLiteral("RD.REDUCTION_STANDARD, RD.REDUCTION_ELEVE") + moreColumns + QStringLiteral(" FROM ");
+    values += moreValues;
+    sql += BalanceSummary::ReductionSumsSql(matricule, ids, values) + QStringLiteral(" RD");
+    if (!moreColumns.isEmpty()) {
+        sql += QStringLiteral(" LEFT JOIN eleve E ON E.mat = ?");
+        values.append(matricule);
+    }
+    return KVDataModule->Year().run(sql, values);
+}
+
+Totals totalsOf(const SqlResult& row)
+{
     Totals totals;
     totals.aVerser = CentsOf(row.value("A_VERSER"));
     totals.reduction = ReductionFromSums(row.value("REDUCTION_STANDARD"), row.value("REDUCTION_ELEVE"));
     totals.dejaVerse = CentsOf(row.value("DEJA_VERSE"));
     return totals;
+}
+
+Totals readTotals(const QString& codeNiveau, const QString& matricule, const QList<int>& ids)
+{
+    return totalsOf(readTotalsRow(codeNiveau, matricule, ids));
 }
 
 } // namespace
@@ -40,6 +55,17 @@ Totals LoadTotals(const QString& codeNiveau, const QString& matricule, const QSt
         // rather than from all his payment rows, which grow with each receipt
         // and cost several times more to plan and read.
         return readTotals(codeNiveau, matricule, ids);
+    });
+}
+
+ShownAccount LoadShownAccount(const QString& codeNiveau, const QString& matricule, const QString& listeIdFrais)
+{
+    return PaymentErrors::Prefixed(PaymentErrors::Failed, [&] {
+        const QList<int> ids = ParseFeeIdList(listeIdFrais);
+        QVariantList shownValues;
+        const QString shownColumns = FeesAsShown::Columns(ids, shownValues);
+        const SqlResult row = readTotalsRow(codeNiveau, matricule, ids, shownColumns, shownValues);
+        return ShownAccount{totalsOf(row), FeesAsShown::FromColumns(row, matricule, ids)};
     });
 }
 

@@ -3,6 +3,7 @@
 #include "data/RecordLock.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/PaymentTotals.h"
+#include "fees/payments/engine/FeesAsShown.h"
 
 #include <QString>
 #include <QStringList>
@@ -80,6 +81,15 @@ struct Totals {
     Cents resteAVerser() const { return aVerser - dejaVerse - reduction; }
 };
 Totals LoadTotals(const QString& codeNiveau, const QString& matricule, const QString& listeIdFrais);
+
+// What a payment form shows of the student before a payment: his totals and
+// the fees they stand on (FeesAsShown), read by one statement, so that both
+// are of one moment and the form's re-check costs no statement of its own.
+struct ShownAccount {
+    Totals totals;
+    FeesAsShown fees;
+};
+ShownAccount LoadShownAccount(const QString& codeNiveau, const QString& matricule, const QString& listeIdFrais);
 
 // What the form says beside those totals when what the student still owes on
 // all his fees (ResteDuSurSesFrais) is not what remains on the fees listed: a

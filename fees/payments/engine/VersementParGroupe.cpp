@@ -57,8 +57,10 @@ GroupMembers LoadGroupMembers(int idGroupeEleve, const QString& login)
         member.pnom = rows.text(row, QStringLiteral("pnom"));
         member.codeClasse = rows.text(row, QStringLiteral("code_classe"));
         member.codeNiveau = rows.text(row, QStringLiteral("code_niv"));
-        member.feesShown = FeesAsShown::Read(member.mat, ParseFeeIdList(member.listeIdFrais));
-        member.totals = PaymentEntryRules::LoadTotals(member.codeNiveau, member.mat, member.listeIdFrais);
+        const PaymentEntryRules::ShownAccount shown =
+            PaymentEntryRules::LoadShownAccount(member.codeNiveau, member.mat, member.listeIdFrais);
+        member.feesShown = shown.fees;
+        member.totals = shown.totals;
         group.members.append(member);
     }
     return group;

@@ -6,7 +6,6 @@
 #include "data/entities/UniteCFrais.h"
 #include "data/UnitParametres.h"
 #include "data/ui/EntityCombos.h"
-#include "fees/accounts/FeeIdList.h"
 #include "fees/payments/forms/PaymentAmountEdit.h"
 #include "fees/payments/forms/PaymentFormWidgets.h"
 #include "fees/payments/engine/PaymentRecorder.h"
@@ -98,11 +97,11 @@ void TVersementPensionArbitraire::loadReductionFees()
 
 void TVersementPensionArbitraire::readAccount()
 {
-    // His fees first: a change that falls between the two reads leaves the
-    // figures newer than the fees, and the payment is then refused and shown
-    // again rather than recorded on figures its fees no longer back.
-    m_fees = FeesAsShown::Read(Matricule, ParseFeeIdList(ListeIdFrais));
-    m_totals = LoadTotals(Code_Niveau, Matricule, ListeIdFrais);
+    // His figures and the fees they stand on, of one moment: the payment
+    // compares those fees under his lock.
+    const ShownAccount shown = LoadShownAccount(Code_Niveau, Matricule, ListeIdFrais);
+    m_fees = shown.fees;
+    m_totals = shown.totals;
     readResteDu();
 }
 

@@ -111,7 +111,7 @@ private:
     void output(ReportPrintable& document);
 
     UserSession m_session;
-    FeesAsShown m_fees;  // his fees behind m_totals, read just before them
+    FeesAsShown m_fees;  // his fees behind m_totals, read with them
     PaymentEntryRules::Totals m_totals;
     ResteDu m_resteDu;  // read with m_totals
     std::optional<RecordAsRead> m_reductionLue; // his reduction on the fee chosen, as read with it

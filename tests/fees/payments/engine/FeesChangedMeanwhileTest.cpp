@@ -38,11 +38,15 @@ protected:
 
     QString listed() const { return ids({pension, informatique}); }
 
-    // The form's request: what it showed as remaining, paid in full.
-    PaymentRequest shownInFull(const QString& mat)
+    // The form's request as it reads the student: his totals and his fees in
+    // one statement, and what it showed as remaining, paid in full.
+    PaymentRequest shownInFull(const QString& mat, const QString& list = {})
     {
-        const PaymentEntryRules::Totals shown = PaymentEntryRules::LoadTotals("6E", mat, listed());
-        return request(mat, FromCents(shown.resteAVerser()), listed());
+        const QString fees = list.isEmpty() ? listed() : list;
+        const PaymentEntryRules::ShownAccount shown = PaymentEntryRules::LoadShownAccount("6E", mat, fees);
+        PaymentRequest form = request(mat, FromCents(shown.totals.resteAVerser()), fees);
+        form.feesShown = shown.fees;
+        return form;
     }
 
     // What any payment writes, and the students' standings.
@@ -119,11 +123,11 @@ TEST_F(FeesChangedMeanwhileTest, ThePaymentReadAgainRecordsOnlyWhatHisRowsTake)
     ASSERT_EQ(RecordPaymentInTransaction(shown).outcome, Outcome::FeesChanged);
 
     // As the form is opened anew: the fees he holds that the cashier may collect.
-    const QString now = ids({pension});
-    PaymentRequest again = request("E001", 72000, now);
-    EXPECT_EQ(refusal(again), PaymentEntryRules::MontantTropEleve);
-    again.montant = FromCents(PaymentEntryRules::LoadTotals("6E", "E001", now).resteAVerser());
+    PaymentRequest again = shownInFull("E001", ids({pension}));
     EXPECT_EQ(again.montant, 60000);
+    again.montant = 72000;
+    EXPECT_EQ(refusal(again), PaymentEntryRules::MontantTropEleve);
+    again.montant = 60000;
     const PaymentReceipt receipt = RecordPaymentInTransaction(again);
     ASSERT_EQ(receipt.outcome, Outcome::Recorded);
     EXPECT_EQ(allocated(receipt.numero), 6000000);
@@ -174,9 +178,10 @@ TEST_F(FeesChangedMeanwhileTest, WhatTheFormShowedIsReadAgainByTheStatementThatL
     EXPECT_TRUE(sent[0].endsWith("FOR UPDATE")) << sent[0].toStdString();
 }
 
-// The form's reading and the one under his lock are two statements: texts
-// and amounts of every shape read the same through both, and a server that
-// cuts the lock's reading short has it read whole, never taken as a change.
+// The form's reading (with its totals, or on its own) and the one under his
+// lock are different statements: texts and amounts of every shape read the
+// same through each, and a server that cuts a reading short has it read
+// whole, never taken as a change.
 TEST_F(FeesChangedMeanwhileTest, LabelsAndAmountsOfAnyShapeAgreeUnderHisLock)
 {
     addHolder("E001", "ABENA");
@@ -188,6 +193,9 @@ TEST_F(FeesChangedMeanwhileTest, LabelsAndAmountsOfAnyShapeAgreeUnderHisLock)
         SCOPED_TRACE(limit);
         dataModule->Year().run(QStringLiteral("SET SESSION group_concat_max_len = %1").arg(limit));
         EXPECT_EQ(RecordPaymentInTransaction(request("E001", 1000, listed())).outcome, Outcome::Recorded);
+        PaymentRequest withTotals = shownInFull("E001");
+        withTotals.montant = 1000;
+        EXPECT_EQ(RecordPaymentInTransaction(withTotals).outcome, Outcome::Recorded);
     }
     dataModule->Year().run(QStringLiteral("SET SESSION group_concat_max_len = DEFAULT"));
 }
