@@ -16,21 +16,29 @@ QString containing(const QString& text)
     return QLatin1Char('%') + EscapeLikePattern(text) + QLatin1Char('%');
 }
 
-// A receipt is listed once, however many instalments it paid: the instalment
-// rows only decide whether it is listed, through EXISTS rather than a join
-// whose rows would then have to be made distinct again.
+// Narrowed by a fee or an instalment, a receipt is listed when it paid on
+// one of its student's instalment rows of that fee or instalment, and once
+// however many it paid: EXISTS rather than a join whose rows would then have
+// to be made distinct again. Otherwise every receipt is listed, and none
+// needs the check: a payment of nothing is refused and every payment puts
+// its amount on its student's open instalment rows, which then stay (a fee
+// is withdrawn from a student only while no receipt line names it), so the
+// check would cost three lookups per receipt for nothing.
 QString paidInstalmentCondition(const ListeVersementsCriteres& criteres, QVariantList& values)
 {
+    if (criteres.IdFrais == -1 && criteres.IdTranche == -1)
+        return {};
     QString sql = QStringLiteral(
-        "\r\nAND EXISTS (SELECT 1 FROM versement V INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve"
-        "\r\n  INNER JOIN tranche T ON T.id = TE.id_tranche"
-        "\r\n  WHERE V.numero_recu = R.numero AND TE.mat_eleve = E.mat");
+        "\r\nAND EXISTS (SELECT 1 FROM versement V INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve");
+    if (criteres.IdFrais != -1)
+        sql += QStringLiteral("\r\n  INNER JOIN tranche T ON T.id = TE.id_tranche");
+    sql += QStringLiteral("\r\n  WHERE V.numero_recu = R.numero AND TE.mat_eleve = E.mat");
     if (criteres.IdFrais != -1) {
         sql += QStringLiteral(" AND T.id_frais = ?");
         values.append(criteres.IdFrais);
     }
     if (criteres.IdTranche != -1) {
-        sql += QStringLiteral(" AND T.id = ?");
+        sql += QStringLiteral(" AND TE.id_tranche = ?");
         values.append(criteres.IdTranche);
     }
     return sql + QLatin1Char(')');
@@ -127,9 +135,9 @@ QString ListeVersements::selection(const ListeVersementsCriteres& criteres, QVar
     // Only the columns the list shows or passes on are read: every value of a
     // year's worth of rows costs its allocation.
     // The students lead the join: left to itself the server starts from the
-    // classes and must then weed out the rows the EXISTS doubled, which takes
-    // several times as long on a year of receipts. A range of receipts found
-    // by their amounts leads its own join.
+    // classes and, narrowed by a fee, must then weed out the rows the EXISTS
+    // doubled, which takes several times as long on a year of receipts. A
+    // range of receipts found by their amounts leads its own join.
     const QString from = receiptsFirst
                              ? QStringLiteral("FROM recu R INNER JOIN eleve E ON R.mat_eleve = E.mat "
                                               "INNER JOIN personne P ON E.mat = P.mat")

@@ -31,9 +31,9 @@ struct ListeVersementsCriteres {
 // nomp, classe, nom_banque, numero_quitancier, and nom (the student's name,
 // a key of the order).
 //
-// A receipt is listed when it paid at least one of its student's instalment
-// rows (of the chosen fee and instalment, when one is chosen). Every search
-// text is bound, its LIKE wildcards escaped.
+// Narrowed by a fee or an instalment, a receipt is listed when it paid on one
+// of its student's instalment rows of it. Every search text is bound, its
+// LIKE wildcards escaped.
 class ListeVersements {
 public:
     // Every row of the list, in its order.

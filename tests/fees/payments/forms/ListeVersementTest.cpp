@@ -279,6 +279,26 @@ TEST_F(ListeVersementTest, EachFilterAndTheirCombinationNarrowTheList)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(ListeVersementTest, OnlyAFeeOrAnInstalmentNarrowsTheListByWhatEachReceiptPaid)
+{
+    // A receipt whose payment rows are missing stays a money record on the
+    // list; it paid no fee, so no fee lists it.
+    year("DELETE FROM versement WHERE numero_recu = ?", {r1});
+    auto form = list();
+    EXPECT_EQ(listed(*form), (QStringList{r2, r3, r1, r4}));
+    choose(form->ComboBoxClasse, "6EA lib");
+    EXPECT_EQ(listed(*form), (QStringList{r2, r3, r1}));
+    choose(form->ComboBoxFrais, "Inscription");
+    EXPECT_EQ(listed(*form), QStringList{r3});
+
+    ListeVersementsCriteres instalment;
+    instalment.IdTranche = pension.tranches.first();
+    QStringList numeros;
+    for (const QVariant& numero : ListeVersements::Liste(instalment).column("NUMERO"))
+        numeros.append(numero.toString());
+    EXPECT_EQ(numeros, (QStringList{r2, r3, r4}));
+}
+
 TEST_F(ListeVersementTest, ChangingTheCriterionClearsTheSearchAndTitlesSortBothWays)
 {
     auto form = list();
