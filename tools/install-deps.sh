@@ -25,9 +25,15 @@ RUN_PACKAGES=(
 PACKAGES=("${BUILD_PACKAGES[@]}")
 [ "${1:-}" = "--build" ] || PACKAGES+=("${RUN_PACKAGES[@]}")
 
+# One query for the whole list: one per package cost seconds of processor
+# time, the package database read again for each.
+declare -A installed=()
+while read -r name status; do
+  [ "$status" != "install ok installed" ] || installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]+set}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
