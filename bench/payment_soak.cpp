@@ -6,11 +6,13 @@
 // for are put into groups of --group-size, and about one operation in
 // --group-every pays for a whole group through the group payment engine (one
 // receipt per member, all or none), while other cashiers pay for its members
-// one by one.
+// one by one. With --group-cashiers N, only the first N cashiers pay for
+// groups, and the others pay one by one: a group's long transaction against
+// single payments on the other nodes.
 //
 //   bench_payment_soak [--cashiers 8] [--payments 200] [--students 40]
 //                      [--cancel-every 10] [--settle-every 40] [--seed 1]
-//                      [--group-every 8] [--group-size 4]
+//                      [--group-every 8] [--group-size 4] [--group-cashiers 0]
 //                      [--year 2003/2004] [--school-students 3000]
 //                      [--schema PATH/db/year.sql] [--client mariadb]
 //                      [--servers host:port,host:port,...]
@@ -70,6 +72,7 @@ struct SoakOptions {
     int settleEvery = 40;    // about one payment in this many pays all that is shown (0: none)
     int groupEvery = 8;      // about one operation in this many is a group payment (0: none)
     int groupSize = 4;       // students in each group
+    int groupCashiers = 0;   // cashiers that pay for groups, the first ones (0: all)
     unsigned seed = 1;
     QString year = QStringLiteral("2003/2004");
     int schoolStudents = DatasetOptions().students;  // size of the generated year
@@ -104,6 +107,7 @@ SoakOptions parseOptions(const QStringList& arguments)
         else if (name == "--settle-every") options.settleEvery = value.toInt();
         else if (name == "--group-every") options.groupEvery = value.toInt();
         else if (name == "--group-size") options.groupSize = value.toInt();
+        else if (name == "--group-cashiers") options.groupCashiers = value.toInt();
         else if (name == "--seed") options.seed = value.toUInt();
         else if (name == "--year") options.year = value;
         else if (name == "--school-students") options.schoolStudents = value.toInt();
@@ -116,7 +120,8 @@ SoakOptions parseOptions(const QStringList& arguments)
         else throw AppError(QStringLiteral("Option inconnue : ") + name);
     }
     if (options.cashiers < 1 || options.payments < 1 || options.students < 1 || !IsSchoolYearCode(options.year)
-        || options.students > options.schoolStudents || options.groupSize < 1 || options.groupEvery < 0)
+        || options.students > options.schoolStudents || options.groupSize < 1 || options.groupEvery < 0
+        || options.groupCashiers < 0)
         throw AppError(QStringLiteral("Options incorrectes."));
     for (const QString& server : options.servers) {
         if (server.split(':').size() != 2 || server.split(':').last().toInt() <= 0)
@@ -326,7 +331,7 @@ public:
             const QString mat = m_options.payFor[pick(0, int(m_options.payFor.size()) - 1)];
             if (m_options.cancelEvery > 0 && pick(1, m_options.cancelEvery) == 1)
                 cancelLatest(mat);
-            else if (!m_groups.isEmpty() && m_options.groupEvery > 0 && pick(1, m_options.groupEvery) == 1)
+            else if (paysForGroups() && pick(1, m_options.groupEvery) == 1)
                 payForGroup(m_groups[pick(0, int(m_groups.size()) - 1)]);
             else
                 pay(mat);
@@ -339,6 +344,12 @@ public:
 
 private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+
+    bool paysForGroups() const
+    {
+        return !m_groups.isEmpty() && m_options.groupEvery > 0
+               && (m_options.groupCashiers == 0 || m_options.worker < m_options.groupCashiers);
+    }
 
     void countRetries(int retries)
     {
@@ -587,7 +598,8 @@ SoakReport runCashiers(const SoakOptions& options, const QStringList& payFor)
                         QString::number(options.payments), "--students", QString::number(options.students),
                         "--cancel-every", QString::number(options.cancelEvery), "--settle-every",
                         QString::number(options.settleEvery), "--group-every", QString::number(options.groupEvery),
-                        "--group-size", QString::number(options.groupSize), "--seed",
+                        "--group-size", QString::number(options.groupSize), "--group-cashiers",
+                        QString::number(options.groupCashiers), "--seed",
                         QString::number(options.seed), "--year", options.year, "--cashiers",
                         QString::number(options.cashiers), "--school-students",
                         QString::number(options.schoolStudents), "--pay-for", payFor.join(',')});

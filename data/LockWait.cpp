@@ -19,3 +19,8 @@ int LockWaitSeconds()
 {
     return lockWaitSeconds();
 }
+
+std::chrono::milliseconds CashiersWait()
+{
+    return std::chrono::milliseconds(LockWaitSeconds() * 1500);
+}

@@ -1,7 +1,11 @@
 #include "data/LostReplyOutcome.h"
 
+#include "data/KVDataModuleU.h"
+#include "data/LockWait.h"
+
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
+#include "platform/sql/SessionRenewal.h"
 
 #include <QRandomGenerator>
 
@@ -39,17 +43,25 @@ AppError cannotTell(const AppError& lost, const QString& howToCheck)
                     lost.serverCode());
 }
 
+// The session that lost the reply may still run the work on the server
+// (waiting for a lock, or for a server slow to answer): its mark, missing
+// now, could be committed a moment later. It is ended first, and waited for
+// within the cashier's wait, so that what the mark says is final.
+bool lostWorkEnded()
+{
+    return !KVDataModule || EndLostSessions(KVDataModule->Year().connectionName(), CashiersWait());
+}
+
 } // namespace
 
 void RequireRecorded(const AppError& lost, const Check& check)
 {
     if (check.commitNotSent && check.commitNotSent())
         throw nothingRecorded(lost);
-    // A server that kept silent past the time-out would be waited for again.
-    if (ServerErrorText::SaysNotAnswering(lost))
-        throw cannotTell(lost, check.howToCheck);
     bool recorded = false;
     try {
+        if (!lostWorkEnded())
+            throw cannotTell(lost, check.howToCheck);
         recorded = check.isRecorded();
     } catch (const AppError&) {
         throw cannotTell(lost, check.howToCheck);

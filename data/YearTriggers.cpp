@@ -37,6 +37,6 @@ void ReloadYearTriggersAfter(const AppError& error)
         return;
     if (ServerErrorText::IsTriggerLoadBroken(error))
         reloadYearTriggers();
-    else if (ServerErrorText::IsTriggerRoutineTableLost(error))
+    else if (ServerErrorText::IsSessionRoutineLost(error))
         renewYearSession();
 }

@@ -45,7 +45,7 @@ int RetriesAllowed(const AppError& error)
     // tried again once its tables, or the session's routines, are read again.
     const std::optional<int> code = error.serverCode();
     if (code == ServerErrorText::Deadlock || IsReceiptNumberTaken(error) || ServerErrorText::IsTriggerLoadBroken(error)
-        || ServerErrorText::IsTriggerRoutineTableLost(error))
+        || ServerErrorText::IsSessionRoutineLost(error))
         return retriesAfterDeadlock;
     if (code == ServerErrorText::LockWaitTimeout)
         return retriesAfterLockWait;

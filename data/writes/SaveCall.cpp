@@ -113,15 +113,22 @@ MarkedSaveOutcome runMarkedTransaction(const MarkRequest& request, const std::fu
 // However many tries remain, the cashier waits at most about one and a half
 // times the server's lock wait in all (15 seconds by default): a try that
 // could not end within that time is not begun, and he is told to try again.
-bool withinWaitBudget(std::chrono::steady_clock::time_point firstTry, std::chrono::steady_clock::time_point lastTry)
+bool withinWaitBudget(std::chrono::steady_clock::time_point firstTry, std::chrono::steady_clock::time_point lastTry,
+                      int payments)
 {
-    const auto budget = std::chrono::milliseconds(LockWaitSeconds() * 1500);
     const auto now = std::chrono::steady_clock::now();
-    return (now - firstTry) + (now - lastTry) <= budget;
+    return (now - firstTry) + (now - lastTry) <= CashiersWait() * (payments + 1) / 2;
 }
 
-void pauseBeforeRetry(int retry)
+void pauseBeforeRetry(int retry, int payments)
 {
+    // Several payments at once go again first: paused as a single one is,
+    // their longer try would start behind the singles every time.
+    if (payments > 1) {
+        constexpr int jitterMs = 3;
+        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(jitterMs + 1)));
+        return;
+    }
     // Growing up to a ceiling, and uneven, so that two cashiers that met
     // each other do not meet again at once.
     constexpr int firstPauseMs = 5;
@@ -164,6 +171,12 @@ SaveCall& SaveCall::OfWork(const QString& mark, QString howToCheck)
 SaveCall& SaveCall::FoundBy(LostReplyOutcome::Check check)
 {
     m_found = std::move(check);
+    return *this;
+}
+
+SaveCall& SaveCall::ForPayments(int count)
+{
+    m_payments = std::max(1, count);
     return *this;
 }
 
@@ -244,7 +257,7 @@ MarkedSaveOutcome SaveCall::runRetried(const std::function<bool()>& work) const
     const auto firstTry = std::chrono::steady_clock::now();
     for (int retry = 0;; ++retry) {
         if (retry > 0)
-            pauseBeforeRetry(retry);
+            pauseBeforeRetry(retry, m_payments);
         const auto thisTry = std::chrono::steady_clock::now();
         KVDataModule->StartTransaction();
         try {
@@ -272,7 +285,8 @@ MarkedSaveOutcome SaveCall::runRetried(const std::function<bool()>& work) const
                 outcome.retries = retry;
                 return outcome;
             }
-            if (retry >= MoneyConflicts::RetriesAllowed(error) || !withinWaitBudget(firstTry, thisTry)) {
+            if (retry >= MoneyConflicts::RetriesAllowed(error) * m_payments
+                || !withinWaitBudget(firstTry, thisTry, m_payments)) {
                 // A refusal told as it stands keeps its kind (a wall's refusal).
                 const AppError told = givenUp(error);
                 if (told.message() == error.message() && told.serverCode() == error.serverCode())

@@ -37,6 +37,15 @@ public:
     // For an entry whose rows carry its marks (a receipt): how a try whose
     // reply was lost is found on the server, and where the user looks.
     SaveCall& FoundBy(LostReplyOutcome::Check check);
+    // For a retried save that records several payments in one transaction
+    // (a group's): its transaction, longer than one payment's, meets the
+    // other desks' writes more often (on a cluster, any of them applied while
+    // it holds its members loses it the try), and would lose to them every
+    // time if it were given what one payment is. It goes again at once after
+    // a conflict where a single payment pauses, and is given as many tries as
+    // its payments would each have, and half a cashier's wait more for each
+    // payment beyond the first.
+    SaveCall& ForPayments(int count);
 
     // Runs the work. Its result says what the entry asks of it: nothing
     // (a save that creates no record), the key it stored its record under
@@ -77,4 +86,5 @@ private:
     QString m_mark;
     QString m_howToCheck;
     LostReplyOutcome::Check m_found;
+    int m_payments = 1;
 };

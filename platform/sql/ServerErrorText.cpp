@@ -64,10 +64,11 @@ bool IsTriggerLoadBroken(const AppError& error)
     return error.serverCode() == parseError && error.message().contains(QStringLiteral("has an error in its body"));
 }
 
-bool IsTriggerRoutineTableLost(const AppError& error)
+bool IsSessionRoutineLost(const AppError& error)
 {
     constexpr int noSuchTable = 1146;
-    return error.serverCode() == noSuchTable;
+    constexpr int noSuchRoutine = 1305;
+    return error.serverCode() == noSuchTable || error.serverCode() == noSuchRoutine;
 }
 
 QString AlreadyStored(const QString& serverText)

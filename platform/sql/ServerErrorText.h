@@ -28,11 +28,13 @@ bool IsRecordHeld(int code);
 // node's conflicting write, the table then kept in the server's cache so.
 bool IsTriggerLoadBroken(const AppError& error);
 // A table a trigger's routine writes, said not to exist (1146) though the
-// year has it: the session's own copy of a stored routine lost the tables of
-// the triggers its statement fires, when its first run was killed while it
-// read their routines (on a cluster, by another node's conflicting write).
-// The session keeps that copy, and the refusal, until it ends.
-bool IsTriggerRoutineTableLost(const AppError& error);
+// year has it, or one of the year's procedures said not to exist (1305): the
+// session's own copy of a stored routine lost the tables of the triggers its
+// statement fires, or the routine itself, when its first run was killed
+// while it read them (on a cluster, by another node's conflicting write).
+// The session keeps that copy, and the refusal, until it ends. Either comes
+// before the routine's commit, so the server kept nothing of that statement.
+bool IsSessionRoutineLost(const AppError& error);
 
 // The server's code when it ended a transaction that waited on another's
 // locks while the other waited on its own (on a cluster, also when another

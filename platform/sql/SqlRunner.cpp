@@ -11,6 +11,7 @@
 #include "platform/sql/WriteWall.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -29,6 +30,7 @@
 #include <atomic>
 #include <optional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -232,6 +234,52 @@ st_mysql* sessionOf(const QSqlDatabase& db)
     return static_cast<st_mysql*>(const_cast<void*>(sessionHandle(db)));
 }
 
+// A session as the server knows it: its id (the server's thread), and since
+// when it lives, so that an id the server gave again after a restart is never
+// taken for it.
+struct ServerSession {
+    unsigned long id = 0;
+    QElapsedTimer opened;
+};
+
+QHash<QString, ServerSession>& openSessions()
+{
+    static QHash<QString, ServerSession> sessions;
+    return sessions;
+}
+
+// The sessions each connection lost while the server may still run them:
+// a statement whose reply never came goes on there until it ends, its
+// commit included.
+QHash<QString, QList<ServerSession>>& lostSessions()
+{
+    static QHash<QString, QList<ServerSession>> sessions;
+    return sessions;
+}
+
+void noteOpened(const QString& name, const QSqlDatabase& db)
+{
+    if (st_mysql* session = sessionOf(db)) {
+        ServerSession opened{mysql_thread_id(session), {}};
+        opened.opened.start();
+        openSessions().insert(name, opened);
+    }
+}
+
+void noteLost(const QString& name)
+{
+    const auto open = openSessions().find(name);
+    if (open == openSessions().end())
+        return;
+    // A few at most: the oldest ones have long ended by themselves.
+    constexpr int keptAtMost = 8;
+    QList<ServerSession>& lost = lostSessions()[name];
+    lost.append(*open);
+    if (lost.size() > keptAtMost)
+        lost.removeFirst();
+    openSessions().erase(open);
+}
+
 // No statement of ours loads a file of this machine into the tables: should
 // a server ask the client for one (LOAD DATA LOCAL INFILE), whoever holds the
 // program's account could fill the school's tables with any file the
@@ -258,6 +306,7 @@ QSqlDatabase openConnection(const QString& name)
     if (!db.open())
         throw connectingFailure(db, connecting);
     refuseLocalFiles(db);
+    noteOpened(name, db);
     // The wall reads statements as this server does (its executable comments).
     if (const void* handle = sessionHandle(db))
         WriteWall::KnowServer(name, mysql_get_server_version(static_cast<MYSQL*>(const_cast<void*>(handle))));
@@ -293,6 +342,7 @@ bool inTransaction(const QSqlDatabase& db)
 // Closes a connection whose session the server ended; its next use opens it again.
 void closeLost(const QString& name)
 {
+    noteLost(name);
     dropStatements(name);
     QSqlDatabase::database(name, false).close();
 }
@@ -564,6 +614,8 @@ void SqlRunner::SetSessionSetup(const QString& connectionName, const QStringList
 {
     // Called when the connection is pointed at a server: whatever it prepared belongs to the old one.
     dropStatements(connectionName);
+    lostSessions().remove(connectionName);
+    openSessions().remove(connectionName);
     sessionSetups().insert(connectionName, statements);
 }
 
@@ -586,6 +638,77 @@ void RenewSession(const QString& connectionName)
 {
     const ServerWait waiting;
     reopen(connectionName);
+}
+
+namespace {
+
+// Whether the server has run since before the session opened: after a
+// restart it runs none of the sessions it had, and gives their ids again.
+bool serverUpSince(const QString& name, const ServerSession& session)
+{
+    const SqlResult up = execute(name,
+                                 QStringLiteral("SELECT VARIABLE_VALUE AS seconds FROM information_schema.GLOBAL_STATUS "
+                                                "WHERE VARIABLE_NAME = 'UPTIME'"),
+                                 {}, nullptr);
+    // Whole seconds: a second's grace.
+    return session.opened.elapsed() <= (up.value(QStringLiteral("seconds")).toLongLong() + 1) * 1000;
+}
+
+void killSession(const QString& name, unsigned long id)
+{
+    try {
+        // An account may end its own sessions: no right is needed.
+        execute(name, QStringLiteral("KILL CONNECTION ?"), {QVariant(qint64(id))}, nullptr);
+    } catch (const AppError& error) {
+        // Already ended (unknown thread), or the id is no longer ours.
+        constexpr int unknownThread = 1094;
+        constexpr int notOwner = 1095;
+        if (error.serverCode() != unknownThread && error.serverCode() != notOwner)
+            throw;
+    }
+}
+
+// How many of these sessions of the account the server still runs: a
+// session told to end finishes the statement it cannot break off (a
+// commit) and rolls back the rest before it leaves the list.
+int stillRunning(const QString& name, const QList<ServerSession>& sessions)
+{
+    QVariantList ids;
+    for (const ServerSession& session : sessions)
+        ids.append(QVariant(qint64(session.id)));
+    return execute(name,
+                   QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE ID IN (%1) "
+                                  "AND USER = SUBSTRING_INDEX(USER(), '@', 1)")
+                       .arg(Placeholders(int(ids.size()))),
+                   ids, nullptr)
+        .value(QStringLiteral("n"))
+        .toInt();
+}
+
+} // namespace
+
+bool EndLostSessions(const QString& connectionName, std::chrono::milliseconds within)
+{
+    const QList<ServerSession> lost = lostSessions().value(connectionName);
+    if (lost.isEmpty())
+        return true;
+    const ServerWait waiting;
+    const QDeadlineTimer deadline(within);
+    QList<ServerSession> running;
+    for (const ServerSession& session : lost) {
+        if (serverUpSince(connectionName, session)) {
+            killSession(connectionName, session.id);
+            running.append(session);
+        }
+    }
+    constexpr auto pause = std::chrono::milliseconds(20);
+    while (!running.isEmpty() && stillRunning(connectionName, running) > 0) {
+        if (deadline.hasExpired())
+            return false;
+        std::this_thread::sleep_for(pause);
+    }
+    lostSessions().remove(connectionName);
+    return true;
 }
 
 QString EscapeLikePattern(const QString& text)

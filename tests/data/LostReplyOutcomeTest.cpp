@@ -26,7 +26,9 @@ TEST(LostReplyOutcomeTest, MessageSaysNothingRecordedOnlyWhenTheServerSaidSo)
         {"found", lost, [] { return true; }, std::nullopt},
         {"not found", lost, [] { return false; }, ServerErrorText::ConnectionLost()},
         {"cannot ask", lost, []() -> bool { throw AppError(ServerErrorText::RecordHeld(), 1205); }, howToCheck},
-        {"server silent", silent, []() -> bool { throw std::logic_error("not asked"); }, howToCheck},
+        // Silent past the time-out, then answering again: asked all the same.
+        {"server silent, then not found", silent, [] { return false; }, ServerErrorText::ConnectionLost()},
+        {"server silent, then found", silent, [] { return true; }, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,9 +1,12 @@
 #include "data/writes/SaveCall.h"
 #include "data/KVDataModuleU.h"
+#include "data/LockWait.h"
 #include "data/PendingSaveMark.h"
 #include "platform/sql/WriteWall.h"
 #include "support/DatabaseTest.h"
 #include "support/RefusalOf.h"
+
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -119,6 +122,32 @@ TEST_F(SaveCallTest, ASaveRunOtherwiseThanItsEntrySaysIsRefusedAndStoresNothing)
         EXPECT_EQ(categories(), 0);
         EXPECT_TRUE(marks().isEmpty());
     }
+}
+
+// A save of several payments (a group's) meets the other desks' writes more
+// often than one payment does: the conflicts that make one payment give up
+// within the cashier's wait still leave it tries and time to go through.
+TEST_F(SaveCallTest, ASaveOfSeveralPaymentsOutlastsTheConflictsThatStopASingleOne)
+{
+    SetLockWaitSeconds(1);
+    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
+    constexpr int conflicts = 70;
+    const auto losingFirst = [](int& tries) {
+        return [&tries] {
+            if (++tries <= conflicts)
+                throw AppError(QStringLiteral("Deadlock found when trying to get lock"), 1213);
+            return false;
+        };
+    };
+    int singleTries = 0;
+    EXPECT_THROW(SaveCall(Write::Payment).Run(losingFirst(singleTries)), AppError);
+    EXPECT_LE(singleTries, conflicts);
+    EXPECT_FALSE(dataModule->InTransaction());
+
+    int groupTries = 0;
+    const MarkedSaveOutcome group = SaveCall(Write::GroupPayment).ForPayments(4).Run(losingFirst(groupTries));
+    EXPECT_EQ(group.retries, conflicts);
+    EXPECT_FALSE(dataModule->InTransaction());
 }
 
 } // namespace

@@ -168,7 +168,7 @@ int runGroupPayment(const GroupPaymentRequest& request, GroupPaymentResult& resu
                        "Consulter si des reçus ont été enregistrés pour les élèves du groupe."),
         // The group is committed once its work has returned with receipts.
         [&] { return marks.isEmpty(); }};
-    return SaveCall(Write::GroupPayment).FoundBy(found).Run([&] {
+    return SaveCall(Write::GroupPayment).ForPayments(int(request.members.size())).FoundBy(found).Run([&] {
         marks.clear();
         result.numeros.clear();
         result.recorded = QList<Cents>(request.members.size(), 0);

@@ -172,6 +172,46 @@ TEST_F(ServerGoneTest, PaymentWhoseReplyIsLostIsReportedAsTheServerHoldsIt)
               QStringLiteral("%1/12").arg(receipts + 1, 5, 10, QLatin1Char('0')));
 }
 
+// The connection cut while the payment's last call waits on the server
+// (writes held back there by the administrator's global read lock): looked
+// for then, its receipt is missing, and it would be committed as soon as the
+// server lets it go on, after the cashier was told that nothing was
+// recorded. The lost session is ended first, so what he is told is final.
+TEST_F(ServerGoneTest, PaymentWhoseReplyIsLostWhileTheServerHoldsItBackIsEndedAndToldNothingRecorded)
+{
+    const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+    pay(request("E001", 1000, ids({fee})));
+    const QString before = counts();
+    bool heldBack = false;
+    SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList&, const QVariantMap&) {
+        if (!heldBack && sql.startsWith("CALL enregistrer_paiement", Qt::CaseInsensitive)) {
+            heldBack = true;
+            TestServer::instance().exec("FLUSH TABLES WITH READ LOCK");
+        }
+    });
+    auto letGo = qScopeGuard([] {
+        SqlRunner::SetStatementObserver({});
+        TestServer::instance().exec("UNLOCK TABLES");
+    });
+    relay->cutAfterStatement("CALL enregistrer_paiement");
+    try {
+        RecordPaymentInTransaction(request("E001", 2500, ids({fee})));
+        ADD_FAILURE() << "reported recorded while the server held it back";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains(ServerErrorText::ConnectionLost())) << error.message().toStdString();
+        EXPECT_FALSE(ServerErrorText::SaysMaybeRecorded(error.message())) << error.message().toStdString();
+    }
+    EXPECT_TRUE(heldBack);
+    EXPECT_TRUE(relay->hasCut());
+    SqlRunner::SetStatementObserver({});
+    TestServer::instance().exec("UNLOCK TABLES");
+    // Writes go on again: a payment still running would commit now.
+    EXPECT_EQ(settledCount("SELECT COUNT(*) FROM recu", 2), 1);
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(standing("E001"), "0|1000");
+    EXPECT_EQ(RecordPaymentInTransaction(request("E001", 500, ids({fee}))).numero, "00002/12");
+}
+
 // The student's row and the numbering lock, each held by another workstation
 // longer than the cashier waits.
 TEST_F(ServerGoneTest, PaymentWaitingForAnotherWorkstationEndsInTheFrenchMessageWithNothingSaved)
