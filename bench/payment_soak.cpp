@@ -29,7 +29,6 @@
 // a cluster would; the year is built and checked through the first server.
 #include "BenchDatabase.h"
 #include "ClusterNodes.h"
-#include "data/writes/SaveCall.h"
 #include "dataset/DatasetOptions.h"
 #include "dataset/YearDatasetBuilder.h"
 #include "data/KVDataModuleU.h"
@@ -467,11 +466,11 @@ private:
                                    .text("numero");
         if (numero.isEmpty())
             return;
-        // As the payments: a cancellation that meets another cashier's work
-        // is tried again whole, and nothing of a failed try is kept.
+        // As the list's cancellation: one that meets another cashier's work
+        // is tried again whole, nothing of a failed try is kept, and one whose
+        // reply was lost is looked for by its mark.
         try {
-            countRetries(
-                SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(numero, m_login); }).retries);
+            countRetries(CancelPaymentInTransaction(numero, m_login).retries);
             ++m_counts.cancelled;
             std::printf("CANCEL %s\n", qPrintable(numero));
         } catch (const AppError& error) {

@@ -84,15 +84,13 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
         QStringLiteral("Modification"), QStringLiteral("Gestion des versements"));
 }
 
-bool CancelPaymentInTransaction(const QString& numeroRecu, const QString& login)
+MarkedSaveOutcome CancelPaymentInTransaction(const QString& numeroRecu, const QString& login)
 {
     const QString marque = LostReplyOutcome::NewMark();
-    bool foundAfterLostReply = false;
-    SaveCall(Write::ReceiptCancellation)
-        .FoundBy({[&] { return foundAfterLostReply = LostReplyOutcome::CancellationMarked(numeroRecu, marque); },
+    return SaveCall(Write::ReceiptCancellation)
+        .FoundBy({[&] { return LostReplyOutcome::CancellationMarked(numeroRecu, marque); },
                   QStringLiteral("Avant de l'annuler à nouveau, vérifiez dans Scolarité > Versement > Consulter si "
                                  "le reçu N° %1 est annulé.")
                       .arg(numeroRecu)})
         .Run([&] { CancelPayment(numeroRecu, login, marque); });
-    return foundAfterLostReply;
 }

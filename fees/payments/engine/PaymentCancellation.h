@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/MarkedSave.h"
+
 #include <QString>
 
 // Cancels a receipt inside the transaction the caller opened on the data
@@ -19,11 +21,12 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
 // CancelPayment under a new mark, in a transaction of its own on the data
 // module, tried again whole when it meets another cashier's work (as a
 // payment is). When the connection is lost, the cancellation is looked for
-// by its mark on a new session: returns true when the server holds it
-// although the reply was lost, false for a cancellation that went as usual;
-// raises AppError when it failed (nothing kept: a lost one says so), or when
-// the server cannot say, telling the cashier to check first.
-bool CancelPaymentInTransaction(const QString& numeroRecu, const QString& login);
+// by its mark on a new session: the outcome says whether the server holds it
+// although the reply was lost (FoundAfterLostReply) and how many tries met
+// another cashier's work; raises AppError when it failed (nothing kept: a
+// lost one says so), or when the server cannot say, telling the cashier to
+// check first.
+MarkedSaveOutcome CancelPaymentInTransaction(const QString& numeroRecu, const QString& login);
 
 // Why the receipt cannot be cancelled now ("Aucun versement sélectionné." when
 // it does not exist, "Ce versement a déjà été annulé.", or the refusal of an

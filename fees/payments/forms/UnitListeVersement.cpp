@@ -418,7 +418,10 @@ void TFormListeVersement::BitBtnAnnulerClick()
         return;
     }
     bool foundAfterLostReply = false;
-    if (!SaveFromForm([&] { foundAfterLostReply = CancelPaymentInTransaction(numero, m_session.Login); },
+    if (!SaveFromForm([&] {
+            foundAfterLostReply = CancelPaymentInTransaction(numero, m_session.Login).how
+                                  == MarkedSaveOutcome::How::FoundAfterLostReply;
+        },
                       {.errorPrefix = echecOperation,
                        .parent = this,
                        .kind = MessageKind::Plain,
