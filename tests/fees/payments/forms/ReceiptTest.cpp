@@ -357,8 +357,9 @@ TEST_F(ReceiptTest, TwelveFeeLinesPrintOnOnePageAloneAndTwoPerSheetInBothLanguag
                 // Each copy stays within its own half of the sheet.
                 EXPECT_LE(items.last().rect.bottom(), copies * 148.0) << name.toStdString();
             }
-            if (copies == 1)
+            if (copies == 1) {
                 EXPECT_EQ(layoutFaults(sheet), QStringList());
+            }
         }
     }
 }
