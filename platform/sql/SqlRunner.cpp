@@ -642,16 +642,16 @@ void RenewSession(const QString& connectionName)
 
 namespace {
 
-// Whether the server has run since before the session opened: after a
-// restart it runs none of the sessions it had, and gives their ids again.
-bool serverUpSince(const QString& name, const ServerSession& session)
+// How long the server has run, in milliseconds: after a restart it runs none
+// of the sessions it had, and gives their ids again.
+qint64 serverUptimeMs(const QString& name)
 {
     const SqlResult up = execute(name,
                                  QStringLiteral("SELECT VARIABLE_VALUE AS seconds FROM information_schema.GLOBAL_STATUS "
                                                 "WHERE VARIABLE_NAME = 'UPTIME'"),
                                  {}, nullptr);
     // Whole seconds: a second's grace.
-    return session.opened.elapsed() <= (up.value(QStringLiteral("seconds")).toLongLong() + 1) * 1000;
+    return (up.value(QStringLiteral("seconds")).toLongLong() + 1) * 1000;
 }
 
 void killSession(const QString& name, unsigned long id)
@@ -694,9 +694,10 @@ bool EndLostSessions(const QString& connectionName, std::chrono::milliseconds wi
         return true;
     const ServerWait waiting;
     const QDeadlineTimer deadline(within);
+    const qint64 uptimeMs = serverUptimeMs(connectionName);
     QList<ServerSession> running;
     for (const ServerSession& session : lost) {
-        if (serverUpSince(connectionName, session)) {
+        if (session.opened.elapsed() <= uptimeMs) {
             killSession(connectionName, session.id);
             running.append(session);
         }
