@@ -146,6 +146,8 @@ struct CommandRun {
     QString path;  // as the menu shows it
     std::unique_ptr<QProcess> process;
     QString output;
+    QElapsedTimer clock;  // since its process started
+    bool outOfTime = false;
 };
 
 class MenuSurvivalTest : public ShellFixture {
@@ -197,18 +199,21 @@ protected:
         run.process->setProcessChannelMode(QProcess::MergedChannels);
         run.process->start(QCoreApplication::applicationFilePath(),
                            {QStringLiteral("--gtest_filter=MenuCommandSurvival.OneCommandInThisProcess")});
+        run.clock.start();
     }
 
-    // Runs every command's process, a few at a time.
+    // Runs every command's process, a few at a time. Each has a limit of its
+    // own, counted from its own start, so that a command that hangs is named
+    // and stopped, while a loaded machine, however slow, only makes the whole
+    // run longer (one command takes a second or two on a quiet machine; the
+    // whole run, with a limit for all of it, ran out once at a load of 40).
     void runAll(std::vector<CommandRun>& runs)
     {
         constexpr int atOnce = 4;
-        constexpr int limitMs = 90000;
+        constexpr int limitPerCommandMs = 120000;
         std::size_t next = 0;
         QList<CommandRun*> running;
-        QElapsedTimer clock;
-        clock.start();
-        while ((next < runs.size() || !running.isEmpty()) && clock.elapsed() < limitMs) {
+        while (next < runs.size() || !running.isEmpty()) {
             while (running.size() < atOnce && next < runs.size()) {
                 start(runs[next]);
                 running.append(&runs[next++]);
@@ -217,13 +222,14 @@ protected:
                 CommandRun* run = running[i];
                 run->process->waitForFinished(5);
                 run->output += QString::fromUtf8(run->process->readAll());
+                if (run->process->state() != QProcess::NotRunning && run->clock.elapsed() > limitPerCommandMs) {
+                    run->outOfTime = true;
+                    run->process->kill();
+                    run->process->waitForFinished();
+                }
                 if (run->process->state() == QProcess::NotRunning)
                     running.removeAt(i);
             }
-        }
-        for (CommandRun* run : running) {
-            run->process->kill();
-            run->process->waitForFinished();
         }
     }
 };
@@ -255,7 +261,9 @@ TEST_F(MenuSurvivalTest, EveryCommandSurvivesItsWindowsClosedByEscapeAndByTheirC
         if (!ended || process.exitCode() != 0) {
             crashed.append(run.path);
             ADD_FAILURE() << run.path.toStdString() << " (" << run.item.toStdString() << ") "
-                          << (process.exitStatus() == QProcess::CrashExit ? "crashed" : "failed")
+                          << (run.outOfTime                                 ? "ran out of its time"
+                              : process.exitStatus() == QProcess::CrashExit ? "crashed"
+                                                                             : "failed")
                           << " while its windows were closed by "
                           << lastLineStarting(run.output, QStringLiteral("survival: begin ")).mid(16).toStdString()
                           << ":\n"
