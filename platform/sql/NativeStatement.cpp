@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -292,16 +293,28 @@ struct ColumnReader {
             return temporal();
         if (type.id() == QMetaType::QByteArray)
             return QByteArray(buffer.data(), qsizetype(length));
-        const QString text = QString::fromUtf8(buffer.data(), qsizetype(length));
-        if (type.id() == QMetaType::Double) {
-            bool ok = false;
-            const double number = text.toDouble(&ok);
-            return ok ? QVariant(number) : QVariant();
-        }
-        return text;
+        if (type.id() == QMetaType::Double)
+            return number();
+        return QString::fromUtf8(buffer.data(), qsizetype(length));
     }
 
 private:
+    // A number that reaches us as text (a DECIMAL amount): its digits are
+    // read where they lie, with no string made of them, since a long list
+    // holds one on every row. Anything else the library writes (blanks, a
+    // sign) is read as a string would read it.
+    QVariant number() const
+    {
+        double value = 0;
+        const char* end = buffer.data() + length;
+        const auto [stop, error] = std::from_chars(buffer.data(), end, value);
+        if (error == std::errc() && stop == end)
+            return value;
+        bool ok = false;
+        value = QString::fromUtf8(buffer.data(), qsizetype(length)).toDouble(&ok);
+        return ok ? QVariant(value) : QVariant();
+    }
+
     QVariant temporal() const
     {
         const auto* t = reinterpret_cast<const MYSQL_TIME*>(buffer.data());

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 // The names of a result's columns, shared by all its rows and by the copies of
 // the result: looked up by exact spelling first (what callers nearly always
 // write), then as QSqlRecord would.
@@ -72,13 +74,13 @@ QSqlRecord SqlRow::record() const
     return record;
 }
 
-SqlRows::SqlRows() : m_names(noColumns()) {}
+SqlRows::SqlRows() : m_names(noColumns()), m_pieces(1) {}
 
 SqlRows::SqlRows(const QSqlRecord& columns, qsizetype expectedRows)
-    : m_names(std::make_shared<SqlColumnNames>(columns))
+    : m_names(std::make_shared<SqlColumnNames>(columns)), m_pieces(1)
 {
     if (expectedRows > 0)
-        m_cells.reserve(expectedRows * columns.count());
+        m_pieces.front().cells.reserve(expectedRows * columns.count());
 }
 
 int SqlRows::columnCount() const
@@ -91,21 +93,34 @@ QVariant SqlRows::value(int row, int column) const
     const int columnTotal = columnCount();
     if (row < 0 || row >= m_rowCount || column < 0 || column >= columnTotal)
         return {};
-    const Cell& cell = m_cells.at(qsizetype(row) * columnTotal + column);
+    const Piece& piece = pieceOf(row);
+    const Cell& cell = piece.cells.at(qsizetype(row - piece.firstRow) * columnTotal + column);
     if (cell.start >= 0)
-        return QString::fromUtf8(m_textBytes.constData() + cell.start, cell.length);
-    return m_values.at(-qsizetype(cell.start) - 1);
+        return QString::fromUtf8(piece.textBytes.constData() + cell.start, cell.length);
+    return piece.values.at(-qsizetype(cell.start) - 1);
+}
+
+// The last piece that starts at or before the row.
+const SqlRows::Piece& SqlRows::pieceOf(int row) const
+{
+    if (m_pieces.size() == 1)
+        return m_pieces.front();
+    const auto after = std::upper_bound(m_pieces.cbegin(), m_pieces.cend(), row,
+                                        [](int wanted, const Piece& piece) { return wanted < piece.firstRow; });
+    return *(after - 1);
 }
 
 void SqlRows::appendRows(const SqlRows& other)
 {
-    const qint32 textBase = qint32(m_textBytes.size());
-    const qint32 valueBase = qint32(m_values.size());
-    m_cells.reserve(m_cells.size() + other.m_cells.size());
-    for (const Cell& cell : other.m_cells)
-        m_cells.append(cell.start >= 0 ? Cell{cell.start + textBase, cell.length} : Cell{cell.start - valueBase, 0});
-    m_textBytes.append(other.m_textBytes);
-    m_values.append(other.m_values);
+    if (other.m_rowCount == 0)
+        return;
+    // A piece without rows (a result just made) gives way to those appended.
+    if (m_pieces.size() == 1 && m_rowCount == 0)
+        m_pieces.clear();
+    for (const Piece& piece : other.m_pieces) {
+        m_pieces.append(piece);
+        m_pieces.last().firstRow += m_rowCount;
+    }
     m_rowCount += other.m_rowCount;
 }
 

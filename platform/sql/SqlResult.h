@@ -100,34 +100,47 @@ public:
     // Filled by the statement runner, one value after the other, row by row.
     void append(QVariant&& value)
     {
-        m_cells.append(Cell{-qint32(m_values.size()) - 1, 0});
-        m_values.append(std::move(value));
+        Piece& piece = m_pieces.back();
+        piece.cells.append(Cell{-qint32(piece.values.size()) - 1, 0});
+        piece.values.append(std::move(value));
     }
     // A text value given in UTF-8: kept so, one after the other, and made a
     // QString only when it is read. A long list is mostly texts, and keeping
     // each as a string of its own costs more than reading it.
     void appendText(const char* utf8, qsizetype length)
     {
-        m_cells.append(Cell{qint32(m_textBytes.size()), qint32(length)});
-        m_textBytes.append(utf8, length);
+        Piece& piece = m_pieces.back();
+        piece.cells.append(Cell{qint32(piece.textBytes.size()), qint32(length)});
+        piece.textBytes.append(utf8, length);
     }
     void endRow() { ++m_rowCount; }
-    // Appends the rows of a result of the same columns as they are kept, no
-    // value made anew: a long list read in pieces costs each row once.
+    // Appends the rows of a result of the same columns as they are kept: its
+    // values are shared, never copied, so that a long list read in pieces
+    // costs each row once however many pieces came before it.
     void appendRows(const SqlRows& other);
 
 private:
-    // Where a value lies: a text at start in m_textBytes, any other value at
-    // -start - 1 in m_values.
+    // Where a value lies in its piece: a text at start in textBytes, any
+    // other value at -start - 1 in values.
     struct Cell {
         qint32 start;
         qint32 length;
     };
+    // Rows kept together, from firstRow up to the next piece's first row (the
+    // last piece: to the end). A statement's rows are one piece; rows
+    // appended from another result keep that result's pieces.
+    struct Piece {
+        int firstRow = 0;
+        QList<Cell> cells;
+        QList<QVariant> values;
+        QByteArray textBytes;
+    };
+
+    const Piece& pieceOf(int row) const;
 
     std::shared_ptr<const SqlColumnNames> m_names;
-    QList<Cell> m_cells;
-    QList<QVariant> m_values;
-    QByteArray m_textBytes;
+    // Never empty: values are appended to the last.
+    QList<Piece> m_pieces;
     int m_rowCount = 0;
 };
 

@@ -6,9 +6,13 @@
 
 namespace {
 
-// Each piece three times as long as the rows read before it, up to this
-// many: a list read to its end takes a handful of statements.
-constexpr int LargestPiece = 30000;
+// Each piece five times as long as the rows read before it, up to this
+// many. A piece's statement costs a pass over the key it is read by besides
+// its rows, so a list read to its end takes as few pieces as a scroll can
+// wait for: a year of receipts in five, none longer than about a third of a
+// second to read.
+constexpr int Growth = 5;
+constexpr int LargestPiece = 50000;
 
 } // namespace
 
@@ -39,7 +43,7 @@ void PiecewiseTableModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent))
         return;
-    const int count = std::clamp(3 * int(m_rows.size()), m_firstPiece, LargestPiece);
+    const int count = std::clamp(Growth * int(m_rows.size()), m_firstPiece, LargestPiece);
     ListPiece piece;
     try {
         piece = m_next(m_rows, count);

@@ -28,7 +28,7 @@ public:
     const SqlResult& rows() const { return m_rows; }
 
     bool canFetchMore(const QModelIndex& parent) const override;
-    // The next piece, three times as long as those read, up to a bound.
+    // The next piece, five times as long as those read, up to a bound.
     void fetchMore(const QModelIndex& parent) override;
 
     int rowCount(const QModelIndex& parent = {}) const override;

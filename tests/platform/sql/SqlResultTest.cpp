@@ -1,6 +1,8 @@
 #include "platform/sql/SqlRunner.h"
 #include "support/DatabaseTest.h"
 
+#include <QDate>
+
 namespace {
 
 class SqlResultTest : public DatabaseTest {
@@ -90,6 +92,53 @@ TEST_F(SqlResultTest, RepeatedTextsKeepEachRowsOwnValue)
     QString second = rows.text(1, "repeated");
     second.append("!");
     EXPECT_EQ(rows.text(6, "repeated"), "Oui");
+}
+
+TEST_F(SqlResultTest, PiecesAppendedReadAsOneResultAndLeaveTheirSourceAlone)
+{
+    // Pieces of a list as a scroll reads them: texts, numbers, dates and
+    // NULLs, one piece without rows among them, and rows written after the
+    // last piece appended.
+    const QString piece = "SELECT seq, IF(seq % 3 = 0, NULL, CONCAT('nom ', seq)) AS nom, "
+                          "(CAST(seq AS SIGNED) - 10) * 1.5 AS montant, DATE('2008-01-01') + INTERVAL seq DAY AS jour "
+                          "FROM seq_1_to_20 WHERE seq BETWEEN ? AND ? ORDER BY seq";
+    SqlResult list = runner.run(piece, {1, 4});
+    const SqlResult second = runner.run(piece, {5, 11});
+    list.rows.appendRows(runner.run(piece, {30, 40}).rows);
+    list.rows.appendRows(second.rows);
+    const SqlResult last = runner.run(piece, {12, 19});
+    list.rows.appendRows(last.rows);
+    list.rows.append(QVariant(20));
+    list.rows.appendText("vingt", 5);
+    list.rows.append(QVariant(15.0));
+    list.rows.append(QVariant(QDate(2008, 1, 21)));
+    list.rows.endRow();
+    ASSERT_EQ(list.size(), 20);
+    for (int row = 0; row < list.size(); ++row) {
+        const int seq = row + 1;
+        EXPECT_EQ(list.value(row, "seq").toInt(), seq);
+        EXPECT_EQ(list.value(row, "nom").isNull(), seq % 3 == 0) << seq;
+        if (seq < 20 && seq % 3 != 0)
+            EXPECT_EQ(list.text(row, "nom"), QString("nom %1").arg(seq));
+        EXPECT_EQ(list.value(row, "montant").toDouble(), (seq - 10) * 1.5) << seq;
+        EXPECT_EQ(list.value(row, "jour").toDate(), QDate(2008, 1, 1).addDays(seq)) << seq;
+    }
+    EXPECT_EQ(list.text(19, "nom"), "vingt");
+    EXPECT_FALSE(list.value(20, "seq").isValid());
+    // The pieces appended keep their own rows only, the row written after
+    // the last of them included.
+    ASSERT_EQ(second.size(), 7);
+    EXPECT_EQ(second.value(0, "seq").toInt(), 5);
+    EXPECT_EQ(second.text(6, "nom"), "nom 11");
+    ASSERT_EQ(last.size(), 8);
+    EXPECT_EQ(last.text(7, "nom"), "nom 19");
+    EXPECT_FALSE(last.value(8, "nom").isValid());
+
+    // Appended to a result without rows, a piece is the whole of it.
+    SqlResult empty = runner.run(piece, {50, 60});
+    empty.rows.appendRows(second.rows);
+    ASSERT_EQ(empty.size(), 7);
+    EXPECT_EQ(empty.text(6, "nom"), "nom 11");
 }
 
 } // namespace
