@@ -176,12 +176,14 @@ const QList<Path> paths = {
     {"consultation",
      [](const StudentSession& session) {
          ConsultationEleves::Supprimer(session.Login, deleted, "ABENA", "Jean", "6A");
-     }},
+     },
+     {}},
     // As the deletion list and the duplicates search delete: one of several.
     {"liste d'élèves",
      [](const StudentSession& session) {
          DeleteStudents(session.Login, WriteFixtures::StudentsAsListed({"E003", deleted}));
-     }},
+     },
+     {}},
     {"transfert vers un autre niveau",
      [](const StudentSession& session) {
          const auto source = TCClasse::FindByCode("6A");
@@ -285,9 +287,10 @@ TEST_F(DeletionCascadeTest, ALevelDeletedLeavesNoRowNamingIt)
               ManageNiveau::DeleteRefusal::None);
     EXPECT_EQ(count("SELECT COUNT(*) FROM niveau WHERE code = '4E'"), 0);
     for (const RecordReference& reference : RecordReferences::All()) {
-        if (reference.record == "niveau")
+        if (reference.record == "niveau") {
             EXPECT_EQ(count(QString("SELECT COUNT(*) FROM %1 WHERE %2 = '4E'").arg(reference.table, reference.column)),
                       0);
+        }
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM generation_matricule WHERE level = '2' AND code_entite = '4E'"), 0);
     EXPECT_EQ(year("SELECT GROUP_CONCAT(prefixe ORDER BY prefixe) AS p FROM generation_matricule").text("p"), "C,S");

@@ -112,13 +112,13 @@ protected:
             };
         };
         return {
-            {"language code", "langue", [&](const QString& t) { return [=] { ManageLangue(desk).Create(t, "Espagnol"); }; }},
+            {"language code", "langue", [&](const QString& t) { return [=, this] { ManageLangue(desk).Create(t, "Espagnol"); }; }},
             {"language name", "langue",
-             [&](const QString& t) { return [=] { ManageLangue(desk).Modify(ManageLangue::Read(2), t); }; }},
+             [&](const QString& t) { return [=, this] { ManageLangue(desk).Modify(ManageLangue::Read(2), t); }; }},
             {"section code", "section",
-             [&](const QString& t) { return [=] { ManageSection(desk).Create(t, "Bilingue", 2); }; }},
+             [&](const QString& t) { return [=, this] { ManageSection(desk).Create(t, "Bilingue", 2); }; }},
             {"section name", "section",
-             [&](const QString& t) { return [=] { ManageSection(desk).Modify(ManageSection::Read(1), t, 2); }; }},
+             [&](const QString& t) { return [=, this] { ManageSection(desk).Modify(ManageSection::Read(1), t, 2); }; }},
             {"level code", "niveau", [](const QString& t) { return [=] { ManageNiveau(Clerk).Add(t, "Quatrième", 3, 1); }; }},
             {"level added from the classes", "niveau",
              [this](const QString& t) { return [=, n = ++serial] { ManageNiveau(Clerk).Insert(QString("4E%1").arg(n), t, 3, 1); }; }},
@@ -145,13 +145,13 @@ protected:
              [](const QString& t) { return [=] { CatalogueFrais::Modifier(Clerk, CatalogueFrais::Lire(3), t, 3); }; }},
             {"reduction reason", "motif_reduction",
              [&](const QString& t) {
-                 return [=] { GestionMotifReduction::Ajouter(t, GestionMotifReduction::Pourcentage, 0.25, desk); };
+                 return [=, this] { GestionMotifReduction::Ajouter(t, GestionMotifReduction::Pourcentage, 0.25, desk); };
              }},
             {"expense category", "catcharge",
-             [&](const QString& t) { return [=] { CategoriesCharge::Ajouter(desk, t, 0); }; }},
+             [&](const QString& t) { return [=, this] { CategoriesCharge::Ajouter(desk, t, 0); }; }},
             {"expense category from the charges", "catcharge",
-             [&](const QString& t) { return [=] { Charges::AjouterCategorie(desk, t); }; }},
-            {"charge", "charge", [&](const QString& t) { return [=] { Charges::Ajouter(desk, t, 1, true); }; }},
+             [&](const QString& t) { return [=, this] { Charges::AjouterCategorie(desk, t); }; }},
+            {"charge", "charge", [&](const QString& t) { return [=, this] { Charges::Ajouter(desk, t, 1, true); }; }},
             {"group", "groupeeleve", [](const QString& t) { return [=] { GestionGroupeEleve::Creer(t, Clerk); }; }},
             {"group renamed", "groupeeleve",
              [](const QString& t) { return [=] { GestionGroupeEleve::Renommer(GestionGroupeEleve::Lire(5), t, Clerk); }; }},
