@@ -110,7 +110,7 @@ FeesAsShown FeesAsShown::FromColumns(const SqlResult& row, const QString& matric
     reading.m_read = true;
     for (const QJsonValue& link : *links) {
         const QJsonArray l = link.toArray();
-        reading.add(l.at(0).toInt(), l.at(2).toString(), figure(QStringLiteral("N"), {}, columnValue(l.at(1)), {}));
+        reading.addLink(l.at(0).toInt(), l.at(2).toString(), columnValue(l.at(1)));
     }
     for (const QJsonValue& line : *rows) {
         const QJsonArray r = line.toArray();
@@ -126,11 +126,24 @@ FeesAsShown FeesAsShown::read(const QString& sql, const QVariantList& values)
     const SqlResult rows = KVDataModule->Year().run(sql, values);
     FeesAsShown reading;
     reading.m_read = true;
-    for (int row = 0; row < rows.size(); ++row)
-        reading.add(rows.value(row, "frais").toInt(), rows.text(row, "libelle"),
-                    figure(rows.text(row, "part"), rows.value(row, "ligne"), rows.value(row, "montant"),
-                           rows.value(row, "standard")));
+    for (int row = 0; row < rows.size(); ++row) {
+        const int idFrais = rows.value(row, "frais").toInt();
+        if (rows.text(row, "part") == QLatin1String("N"))
+            reading.addLink(idFrais, rows.text(row, "libelle"), rows.value(row, "montant"));
+        else
+            reading.add(idFrais, rows.text(row, "libelle"),
+                        figure(QStringLiteral("E"), rows.value(row, "ligne"), rows.value(row, "montant"),
+                               rows.value(row, "standard")));
+    }
     return reading;
+}
+
+void FeesAsShown::addLink(int idFrais, const QString& libelle, const QVariant& montant)
+{
+    // Each listed fee is read once however many links it has (a NULL amount
+    // counts for nothing, as in a sum).
+    m_catalogueTotal += CentsOf(montant);
+    add(idFrais, libelle, figure(QStringLiteral("N"), {}, montant, {}));
 }
 
 void FeesAsShown::add(int idFrais, const QString& libelle, const QStringList& figures)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fees/accounts/MoneyCents.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QList>
@@ -38,6 +39,13 @@ public:
     // stand for his fees.
     static FeesAsShown FromColumns(const SqlResult& row, const QString& matricule, const QList<int>& idsFrais);
 
+    // The catalogue amounts of the listed fees linked to his level, summed:
+    // what he is to pay before reductions ("A verser"). Counted from the
+    // links this reading holds, so that the figure a form shows and a
+    // payment records is the one its fees were checked against, with no
+    // subquery of its own for the server to plan.
+    Cents CatalogueTotal() const { return m_catalogueTotal; }
+
     // The labels of the fees read otherwise now than in this reading, in the
     // order of their ids; empty when both agree.
     QStringList ChangedIn(const FeesAsShown& now) const;
@@ -49,11 +57,13 @@ public:
 private:
     static FeesAsShown read(const QString& sql, const QVariantList& values);
     void add(int idFrais, const QString& libelle, const QStringList& figures);
+    void addLink(int idFrais, const QString& libelle, const QVariant& montant);
 
     struct Fee {
         QString libelle;
         QStringList figures;  // its catalogue amount, then each of his rows
     };
     bool m_read = false;
+    Cents m_catalogueTotal = 0;
     QMap<int, Fee> m_fees;
 };

@@ -10,16 +10,17 @@ namespace PaymentEntryRules {
 
 namespace {
 
-// The form's three totals as the columns of one statement, what he paid and
-// his reduction read from his summary rows; moreColumns (over his eleve row E,
-// their values in moreValues) are read by the same statement.
-SqlResult readTotalsRow(const QString& codeNiveau, const QString& matricule, const QList<int>& ids,
-                        const QString& moreColumns = {}, const QVariantList& moreValues = {})
+// The form's totals as the columns of one statement: what he paid and his
+// reduction read from his summary rows, and what he is to pay unless
+// aVerserSql is empty; moreColumns (over his eleve row E, their values in
+// moreValues) are read by the same statement.
+SqlResult readTotalsRow(const QString& matricule, const QList<int>& ids, const QString& aVerserSql,
+                        QVariantList values, const QString& moreColumns = {}, const QVariantList& moreValues = {})
 {
     // Values follow their placeholders through the text: the select list's first.
-    QVariantList values{codeNiveau};
-    QString sql = QStringLiteral("SELECT ") + TotalAverserSql(QStringLiteral("?"), ids, values)
-                  + QStringLiteral(" AS A_VERSER, ");
+    QString sql = QStringLiteral("SELECT ");
+    if (!aVerserSql.isEmpty())
+        sql += aVerserSql + QStringLiteral(" AS A_VERSER, ");
     sql += BalanceSummary::PaidSql(matricule, ids, values) + QStringLiteral(" AS DEJA_VERSE, ");
     sql += QStringLiteral("RD.REDUCTION_STANDARD, RD.REDUCTION_ELEVE") + moreColumns + QStringLiteral(" FROM ");
     values += moreValues;
@@ -29,6 +30,14 @@ SqlResult readTotalsRow(const QString& codeNiveau, const QString& matricule, con
         values.append(matricule);
     }
     return KVDataModule->Year().run(sql, values);
+}
+
+// The catalogue total of the listed fees linked to the level codeNiveau, as a
+// subquery; its values go to values.
+QString aVerserSql(const QString& codeNiveau, const QList<int>& ids, QVariantList& values)
+{
+    values.append(codeNiveau);
+    return TotalAverserSql(QStringLiteral("?"), ids, values);
 }
 
 Totals totalsOf(const SqlResult& row)
@@ -42,7 +51,9 @@ Totals totalsOf(const SqlResult& row)
 
 Totals readTotals(const QString& codeNiveau, const QString& matricule, const QList<int>& ids)
 {
-    return totalsOf(readTotalsRow(codeNiveau, matricule, ids));
+    QVariantList values;
+    const QString aVerser = aVerserSql(codeNiveau, ids, values);
+    return totalsOf(readTotalsRow(matricule, ids, aVerser, values));
 }
 
 } // namespace
@@ -64,8 +75,17 @@ ShownAccount LoadShownAccount(const QString& codeNiveau, const QString& matricul
         const QList<int> ids = ParseFeeIdList(listeIdFrais);
         QVariantList shownValues;
         const QString shownColumns = FeesAsShown::Columns(ids, shownValues);
-        const SqlResult row = readTotalsRow(codeNiveau, matricule, ids, shownColumns, shownValues);
-        return ShownAccount{totalsOf(row), FeesAsShown::FromColumns(row, matricule, ids)};
+        // What he is to pay is the sum of the fees shown, as the payment
+        // counts it under his lock from the same links. An empty list names
+        // every fee of the level to the subquery but none to the links, so it
+        // keeps the subquery.
+        QVariantList values;
+        const QString aVerser = ids.isEmpty() ? aVerserSql(codeNiveau, ids, values) : QString();
+        const SqlResult row = readTotalsRow(matricule, ids, aVerser, values, shownColumns, shownValues);
+        ShownAccount shown{totalsOf(row), FeesAsShown::FromColumns(row, matricule, ids)};
+        if (!ids.isEmpty())
+            shown.totals.aVerser = shown.fees.CatalogueTotal();
+        return shown;
     });
 }
 

@@ -135,8 +135,8 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     // A fee given, withdrawn or changed at another desk since his form showed
     // them would have this receipt record money that his rows do not take, or
     // take it elsewhere.
-    const QStringList changed =
-        request.feesShown.ChangedIn(FeesAsShown::FromColumns(student.row, request.matricule, idsFrais));
+    const FeesAsShown stored = FeesAsShown::FromColumns(student.row, request.matricule, idsFrais);
+    const QStringList changed = request.feesShown.ChangedIn(stored);
     if (!changed.isEmpty()) {
         receipt.outcome = PaymentReceipt::Outcome::FeesChanged;
         receipt.refusal = FeesAsShown::ChangedMeanwhile(changed);
@@ -145,11 +145,13 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
 
     // Everything else read once, under his lock, in one statement: his open
     // fees and their instalments, his reduction, his other totals, his name,
-    // and, held until we end, the fees' links to his level and the bank.
-    const OpenFeesReading reading = ReadOpenFees(
-        request.matricule, idsFrais, StudentAccountSnapshot::Read(student.niveau, idsFrais, bankToRead(request)));
+    // and, held until we end, the fees' links to his level and the bank. What
+    // he is to pay is the sum of the links just compared with his form's.
+    const OpenFeesReading reading =
+        ReadOpenFees(request.matricule, idsFrais, StudentAccountSnapshot::Read(student.niveau, bankToRead(request)));
     const QList<OpenFee>& openFees = reading.fees;
-    const StudentAccountSnapshot snapshot = StudentAccountSnapshot::From(reading, student.classe);
+    const StudentAccountSnapshot snapshot =
+        StudentAccountSnapshot::From(reading, student.classe, stored.CatalogueTotal());
     const PaymentEntryRules::Totals& totals = snapshot.totals;
     if (openFees.isEmpty()) {
         receipt.outcome = paidMeanwhile(request, totals.dejaVerse) ? PaymentReceipt::Outcome::PaidMeanwhile

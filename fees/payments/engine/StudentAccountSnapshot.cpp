@@ -1,31 +1,26 @@
 #include "fees/payments/engine/StudentAccountSnapshot.h"
-#include "fees/accounts/PaymentTotals.h"
 
 #include <algorithm>
 
-PaymentRead StudentAccountSnapshot::Read(const QVariant& niveau, const QList<int>& idsFrais,
-                                         const QVariant& idBanque)
+PaymentRead StudentAccountSnapshot::Read(const QVariant& niveau, const QVariant& idBanque)
 {
-    // What he is to pay is the statement the payment form's totals read it
-    // with, so that what the payment checks is what the form showed; it does
-    // not depend on the row, so the server works it out once. The other
-    // totals are counted from the rows themselves.
+    // His totals are counted from the rows themselves; what he is to pay
+    // comes from the links his lock read (see From).
     PaymentRead read;
     read.niveau = niveau;
     read.idBanque = idBanque;
-    read.moreValues.append(niveau);
-    read.moreColumns = QStringLiteral(", ") + TotalAverserSql(QStringLiteral("?"), idsFrais, read.moreValues)
-                       + QStringLiteral(" AS A_VERSER, P.nom AS NOM, P.pnom AS PRENOM, B.id AS BANQUE");
+    read.moreColumns = QStringLiteral(", P.nom AS NOM, P.pnom AS PRENOM, B.id AS BANQUE");
     return read;
 }
 
-StudentAccountSnapshot StudentAccountSnapshot::From(const OpenFeesReading& reading, const QString& codeClasse)
+StudentAccountSnapshot StudentAccountSnapshot::From(const OpenFeesReading& reading, const QString& codeClasse,
+                                                    Cents aVerser)
 {
     StudentAccountSnapshot snapshot;
     const SqlResult& rows = reading.rows;
     if (rows.isEmpty())
         return snapshot;
-    snapshot.totals.aVerser = CentsOf(rows.value(0, "A_VERSER"));
+    snapshot.totals.aVerser = aVerser;
     snapshot.totals.reduction = reading.reduction;
     snapshot.totals.dejaVerse = reading.dejaVerse;
     snapshot.resteSurTousSesFrais = reading.resteSurTousSesFrais;

@@ -32,10 +32,10 @@ struct StudentAccountSnapshot {
     bool EnRegleApres(Cents alloue) const { return resteSurTousSesFrais - alloue <= 0; }
 
     // What the payment's reading of his open fees (ReadOpenFees) needs to
-    // read it too, for the listed fees (not empty) of a student of the level
-    // niveau, and the bank idBanque.
-    static PaymentRead Read(const QVariant& niveau, const QList<int>& idsFrais, const QVariant& idBanque);
+    // read it too, for a student of the level niveau, and the bank idBanque.
+    static PaymentRead Read(const QVariant& niveau, const QVariant& idBanque);
     // The snapshot from that reading (the person was found when there is a
-    // row) of a student of the class codeClasse.
-    static StudentAccountSnapshot From(const OpenFeesReading& reading, const QString& codeClasse);
+    // row) of a student of the class codeClasse, who is to pay aVerser on
+    // the listed fees (their catalogue amounts as his lock read them).
+    static StudentAccountSnapshot From(const OpenFeesReading& reading, const QString& codeClasse, Cents aVerser);
 };

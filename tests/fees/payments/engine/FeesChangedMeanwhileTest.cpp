@@ -181,21 +181,27 @@ TEST_F(FeesChangedMeanwhileTest, WhatTheFormShowedIsReadAgainByTheStatementThatL
 // The form's reading (with its totals, or on its own) and the one under his
 // lock are different statements: texts and amounts of every shape read the
 // same through each, and a server that cuts a reading short has it read
-// whole, never taken as a change.
+// whole, never taken as a change. What he is to pay is summed from those
+// readings, to the cent, whichever way they were read.
 TEST_F(FeesChangedMeanwhileTest, LabelsAndAmountsOfAnyShapeAgreeUnderHisLock)
 {
     addHolder("E001", "ABENA");
-    year("UPDATE frais SET libelle = ? WHERE id = ?", {QString::fromUtf8("Frais \"d'examen\", [1] \\ ŒUVRE"),
-                                                     informatique.id});
+    year("UPDATE frais SET libelle = ?, montant = 12000.05 WHERE id = ?",
+         {QString::fromUtf8("Frais \"d'examen\", [1] \\ ŒUVRE"), informatique.id});
+    const Cents aVerser = 7200005;
     year("UPDATE tranche_eleve SET montant = 19999.95 WHERE mat_eleve = 'E001' AND id_tranche = ?",
          {pension.tranches[1]});
     for (const char* limit : {"1048576", "16"}) {
         SCOPED_TRACE(limit);
         dataModule->Year().run(QStringLiteral("SET SESSION group_concat_max_len = %1").arg(limit));
         EXPECT_EQ(RecordPaymentInTransaction(request("E001", 1000, listed())).outcome, Outcome::Recorded);
+        EXPECT_EQ(PaymentEntryRules::LoadShownAccount("6E", "E001", listed()).totals.aVerser, aVerser);
         PaymentRequest withTotals = shownInFull("E001");
         withTotals.montant = 1000;
-        EXPECT_EQ(RecordPaymentInTransaction(withTotals).outcome, Outcome::Recorded);
+        const PaymentReceipt receipt = RecordPaymentInTransaction(withTotals);
+        EXPECT_EQ(receipt.outcome, Outcome::Recorded);
+        EXPECT_EQ(CentsOf(year("SELECT net_a_payer FROM recu WHERE numero = ?", {receipt.numero}).value("net_a_payer")),
+                  aVerser);
     }
     dataModule->Year().run(QStringLiteral("SET SESSION group_concat_max_len = DEFAULT"));
 }
