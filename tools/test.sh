@@ -70,15 +70,6 @@ built_program() {
 }
 declare -A launched=()
 
-# Much of the build's processor time is the system's, mapping the compiler's
-# memory page by page: glibc's allocator asking for huge pages where the
-# machine grants them on request cut a test batch's page faults by 5 to 16%
-# and its system time by 6 to 26%. A glibc without the setting ignores it.
-build() {
-  GLIBC_TUNABLES=${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1 \
-    cmake --build "$BUILD" -j "$BUILD_JOBS" 2>&1
-}
-
 build_status=1
 while IFS= read -r line; do
   if [[ $line == BUILD_STATUS=* ]]; then
@@ -91,7 +82,7 @@ while IFS= read -r line; do
     launched[$program]=1
     start_program "$program" "$@"
   fi
-done < <(build; echo "BUILD_STATUS=$?")
+done < <(cmake --build "$BUILD" -j "$BUILD_JOBS" 2>&1; echo "BUILD_STATUS=$?")
 
 status=0
 if [ "$build_status" = 0 ]; then
