@@ -12,7 +12,7 @@ BUILD=${ORVANE_BUILD_DIR:-$ROOT/build}
 CONFIG=$ROOT/.local/config_orvane.ini
 
 "$ROOT/tools/install-deps.sh"
-"$ROOT/tools/configure-build.sh" "$BUILD" -DCMAKE_BUILD_TYPE=${ORVANE_BUILD_TYPE:-None} >/dev/null
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=${ORVANE_BUILD_TYPE:-None} >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target orvane orvane-encipher
 "$ROOT/tools/db-server.sh" start
 eval "$("$ROOT/tools/db-server.sh" env)"

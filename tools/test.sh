@@ -26,19 +26,19 @@ installing=$!
 installed() {
   wait "$installing" || { cat "$install_log" >&2; echo "L'installation des paquets des tests a échoué." >&2; exit 1; }
 }
-"$ROOT/tools/configure-build.sh" "$BUILD" -DCMAKE_BUILD_TYPE=${ORVANE_BUILD_TYPE:-None} >/dev/null
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=${ORVANE_BUILD_TYPE:-None} >/dev/null
 BUILD_JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 TEST_JOBS=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 
 # The build's programs are many, and most entries of the suite need only one
-# of them: each entry is labelled with that program. A program's entries start
-# as soon as the build says it is built, while the rest still compiles: the
-# test programs first (most of their entries wait on their server, on lock
-# waits and lost replies, more than they compute), then the benchmarks' small
-# runs once the benchmark program is linked; the scripts and the few entries
-# left start side by side once everything is built. Arguments given to this
-# script (a filter, say) go to every run.
+# of them: each entry is labelled with that program. A test program's entries
+# start as soon as the build says it is built, while the others still compile
+# (most of them wait on their server, on lock waits and lost replies, more
+# than they compute); the rest of the suite (the benchmarks' small runs, which
+# compute more than they wait, and the scripts) starts side by side once
+# everything is built. Arguments given to this script (a filter, say) go to
+# every run.
 declare -A labelled=()
 while IFS= read -r label; do
   labelled[$label]=1
@@ -59,17 +59,6 @@ start_program() {
 packages_ready=
 installed_once() { [ -n "$packages_ready" ] || { installed; packages_ready=1; }; }
 
-# The program a line of the build says is ready: make prints "Built target
-# NAME" once a target is whole; Ninja, its output being no terminal, prints
-# each step's line when the step has ended, and a program's link step runs
-# its commands after the link (the benchmarks' links) too.
-built_program() {
-  if [[ $1 =~ Built\ target\ ([A-Za-z0-9_-]+)$ ]] || [[ $1 =~ Linking\ CXX\ executable\ ([^ ]*/)?([A-Za-z0-9_-]+)$ ]]; then
-    echo "${BASH_REMATCH[-1]}"
-  fi
-}
-declare -A launched=()
-
 build_status=1
 while IFS= read -r line; do
   if [[ $line == BUILD_STATUS=* ]]; then
@@ -77,10 +66,8 @@ while IFS= read -r line; do
     continue
   fi
   echo "$line"
-  program=$(built_program "$line")
-  if [ -n "$program" ] && [ -n "${labelled[$program]+set}" ] && [ -z "${launched[$program]+set}" ]; then
-    launched[$program]=1
-    start_program "$program" "$@"
+  if [[ $line =~ Built\ target\ (tests_[a-z]+)$ ]] && [ -n "${labelled[${BASH_REMATCH[1]}]+set}" ]; then
+    start_program "${BASH_REMATCH[1]}" "$@"
   fi
 done < <(cmake --build "$BUILD" -j "$BUILD_JOBS" 2>&1; echo "BUILD_STATUS=$?")
 
