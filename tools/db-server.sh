@@ -71,14 +71,17 @@ CNF
 
 # A scratch server's rows are thrown away with its folder: no write waits for
 # the disk (nor the table definitions, nor the pages, written once, not twice),
-# a redo log of 32 MB rather than 96 MB (copied with every folder), and no
-# list of cached pages saved at its stop for its next start.
+# a redo log of 32 MB rather than 96 MB (copied with every folder), a system
+# tablespace grown 4 MB at a time rather than 64 (the suite's forty servers
+# each grew it once, 3 GB of disk in all), and no list of cached pages saved
+# at its stop for its next start.
 scratch_settings() {
   cat <<CNF
 innodb_flush_method=nosync
 sync-frm=0
 innodb_doublewrite=0
 innodb_log_file_size=32M
+innodb_autoextend_increment=4
 innodb_buffer_pool_dump_at_shutdown=0
 innodb_buffer_pool_load_at_startup=0
 CNF

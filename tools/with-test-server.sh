@@ -55,4 +55,11 @@ if [ "$status" != 0 ]; then
 fi
 trap '"$ROOT/tools/db-server.sh" stop' EXIT
 eval "$("$ROOT/tools/db-server.sh" env)"
-"$@"
+status=0
+"$@" || status=$?
+if [ "$status" = 0 ]; then
+  trap - EXIT
+  "$ROOT/tools/db-server.sh" stop
+  rm -rf "$ORVANE_DB_DIR/data"
+fi
+exit "$status"
