@@ -1,7 +1,6 @@
 #include "data/KVDataModuleU.h"
-#include "data/IdleTransactionLimit.h"
-#include "data/LockWait.h"
 #include "data/SchemaWrites.h"
+#include "data/ServerWaits.h"
 #include "data/WritesOutsideSaves.h"
 #include "data/ServerRequirement.h"
 #include "platform/sql/AppError.h"
@@ -22,11 +21,12 @@ const QString driverName = QStringLiteral("QMYSQL");
 
 // A server that does not answer must not freeze the program: connecting
 // gives up after 10 seconds, and waiting for an answer (or for the server to
-// take a request) after 30, well beyond the longest statement of the program
-// and the server's own lock wait.
-const QString connectOptions =
-    QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
-        .arg(TKVDataModule::ReplySeconds);
+// take a request) after the reply wait.
+QString connectOptions()
+{
+    return QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
+        .arg(ReplySeconds());
+}
 
 // Every connection works at READ COMMITTED, whatever the server's default is.
 // Derived tables are never split per row of the outer query ("lateral"): the
@@ -48,7 +48,7 @@ QStringList sessionStatements()
         QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"),
         QStringLiteral("SET SESSION optimizer_switch = 'split_materialized=off'"),
         QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(LockWaitSeconds()),
-        QStringLiteral("SET SESSION idle_transaction_timeout = %1").arg(IdleTransactionSeconds),
+        QStringLiteral("SET SESSION idle_transaction_timeout = %1").arg(IdleTransactionSeconds()),
     };
 }
 
@@ -74,7 +74,7 @@ void setConnectionValues(QSqlDatabase& db, const ConnectionSettings& settings)
     db.setUserName(settings.user);
     db.setPort(settings.port.toInt());
     db.setPassword(settings.password);
-    db.setConnectOptions(connectOptions);
+    db.setConnectOptions(connectOptions());
 }
 
 } // namespace

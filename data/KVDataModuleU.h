@@ -22,9 +22,6 @@ class TKVDataModule : public QObject {
 public:
     static inline const QString KVSQLConnection = QStringLiteral("KVCONNECTION");
     static inline const QString KVKorvalinSQLConnection = QStringLiteral("KVKORVALINCONNECTION");
-    // How long a connection waits for the server's answer to a statement
-    // (or for the server to take one) before it gives the work up.
-    static constexpr int ReplySeconds = 30;
 
     explicit TKVDataModule(QObject* parent = nullptr);
     ~TKVDataModule() override;

@@ -1,7 +1,7 @@
 #include "data/LostReplyOutcome.h"
 
 #include "data/KVDataModuleU.h"
-#include "data/LockWait.h"
+#include "data/ServerWaits.h"
 
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"

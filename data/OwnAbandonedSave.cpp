@@ -1,6 +1,6 @@
 #include "data/OwnAbandonedSave.h"
 
-#include "data/IdleTransactionLimit.h"
+#include "data/ServerWaits.h"
 #include "data/KVDataModuleU.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
@@ -20,7 +20,7 @@ QDateTime& abandonedAt()
 
 QDateTime locksFreed()
 {
-    return abandonedAt().addSecs(IdleTransactionSeconds);
+    return abandonedAt().addSecs(IdleTransactionSeconds());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "data/writes/SaveCall.h"
 
 #include "data/KVDataModuleU.h"
-#include "data/LockWait.h"
+#include "data/ServerWaits.h"
 #include "data/OwnAbandonedSave.h"
 #include "data/PendingSaveMark.h"
 #include "data/RecordChangedElsewhere.h"

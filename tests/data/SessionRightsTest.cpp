@@ -1,6 +1,6 @@
 #include "fees/payments/PaymentFixture.h"
 
-#include "data/LockWait.h"
+#include "data/ServerWaits.h"
 #include "data/writes/DeleteStudents.h"
 #include "data/SessionRights.h"
 #include "data/writes/SaveCall.h"

@@ -1,6 +1,6 @@
 #include "data/writes/SaveCall.h"
 #include "data/KVDataModuleU.h"
-#include "data/LockWait.h"
+#include "data/ServerWaits.h"
 #include "data/PendingSaveMark.h"
 #include "platform/sql/WriteWall.h"
 #include "support/DatabaseTest.h"

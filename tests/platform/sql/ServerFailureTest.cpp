@@ -3,6 +3,7 @@
 #include "platform/sql/SqlRunner.h"
 #include "platform/sql/SqlTransaction.h"
 #include "support/DatabaseTest.h"
+#include "support/ShortWaits.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -140,6 +141,7 @@ TEST_F(ServerFailureTest, ServerThatCannotBeReachedIsNamedWithItsAddress)
 // reached.
 TEST_F(ServerFailureTest, ServerThatStopsAnsweringEndsTheWaitSayingSo)
 {
+    const ShortWaits waits({.reply = 8});
     const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
     runner.run("SELECT 1");
     QThread::msleep(2500);
@@ -148,7 +150,8 @@ TEST_F(ServerFailureTest, ServerThatStopsAnsweringEndsTheWaitSayingSo)
     waited.start();
     const std::optional<AppError> error = failureOf([&] { runner.run("SELECT 1"); });
     // The test's own bound: well beyond one time-out, short of two.
-    EXPECT_LT(waited.elapsed(), 45000);
+    EXPECT_GE(waited.elapsed(), ReplySeconds() * 1000 - 1000);
+    EXPECT_LT(waited.elapsed(), ReplySeconds() * 1500);
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->message().startsWith(ServerErrorText::NotAnswering(SqlRunner::HostPort(name))))
         << error->message().toStdString();

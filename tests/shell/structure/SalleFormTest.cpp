@@ -1,13 +1,13 @@
-#include "data/LockWait.h"
+#include "data/ServerWaits.h"
 #include "platform/ui/ResultGrid.h"
 #include "support/MariaDbRelay.h"
 #include "shell/structure/StructureFixture.h"
 #include "shell/structure/UniteSalle.h"
+#include "support/ShortWaits.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 namespace {
 
@@ -83,8 +83,7 @@ TEST_F(SalleFormTest, AModifiedRoomMayKeepItsNameButNotTakeAnothers)
 // the typing stays.
 TEST_F(SalleFormTest, ALockOfThisWorkstationsOwnAbandonedSaveIsToldAsSuch)
 {
-    SetLockWaitSeconds(2);
-    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
+    const ShortWaits waits({.lockWait = 2, .reply = 5});
     const int first = addSalle("Salle 1", 40);
     TFormSalle form(session);
     ASSERT_TRUE(form.DBGrid1->locate("id", first));

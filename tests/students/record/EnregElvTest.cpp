@@ -1,6 +1,6 @@
 #include "data/entities/UniteCClasse.h"
 #include "data/ui/EntityCombos.h"
-#include "data/LockWait.h"
+#include "data/ServerWaits.h"
 #include "data/LostReplyOutcome.h"
 #include "data/MarkedSave.h"
 #include "students/record/NouvelEleve.h"
@@ -11,6 +11,7 @@
 #include "support/HostileFiles.h"
 #include "support/RowHolder.h"
 #include "support/TypedDate.h"
+#include "support/ShortWaits.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,7 +22,6 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -447,8 +447,7 @@ TEST_F(EnregElvTest, ANamesakeEnrolledInAnotherClassAtTheSameInstantIsAskedAbout
 // workstation's own abandoned save, with when the server frees it.
 TEST_F(EnregElvTest, ALockOfThisWorkstationsOwnAbandonedSaveIsToldAsSuch)
 {
-    SetLockWaitSeconds(2);
-    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
+    const ShortWaits waits({.lockWait = 2, .reply = 5});
     typeStudent("MBALLA", "Jean");
     // The relay lives on, its connection to the server left open as a
     // vanished workstation's would be.

@@ -1,4 +1,4 @@
-#include "data/LockWait.h"
+#include "data/ServerWaits.h"
 #include "data/TransactionGuard.h"
 #include "data/writes/SaveCall.h"
 #include "fees/accounts/PaymentErrors.h"

@@ -1,10 +1,11 @@
-#include "data/LockWait.h"
+#include "data/ServerWaits.h"
 #include "fees/accounts/PaymentErrors.h"
 #include "fees/payments/OneFeeOwedFixture.h"
 #include "support/RowHolder.h"
 #include "fees/payments/engine/ListeVersements.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/sql/ServerErrorText.h"
+#include "support/ShortWaits.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -252,11 +253,11 @@ TEST_F(ServerGoneTest, PaymentWaitingForAnotherWorkstationEndsInTheFrenchMessage
 // student then, not hours later. Meanwhile this workstation's own payment,
 // paid again at once, is told its own abandoned payment holds the student,
 // with when the server frees him (a minute after that first statement, not
-// after the cashier was told), never another workstation.
+// after the cashier was told), never another workstation. The waits are
+// shortened here (a silent server 5 s, the idle limit 15 s).
 TEST_F(ServerGoneTest, ATransactionWhoseWorkstationFellSilentIsEndedByTheServerWithinAMinute)
 {
-    SetLockWaitSeconds(2);
-    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
+    const ShortWaits waits({.lockWait = 2, .reply = 5, .idleTransaction = 15});
     const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
     relay->stallAfterStatement("FROM eleve E WHERE E.mat = ? FOR UPDATE");
     const PaymentRequest payment = request("E001", 1000, ids({fee}));
@@ -289,11 +290,12 @@ TEST_F(ServerGoneTest, ATransactionWhoseWorkstationFellSilentIsEndedByTheServerW
     EXPECT_TRUE(refusals[0].contains("pour l'enregistrement que ce poste a abandonné")) << refusals[0].toStdString();
     const QRegularExpressionMatch freed = QRegularExpression("vers (\\d\\d:\\d\\d:\\d\\d)").match(refusals[0]);
     ASSERT_TRUE(freed.hasMatch()) << refusals[0].toStdString();
-    // The server's minute runs from the statement it last had, sent at once;
-    // counted from when the cashier was told, it came a client time-out later.
+    // The server's idle limit runs from the statement it last had, sent at
+    // once; counted from when the cashier was told, it came a client time-out
+    // later.
     const int afterSent = (sent.secsTo(QTime::fromString(freed.captured(1), "HH:mm:ss")) + 86400) % 86400;
-    EXPECT_GE(afterSent, 59) << refusals[0].toStdString();
-    EXPECT_LE(afterSent, 62) << refusals[0].toStdString();
+    EXPECT_GE(afterSent, IdleTransactionSeconds() - 1) << refusals[0].toStdString();
+    EXPECT_LE(afterSent, IdleTransactionSeconds() + 2) << refusals[0].toStdString();
     EXPECT_FALSE(refusals[0].contains(PaymentErrors::OtherWorkstation)) << refusals[0].toStdString();
     ASSERT_TRUE(paid) << "the record was still held after " << sinceSilence.elapsed() / 1000 << " s";
     EXPECT_EQ(paid->numero, "00001/12");
