@@ -57,9 +57,10 @@ trap '"$ROOT/tools/db-server.sh" stop' EXIT
 eval "$("$ROOT/tools/db-server.sh" env)"
 status=0
 "$@" || status=$?
+# A server that would not stop keeps its folder; the entry's outcome is the
+# command's either way.
 if [ "$status" = 0 ]; then
   trap - EXIT
-  "$ROOT/tools/db-server.sh" stop
-  rm -rf "$ORVANE_DB_DIR/data"
+  if "$ROOT/tools/db-server.sh" stop; then rm -rf "$ORVANE_DB_DIR/data"; fi
 fi
 exit "$status"
