@@ -53,7 +53,7 @@
 
 #include <functional>
 
-namespace {
+namespace documents_first_page {
 
 using Options = Bench::Options;
 
@@ -271,10 +271,11 @@ void measurePreviewMemory(QTextStream& out, const QString& year)
     out.flush();
 }
 
-} // namespace
+} // namespace documents_first_page
 
 int main(int argc, char* argv[])
 {
+    using namespace documents_first_page;
     return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
         const Options options = parseOptions(arguments);
         TKVDataModule module;

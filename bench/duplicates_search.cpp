@@ -21,7 +21,7 @@
 #include <QTableWidget>
 #include <QTextStream>
 
-namespace {
+namespace duplicates_search {
 
 using Bench::Timings;
 
@@ -36,10 +36,11 @@ StudentSession secretarySession(const QString& year)
     return session;
 }
 
-} // namespace
+} // namespace duplicates_search
 
 int main(int argc, char* argv[])
 {
+    using namespace duplicates_search;
     return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
         const Bench::Options options = Bench::ParseOptions(arguments, QStringLiteral("2007/2008"), 10);
         TKVDataModule module;

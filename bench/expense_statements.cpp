@@ -33,7 +33,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
+namespace expense_statements {
 
 using Options = Bench::Options;
 
@@ -129,10 +129,11 @@ void measureInOut(QTextStream& out, const char* what, const QString& year, const
     });
 }
 
-} // namespace
+} // namespace expense_statements
 
 int main(int argc, char* argv[])
 {
+    using namespace expense_statements;
     return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
         const StatementOptions statementOptions = parseOptions(arguments);
         const Options& options = statementOptions.bench;

@@ -36,7 +36,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-namespace {
+namespace fee_reports {
 
 using Options = Bench::Options;
 
@@ -116,10 +116,11 @@ void measureFirstPage(QTextStream& out, const QString& year, const JournalCriter
     out.flush();
 }
 
-} // namespace
+} // namespace fee_reports
 
 int main(int argc, char* argv[])
 {
+    using namespace fee_reports;
     return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
         const Options options = parseOptions(arguments);
         const QString& year = options.dataset.year;

@@ -30,7 +30,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace forms_opening {
 
 using Options = Bench::Options;
 
@@ -66,10 +66,11 @@ std::unique_ptr<TListInsc> openPicker(const StudentSession& session)
 
 using Bench::Timings;
 
-} // namespace
+} // namespace forms_opening
 
 int main(int argc, char* argv[])
 {
+    using namespace forms_opening;
     return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
         const Options options = parseOptions(arguments);
         const QString& year = options.dataset.year;

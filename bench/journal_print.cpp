@@ -24,7 +24,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-namespace {
+namespace journal_print {
 
 struct Options : Bench::Options {
     QString pdf;
@@ -76,10 +76,11 @@ QString timeAndPerRow(qint64 ms, qsizetype rows)
     return QStringLiteral("%1 ms (%2 ms/row)").arg(ms).arg(perRow, 0, 'f', 3);
 }
 
-} // namespace
+} // namespace journal_print
 
 int main(int argc, char* argv[])
 {
+    using namespace journal_print;
     return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
         const Options options = parseOptions(arguments);
         const QString& year = options.dataset.year;

@@ -52,7 +52,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
+namespace list_reading {
 
 using Options = Bench::Options;
 
@@ -370,10 +370,11 @@ void measureFormerStudents(QTextStream& out, const Options& options, int runs)
     out.flush();
 }
 
-} // namespace
+} // namespace list_reading
 
 int main(int argc, char* argv[])
 {
+    using namespace list_reading;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -32,7 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+namespace payment_replay {
 
 const QString cashier = QStringLiteral("caisse1");
 
@@ -175,10 +175,11 @@ int run(const QStringList& arguments)
     return 0;
 }
 
-} // namespace
+} // namespace payment_replay
 
 int main(int argc, char* argv[])
 {
+    using namespace payment_replay;
     QCoreApplication app(argc, argv);
     try {
         return run(app.arguments());

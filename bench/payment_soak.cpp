@@ -57,7 +57,7 @@
 #include <numeric>
 #include <random>
 
-namespace {
+namespace payment_soak {
 
 // ---------------------------------------------------------------------------
 // Settings
@@ -815,10 +815,11 @@ int runSoak(const SoakOptions& options)
     return problems.isEmpty() ? 0 : 1;
 }
 
-} // namespace
+} // namespace payment_soak
 
 int main(int argc, char* argv[])
 {
+    using namespace payment_soak;
     QCoreApplication app(argc, argv);
     try {
         const SoakOptions options = parseOptions(app.arguments());

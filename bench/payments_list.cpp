@@ -37,7 +37,7 @@
 #include <functional>
 #include <iterator>
 
-namespace {
+namespace payments_list {
 
 using Options = Bench::Options;
 
@@ -128,10 +128,11 @@ void printSortedByEachColumn(QTextStream& out, const StudentSession& session, in
     }
 }
 
-} // namespace
+} // namespace payments_list
 
 int main(int argc, char* argv[])
 {
+    using namespace payments_list;
     return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
         const Options options = parseOptions(arguments);
         TKVDataModule module;

@@ -26,7 +26,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-namespace {
+namespace school_setup {
 
 int addFee(const SqlRunner& db, const QString& libelle, int priorite)
 {
@@ -105,10 +105,11 @@ qint64 timeInTransaction(Work work)
     return timer.elapsed();
 }
 
-} // namespace
+} // namespace school_setup
 
 int main(int argc, char* argv[])
 {
+    using namespace school_setup;
     return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
         int newStudents = 1000;
         const Bench::Options options = Bench::ParseOptions(

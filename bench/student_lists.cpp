@@ -32,7 +32,7 @@
 
 #include <memory>
 
-namespace {
+namespace student_lists {
 
 using Options = Bench::Options;
 
@@ -128,10 +128,11 @@ void measure(QTextStream& out, int document, const QString& year)
     out.flush();
 }
 
-} // namespace
+} // namespace student_lists
 
 int main(int argc, char* argv[])
 {
+    using namespace student_lists;
     return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
         const Options options = parseOptions(arguments);
         const QString& year = options.dataset.year;

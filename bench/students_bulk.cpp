@@ -22,7 +22,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-namespace {
+namespace students_bulk {
 
 // A class list as a school receives it: name, given names, sex, birth date,
 // birthplace, repeating, telephone, address, parents, guardian, nationality.
@@ -60,10 +60,11 @@ int count(const SqlRunner& db, const QString& sql)
     return db.run(sql).value("n").toInt();
 }
 
-} // namespace
+} // namespace students_bulk
 
 int main(int argc, char* argv[])
 {
+    using namespace students_bulk;
     return Bench::RunOffscreen(argc, argv, [](const QStringList& arguments, QTextStream& out) {
         int rows = 1000;
         const auto takeRows = [&rows](const QString& name, const QString& value) {

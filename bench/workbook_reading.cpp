@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace workbook_reading {
 
 constexpr double SecondsBound = 5;
 constexpr qint64 MemoryMultiple = 4;
@@ -104,10 +104,11 @@ QString megabytes(qint64 bytes)
     return QString::number(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" Mo");
 }
 
-} // namespace
+} // namespace workbook_reading
 
 int main(int argc, char* argv[])
 {
+    using namespace workbook_reading;
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList arguments = app.arguments();

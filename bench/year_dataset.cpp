@@ -20,7 +20,7 @@
 
 #include <cstdio>
 
-namespace {
+namespace year_dataset {
 
 struct Options {
     DatasetOptions dataset;
@@ -130,10 +130,11 @@ int run(const Options& options)
     return problems.isEmpty() ? 0 : 1;
 }
 
-} // namespace
+} // namespace year_dataset
 
 int main(int argc, char* argv[])
 {
+    using namespace year_dataset;
     QCoreApplication app(argc, argv);
     try {
         return run(parseOptions(app.arguments()));
