@@ -1,7 +1,7 @@
 #include "data/OwnAbandonedSave.h"
 
-#include "data/ServerWaits.h"
 #include "data/KVDataModuleU.h"
+#include "data/ServerWaits.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/ServerErrorText.h"
 #include "platform/sql/SqlRunner.h"

@@ -1,6 +1,5 @@
 #include "fees/payments/PaymentFixture.h"
 
-#include "data/ServerWaits.h"
 #include "data/writes/DeleteStudents.h"
 #include "data/SessionRights.h"
 #include "data/writes/SaveCall.h"
@@ -10,8 +9,8 @@
 #include "support/RefusalOf.h"
 #include "support/RowHolder.h"
 #include "support/WriteFixtures.h"
+#include "support/ShortWaits.h"
 
-#include <QScopeGuard>
 
 #include <functional>
 
@@ -128,8 +127,7 @@ TEST_F(SessionRightsTest, ARightWithdrawnOrAnAccountDeactivatedSinceLoginStopsTh
 // writes nothing), as a save that holds them makes the change wait.
 TEST_F(SessionRightsTest, ASaveWaitsForTheAccountOrAFeeItCollectsHeldByAnotherDesk)
 {
-    SetLockWaitSeconds(1);
-    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
+    const ShortWaits waits({.lockWait = 1});
     Connect(*dataModule);
     const auto payment = [&] { RecordPaymentInTransaction(request("E001", 60000, ids({pension, tenue}))); };
     const auto cancellation = [&] { SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(receipt, Cashier); }); };

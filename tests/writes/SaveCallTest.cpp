@@ -1,12 +1,11 @@
 #include "data/writes/SaveCall.h"
 #include "data/KVDataModuleU.h"
-#include "data/ServerWaits.h"
 #include "data/PendingSaveMark.h"
 #include "platform/sql/WriteWall.h"
 #include "support/DatabaseTest.h"
 #include "support/RefusalOf.h"
+#include "support/ShortWaits.h"
 
-#include <QScopeGuard>
 
 #include <functional>
 
@@ -129,8 +128,7 @@ TEST_F(SaveCallTest, ASaveRunOtherwiseThanItsEntrySaysIsRefusedAndStoresNothing)
 // within the cashier's wait still leave it tries and time to go through.
 TEST_F(SaveCallTest, ASaveOfSeveralPaymentsOutlastsTheConflictsThatStopASingleOne)
 {
-    SetLockWaitSeconds(1);
-    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
+    const ShortWaits waits({.lockWait = 1});
     constexpr int conflicts = 70;
     const auto losingFirst = [](int& tries) {
         return [&tries] {

@@ -1,4 +1,3 @@
-#include "data/ServerWaits.h"
 #include "platform/ui/ResultGrid.h"
 #include "support/MariaDbRelay.h"
 #include "shell/structure/StructureFixture.h"

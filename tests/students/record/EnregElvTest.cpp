@@ -1,6 +1,5 @@
 #include "data/entities/UniteCClasse.h"
 #include "data/ui/EntityCombos.h"
-#include "data/ServerWaits.h"
 #include "data/LostReplyOutcome.h"
 #include "data/MarkedSave.h"
 #include "students/record/NouvelEleve.h"

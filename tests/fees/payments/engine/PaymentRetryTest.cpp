@@ -1,4 +1,3 @@
-#include "data/ServerWaits.h"
 #include "data/TransactionGuard.h"
 #include "data/writes/SaveCall.h"
 #include "fees/accounts/PaymentErrors.h"
@@ -10,10 +9,10 @@
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "fees/payments/engine/PaymentRecords.h"
 #include "platform/sql/SessionRenewal.h"
+#include "support/ShortWaits.h"
 
 #include <QSqlDatabase>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -172,8 +171,7 @@ TEST_F(PaymentRetryTest, CancellationTheServerKeepsEndingSaysNothingWasRecorded)
 {
     const QString numero = pay(request("E001", 1000, ids({fee}))).numero;
     // The cashier's wait, not the number of tries, ends it: a second and a half.
-    SetLockWaitSeconds(1);
-    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
+    const ShortWaits waits({.lockWait = 1});
     {
         TransactionEndedSilently serverEnded("UPDATE Eleve SET", true);
         try {

@@ -217,8 +217,7 @@ TEST_F(ServerGoneTest, PaymentWhoseReplyIsLostWhileTheServerHoldsItBackIsEndedAn
 // longer than the cashier waits.
 TEST_F(ServerGoneTest, PaymentWaitingForAnotherWorkstationEndsInTheFrenchMessageWithNothingSaved)
 {
-    SetLockWaitSeconds(1);
-    auto restore = qScopeGuard([] { SetLockWaitSeconds(DefaultLockWaitSeconds); });
+    const ShortWaits waits({.lockWait = 1});
     Connect(*dataModule);
     pay(request("E001", 1000, ids({fee})));
     const QString before = counts();
