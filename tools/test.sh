@@ -32,13 +32,12 @@ TEST_JOBS=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 
 # The build's programs are many, and most entries of the suite need only one
-# of them: each entry is labelled with that program. A test program's entries
-# start as soon as the build says it is built, while the others still compile
-# (most of them wait on their server, on lock waits and lost replies, more
-# than they compute); the rest of the suite (the benchmarks' small runs, which
-# compute more than they wait, and the scripts) starts side by side once
-# everything is built. Arguments given to this script (a filter, say) go to
-# every run.
+# of them: each entry is labelled with that program. A test program's entries,
+# and the benchmarks' runs, start as soon as the build says their program is
+# built, while the others still compile (the build's last minute compiles a
+# few test programs, too few to keep every processor busy); the rest of the
+# suite (the scripts) starts side by side once everything is built. Arguments
+# given to this script (a filter, say) go to every run.
 declare -A labelled=()
 while IFS= read -r label; do
   labelled[$label]=1
@@ -66,7 +65,7 @@ while IFS= read -r line; do
     continue
   fi
   echo "$line"
-  if [[ $line =~ Built\ target\ (tests_[a-z]+)$ ]] && [ -n "${labelled[${BASH_REMATCH[1]}]+set}" ]; then
+  if [[ $line =~ Built\ target\ (tests_[a-z]+|orvane-bench)$ ]] && [ -n "${labelled[${BASH_REMATCH[1]}]+set}" ]; then
     start_program "${BASH_REMATCH[1]}" "$@"
   fi
 done < <(cmake --build "$BUILD" -j "$BUILD_JOBS" 2>&1; echo "BUILD_STATUS=$?")
