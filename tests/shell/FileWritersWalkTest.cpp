@@ -31,7 +31,7 @@ ReportDocument onePage()
 {
     ReportDocument document;
     document.caption = QStringLiteral("Etat");
-    document.pages.append(ReportPage{.sizeMm = QSizeF(210, 297)});
+    document.pages.append(ReportPage{.sizeMm = QSizeF(210, 297), .bands = {}, .items = {}});
     return document;
 }
 
@@ -120,8 +120,9 @@ TEST_F(FileWritersWalkTest, NoWriterWritesThroughALinkMadeBeforeOrDuringTheWrite
         QStringList published;
         StagedFiles::SetBeforePublishing([&](const QString& path) {
             published.append(path);
-            if (path == laterTarget)
+            if (path == laterTarget) {
                 EXPECT_TRUE(QFile::link(other, laterTarget));
+            }
         });
         EXPECT_EQ(RefusalOf([&] { writer.write(later.path()); }), QString()) << writer.what;
         StagedFiles::SetBeforePublishing({});

@@ -181,7 +181,7 @@ protected:
             if (action->menu())
                 collect(action->menu()->actions(), here, runs);
             else
-                runs.push_back({action->objectName(), here, nullptr, {}});
+                runs.push_back({action->objectName(), here, nullptr, {}, {}, false});
         }
     }
 

@@ -153,8 +153,6 @@ QString fullRefusal(const char* refusal)
     return text.endsWith(QLatin1Char(' ')) ? text + QString::fromUtf8(notADate) : text;
 }
 
-} // namespace
-
 TEST_F(PeriodRefusalTest, APeriodFieldHoldingNoDateIsRefusedByNameAndNothingIsListedOrPrinted)
 {
     for (const PeriodCase& c : periodCases) {
@@ -188,3 +186,5 @@ TEST_F(PeriodRefusalTest, APeriodFieldHoldingNoDateIsRefusedByNameAndNothingIsLi
             EXPECT_FALSE(message.contains(QStringLiteral("Le champ"))) << message.toStdString();
     }
 }
+
+} // namespace

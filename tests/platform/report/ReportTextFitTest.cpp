@@ -174,13 +174,15 @@ TEST(ReportTextFitTest, AFittedTextIsTheLargestAndLongestThatHolds)
             larger.font = item.style.font.sized(item.style.font.pointSize() + 0.5);
             if (item.text == text) {
                 EXPECT_TRUE(fit.fits(text, item.style, box));
-                if (item.style.font.pointSize() < own.pointSize() && !item.style.wordWrap)
+                if (item.style.font.pointSize() < own.pointSize() && !item.style.wordWrap) {
                     EXPECT_FALSE(fit.fits(text, larger, box));
+                }
                 ReportItemStyle oneLineAtTheFloor = item.style;
                 oneLineAtTheFloor.wordWrap = false;
                 oneLineAtTheFloor.font = own.sized(ReportTextFit::ReadableFloor);
-                if (item.style.wordWrap)
+                if (item.style.wordWrap) {
                     EXPECT_FALSE(fit.fits(text, oneLineAtTheFloor, box));
+                }
                 continue;
             }
             EXPECT_DOUBLE_EQ(item.style.font.pointSize(), ReportTextFit::ReadableFloor);

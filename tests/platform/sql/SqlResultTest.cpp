@@ -118,8 +118,9 @@ TEST_F(SqlResultTest, PiecesAppendedReadAsOneResultAndLeaveTheirSourceAlone)
         const int seq = row + 1;
         EXPECT_EQ(list.value(row, "seq").toInt(), seq);
         EXPECT_EQ(list.value(row, "nom").isNull(), seq % 3 == 0) << seq;
-        if (seq < 20 && seq % 3 != 0)
+        if (seq < 20 && seq % 3 != 0) {
             EXPECT_EQ(list.text(row, "nom"), QString("nom %1").arg(seq));
+        }
         EXPECT_EQ(list.value(row, "montant").toDouble(), (seq - 10) * 1.5) << seq;
         EXPECT_EQ(list.value(row, "jour").toDate(), QDate(2008, 1, 1).addDays(seq)) << seq;
     }

@@ -125,8 +125,6 @@ TEST_F(SqlRunnerTest, NoRowIsLostOrReportedAsAbsent)
     EXPECT_TRUE(rows.value("somme").isNull());
 }
 
-} // namespace
-
 TEST_F(SqlRunnerTest, StackedStatementsAreRefusedWithOrWithoutValues)
 {
     year("INSERT INTO langue (code, libelle) VALUES ('FR', 'a')");
@@ -134,8 +132,6 @@ TEST_F(SqlRunnerTest, StackedStatementsAreRefusedWithOrWithoutValues)
     EXPECT_THROW(runner.run("SELECT ?; DELETE FROM langue", {1}), AppError);
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM langue").text("n"), "1");
 }
-
-namespace {
 
 class SqlRunnerCacheTest : public DatabaseTest {
 protected:
@@ -244,8 +240,6 @@ QtRead readWithQt(const QString& connection, const QString& sql, const QVariantL
     return read;
 }
 
-} // namespace
-
 TEST_F(SqlRunnerCacheTest, ValuesColumnsAndTypesAreThoseOfQtsOwnDriver)
 {
     // Temporary tables belong to a session: the runner's own writes them, on
@@ -297,3 +291,5 @@ TEST_F(SqlRunnerCacheTest, ValuesColumnsAndTypesAreThoseOfQtsOwnDriver)
         }
     }
 }
+
+} // namespace

@@ -378,8 +378,6 @@ TEST_F(EstablishmentFormTest, ReceiptTitleChangesOnlyWithTheGlobalParametersRigh
     EXPECT_EQ(year("SELECT titre_recu FROM parametre_etat").text("titre_recu"), "Reçu");
 }
 
-} // namespace
-
 TEST_F(EstablishmentFormTest, SavingOnAYearWithoutItsRowCreatesTheRow)
 {
     year("DELETE FROM configuration");
@@ -394,3 +392,5 @@ TEST_F(EstablishmentFormTest, SavingOnAYearWithoutItsRowCreatesTheRow)
     EXPECT_EQ(rows.text("nom_en"), "New School");
     EXPECT_EQ(rows.value("age_max").toInt(), 20);
 }
+
+} // namespace

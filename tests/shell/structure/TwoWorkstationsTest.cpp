@@ -558,8 +558,6 @@ TEST_F(TwoWorkstationsTest, EverySetUpEditRefusesToWriteOverAnotherDesksChange)
     EXPECT_EQ(year("SELECT nom FROM examens").value(0, 0).toString(), "BAC 2");
 }
 
-} // namespace
-
 // The administrator suspends desk A's account, or withdraws the form's right,
 // while its form is open: the save that the form still offers writes nothing,
 // and the user is told why.
@@ -622,3 +620,5 @@ TEST_F(TwoWorkstationsTest, AFormOpenWhenItsAccountOrRightWasWithdrawnSavesNothi
         }
     }
 }
+
+} // namespace

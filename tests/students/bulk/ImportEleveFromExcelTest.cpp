@@ -702,8 +702,6 @@ TEST_F(ImportEleveFromExcelTest, AListWhoseCommitReplyIsLostIsStoredOnceAndToldS
     EXPECT_EQ(effectif("6A"), 5);
 }
 
-} // namespace
-
 // Lists whose sex and address columns are formulas, saved by two spreadsheet
 // programs: the import reported all well and stored every sex empty, the
 // texts of their results lost. Each student is stored as the sheet shows him.
@@ -723,3 +721,5 @@ TEST_P(ImportFormulaListTest, StoresTheTextsTheFormulasGave)
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoPrograms, ImportFormulaListTest, testing::Values("formulas-calc.xls", "formulas-gnumeric.xls"));
+
+} // namespace

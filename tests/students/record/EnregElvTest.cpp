@@ -545,8 +545,6 @@ TEST_F(EnregElvTest, RemovingThePhotoAsksFirst)
     EXPECT_EQ(messages[1].buttons, MessageButtons::OkCancel);
 }
 
-} // namespace
-
 TEST_F(EnregElvTest, AMatriculeTakenByAnotherDeskSinceTheFormOpenedIsReplacedByTheNextFreeOne)
 {
     const QString drawn = form->EditMatricule->text();
@@ -573,8 +571,6 @@ TEST_F(EnregElvTest, AMatriculeTakenByAnotherDeskSinceTheFormOpenedIsReplacedByT
     EXPECT_EQ(count("SELECT COUNT(*) FROM tranche_eleve WHERE mat_eleve = ?", {drawn}), 0);
     EXPECT_FALSE(dataModule->InTransaction());
 }
-
-namespace {
 
 // The connection cut right after the COMMIT reached the server: he is
 // stored, and the form says so under his matricule and is ready for the next

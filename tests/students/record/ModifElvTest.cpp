@@ -332,8 +332,6 @@ TEST_F(ModifElvTest, DetailsShowTheRecordReadOnly)
     detail.reset();
 }
 
-} // namespace
-
 // The fixture's own connection plays a second workstation working on the
 // same student while the form is open.
 TEST_F(ModifElvTest, ASaveAfterAnotherDeskDeletedTheStudentWritesNothingAndSaysSo)
@@ -390,3 +388,5 @@ TEST_F(ModifElvTest, ASaveOverAChangeMadeSinceTheFormOpenedIsRefusedAndKeepsWhat
     EXPECT_EQ(year("SELECT tel FROM personne WHERE mat = '12A001'").text("tel"), "677");
     EXPECT_EQ(year("SELECT tuteur FROM eleve WHERE mat = '12A001'").text("tuteur"), "Oncle");
 }
+
+} // namespace
