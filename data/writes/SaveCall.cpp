@@ -1,11 +1,11 @@
 #include "data/writes/SaveCall.h"
 
 #include "data/KVDataModuleU.h"
-#include "data/ServerWaits.h"
 #include "data/OwnAbandonedSave.h"
 #include "data/PendingSaveMark.h"
 #include "data/RecordChangedElsewhere.h"
 #include "data/SaveMark.h"
+#include "data/ServerWaits.h"
 #include "data/UnsettledSaves.h"
 #include "data/YearTriggers.h"
 #include "data/writes/ClusterCatchUp.h"

@@ -8,9 +8,8 @@
 #include "students/record/ModificationEleve.h"
 #include "support/RefusalOf.h"
 #include "support/RowHolder.h"
-#include "support/WriteFixtures.h"
 #include "support/ShortWaits.h"
-
+#include "support/WriteFixtures.h"
 
 #include <functional>
 

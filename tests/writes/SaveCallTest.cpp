@@ -6,7 +6,6 @@
 #include "support/RefusalOf.h"
 #include "support/ShortWaits.h"
 
-
 #include <functional>
 
 namespace {

@@ -9,8 +9,8 @@
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "support/HostileFiles.h"
 #include "support/RowHolder.h"
-#include "support/TypedDate.h"
 #include "support/ShortWaits.h"
+#include "support/TypedDate.h"
 
 #include <QComboBox>
 #include <QDateEdit>
