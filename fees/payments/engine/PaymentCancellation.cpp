@@ -22,30 +22,49 @@ SqlResult receiptRow(const QString& numeroRecu)
         {numeroRecu});
 }
 
-// The receipt's state and its student's latest valid receipt (by date, time
-// and number), read by one statement: a cancellation asks them under the
-// student's lock, where every statement keeps the other cashiers waiting.
-SqlResult receiptAndLatest(const QString& numeroRecu)
+// The latest valid receipt (by date, time and number) of the student the
+// column names.
+QString latestReceiptOf(const QString& studentColumn)
 {
-    return KVDataModule->Year().run(
-        QStringLiteral("SELECT R.etat, (SELECT L.numero FROM recu L WHERE L.etat = 'V' AND L.mat_eleve = R.mat_eleve "
-                       "ORDER BY L.date desc, L.heure desc, L.numero desc LIMIT 1) AS dernier "
-                       "FROM recu R WHERE R.numero = ?"),
-        {numeroRecu});
+    return QStringLiteral("(SELECT L.numero FROM recu L WHERE L.etat = 'V' AND L.mat_eleve = %1 "
+                          "ORDER BY L.date desc, L.heure desc, L.numero desc LIMIT 1) AS dernier")
+        .arg(studentColumn);
+}
+
+// The receipt's state and its student's latest valid receipt as columns of a
+// statement locking his eleve row E: a cancellation reads them with his lock,
+// where every statement keeps the other cashiers waiting. Both name E, so
+// the server reads them once it holds his row, as the last cancellation or
+// payment for him left them (a subquery naming no table of the statement
+// is read before it waits for the lock). Its values go to values.
+QString refusalColumns(const QString& numeroRecu, QVariantList& values)
+{
+    values.append(numeroRecu);
+    return QStringLiteral(", (SELECT R.etat FROM recu R WHERE R.numero = ? AND R.mat_eleve = E.mat) AS etat_recu, ")
+           + latestReceiptOf(QStringLiteral("E.mat"));
+}
+
+// The refusal the columns above give, none when the receipt may be cancelled.
+QString refusalOf(const SqlResult& row, const QString& numeroRecu)
+{
+    if (row.isEmpty() || row.value("etat_recu").isNull())
+        return QStringLiteral("Aucun versement sélectionné.");
+    if (row.text("etat_recu") != QStringLiteral("V"))
+        return QStringLiteral("Ce versement a déjà été annulé.");
+    if (row.text("dernier") != numeroRecu)
+        return QStringLiteral("Veuillez annulez les versements effectués avant celui sélectionné.");
+    return {};
 }
 
 } // namespace
 
 QString CancellationRefusal(const QString& numeroRecu)
 {
-    const SqlResult receipt = receiptAndLatest(numeroRecu);
-    if (receipt.isEmpty())
-        return QStringLiteral("Aucun versement sélectionné.");
-    if (receipt.text("etat") != QStringLiteral("V"))
-        return QStringLiteral("Ce versement a déjà été annulé.");
-    if (receipt.text("dernier") != numeroRecu)
-        return QStringLiteral("Veuillez annulez les versements effectués avant celui sélectionné.");
-    return {};
+    return refusalOf(KVDataModule->Year().run(QStringLiteral("SELECT R.etat AS etat_recu, ")
+                                                  + latestReceiptOf(QStringLiteral("R.mat_eleve"))
+                                                  + QStringLiteral(" FROM recu R WHERE R.numero = ?"),
+                                              {numeroRecu}),
+                     numeroRecu);
 }
 
 void CancelPayment(const QString& numeroRecu, const QString& login, const QString& marque)
@@ -57,13 +76,16 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
     // A right withdrawn or an account deactivated since his login: the list
     // still offers the cancellation, the cancellation does not go through.
     // The student's lock reads the account too: the door costs no statement.
+    // It asks again whether the receipt may be cancelled: another cashier may
+    // have cancelled it, or paid again for the student, meanwhile.
+    QVariantList refusalValues;
+    const QString refusalRead = refusalColumns(numeroRecu, refusalValues);
+    SqlResult locked;
     GuardedWrite(Write::ReceiptCancellation, login).EnterLocking([&](const QString& columns, const QVariantList& values) {
-        return LockStudentRowWithLevel(matricule, columns, values).row;
+        locked = LockStudentRowWithLevel(matricule, columns + refusalRead, values + refusalValues).row;
+        return locked;
     });
-
-    // Asked again under the lock: another cashier may have cancelled it, or
-    // paid again for the student, meanwhile.
-    const QString refusal = CancellationRefusal(numeroRecu);
+    const QString refusal = refusalOf(locked, numeroRecu);
     if (!refusal.isEmpty())
         throw AppError(refusal);
     // Still valid under his lock: a receipt that does not change now was
