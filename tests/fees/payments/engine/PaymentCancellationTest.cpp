@@ -1,5 +1,8 @@
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/PaymentFixture.h"
+#include "support/RowHolder.h"
+
+#include <chrono>
 
 namespace {
 
@@ -60,6 +63,45 @@ TEST_F(PaymentCancellationTest, StandingAfterCancellationFollowsWhatTheStudentSt
     EXPECT_EQ(standing("E001"), "1|30000");
     EXPECT_EQ(cancel("00001/12"), "");
     EXPECT_EQ(standing("E001"), "0|0");
+}
+
+// Another desk holds the student while the cancellation waits for him, and
+// commits a change to his receipts: the cancellation asks again once it
+// holds him, and sees it.
+TEST_F(PaymentCancellationTest, WhatAnotherDeskCommittedWhileItWaitedForTheStudentIsSeen)
+{
+    struct Case {
+        const char* done;
+        RowHolder::Statement write;
+        QString refusal;
+    };
+    const RowHolder::Statement lockStudent{"SELECT mat FROM eleve WHERE mat = 'E001' FOR UPDATE", {}};
+    const Case cases[] = {
+        {"cancelled it", {"UPDATE recu SET etat = 'A' WHERE numero = ?", {}}, "Ce versement a déjà été annulé."},
+        // The same minute as the first: the later number is the later receipt.
+        {"paid again",
+         {"INSERT INTO recu (numero, mat_eleve, date, heure) SELECT '99998/12', mat_eleve, date, heure FROM recu "
+          "WHERE numero = ?",
+          {}},
+         "Veuillez annulez les versements effectués avant celui sélectionné."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.done);
+        pay(request("E001", 1000, ids({fee})));
+        const QString numero = year("SELECT MAX(numero) AS n FROM recu WHERE numero < '9'").text("n");
+        RowHolder::Statement write = c.write;
+        write.values = {numero};
+        QString refusal;
+        {
+            const RowHolder otherDesk({lockStudent, write}, std::chrono::milliseconds(300), RowHolder::Ending::Commit);
+            refusal = cancel(numero);
+        }
+        EXPECT_EQ(refusal, c.refusal);
+        // Nothing of the cancellation: the other desk's change alone.
+        EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal WHERE libelle LIKE 'Annulation%'").value("n").toInt(), 0);
+        EXPECT_EQ(standing("E001"), c.refusal.startsWith("Ce") ? "0|1000" : "0|2000");
+        year("DELETE FROM recu WHERE numero = '99998/12'");
+    }
 }
 
 } // namespace
