@@ -4,7 +4,6 @@
 #include "data/EntitySupport.h"
 #include "data/KVDataModuleU.h"
 #include "data/TransactionGuard.h"
-#include "platform/sql/AppError.h"
 #include "platform/sql/WriteWall.h"
 
 #include <QDateTime>
@@ -52,46 +51,35 @@ void writeRow(Write write)
     }
 }
 
-// When a row is dated: by a reading of the server clock the caller made, by
-// the server as it writes the row (one reading for the date and the time),
-// or later (an invalid reading: the receipt's numbering dates the row).
-struct RowDate {
-    bool byServer = false;
-    QDateTime reading;
-};
-
-// The row's number.
+// The row's number; an invalid now leaves its date and time empty.
 QVariant insertRow(const QString& Login, const QString& LibelleOperation, const QString& Operation,
-                   const QString& Domaine, const RowDate& when)
+                   const QString& Domaine, const QDateTime& now)
 {
-    if (!KVDataModule)
-        throw AppError(QStringLiteral("Le journal ne s'écrit pas sans connexion à la base."));
-    QVariantMap values{
+    const QVariant date = now.isValid() ? QVariant(now.date()) : QVariant(QMetaType::fromType<QDate>());
+    const QVariant minute = now.isValid() ? QVariant(QTime(now.time().hour(), now.time().minute()))
+                                          : QVariant(QMetaType::fromType<QTime>());
+    const QVariantMap values{
         {QStringLiteral("utilisateur"), Login},
         {QStringLiteral("libelle"), Entity::TextValue(LibelleOperation)},
         {QStringLiteral("machine"), JournalWriter::Workstation()},
         {QStringLiteral("operation"), Entity::TextValue(Operation)},
         {QStringLiteral("domaine"), Entity::TextValue(Domaine)},
+        {QStringLiteral("date"), date},
+        {QStringLiteral("heure"), minute},
     };
-    QString dated = QStringLiteral("DATE(NOW()), MAKETIME(HOUR(NOW()), MINUTE(NOW()), 0)");
-    if (!when.byServer) {
-        const QDateTime& now = when.reading;
-        values.insert(QStringLiteral("date"),
-                      now.isValid() ? QVariant(now.date()) : QVariant(QMetaType::fromType<QDate>()));
-        values.insert(QStringLiteral("heure"), now.isValid() ? QVariant(QTime(now.time().hour(), now.time().minute()))
-                                                             : QVariant(QMetaType::fromType<QTime>()));
-        dated = QStringLiteral(":date, :heure");
-    }
-    const QString columns =
-        QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure)\n");
-    const QString row = QStringLiteral(":utilisateur, :libelle, :machine, :operation, :domaine, ") + dated;
-    if (!KVDataModule->InTransaction())
+    if (!KVDataModule->InTransaction()) {
         return KVDataModule->Year()
-            .run(columns + QStringLiteral("VALUES (") + row + QLatin1Char(')'), values)
+            .run(QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure)\n"
+                                "VALUES (:utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure)"),
+                 values)
             .lastInsertId;
+    }
     // The row of the work it records, in that work's transaction or not at all.
     const SqlResult written = KVDataModule->Year().run(
-        columns + QStringLiteral("SELECT ") + row + QStringLiteral(" FROM DUAL WHERE ") + TransactionGuard::Condition,
+        QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure)\n"
+                       "SELECT :utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure "
+                       "FROM DUAL WHERE ")
+            + TransactionGuard::Condition,
         values);
     TransactionGuard::RequireWritten(written);
     return written.lastInsertId;
@@ -104,9 +92,9 @@ void JournalWriter::UpdateJournal(const QString& Login, const QString& LibelleOp
 {
     if (Login.isEmpty())
         return;
-    // Dated by the server as it writes the row: no reading of its clock of
-    // its own, and the date and the time belong together across midnight.
-    writeRow([&] { insertRow(Login, LibelleOperation, Operation, Domaine, {true, {}}); });
+    // One read of the server clock, so that the date and the time belong
+    // together even across midnight.
+    writeRow([&] { insertRow(Login, LibelleOperation, Operation, Domaine, GetServerDateTime()); });
 }
 
 void JournalWriter::UpdateJournal(const QString& Login, const QString& LibelleOperation,
@@ -114,7 +102,7 @@ void JournalWriter::UpdateJournal(const QString& Login, const QString& LibelleOp
 {
     if (Login.isEmpty())
         return;
-    writeRow([&] { insertRow(Login, LibelleOperation, Operation, Domaine, {false, horodatage}); });
+    writeRow([&] { insertRow(Login, LibelleOperation, Operation, Domaine, horodatage); });
 }
 
 void JournalWriter::SessionEvent(const QString& Login, const QString& LibelleOperation, const QString& Operation,
@@ -131,5 +119,5 @@ QVariant AppendUndatedJournalRow(const QString& Login, const QString& LibelleOpe
         return {};
     if (!KVDataModule->InTransaction())
         throw AppError(QStringLiteral("Une ligne du journal sans date ne s'écrit que dans une transaction."));
-    return insertRow(Login, LibelleOperation, Operation, Domaine, {false, QDateTime()});
+    return insertRow(Login, LibelleOperation, Operation, Domaine, QDateTime());
 }
