@@ -233,3 +233,5 @@ QDateTime GetServerDateTime()
         throw AppError(QStringLiteral("Impossible de renvoyer un résultat unique."));
     return result.value(QStringLiteral("date_time_now")).toDateTime();
 }
+
+#include "moc_KVDataModuleU.cpp"

@@ -17,3 +17,5 @@ QWidget* AmountCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         editor));
     return editor;
 }
+
+#include "moc_AmountCellDelegate.cpp"

@@ -271,3 +271,5 @@ void TCharge::BitBtn8Click()
         ExpenseCaption(QStringLiteral(" -- Enregistrerment d'une nouvelle catégorie de charge.")));
     ShowModal(dialog);
 }
+
+#include "moc_ChargeU.cpp"

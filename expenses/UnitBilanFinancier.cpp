@@ -120,3 +120,5 @@ void TFormBilanFinancier::BitBtn1Click()
         PreviewModal(report.QuickRep1, this);
     });
 }
+
+#include "moc_UnitBilanFinancier.cpp"

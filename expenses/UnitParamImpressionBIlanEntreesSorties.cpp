@@ -65,3 +65,5 @@ void TFormParamImpressionBIlanEntreesSorties::BitBtn1Click()
         PreviewModal(report.QuickRep1, this);
     });
 }
+
+#include "moc_UnitParamImpressionBIlanEntreesSorties.cpp"

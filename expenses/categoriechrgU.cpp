@@ -254,3 +254,5 @@ void Tcategoriechrg::BitBtn8Click()
                                   QStringLiteral("Total des dépenses"), QStringLiteral("Taux de consommation (%)")});
     });
 }
+
+#include "moc_categoriechrgU.cpp"

@@ -250,3 +250,5 @@ void Tdepense::done(int result)
     KVDataModule->CloseAllDataSet();
     QDialog::done(result);
 }
+
+#include "moc_depenseU.cpp"

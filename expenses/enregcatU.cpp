@@ -86,3 +86,5 @@ void Tenregcat::addToList(int id, const QString& lib)
     m_categories->insertItem(at, lib, QVariant::fromValue(std::make_shared<TCCategorieCharge>(id, lib, 0.0)));
     m_categories->setCurrentIndex(0);
 }
+
+#include "moc_enregcatU.cpp"

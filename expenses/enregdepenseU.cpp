@@ -326,3 +326,5 @@ void Tenregdepense::done(int result)
     KVDataModule->CloseAllDataSet();
     QDialog::done(result);
 }
+
+#include "moc_enregdepenseU.cpp"

@@ -56,3 +56,5 @@ void Tenregseps::BitBtn1Click()
         RunGuarded(this, OnChanged);
     accept();
 }
+
+#include "moc_enregsepsU.cpp"

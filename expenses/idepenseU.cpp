@@ -96,3 +96,5 @@ void Tidepense::BouttonCLick()
         PreviewModal(report.QuickRep1, this);
     });
 }
+
+#include "moc_idepenseU.cpp"

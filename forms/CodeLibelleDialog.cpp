@@ -144,3 +144,5 @@ void TCodeLibelleDialog::done(int result)
     KVDataModule->CloseAllDataSet();
     QDialog::done(result);
 }
+
+#include "moc_CodeLibelleDialog.cpp"

@@ -70,3 +70,5 @@ void TCodeLibelleListForm::DeleteCurrentRow(const Deletion& deletion)
         RefuseInput(refusal, MessageKind::Error, this);
     RunGuarded(this, [this] { RefreshGrid(); });
 }
+
+#include "moc_CodeLibelleListForm.cpp"

@@ -58,3 +58,5 @@ void TFeeNumberEdit::SetScaled(qint64 scaled)
     }
     setText(value);
 }
+
+#include "moc_FeeNumberEdit.cpp"

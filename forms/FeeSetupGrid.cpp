@@ -95,3 +95,5 @@ QString TFeeSetupGrid::cellText(const QVariant& value, Format format) const
     }
     return value.toString();
 }
+
+#include "moc_FeeSetupGrid.cpp"

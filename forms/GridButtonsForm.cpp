@@ -58,3 +58,5 @@ void TGridButtonsForm::done(int result)
     KVDataModule->CloseAllDataSet();
     QDialog::done(result);
 }
+
+#include "moc_GridButtonsForm.cpp"

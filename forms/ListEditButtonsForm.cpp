@@ -71,3 +71,5 @@ void TListEditButtonsForm::SetWritable(bool writable)
     for (QPushButton* button : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer})
         button->setEnabled(writable);
 }
+
+#include "moc_ListEditButtonsForm.cpp"

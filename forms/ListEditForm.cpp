@@ -130,3 +130,5 @@ void TListEditForm::done(int result)
     KVDataModule->CloseAllDataSet();
     QDialog::done(result);
 }
+
+#include "moc_ListEditForm.cpp"

@@ -72,3 +72,5 @@ void TAPropos::BitBtn1Click()
 {
     close();
 }
+
+#include "moc_AProposU.cpp"

@@ -489,3 +489,5 @@ void TAccueil::AdministrationJournalMenuItemClick()
     Journal->ResetForYear(Annee);
     ShowModal(*Journal);
 }
+
+#include "moc_AccueilU.cpp"

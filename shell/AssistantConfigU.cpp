@@ -327,3 +327,5 @@ void TAssistantConfig::BitBtn5Click()
     reject();
     EndProgram();
 }
+
+#include "moc_AssistantConfigU.cpp"

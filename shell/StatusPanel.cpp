@@ -13,3 +13,5 @@ void TStatusPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     m_painter(painter, m_index, rect());
 }
+
+#include "moc_StatusPanel.cpp"

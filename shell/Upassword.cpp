@@ -372,3 +372,5 @@ void TPassword::BitBtn3Click()
     if (MessageDialogs::Confirm(QStringLiteral("Êtes-vous sûr de vouloir fermer le logiciel?"), this))
         EndProgram();
 }
+
+#include "moc_Upassword.cpp"

@@ -71,3 +71,5 @@ void TFormAddFraisToNiveau::showSaved()
     PlaySuccessSound();
     accept();
 }
+
+#include "moc_UnitAddFraisToNiveau.cpp"

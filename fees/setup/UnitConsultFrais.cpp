@@ -151,3 +151,5 @@ void TFormConsultFrais::reopenOrTell()
         MessageDialogs::Error(error.message(), this);
     }
 }
+
+#include "moc_UnitConsultFrais.cpp"

@@ -149,3 +149,5 @@ void TFormEditMotifReduction::showSaved()
     if (RafraichirListe)
         RafraichirListe();
 }
+
+#include "moc_UnitEditMotifReduction.cpp"

@@ -272,3 +272,5 @@ void TFormFraisScolarite::prepareNextFee()
     CheckBoxPlusieursTranche->setChecked(false);
     CheckBoxPlusieursTrancheClick();
 }
+
+#include "moc_UnitFraisScolarite.cpp"

@@ -142,3 +142,5 @@ void TFormGestionMotifReduction::BitBtnSupprimerClick()
     if (DeleteFromList(deletion, told) != ListDeletionOutcome::NotDeleted)
         refreshOrTell();
 }
+
+#include "moc_UnitGestionMotifReduction.cpp"

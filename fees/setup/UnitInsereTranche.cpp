@@ -46,3 +46,5 @@ void TFormInsereTranche::BitBtn1Click()
                        DateTimePickerDelaispayement->date());
     accept();
 }
+
+#include "moc_UnitInsereTranche.cpp"

@@ -193,3 +193,5 @@ void TFormParametrageFraisParEleve::reloadLists()
         MessageDialogs::Error(error.message(), this);
     }
 }
+
+#include "moc_UnitParametrageFraisParEleve.cpp"

@@ -173,3 +173,5 @@ void TFormParametrageFraisParNiveau::showError(const QString& message)
     DBGridFrais->Close();
     MessageDialogs::Error(message, this);
 }
+
+#include "moc_UnitParametrageFraisParNiveau.cpp"

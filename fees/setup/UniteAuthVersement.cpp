@@ -145,3 +145,5 @@ void TFormAuthVersement::ButtonEnregistrerClick()
         m_fields.Remember();
     });
 }
+
+#include "moc_UniteAuthVersement.cpp"

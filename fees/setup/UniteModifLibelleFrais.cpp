@@ -89,3 +89,5 @@ void TModifLibelleFrais::showSaved()
     PlaySuccessSound();
     accept();
 }
+
+#include "moc_UniteModifLibelleFrais.cpp"

@@ -181,3 +181,5 @@ void TFormReduireFais::showMontant(Cents montant)
     m_nonVerse = montant;
     JvValidateEditMontant->setText(PaymentAmountText(montant));
 }
+
+#include "moc_UniteReduireFais.cpp"

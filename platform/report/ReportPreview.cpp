@@ -374,3 +374,5 @@ void ReportPreview::savePdf()
         path += QStringLiteral(".pdf");
     savePdfTo(path);
 }
+
+#include "moc_ReportPreview.cpp"

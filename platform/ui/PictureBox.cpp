@@ -43,3 +43,5 @@ void PictureBox::show(const QImage& image)
     else
         setPixmap(QPixmap::fromImage(image));
 }
+
+#include "moc_PictureBox.cpp"

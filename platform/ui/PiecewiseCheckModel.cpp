@@ -62,3 +62,5 @@ Qt::ItemFlags PiecewiseCheckModel::flags(const QModelIndex& index) const
     // Shown ticks stay checkable in look only: the model refuses a change.
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
 }
+
+#include "moc_PiecewiseCheckModel.cpp"

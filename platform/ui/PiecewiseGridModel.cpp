@@ -26,3 +26,5 @@ QVariant PiecewiseGridModel::headerData(int section, Qt::Orientation orientation
         return QString::fromUtf8(m_columns[section].title);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+#include "moc_PiecewiseGridModel.cpp"

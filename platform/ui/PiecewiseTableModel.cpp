@@ -65,3 +65,5 @@ int PiecewiseTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows.size();
 }
+
+#include "moc_PiecewiseTableModel.cpp"

@@ -28,3 +28,5 @@ void TRadioGroup::SetItemIndex(int index)
         item->setChecked(true);
     Q_EMIT clicked(index);
 }
+
+#include "moc_RadioGroup.cpp"

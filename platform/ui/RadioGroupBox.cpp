@@ -41,3 +41,5 @@ QRadioButton* RadioGroupBox::Item(int index) const
 {
     return qobject_cast<QRadioButton*>(m_group->button(index));
 }
+
+#include "moc_RadioGroupBox.cpp"

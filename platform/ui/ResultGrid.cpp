@@ -74,3 +74,5 @@ bool TResultGrid::locate(const QString& field, const QVariant& value)
     }
     return false;
 }
+
+#include "moc_ResultGrid.cpp"

@@ -74,3 +74,5 @@ QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, 
         return QString::fromUtf8(m_columns[section].title);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+#include "moc_ResultTableModel.cpp"

@@ -10,3 +10,5 @@ void SelectAllCheckBox::nextCheckState()
 {
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
+
+#include "moc_SelectAllCheckBox.cpp"

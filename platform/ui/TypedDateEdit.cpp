@@ -249,3 +249,5 @@ QString TypedDateEdit::textFromDateTime(const QDateTime& dateTime) const
         return m_shownText;
     return QDateEdit::textFromDateTime(dateTime);
 }
+
+#include "moc_TypedDateEdit.cpp"

@@ -257,3 +257,5 @@ bool UnsavedWorkGuard::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 }
+
+#include "moc_UnsavedWorkGuard.cpp"

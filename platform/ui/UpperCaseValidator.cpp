@@ -8,3 +8,5 @@ QValidator::State UpperCaseValidator::validate(QString& input, int& position) co
     input = input.toUpper();
     return Acceptable;
 }
+
+#include "moc_UpperCaseValidator.cpp"

@@ -312,3 +312,5 @@ void TAttributionDroitsForm::ButtonFermerClick()
 {
     close();
 }
+
+#include "moc_AttributionDroitsU.cpp"

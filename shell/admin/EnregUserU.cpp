@@ -140,3 +140,5 @@ void TEnregUser::save()
     PlaySuccessSound();
     accept();
 }
+
+#include "moc_EnregUserU.cpp"

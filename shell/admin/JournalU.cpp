@@ -317,3 +317,5 @@ void TJournal::BitBtnImprimerClick()
         MessageDialogs::Error(error.message(), this);
     }
 }
+
+#include "moc_JournalU.cpp"

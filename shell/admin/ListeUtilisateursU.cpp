@@ -231,3 +231,5 @@ void TListeUtilisateurs::EditRechercheChange()
 {
     RefreshDBGrid();
 }
+
+#include "moc_ListeUtilisateursU.cpp"

@@ -60,3 +60,5 @@ void TModifPassUser::BitBtn1Click()
     SavedPasswordDigest = UserPasswordDigest(password);
     accept();
 }
+
+#include "moc_ModifPassUserU.cpp"

@@ -88,3 +88,5 @@ QString ParameterEditorForm::Login() const
 {
     return m_session.Login;
 }
+
+#include "moc_ParameterEditorForm.cpp"

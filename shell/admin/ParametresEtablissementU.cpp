@@ -361,3 +361,5 @@ void TParametresEtablissementF::closeEvent(QCloseEvent* event)
         KVDataModule->CloseAllDataSet();
     QDialog::closeEvent(event);
 }
+
+#include "moc_ParametresEtablissementU.cpp"

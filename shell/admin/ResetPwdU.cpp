@@ -41,3 +41,5 @@ void TFormResetPwd::BitBtn1Click()
                      {QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"), this}))
         accept();
 }
+
+#include "moc_ResetPwdU.cpp"

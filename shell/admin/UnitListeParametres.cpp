@@ -166,3 +166,5 @@ void TFormListeParametres::DBGrid1TitleClick()
 {
     rafraichgrid();
 }
+
+#include "moc_UnitListeParametres.cpp"

@@ -80,3 +80,5 @@ void TFormModifValeurParametreBollean::BitBtn1Click()
     }
     Save();
 }
+
+#include "moc_UnitModifValeurParametreBollean.cpp"

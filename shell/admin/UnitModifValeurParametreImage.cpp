@@ -99,3 +99,5 @@ void TFormModifValeurParametreImage::BitBtn1Click()
     Parametre.SetValeurBlob(ImageParam->Image());
     Save();
 }
+
+#include "moc_UnitModifValeurParametreImage.cpp"

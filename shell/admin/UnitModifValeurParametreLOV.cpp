@@ -41,3 +41,5 @@ void TFormModifValeurParametreLOV::BitBtn1Click()
     Parametre.SetValeurText(ComboBoxLOV->currentText().trimmed());
     Save();
 }
+
+#include "moc_UnitModifValeurParametreLOV.cpp"

@@ -104,3 +104,5 @@ void TFormModifValeurParametreTexte::BitBtn1Click()
     Parametre.SetValeurText(login);
     Save([&] { ParameterList::JournalCancellationUser(Annee(), Login(), nom, login); });
 }
+
+#include "moc_UnitModifValeurParametreTexte.cpp"

@@ -85,3 +85,5 @@ void TFormParametreEtat::BitBtn2Click()
     if (UnsavedWorkGuard::UserAgreesToClose(this))
         close();
 }
+
+#include "moc_UniteParametreEtat.cpp"

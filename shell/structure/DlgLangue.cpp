@@ -24,3 +24,5 @@ void TFrmDlgLangue::Write(const QString& code, const QString& libelle)
     else
         m_langues.Create(code, libelle);
 }
+
+#include "moc_DlgLangue.cpp"

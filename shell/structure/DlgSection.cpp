@@ -65,3 +65,5 @@ void TFrmDlgSection::ClearChoices()
 {
     ComboBoxLangue->setCurrentIndex(-1);
 }
+
+#include "moc_DlgSection.cpp"

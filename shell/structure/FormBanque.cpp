@@ -238,3 +238,5 @@ void TFBanque::BitBtnAnnulerClick()
     else
         EditNom->setText(nom);
 }
+
+#include "moc_FormBanque.cpp"

@@ -103,3 +103,5 @@ void TFormCreateNewNiveau::done(int result)
     EditNom->clear();
     QDialog::done(result);
 }
+
+#include "moc_UnitCreateNewNiveau.cpp"

@@ -41,3 +41,5 @@ void TFormLangue::BitBtnSupprimerClick()
                       [this](int id) { return m_langues.CheckDelete(id); },
                       [this](const SqlRow& row) { return m_langues.Delete(ManageLangue::Listed(row)); }});
 }
+
+#include "moc_UnitFormLangue.cpp"

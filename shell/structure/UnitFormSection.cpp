@@ -48,3 +48,5 @@ void TFormSection::BitBtnSupprimerClick()
                       [this](int id) { return m_sections.CheckDelete(id); },
                       [this](const SqlRow& row) { return m_sections.Delete(ManageSection::Listed(row)); }});
 }
+
+#include "moc_UnitFormSection.cpp"

@@ -435,3 +435,5 @@ void TFormManageClasse::BitBtn7Click()
     }
     ComboBoxNiveauChange();
 }
+
+#include "moc_UnitManageClasse.cpp"

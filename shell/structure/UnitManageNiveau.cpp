@@ -307,3 +307,5 @@ void TFormManageNiveau::BitBtnAnnulerClick()
     else
         EditNom->setText(name);
 }
+
+#include "moc_UnitManageNiveau.cpp"

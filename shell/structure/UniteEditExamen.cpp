@@ -147,3 +147,5 @@ void TFormEditExamen::done(int result)
     KVDataModule->CloseAllDataSet();
     QDialog::done(result);
 }
+
+#include "moc_UniteEditExamen.cpp"

@@ -90,3 +90,5 @@ void TEditSerieEditSerie::done(int result)
     KVDataModule->CloseAllDataSet();
     QDialog::done(result);
 }
+
+#include "moc_UniteEditSerie.cpp"

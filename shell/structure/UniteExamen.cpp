@@ -65,3 +65,5 @@ void TFormExamen::BitBtn4Click()
                       [this](const SqlRow& row) { return m_examens.Delete(ManageExamen::Listed(row)); },
                       [this] { RafraichGrid(); });
 }
+
+#include "moc_UniteExamen.cpp"

@@ -240,3 +240,5 @@ void TFormSalle::BitBtnAnnulerClick()
     EditNom->setText(DBGrid1->text("nom"));
     JvValidateEditCapacite->setText(DBGrid1->text("capacite"));
 }
+
+#include "moc_UniteSalle.cpp"

@@ -73,3 +73,5 @@ void TFormSerie::DBGrid1DblClick()
         FormEditExamen->AddSerie(DBGrid1->text("nom"));
     close();
 }
+
+#include "moc_UniteSerie.cpp"

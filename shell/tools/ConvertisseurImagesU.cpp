@@ -114,3 +114,5 @@ void TConvertisseurImageForm::FermerButtonClick()
 {
     close();
 }
+
+#include "moc_ConvertisseurImagesU.cpp"

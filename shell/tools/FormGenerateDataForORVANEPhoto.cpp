@@ -123,3 +123,5 @@ void TFormGenerateDataForORVANEPhotoFrame::sendOnline()
     WaitCursor waiting; // while the lists travel
     tell(PhotoServiceUpload(Tls).Send(address, login, EditPassword->text(), body), this);
 }
+
+#include "moc_FormGenerateDataForORVANEPhoto.cpp"

@@ -203,3 +203,5 @@ void TExportEleve::Button2Click()
 {
     close();
 }
+
+#include "moc_ExportEleveU.cpp"

@@ -161,3 +161,5 @@ void TImportEleveFromExcel::BitBtn2Click()
 {
     close();
 }
+
+#include "moc_ImportEleveFromExcelU.cpp"

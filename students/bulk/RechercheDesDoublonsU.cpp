@@ -256,3 +256,5 @@ void TRechercheDesDoublons::done(int result)
     KVDataModule->CloseAllDataSet();
     QDialog::done(result);
 }
+
+#include "moc_RechercheDesDoublonsU.cpp"

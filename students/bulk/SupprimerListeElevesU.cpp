@@ -234,3 +234,5 @@ void TFormSupprimerListeEleves::BoutonFermerClick()
 {
     close();
 }
+
+#include "moc_SupprimerListeElevesU.cpp"

@@ -322,3 +322,5 @@ void TSelectEleveForm::printStudentAccessCard()
     }
     PreviewModal(card.QuickRep1, this);
 }
+
+#include "moc_SelectEleve.cpp"

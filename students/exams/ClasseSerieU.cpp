@@ -67,3 +67,5 @@ void TClasseSerie::Button1Click()
         MessageDialogs::Error(error.message(), this);
     }
 }
+
+#include "moc_ClasseSerieU.cpp"

@@ -279,3 +279,5 @@ void TParamCandidatExamenForm::BitBtn1Click()
                       .parent = this}))
         RefreshCheckListBoxEleves();
 }
+
+#include "moc_ParamCandidatExamenU.cpp"

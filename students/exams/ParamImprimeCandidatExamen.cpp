@@ -163,3 +163,5 @@ void TFormParamImprimeCandidatExamen::BitBtnImprimerClick()
         MessageDialogs::Error(error.message(), this);
     }
 }
+
+#include "moc_ParamImprimeCandidatExamen.cpp"

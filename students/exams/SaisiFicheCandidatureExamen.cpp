@@ -93,3 +93,5 @@ void TFormSaisiFicheCandidatureExamen::showSaved()
     PlaySuccessSound();
     accept();
 }
+
+#include "moc_SaisiFicheCandidatureExamen.cpp"

@@ -92,3 +92,5 @@ void TFormEditGroupeEleve::showSaved()
     if (RafraichirListe)
         RafraichirListe();
 }
+
+#include "moc_NewEditGroupeEleve.cpp"

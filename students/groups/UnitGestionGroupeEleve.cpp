@@ -256,3 +256,5 @@ void TFormGestionGroupeEleve::BitBtn1Click()
                  {.errorPrefix = failurePrefix, .parent = this});
     RafraichirtabGroupeEleve();
 }
+
+#include "moc_UnitGestionGroupeEleve.cpp"

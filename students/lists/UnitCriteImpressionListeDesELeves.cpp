@@ -252,3 +252,5 @@ void TFormCriteImpressionListeDesELeves::print(const ReportDataSource& students,
     report.SetDataSet(students);
     output(report.QuickRep1);
 }
+
+#include "moc_UnitCriteImpressionListeDesELeves.cpp"

@@ -222,3 +222,5 @@ void TFormTransfertEleve::transfer()
     MessageDialogs::Information(TransfertEleves::Resume(int(eleves.size()), resultat.refuses), this);
     refreshWithTotal();
 }
+
+#include "moc_TransfertEleve.cpp"

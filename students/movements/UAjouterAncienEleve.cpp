@@ -431,3 +431,5 @@ void TFormAjouterAncienEleve::told(const MarkedSaveOutcome& outcome, const QStri
     PlaySuccessSound();
     RefreshGrid();
 }
+
+#include "moc_UAjouterAncienEleve.cpp"

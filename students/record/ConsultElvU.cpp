@@ -463,3 +463,5 @@ void TConsultElv::done(int result)
     KVDataModule->CloseAllDataSet();
     QDialog::done(result);
 }
+
+#include "moc_ConsultElvU.cpp"

@@ -86,3 +86,5 @@ void TDetailEleve::BitBtn1Click()
 {
     accept();
 }
+
+#include "moc_DetailEleveU.cpp"

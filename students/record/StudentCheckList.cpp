@@ -139,3 +139,5 @@ void StudentCheckList::UpdateSelection()
     if (m_selection)
         m_selection->setText(QStringLiteral("Sélection : ") + QString::number(checked));
 }
+
+#include "moc_StudentCheckList.cpp"

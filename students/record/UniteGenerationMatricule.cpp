@@ -392,3 +392,5 @@ void TFormGenerationMatricule::ButtonEnregistrerClick()
     } catch (const AppError&) {
     }
 }
+
+#include "moc_UniteGenerationMatricule.cpp"

@@ -311,3 +311,5 @@ void TEnregElv::done(int result)
         ConsultElv->RafraichirTab();
     QDialog::done(result);
 }
+
+#include "moc_enregelvU.cpp"

@@ -247,3 +247,5 @@ void TModifElv::done(int result)
         QDir::setCurrent(Rep);
     QDialog::done(result);
 }
+
+#include "moc_modifelvU.cpp"

@@ -73,3 +73,5 @@ QVariant ListeVersementModel::headerData(int section, Qt::Orientation orientatio
         return QString::fromUtf8(Columns[section].title);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+#include "moc_ListeVersementModel.cpp"

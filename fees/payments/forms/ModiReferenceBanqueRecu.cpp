@@ -103,3 +103,5 @@ void TFormModifReferenceBanque::BitBtn1Click()
     PlaySuccessSound();
     accept();
 }
+
+#include "moc_ModiReferenceBanqueRecu.cpp"

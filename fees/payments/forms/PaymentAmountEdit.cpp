@@ -75,3 +75,5 @@ void TPaymentAmountEdit::showRange()
     colours.setColor(QPalette::Text, above ? QColor(Qt::red) : (m_colour.isValid() ? m_colour : m_defaultColour));
     setPalette(colours);
 }
+
+#include "moc_PaymentAmountEdit.cpp"

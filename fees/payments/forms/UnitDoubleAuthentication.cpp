@@ -61,3 +61,5 @@ bool PassesDoubleAuthentication(QWidget* parent, const QString& annee)
     ShowModal(dialog);
     return dialog.authenticated;
 }
+
+#include "moc_UnitDoubleAuthentication.cpp"

@@ -116,3 +116,5 @@ void TFormListGroupeEleve::payForGroup(int idGroupe)
     form.setWindowTitle(ApplicationTitle() + QStringLiteral(" -- Effectuer un versement pour un groupe d'elève"));
     ShowModal(form);
 }
+
+#include "moc_UnitListGroupeEleve.cpp"

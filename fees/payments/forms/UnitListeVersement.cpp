@@ -519,3 +519,5 @@ void TFormListeVersement::BitBtnModifRefBanqueClick()
     }
     refreshFromChange();
 }
+
+#include "moc_UnitListeVersement.cpp"

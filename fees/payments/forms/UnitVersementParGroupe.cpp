@@ -313,3 +313,5 @@ void TFormVersementParGroupe::BitBtn3Click()
     if (m_unsaved->UserAgreesToClose())
         reject();
 }
+
+#include "moc_UnitVersementParGroupe.cpp"

@@ -380,3 +380,5 @@ void TVersementPensionArbitraire::connectEvents()
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 }
+
+#include "moc_UniteVersementPensionArbitraire.cpp"

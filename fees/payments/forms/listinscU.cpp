@@ -291,3 +291,5 @@ bool TListInsc::eventFilter(QObject* watched, QEvent* event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_listinscU.cpp"

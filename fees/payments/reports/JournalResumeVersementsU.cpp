@@ -114,3 +114,5 @@ void TJournalResumeVersementsForm::BitBtnImprimerClick()
     report.QRLabelTitre->setText(JournalResumeVersements::Title(criteria));
     PreviewModal(report.QuickRep1, this);
 }
+
+#include "moc_JournalResumeVersementsU.cpp"

@@ -106,3 +106,5 @@ void TFormBilanReduction::BitBtn1Click()
     else
         PrintDirect(report.QuickRep1);
 }
+
+#include "moc_UnitBilanReduction.cpp"

@@ -193,3 +193,5 @@ void TFormBilanVersement::exportToExcel(const SqlResult& rows, const QString& ti
         MessageDialogs::Error(error.message(), this);
     }
 }
+
+#include "moc_UnitBilanVersement.cpp"

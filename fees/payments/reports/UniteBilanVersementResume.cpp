@@ -74,3 +74,5 @@ void TFormBilanVersementResume::BitBtnImprimerClick()
                                                              : libelles.join(QStringLiteral(", "))));
     PreviewModal(report.QuickRep1, this);
 }
+
+#include "moc_UniteBilanVersementResume.cpp"

@@ -248,3 +248,5 @@ void TSelectDate::exportJournalToExcel(const JournalCriteria& criteria)
         MessageDialogs::Error(error.message(), this);
     }
 }
+
+#include "moc_selectdateU.cpp"

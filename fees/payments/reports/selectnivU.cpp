@@ -63,3 +63,5 @@ void TSelectNiv::Dbgrid1DblClick()
     TFormImprimeListeFraisParNiveau report(m_session.Annee, ReportDataSource::FromResult(rows));
     PreviewModal(report.QuickRep1, this);
 }
+
+#include "moc_selectnivU.cpp"
