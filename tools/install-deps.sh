@@ -6,7 +6,7 @@ set -euo pipefail
 # What the build needs, then what only running the program or the tests
 # needs (the server, fonts, a display, the PDF and picture tools).
 BUILD_PACKAGES=(
-  build-essential cmake pkg-config git lld
+  build-essential cmake ninja-build pkg-config git lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libmariadb-dev qt6-multimedia-dev libqt6multimedia6
   libssl-dev openssl libicu-dev
   libxlsxwriter-dev libminizip-dev zlib1g-dev libjpeg-dev

@@ -26,7 +26,12 @@ installing=$!
 installed() {
   wait "$installing" || { cat "$install_log" >&2; echo "L'installation des paquets des tests a échoué." >&2; exit 1; }
 }
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=${ORVANE_BUILD_TYPE:-None} >/dev/null
+# Ninja for a new build folder: make's recursive runs and the steps it hands
+# to cmake cost about 60 s of processor time of a clean build that Ninja
+# does not spend. A folder already set up keeps its generator.
+generator=()
+[ -f "$BUILD/CMakeCache.txt" ] || generator=(-G Ninja)
+cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=${ORVANE_BUILD_TYPE:-None} >/dev/null
 BUILD_JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 TEST_JOBS=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
@@ -65,8 +70,11 @@ while IFS= read -r line; do
     continue
   fi
   echo "$line"
-  if [[ $line =~ Built\ target\ (tests_[a-z]+|orvane-bench)$ ]] && [ -n "${labelled[${BASH_REMATCH[1]}]+set}" ]; then
-    start_program "${BASH_REMATCH[1]}" "$@"
+  # "Built target NAME" (make) or "[n/N] Linking CXX executable DIR/NAME"
+  # (Ninja, once the link is done).
+  if [[ $line =~ (Built\ target\ |Linking\ CXX\ executable\ [a-z]+/)(tests_[a-z]+|orvane-bench)$ ]] \
+     && [ -n "${labelled[${BASH_REMATCH[2]}]+set}" ]; then
+    start_program "${BASH_REMATCH[2]}" "$@"
   fi
 done < <(cmake --build "$BUILD" -j "$BUILD_JOBS" 2>&1; echo "BUILD_STATUS=$?")
 
