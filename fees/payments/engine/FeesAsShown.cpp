@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -48,15 +49,19 @@ QStringList figure(const QString& part, const QVariant& ligne, const QVariant& m
 // The columns' reading: the same parts as readingSql, each a JSON array of
 // arrays (amounts as decimal text, so that they convert exactly), in the
 // same order. His level is his class's, read from his row E as his lock
-// reads it.
+// reads it. The links are every valid link of his level, each fee once (a
+// level holds one valid link per fee), read by its key: the listed fees are
+// kept by readLinks. Naming them in the statement cost the server more
+// than the rest of the column (an estimate per listed fee and a subquery per
+// fee).
 const QString levelOfE = QStringLiteral("(SELECT C.niv FROM classe C WHERE C.code = E.idclasse)");
 
-QString linksColumn(const QList<int>& ids, QVariantList& values)
+QString linksColumn(const QString& levelSql)
 {
     return QStringLiteral(", (SELECT CONCAT('[', GROUP_CONCAT(JSON_ARRAY(F.id, CAST(F.montant AS CHAR), F.libelle) "
-                          "ORDER BY F.id), ']') FROM frais F WHERE ")
-           + FeeLinkedToLevel(QStringLiteral("F.id"), levelOfE) + QStringLiteral(" AND ")
-           + FeeIdCondition(QStringLiteral("F.id"), ids, values) + QStringLiteral(") AS frais_montres_niveau");
+                          "ORDER BY F.id), ']') FROM frais_niveau LNK INNER JOIN frais F ON F.id = LNK.id_frais "
+                          "WHERE LNK.code_niveau = ")
+           + levelSql + QStringLiteral(" AND LNK.etat = 'V') AS frais_montres_niveau");
 }
 
 const QString rowsColumn = QStringLiteral(
@@ -95,29 +100,62 @@ FeesAsShown FeesAsShown::Read(const QString& matricule, const QList<int>& idsFra
     return read(readingSql(matricule, level, idsFrais, values), values);
 }
 
-QString FeesAsShown::Columns(const QList<int>& idsFrais, QVariantList& values)
+QString FeesAsShown::Columns()
 {
-    return linksColumn(idsFrais, values) + rowsColumn;
+    return linksColumn(levelOfE) + rowsColumn;
+}
+
+QString FeesAsShown::LinksColumn(const QString& levelSql)
+{
+    return linksColumn(levelSql.isEmpty() ? levelOfE : levelSql);
+}
+
+bool FeesAsShown::readLinks(const SqlResult& row, const QList<int>& idsFrais)
+{
+    const std::optional<QJsonArray> links = arraysOf(row, "frais_montres_niveau");
+    if (!links)
+        return false;
+    m_read = true;
+    for (const QJsonValue& link : *links) {
+        const QJsonArray l = link.toArray();
+        if (idsFrais.contains(l.at(0).toInt()))
+            addLink(l.at(0).toInt(), l.at(2).toString(), columnValue(l.at(1)));
+    }
+    return true;
+}
+
+void FeesAsShown::addRow(const ValidFeeRow& row)
+{
+    add(row.idFrais, row.libelle, figure(QStringLiteral("E"), row.idTrancheEleve, row.montant, row.standard));
 }
 
 FeesAsShown FeesAsShown::FromColumns(const SqlResult& row, const QString& matricule, const QList<int>& idsFrais)
 {
-    const std::optional<QJsonArray> links = arraysOf(row, "frais_montres_niveau");
-    const std::optional<QJsonArray> rows = arraysOf(row, "frais_montres_tranches");
-    if (!links || !rows)
-        return Read(matricule, idsFrais);
     FeesAsShown reading;
-    reading.m_read = true;
-    for (const QJsonValue& link : *links) {
-        const QJsonArray l = link.toArray();
-        reading.addLink(l.at(0).toInt(), l.at(2).toString(), columnValue(l.at(1)));
-    }
+    const std::optional<QJsonArray> rows = arraysOf(row, "frais_montres_tranches");
+    if (!rows || !reading.readLinks(row, idsFrais))
+        return Read(matricule, idsFrais);
     for (const QJsonValue& line : *rows) {
         const QJsonArray r = line.toArray();
-        reading.add(r.at(0).toInt(), r.at(4).toString(),
-                    figure(QStringLiteral("E"), columnValue(r.at(1)), columnValue(r.at(2)),
-                           columnValue(r.at(3))));
+        reading.addRow({r.at(0).toInt(), r.at(1).toInt(), columnValue(r.at(2)), columnValue(r.at(3)),
+                        r.at(4).toString()});
     }
+    return reading;
+}
+
+FeesAsShown FeesAsShown::FromLinksColumn(const SqlResult& row, const QList<ValidFeeRow>& rows,
+                                         const QString& matricule, const QList<int>& idsFrais)
+{
+    FeesAsShown reading;
+    if (!reading.readLinks(row, idsFrais))
+        return Read(matricule, idsFrais);
+    // In the order the columns read them: by fee, then by row.
+    QList<ValidFeeRow> ordered = rows;
+    std::sort(ordered.begin(), ordered.end(), [](const ValidFeeRow& a, const ValidFeeRow& b) {
+        return std::tie(a.idFrais, a.idTrancheEleve) < std::tie(b.idFrais, b.idTrancheEleve);
+    });
+    for (const ValidFeeRow& line : std::as_const(ordered))
+        reading.addRow(line);
     return reading;
 }
 
@@ -131,17 +169,19 @@ FeesAsShown FeesAsShown::read(const QString& sql, const QVariantList& values)
         if (rows.text(row, "part") == QLatin1String("N"))
             reading.addLink(idFrais, rows.text(row, "libelle"), rows.value(row, "montant"));
         else
-            reading.add(idFrais, rows.text(row, "libelle"),
-                        figure(QStringLiteral("E"), rows.value(row, "ligne"), rows.value(row, "montant"),
-                               rows.value(row, "standard")));
+            reading.addRow({idFrais, rows.value(row, "ligne").toInt(), rows.value(row, "montant"),
+                            rows.value(row, "standard"), rows.text(row, "libelle")});
     }
     return reading;
 }
 
 void FeesAsShown::addLink(int idFrais, const QString& libelle, const QVariant& montant)
 {
-    // Each listed fee is read once however many links it has (a NULL amount
+    // Each listed fee is read once however many links it has: a year whose
+    // links were never made unique may hold two valid ones (a NULL amount
     // counts for nothing, as in a sum).
+    if (m_fees.contains(idFrais))
+        return;
     m_catalogueTotal += CentsOf(montant);
     add(idFrais, libelle, figure(QStringLiteral("N"), {}, montant, {}));
 }

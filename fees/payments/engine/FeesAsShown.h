@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fees/accounts/MoneyCents.h"
+#include "fees/payments/engine/OpenFees.h"
 #include "platform/sql/SqlResult.h"
 
 #include <QList>
@@ -28,16 +29,23 @@ public:
     // class, and his rows.
     static FeesAsShown Read(const QString& matricule, const QList<int>& idsFrais);
     // The same reading as columns of another statement over his eleve row E:
-    // the one that locks the student (LockStudentRowWithLevel), so that a
-    // payment compares it under his lock without a statement of its own, or
-    // the one that reads the totals his form shows; each column is preceded
-    // by a comma, and values receives their placeholders' values.
-    static QString Columns(const QList<int>& idsFrais, QVariantList& values);
+    // the one that reads the totals his form shows, or the one that locks a
+    // member of a group; each column is preceded by a comma. Every fee
+    // validly linked to his level is read: those listed are kept here.
+    static QString Columns();
+    // Only its links, his level read from his row E or given by levelSql
+    // (its values placed by the caller): his rows come from the open fees'
+    // reading, under the payment's lock or on his form.
+    static QString LinksColumn(const QString& levelSql = {});
     // The reading those columns gave in row. A server that cut their text
     // short (its group_concat_max_len lowered below what his rows take) is
     // read by Read's own statement instead: a reading cut short must never
     // stand for his fees.
     static FeesAsShown FromColumns(const SqlResult& row, const QString& matricule, const QList<int>& idsFrais);
+    // The links LinksColumn gave in row, with his valid rows as the open
+    // fees' reading read them.
+    static FeesAsShown FromLinksColumn(const SqlResult& row, const QList<ValidFeeRow>& rows,
+                                       const QString& matricule, const QList<int>& idsFrais);
 
     // The catalogue amounts of the listed fees linked to his level, summed:
     // what he is to pay before reductions ("A verser"). Counted from the
@@ -56,6 +64,10 @@ public:
 
 private:
     static FeesAsShown read(const QString& sql, const QVariantList& values);
+    // The links of the column, those of listed fees; false when its text does
+    // not parse whole.
+    bool readLinks(const SqlResult& row, const QList<int>& idsFrais);
+    void addRow(const ValidFeeRow& row);
     void add(int idFrais, const QString& libelle, const QStringList& figures);
     void addLink(int idFrais, const QString& libelle, const QVariant& montant);
 

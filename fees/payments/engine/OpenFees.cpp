@@ -57,7 +57,8 @@ enum Column {
 // its label's sort key), then by fee. Sorting the rows on the server cost a
 // temporary table of all of them on every payment, more than the rest of the
 // read.
-QString openFeeRowsSql(const QString& moreColumns, const QString& paid, const QString& bankJoin)
+QString openFeeRowsSql(const QString& moreColumns, const QString& paid, const QString& levelSql,
+                       const QString& bankJoin)
 {
     return QStringLiteral("SELECT TE.id, TE.etat, TE.montant, T.id_frais, T.ordre, T.montant, "
                           "F.id, F.libelle, F.montant, F.priorite, FN.id, N.code IS NOT NULL, "
@@ -68,8 +69,9 @@ QString openFeeRowsSql(const QString& moreColumns, const QString& paid, const QS
            + QStringLiteral(" FROM tranche_eleve TE INNER JOIN personne P ON P.mat = TE.mat_eleve "
                             "LEFT JOIN tranche T ON T.id = TE.id_tranche "
                             "LEFT JOIN frais F ON F.id = T.id_frais "
-                            "LEFT JOIN frais_niveau FN ON (FN.id_frais = T.id_frais AND FN.code_niveau = ? "
-                            "AND FN.etat = 'V') "
+                            "LEFT JOIN frais_niveau FN ON (FN.id_frais = T.id_frais AND FN.code_niveau = ")
+           + levelSql
+           + QStringLiteral(" AND FN.etat = 'V') "
                             "LEFT JOIN niveau N ON N.code = FN.code_niveau "
                             "LEFT JOIN reduction_frais RF ON (RF.id_frais = T.id_frais AND RF.mat_eleve = TE.mat_eleve) "
                             "LEFT JOIN ")
@@ -91,7 +93,7 @@ SqlResult readRows(const QString& matricule, const PaymentRead& payment, bool fo
         values.append(payment.idBanque);
     }
     values.append(matricule);
-    QString sql = openFeeRowsSql(payment.moreColumns, paidSummary, bankJoin);
+    QString sql = openFeeRowsSql(payment.moreColumns, paidSummary, payment.niveauSql, bankJoin);
     if (forPayment)
         sql += QStringLiteral(" LOCK IN SHARE MODE");
     return KVDataModule->Year().run(sql, values);
@@ -155,6 +157,9 @@ private:
         instalment.verseParLui = CentsOf(value(row, VerseParLui));
         if (instalment.valide)
             reading.resteSurTousSesFrais += instalment.montantEleve - instalment.verse;
+        if (instalment.valide && instalment.idFrais)
+            reading.validRows.append({*instalment.idFrais, id, value(row, MontantEleve), value(row, MontantStandard),
+                                      value(row, Libelle).toString()});
         if (instalment.idFrais && m_listed.contains(*instalment.idFrais))
             reading.dejaVerse += instalment.verseParLui;
     }
@@ -283,4 +288,9 @@ QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais
 OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais, const PaymentRead& payment)
 {
     return read(matricule, idsFrais, payment, true);
+}
+
+OpenFeesReading ReadOpenFeesUnlocked(const QString& matricule, const QList<int>& idsFrais, const PaymentRead& form)
+{
+    return read(matricule, idsFrais, form, false);
 }

@@ -36,6 +36,16 @@ struct OpenFee {
     QList<OpenInstalment> instalments;
 };
 
+// One of the student's valid instalment rows whose instalment exists, as
+// read: what a form showed of it (FeesAsShown) is compared with it.
+struct ValidFeeRow {
+    int idFrais = 0;
+    int idTrancheEleve = 0;
+    QVariant montant;   // his amount
+    QVariant standard;  // the instalment's
+    QString libelle;    // its fee's label, empty when the fee no longer exists
+};
+
 // The student's open fees among those listed, validly linked to his class's
 // level, the most urgent first (lowest priority number, then label, then id),
 // with their open instalments. Optional and mandatory fees alike. One
@@ -57,23 +67,30 @@ struct OpenFeesReading {
     // His valid instalment rows minus what valid receipts paid on them, over
     // all his fees: he owes nothing when this is 0 or less.
     Cents resteSurTousSesFrais = 0;
+    // His valid rows of every fee, listed or not, in no order.
+    QList<ValidFeeRow> validRows;
     // The rows read, one or more per instalment row of his (none when he has
     // none): the payment's own columns are on each.
     SqlResult rows;
 };
 
-// What a payment adds to that statement: his level (his class's, as his lock
-// read it; null when there is none). The rows read are held (shared) until
-// the transaction ends: the fees' links to his level and their catalogue
-// rows, so that a fee withdrawn from the level at another workstation waits
-// for the payment or is no longer read, and the bank idBanque (banque B, NULL
-// when it does not exist), which the receipt will name. moreColumns (our own
-// SQL, starting with a comma, over the person P and the bank B) ends the
-// select list, and moreValues, the values of its placeholders, come first.
+// What a reading adds to that statement: his level, the value niveau of
+// the placeholder of niveauSql (by default the value itself: his class's
+// level as his lock read it; null when there is none). A payment's reading
+// holds the rows read (shared) until the transaction ends: the fees' links
+// to his level and their catalogue rows, so that a fee withdrawn from the
+// level at another workstation waits for the payment or is no longer read,
+// and the bank idBanque (banque B, NULL when it does not exist), which the
+// receipt will name. moreColumns (our own SQL, starting with a comma, over
+// the person P and the bank B) ends the select list, and moreValues, the
+// values of its placeholders, come first.
 struct PaymentRead {
     QVariant niveau;
     QVariant idBanque;
     QString moreColumns;
     QVariantList moreValues;
+    QString niveauSql = QStringLiteral("?");
 };
 OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais, const PaymentRead& payment);
+// The same reading as his payment form shows it: nothing locked, no bank.
+OpenFeesReading ReadOpenFeesUnlocked(const QString& matricule, const QList<int>& idsFrais, const PaymentRead& form);

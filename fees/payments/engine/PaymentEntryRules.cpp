@@ -12,10 +12,10 @@ namespace {
 
 // The form's totals as the columns of one statement: what he paid and his
 // reduction read from his summary rows, and what he is to pay unless
-// aVerserSql is empty; moreColumns (over his eleve row E, their values in
-// moreValues) are read by the same statement.
+// aVerserSql is empty; moreColumns (over his eleve row E, without
+// placeholders) are read by the same statement.
 SqlResult readTotalsRow(const QString& matricule, const QList<int>& ids, const QString& aVerserSql,
-                        QVariantList values, const QString& moreColumns = {}, const QVariantList& moreValues = {})
+                        QVariantList values, const QString& moreColumns = {})
 {
     // Values follow their placeholders through the text: the select list's first.
     QString sql = QStringLiteral("SELECT ");
@@ -23,7 +23,6 @@ SqlResult readTotalsRow(const QString& matricule, const QList<int>& ids, const Q
         sql += aVerserSql + QStringLiteral(" AS A_VERSER, ");
     sql += BalanceSummary::PaidSql(matricule, ids, values) + QStringLiteral(" AS DEJA_VERSE, ");
     sql += QStringLiteral("RD.REDUCTION_STANDARD, RD.REDUCTION_ELEVE") + moreColumns + QStringLiteral(" FROM ");
-    values += moreValues;
     sql += BalanceSummary::ReductionSumsSql(matricule, ids, values) + QStringLiteral(" RD");
     if (!moreColumns.isEmpty()) {
         sql += QStringLiteral(" LEFT JOIN eleve E ON E.mat = ?");
@@ -73,18 +72,34 @@ ShownAccount LoadShownAccount(const QString& codeNiveau, const QString& matricul
 {
     return PaymentErrors::Prefixed(PaymentErrors::Failed, [&] {
         const QList<int> ids = ParseFeeIdList(listeIdFrais);
-        QVariantList shownValues;
-        const QString shownColumns = FeesAsShown::Columns(ids, shownValues);
-        // What he is to pay is the sum of the fees shown, as the payment
-        // counts it under his lock from the same links. An empty list names
-        // every fee of the level to the subquery but none to the links, so it
-        // keeps the subquery.
-        QVariantList values;
-        const QString aVerser = ids.isEmpty() ? aVerserSql(codeNiveau, ids, values) : QString();
-        const SqlResult row = readTotalsRow(matricule, ids, aVerser, values, shownColumns, shownValues);
-        ShownAccount shown{totalsOf(row), FeesAsShown::FromColumns(row, matricule, ids)};
-        if (!ids.isEmpty())
-            shown.totals.aVerser = shown.fees.CatalogueTotal();
+        // An empty list names every fee of the level to what he is to pay but
+        // none to the links: its own statement.
+        if (ids.isEmpty()) {
+            QVariantList values;
+            const QString aVerser = aVerserSql(codeNiveau, ids, values);
+            const SqlResult row = readTotalsRow(matricule, ids, aVerser, values, FeesAsShown::Columns());
+            return ShownAccount{totalsOf(row), FeesAsShown::FromColumns(row, matricule, ids)};
+        }
+        // His totals as his payment counts them under his lock, from the same
+        // reading of his rows, with the links of his class's level: what he
+        // is to pay is the sum of the listed fees' catalogue amounts.
+        const QString level = QStringLiteral(
+            "(SELECT C.niv FROM eleve E INNER JOIN classe C ON C.code = E.idclasse WHERE E.mat = ?)");
+        PaymentRead form;
+        form.niveauSql = level;
+        form.niveau = matricule;
+        form.moreColumns = FeesAsShown::LinksColumn(level);
+        form.moreValues = {matricule};
+        const OpenFeesReading reading = ReadOpenFeesUnlocked(matricule, ids, form);
+        // Without a row of his the statement reads no link either: he owes
+        // the listed fees of his level, and nothing was paid or reduced.
+        ShownAccount shown{{},
+                           reading.rows.isEmpty()
+                               ? FeesAsShown::Read(matricule, ids)
+                               : FeesAsShown::FromLinksColumn(reading.rows, reading.validRows, matricule, ids)};
+        shown.totals.aVerser = shown.fees.CatalogueTotal();
+        shown.totals.reduction = reading.reduction;
+        shown.totals.dejaVerse = reading.dejaVerse;
         return shown;
     });
 }

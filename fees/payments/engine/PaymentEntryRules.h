@@ -84,7 +84,9 @@ Totals LoadTotals(const QString& codeNiveau, const QString& matricule, const QSt
 
 // What a payment form shows of the student before a payment: his totals and
 // the fees they stand on (FeesAsShown), read by one statement, so that both
-// are of one moment and the form's re-check costs no statement of its own.
+// are of one moment and the form's re-check costs no statement of its own:
+// the reading of his rows his payment makes under his lock (ReadOpenFees),
+// so that the form counts his totals as the payment does.
 struct ShownAccount {
     Totals totals;
     FeesAsShown fees;

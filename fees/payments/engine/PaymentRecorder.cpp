@@ -114,17 +114,15 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     // statement opens the payment's door (the cashier's account and right as
     // they are now, with the fees he may collect among those listed: an
     // account deactivated or a right withdrawn since his login stops the
-    // payment before anything is written), and reads again what his form
-    // showed, so that checking it costs no round trip of its own while every
-    // other cashier waits on him.
-    QVariantList shownValues;
-    const QString shownColumns = FeesAsShown::Columns(idsFrais, shownValues);
+    // payment before anything is written), and reads again the fees' links
+    // his form showed, so that checking them costs no round trip of its own
+    // while every other cashier waits on him.
     LockedStudent student;
     const QSet<int> collectable =
         GuardedWrite(request.entree, request.login)
             .Collecting(idsFrais)
             .EnterLocking([&](const QString& columns, const QVariantList& values) {
-                student = LockStudentRowWithLevel(request.matricule, columns + shownColumns, values + shownValues);
+                student = LockStudentRowWithLevel(request.matricule, columns + FeesAsShown::LinksColumn(), values);
                 return student.row;
             })
             .collectable;
@@ -132,23 +130,26 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     // since it opened is paid for by nobody.
     if (!student.actif)
         throw AppError(PaymentEntryRules::EleveSuspendu());
+
+    // Everything else read once, under his lock, in one statement: his open
+    // fees and their instalments, his reduction, his other totals, his name,
+    // his rows as his form showed them and, held until we end, the fees'
+    // links to his level and the bank. What he is to pay is the sum of the
+    // links his form's are compared with.
+    const OpenFeesReading reading =
+        ReadOpenFees(request.matricule, idsFrais, StudentAccountSnapshot::Read(student.niveau, bankToRead(request)));
     // A fee given, withdrawn or changed at another desk since his form showed
     // them would have this receipt record money that his rows do not take, or
-    // take it elsewhere.
-    const FeesAsShown stored = FeesAsShown::FromColumns(student.row, request.matricule, idsFrais);
-    const QStringList changed = request.feesShown.ChangedIn(stored);
+    // take it elsewhere. With no fee listed nothing is read, and nothing is
+    // open.
+    const FeesAsShown stored =
+        FeesAsShown::FromLinksColumn(student.row, reading.validRows, request.matricule, idsFrais);
+    const QStringList changed = idsFrais.isEmpty() ? QStringList() : request.feesShown.ChangedIn(stored);
     if (!changed.isEmpty()) {
         receipt.outcome = PaymentReceipt::Outcome::FeesChanged;
         receipt.refusal = FeesAsShown::ChangedMeanwhile(changed);
         return;
     }
-
-    // Everything else read once, under his lock, in one statement: his open
-    // fees and their instalments, his reduction, his other totals, his name,
-    // and, held until we end, the fees' links to his level and the bank. What
-    // he is to pay is the sum of the links just compared with his form's.
-    const OpenFeesReading reading =
-        ReadOpenFees(request.matricule, idsFrais, StudentAccountSnapshot::Read(student.niveau, bankToRead(request)));
     const QList<OpenFee>& openFees = reading.fees;
     const StudentAccountSnapshot snapshot =
         StudentAccountSnapshot::From(reading, student.classe, stored.CatalogueTotal());

@@ -91,11 +91,10 @@ void lockMembers(const GroupPaymentRequest& request)
     for (const QString& mat : StudentLockOrder(members.keys())) {
         const GroupMember& member = *members.value(mat);
         const QList<int> idsFrais = ParseFeeIdList(member.listeIdFrais);
-        QVariantList values;
-        const QString columns = QStringLiteral(", E.id_groupeeleve") + FeesAsShown::Columns(idsFrais, values);
+        const QString columns = QStringLiteral(", E.id_groupeeleve") + FeesAsShown::Columns();
         LockedStudent student;
         const auto lock = [&](const QString& doorColumns, const QVariantList& doorValues) {
-            student = LockStudentRowWithLevel(mat, doorColumns + columns, doorValues + values);
+            student = LockStudentRowWithLevel(mat, doorColumns + columns, doorValues);
             return student.row;
         };
         if (doorEntered)

@@ -151,11 +151,12 @@ TEST_F(FeesChangedMeanwhileTest, ChangesTheFormsFiguresDoNotRestOnLetThePaymentT
 }
 
 // Every other cashier waits on the student while his payment runs: what his
-// form showed is read again by the statement that locks him, which enters the
-// payment's door too. A payment sends that statement, his open fees and the
-// call that writes, numbers and commits; one refused over his fees, that
-// statement alone.
-TEST_F(FeesChangedMeanwhileTest, WhatTheFormShowedIsReadAgainByTheStatementThatLocksHim)
+// form showed is read again by the statements the payment sends anyway, the
+// one that locks him (which enters the payment's door too: the links) and
+// the reading of his open fees (his rows). A payment sends those two and the
+// call that writes, numbers and commits; one refused over his fees, those
+// two alone.
+TEST_F(FeesChangedMeanwhileTest, WhatTheFormShowedIsReadAgainByTheStatementsThatLockHimAndReadHisRows)
 {
     addHolder("E001", "ABENA");
     addHolder("E002", "BELLA");
@@ -174,8 +175,9 @@ TEST_F(FeesChangedMeanwhileTest, WhatTheFormShowedIsReadAgainByTheStatementThatL
 
     sent.clear();
     EXPECT_EQ(RecordPaymentInTransaction(refused).outcome, Outcome::FeesChanged);
-    ASSERT_EQ(sent.size(), 1) << sent.join("\n").toStdString();
+    ASSERT_EQ(sent.size(), 2) << sent.join("\n").toStdString();
     EXPECT_TRUE(sent[0].endsWith("FOR UPDATE")) << sent[0].toStdString();
+    EXPECT_TRUE(sent[1].endsWith("LOCK IN SHARE MODE")) << sent[1].toStdString();
 }
 
 // The form's reading (with its totals, or on its own) and the one under his
