@@ -67,19 +67,16 @@ QVariant insertRow(const QString& Login, const QString& LibelleOperation, const 
         {QStringLiteral("date"), date},
         {QStringLiteral("heure"), minute},
     };
+    const QString columns =
+        QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure)\n");
+    const QString row = QStringLiteral(":utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure");
     if (!KVDataModule->InTransaction()) {
-        return KVDataModule->Year()
-            .run(QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure)\n"
-                                "VALUES (:utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure)"),
-                 values)
-            .lastInsertId;
+        const QString sql = columns + QStringLiteral("VALUES (") + row + QLatin1Char(')');
+        return KVDataModule->Year().run(sql, values).lastInsertId;
     }
     // The row of the work it records, in that work's transaction or not at all.
     const SqlResult written = KVDataModule->Year().run(
-        QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure)\n"
-                       "SELECT :utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure "
-                       "FROM DUAL WHERE ")
-            + TransactionGuard::Condition,
+        columns + QStringLiteral("SELECT ") + row + QStringLiteral(" FROM DUAL WHERE ") + TransactionGuard::Condition,
         values);
     TransactionGuard::RequireWritten(written);
     return written.lastInsertId;

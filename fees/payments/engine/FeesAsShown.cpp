@@ -95,9 +95,7 @@ QVariant columnValue(const QJsonValue& value)
 FeesAsShown FeesAsShown::Read(const QString& matricule, const QList<int>& idsFrais)
 {
     QVariantList values{matricule};
-    const QString level = QStringLiteral(
-        "(SELECT C.niv FROM eleve E INNER JOIN classe C ON C.code = E.idclasse WHERE E.mat = ?)");
-    return read(readingSql(matricule, level, idsFrais, values), values);
+    return read(readingSql(matricule, StudentLevelSql(), idsFrais, values), values);
 }
 
 QString FeesAsShown::Columns()

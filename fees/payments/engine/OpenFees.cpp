@@ -276,13 +276,20 @@ QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais
 {
     if (idsFrais.isEmpty())
         return {};
-    PaymentRead levelOnly;
-    levelOnly.niveau = KVDataModule->Year()
-                           .run(QStringLiteral("SELECT C.niv FROM eleve E INNER JOIN classe C "
-                                               "ON C.code = E.idclasse WHERE E.mat = ?"),
-                                {matricule})
-                           .value("niv");
-    return read(matricule, idsFrais, levelOnly, false).fees;
+    return read(matricule, idsFrais, AtHisClassLevel(matricule), false).fees;
+}
+
+QString StudentLevelSql()
+{
+    return QStringLiteral("(SELECT C.niv FROM eleve E INNER JOIN classe C ON C.code = E.idclasse WHERE E.mat = ?)");
+}
+
+PaymentRead AtHisClassLevel(const QString& matricule)
+{
+    PaymentRead reading;
+    reading.niveauSql = StudentLevelSql();
+    reading.niveau = matricule;
+    return reading;
 }
 
 OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais, const PaymentRead& payment)

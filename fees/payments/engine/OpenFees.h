@@ -92,5 +92,9 @@ struct PaymentRead {
     QString niveauSql = QStringLiteral("?");
 };
 OpenFeesReading ReadOpenFees(const QString& matricule, const QList<int>& idsFrais, const PaymentRead& payment);
+// His class's level as a subquery whose one placeholder takes his matricule,
+// and a reading of his rows at that level (read by the same statement).
+QString StudentLevelSql();
+PaymentRead AtHisClassLevel(const QString& matricule);
 // The same reading as his payment form shows it: nothing locked, no bank.
 OpenFeesReading ReadOpenFeesUnlocked(const QString& matricule, const QList<int>& idsFrais, const PaymentRead& form);

@@ -83,12 +83,8 @@ ShownAccount LoadShownAccount(const QString& codeNiveau, const QString& matricul
         // His totals as his payment counts them under his lock, from the same
         // reading of his rows, with the links of his class's level: what he
         // is to pay is the sum of the listed fees' catalogue amounts.
-        const QString level = QStringLiteral(
-            "(SELECT C.niv FROM eleve E INNER JOIN classe C ON C.code = E.idclasse WHERE E.mat = ?)");
-        PaymentRead form;
-        form.niveauSql = level;
-        form.niveau = matricule;
-        form.moreColumns = FeesAsShown::LinksColumn(level);
+        PaymentRead form = AtHisClassLevel(matricule);
+        form.moreColumns = FeesAsShown::LinksColumn(form.niveauSql);
         form.moreValues = {matricule};
         const OpenFeesReading reading = ReadOpenFeesUnlocked(matricule, ids, form);
         // Without a row of his the statement reads no link either: he owes
