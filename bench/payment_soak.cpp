@@ -16,6 +16,7 @@
 //                      [--year 2003/2004] [--school-students 3000]
 //                      [--schema PATH/db/year.sql] [--client mariadb]
 //                      [--servers host:port,host:port,...]
+//                      [--start-with PATH]
 //
 // The server is the one the tests use (ORVANE_DB_HOST, ORVANE_DB_PORT,
 // ORVANE_DB_USER, ORVANE_DB_PASSWORD); the soak rebuilds its own year database
@@ -27,6 +28,12 @@
 // cashiers' ones. With --servers, cashier N talks to the N-th server of the
 // list (round robin), as the workstations of a school spread over the nodes of
 // a cluster would; the year is built and checked through the first server.
+// With --start-with, the soak runs beside another one (another build's, on
+// the same server): once its year is built, it waits for PATH to hold the
+// moment, in ms since the epoch, at which the other's cashiers start, and
+// starts its own then, so that both rates are counted over the same seconds
+// of a shared machine rather than one soak's cashiers against the other's
+// year being loaded.
 #include "BenchDatabase.h"
 #include "ClusterNodes.h"
 #include "dataset/DatasetOptions.h"
@@ -45,6 +52,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QSet>
@@ -81,6 +89,7 @@ struct SoakOptions {
     QStringList payFor;      // in a cashier process: the students' matricules
     qint64 startAt = 0;      // when the cashiers start, ms since the epoch
     QStringList servers;     // host:port of each server the cashiers spread over; empty: the tests' one
+    QString startWith;       // a file that will hold when the cashiers start; empty: as soon as they can
 };
 
 // The generated year the soak runs on: its seed and year are the soak's.
@@ -116,6 +125,7 @@ SoakOptions parseOptions(const QStringList& arguments)
         else if (name == "--worker") options.worker = value.toInt();
         else if (name == "--start-at") options.startAt = value.toLongLong();
         else if (name == "--servers") options.servers = value.split(',', Qt::SkipEmptyParts);
+        else if (name == "--start-with") options.startWith = value;
         else throw AppError(QStringLiteral("Option inconnue : ") + name);
     }
     if (options.cashiers < 1 || options.payments < 1 || options.students < 1 || !IsSchoolYearCode(options.year)
@@ -577,10 +587,32 @@ void addCashierOutput(const QString& output, SoakReport& report)
     }
 }
 
+// When the cashiers start: once every process has started and connected, or
+// with the other soak's (--start-with), told late when that leaves them less.
+qint64 cashiersStartAt(const SoakOptions& options)
+{
+    const qint64 ready = QDateTime::currentMSecsSinceEpoch() + 2000 + 200 * options.cashiers;
+    if (options.startWith.isEmpty())
+        return ready;
+    std::printf("waiting for the other soak's start in %s\n", qPrintable(options.startWith));
+    std::fflush(stdout);
+    qint64 startAt = 0;
+    while (startAt <= 0) {
+        QThread::msleep(20);
+        QFile file(options.startWith);
+        if (file.open(QIODevice::ReadOnly))
+            startAt = file.readAll().trimmed().toLongLong();
+    }
+    const qint64 soonest = QDateTime::currentMSecsSinceEpoch() + 200 * options.cashiers;
+    if (startAt < soonest)
+        std::printf("the other soak's cashiers start %lld ms before these can\n",
+                    static_cast<long long>(soonest - startAt));
+    return std::max(startAt, soonest);
+}
+
 SoakReport runCashiers(const SoakOptions& options, const QStringList& payFor)
 {
-    // Released together once every process has started and connected.
-    const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 2000 + 200 * options.cashiers;
+    const qint64 startAt = cashiersStartAt(options);
     QList<QProcess*> processes;
     for (int c = 0; c < options.cashiers; ++c) {
         auto* process = new QProcess;
