@@ -4,13 +4,16 @@
 # the same seconds, and each prints its payments per second. A benchmark, not
 # a test.
 #
-#   bench/payment-soak-beside.sh OTHER_SOAK [--build DIR] [--rounds N] [--payments N]
+#   bench/payment-soak-beside.sh OTHER_SOAK [--build DIR] [--rounds N] [--payments N] [--students N]
 #
 # OTHER_SOAK is the other build's bench_payment_soak (it must take --cashiers,
 # --payments, --students and --year); each round, each soak rebuilds its own
 # year database (the years swap between rounds, so that neither keeps the
 # quicker one) with 8 cashiers paying for 200 students, this build's without
-# group payments, which the other may not have.
+# group payments, which the other may not have. Many more payments (2,500
+# each) empty those students' accounts before the soaks end: the cashiers
+# then spend most turns on students who owe nothing, and the figures tell
+# that more than either build; raise --students with --payments.
 #
 # Why so: a soak's rate is its payments over the time its cashiers took.
 # Launched together, the two soaks start their cashiers seconds apart (each
@@ -33,16 +36,18 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-OTHER=${1:?usage: $0 OTHER_SOAK [--build DIR] [--rounds N] [--payments N]}
+OTHER=${1:?usage: $0 OTHER_SOAK [--build DIR] [--rounds N] [--payments N] [--students N]}
 shift
 BUILD=$ROOT/build
 ROUNDS=6
 PAYMENTS=1000
+STUDENTS=200
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) BUILD=${2:?}; shift 2 ;;
     --rounds) ROUNDS=${2:?}; shift 2 ;;
     --payments) PAYMENTS=${2:?}; shift 2 ;;
+    --students) STUDENTS=${2:?}; shift 2 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -80,13 +85,13 @@ ratios=()
 for round in $(seq 1 "$ROUNDS"); do
   if [ $((round % 2)) = 1 ]; then ours_year=2003/2004; other_year=2004/2005; else ours_year=2004/2005; other_year=2003/2004; fi
   start_file=$WORK/start-$round
-  "$OURS" --cashiers 8 --payments "$ours_payments" --students 200 --group-every 0 --year "$ours_year" \
+  "$OURS" --cashiers 8 --payments "$ours_payments" --students "$STUDENTS" --group-every 0 --year "$ours_year" \
     --start-with "$start_file" >"$WORK/ours-$round.log" 2>&1 &
   ours=$!
   # Launched once this build's year is mostly built: its cashiers must be
   # ready when the other's start.
   sleep 5
-  "$OTHER" --cashiers 8 --payments "$PAYMENTS" --students 200 --year "$other_year" >"$WORK/other-$round.log" 2>&1 &
+  "$OTHER" --cashiers 8 --payments "$PAYMENTS" --students "$STUDENTS" --year "$other_year" >"$WORK/other-$round.log" 2>&1 &
   other=$!
   if start=$(other_start "$other"); then
     echo "$start" >"$start_file.new" && mv "$start_file.new" "$start_file"

@@ -345,7 +345,9 @@ public:
             else
                 pay(mat);
         }
+        const qint64 ended = QDateTime::currentMSecsSinceEpoch() - m_options.startAt;
         m_times.print();
+        std::printf("ENDED %lld\n", static_cast<long long>(ended));
         std::printf("RESULT %d %d %d %d %d %d %lld %d %d %d\n", m_counts.saved, m_counts.refused, m_counts.nothing,
                     m_counts.cancelled, m_counts.cancelRefused, m_counts.errors, m_counts.amount, m_counts.retries,
                     m_counts.mostRetries, m_counts.groups);
@@ -545,6 +547,7 @@ struct SoakReport {
     QStringList receipts;                   // the numbers of the receipts the cashiers saved
     QStringList cancellations;              // and of those they cancelled
     QList<int> savedPerCashier;
+    QList<qint64> endedMs;                  // when each cashier ended, from the start
     qint64 wallMs = 0;
 };
 
@@ -569,6 +572,8 @@ void addCashierOutput(const QString& output, SoakReport& report)
             report.receipts.append(f.value(2).split(','));
         } else if (f.value(0) == "CANCEL") {
             report.cancellations.append(f.value(1));
+        } else if (f.value(0) == "ENDED") {
+            report.endedMs.append(f.value(1).toLongLong());
         } else if (f.value(0) == "ERROR") {
             report.errors.append(line.mid(6));
         } else if (f.value(0) == "RESULT" && f.size() == 11) {
@@ -755,8 +760,19 @@ void printFigures(const SoakOptions& options, const YearBaseline& year, qint64 l
     std::printf("most tries given up by one save before it went through %d\n", report.total.mostRetries);
     std::printf("wall time %.2f s, %.1f payments/s\n", double(report.wallMs) / 1000.0,
                 report.wallMs > 0 ? 1000.0 * report.total.saved / double(report.wallMs) : 0.0);
-    std::printf("one save: median %.2f ms, 99th percentile %.2f ms\n", percentile(report.saveMicros, 0.5),
-                percentile(report.saveMicros, 0.99));
+    // The wall time is the last cashier's: one held up alone lowers the rate.
+    if (!report.endedMs.isEmpty()) {
+        QStringList each;
+        for (qint64 ms : report.endedMs)
+            each.append(QString::number(double(ms) / 1000.0, 'f', 2));
+        std::printf("cashiers ended after %.2f to %.2f s (in their order: %s)\n",
+                    double(*std::min_element(report.endedMs.cbegin(), report.endedMs.cend())) / 1000.0,
+                    double(*std::max_element(report.endedMs.cbegin(), report.endedMs.cend())) / 1000.0,
+                    qPrintable(each.join(' ')));
+    }
+    std::printf("one save: median %.2f ms, 99th percentile %.2f ms, slowest %.2f ms\n",
+                percentile(report.saveMicros, 0.5), percentile(report.saveMicros, 0.99),
+                percentile(report.saveMicros, 1.0));
     // The call that takes the numbering lock runs on until the commit; the
     // call of the whole payment writes the receipt first, before the lock.
     std::printf("numbering lock held, from the call that takes it to the commit (saves without conflict): "
