@@ -29,11 +29,12 @@
 // list (round robin), as the workstations of a school spread over the nodes of
 // a cluster would; the year is built and checked through the first server.
 // With --start-with, the soak runs beside another one (another build's, on
-// the same server): once its year is built, it waits for PATH to hold the
-// moment, in ms since the epoch, at which the other's cashiers start, and
-// starts its own then, so that both rates are counted over the same seconds
-// of a shared machine rather than one soak's cashiers against the other's
-// year being loaded.
+// the same server): once its year is built, its cashiers start and connect,
+// then wait for PATH to hold the moment, in ms since the epoch, at which the
+// other's cashiers start, and start then, so that both rates are counted
+// over the same seconds of a shared machine rather than one soak's cashiers
+// against the other's year being loaded. Each cashier tells how late it
+// started: one that started late ends late, and the soak's time with it.
 #include "BenchDatabase.h"
 #include "ClusterNodes.h"
 #include "dataset/DatasetOptions.h"
@@ -333,7 +334,7 @@ public:
                                      .text("niv"));
     }
 
-    void run()
+    void run(qint64 startAt)
     {
         for (int attempts = 0; m_counts.saved < m_options.payments && attempts < 50 * m_options.payments;
              ++attempts) {
@@ -345,7 +346,7 @@ public:
             else
                 pay(mat);
         }
-        const qint64 ended = QDateTime::currentMSecsSinceEpoch() - m_options.startAt;
+        const qint64 ended = QDateTime::currentMSecsSinceEpoch() - startAt;
         m_times.print();
         std::printf("ENDED %lld\n", static_cast<long long>(ended));
         std::printf("RESULT %d %d %d %d %d %d %lld %d %d %d\n", m_counts.saved, m_counts.refused, m_counts.nothing,
@@ -519,14 +520,32 @@ private:
     StatementTimes m_times;
 };
 
+// The moment the other soak's cashiers start, once --start-with's file holds it.
+qint64 startInFile(const QString& path)
+{
+    for (;;) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const qint64 startAt = file.readAll().trimmed().toLongLong();
+            if (startAt > 0)
+                return startAt;
+        }
+        QThread::msleep(10);
+    }
+}
+
 int runCashier(const SoakOptions& options)
 {
     TKVDataModule module;
     Bench::ConnectDataModule(module, options.year);
     Cashier cashier(options);
-    while (QDateTime::currentMSecsSinceEpoch() < options.startAt)
+    // Connected and ready: a cashier that would start after the others
+    // would end after them too, and the soak's time with it.
+    const qint64 startAt = options.startWith.isEmpty() ? options.startAt : startInFile(options.startWith);
+    while (QDateTime::currentMSecsSinceEpoch() < startAt)
         QThread::msleep(1);
-    cashier.run();
+    std::printf("STARTED %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch() - startAt));
+    cashier.run(startAt);
     std::fflush(stdout);
     KVDataModule = nullptr;
     return 0;
@@ -548,6 +567,7 @@ struct SoakReport {
     QStringList cancellations;              // and of those they cancelled
     QList<int> savedPerCashier;
     QList<qint64> endedMs;                  // when each cashier ended, from the start
+    qint64 latestStartMs = 0;               // the latest a cashier started, after the start
     qint64 wallMs = 0;
 };
 
@@ -572,6 +592,8 @@ void addCashierOutput(const QString& output, SoakReport& report)
             report.receipts.append(f.value(2).split(','));
         } else if (f.value(0) == "CANCEL") {
             report.cancellations.append(f.value(1));
+        } else if (f.value(0) == "STARTED") {
+            report.latestStartMs = std::max(report.latestStartMs, f.value(1).toLongLong());
         } else if (f.value(0) == "ENDED") {
             report.endedMs.append(f.value(1).toLongLong());
         } else if (f.value(0) == "ERROR") {
@@ -592,32 +614,15 @@ void addCashierOutput(const QString& output, SoakReport& report)
     }
 }
 
-// When the cashiers start: once every process has started and connected, or
-// with the other soak's (--start-with), told late when that leaves them less.
-qint64 cashiersStartAt(const SoakOptions& options)
-{
-    const qint64 ready = QDateTime::currentMSecsSinceEpoch() + 2000 + 200 * options.cashiers;
-    if (options.startWith.isEmpty())
-        return ready;
-    std::printf("waiting for the other soak's start in %s\n", qPrintable(options.startWith));
-    std::fflush(stdout);
-    qint64 startAt = 0;
-    while (startAt <= 0) {
-        QThread::msleep(20);
-        QFile file(options.startWith);
-        if (file.open(QIODevice::ReadOnly))
-            startAt = file.readAll().trimmed().toLongLong();
-    }
-    const qint64 soonest = QDateTime::currentMSecsSinceEpoch() + 200 * options.cashiers;
-    if (startAt < soonest)
-        std::printf("the other soak's cashiers start %lld ms before these can\n",
-                    static_cast<long long>(soonest - startAt));
-    return std::max(startAt, soonest);
-}
-
 SoakReport runCashiers(const SoakOptions& options, const QStringList& payFor)
 {
-    const qint64 startAt = cashiersStartAt(options);
+    // Released together once every process has started and connected, or
+    // with the other soak's cashiers (--start-with): each reads the moment
+    // once it is ready.
+    qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 2000 + 200 * options.cashiers;
+    const QStringList start = options.startWith.isEmpty()
+                                  ? QStringList{"--start-at", QString::number(startAt)}
+                                  : QStringList{"--start-with", options.startWith};
     QList<QProcess*> processes;
     for (int c = 0; c < options.cashiers; ++c) {
         auto* process = new QProcess;
@@ -630,7 +635,7 @@ SoakReport runCashiers(const SoakOptions& options, const QStringList& payFor)
             process->setProcessEnvironment(environment);
         }
         process->start(QCoreApplication::applicationFilePath(),
-                       {"--worker", QString::number(c), "--start-at", QString::number(startAt), "--payments",
+                       QStringList{"--worker", QString::number(c)} + start + QStringList{"--payments",
                         QString::number(options.payments), "--students", QString::number(options.students),
                         "--cancel-every", QString::number(options.cancelEvery), "--settle-every",
                         QString::number(options.settleEvery), "--group-every", QString::number(options.groupEvery),
@@ -640,6 +645,11 @@ SoakReport runCashiers(const SoakOptions& options, const QStringList& payFor)
                         QString::number(options.cashiers), "--school-students",
                         QString::number(options.schoolStudents), "--pay-for", payFor.join(',')});
         processes.append(process);
+    }
+    if (!options.startWith.isEmpty()) {
+        std::printf("waiting for the other soak's start in %s\n", qPrintable(options.startWith));
+        std::fflush(stdout);
+        startAt = startInFile(options.startWith);
     }
     SoakReport report;
     for (QProcess* process : processes) {
@@ -765,7 +775,8 @@ void printFigures(const SoakOptions& options, const YearBaseline& year, qint64 l
         QStringList each;
         for (qint64 ms : report.endedMs)
             each.append(QString::number(double(ms) / 1000.0, 'f', 2));
-        std::printf("cashiers ended after %.2f to %.2f s (in their order: %s)\n",
+        std::printf("cashiers started at most %lld ms late, ended after %.2f to %.2f s (in their order: %s)\n",
+                    static_cast<long long>(report.latestStartMs),
                     double(*std::min_element(report.endedMs.cbegin(), report.endedMs.cend())) / 1000.0,
                     double(*std::max_element(report.endedMs.cbegin(), report.endedMs.cend())) / 1000.0,
                     qPrintable(each.join(' ')));
