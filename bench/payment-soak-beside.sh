@@ -110,7 +110,10 @@ for round in $(seq 1 "$ROUNDS"); do
     tail -20 "$WORK/ours-$round.log" "$WORK/other-$round.log"
     exit 1
   fi
-  late=$(grep -h 'before these can' "$WORK/ours-$round.log" || true)
+  # A cashier that started late ends late: told when it is more than a blink.
+  late_ms=$(grep -o 'started at most [0-9]* ms late' "$WORK/ours-$round.log" | grep -o '[0-9]*' || echo 0)
+  late=
+  [ "${late_ms:-0}" -le 100 ] || late="a cashier of this build started $late_ms ms late"
   ratio=$(awk -v a="$ours_rate" -v b="$other_rate" 'BEGIN { printf "%.3f", a / b }')
   # The first round gives both soaks as many payments: its ratio is told, not counted.
   [ "$round" = 1 ] && [ "$ROUNDS" -gt 1 ] || ratios+=("$ratio")
