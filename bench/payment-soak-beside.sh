@@ -78,6 +78,7 @@ other_start() {
   return 1
 }
 
+# The number that ends the first match of a pattern in a soak's output (0 when none).
 figure() { grep -o "$1" "$2" | head -1 | grep -o '[0-9.]*$' || echo 0; }
 
 ours_payments=$PAYMENTS
@@ -103,17 +104,17 @@ for round in $(seq 1 "$ROUNDS"); do
   wait "$other" || other_status=$?
   ours_rate=$(figure 'wall time [0-9.]* s, [0-9.]*' "$WORK/ours-$round.log")
   other_rate=$(figure 'wall time [0-9.]* s, [0-9.]*' "$WORK/other-$round.log")
-  ours_wall=$(grep -o 'wall time [0-9.]*' "$WORK/ours-$round.log" | grep -o '[0-9.]*$' || echo 0)
-  other_wall=$(grep -o 'wall time [0-9.]*' "$WORK/other-$round.log" | grep -o '[0-9.]*$' || echo 0)
+  ours_wall=$(figure 'wall time [0-9.]*' "$WORK/ours-$round.log")
+  other_wall=$(figure 'wall time [0-9.]*' "$WORK/other-$round.log")
   if [ "$ours_status" != 0 ] || [ "$other_status" != 0 ] || [ "$other_rate" = 0 ]; then
     echo "round $round: a soak failed (this build's: $ours_status, the other's: $other_status); their output:"
     tail -20 "$WORK/ours-$round.log" "$WORK/other-$round.log"
     exit 1
   fi
   # A cashier that started late ends late: told when it is more than a blink.
-  late_ms=$(grep -o 'started at most [0-9]* ms late' "$WORK/ours-$round.log" | grep -o '[0-9]*' || echo 0)
+  late_ms=$(figure 'started at most [0-9]*' "$WORK/ours-$round.log")
   late=
-  [ "${late_ms:-0}" -le 100 ] || late="a cashier of this build started $late_ms ms late"
+  [ "$late_ms" -le 100 ] || late="a cashier of this build started $late_ms ms late"
   ratio=$(awk -v a="$ours_rate" -v b="$other_rate" 'BEGIN { printf "%.3f", a / b }')
   # The first round gives both soaks as many payments: its ratio is told, not counted.
   [ "$round" = 1 ] && [ "$ROUNDS" -gt 1 ] || ratios+=("$ratio")

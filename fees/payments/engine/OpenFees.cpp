@@ -274,9 +274,7 @@ OpenFeesReading read(const QString& matricule, const QList<int>& idsFrais, const
 
 QList<OpenFee> LoadOpenFees(const QString& matricule, const QList<int>& idsFrais)
 {
-    if (idsFrais.isEmpty())
-        return {};
-    return read(matricule, idsFrais, AtHisClassLevel(matricule), false).fees;
+    return ReadOpenFeesUnlocked(matricule, idsFrais, AtHisClassLevel(matricule)).fees;
 }
 
 QString StudentLevelSql()
