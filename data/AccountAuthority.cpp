@@ -2,6 +2,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/RecordLock.h"
 #include "data/RightsCatalogue.h"
+#include "data/SaveRefusal.h"
 #include "platform/sql/AppError.h"
 
 namespace {
@@ -78,7 +79,7 @@ std::optional<QString> AccountAuthority::Refusal(const QString& actor, const QSt
 void AccountAuthority::Check(const QString& actor, const QString& target, const QStringList& given)
 {
     if (const auto refused = refusal(actor, target, given, true))
-        throw AppError(*refused);
+        throw SaveRefusal(*refused);
 }
 
 void AccountAuthority::CheckCreation(const QString& actor)
@@ -93,14 +94,17 @@ void AccountAuthority::Lock(const QString& actor, const QString& target)
                              {actor, target});
 }
 
-QStringList AccountAuthority::RightsOfThoseWhoLogIn(bool locking)
+QStringList AccountAuthority::GivableRights(bool locking)
 {
+    // Each holder's rows are read through his managing right's row: a change
+    // withdrawing that right, or his account, waits for us or we for it.
     const SqlResult held = KVDataModule->Year().run(
-        QStringLiteral("SELECT D.droit FROM droits D\n"
-                       "INNER JOIN utilisateur U ON U.login = D.utilisateur\n"
+        QStringLiteral("SELECT D.droit FROM utilisateur U\n"
+                       "INNER JOIN droits M ON M.utilisateur = U.login AND M.droit = ?\n"
+                       "INNER JOIN droits D ON D.utilisateur = U.login\n"
                        "WHERE U.etat = ? AND U.is_enseignant <> ? ORDER BY U.login, D.id")
             + (locking ? QStringLiteral(" LOCK IN SHARE MODE") : QString()),
-        {ActiveState, TeacherAccount});
+        {ManagingRight, ActiveState, TeacherAccount});
     QStringList rights;
     for (const QVariant& droit : held.column(QStringLiteral("droit"))) {
         if (!rights.contains(droit.toString()))
@@ -109,32 +113,36 @@ QStringList AccountAuthority::RightsOfThoseWhoLogIn(bool locking)
     return rights;
 }
 
-void AccountAuthority::KeepEveryRightHeld(const QStringList& heldBefore)
+void AccountAuthority::KeepEveryRightGivable(const QStringList& givableBefore)
 {
     // In the order of the rights form, so that the message names them as the
     // user sees them.
-    const QStringList heldNow = RightsOfThoseWhoLogIn(true);
+    const QStringList givableNow = GivableRights(true);
     QStringList lost;
     for (const RightBox& box : RightBoxes()) {
-        if (heldBefore.contains(box.key) && !heldNow.contains(box.key) && !lost.contains(box.key))
+        if (givableBefore.contains(box.key) && !givableNow.contains(box.key) && !lost.contains(box.key))
             lost.append(box.key);
     }
-    for (const QString& key : Missing(heldNow, heldBefore)) {
+    for (const QString& key : Missing(givableNow, givableBefore)) {
         if (!lost.contains(key))
             lost.append(key);
     }
     if (!lost.isEmpty())
-        throw AppError(LeftWithoutHolder(lost));
+        throw SaveRefusal(LeftWithoutHolder(lost));
 }
 
 QString AccountAuthority::LeftWithoutHolder(const QStringList& keys)
 {
-    return QStringLiteral("Aucun autre compte actif pouvant se connecter (les comptes enseignants ne le peuvent pas) "
-                          "ne détient %1 : %2. Un droit n'est donné que par un compte qui le détient ; sans "
-                          "titulaire, plus personne ne pourrait l'exercer ni le donner. Donnez d'abord ces droits "
-                          "à un autre compte actif. Rien n'a été enregistré.")
-        .arg(keys.size() == 1 ? QStringLiteral("ce droit") : QStringLiteral("ces %1 droits").arg(keys.size()),
-             namedRights(keys));
+    const bool one = keys.size() == 1;
+    return QStringLiteral("Aucun autre compte actif pouvant se connecter et gérer les utilisateurs (droit "
+                          "\"Création des utilisateurs\") ne détient %1 : %2. Un droit n'est donné que par un "
+                          "compte qui le détient et gère les utilisateurs ; sans un tel compte, plus personne ne "
+                          "pourrait %3. Donnez d'abord %4 à un autre compte actif qui détient \"Création des "
+                          "utilisateurs\", ou gardez-%5. Rien n'a été enregistré.")
+        .arg(one ? QStringLiteral("ce droit") : QStringLiteral("ces %1 droits").arg(keys.size()), namedRights(keys),
+             one ? QStringLiteral("le redonner") : QStringLiteral("les redonner"),
+             one ? QStringLiteral("ce droit") : QStringLiteral("ces droits"),
+             one ? QStringLiteral("le") : QStringLiteral("les"));
 }
 
 std::optional<QString> AccountAuthority::refusal(const QString& actor, const QString& target,

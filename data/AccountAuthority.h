@@ -24,7 +24,7 @@ public:
                                           const QStringList& given = {});
     // The same inside the caller's transaction, both accounts' rows locked
     // first so that neither one's rights or state change until it ends;
-    // raises AppError with the refusal.
+    // raises SaveRefusal with the refusal.
     static void Check(const QString& actor, const QString& target, const QStringList& given = {});
     // The same for an account being created: the actor's row locked, found
     // active and holding the managing right as stored now.
@@ -37,20 +37,24 @@ public:
     // utilisateur.is_enseignant of a teacher's account, which cannot log in.
     static inline const QString TeacherAccount = QStringLiteral("1");
 
-    // Every right held by an account that can log in (active, not a
-    // teacher's: a teacher's account is refused at the login form), each once.
-    // Locking, the holders' rows stay in share mode until the caller's
-    // transaction ends: two changes that each count on the other's account
-    // to keep a right take turns (or the server ends one of them).
-    static QStringList RightsOfThoseWhoLogIn(bool locking = false);
-    // Raises AppError, naming them, when rights of heldBefore (as
-    // RightsOfThoseWhoLogIn read them before a save's writes) are held by no
-    // account that can log in any more: rights are given only by their
-    // holders, so nobody could ever use or give them again from the program.
-    // Every account change runs it on what it wrote, before its commit
-    // (GuardedWrite::OnAccount), whatever it changed: rights withdrawn, an
-    // account suspended or deleted, renamed or made a teacher's.
-    static void KeepEveryRightHeld(const QStringList& heldBefore);
+    // Every right held by an account that can give it again, each once: an
+    // account that can log in (active, not a teacher's: a teacher's account
+    // is refused at the login form) and holds the managing right, which
+    // opens the rights form. A right held only by others (a cashier) could
+    // be used, never given again. Locking, the holders' rows stay in share
+    // mode until the caller's transaction ends: two changes that each count
+    // on the other's account to keep a right take turns (or the server ends
+    // one of them).
+    static QStringList GivableRights(bool locking = false);
+    // Raises SaveRefusal, naming them, when rights of givableBefore (as
+    // GivableRights read them before a save's writes) are givable no more:
+    // rights are given only by their holders, so nobody could ever give them
+    // again from the program. Every account change runs it on what it wrote,
+    // before its commit (GuardedWrite::OnAccount), whatever it changed:
+    // rights withdrawn (the managing right among them), an account suspended
+    // or deleted, renamed or made a teacher's. A right that had no such
+    // holder before refuses nothing.
+    static void KeepEveryRightGivable(const QStringList& givableBefore);
     static QString LeftWithoutHolder(const QStringList& keys);
 
     // The account's right keys as stored now, each once, in the order given.

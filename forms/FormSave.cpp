@@ -3,6 +3,7 @@
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordChangedElsewhere.h"
+#include "data/SaveRefusal.h"
 #include "data/writes/DuplicateKey.h"
 #include "forms/EditedFields.h"
 #include "forms/FormWidgets.h"
@@ -46,6 +47,14 @@ void tellChangedElsewhere(const FormSaveFailure& told, const RecordChangedElsewh
     MessageDialogs::Warning(changed.message(), told.parent);
 }
 
+// A rule said no: nothing failed, so no failure's heading, and the user's
+// work stays on the form for him to change.
+void tellRefusal(const FormSaveFailure& told, const SaveRefusal& refusal)
+{
+    endFailedSave(told);
+    MessageDialogs::Warning(refusal.message(), told.parent);
+}
+
 void tellFailure(const FormSaveFailure& told, const AppError& error)
 {
     if (told.duplicateRefusal && IsDuplicateKey(error)) {
@@ -82,6 +91,8 @@ bool SaveFromForm(const std::function<void()>& save, const std::function<FormSav
         return true;
     } catch (const RecordChangedElsewhere& changed) {
         tell(told, changed, [&](const FormSaveFailure& how) { tellChangedElsewhere(how, changed); });
+    } catch (const SaveRefusal& refusal) {
+        tell(told, refusal, [&](const FormSaveFailure& how) { tellRefusal(how, refusal); });
     } catch (const AppError& error) {
         tell(told, error, [&](const FormSaveFailure& how) { tellFailure(how, error); });
     } catch (const std::exception& error) {

@@ -41,7 +41,9 @@ struct FormSaveFailure {
     // A record changed at another workstation since the form read it is told
     // by its own message alone, a warning, whatever the form. A form that
     // shows the record gives `refill`, which shows it as stored now; with
-    // `fields`, each field the user changed keeps his typing over it.
+    // `fields`, each field the user changed keeps his typing over it. A save
+    // a rule refused (SaveRefusal) is told the same way, a warning alone,
+    // the form left as the user made it.
     EditedFields* fields = nullptr;
     std::function<void()> refill = {};
     // After any failure told here (not after a refusal the save made and

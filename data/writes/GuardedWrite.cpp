@@ -58,10 +58,10 @@ GuardedWrite& GuardedWrite::OnAccount(const QString& target, const QStringList& 
         else
             AccountAuthority::Check(actor, target, given);
         // Whatever the save then writes, it leaves every right with a holder
-        // who can log in.
+        // who can log in and give it again.
         KVDataModule->CheckBeforeCommit(
-            [heldBefore = AccountAuthority::RightsOfThoseWhoLogIn()] {
-                AccountAuthority::KeepEveryRightHeld(heldBefore);
+            [givableBefore = AccountAuthority::GivableRights()] {
+                AccountAuthority::KeepEveryRightGivable(givableBefore);
             });
     });
     return *this;

@@ -49,8 +49,9 @@ public:
     // account still there, holding no right the saver lacks, and `given`
     // (the rights the save gives it) all held by the saver. Once the save
     // has written, before its commit, every right that an account able to
-    // log in held is still held by one (KeepEveryRightHeld), or the save is
-    // refused.
+    // give it again held (able to log in, holding "Création des
+    // utilisateurs") is still held by one (KeepEveryRightGivable), or the
+    // save is refused.
     GuardedWrite& OnAccount(const QString& target, const QStringList& given = {});
     // The names and codes the save stores, as typed (blanks around them
     // included): each must show as typed (FalseNameRefusal), checked before

@@ -12,6 +12,14 @@
 -- holds the same eight rights any other way was given them on purpose and
 -- gains nothing, whatever version made the year. A year copied whole from a
 -- first version's year keeps those rows, and its administrator is known too.
+--
+-- Then it lists the rights that an account holds but that no account can
+-- give again: none of their holders is active, not a teacher's, and holding
+-- USR_CREATION (the right that opens the rights form). An earlier version let
+-- an administrator give a right to a cashier, then drop it himself; nobody
+-- could give it, nor touch that cashier's account, from the program since.
+-- The program refuses no other change meanwhile; the lines say how to give
+-- such a right back on the server. It changes nothing of them.
 
 SET NAMES utf8mb4;
 
@@ -139,3 +147,29 @@ INSERT INTO droits (utilisateur, droit)
 SELECT utilisateur, droit FROM droits_manquants;
 
 DROP TEMPORARY TABLE droits_manquants, administrateurs_premiere_version, droits_du_formulaire;
+
+CREATE OR REPLACE TEMPORARY TABLE droits_sans_donneur AS
+SELECT d.droit, GROUP_CONCAT(DISTINCT d.utilisateur ORDER BY d.utilisateur SEPARATOR ', ') AS titulaires
+FROM droits d
+WHERE NOT EXISTS (
+  SELECT 1
+  FROM droits g
+  INNER JOIN utilisateur u ON u.login = g.utilisateur
+  INNER JOIN droits m ON m.utilisateur = u.login AND m.droit = 'USR_CREATION'
+  WHERE g.droit = d.droit AND u.etat = '1' AND u.is_enseignant <> '1')
+GROUP BY d.droit;
+
+SELECT CONCAT('Droit que plus aucun compte ne peut redonner : ', droit, ' (détenu par ', titulaires, ').')
+         AS `Droits sans donneur`
+FROM droits_sans_donneur
+ORDER BY droit;
+
+SELECT CONCAT('Pour redonner un tel droit, ajoutez-le sur le serveur à un compte actif qui détient USR_CREATION ',
+              '(un administrateur), avec le compte d''administration du serveur : INSERT INTO droits ',
+              '(utilisateur, droit) VALUES (''login'', ''DROIT'') ; le programme le laisse ensuite redonner ',
+              'ou retirer.')
+         AS `Que faire`
+FROM droits_sans_donneur
+HAVING COUNT(*) > 0;
+
+DROP TEMPORARY TABLE droits_sans_donneur;

@@ -291,7 +291,7 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
     if (RefusedByAuthority(m_byLogin, login, ListeDroit, this))
         return;
     const FormSaveFailure told{
-        .errorPrefix = QStringLiteral("Opération annulée. Une erreur s'est produite "),
+        .errorPrefix = QStringLiteral("Opération annulée. Une erreur s'est produite.\r\n"),
         .parent = this,
         .fields = &m_fields,
         .refill = [&] { UpdateRights(login); },

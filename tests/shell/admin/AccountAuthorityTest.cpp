@@ -1,10 +1,12 @@
 #include "data/SessionRights.h"
 #include "platform/sql/AppError.h"
 #include "data/AccountAuthority.h"
+#include "data/SaveRefusal.h"
 #include "shell/admin/AdministrationFixture.h"
 #include "shell/admin/AttributionDroitsU.h"
 #include "shell/admin/UserAccounts.h"
 #include "shell/admin/UserRights.h"
+#include "support/RowHolder.h"
 
 #include <QAction>
 #include <QFile>
@@ -45,6 +47,27 @@ protected:
     QString stateOf(const QString& login)
     {
         return year("SELECT etat FROM utilisateur WHERE login = ?", {login}).text("etat");
+    }
+
+    // The upgrade's rights step, run on the year as the upgrade loads it: the
+    // lines it prints.
+    QStringList runRightsUpgradeStep()
+    {
+        QFile file(ORVANE_SOURCE_DIR "/db/upgrade/administrator_rights.sql");
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
+            if (!line.startsWith("--"))
+                lines.append(line);
+        QStringList printed;
+        for (const QString& statement : lines.join('\n').split(";\n")) {
+            if (statement.trimmed().isEmpty())
+                continue;
+            const SqlResult result = year(statement);
+            for (const SqlRow& row : result.rows)
+                printed.append(row.value(0).toString());
+        }
+        return printed;
     }
 
     static void choose(TAttributionDroitsForm* form, const QString& name)
@@ -286,6 +309,141 @@ TEST_F(AccountAuthorityTest, EveryAccountPathKeepsEachRightHeldByAnAccountThatCa
     EXPECT_EQ(stateOf("admin"), "0");
 }
 
+// A right is given only by an account that holds it and opens the rights
+// form: one that can log in and holds "Création des utilisateurs". A cashier
+// holding "Gestion des dépenses" uses it, but could never give it again, and
+// nobody lacking it could touch his account any more: each path that would
+// leave it so is refused, and writes nothing.
+TEST_F(AccountAuthorityTest, NoPathLeavesARightWithNobodyWhoCanGiveIt)
+{
+    const QString expenses = "NOTE_IMPRESSION"; // "Gestion des dépenses"
+    addUser("caisse2", "caisse22", "1", "0", "Caisse Deux");
+    addRights("caisse2", {expenses});
+    addRights("chef", {expenses});
+    const auto everything = [this] {
+        QStringList state;
+        for (const QString& login : {"admin", "chef", "caisse2", "commis"})
+            state << login + ": " + storedRights(login).join(",") + " " + stateOf(login)
+                         + year("SELECT nom FROM utilisateur WHERE login = ?", {login}).text("nom");
+        return state + journalLines()
+               + QStringList{year("SELECT COUNT(*) AS n FROM auth_frais").text("n")};
+    };
+
+    // The administrator gives it up: the clerk can still give it.
+    QStringList allButExpenses = everyRight();
+    allButExpenses.removeAll(expenses);
+    UserRights::Replace(UserRights::Read("admin"), allButExpenses, "admin");
+
+    const QString givesItNoMore = "ne détient ce droit : \"Gestion des dépenses\". ";
+    const struct {
+        const char* path;
+        std::function<void()> write;
+    } refused[] = {
+        {"the clerk, last who can give it, gives it up",
+         [] { UserRights::Replace(UserRights::Read("chef"), {"USR_CREATION"}, "chef"); }},
+        {"the clerk, who gave it away, gives up \"Création des utilisateurs\"",
+         [&] { UserRights::Replace(UserRights::Read("chef"), {expenses}, "chef"); }},
+        {"the clerk suspends his own account", [] { UserAccounts::SetActive("chef", false, "chef"); }},
+    };
+    for (const auto& path : refused) {
+        SCOPED_TRACE(path.path);
+        const QStringList before = everything();
+        try {
+            path.write();
+            ADD_FAILURE() << "written";
+        } catch (const SaveRefusal& refusal) {
+            EXPECT_TRUE(refusal.message().startsWith("Aucun autre compte actif pouvant se connecter et gérer les "
+                                                     "utilisateurs"))
+                << refusal.message().toStdString();
+            // That right alone: "Création des utilisateurs" stays the administrator's to give.
+            EXPECT_TRUE(refusal.message().contains(givesItNoMore)) << refusal.message().toStdString();
+        }
+        EXPECT_EQ(everything(), before);
+        EXPECT_FALSE(dataModule->InTransaction());
+    }
+
+    // What takes nobody away from it goes through.
+    UserAccounts::Save(AccountInput{"chef", "Chef Comptable principal", "", "", false, true, {}}, "chef");
+    UserAccounts::ResetPassword("chef", "nouveau1", "chef");
+    UserAccounts::SetActive("caisse2", false, "chef"); // the cashier could give nothing
+    UserAccounts::SetActive("caisse2", true, "chef");
+    EXPECT_EQ(stateOf("caisse2"), "1");
+    // Given to another account that manages users, the clerk may let it go.
+    UserRights::Replace(UserRights::Read("commis"), {expenses, "USR_CREATION"}, "chef");
+    UserRights::Replace(UserRights::Read("chef"), {"USR_CREATION"}, "chef");
+    EXPECT_EQ(storedRights("chef"), QStringList({"USR_CREATION"}));
+}
+
+// A year an earlier version left with a right nobody can give again (the
+// cashier alone holds "Gestion des dépenses") refuses no other account
+// change for it: the upgrade lists it instead, for the school to give back.
+TEST_F(AccountAuthorityTest, ARightAlreadyLeftWithNobodyToGiveItRefusesNoOtherChange)
+{
+    QStringList allButExpenses = everyRight();
+    allButExpenses.removeAll("NOTE_IMPRESSION");
+    year("DELETE FROM droits WHERE utilisateur = 'admin'");
+    addRights("admin", allButExpenses);
+    addUser("caisse2", "caisse22", "1", "0", "Caisse Deux");
+    addRights("caisse2", {"NOTE_IMPRESSION"});
+
+    UserAccounts::Save(AccountInput{"chef", "Chef Comptable principal", "", "", false, true, {}}, "admin");
+    UserAccounts::ResetPassword("commis", "nouveau1", "admin");
+    UserRights::Replace(UserRights::Read("commis"), {"ELEVE_AJOUT", "USR_CREATION"}, "admin");
+    UserRights::Replace(UserRights::Read("chef"), {}, "admin");
+    UserAccounts::SetActive("chef", false, "admin");
+    UserAccounts::SetActive("chef", true, "admin");
+    EXPECT_EQ(storedRights("commis"), QStringList({"ELEVE_AJOUT", "USR_CREATION"}));
+    EXPECT_TRUE(storedRights("chef").isEmpty());
+    EXPECT_EQ(stateOf("chef"), "1");
+    EXPECT_EQ(journalLines().size(), 4);
+    // His account stays out of reach: he holds a right nobody else does.
+    EXPECT_THROW(UserAccounts::SetActive("caisse2", false, "admin"), SaveRefusal);
+    EXPECT_EQ(stateOf("caisse2"), "1");
+}
+
+// Two desks at once: the clerk's account is suspended at one desk while the
+// administrator drops "Gestion des dépenses" from his own at another. The
+// later save reads the holders under its locks: it waits for the other
+// desk's and, once that is stored, is refused, so that someone who can give
+// the right keeps it.
+TEST_F(AccountAuthorityTest, TwoDesksAtOnceLeaveEachRightWithSomeoneWhoCanGiveIt)
+{
+    addRights("chef", {"NOTE_IMPRESSION"});
+    addUser("caisse2", "caisse22", "1", "0", "Caisse Deux");
+    addRights("caisse2", {"NOTE_IMPRESSION"});
+    QStringList allButExpenses = everyRight();
+    allButExpenses.removeAll("NOTE_IMPRESSION");
+    {
+        const RowHolder otherDesk({{"UPDATE utilisateur SET etat = '0' WHERE login = 'chef'", {}}},
+                                  std::chrono::milliseconds(1500), RowHolder::Ending::Commit);
+        EXPECT_THROW(UserRights::Replace(UserRights::Read("admin"), allButExpenses, "admin"), SaveRefusal);
+    }
+    EXPECT_EQ(stateOf("chef"), "0");
+    EXPECT_TRUE(storedRights("admin").contains("NOTE_IMPRESSION"));
+}
+
+// A refusal reads as one at the rights form: a warning, its sentence ended,
+// under no failure's heading.
+TEST_F(AccountAuthorityTest, TheRightsFormTellsTheRefusalAsAWarning)
+{
+    addUser("caisse2", "caisse22", "1", "0", "Caisse Deux");
+    addRights("caisse2", {"JOURNAL_CONSULTATION"});
+    addRights("chef", {"JOURNAL_CONSULTATION"});
+    driver.then([this](QDialog* dialog) {
+        auto* form = static_cast<TAttributionDroitsForm*>(dialog);
+        choose(form, "Chef Comptable");
+        Child<QCheckBox>(form, "CheckBoxJOURNAL_CONSULTATION")->click();
+        form->ButtonEnregistrerCalvorine->click();
+    });
+    year("DELETE FROM droits WHERE utilisateur = 'admin' AND droit = 'JOURNAL_CONSULTATION'");
+    runCommand("AdministrationUtilisateurDroits");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+    EXPECT_EQ(lastMessage(), AccountAuthority::LeftWithoutHolder({"JOURNAL_CONSULTATION"}));
+    EXPECT_TRUE(lastMessage().endsWith("."));
+    EXPECT_EQ(storedRights("chef"), QStringList({"JOURNAL_CONSULTATION", "USR_CREATION"}));
+}
+
 // The refusal names the rights that would be left without a holder, as the
 // rights form shows them, the first dozen and the others counted.
 TEST_F(AccountAuthorityTest, TheRefusalNamesTheRightsLeftWithoutHolder)
@@ -298,13 +456,17 @@ TEST_F(AccountAuthorityTest, TheRefusalNamesTheRightsLeftWithoutHolder)
         EXPECT_TRUE(error.message().contains(QString("ne détient ces %1 droits : \"").arg(lost)))
             << error.message().toStdString();
         EXPECT_TRUE(error.message().contains(QString("et %1 autres").arg(lost - 12))) << error.message().toStdString();
-        EXPECT_TRUE(error.message().contains("\"Consultation du journal\"") || error.message().count('"') == 24)
+        // Twelve rights named, and "Création des utilisateurs" twice in the advice.
+        EXPECT_TRUE(error.message().contains("\"Consultation du journal\"") || error.message().count('"') == 28)
             << error.message().toStdString();
     }
-    EXPECT_EQ(AccountAuthority::LeftWithoutHolder({"JOURNAL_CONSULTATION"}).left(95),
-              "Aucun autre compte actif pouvant se connecter (les comptes enseignants ne le peuvent pas) ne dé");
-    EXPECT_TRUE(AccountAuthority::LeftWithoutHolder({"JOURNAL_CONSULTATION"})
-                    .contains("ne détient ce droit : \"Consultation du journal\"."));
+    const QString one = AccountAuthority::LeftWithoutHolder({"JOURNAL_CONSULTATION"});
+    EXPECT_TRUE(one.startsWith("Aucun autre compte actif pouvant se connecter et gérer les utilisateurs (droit "
+                               "\"Création des utilisateurs\") ne détient ce droit : \"Consultation du journal\"."))
+        << one.toStdString();
+    EXPECT_TRUE(one.endsWith("Donnez d'abord ce droit à un autre compte actif qui détient \"Création des "
+                             "utilisateurs\", ou gardez-le. Rien n'a été enregistré."))
+        << one.toStdString();
 }
 
 // A name typed with a combining accent is stored as the same name typed
@@ -334,22 +496,43 @@ TEST_F(AccountAuthorityTest, TheUpgradeGivesTheFirstVersionsAdministratorEveryRi
                        "ACTIVER_ANNEE_SCOLAIRE", "JOURNAL_CONSULTATION"});
     addRights("admin", everyRight());
     addRights("commis", {"USR_CREATION", "USR_MODIFICATION", "ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES"});
-    QFile file(ORVANE_SOURCE_DIR "/db/upgrade/administrator_rights.sql");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
-        if (!line.startsWith("--"))
-            lines.append(line);
     QStringList expected = everyRight();
     expected.sort();
     for (int run = 0; run < 2; ++run) { // a second run adds nothing
-        for (const QString& statement : lines.join('\n').split(";\n"))
-            if (!statement.trimmed().isEmpty())
-                year(statement);
+        runRightsUpgradeStep();
         EXPECT_EQ(storedRights("chef"), expected);
         EXPECT_EQ(storedRights("commis"),
                   QStringList({"ADMINISTRATION_UTILISATEUR_MODIFICATION_PRIVILLEGES", "USR_CREATION", "USR_MODIFICATION"}));
     }
+}
+
+// A year left by an earlier version with rights nobody can give again: the
+// upgrade lists them, with their holders and how to give them back, and
+// changes nothing of them; a year without any lists nothing.
+TEST_F(AccountAuthorityTest, TheUpgradeListsTheRightsNobodyCanGiveAgain)
+{
+    EXPECT_FALSE(runRightsUpgradeStep().join('\n').contains("redonner"));
+
+    year("DELETE FROM droits WHERE utilisateur = 'admin' AND droit IN ('NOTE_IMPRESSION', 'ELEVE_AJOUT')");
+    addUser("caisse2", "caisse22", "1", "0", "Caisse Deux");
+    addRights("caisse2", {"NOTE_IMPRESSION", "ELEVE_AJOUT"});
+    addRights("commis", {"ELEVE_AJOUT"});
+    // A suspended administrator and a teacher's account give nothing.
+    addUser("ancien", "ancien1", "0", "0", "Ancien administrateur");
+    addRights("ancien", {"USR_CREATION", "NOTE_IMPRESSION"});
+    addUser("MAT001", "prof123", "1", "1", "Enseignant");
+    addRights("MAT001", {"USR_CREATION", "ELEVE_AJOUT"});
+    const QStringList printed = runRightsUpgradeStep();
+    ASSERT_EQ(printed.size(), 3) << printed.join('\n').toStdString();
+    EXPECT_EQ(printed[0], "Droit que plus aucun compte ne peut redonner : ELEVE_AJOUT (détenu par caisse2, commis, "
+                          "MAT001).");
+    EXPECT_EQ(printed[1], "Droit que plus aucun compte ne peut redonner : NOTE_IMPRESSION (détenu par ancien, "
+                          "caisse2).");
+    EXPECT_TRUE(printed[2].startsWith("Pour redonner un tel droit, ajoutez-le sur le serveur à un compte actif qui "
+                                      "détient USR_CREATION"))
+        << printed[2].toStdString();
+    EXPECT_EQ(storedRights("caisse2"), QStringList({"ELEVE_AJOUT", "NOTE_IMPRESSION"}));
+    EXPECT_FALSE(storedRights("admin").contains("NOTE_IMPRESSION"));
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/sql/AppError.h"
+
+// A save the program's rules refuse (an account change that would leave a
+// right nobody could give again, a clerk widening his own collection
+// authorisations alone): nothing failed and nothing was written. A form tells
+// it alone, as a warning, never under a failure's heading.
+class SaveRefusal : public AppError {
+public:
+    explicit SaveRefusal(const QString& message) : AppError(message) {}
+};
