@@ -1,4 +1,4 @@
-#include "fees/payments/forms/UnitDoubleAuthentication.h"
+#include "forms/UnitDoubleAuthentication.h"
 #include "fees/payments/engine/DoubleAuthentication.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/FormBackground.h"

@@ -7,8 +7,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Asks the passwords of the two users who authorise a payment cancellation.
-// The caller clears authenticated, shows the dialog modally and reads it.
+// Asks the passwords of the two users who authorise a payment cancellation
+// (the same two stand for a second person wherever one account may not act
+// alone: a change of who authorises, a clerk widening his own collection
+// authorisations). The caller clears authenticated, shows the dialog
+// modally and reads it.
 class TFormDoubleAuthentication : public QDialog {
     Q_OBJECT
 public:

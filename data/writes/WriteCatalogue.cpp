@@ -216,7 +216,8 @@ Written writtenBy(Write write)
     case Write::AccountRights:
         return {tables({"droits"})};
     case Write::AccountCollectableFees:
-        return {tables({"auth_frais"})};
+        // The fees given and withdrawn are journalled.
+        return {tables({"auth_frais", "journal"})};
     case Write::EstablishmentIdentity:
         return {tables({"configuration", "parametres"})};
     case Write::ParameterValue:

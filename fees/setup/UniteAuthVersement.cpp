@@ -8,6 +8,7 @@
 #include "forms/FeeSetupWidgets.h"
 #include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
+#include "forms/UnitDoubleAuthentication.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 
@@ -118,6 +119,19 @@ void TFormAuthVersement::bindFeeFields()
     m_fields.Remember();
 }
 
+std::optional<AuthVersement::SecondPerson> TFormAuthVersement::secondPersonFor(const RecordAsRead& lu,
+                                                                              const QList<int>& granted)
+{
+    if (AuthVersement::OwnAdditions(lu, granted, m_session.Login).isEmpty())
+        return AuthVersement::SecondPerson::Absent;
+    // He widens his own: the two designated users confirm it, as they
+    // confirm a cancellation.
+    if (PassesDoubleAuthentication(this, m_session.Annee))
+        return AuthVersement::SecondPerson::Confirmed;
+    RefuseInput(AuthVersement::OwnWideningRefused, MessageKind::Warning, this);
+    return std::nullopt;
+}
+
 void TFormAuthVersement::ButtonEnregistrerClick()
 {
     const auto utilisateur = Entity::CurrentObject<TCUtilisateur>(ComboBoxUtilisateur);
@@ -131,10 +145,19 @@ void TFormAuthVersement::ButtonEnregistrerClick()
         if (item->checkState() == Qt::Checked)
             granted.append(item->data(feeRole).value<std::shared_ptr<TCFrais>>()->GetId());
     }
-    const auto save = [&] {
-        AuthVersement::Enregistrer(m_lue ? *m_lue : AuthVersement::Lire(utilisateur->GetLogin()), granted,
-                                   m_session.Login);
-    };
+    std::optional<RecordAsRead> lu = m_lue;
+    std::optional<AuthVersement::SecondPerson> second;
+    try {
+        if (!lu)
+            lu = AuthVersement::Lire(utilisateur->GetLogin());
+        second = secondPersonFor(*lu, granted);
+    } catch (const AppError& error) {
+        RefuseInput(error.message(), MessageKind::Error, this);
+        return;
+    }
+    if (!second)
+        return;
+    const auto save = [&] { AuthVersement::Enregistrer(*lu, granted, m_session.Login, *second); };
     if (!SaveFromForm(save, {QStringLiteral("Une erreur est survenue. Opération annulée.\r"), this,
                              MessageKind::Error, {}, &m_fields, [this] { RefreshListBox(); }}))
         return;

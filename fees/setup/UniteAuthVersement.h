@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RecordAsRead.h"
+#include "fees/setup/AuthVersement.h"
 #include "data/UserSession.h"
 #include "forms/EditedFields.h"
 
@@ -35,6 +36,10 @@ public:
     void ButtonEnregistrerClick();
 
 private:
+    // Who confirms the save: nobody needed, or the second person who confirmed
+    // fees added to the saver's own grants; none when that was refused (told).
+    // Raises AppError when the server cannot tell.
+    std::optional<AuthVersement::SecondPerson> secondPersonFor(const RecordAsRead& lu, const QList<int>& granted);
     // One field per listed fee, ticked or not, found by its id.
     void bindFeeFields();
 

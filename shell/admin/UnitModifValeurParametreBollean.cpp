@@ -1,6 +1,6 @@
 #include "shell/admin/UnitModifValeurParametreBollean.h"
 #include "fees/payments/engine/DoubleAuthentication.h"
-#include "fees/payments/forms/UnitDoubleAuthentication.h"
+#include "forms/UnitDoubleAuthentication.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "platform/ui/RadioGroupBox.h"

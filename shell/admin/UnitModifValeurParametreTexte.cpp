@@ -1,7 +1,7 @@
 #include "shell/admin/UnitModifValeurParametreTexte.h"
 #include "data/CVFonctions.h"
 #include "fees/payments/engine/DoubleAuthentication.h"
-#include "fees/payments/forms/UnitDoubleAuthentication.h"
+#include "forms/UnitDoubleAuthentication.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
 #include "shell/admin/ParameterList.h"

@@ -15,7 +15,7 @@
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
 #include "fees/payments/forms/ReceiptPrint.h"
-#include "fees/payments/forms/UnitDoubleAuthentication.h"
+#include "forms/UnitDoubleAuthentication.h"
 #include "fees/payments/forms/listinscU.h"
 #include "forms/DateFieldChecks.h"
 #include "forms/FeeSetupTexts.h"

@@ -4,9 +4,13 @@
 #include "data/entities/UniteCFrais.h"
 #include "fees/setup/AuthVersement.h"
 #include "fees/setup/UniteAuthVersement.h"
+#include "data/SaveRefusal.h"
+#include "fees/payments/engine/DoubleAuthentication.h"
 #include "platform/sql/AppError.h"
+#include "support/ModalDriver.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -60,6 +64,16 @@ protected:
         return rows;
     }
 
+    // Who journalled what, oldest first.
+    QStringList journalLines()
+    {
+        QStringList lines;
+        const SqlResult rows = year("SELECT utilisateur, libelle FROM journal ORDER BY numero");
+        for (int row = 0; row < rows.size(); ++row)
+            lines.append(rows.text(row, "utilisateur") + " | " + rows.text(row, "libelle"));
+        return lines;
+    }
+
     Fee pension, tenue, cantine;
 };
 
@@ -95,7 +109,7 @@ TEST_F(AuthVersementFormTest, WithoutAnyGrantNothingShowsTickedAndTheFormShowsWh
     selectUser(*form, "Ateba");
     EXPECT_EQ(listed(*form), (QStringList{"Pension:1", "Tenue:0", "Cantine:0"}));
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(journalLabels().isEmpty());
+    EXPECT_EQ(journalLabels(), (QStringList{"Frais autorisés à caisse1 : Pension"}));
 }
 
 TEST_F(AuthVersementFormTest, SavingReplacesOnlyTheSelectedUsersGrants)
@@ -181,6 +195,68 @@ TEST_F(AuthVersementFormTest, ASaveOverAnotherDesksChangeIsRefusedThenKeepsBothC
     form->ButtonEnregistrer->click();
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(grants(), (QStringList{"caisse1 Cantine", "caisse1 Tenue"}));
+}
+
+// Nobody widens his own authorisations alone: the bursar, who manages the
+// users, may not collect the canteen; ticking it for himself asks the
+// passwords of the two users designated for cancellations. Withdrawing from
+// his own is free, the same grant made by another account is stored, and
+// every change is journalled.
+TEST_F(AuthVersementFormTest, AClerkAddsAFeeToHisOwnOnlyWithASecondPersonAndEveryChangeIsJournalled)
+{
+    year("INSERT INTO parametres (nom, valeur_text, description, type_param) VALUES (?, 'caisse1', '', 'CH'), "
+         "(?, 'caisse2', '', 'CH')",
+         {DoubleAuthentication::User1Key, DoubleAuthentication::User2Key});
+    grantRights("directeur", {"USR_CREATION", "PARAMETRE_FRAIS_PAR_NIVEAU", "PARAMETRE_FRAIS_PAR_ELEVE",
+                              "REDUCTION_FRAIS_PAR_ELEVE", "CREATION_DES_FRAIS_EXIGIBLES"});
+    AuthVersement::Enregistrer(session.Login, {pension.id}, "directeur");
+
+    auto form = TFormAuthVersement::Prepare(session, nullptr);
+    selectUser(*form, session.Login);
+    EXPECT_EQ(listed(*form), (QStringList{"Pension:1", "Tenue:0", "Cantine:0"}));
+    tick(*form, "Cantine", true);
+    ModalDriver driver;
+    const auto passwords = [](const QString& first, const QString& second) {
+        return [first, second](QDialog* dialog) {
+            Child<QLineEdit>(dialog, "EditPassUser1")->setText(first);
+            Child<QLineEdit>(dialog, "EditPassUser2")->setText(second);
+            Child<QPushButton>(dialog, "BitBtn1")->click();
+        };
+    };
+    // Closed, or only one of the two passwords right: refused, nothing written.
+    driver.then([](QDialog* dialog) { Child<QPushButton>(dialog, "BitBtn2")->click(); });
+    form->ButtonEnregistrer->click();
+    driver.then(passwords("x", "faux"));
+    form->ButtonEnregistrer->click();
+    EXPECT_EQ(messageTexts(), QStringList(2, AuthVersement::OwnWideningRefused));
+    EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+    EXPECT_EQ(grants(), (QStringList{"econome Pension"}));
+    // The save itself refuses it, whatever the form let through.
+    EXPECT_THROW(AuthVersement::Enregistrer(session.Login, {pension.id, cantine.id}, session.Login), SaveRefusal);
+    EXPECT_EQ(grants(), (QStringList{"econome Pension"}));
+
+    // Both designated users confirm it.
+    messages.clear();
+    driver.then(passwords("x", "x"));
+    form->ButtonEnregistrer->click();
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(grants(), (QStringList{"econome Cantine", "econome Pension"}));
+
+    // Withdrawing from his own asks nobody.
+    tick(*form, "Pension", false);
+    form->ButtonEnregistrer->click();
+    EXPECT_EQ(driver.opened, QStringList(3, "FormDoubleAuthentication"));
+    EXPECT_EQ(driver.unexpected, 0);
+    EXPECT_EQ(grants(), (QStringList{"econome Cantine"}));
+
+    // Another account managing the users gives him what he may not give himself.
+    AuthVersement::Enregistrer(session.Login, {cantine.id, tenue.id}, "directeur");
+    EXPECT_EQ(grants(), (QStringList{"econome Cantine", "econome Tenue"}));
+    EXPECT_EQ(journalLines(), (QStringList{"directeur | Frais autorisés à econome : Pension",
+                                           "econome | Frais autorisés à econome (double authentification) : Cantine",
+                                           "econome | Frais retirés à econome : Pension",
+                                           "directeur | Frais autorisés à econome : Tenue"}));
+    EXPECT_FALSE(dataModule->InTransaction());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "fees/payments/engine/DoubleAuthentication.h"
-#include "fees/payments/forms/UnitDoubleAuthentication.h"
+#include "forms/UnitDoubleAuthentication.h"
 #include "forms/ApplicationTitle.h"
 #include "platform/ui/BitmapFile.h"
 #include "platform/ui/PictureBox.h"

@@ -7,7 +7,7 @@
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/forms/ReceiptLayout.h"
 #include "fees/payments/engine/ReferenceBanqueRecu.h"
-#include "fees/payments/forms/UnitDoubleAuthentication.h"
+#include "forms/UnitDoubleAuthentication.h"
 #include "fees/payments/forms/UnitListeVersement.h"
 #include "fees/payments/forms/listinscU.h"
 #include "platform/report/ReportDocument.h"
