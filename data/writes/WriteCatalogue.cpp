@@ -509,6 +509,8 @@ const QList<WriteEntry>& Entries()
          {QStringLiteral("le mot de passe du compte, tel que la fiche l'a vérifié")}, {}},
         {Write::AccountRights, QStringLiteral("Droits d'un compte utilisateur"), {accounts}, {},
          {QStringLiteral("les droits du compte, tels que la fiche les montrait")}, {account, accountWithinReach}},
+        // Fees the saver adds to his own need a second person's confirmation,
+        // judged at the door on his fees as stored (AuthVersement).
         {Write::AccountCollectableFees, QStringLiteral("Frais qu'un compte peut encaisser (Autorisations Versement)"),
          {accounts}, {}, {QStringLiteral("les frais du compte, tels que la fiche les montrait")},
          {account, accountWithinReach, QStringLiteral("chaque frais autorisé")}},
