@@ -297,7 +297,9 @@ TEST_F(RightsEditorTest, FailedSaveKeepsTheStoredRightsAndTheWorkingList)
         form->ButtonEnregistrerCalvorine->click();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(messages.last().kind, MessageKind::Error);
-        EXPECT_TRUE(lastMessage().startsWith("Opération annulée. Une erreur s'est produite "));
+        // A failure, its heading a sentence of its own.
+        EXPECT_TRUE(lastMessage().startsWith("Opération annulée. Une erreur s'est produite.\r\n"))
+            << lastMessage().toStdString();
         EXPECT_TRUE(lastMessage().contains("droit refuse"));
         EXPECT_EQ(form->ListeDroit, QStringList({"USR_CREATION", "JOURNAL_CONSULTATION"}));
     });
