@@ -18,4 +18,7 @@ public:
     // refusal when he holds a valid receipt, read in share mode so that a
     // cancellation at the same moment waits too.
     static void RefuseDeletion(const QString& matricule);
+    // The same refusal read before the user is asked anything (no lock: the
+    // deletion checks again under its own); empty when he holds none.
+    static QString RefusalBeforeAsking(const QString& matricule);
 };

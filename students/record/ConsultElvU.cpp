@@ -409,6 +409,19 @@ void TConsultElv::BitBtnSupprimerClick()
         EditMatricule->setFocus();
         return;
     }
+    // A student holding a valid receipt is never deleted: told before any question.
+    try {
+        if (const QString refused = StudentHoldsValidReceipts::RefusalBeforeAsking(currentText("mat"));
+            !refused.isEmpty()) {
+            PlayFailureSound();
+            MessageDialogs::Error(refused, this);
+            EditMatricule->setFocus();
+            return;
+        }
+    } catch (const AppError& error) {
+        MessageDialogs::Error(OperationCancelledText(error.message()), this);
+        return;
+    }
     const QString warning = QStringLiteral(
         "La suppression de cet élève entrainera la suppression :\r\n"
         " - De la conduite disciplinaire de l'élève(Absences et Sanctions)\r\n"
