@@ -58,7 +58,10 @@ void StudentHoldsValidReceipts::RefuseDeletion(const QString& matricule)
         throw StudentHoldsValidReceipts(message);
 }
 
-QString StudentHoldsValidReceipts::RefusalBeforeAsking(const QString& matricule)
+QString StudentHoldsValidReceipts::RefusalBeforeAsking(const QStringList& matricules)
 {
-    return refusal(matricule, QString());
+    for (const QString& matricule : matricules)
+        if (const QString message = refusal(matricule, QString()); !message.isEmpty())
+            return message;
+    return {};
 }

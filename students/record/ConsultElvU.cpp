@@ -410,16 +410,8 @@ void TConsultElv::BitBtnSupprimerClick()
         return;
     }
     // A student holding a valid receipt is never deleted: told before any question.
-    try {
-        if (const QString refused = StudentHoldsValidReceipts::RefusalBeforeAsking(currentText("mat"));
-            !refused.isEmpty()) {
-            PlayFailureSound();
-            MessageDialogs::Error(refused, this);
-            EditMatricule->setFocus();
-            return;
-        }
-    } catch (const AppError& error) {
-        MessageDialogs::Error(OperationCancelledText(error.message()), this);
+    if (DeletionRefusedBeforeAsking({currentText("mat")}, this)) {
+        EditMatricule->setFocus();
         return;
     }
     const QString warning = QStringLiteral(
