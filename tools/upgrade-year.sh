@@ -373,7 +373,8 @@ say_waits() {
   local db=$1 waits
   waits=$(client --batch -N -e "SELECT CONCAT('  Attente depuis ', P.TIME, ' s : « ',
                                               LEFT(REGEXP_REPLACE(P.INFO, '[[:space:]]+', ' '), 100), ' » attend ',
-                                              IF(P.STATE LIKE 'Waiting for%', P.STATE, 'une ligne verrouillée'),
+                                              IF(P.STATE LIKE 'Waiting for%', CONCAT('un verrou (', P.STATE, ')'),
+                                                 'une ligne verrouillée'),
                                               ' (abandon après $STATEMENT_WAIT_SECONDS s).')
     FROM information_schema.PROCESSLIST P
     WHERE P.DB = '$db' AND P.ID = IS_USED_LOCK(CONCAT('$OWN_SESSION_MARK', P.ID))

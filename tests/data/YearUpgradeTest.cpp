@@ -398,7 +398,8 @@ TEST_F(YearUpgradeTest, AStatementWaitingForALockSaysOnWhatAndStopsAfterItsTime)
     reader.exec("UNLOCK TABLES");
     EXPECT_EQ(stopped.exitCode, 1);
     EXPECT_TRUE(stopped.output.contains(QRegularExpression(
-        "Attente depuis [0-9]+ s : « ALTER TABLE recu [^»]*» attend Waiting for table metadata lock \\(abandon après 8 s\\)")))
+        "Attente depuis [0-9]+ s : « ALTER TABLE recu [^»]*» attend un verrou \\(Waiting for table metadata lock\\) "
+        "\\(abandon après 8 s\\)")))
         << stopped.output.toStdString();
     EXPECT_TRUE(stopped.output.contains(session)) << stopped.output.toStdString();
     EXPECT_TRUE(stopped.output.contains("le programme refuse cette année jusqu'à la fin de la mise à jour"))
