@@ -191,6 +191,15 @@ void TKVDataModule::CloseKorvalinConnection()
     KorvalinSQLQuery.close();
 }
 
+void TKVDataModule::CloseYearSession()
+{
+    RollbackTransaction();
+    CloseAllDataSet();
+    ClientDataSetDonnees3.close();
+    if (QSqlDatabase::contains(KVSQLConnection))
+        QSqlDatabase::database(KVSQLConnection, false).close();
+}
+
 void TKVDataModule::cleanComponentByName(const QString& componentName, bool free)
 {
     for (QObject* child : children()) {

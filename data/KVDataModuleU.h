@@ -54,6 +54,10 @@ public:
     void CloseAllDataSet();
     // Closes the central shared datasets.
     void CloseKorvalinConnection();
+    // Ends this workstation's session on the year (its datasets closed): a
+    // year the program may not open is left free for the server's tools. The
+    // next statement opens a new session.
+    void CloseYearSession();
 
     // Frees, or renames out of the way, the child component carrying a name
     // (compared without regard to letter case).

@@ -53,6 +53,8 @@ LoginOutcome LoginService::Attempt(const LoginRequest& typed)
     // A year of an earlier or a newer shape is not read at all, not even its accounts.
     const QString otherShape = YearSchemaVersion::Refusal(KVDataModule->Year(), request.annee);
     if (!otherShape.isEmpty()) {
+        // A year to be upgraded: the upgrade refuses while a session is on it.
+        KVDataModule->CloseYearSession();
         LoginOutcome outcome;
         outcome.result = LoginResult::YearOfAnotherShape;
         outcome.message = otherShape;

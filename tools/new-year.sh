@@ -21,7 +21,9 @@
 # with no student, rooms, exams, series, banks), the expense categories and
 # their charges and the reduction reasons, and lists the new year in the
 # central database orvane as the active one, all rows in one transaction.
-# Fees, students, payments, expenses and the journal are not copied. Nothing
+# Fees, the fees each cashier may collect, students, payments, expenses and
+# the journal are not copied: it ends by saying what the school must set up
+# again in the program before its first payment. Nothing
 # is done when the new year is listed or its database exists already, or when
 # the year copied is not listed, has no database or is of another version than
 # db/year.sql (an earlier one is named with its upgrade command), or while
@@ -162,3 +164,9 @@ SQL
 } | client --batch || failed "la copie depuis $FROM_DB a été annulée entière"
 
 echo "Année $NEW_CODE créée ($NEW_DB) et active ; année $FROM_CODE copiée."
+# What the copy leaves to the program: without it the new year collects nothing.
+echo "Reste à faire dans le programme, sur l'année $NEW_CODE, avant le premier versement :" \
+     "créer les frais et leurs tranches (Scolarité > Gestion des Frais), les attacher aux niveaux" \
+     "(Paramètres > Paramétrer les frais par niveau), puis autoriser de nouveau chaque caissier" \
+     "à percevoir ses frais (Administration > Utilisateur > Autorisations Versement) : ni les frais" \
+     "ni ces autorisations ne sont copiés. Les élèves viennent par la réinscription ou l'importation."

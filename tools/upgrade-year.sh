@@ -15,7 +15,11 @@
 # For each year it takes the year's upgrade lock (a second run at once is
 # refused), ends the session an interrupted run of its own left on the server,
 # says which server and database it changes and what it found, and stops,
-# changing nothing, while a workstation is connected to that year. Then, in
+# changing nothing, while a workstation is connected to that year or while
+# another session of the server holds one of the year's tables (a lock a
+# session of another database takes is not among the year's connections).
+# A year already of today's version is left as it is (only the unique keys
+# it lacks are added, by their step alone). Then, in
 # one session, the steps of STEPS below: db/upgrade/shape.sql (columns and
 # keys of the tables an earlier year.sql made), db/upgrade/unique_keys.sql
 # (keys that rows already stored would break are left out and those rows
@@ -34,6 +38,10 @@
 # ORVANE_UPGRADE_STOP_AFTER=STEP (a step of STEPS, or "depart" once the
 # starting state is recorded) makes the run kill itself as kill -9 would once
 # that step is done: the tests stop it at each step that way.
+# ORVANE_UPGRADE_PAUSE_BEFORE=STEP makes the run's session wait, before that
+# step, for the rows of orvane.annee_scolaire a test holds (a lock outside
+# the year, which the run's probe of the year's tables does not meet): the
+# tests meet a run half-way through its steps that way.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -65,6 +73,10 @@ missing() {
   list=$(comm -23 <(echo "${NAMES[$1]}") <(awk -F'\t' -v kind="$1" '$1 == kind {print $2}' <<<"$2" | sort) | paste -sd' ' -)
   echo "${list:-néant}"
 }
+
+# The unique keys year.sql gives: a year of today's version that lacks some
+# (rows that broke them when it was upgraded) still gets them.
+NAMES[UNIQUE]=$(sed -n 's/^ *UNIQUE KEY \([A-Za-z_]*\) .*/\1/p' "$ROOT/db/year.sql" | sort)
 
 # year.sql as the upgrade loads it: a table only when missing, every trigger
 # and routine replaced, the version left for the end.
@@ -248,13 +260,24 @@ stop_without_lock() {
 }
 
 # Runs the client on the year with a file as its input and its report in
-# another; the run stops if its lock session ends first.
+# another, each statement waiting STATEMENT_WAIT_SECONDS at most for a lock,
+# and says every few seconds what those waiting wait for; the run stops if
+# its lock session ends first.
 load_into_year() {
-  local db=$1 code=$2 input=$3 report=$4 loader ended='' status=0
+  local db=$1 code=$2 input=$3 report=$4 loader ticker ended status
   lock_session_alive || stop_without_lock "$db" "$code"
-  "${DYING_CLIENT[@]}" --batch "$db" < "$input" > "$report" 2>&1 &
+  "${DYING_CLIENT[@]}" --batch --init-command="$BOUNDED_WAITS_SQL" "$db" < "$input" > "$report" 2>&1 &
   loader=$!
-  wait -n -p ended "$loader" "$LOCK_SESSION_CLIENT" || status=$?
+  while :; do
+    setpriv --pdeathsig KILL sleep "$WAIT_REPORT_SECONDS" &
+    ticker=$!
+    ended='' status=0
+    wait -n -p ended "$loader" "$LOCK_SESSION_CLIENT" "$ticker" || status=$?
+    [ "$ended" = "$ticker" ] || break
+    say_waits "$db"
+  done
+  kill -KILL "$ticker" 2>/dev/null || true
+  wait "$ticker" 2>/dev/null || true
   if [ "$ended" != "$loader" ]; then
     kill -KILL "$loader" 2>/dev/null || true
     wait "$loader" 2>/dev/null || true
@@ -264,10 +287,119 @@ load_into_year() {
   return "$status"
 }
 
+# How long the upgrade waits for a lock: the probe, on each of the year's
+# tables, before anything is changed; then each statement of its steps (it
+# stops there, the step undone, saying on what it waited: run again, it goes
+# on). While a statement waits, the run says on what every few seconds.
+PROBE_WAIT_SECONDS=2
+STATEMENT_WAIT_SECONDS=${ORVANE_UPGRADE_LOCK_WAIT:-60}
+WAIT_REPORT_SECONDS=5
+BOUNDED_WAITS_SQL="SET SESSION lock_wait_timeout = $STATEMENT_WAIT_SECONDS,
+                               innodb_lock_wait_timeout = $STATEMENT_WAIT_SECONDS;"
+
+# The sessions of this run, never named as holding what it waits for: the one
+# asking, the lock session, and those marked as an upgrade's.
+NOT_OURS="P.ID <> CONNECTION_ID() AND P.ID <> COALESCE(IS_USED_LOCK(CONCAT('$OWN_SESSION_MARK', P.ID)), 0)
+          AND P.COMMAND NOT IN ('Daemon', 'Binlog Dump') AND P.USER <> 'system user'"
+SESSION_TEXT="CONCAT('session n° ', P.ID, ' (', P.USER, '@', SUBSTRING_INDEX(P.HOST, ':', 1), ', base ',
+                     COALESCE(P.DB, 'aucune'), ', ', IF(T.trx_started IS NULL, 'aucune transaction ouverte',
+                     CONCAT('transaction ouverte depuis ', TIME_FORMAT(T.trx_started, '%H:%i:%s'))), ')')"
+
+# Who holds locks on the year's tables, one line each: the server's table of
+# metadata locks names them when its plugin is loaded; else the server's
+# other sessions (a LOCK TABLES leaves no other trace), those with a
+# transaction open first.
+lock_holders() {
+  local db=$1 plugin
+  plugin=$(client --batch -N -e "SELECT COUNT(*) FROM information_schema.PLUGINS
+                                  WHERE PLUGIN_NAME = 'METADATA_LOCK_INFO' AND PLUGIN_STATUS = 'ACTIVE'") || plugin=0
+  if [ "$plugin" = 1 ]; then
+    echo "  Verrous tenus par :"
+    client --batch -N -e "SELECT CONCAT('    ', $SESSION_TEXT, ' : ', M.tables)
+      FROM (SELECT THREAD_ID, GROUP_CONCAT(DISTINCT TABLE_NAME ORDER BY TABLE_NAME SEPARATOR ', ') AS tables
+            FROM information_schema.METADATA_LOCK_INFO WHERE TABLE_SCHEMA = '$db' AND TABLE_NAME <> ''
+            GROUP BY THREAD_ID) M
+      JOIN information_schema.PROCESSLIST P ON P.ID = M.THREAD_ID
+      LEFT JOIN information_schema.INNODB_TRX T ON T.trx_mysql_thread_id = P.ID
+      WHERE $NOT_OURS AND P.ID <> ${LOCK_HOLDER:-0} ORDER BY P.ID"
+    return 0
+  fi
+  echo "  Le serveur ne dit pas quelle session tient le verrou ; ses autres sessions (celles qui ont une transaction" \
+       "ouverte d'abord) :"
+  client --batch -N -e "SELECT CONCAT('    ', $SESSION_TEXT)
+    FROM information_schema.PROCESSLIST P LEFT JOIN information_schema.INNODB_TRX T ON T.trx_mysql_thread_id = P.ID
+    WHERE $NOT_OURS AND P.ID <> ${LOCK_HOLDER:-0}
+    ORDER BY T.trx_started IS NULL, T.trx_started, P.ID LIMIT 8"
+}
+
+# Before anything is changed: each of the year's tables taken as the steps
+# take them (LOCK TABLES ... WRITE waits for every session that reads or
+# writes it, a transaction that only read it included), waiting
+# PROBE_WAIT_SECONDS at most. Refuses, naming the table and who may hold it,
+# when one cannot be taken.
+probe_locks() {
+  local db=$1 code=$2 table held
+  client --batch -N -e "SELECT TABLE_NAME FROM information_schema.TABLES
+                        WHERE TABLE_SCHEMA = '$db' AND TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME" \
+    > "$WORK/tables" || {
+    echo "Echec : lecture de la base $db impossible (voir ci-dessus). Rien n'a été changé." >&2
+    return 1
+  }
+  {
+    echo "SET SESSION lock_wait_timeout = $PROBE_WAIT_SECONDS;"
+    while read -r table; do
+      echo "SELECT '$table' AS sonde; LOCK TABLES \`$table\` WRITE; UNLOCK TABLES;"
+    done < "$WORK/tables"
+  } > "$WORK/sonde.sql"
+  load_into_year "$db" "$code" "$WORK/sonde.sql" "$WORK/sonde" && return 0
+  if ! grep -q '^ERROR 1205 ' "$WORK/sonde"; then
+    sed 's/^/  /' "$WORK/sonde"
+    echo "Echec : les verrous des tables de $db n'ont pas pu être vérifiés (voir ci-dessus). Rien n'a été changé." >&2
+    return 1
+  fi
+  held=$(awk 'last == "sonde" {table = $0} {last = $0} END {print table}' "$WORK/sonde")
+  {
+    echo "Echec : la table $held de $db est tenue par une autre session du serveur (verrou non obtenu en" \
+         "$PROBE_WAIT_SECONDS s) ; la mise à jour doit pouvoir la prendre pour changer l'année. Rien n'a été changé :" \
+         "terminez cette session (ou attendez qu'elle ait fini), puis relancez la commande pour $code."
+    lock_holders "$db" || true
+  } >&2
+  return 1
+}
+
+# What the run's own statements wait for, said while they wait: the
+# statement, its wait and who may hold what it waits for.
+say_waits() {
+  local db=$1 waits
+  waits=$(client --batch -N -e "SELECT CONCAT('  Attente depuis ', P.TIME, ' s : « ',
+                                              LEFT(REGEXP_REPLACE(P.INFO, '[[:space:]]+', ' '), 100), ' » attend ',
+                                              IF(P.STATE LIKE 'Waiting for%', CONCAT('un verrou (', P.STATE, ')'),
+                                                 'une ligne verrouillée'),
+                                              ' (abandon après $STATEMENT_WAIT_SECONDS s).')
+    FROM information_schema.PROCESSLIST P
+    WHERE P.DB = '$db' AND P.ID = IS_USED_LOCK(CONCAT('$OWN_SESSION_MARK', P.ID))
+      AND (P.STATE LIKE 'Waiting for%lock%'
+           OR P.ID IN (SELECT trx_mysql_thread_id FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'))
+    ") || return 0
+  [ -z "$waits" ] && return 0
+  echo "$waits"
+  lock_holders "$db" || true
+}
+
 # The test hook: the run killed as kill -9 would, once the step is done.
 stop_after() {
   [ "${ORVANE_UPGRADE_STOP_AFTER:-}" = "$1" ] && kill -KILL $$
   return 0
+}
+
+# Whether a year is of today's version with nothing of year.sql's tables,
+# routines and triggers missing: no step is needed but its unique keys'.
+year_is_current() {
+  local found=$1 state=$2 kind
+  [ "$found" = "$VERSION" ] || return 1
+  for kind in TABLE ROUTINE TRIGGER; do
+    [ "$(missing "$kind" "$state")" = néant ] || return 1
+  done
 }
 
 # Upgrades one year; 0 done, 1 refused or failed, 3 done but unique keys left out.
@@ -306,7 +438,9 @@ upgrade_locked_year() {
     UNION ALL SELECT 'départ', COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '$db' AND TABLE_NAME = '$START_TABLE'
     UNION ALL SELECT 'TABLE', TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = '$db'
     UNION ALL SELECT 'ROUTINE', ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = '$db'
-    UNION ALL SELECT 'TRIGGER', TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '$db'") || {
+    UNION ALL SELECT 'TRIGGER', TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = '$db'
+    UNION ALL SELECT DISTINCT 'UNIQUE', INDEX_NAME FROM information_schema.STATISTICS
+              WHERE TABLE_SCHEMA = '$db' AND NON_UNIQUE = 0") || {
     echo "Echec : lecture de la base $db impossible (voir ci-dessus). Rien n'a été changé." >&2
     return 1
   }
@@ -337,11 +471,24 @@ upgrade_locked_year() {
     echo "  Reprise d'une mise à jour interrompue : la version et la forme de l'année sont celles d'avant la première."
   echo "  Tables absentes : $(missing TABLE "$state") ; routines absentes : $(missing ROUTINE "$state") ;" \
        "déclencheurs absents : $(missing TRIGGER "$state")."
+  local steps=("${STEPS[@]}")
+  if [ "$recorded" = 0 ] && year_is_current "$found" "$state"; then
+    if [ "$(missing UNIQUE "$state")" = néant ]; then
+      echo "Base $db déjà à jour (version $VERSION) : laissée telle quelle." \
+           "Aucun changement de ses tables, colonnes, clés, routines ni déclencheurs."
+      return 0
+    fi
+    # Keys left out when it was upgraded (rows that broke them): only their step.
+    steps=(unique_keys)
+    echo "  Clés uniques absentes : $(missing UNIQUE "$state") ; seule leur étape est faite (version, routines et" \
+         "déclencheurs laissés tels quels)."
+  fi
   if [ "$connected" != 0 ]; then
     echo "Echec : $connected connexion(s) ouverte(s) sur $db (un poste utilise cette année) : fermez le programme" \
          "sur tous les postes, puis relancez. Rien n'a été changé." >&2
     return 1
   fi
+  probe_locks "$db" "$code" || return 1
 
   if [ "$recorded" = 0 ]; then
     # One statement writes the whole start: a kill leaves it whole or absent.
@@ -372,7 +519,9 @@ SQL
   local stop_step=${ORVANE_UPGRADE_STOP_AFTER:-} step
   {
     echo "$OWN_SESSION_SQL"
-    for step in "${STEPS[@]}"; do
+    for step in "${steps[@]}"; do
+      [ "$step" = "${ORVANE_UPGRADE_PAUSE_BEFORE:-}" ] &&
+        echo "SELECT COUNT(*) AS pause FROM orvane.annee_scolaire FOR UPDATE;"
       step_sql "$step"
       [ "$step" = "$stop_step" ] && break
     done
@@ -405,7 +554,11 @@ SQL
          "(renommer, retirer le doublon), puis relancez la commande pour $code."
     return 3
   fi
-  echo "Base $db à jour (version $VERSION) ; soldes, sommes versées par tranche et effectifs recomptés."
+  if [ "${steps[*]}" = unique_keys ]; then
+    echo "Base $db à jour (version $VERSION) ; clés uniques ajoutées."
+  else
+    echo "Base $db à jour (version $VERSION) ; soldes, sommes versées par tranche et effectifs recomptés."
+  fi
 }
 
 status=0

@@ -22,25 +22,46 @@ QString amountText(qint64 cents)
 
 } // namespace
 
-void StudentHoldsValidReceipts::RefuseDeletion(const QString& matricule)
+namespace {
+
+// What the deletion of a student holding valid receipts is refused with
+// (empty when he holds none), his receipts read with `lock` appended.
+QString refusal(const QString& matricule, const QString& lock)
 {
     const SqlResult receipts = KVDataModule->Year().run(
         QStringLiteral("SELECT numero, ROUND(montant_du_versement * 100) AS centimes FROM recu "
-                       "WHERE mat_eleve = ? AND etat = 'V' ORDER BY numero LOCK IN SHARE MODE"),
+                       "WHERE mat_eleve = ? AND etat = 'V' ORDER BY numero")
+            + lock,
         {matricule});
     if (receipts.isEmpty())
-        return;
+        return {};
     QStringList numeros;
     qint64 total = 0;
     for (int row = 0; row < receipts.size(); ++row) {
         numeros.append(receipts.text(row, QStringLiteral("numero")));
         total += receipts.value(row, QStringLiteral("centimes")).toLongLong();
     }
-    throw StudentHoldsValidReceipts(
-        QStringLiteral("Impossible de supprimer l'élève %1 : il détient %2 (N° %3), pour un total de %4.\r\n"
-                       "Annulez d'abord ces reçus (Scolarité > Versement > Consulter) ou suspendez l'élève.")
-            .arg(matricule,
-                 numeros.size() > 1 ? QStringLiteral("%1 reçus valides").arg(numeros.size())
-                                    : QStringLiteral("un reçu valide"),
-                 numeros.join(QStringLiteral(", ")), amountText(total)));
+    return QStringLiteral("Impossible de supprimer l'élève %1 : il détient %2 (N° %3), pour un total de %4.\r\n"
+                          "Annulez d'abord ces reçus (Scolarité > Versement > Consulter) ou suspendez l'élève.")
+        .arg(matricule,
+             numeros.size() > 1 ? QStringLiteral("%1 reçus valides").arg(numeros.size())
+                                : QStringLiteral("un reçu valide"),
+             numeros.join(QStringLiteral(", ")), amountText(total));
+}
+
+} // namespace
+
+void StudentHoldsValidReceipts::RefuseDeletion(const QString& matricule)
+{
+    const QString message = refusal(matricule, QStringLiteral(" LOCK IN SHARE MODE"));
+    if (!message.isEmpty())
+        throw StudentHoldsValidReceipts(message);
+}
+
+QString StudentHoldsValidReceipts::RefusalBeforeAsking(const QStringList& matricules)
+{
+    for (const QString& matricule : matricules)
+        if (const QString message = refusal(matricule, QString()); !message.isEmpty())
+            return message;
+    return {};
 }

@@ -19,9 +19,12 @@ DROP PROCEDURE IF EXISTS cle_nom_ajouter;
 DELIMITER //
 -- Adds the generated column p_colonne (when one is named and missing) and the
 -- unique key p_cle on p_colonnes, unless stored rows share a value of them:
--- those are then listed (by p_ligne, their primary key) in cle_unique_doublons.
+-- those are then listed (by p_ligne, their primary key) in cle_unique_doublons,
+-- with p_valeur (an expression over the rows sharing it; '' for the value of
+-- p_colonnes itself).
 CREATE PROCEDURE cle_unique_ajouter(IN p_tableau VARCHAR(64), IN p_colonne VARCHAR(64), IN p_definition TEXT,
-                                    IN p_cle VARCHAR(64), IN p_colonnes VARCHAR(255), IN p_ligne VARCHAR(64))
+                                    IN p_cle VARCHAR(64), IN p_colonnes VARCHAR(255), IN p_ligne VARCHAR(64),
+                                    IN p_valeur TEXT)
 BEGIN
   IF p_colonne <> '' AND NOT EXISTS (SELECT 1 FROM information_schema.columns
                                      WHERE table_schema = DATABASE() AND table_name = p_tableau
@@ -34,7 +37,8 @@ BEGIN
     -- A row with a NULL in the key never meets another: CONCAT is NULL then.
     EXECUTE IMMEDIATE CONCAT(
       'INSERT INTO cle_unique_doublons (tableau, cle, valeur, lignes) ',
-      'SELECT ''', p_tableau, ''', ''', p_cle, ''', CONCAT_WS('' | '', ', p_colonnes, '), ',
+      'SELECT ''', p_tableau, ''', ''', p_cle, ''', ',
+      IF(p_valeur = '', CONCAT('CONCAT_WS('' | '', ', p_colonnes, ')'), p_valeur), ', ',
       'GROUP_CONCAT(', p_ligne, ' ORDER BY ', p_ligne, ' SEPARATOR '', '') ',
       'FROM ', p_tableau, ' GROUP BY ', p_colonnes, ' HAVING COUNT(CONCAT(', p_colonnes, ')) > 1');
     IF NOT EXISTS (SELECT 1 FROM cle_unique_doublons D WHERE D.tableau = p_tableau AND D.cle = p_cle) THEN
@@ -50,13 +54,15 @@ BEGIN
 END//
 -- The unique key on a name, blanks ignored: the generated column p_colonne
 -- (of p_longueur characters) holds p_nom without its blanks, and the key
--- p_tableau_p_colonne is on it.
+-- p_tableau_p_colonne is on it. Rows that share it are listed with their
+-- names as stored, blanks kept, so that the school finds them.
 CREATE PROCEDURE cle_nom_ajouter(IN p_tableau VARCHAR(64), IN p_colonne VARCHAR(64), IN p_nom VARCHAR(64),
                                  IN p_longueur INT, IN p_ligne VARCHAR(64))
 BEGIN
   CALL cle_unique_ajouter(p_tableau, p_colonne,
                           CONCAT('VARCHAR(', p_longueur, ') AS (REPLACE(', p_nom, ', '' '', '''')) PERSISTENT INVISIBLE'),
-                          CONCAT(p_tableau, '_', p_colonne), p_colonne, p_ligne);
+                          CONCAT(p_tableau, '_', p_colonne), p_colonne, p_ligne,
+                          CONCAT('GROUP_CONCAT(DISTINCT ', p_nom, ' ORDER BY ', p_nom, ' SEPARATOR '' / '')'));
 END//
 DELIMITER ;
 
@@ -68,11 +74,11 @@ CREATE TEMPORARY TABLE cle_unique_doublons (
 ) DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CALL cle_unique_ajouter('parametre_etat', 'une_ligne', 'CHAR(1) AS (''1'') VIRTUAL INVISIBLE',
-                        'parametre_etat_une_ligne', 'une_ligne', 'id');
-CALL cle_unique_ajouter('langue', '', '', 'langue_code', 'code', 'id');
-CALL cle_unique_ajouter('langue', '', '', 'langue_libelle', 'libelle', 'id');
-CALL cle_unique_ajouter('section', '', '', 'section_code', 'code', 'id');
-CALL cle_unique_ajouter('section', '', '', 'section_libelle', 'libelle', 'id');
+                        'parametre_etat_une_ligne', 'une_ligne', 'id', '');
+CALL cle_unique_ajouter('langue', '', '', 'langue_code', 'code', 'id', '');
+CALL cle_unique_ajouter('langue', '', '', 'langue_libelle', 'libelle', 'id', '');
+CALL cle_unique_ajouter('section', '', '', 'section_code', 'code', 'id', '');
+CALL cle_unique_ajouter('section', '', '', 'section_libelle', 'libelle', 'id', '');
 CALL cle_nom_ajouter('niveau', 'code_cle', 'code', 10, 'code');
 CALL cle_nom_ajouter('niveau', 'nom_cle', 'nom', 40, 'code');
 CALL cle_nom_ajouter('classe', 'code_cle', 'code', 15, 'code');
@@ -82,12 +88,12 @@ CALL cle_nom_ajouter('examens', 'nom_cle', 'nom', 100, 'num');
 CALL cle_nom_ajouter('series', 'nom_cle', 'nom', 100, 'num');
 CALL cle_nom_ajouter('banque', 'nom_cle', 'nom', 40, 'id');
 CALL cle_nom_ajouter('banque', 'compte_cle', 'numero_compte', 40, 'id');
-CALL cle_unique_ajouter('generation_matricule', '', '', 'generation_matricule_scope', 'level, code_entite', 'id');
-CALL cle_unique_ajouter('eleve_examen', '', '', 'eleve_examen_eleve', 'mat_eleve, num_examen', 'id');
+CALL cle_unique_ajouter('generation_matricule', '', '', 'generation_matricule_scope', 'level, code_entite', 'id', '');
+CALL cle_unique_ajouter('eleve_examen', '', '', 'eleve_examen_eleve', 'mat_eleve, num_examen', 'id', '');
 CALL cle_nom_ajouter('groupeeleve', 'nom_cle', 'nom_groupeeleve', 100, 'id_groupeeleve');
-CALL cle_unique_ajouter('frais', '', '', 'frais_libelle', 'libelle', 'id');
+CALL cle_unique_ajouter('frais', '', '', 'frais_libelle', 'libelle', 'id', '');
 CALL cle_unique_ajouter('frais_niveau', 'lien_valide', 'CHAR(1) AS (IF(etat = ''V'', ''V'', NULL)) VIRTUAL INVISIBLE',
-                        'frais_niveau_valide', 'code_niveau, id_frais, lien_valide', 'id');
+                        'frais_niveau_valide', 'code_niveau, id_frais, lien_valide', 'id', '');
 CALL cle_nom_ajouter('motif_reduction', 'motif_cle', 'motif', 100, 'id');
 CALL cle_nom_ajouter('catcharge', 'lib_cle', 'lib', 100, 'id');
 CALL cle_nom_ajouter('charge', 'lib_cle', 'lib', 100, 'id');

@@ -4,11 +4,13 @@
 #include "data/KVDataModuleU.h"
 #include "data/entities/UniteCClasse.h"
 #include "data/ui/EntityCombos.h"
+#include "forms/ColumnLimits.h"
 #include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
 #include "forms/MarkedSaveTold.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/MessageDialogs.h"
+#include "platform/ui/UnsavedWorkGuard.h"
 #include "platform/ui/WorkProgress.h"
 #include "students/bulk/StudentImport.h"
 #include "students/record/StudentFormParts.h"
@@ -56,8 +58,11 @@ void TImportEleveFromExcel::buildForm()
     Label4 = NamedLabel(this, QStringLiteral("Label4"), QStringLiteral("Classe :"));
     ComboBoxClasse = NamedDropDownList(this, QStringLiteral("ComboBoxClasse"));
     Label1 = NamedLabel(this, QStringLiteral("Label1"), QStringLiteral("Nom du fichier :"));
+    // A path may be typed or pasted as well as chosen with "Parcourir": the
+    // import reads what the field shows.
     EditNomDuFichierAImporter = NamedEdit(this, QStringLiteral("EditNomDuFichierAImporter"));
-    EditNomDuFichierAImporter->setReadOnly(true);
+    LimitToLength(EditNomDuFichierAImporter, 4096);  // the longest path the system takes
+    UnsavedWorkGuard::NotWork(EditNomDuFichierAImporter);  // chosen again in a moment: nothing to keep
     EditNomDuFichierAImporter->setMinimumWidth(320);
     BitBtn3 = NamedButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Parcourir"));
     BitBtn1 = NamedButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Importer"));
@@ -98,6 +103,8 @@ void TImportEleveFromExcel::BitBtn3Click()
 
 void TImportEleveFromExcel::BitBtn1Click()
 {
+    // Blanks typed around a path are no part of it.
+    EditNomDuFichierAImporter->setText(EditNomDuFichierAImporter->text().trimmed());
     if (EditNomDuFichierAImporter->text().isEmpty()) {
         MessageDialogs::Warning(QStringLiteral("Aucun fichier sélectionné."), this);
         return;

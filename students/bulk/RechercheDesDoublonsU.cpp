@@ -214,15 +214,16 @@ void TRechercheDesDoublons::SupprimerMenuItemClick()
         EditRecherche->setFocus();
         return;
     }
-    if (MessageDialogs::Show(MessageKind::Confirmation,
-                             QStringLiteral("Cette opération supprimera les données de manière irréversible,\r\n"
-                                            "Voulez-vous continuer?"),
-                             MessageButtons::YesNo, this)
-        != MessageAnswer::Yes) {
+    const QList<StudentAsListed> students = selectedStudents();
+    if (DeletionRefusedBeforeAsking(StudentAsListed::Matricules(students), this)
+        || MessageDialogs::Show(MessageKind::Confirmation,
+                                QStringLiteral("Cette opération supprimera les données de manière irréversible,\r\n"
+                                               "Voulez-vous continuer?"),
+                                MessageButtons::YesNo, this)
+               != MessageAnswer::Yes) {
         EditRecherche->setFocus();
         return;
     }
-    const QList<StudentAsListed> students = selectedStudents();
     MarkedSaveOutcome outcome;
     const auto supprimer = [&] {
         outcome = DeleteStudents(m_session.Login, students,

@@ -211,7 +211,8 @@ void TFormSupprimerListeEleves::ButtonImprimerClick()
         RefuseInput(QStringLiteral("Aucun élève sélectionné."), MessageKind::Warning, this);
         return;
     }
-    if (!MessageDialogs::Confirm(
+    if (DeletionRefusedBeforeAsking(StudentAsListed::Matricules(students), this)
+        || !MessageDialogs::Confirm(
             QStringLiteral("Cette opération supprimera les données de manière irréversible,\r\nVoulez-vous continuer?"),
             this)) {
         EditRecherche->setFocus();

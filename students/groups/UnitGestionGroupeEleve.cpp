@@ -70,8 +70,13 @@ TFormGestionGroupeEleve::TFormGestionGroupeEleve(const StudentSession& session, 
     auto* lists = new QHBoxLayout;
     lists->addLayout(left, 1);
     lists->addLayout(right, 2);
+    LabelBoutonsGrises = new QLabel(this);
+    LabelBoutonsGrises->setObjectName(QStringLiteral("LabelBoutonsGrises"));
+    LabelBoutonsGrises->setWordWrap(true);
+    LabelBoutonsGrises->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists);
+    layout->addWidget(LabelBoutonsGrises);
     layout->addLayout(RightButtonRow({BitBtn5}));
     resize(980, 520);
 
@@ -156,6 +161,26 @@ void TFormGestionGroupeEleve::UpdateStudentsButtonStatus()
     const bool enabled = membresModifiables();
     BitBtnAjouterEleveGroupe->setEnabled(enabled);
     BitBtnRetirerEleveGroupe->setEnabled(enabled);
+    const QString why = whyGreyed();
+    LabelBoutonsGrises->setText(why);
+    LabelBoutonsGrises->setVisible(!why.isEmpty());
+}
+
+QString TFormGestionGroupeEleve::whyGreyed() const
+{
+    if (!m_session.AnneeActive)
+        return QStringLiteral("L'année scolaire %1 n'est pas l'année active : ses groupes se consultent ici, mais "
+                              "ne se créent ni ne se modifient.")
+            .arg(m_session.Annee);
+    if (!peutCreer() || !peutModifier())
+        return QStringLiteral("Votre compte n'a pas le droit %1 : les boutons correspondants sont grisés.")
+            .arg(!peutModifier() ? QStringLiteral("de modifier un élève (groupes et membres)")
+                                 : QStringLiteral("d'ajouter un élève (nouveau groupe)"));
+    if (currentGroupId() > 0 && !BitBtnAjouterEleveGroupe->isEnabled())
+        return QStringLiteral("Des élèves du groupe « %1 » ont déjà versé : ses membres ne s'ajoutent ni ne se "
+                              "retirent plus.")
+            .arg(currentGroupName());
+    return {};
 }
 
 void TFormGestionGroupeEleve::BitBtnNouveauGroupeClick()

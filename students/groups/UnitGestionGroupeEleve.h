@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TResultGrid;
@@ -31,6 +32,9 @@ public:
     QPushButton* BitBtnAjouterEleveGroupe;
     QPushButton* BitBtnRetirerEleveGroupe;
     QPushButton* BitBtn5;
+    // Why buttons are greyed, when some are: a former year, a right the user
+    // lacks, a group whose students have paid (hidden when none is).
+    QLabel* LabelBoutonsGrises;
 
     void RafraichirtabGroupeEleve();
     void RafraichirtabMembreGroupe();
@@ -46,6 +50,8 @@ private:
     bool peutModifier() const;
     // Whether the current group's members may change now (read from the database).
     bool membresModifiables() const;
+    // What LabelBoutonsGrises says: why a button is greyed (empty when none is).
+    QString whyGreyed() const;
     void refuse(const QString& message);
     int currentGroupId() const;
     QString currentGroupName() const;

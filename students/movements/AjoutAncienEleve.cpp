@@ -11,6 +11,7 @@
 #include "data/YearStatements.h"
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolYear.h"
+#include "data/entities/UniteCNiveau.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/SqlRunner.h"
 #include "fees/accounts/UnitFraisEleve.h"
@@ -166,7 +167,21 @@ AjoutAncienEleve::Ancien AjoutAncienEleve::FromRow(const SqlResult& rows, int ro
     eleve.classe = text("classe");
     eleve.dnais = rows.value(row, QStringLiteral("dnais")).toDate();
     eleve.ordre = rows.value(row, QStringLiteral("ordre")).toInt();
+    eleve.niveau = text("niveau");
+    eleve.decision = text("decision");
     return eleve;
+}
+
+std::unique_ptr<TCNiveau> AjoutAncienEleve::NiveauPropose(const Ancien& eleve, const QString& anneeCourante)
+{
+    std::unique_ptr<TCNiveau> sien = TCNiveau::FindByCode(eleve.niveau, anneeCourante);
+    // Promoted as the decision filter reads it: "Promu" without "Exclu".
+    const bool promu = eleve.decision.contains(QStringLiteral("Promu"), Qt::CaseInsensitive)
+                       && !eleve.decision.contains(QStringLiteral("Exclu"), Qt::CaseInsensitive);
+    if (!sien || !promu || !sien->GetSection())
+        return sien;
+    std::unique_ptr<TCNiveau> suivant = TCNiveau::FindNiveauSuperieur(sien.get(), anneeCourante);
+    return suivant ? std::move(suivant) : std::move(sien);
 }
 
 bool AjoutAncienEleve::DejaInscrit(const QString& matricule)

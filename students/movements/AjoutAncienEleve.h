@@ -10,7 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class TCNiveau;
 
 // Bringing students of a former school year into the working year. The
 // former year's database is read over a connection of its own, set read-only;
@@ -36,6 +39,8 @@ public:
         QString mat, nom, pnom, sexe, pere, mere, tuteur, lnais, classe;
         QDate dnais;
         int ordre = 0; // his former level's rank
+        QString niveau;   // his former level's code
+        QString decision; // his end-of-year decision as the marks module wrote it
     };
 
     static const QStringList Operateurs; // "=", "<", "<=", ">", ">="
@@ -61,6 +66,13 @@ public:
     // The former students not enrolled in the working year, filtered.
     static SqlResult Liste(const QString& connexion, const QString& anneeCourante, const Filtre& filtre);
     static Ancien FromRow(const SqlResult& rows, int row);
+
+    // The working year's level his decision gives him, in his own section
+    // (levels are matched between years by code): the next one for a
+    // promoted student (or his own when his section has none), his own
+    // otherwise (repeating, or no decision); none when his level is not in
+    // the working year.
+    static std::unique_ptr<TCNiveau> NiveauPropose(const Ancien& eleve, const QString& anneeCourante);
 
     // Whether he is enrolled in the working year already: another workstation
     // may have enrolled him since the list was read. Inside a transaction the

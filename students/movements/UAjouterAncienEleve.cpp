@@ -30,6 +30,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -123,7 +124,11 @@ TFormAjouterAncienEleve::TFormAjouterAncienEleve(const UserSession& session, con
     ConnectGuarded(ComboBoxNouveauNiveau, &QComboBox::activated, this, [this] { ComboBoxNouveauNiveauChange(); });
     ConnectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { showSelectedName(); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        showSelectedName();
+        proposeTarget();
+    });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { proposeTarget(); });
     // Its only typed work is a name corrected: choosing students and filters is not.
     new UnsavedWorkGuard(this, [this] { return nameCorrection(); });
     showSelectedName();
@@ -190,6 +195,44 @@ void TFormAjouterAncienEleve::showSelectedName()
     EditPrenom->setText(m_shown ? m_shown->pnom : QString());
     EditNom->setEnabled(m_shown.has_value());
     EditPrenom->setEnabled(m_shown.has_value());
+}
+
+void TFormAjouterAncienEleve::proposeTarget()
+{
+    const QItemSelectionModel* selection = DBGrid1->selectionModel();
+    const QModelIndexList rows = selection->selectedRows();
+    if (rows.isEmpty()) {
+        m_proposedFor.clear();
+        return;
+    }
+    const QModelIndex current = selection->currentIndex();
+    int row = rows.first().row();
+    if (current.isValid() && selection->isRowSelected(current.row()))
+        row = current.row();
+    else
+        for (const QModelIndex& index : rows)
+            row = std::min(row, index.row());
+    if (row >= DBGrid1->result().size())
+        return;
+    const AjoutAncienEleve::Ancien eleve = AjoutAncienEleve::FromRow(DBGrid1->result(), row);
+    if (eleve.mat == m_proposedFor)
+        return;
+    m_proposedFor = eleve.mat;
+    try {
+        const std::unique_ptr<TCNiveau> niveau = AjoutAncienEleve::NiveauPropose(eleve, m_session.Annee);
+        if (!niveau || !niveau->GetSection())
+            return;
+        const int idSection = niveau->GetSection()->GetId();
+        Entity::SelectObject<TCSection>(ComboBoxNouvelleSection,
+                                        [&](const TCSection& section) { return section.GetId() == idSection; });
+        ComboBoxNouvelleSectionChange();
+        Entity::SelectObject<TCNiveau>(ComboBoxNouveauNiveau,
+                                       [&](const TCNiveau& level) { return level.GetCode() == niveau->GetCode(); });
+        ComboBoxNouveauNiveauChange();
+    } catch (const AppError& error) {
+        // Only a proposal: the lists stay as they were, the reading's failure told.
+        MessageDialogs::Error(error.message(), this);
+    }
 }
 
 QStringList TFormAjouterAncienEleve::nameCorrection() const

@@ -73,6 +73,10 @@ private:
     // The name fields follow the selection: the one student's name, or
     // empty and closed for none or several.
     void showSelectedName();
+    // The target follows the student chosen last (the current row when it
+    // is selected, else the first selected): the section and level his
+    // decision gives him, and that level's first class.
+    void proposeTarget();
     // The selected students, the one alone under the name the fields hold.
     QList<AjoutAncienEleve::Ancien> selectedStudents() const;
     // What the school typed over the selected student's stored name (empty
@@ -89,4 +93,5 @@ private:
     bool m_preparing = false;
     PendingSaveMark m_mark;  // the enrolment asked, until it is stored
     std::optional<AjoutAncienEleve::Ancien> m_shown;  // the student whose name the fields show
+    QString m_proposedFor;  // the student whose target the lists last proposed
 };

@@ -409,6 +409,11 @@ void TConsultElv::BitBtnSupprimerClick()
         EditMatricule->setFocus();
         return;
     }
+    // A student holding a valid receipt is never deleted: told before any question.
+    if (DeletionRefusedBeforeAsking({currentText("mat")}, this)) {
+        EditMatricule->setFocus();
+        return;
+    }
     const QString warning = QStringLiteral(
         "La suppression de cet élève entrainera la suppression :\r\n"
         " - De la conduite disciplinaire de l'élève(Absences et Sanctions)\r\n"

@@ -1,7 +1,10 @@
 #include "students/record/StudentFormParts.h"
 #include "platform/ui/TypedDateEdit.h"
 
+#include "data/CVFonctions.h"
+#include "data/writes/StudentValidReceipts.h"
 #include "platform/sql/AppError.h"
+#include "platform/ui/MessageDialogs.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -180,4 +183,18 @@ QHBoxLayout* NewSexRow(QRadioButton* male, QRadioButton* female)
     row->addWidget(female);
     row->addStretch();
     return row;
+}
+
+bool DeletionRefusedBeforeAsking(const QStringList& matricules, QWidget* parent)
+{
+    try {
+        const QString refused = StudentHoldsValidReceipts::RefusalBeforeAsking(matricules);
+        if (refused.isEmpty())
+            return false;
+        PlayFailureSound();
+        MessageDialogs::Error(refused, parent);
+    } catch (const AppError& error) {
+        MessageDialogs::Error(OperationCancelledText(error.message()), parent);
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <initializer_list>
@@ -34,6 +35,9 @@ QString StudentFormCaption(const QString& suffix);
 QString OperationCancelledText(const QString& cause);
 // A failure's text: an AppError's message, else what the exception says.
 QString ErrorText(const std::exception& error);
+// Before a deletion asks anything: refuses it (told, true returned) when one
+// of the students holds a valid receipt, or when that cannot be read.
+bool DeletionRefusedBeforeAsking(const QStringList& matricules, QWidget* parent);
 
 // Dates as the forms show and journal them (dd/MM/yyyy, whatever the workstation).
 QString ShortDateText(const QDate& date);

@@ -69,7 +69,8 @@ TEST_F(UniqueKeysUpgradeTest, DuplicatesStoredAreReportedAndKeptTheOtherKeysAdde
 
     EXPECT_TRUE(report.contains("frais_niveau\tfrais_niveau_valide\t3E | 7 | V\t1, 2\n")) << report.toStdString();
     EXPECT_TRUE(report.contains("eleve_examen\televe_examen_eleve\tE1 | 2\t1, 2\n")) << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("salle\tsalle_nom_cle\t"))) << report.toStdString();
+    // The rooms as the school named them, blanks kept, so that it finds them.
+    EXPECT_TRUE(report.contains("salle\tsalle_nom_cle\tSalle 1 / SALLE1\t1, 2\n")) << report.toStdString();
     EXPECT_TRUE(report.contains("Clés non ajoutées (valeurs en double) : eleve_examen_eleve, frais_niveau_valide, "
                                 "salle_nom_cle"))
         << report.toStdString();

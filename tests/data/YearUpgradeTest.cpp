@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QThread>
 
 #include <algorithm>
 #include <iterator>
@@ -83,6 +84,36 @@ QString versionFoundIn(const QString& schema)
                                           : "aucune";
 }
 
+// A workstation with the program open on a year, for as long as it lives.
+class Workstation {
+public:
+    explicit Workstation(const QString& database)
+    {
+        const ConnectionSettings settings = TestServer::instance().settings(database);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        db.setHostName(settings.server);
+        db.setPort(settings.port.toInt());
+        db.setUserName(settings.user);
+        db.setPassword(settings.password);
+        db.setDatabaseName(database);
+        opened = db.open();
+        error = db.lastError().text();
+    }
+    ~Workstation()
+    {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    Workstation(const Workstation&) = delete;
+    Workstation& operator=(const Workstation&) = delete;
+
+    bool opened = false;
+    QString error;
+
+private:
+    const QString name = QStringLiteral("poste");
+};
+
 // tools/upgrade-year.sh on year databases made by earlier year.sql texts.
 class YearUpgradeTest : public DatabaseTest {
 protected:
@@ -101,6 +132,19 @@ protected:
             variables.insert(QStringLiteral("ORVANE_UPGRADE_STOP_AFTER"), stopAfter);
         AdminScriptRun run = RunAdminScript(QStringLiteral("upgrade-year.sh"), {target}, variables);
         run.output += run.errors;
+        return run;
+    }
+
+    // The run started and met half-way through its steps: before its recount
+    // its session waits for a row of the central database the holder locked.
+    std::unique_ptr<QProcess> startHeldBeforeTheRecount(AdminSession& holder)
+    {
+        central("INSERT INTO annee_scolaire (code, active, date_debut) VALUES (?, '1', CURDATE())", {OldYear});
+        EXPECT_TRUE(holder.exec("START TRANSACTION"));
+        EXPECT_TRUE(holder.exec("SELECT code FROM orvane.annee_scolaire FOR UPDATE"));
+        std::unique_ptr<QProcess> run = StartAdminScript(QStringLiteral("upgrade-year.sh"), {OldYear},
+                                                         {{"ORVANE_UPGRADE_PAUSE_BEFORE", "recount"}});
+        EXPECT_TRUE(ComesWithinAMinute(SomeSessionWaitsForARow));
         return run;
     }
 
@@ -285,28 +329,140 @@ TEST_F(YearUpgradeTest, AYearAWorkstationIsConnectedToIsLeftAsItIs)
     makeOldYear(earlierSchemas[1]);
     const QStringList before = YearSchemaLines(OldDatabase);
     {
-        // A workstation with the program open on that year.
-        const ConnectionSettings settings = TestServer::instance().settings(OldDatabase);
-        QSqlDatabase workstation = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("poste"));
-        workstation.setHostName(settings.server);
-        workstation.setPort(settings.port.toInt());
-        workstation.setUserName(settings.user);
-        workstation.setPassword(settings.password);
-        workstation.setDatabaseName(OldDatabase);
-        ASSERT_TRUE(workstation.open()) << workstation.lastError().text().toStdString();
+        const Workstation workstation(OldDatabase);
+        ASSERT_TRUE(workstation.opened) << workstation.error.toStdString();
         const AdminScriptRun run = upgrade(OldYear);
-        workstation.close();
         EXPECT_NE(run.exitCode, 0);
         EXPECT_TRUE(run.output.contains("Echec : 1 connexion(s) ouverte(s) sur bd_2097_2098")) << run.output.toStdString();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("poste"));
     EXPECT_EQ(YearSchemaLines(OldDatabase), before);
 }
 
-// A run half-way through (its recount waits for a class row another session
-// holds): a second run at once is refused; killed (kill -9), it leaves no
-// client of its own running; run again, it ends the session its killed run
-// left on the server (not a workstation) and finishes the upgrade.
+// A session of another database holding one of the year's tables (a table
+// lock, or a transaction that read it) is no connection of the year: the run
+// finds it before it changes anything and refuses at once, naming the table
+// and the session, the year's version kept.
+TEST_F(YearUpgradeTest, ATableHeldFromAnotherDatabaseIsFoundBeforeAnythingChanges)
+{
+    makeOldYear(earlierSchemas[3]);
+    const QStringList before = YearSchemaLines(OldDatabase);
+    const struct {
+        const char* hold;
+        const char* release;
+        const char* told;
+    } holds[] = {{"LOCK TABLES bd_2097_2098.recu READ", "UNLOCK TABLES", "aucune transaction ouverte"},
+                 {"START TRANSACTION; SELECT COUNT(*) FROM bd_2097_2098.recu", "COMMIT", "transaction ouverte depuis"}};
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.hold);
+        AdminSession holder;
+        for (const QString& statement : QString(hold.hold).split("; "))
+            ASSERT_TRUE(holder.exec(statement));
+        const QString session = "session n° " + holder.value("SELECT CONNECTION_ID()").toString() + " (";
+        // Refused while the lock is still held: it did not wait for it.
+        const AdminScriptRun run = upgrade(OldYear);
+        holder.exec(hold.release);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.output.contains("Echec : la table recu de bd_2097_2098 est tenue par une autre session du "
+                                        "serveur"))
+            << run.output.toStdString();
+        const qsizetype named = run.output.indexOf(session);
+        ASSERT_GE(named, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.mid(named).section('\n', 0, 0).contains(hold.told)) << run.output.toStdString();
+        EXPECT_TRUE(versionRecorded());
+        EXPECT_EQ(YearSchemaLines(OldDatabase), before);
+    }
+    ASSERT_EQ(upgrade(OldYear).exitCode, 0);
+}
+
+// A table locked once the run has checked them (here while its session
+// waits before its first step): the statement that needs it waits a bounded
+// time, the run saying meanwhile what it waits for, then stops; run again
+// once the lock is gone, it finishes.
+TEST_F(YearUpgradeTest, AStatementWaitingForALockSaysOnWhatAndStopsAfterItsTime)
+{
+    makeOldYear(earlierSchemas[3]);
+    AdminSession holder;
+    central("INSERT INTO annee_scolaire (code, active, date_debut) VALUES (?, '1', CURDATE())", {OldYear});
+    ASSERT_TRUE(holder.exec("START TRANSACTION"));
+    ASSERT_TRUE(holder.exec("SELECT code FROM orvane.annee_scolaire FOR UPDATE"));
+    const std::unique_ptr<QProcess> run = StartAdminScript(
+        QStringLiteral("upgrade-year.sh"), {OldYear},
+        {{"ORVANE_UPGRADE_PAUSE_BEFORE", "shape"}, {"ORVANE_UPGRADE_LOCK_WAIT", "8"}});
+    ASSERT_TRUE(ComesWithinAMinute(SomeSessionWaitsForARow));
+    AdminSession reader;
+    ASSERT_TRUE(reader.exec("LOCK TABLES " + OldDatabase + ".recu READ"));
+    const QString session = "session n° " + reader.value("SELECT CONNECTION_ID()").toString() + " (";
+    holder.exec("COMMIT");
+    AdminScriptRun stopped = FinishAdminScript(*run);
+    stopped.output += stopped.errors;
+    reader.exec("UNLOCK TABLES");
+    EXPECT_EQ(stopped.exitCode, 1);
+    EXPECT_TRUE(stopped.output.contains(QRegularExpression(
+        "Attente depuis [0-9]+ s : « ALTER TABLE recu [^»]*» attend un verrou \\(Waiting for table metadata lock\\) "
+        "\\(abandon après 8 s\\)")))
+        << stopped.output.toStdString();
+    EXPECT_TRUE(stopped.output.contains(session)) << stopped.output.toStdString();
+    EXPECT_TRUE(stopped.output.contains("le programme refuse cette année jusqu'à la fin de la mise à jour"))
+        << stopped.output.toStdString();
+
+    const AdminScriptRun next = upgrade(OldYear);
+    ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+    EXPECT_TRUE(versionRecorded());
+}
+
+// A year already of today's version is left as it is, whoever works in it:
+// --all upgrades the others and ends well, that year's routines and triggers
+// not made again. One whose unique keys were left out gets them alone.
+TEST_F(YearUpgradeTest, AllLeavesAnUpToDateYearInUseAsItIsAndGivesAnotherOnlyTheKeysItLacks)
+{
+    createOtherYear(FreshYear);
+    const QString freshDatabase = YearDatabaseName(FreshYear);
+    central("INSERT INTO annee_scolaire (code, active, date_debut) VALUES (?, '0', CURDATE()), (?, '1', CURDATE())",
+            {OldYear, FreshYear});
+    makeOldYear(earlierSchemas[3]);
+    const auto made = [&](const QString& database) {
+        const SqlResult rows = TestServer::instance().exec(
+            "SELECT CONCAT_WS(' ', 'routine', ROUTINE_NAME, CREATED, LAST_ALTERED) AS line FROM information_schema.ROUTINES "
+            "WHERE ROUTINE_SCHEMA = ? UNION ALL SELECT CONCAT_WS(' ', 'trigger', TRIGGER_NAME, CREATED) "
+            "FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = ? ORDER BY line",
+            {database, database});
+        QStringList lines;
+        for (int row = 0; row < rows.size(); ++row)
+            lines.append(rows.text(row, "line"));
+        return lines;
+    };
+    const QStringList freshMade = made(freshDatabase);
+    const QStringList freshShape = YearSchemaLines(freshDatabase);
+    // A routine or trigger made again now would show a later time.
+    QThread::msleep(1100);
+    {
+        const Workstation workstation(freshDatabase);
+        ASSERT_TRUE(workstation.opened) << workstation.error.toStdString();
+        const AdminScriptRun run = upgrade(QStringLiteral("--all"));
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("Base bd_2098_2099 déjà à jour (version " +
+                                        QString::number(YearSchemaVersion::Required) + ") : laissée telle quelle."))
+            << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("Base bd_2097_2098 à jour")) << run.output.toStdString();
+    }
+    EXPECT_EQ(made(freshDatabase), freshMade);
+    EXPECT_EQ(YearSchemaLines(OldDatabase), freshShape);
+
+    // Its bank key left out (two banks of one name when it was upgraded).
+    const QStringList oldMade = made(OldDatabase);
+    old("ALTER TABLE Y.banque DROP KEY banque_nom_cle");
+    const AdminScriptRun keys = upgrade(OldYear);
+    ASSERT_EQ(keys.exitCode, 0) << keys.output.toStdString();
+    EXPECT_TRUE(keys.output.contains("Clés uniques absentes : banque_nom_cle ;")) << keys.output.toStdString();
+    EXPECT_TRUE(keys.output.contains("Clés ajoutées : banque.banque_nom_cle unique (nom_cle).")) << keys.output.toStdString();
+    EXPECT_EQ(YearSchemaLines(OldDatabase), freshShape);
+    EXPECT_EQ(made(OldDatabase), oldMade);
+}
+
+// A run half-way through (its session waits for a row before the recount): a second
+// run at once is refused; killed (kill -9), it leaves no client of its own
+// running; run again, it ends the session its killed run left on the server
+// (not a workstation) and finishes the upgrade.
 TEST_F(YearUpgradeTest, ARunAtOnceIsRefusedAndARunKilledHalfWayLeavesNoClientAndIsFinishedByTheNext)
 {
     makeOldYear(earlierSchemas[1]);
@@ -315,10 +471,7 @@ TEST_F(YearUpgradeTest, ARunAtOnceIsRefusedAndARunKilledHalfWayLeavesNoClientAnd
     old("DROP FUNCTION Y.version_schema");
 
     AdminSession holder;
-    ASSERT_TRUE(holder.exec("START TRANSACTION"));
-    ASSERT_TRUE(holder.exec("SELECT code FROM " + OldDatabase + ".classe FOR UPDATE"));
-    const std::unique_ptr<QProcess> killed = StartAdminScript(QStringLiteral("upgrade-year.sh"), {OldYear});
-    ASSERT_TRUE(ComesWithinAMinute(SomeSessionWaitsForARow));
+    const std::unique_ptr<QProcess> killed = startHeldBeforeTheRecount(holder);
 
     const AdminScriptRun atOnce = upgrade(OldYear);
     EXPECT_NE(atOnce.exitCode, 0);
@@ -421,10 +574,7 @@ TEST_F(YearUpgradeTest, ARunWhoseLockSessionIsKilledStopsAndTheNextListsAllTheUp
 {
     makeOldYear(earlierSchemas[3]);
     AdminSession holder;
-    ASSERT_TRUE(holder.exec("START TRANSACTION"));
-    ASSERT_TRUE(holder.exec("SELECT code FROM " + OldDatabase + ".classe FOR UPDATE"));
-    const std::unique_ptr<QProcess> first = StartAdminScript(QStringLiteral("upgrade-year.sh"), {OldYear});
-    ASSERT_TRUE(ComesWithinAMinute(SomeSessionWaitsForARow));
+    const std::unique_ptr<QProcess> first = startHeldBeforeTheRecount(holder);
 
     const QList<qint64> clients = descendantsOf(first->processId());
     const auto lockClient = std::find_if(clients.begin(), clients.end(), [](qint64 pid) {

@@ -312,6 +312,28 @@ TEST_F(LoginTest, AYearOfAnEarlierOrANewerShapeIsRefusedSayingWhatMustBeUpdated)
     EXPECT_TRUE(rows.text(0, "libelle").contains("réussie"));
 }
 
+// Refused on a year to be upgraded, the workstation keeps no session on it:
+// the upgrade its message names refuses while one is open.
+TEST_F(LoginTest, ALoginRefusedOnAnOlderYearLeavesNoSessionOnIt)
+{
+    chooseArchiveYear();
+    TestServer::instance().exec("DROP FUNCTION bd_2010_2011.version_schema");
+    const auto sessionsOnTheYear = [] {
+        return TestServer::instance()
+            .exec("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE DB = 'bd_2010_2011'")
+            .value("n")
+            .toInt();
+    };
+    login("archiviste", "juste");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messageTexts().first().contains("upgrade-year.sh 2010/2011")) << messageTexts().first().toStdString();
+    EXPECT_EQ(sessionsOnTheYear(), 0);
+    // Tried again, refused again, and still no session left.
+    login("archiviste", "juste");
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(sessionsOnTheYear(), 0);
+}
+
 TEST_F(LoginTest, JournalButtonShowsTheStartUpViewerForTheChosenYear)
 {
     addUser("admin", "a");

@@ -94,6 +94,10 @@ TEST_F(NewYearScriptTest, OfTwoNewYearsAtOnceTheSecondIsRefusedNamingTheActiveYe
     EXPECT_TRUE(second.errors.contains("l'année active est 2011/2012. Rien n'a été changé"))
         << second.errors.toStdString();
     EXPECT_EQ(firstRun.exitCode, 0) << firstRun.errors.toStdString();
+    // What the copy leaves to the school, said as it ends.
+    EXPECT_TRUE(firstRun.output.contains("puis autoriser de nouveau chaque caissier à percevoir ses frais "
+                                         "(Administration > Utilisateur > Autorisations Versement)"))
+        << firstRun.output.toStdString();
     EXPECT_EQ(years(), QStringList({"2011/2012:0", "2012/2013:1"}));
     EXPECT_TRUE(TestServer::instance()
                     .exec("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = 'bd_2013_2014'")

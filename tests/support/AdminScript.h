@@ -62,7 +62,7 @@ inline AdminScriptRun RunAdminScript(const QString& script, const QStringList& a
 // needs the script to meet half-way.
 class AdminSession {
 public:
-    AdminSession()
+    AdminSession() : m_name(QStringLiteral("AdminSession%1").arg(sessionsMade()++))
     {
         const ConnectionSettings admin = TestServer::instance().adminSettings(QString());
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name());
@@ -85,9 +85,23 @@ public:
         QSqlQuery query(QSqlDatabase::database(name()));
         return query.exec(sql);
     }
+    // The first value a statement reads (invalid when it fails).
+    QVariant value(const QString& sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(name()));
+        return query.exec(sql) && query.next() ? query.value(0) : QVariant();
+    }
 
 private:
-    static QString name() { return QStringLiteral("AdminSession"); }
+    // Each its own connection: a case may hold locks from two sessions.
+    static int& sessionsMade()
+    {
+        static int made = 0;
+        return made;
+    }
+    QString name() const { return m_name; }
+
+    QString m_name;
 };
 
 // Whether what the case waits for comes within a minute.

@@ -25,6 +25,15 @@ inline const QString BanqueManquante = QStringLiteral(
 inline const QString FraisNonAutorises = QStringLiteral(
     "Vous n'êtes pas autorisé à percevoir les frais restants pour cet élève.\r\nContactez votre administrateur "
     "pour qu'il vérifie qu'il a paramétré les frais que vous avez le droit de percevoir avec votre compte");
+// Said on a group's form of its members from whom the cashier may collect
+// nothing while they still owe on fees he may not collect.
+inline QString FraisNonAutorisesPour(const QStringList& eleves)
+{
+    return QStringLiteral("Rien à percevoir par vous pour %1 : il reste à verser sur des frais que vous n'êtes pas "
+                          "autorisé à percevoir. Contactez votre administrateur pour qu'il paramètre les frais que "
+                          "vous avez le droit de percevoir avec votre compte.")
+        .arg(eleves.join(QStringLiteral(", ")));
+}
 inline const QString AucunMotifReduction = QStringLiteral(
     "Aucun motif de réduction n'est enregistré.\r\nCréez d'abord les motifs de réduction : Paramètres > "
     "Paramétrer les motifs de réduction.");

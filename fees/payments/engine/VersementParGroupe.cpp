@@ -6,6 +6,7 @@
 #include "data/writes/SaveCall.h"
 #include "data/writes/SchoolLink.h"
 #include "fees/accounts/FeeIdList.h"
+#include "fees/accounts/PaymentTotals.h"
 #include "fees/accounts/StudentRowLock.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "data/UnsettledSaves.h"
@@ -35,6 +36,18 @@ QStringList GroupMembers::matricules() const
     return list;
 }
 
+namespace {
+
+// Whether he still owes on fees the login may not collect (on any fee of his
+// when the login may collect none).
+bool owesOnFeesNotCollectable(const GroupMember& member)
+{
+    const ResteDu reste = ResteDuSurSesFrais(member.mat, member.listeIdFrais);
+    return (member.listeIdFrais.trimmed().isEmpty() ? reste.tousSesFrais : reste.horsListe) > 0;
+}
+
+} // namespace
+
 GroupMembers LoadGroupMembers(int idGroupeEleve, const QString& login)
 {
     const SqlResult rows = KVDataModule->Year().run(
@@ -50,18 +63,21 @@ GroupMembers LoadGroupMembers(int idGroupeEleve, const QString& login)
     for (int row = 0; row < rows.size(); ++row) {
         GroupMember member;
         member.mat = rows.text(row, QStringLiteral("mat"));
-        member.listeIdFrais = TCFrais::ListeFraisToListeStringId(TCFrais::GetFraisToPay(login, member.mat));
-        if (member.listeIdFrais.trimmed().isEmpty())
-            continue;
         member.nom = rows.text(row, QStringLiteral("nom"));
         member.pnom = rows.text(row, QStringLiteral("pnom"));
-        member.codeClasse = rows.text(row, QStringLiteral("code_classe"));
-        member.codeNiveau = rows.text(row, QStringLiteral("code_niv"));
-        const PaymentEntryRules::ShownAccount shown =
-            PaymentEntryRules::LoadShownAccount(member.codeNiveau, member.mat, member.listeIdFrais);
-        member.feesShown = shown.fees;
-        member.totals = shown.totals;
-        group.members.append(member);
+        member.listeIdFrais = TCFrais::ListeFraisToListeStringId(TCFrais::GetFraisToPay(login, member.mat));
+        const bool collectable = !member.listeIdFrais.trimmed().isEmpty();
+        if (collectable) {
+            member.codeClasse = rows.text(row, QStringLiteral("code_classe"));
+            member.codeNiveau = rows.text(row, QStringLiteral("code_niv"));
+            const PaymentEntryRules::ShownAccount shown =
+                PaymentEntryRules::LoadShownAccount(member.codeNiveau, member.mat, member.listeIdFrais);
+            member.feesShown = shown.fees;
+            member.totals = shown.totals;
+            group.members.append(member);
+        }
+        if ((!collectable || member.balance() <= 0) && owesOnFeesNotCollectable(member))
+            group.notCollectable.append(member.nom + QLatin1Char(' ') + member.pnom);
     }
     return group;
 }

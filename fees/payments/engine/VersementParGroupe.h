@@ -33,6 +33,10 @@ struct GroupMember {
 struct GroupMembers {
     int studentCount = 0;         // not excluded, fees or not
     QList<GroupMember> members;   // those with fees the login may collect
+    // The names of those from whom the login may collect nothing while they
+    // still owe on fees he may not collect (none granted to him in a new
+    // year, say): the form says why they show nothing to pay.
+    QStringList notCollectable;
 
     PaymentEntryRules::Totals totals() const;
     QStringList matricules() const;

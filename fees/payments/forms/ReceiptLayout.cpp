@@ -201,6 +201,9 @@ void buildSummary(Report& report)
     }
     Find(report, Item::Cashier).setWordWrap().setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    label(band, Item::BankNote, {0, summaryNotesTop, bodyWidth, totalsLine}, plain)
+        .setWordWrap()
+        .setAutoStretch();
     label(band, Item::BalanceDetails, {0, summaryNotesTop, bodyWidth, totalsLine}, plain)
         .setWordWrap()
         .setAutoStretch();
@@ -231,11 +234,14 @@ double noteHeight(const Report& report, const ReportItem& note)
     return std::max(totalsLine, textHeight(report, note));
 }
 
-// The balance details and the parents' message one under the other from top,
-// each as high as given (hidden when given no height: empty, it would still
-// take a line), the summary ending at summaryBottom.
-void placeNotes(Report& report, double top, double detailsHeight, double messageHeight, double summaryBottom)
+// The bank's note, the balance details and the parents' message one under the
+// other from top, each as high as given (hidden when given no height: empty,
+// it would still take a line), the summary ending at summaryBottom.
+void placeNotes(Report& report, double top, double bankHeight, double detailsHeight, double messageHeight,
+                double summaryBottom)
 {
+    Find(report, Item::BankNote).setRect({0, top, bodyWidth, bankHeight}).setVisible(bankHeight > 0);
+    top += bankHeight;
     Find(report, Item::BalanceDetails).setRect({0, top, bodyWidth, detailsHeight}).setVisible(detailsHeight > 0);
     Find(report, Item::ParentsMessage)
         .setRect({0, top + detailsHeight, bodyWidth, messageHeight})
@@ -420,12 +426,16 @@ void FitLines(Report& report, int lineCount)
     words.setHeight(wordsHeight);
     placeTotals(report, totalsLine);
     const double notesTopUsually = usualNotesTop(report);
-    placeNotes(report, notesTopUsually, totalsLine, totalsLine, notesTopUsually + summaryHeight - summaryNotesTop);
+    // The bank's note, when there is one, takes a line of its own above the usual two.
+    Find(report, Item::BankNote).setHeight(totalsLine);
+    const double bank = noteHeight(report, Find(report, Item::BankNote));
+    placeNotes(report, notesTopUsually, bank, totalsLine, totalsLine,
+               notesTopUsually + bank + summaryHeight - summaryNotesTop);
     setLineHeight(report, lineHeight);
     const double fixed = titleHeight + headerHeight + childHeight;
     const double details = noteHeight(report, Find(report, Item::BalanceDetails));
     const double message = noteHeight(report, Find(report, Item::ParentsMessage));
-    const double usualNotes = std::max(details, totalsLine) + std::max(message, totalsLine);
+    const double usualNotes = bank + std::max(details, totalsLine) + std::max(message, totalsLine);
     if (lineCount * lineHeight <= bodyHeight - fixed - (notesTopUsually + usualNotes) + 1e-6)
         return;
 
@@ -439,8 +449,8 @@ void FitLines(Report& report, int lineCount)
     placeTotals(report, compactTotalsLine(report));
     const auto closeUpNotes = [&] {
         const double notesTop = summaryTextsBottom(report);
-        placeNotes(report, notesTop, details, message, notesTop + details + message);
-        return notesTop + details + message;
+        placeNotes(report, notesTop, bank, details, message, notesTop + bank + details + message);
+        return notesTop + bank + details + message;
     };
     const double summaryBottom = closeUpNotes();
     // Cut to a ten-thousandth of a millimetre: the page's last band must end

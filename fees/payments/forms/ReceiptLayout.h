@@ -76,6 +76,8 @@ inline const QString TimeCaption = QStringLiteral("QRLabelCaptionHeure");
 inline const QString Time = QStringLiteral("QRLabelHeure");
 inline const QString CashierCaption = QStringLiteral("QRLabelCaptionCaissier");
 inline const QString Cashier = QStringLiteral("QRLabelCaissier");
+// The bank and slip of a payment made through a bank, as the payment recorded them.
+inline const QString BankNote = QStringLiteral("QRLabelBanque");
 inline const QString BalanceDetails = QStringLiteral("QRLabelDetailSolde");
 inline const QString ParentsMessage = QStringLiteral("QRLabelMessageParents");
 inline const QString PrintedOn = QStringLiteral("QRSysDataImpression");

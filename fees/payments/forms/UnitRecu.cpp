@@ -145,6 +145,9 @@ void TFormRecu::loadReceipt(const QString& numero, bool isDuplicatat)
     HeureImpression = row.value(QStringLiteral("heure")).toTime().toString(QStringLiteral("hh:mm"));
     Utilisateur = row.text(QStringLiteral("login_utilisateur"));
     NomUtilisateur = GetUserNameByLogin(Utilisateur);
+    NomBanque = row.text(QStringLiteral("nom_banque")).trimmed();
+    CompteBanque = row.text(QStringLiteral("numero_compte")).trimmed();
+    NumeroQuitancier = row.text(QStringLiteral("numero_quitancier")).trimmed();
 
     // The circle stays on the page; white, it does not show.
     const bool valid = row.text(QStringLiteral("etat")) == QLatin1String("V");
@@ -201,6 +204,7 @@ void TFormRecu::PrintRecu()
     item(Item::Date).setText(DateImpression);
     item(Item::Time).setText(HeureImpression);
     item(Item::Cashier).setText(Utilisateur + QLatin1Char(' ') + NomUtilisateur);
+    item(Item::BankNote).setText(bankText(english));
     item(Item::DuplicateMark).setText(MessageDuplicata);
     // The matricule before the name: a name too long for the line is cut
     // at its end, and the pupil is still told.
@@ -246,6 +250,17 @@ void TFormRecu::PrintRecu()
             details = (english ? QStringLiteral("Balance details: ") : QStringLiteral("Détails solde : ")) + details;
     }
     item(Item::BalanceDetails).setText(details);
+}
+
+QString TFormRecu::bankText(bool english) const
+{
+    // Cash taken at the school's own desk records its receipt's number as its slip: nothing to add.
+    if (NomBanque.isEmpty() || NumeroQuitancier.isEmpty() || NumeroQuitancier == NumeroRecu)
+        return {};
+    QString text = (english ? QStringLiteral("Bank: ") : QStringLiteral("Banque : ")) + NomBanque;
+    if (!CompteBanque.isEmpty())
+        text += (english ? QStringLiteral(" (account %1)") : QStringLiteral(" (compte %1)")).arg(CompteBanque);
+    return text + (english ? QStringLiteral(", slip No %1") : QStringLiteral(", bordereau n° %1")).arg(NumeroQuitancier);
 }
 
 void TFormRecu::fillEstablishmentHeader()

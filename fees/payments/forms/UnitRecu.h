@@ -30,6 +30,10 @@ public:
     TFormRecu(const TFormRecu&) = delete;
     TFormRecu& operator=(const TFormRecu&) = delete;
 
+    // The bank, its account and the slip the payment recorded (empty: none).
+    QString NomBanque;
+    QString CompteBanque;
+    QString NumeroQuitancier;
     QString Utilisateur;
     QString NomUtilisateur;
     QString MessageDuplicata;
@@ -68,6 +72,9 @@ private:
     void loadReceipt(const QString& numero, bool isDuplicatat);
     void InitForm();
     void PrintRecu();
+    // "Banque : X (compte N), bordereau n° S", in the receipt's language; empty
+    // for a payment without a bank's slip (cash at the school's own desk).
+    QString bankText(bool english) const;
     void HideReductionOnReport();
     void fillEstablishmentHeader();
     void loadLines();

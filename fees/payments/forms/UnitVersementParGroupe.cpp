@@ -104,6 +104,10 @@ QWidget* TFormVersementParGroupe::buildGroupBox()
         grid->addWidget(NewFeeLabel(box, amounts[i].first), 1 + i / 2, (i % 2) * 2);
         grid->addWidget(amounts[i].second, 1 + i / 2, (i % 2) * 2 + 1);
     }
+    LabelFraisNonAutorises = NewFeeLabel(box, QString(), QStringLiteral("LabelFraisNonAutorises"));
+    LabelFraisNonAutorises->setWordWrap(true);
+    LabelFraisNonAutorises->hide();
+    grid->addWidget(LabelFraisNonAutorises, 3, 0, 1, 4);
     return box;
 }
 
@@ -169,6 +173,9 @@ void TFormVersementParGroupe::showTotals()
     JvValidateEditMontantDejaVerser->SetValue(totals.dejaVerse);
     JvValidateEditResteAverse->SetValue(totals.resteAVerser());
     JvValidateEditVersement->SetMaximum(totals.resteAVerser());
+    LabelFraisNonAutorises->setText(
+        m_membres.notCollectable.isEmpty() ? QString() : FraisNonAutorisesPour(m_membres.notCollectable));
+    LabelFraisNonAutorises->setVisible(!m_membres.notCollectable.isEmpty());
 }
 
 void TFormVersementParGroupe::showStoredGroup()

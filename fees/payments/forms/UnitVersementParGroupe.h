@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class RadioGroupBox;
@@ -37,6 +38,9 @@ public:
     TPaymentAmountEdit* JvValidateEditReductionTotal;
     TPaymentAmountEdit* JvValidateEditMontantDejaVerser;
     TPaymentAmountEdit* JvValidateEditResteAverse;
+    // Why members show nothing to pay: they owe only on fees the cashier may
+    // not collect (hidden when none does).
+    QLabel* LabelFraisNonAutorises;
     QGroupBox* GroupBoxBanque;
     QComboBox* ComboBoxBanque;
     QLineEdit* EditReferenceBanque;

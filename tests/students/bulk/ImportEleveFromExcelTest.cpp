@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include <memory>
 
@@ -411,6 +412,14 @@ TEST_F(ImportEleveFromExcelTest, NoFileChosenOrAFileThatIsNoWorkbookIsTold)
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_TRUE(messages[0].text.startsWith("Une erreur est survenue. Opération annulée.\r\n"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM personne"), 1);
+
+    // A path typed (or pasted) in the field is the file imported.
+    const QString typed = workbook({{"12A002", "BIYA"}});
+    form->EditNomDuFichierAImporter->clear();
+    QTest::keyClicks(form->EditNomDuFichierAImporter, "  " + typed + " ");
+    messages.clear();
+    form->BitBtn1Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '12A002'"), 1) << messageTexts().join('\n').toStdString();
 }
 
 // A matricule the year holds, or that a spreadsheet turned into a number,

@@ -402,8 +402,8 @@ TEST_F(RechercheDesDoublonsTest, AHighlightedStudentHoldingAValidReceiptStopsThe
     open();
     highlight(0, 1);
     form->SupprimerMenuItem->trigger();
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1].text, validReceiptsRefusal("12A002", "un reçu valide (N° 00005/12)", "7 500"));
+    ASSERT_EQ(messages.size(), 1);  // refused before the question
+    EXPECT_EQ(messages[0].text, validReceiptsRefusal("12A002", "un reçu valide (N° 00005/12)", "7 500"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM eleve"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM recu"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);

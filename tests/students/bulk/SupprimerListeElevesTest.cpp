@@ -186,9 +186,9 @@ TEST_F(SupprimerListeElevesTest, AStudentHoldingAValidReceiptStopsTheDeletion)
     selectRows(0, 2);
     messages.clear();
     form->ButtonImprimerClick();
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1].kind, MessageKind::Error);
-    EXPECT_EQ(messages[1].text, validReceiptsRefusal("12A00B", "un reçu valide (N° 00041/12)", "4 000"));
+    ASSERT_EQ(messages.size(), 1);  // refused before the question
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages[0].text, validReceiptsRefusal("12A00B", "un reçu valide (N° 00041/12)", "4 000"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM personne WHERE mat IN ('12A00A', '12A00B', '12A00C')"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM recu"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);

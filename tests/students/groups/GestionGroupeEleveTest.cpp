@@ -6,6 +6,7 @@
 #include "students/groups/NewEditGroupeEleve.h"
 #include "students/StudentFixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -160,6 +161,13 @@ TEST_F(GestionGroupeEleveTest, MembersNoLongerChangeOnceOneOfThemHasPaid)
     selectGroup("Famille ABENA");
     EXPECT_FALSE(form->BitBtnAjouterEleveGroupe->isEnabled());
     EXPECT_FALSE(form->BitBtnRetirerEleveGroupe->isEnabled());
+    // Greyed with a word: why.
+    EXPECT_FALSE(form->LabelBoutonsGrises->isHidden());
+    EXPECT_EQ(form->LabelBoutonsGrises->text(), "Des élèves du groupe « Famille ABENA » ont déjà versé : ses "
+                                                "membres ne s'ajoutent ni ne se retirent plus.");
+    selectGroup("Famille BIYA");
+    EXPECT_TRUE(form->LabelBoutonsGrises->isHidden());
+    selectGroup("Famille ABENA");
 
     // The actions themselves refuse, whatever the buttons show.
     int shown = 0;
@@ -185,6 +193,36 @@ TEST_F(GestionGroupeEleveTest, AUserWithoutTheRightsChangesNothing)
     form->BitBtnRetirerEleveGroupeClick();
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(groupOf("12A001"), QString::number(abena));
+}
+
+// A former year's groups are read only, as is a group for a user without
+// the rights: the form says why its buttons are greyed.
+TEST_F(GestionGroupeEleveTest, GreyedButtonsSayWhy)
+{
+    const struct {
+        bool anneeActive;
+        QStringList droits;
+        const char* told;
+    } cases[] = {
+        {false, {"ELEVE_AJOUT", "ELEVE_MODIFICATION"},
+         "L'année scolaire 2011/2012 n'est pas l'année active : ses groupes se consultent ici, mais ne se créent ni "
+         "ne se modifient."},
+        {true, {}, "Votre compte n'a pas le droit de modifier un élève (groupes et membres) : les boutons "
+                   "correspondants sont grisés."},
+        {true, {"ELEVE_MODIFICATION"}, "Votre compte n'a pas le droit d'ajouter un élève (nouveau groupe) : les "
+                                       "boutons correspondants sont grisés."},
+        {true, {"ELEVE_AJOUT", "ELEVE_MODIFICATION"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        session.AnneeActive = c.anneeActive;
+        session.Droits = c.droits;
+        open();
+        selectGroup("Famille BIYA");
+        EXPECT_EQ(form->BitBtnNouveauGroupe->isEnabled(), QString(c.told).isEmpty());
+        EXPECT_EQ(form->LabelBoutonsGrises->isHidden(), QString(c.told).isEmpty());
+        EXPECT_EQ(form->LabelBoutonsGrises->text(), c.told);
+    }
 }
 
 TEST_F(GestionGroupeEleveTest, DeletingAGroupNeedsTheRightToChangeOne)

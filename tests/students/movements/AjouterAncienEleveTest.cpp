@@ -1,5 +1,8 @@
 #include "data/LostReplyOutcome.h"
 #include "data/SchoolRecord.h"
+#include "data/ui/EntityCombos.h"
+#include "data/entities/UniteCNiveau.h"
+#include "data/entities/UniteCClasse.h"
 #include "platform/sql/AppError.h"
 #include "platform/ui/ResultGrid.h"
 #include "students/movements/AjoutAncienEleve.h"
@@ -151,6 +154,47 @@ TEST_F(AjouterAncienEleveTest, PromotedStudentIsReEnrolledAndANamesakeSetAside)
     EXPECT_EQ(year("SELECT libelle FROM journal").text("libelle"),
               "Ajout de l'élève (Ancien Elève) : 11A001 - ANGO Paul\r\n en classe de 5A");
     EXPECT_EQ(listed(), QStringList{"11A003"}); // the enrolled one has left the list
+}
+
+// The target follows the student chosen: the level his decision gives him
+// in his own section (the next for a promoted student, his own for one
+// repeating) and its first class, whatever the student chosen before.
+TEST_F(AjouterAncienEleveTest, TheTargetIsTheLevelTheChosenStudentsDecisionGivesInHisOwnSection)
+{
+    // An English-speaking section in both years, listed before the French one.
+    for (const QString& base : {Former, YearDatabase}) {
+        year("INSERT INTO " + base + ".section (id, code, libelle, id_langue) VALUES (50, 'EN', 'Anglophone', 1)");
+        year("INSERT INTO " + base + ".niveau (code, nom, ordre, id_section) VALUES ('F1', 'Form One', 1, 50), "
+             "('F2', 'Form Two', 2, 50)");
+    }
+    year("INSERT INTO bd_2010_2011.classe (code, lib, niv, id_langue) VALUES ('F1A', 'Form One A', 'F1', 1)");
+    year("INSERT INTO classe (code, lib, niv, id_langue, effectif) VALUES ('F1A', 'Form One A', 'F1', 1, 0), "
+         "('F2A', 'Form Two A', 'F2', 1, 0)");
+    formerStudent("11B001", "NJI", "Paul", "F1A", "Promu(e)", 13);
+    open();
+    const struct {
+        const char* section;
+        const char* level;
+        const char* mat;
+        const char* target; // level and class proposed
+    } cases[] = {{"Francophone", "Sixième", "11A001", "5E 5A"}, {"Francophone", "Sixième", "11A002", "6E 6A"},
+                 {"Anglophone", "Form One", "11B001", "F2 F2A"}, {"Francophone", "Sixième", "11A003", "5E 5A"}};
+    choose(form->ComboBoxDecision, "Aucune décision");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mat);
+        choose(form->ComboBoxAncienneSection, c.section);
+        choose(form->ComboBoxAncienNiveau, c.level);
+        select({c.mat});
+        const auto niveau = Entity::CurrentObject<TCNiveau>(form->ComboBoxNouveauNiveau);
+        const auto classe = Entity::CurrentObject<TCClasse>(form->ComboBoxNouvelleClasse);
+        ASSERT_TRUE(niveau && classe);
+        EXPECT_EQ(niveau->GetCode() + " " + classe->GetCode(), c.target);
+        EXPECT_EQ(form->ComboBoxNouvelleSection->currentText(), c.section);
+    }
+    // Enrolled where he was proposed.
+    select({"11A001"});
+    form->BitBtn1->click();
+    EXPECT_EQ(year("SELECT idclasse FROM eleve WHERE mat = '11A001'").text("idclasse"), "5A");
 }
 
 // A former year whose marks were never entered holds no average above 0 and

@@ -395,7 +395,8 @@ TEST_F(ConsultElvTest, DeletionAsksTwiceAndAFailureChangesNothing)
 }
 
 // A student who paid: his valid receipt is never deleted with him. The
-// deletion is refused, naming it; cancelled, it lets him go.
+// deletion is refused at once, naming it, before any question; cancelled, it
+// lets him go.
 TEST_F(ConsultElvTest, AStudentHoldingAValidReceiptIsNotDeleted)
 {
     year("INSERT INTO recu (numero, mat_eleve, montant_du_versement, etat) VALUES "
@@ -403,9 +404,9 @@ TEST_F(ConsultElvTest, AStudentHoldingAValidReceiptIsNotDeleted)
     open();
     selectStudent("12A003");
     form->BitBtnSupprimerClick();
-    ASSERT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages[2].kind, MessageKind::Error);
-    EXPECT_EQ(messages[2].text, validReceiptsRefusal("12A003", "un reçu valide (N° 00001/28)", "12 000"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages[0].text, validReceiptsRefusal("12A003", "un reçu valide (N° 00001/28)", "12 000"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM eleve WHERE mat = '12A003'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM recu WHERE mat_eleve = '12A003'"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM journal"), 0);

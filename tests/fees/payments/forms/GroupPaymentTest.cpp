@@ -373,6 +373,45 @@ TEST_F(GroupPaymentTest, TheFormRefusesAPaymentOfZeroOrAboveWhatRemains)
     EXPECT_TRUE(receipts().isEmpty());
 }
 
+// A member the cashier may collect nothing from while he owes on fees the
+// cashier may not collect shows nothing to pay: the form says why, naming
+// him. In a new year no cashier is authorised yet: the whole group is so.
+TEST_F(GroupPaymentTest, TheFormSaysWhichMembersOweOnlyFeesTheCashierMayNotCollect)
+{
+    // BIYA, whose pension was waived, owes the canteen, which the cashier may not collect.
+    const Fee cantine = addFee("Cantine", "3000", 2, {"3000"});
+    year("DELETE FROM auth_frais WHERE id_frais = ?", {cantine.id});
+    owe("G-BIYA", cantine);
+    const struct {
+        bool noneAuthorised;
+        QString told;
+        Cents reste;
+    } cases[] = {
+        {false, FraisNonAutorisesPour({"BIYA Jean"}), 9500000},
+        {true, FraisNonAutorisesPour({"ABENA Jean", "BIYA Jean", "CHOUA Jean"}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.noneAuthorised);
+        if (c.noneAuthorised)
+            year("DELETE FROM auth_frais");
+        TFormVersementParGroupe form(session);
+        form.GroupeEleve = std::make_shared<TCGroupeEleve>(groupe, "FAMILLE ABENA");
+        form.LoadListeBanque();
+        form.initComponents();
+        EXPECT_EQ(form.JvValidateEditResteAverse->Value(), c.reste);
+        EXPECT_FALSE(form.LabelFraisNonAutorises->isHidden());
+        EXPECT_EQ(form.LabelFraisNonAutorises->text(), c.told);
+    }
+    // Everyone authorised again: nothing to say.
+    year("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (?, ?), (?, ?)",
+         {pension.id, Cashier, cantine.id, Cashier});
+    TFormVersementParGroupe form(session);
+    form.GroupeEleve = std::make_shared<TCGroupeEleve>(groupe, "FAMILLE ABENA");
+    form.LoadListeBanque();
+    form.initComponents();
+    EXPECT_TRUE(form.LabelFraisNonAutorises->isHidden());
+}
+
 // CHOUA taken out of the group at another desk while the form shows the
 // group: the refusal used to leave the old total shown, and the next click
 // was refused again. The form reads the group again after a refusal.

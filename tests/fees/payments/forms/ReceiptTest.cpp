@@ -1,4 +1,5 @@
 #include "fees/payments/PaymentFixture.h"
+#include "data/entities/UniteCBanque.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
 #include "fees/payments/forms/ReceiptLayout.h"
@@ -362,6 +363,50 @@ TEST_F(ReceiptTest, TwelveFeeLinesPrintOnOnePageAloneAndTwoPerSheetInBothLanguag
             }
         }
     }
+}
+
+// A payment made through a bank: its receipt names the bank, its account and
+// the slip the payment recorded, on a line of its own that keeps the page
+// whole (twelve fee lines and the parents' message, in both languages); a
+// payment in cash has no such line.
+TEST_F(ReceiptTest, ABankPaymentsReceiptNamesTheBankAndTheSlip)
+{
+    // Cash at the school's own desk first: its slip is the receipt's own number.
+    addBank(1, "Caisse");
+    const QString cash = pay(request("E001", 1000, ids({pension}))).numero;
+    addBank(2, "BANQUE ATLANTIQUE");
+    year("UPDATE banque SET numero_compte = '0012 3456' WHERE id = 2");
+    const TCBanque atlantique(2, "BANQUE ATLANTIQUE");
+    QList<Fee> fees = {pension};
+    for (int fee = 3; fee <= 13; ++fee) {
+        fees.append(addFee(QStringLiteral("Frais annexe %1").arg(fee), "1000", fee, {"1000"}));
+        owe("E001", fees.last());
+    }
+    PaymentRequest throughBank = request("E001", 14000 + 11 * 1000, ids(fees));
+    throughBank.banque = &atlantique;
+    throughBank.referenceBanque = "BD-2024-77";
+    const QString numero = pay(throughBank).numero;
+    parameter("CALVORINE_DISPLAY_MESSAGE_ON_RECEIPT", "1");
+    parameter("CALVORINE_RECEIPT_PARENT_MESSAGE_FR", "Payez avant le 15.");
+    parameter("CALVORINE_RECEIPT_PARENT_MESSAGE_EN", "Pay before the 15th.");
+    const struct {
+        const char* langue;
+        const char* told;
+    } cases[] = {{"FR", "Banque : BANQUE ATLANTIQUE (compte 0012 3456), bordereau n° BD-2024-77"},
+                 {"EN", "Bank: BANQUE ATLANTIQUE (account 0012 3456), slip No BD-2024-77"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.langue);
+        year("DELETE FROM langue");
+        classLanguage(c.langue);
+        const ReportPage receipt = page(numero);
+        EXPECT_EQ(text(receipt, Item::BankNote), c.told);
+        EXPECT_EQ(receipt.itemsNamed(Item::FeeCell).size(), 12);
+        EXPECT_FALSE(text(receipt, Item::ParentsMessage).isEmpty());
+        EXPECT_EQ(layoutFaults(receipt), QStringList());
+    }
+    EXPECT_EQ(text(page(first), Item::BankNote), "<absent>");
+    EXPECT_EQ(year("SELECT id_banque FROM recu WHERE numero = ?", {cash}).value("id_banque").toInt(), 1);
+    EXPECT_EQ(text(page(cash), Item::BankNote), "<absent>");
 }
 
 // A receipt of many fee lines was set in 4.2 pt for 30 lines and 2.1 pt for
