@@ -2,7 +2,7 @@
 #include "data/KVDataModuleU.h"
 #include "data/RecordLock.h"
 #include "data/RightsCatalogue.h"
-#include "data/SaveRefusal.h"
+#include "data/RuleRefusal.h"
 #include "platform/sql/AppError.h"
 
 namespace {
@@ -79,7 +79,7 @@ std::optional<QString> AccountAuthority::Refusal(const QString& actor, const QSt
 void AccountAuthority::Check(const QString& actor, const QString& target, const QStringList& given)
 {
     if (const auto refused = refusal(actor, target, given, true))
-        throw SaveRefusal(*refused);
+        throw RuleRefusal(*refused);
 }
 
 void AccountAuthority::CheckCreation(const QString& actor)
@@ -128,7 +128,7 @@ void AccountAuthority::KeepEveryRightGivable(const QStringList& givableBefore)
             lost.append(key);
     }
     if (!lost.isEmpty())
-        throw SaveRefusal(LeftWithoutHolder(lost));
+        throw RuleRefusal(LeftWithoutHolder(lost));
 }
 
 QString AccountAuthority::LeftWithoutHolder(const QStringList& keys)

@@ -24,7 +24,7 @@ public:
                                           const QStringList& given = {});
     // The same inside the caller's transaction, both accounts' rows locked
     // first so that neither one's rights or state change until it ends;
-    // raises SaveRefusal with the refusal.
+    // raises RuleRefusal with the refusal.
     static void Check(const QString& actor, const QString& target, const QStringList& given = {});
     // The same for an account being created: the actor's row locked, found
     // active and holding the managing right as stored now.
@@ -46,7 +46,7 @@ public:
     // on the other's account to keep a right take turns (or the server ends
     // one of them).
     static QStringList GivableRights(bool locking = false);
-    // Raises SaveRefusal, naming them, when rights of givableBefore (as
+    // Raises RuleRefusal, naming them, when rights of givableBefore (as
     // GivableRights read them before a save's writes) are givable no more:
     // rights are given only by their holders, so nobody could ever give them
     // again from the program. Every account change runs it on what it wrote,

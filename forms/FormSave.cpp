@@ -3,7 +3,7 @@
 #include "data/CVFonctions.h"
 #include "data/KVDataModuleU.h"
 #include "data/RecordChangedElsewhere.h"
-#include "data/SaveRefusal.h"
+#include "data/RuleRefusal.h"
 #include "data/writes/DuplicateKey.h"
 #include "forms/EditedFields.h"
 #include "forms/FormWidgets.h"
@@ -49,7 +49,7 @@ void tellChangedElsewhere(const FormSaveFailure& told, const RecordChangedElsewh
 
 // A rule said no: nothing failed, so no failure's heading, and the user's
 // work stays on the form for him to change.
-void tellRefusal(const FormSaveFailure& told, const SaveRefusal& refusal)
+void tellRefusal(const FormSaveFailure& told, const RuleRefusal& refusal)
 {
     endFailedSave(told);
     MessageDialogs::Warning(refusal.message(), told.parent);
@@ -91,7 +91,7 @@ bool SaveFromForm(const std::function<void()>& save, const std::function<FormSav
         return true;
     } catch (const RecordChangedElsewhere& changed) {
         tell(told, changed, [&](const FormSaveFailure& how) { tellChangedElsewhere(how, changed); });
-    } catch (const SaveRefusal& refusal) {
+    } catch (const RuleRefusal& refusal) {
         tell(told, refusal, [&](const FormSaveFailure& how) { tellRefusal(how, refusal); });
     } catch (const AppError& error) {
         tell(told, error, [&](const FormSaveFailure& how) { tellFailure(how, error); });

@@ -42,7 +42,7 @@ struct FormSaveFailure {
     // by its own message alone, a warning, whatever the form. A form that
     // shows the record gives `refill`, which shows it as stored now; with
     // `fields`, each field the user changed keeps his typing over it. A save
-    // a rule refused (SaveRefusal) is told the same way, a warning alone,
+    // a rule refused (RuleRefusal) is told the same way, a warning alone,
     // the form left as the user made it.
     EditedFields* fields = nullptr;
     std::function<void()> refill = {};

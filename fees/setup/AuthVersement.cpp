@@ -2,7 +2,7 @@
 #include "data/JournalConstants.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
-#include "data/SaveRefusal.h"
+#include "data/RuleRefusal.h"
 #include "data/SchoolRecord.h"
 #include "data/writes/GuardedWrite.h"
 #include "data/writes/SaveCall.h"
@@ -119,7 +119,7 @@ void AuthVersement::Enregistrer(const RecordAsRead& lu, const QList<int>& idsFra
         GuardedWrite guard(Write::AccountCollectableFees, byLogin);
         guard.OnAccount(login).Replacing(lu).Checking([&] {
             if (second != SecondPerson::Confirmed && !OwnAdditions(lu, fees, byLogin).isEmpty())
-                throw SaveRefusal(OwnWideningRefused);
+                throw RuleRefusal(OwnWideningRefused);
         });
         for (int idFrais : fees)
             guard.Naming(SchoolRecord::Fee(idFrais));

@@ -21,7 +21,7 @@ public:
     // The account rule of the rights form holds: byLogin, read as stored, is
     // active and holds "Création des utilisateurs", and the user holds no
     // right byLogin lacks. Fees added to byLogin's own grants need `second`
-    // Confirmed, or the save is refused (SaveRefusal); withdrawing from his
+    // Confirmed, or the save is refused (RuleRefusal); withdrawing from his
     // own is free.
     static void Enregistrer(const QString& login, const QList<int>& idsFrais, const QString& byLogin,
                             SecondPerson second = SecondPerson::Absent);

@@ -4,7 +4,7 @@
 #include "data/entities/UniteCFrais.h"
 #include "fees/setup/AuthVersement.h"
 #include "fees/setup/UniteAuthVersement.h"
-#include "data/SaveRefusal.h"
+#include "data/RuleRefusal.h"
 #include "fees/payments/engine/DoubleAuthentication.h"
 #include "platform/sql/AppError.h"
 #include "support/ModalDriver.h"
@@ -232,7 +232,7 @@ TEST_F(AuthVersementFormTest, AClerkAddsAFeeToHisOwnOnlyWithASecondPersonAndEver
     EXPECT_EQ(messages.last().kind, MessageKind::Warning);
     EXPECT_EQ(grants(), (QStringList{"econome Pension"}));
     // The save itself refuses it, whatever the form let through.
-    EXPECT_THROW(AuthVersement::Enregistrer(session.Login, {pension.id, cantine.id}, session.Login), SaveRefusal);
+    EXPECT_THROW(AuthVersement::Enregistrer(session.Login, {pension.id, cantine.id}, session.Login), RuleRefusal);
     EXPECT_EQ(grants(), (QStringList{"econome Pension"}));
 
     // Both designated users confirm it.

@@ -1,7 +1,7 @@
 #include "data/SessionRights.h"
 #include "platform/sql/AppError.h"
 #include "data/AccountAuthority.h"
-#include "data/SaveRefusal.h"
+#include "data/RuleRefusal.h"
 #include "shell/admin/AdministrationFixture.h"
 #include "shell/admin/AttributionDroitsU.h"
 #include "shell/admin/UserAccounts.h"
@@ -351,7 +351,7 @@ TEST_F(AccountAuthorityTest, NoPathLeavesARightWithNobodyWhoCanGiveIt)
         try {
             path.write();
             ADD_FAILURE() << "written";
-        } catch (const SaveRefusal& refusal) {
+        } catch (const RuleRefusal& refusal) {
             EXPECT_TRUE(refusal.message().startsWith("Aucun autre compte actif pouvant se connecter et gérer les "
                                                      "utilisateurs"))
                 << refusal.message().toStdString();
@@ -397,7 +397,7 @@ TEST_F(AccountAuthorityTest, ARightAlreadyLeftWithNobodyToGiveItRefusesNoOtherCh
     EXPECT_EQ(stateOf("chef"), "1");
     EXPECT_EQ(journalLines().size(), 4);
     // His account stays out of reach: he holds a right nobody else does.
-    EXPECT_THROW(UserAccounts::SetActive("caisse2", false, "admin"), SaveRefusal);
+    EXPECT_THROW(UserAccounts::SetActive("caisse2", false, "admin"), RuleRefusal);
     EXPECT_EQ(stateOf("caisse2"), "1");
 }
 
@@ -416,7 +416,7 @@ TEST_F(AccountAuthorityTest, TwoDesksAtOnceLeaveEachRightWithSomeoneWhoCanGiveIt
     {
         const RowHolder otherDesk({{"UPDATE utilisateur SET etat = '0' WHERE login = 'chef'", {}}},
                                   std::chrono::milliseconds(1500), RowHolder::Ending::Commit);
-        EXPECT_THROW(UserRights::Replace(UserRights::Read("admin"), allButExpenses, "admin"), SaveRefusal);
+        EXPECT_THROW(UserRights::Replace(UserRights::Read("admin"), allButExpenses, "admin"), RuleRefusal);
     }
     EXPECT_EQ(stateOf("chef"), "0");
     EXPECT_TRUE(storedRights("admin").contains("NOTE_IMPRESSION"));

@@ -6,7 +6,7 @@
 // right nobody could give again, a clerk widening his own collection
 // authorisations alone): nothing failed and nothing was written. A form tells
 // it alone, as a warning, never under a failure's heading.
-class SaveRefusal : public AppError {
+class RuleRefusal : public AppError {
 public:
-    explicit SaveRefusal(const QString& message) : AppError(message) {}
+    explicit RuleRefusal(const QString& message) : AppError(message) {}
 };
