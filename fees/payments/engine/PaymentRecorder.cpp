@@ -100,6 +100,20 @@ bool IsSavedWithinTenSeconds(const QString& login)
 
 namespace {
 
+// The listed fees of which he holds no valid row, by their ids.
+QStringList feesNotHeld(const QList<int>& idsFrais, const QList<ValidFeeRow>& rows)
+{
+    QSet<int> held;
+    for (const ValidFeeRow& row : rows)
+        held.insert(row.idFrais);
+    QStringList missing;
+    for (const int id : idsFrais) {
+        if (!held.contains(id))
+            missing.append(QStringLiteral("n° %1").arg(id));
+    }
+    return missing;
+}
+
 // The payment's story, told into receipt as it goes: what the printed receipt
 // shows is there before the last call, so that a payment found on the server
 // after a lost reply prints as any other.
@@ -151,6 +165,9 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
         receipt.refusal = FeesAsShown::ChangedMeanwhile(changed);
         return;
     }
+    const QStringList notHeld = feesNotHeld(idsFrais, reading.validRows);
+    if (!notHeld.isEmpty())
+        throw AppError(PaymentEntryRules::FraisNonPris(notHeld));
     const QList<OpenFee>& openFees = reading.fees;
     const StudentAccountSnapshot snapshot =
         StudentAccountSnapshot::From(reading, student.classe, stored.CatalogueTotal());

@@ -219,6 +219,21 @@ TEST_F(FeesChangedMeanwhileTest, AChangeMadeOnceHeIsLockedIsSeenByTheReadingOfHi
     }
 }
 
+// A list naming a fee he does not take (Tenue, on his level) would count its
+// amount in what he is to pay with no row of his to take it: refused, nothing
+// written, though the form's reading agrees with what is stored.
+TEST_F(FeesChangedMeanwhileTest, AFeeListNamingAFeeHeDoesNotTakeIsRefused)
+{
+    addHolder("E001", "ABENA");
+    const PaymentRequest shown = shownInFull("E001", ids({pension, informatique, tenue}));
+    EXPECT_EQ(shown.montant, 82000);
+    const QString before = written();
+    EXPECT_EQ(refusal(shown), PaymentEntryRules::FraisNonPris({QStringLiteral("n° %1").arg(tenue.id)}));
+    EXPECT_EQ(written(), before);
+    // His own fees go through.
+    EXPECT_EQ(RecordPaymentInTransaction(shownInFull("E001")).outcome, Outcome::Recorded);
+}
+
 // The form's reading (with its totals, or on its own) and the one under his
 // lock are different statements: texts and amounts of every shape read the
 // same through each, and a server that cuts a reading short has it read
