@@ -15,6 +15,7 @@
 #include "BenchDatabase.h"
 #include "BenchOptions.h"
 #include "data/KVDataModuleU.h"
+#include "data/entities/UniteCFrais.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/sql/AppError.h"
@@ -105,9 +106,6 @@ int run(const QStringList& arguments)
     const qint64 loadMs = Bench::OpenGeneratedYear(module, options.dataset, options.schema);
     const SqlRunner year = module.Year();
     Bench::AddCashier(year, cashier);
-    QStringList fees;
-    for (const QVariant& id : year.run("SELECT id FROM frais ORDER BY id").column("id"))
-        fees.append(id.toString());
     const QStringList students = Bench::StudentsWhoOweMost(options.runs);
 
     QSqlDatabase db = QSqlDatabase::database(TKVDataModule::KVSQLConnection);
@@ -119,7 +117,8 @@ int run(const QStringList& arguments)
         request.annee = options.dataset.year;
         request.matricule = students.value(r % students.size());
         request.login = cashier;
-        request.listeIdFrais = fees.join(QStringLiteral(", "));
+        // As the payment form lists them: the fees he takes that the cashier may collect.
+        request.listeIdFrais = TCFrais::ListeFraisToListeStringId(TCFrais::GetFraisToPay(cashier, request.matricule));
         request.montant = 50;
         request.feesShown = FeesAsShown::Read(request.matricule, ParseFeeIdList(request.listeIdFrais));
 

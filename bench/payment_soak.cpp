@@ -41,6 +41,7 @@
 #include "dataset/YearDatasetBuilder.h"
 #include "data/KVDataModuleU.h"
 #include "data/SchoolYear.h"
+#include "data/entities/UniteCFrais.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/engine/PaymentEntryRules.h"
@@ -322,16 +323,17 @@ public:
     explicit Cashier(const SoakOptions& options) : m_options(options), m_login(cashierLogin(options.worker)),
         m_random(options.seed * 7919u + unsigned(options.worker))
     {
-        for (const QVariant& id : KVDataModule->Year().run("SELECT id FROM frais ORDER BY id").column("id"))
-            m_fees.append(id.toString());
         for (const QVariant& id : KVDataModule->Year().run("SELECT id_groupeeleve FROM groupeeleve ORDER BY 1").column(
                  "id_groupeeleve"))
             m_groups.append(id.toInt());
-        for (const QString& mat : options.payFor)
+        for (const QString& mat : options.payFor) {
             m_levels.insert(mat, KVDataModule->Year()
                                      .run("SELECT C.niv FROM eleve E INNER JOIN classe C ON C.code = E.idclasse "
                                           "WHERE E.mat = ?", {mat})
                                      .text("niv"));
+            // As the payment form lists them: the fees he takes that the cashier may collect.
+            m_fees.insert(mat, TCFrais::ListeFraisToListeStringId(TCFrais::GetFraisToPay(m_login, mat)));
+        }
     }
 
     void run(qint64 startAt)
@@ -373,7 +375,7 @@ private:
     // it: his totals with the fees they stand on.
     PaymentEntryRules::ShownAccount shownAccount(const QString& mat)
     {
-        return PaymentEntryRules::LoadShownAccount(m_levels.value(mat), mat, m_fees.join(", "));
+        return PaymentEntryRules::LoadShownAccount(m_levels.value(mat), mat, m_fees.value(mat));
     }
 
     // Mostly round amounts, some with cents, now and then all that is shown
@@ -398,7 +400,7 @@ private:
         request.annee = m_options.year;
         request.matricule = mat;
         request.login = m_login;
-        request.listeIdFrais = m_fees.join(", ");
+        request.listeIdFrais = m_fees.value(mat);
         request.montant = FromCents(amountFor(remaining));
         request.feesShown = shown.fees;
         QElapsedTimer timer;
@@ -513,7 +515,7 @@ private:
     const SoakOptions& m_options;
     QString m_login;
     std::mt19937 m_random;
-    QStringList m_fees;
+    QHash<QString, QString> m_fees;  // per student: the ids of the fees his form lists
     QMap<QString, QString> m_levels;  // each student's level, for the totals the form shows
     QList<int> m_groups;
     CashierCounts m_counts;

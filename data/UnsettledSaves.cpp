@@ -9,6 +9,7 @@ namespace {
 struct Unsettled {
     QString mark;
     QStringList records;
+    QStringList marksWritten;
 };
 
 // One workstation runs one user's saves, one at a time, on the main thread.
@@ -26,10 +27,19 @@ QStringList& noted()
 
 } // namespace
 
-void Remember(const QString& mark, const QStringList& records)
+void Remember(const QString& mark, const QStringList& records, const QStringList& marksWritten)
 {
     Forget(mark);
-    unsettled().append({mark, records});
+    unsettled().append({mark, records, marksWritten});
+}
+
+QStringList MarksWritten(const QString& mark)
+{
+    for (const Unsettled& save : unsettled()) {
+        if (save.mark == mark && !save.marksWritten.isEmpty())
+            return save.marksWritten;
+    }
+    return {mark};
 }
 
 void Forget(const QString& mark)

@@ -13,8 +13,13 @@
 namespace UnsettledSaves {
 
 // The save under `mark`, which replaced `records` (RecordName), may have
-// been stored.
-void Remember(const QString& mark, const QStringList& records);
+// been stored. A save that writes marks of its own in its rows (a group's
+// receipts) gives the marks its try wrote: it is looked for by them, not by
+// the records its form reads again since, which may no longer lead to them.
+void Remember(const QString& mark, const QStringList& records, const QStringList& marksWritten = {});
+// The marks the unsettled save under `mark` wrote: those it gave, else its
+// own mark.
+QStringList MarksWritten(const QString& mark);
 // Its outcome is known now.
 void Forget(const QString& mark);
 bool Holds(const QString& mark);

@@ -12,7 +12,7 @@ class SqlRunner;
 namespace YearSchemaVersion {
 
 // The version db/year.sql gives today, which the program needs.
-constexpr int Required = 5;
+constexpr int Required = 6;
 
 // The version the year database of the connection holds; 0 when it records none.
 int Of(const SqlRunner& year);

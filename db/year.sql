@@ -476,6 +476,13 @@ CREATE TABLE recu (
   -- without one.
   marque               VARCHAR(20)   NULL DEFAULT NULL,
   marque_annulation    VARCHAR(20)   NULL DEFAULT NULL,
+  -- What the receipt printed, kept when it is written so that a copy prints
+  -- the same whatever became of the student's class since: the class as
+  -- "code -- name" and its language's code ('' for none; 'EN' prints in
+  -- English). NULL on receipts written before: they print from the class as
+  -- it is now.
+  classe_imprimee      VARCHAR(60)   NULL DEFAULT NULL,
+  langue_imprimee      VARCHAR(10)   NULL DEFAULT NULL,
   PRIMARY KEY (numero),
   KEY recu_marque (marque),
   -- Also covers what the payments list shows of each receipt of a student.
@@ -499,6 +506,9 @@ CREATE TABLE recu_frais (
   montant_deja_verse   DECIMAL(15,2) NOT NULL DEFAULT 0,
   montant_du_versement DECIMAL(15,2) NOT NULL DEFAULT 0,
   solde                DECIMAL(15,2) NOT NULL DEFAULT 0,
+  -- The fee's label as the receipt printed it (see recu.classe_imprimee);
+  -- NULL on lines written before.
+  libelle_frais        VARCHAR(100)  NULL DEFAULT NULL,
   PRIMARY KEY (id),
   KEY recu_frais_recu (numero_recu),
   KEY recu_frais_frais_niveau (id_frais_niveau)
@@ -863,16 +873,26 @@ BEGIN
     SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213,
       MESSAGE_TEXT = 'La transaction a pris fin avant son écriture : l''opération est à refaire.';
   END IF;
+  -- The texts the receipt prints are kept with it, read as they are now
+  -- (the student is locked by the payment): a copy prints them again.
   INSERT INTO recu (numero, net_a_payer, montant_du_versement, montant_deja_verse, solde, solde_autres_frais,
-                    reduction, mat_eleve, login_utilisateur, numero_quitancier, id_banque, marque)
+                    reduction, mat_eleve, login_utilisateur, numero_quitancier, id_banque, marque,
+                    classe_imprimee, langue_imprimee)
   VALUES (p_provisoire, p_net, p_montant, p_deja_verse, p_solde, p_solde_autres, p_reduction, p_mat, p_login,
-          p_quitancier, p_banque, p_provisoire);
+          p_quitancier, p_banque, p_provisoire,
+          (SELECT CONCAT(C.code, ' -- ', COALESCE(C.lib, '')) FROM eleve E INNER JOIN classe C ON C.code = E.idclasse
+           WHERE E.mat = p_mat),
+          (SELECT COALESCE(L.code, '') FROM eleve E INNER JOIN classe C ON C.code = E.idclasse
+           LEFT JOIN langue L ON L.id = C.id_langue WHERE E.mat = p_mat));
   SET v_ecrites = ROW_COUNT();
   WHILE v_i < v_lignes DO
     SET v_ligne = JSON_EXTRACT(p_lignes, CONCAT('$[', v_i, ']'));
-    INSERT INTO recu_frais (numero_recu, id_frais_niveau, reduction, montant_deja_verse, montant_du_versement, solde)
+    INSERT INTO recu_frais (numero_recu, id_frais_niveau, reduction, montant_deja_verse, montant_du_versement, solde,
+                            libelle_frais)
     VALUES (p_provisoire, JSON_VALUE(v_ligne, '$[0]'), JSON_VALUE(v_ligne, '$[1]'), JSON_VALUE(v_ligne, '$[2]'),
-            JSON_VALUE(v_ligne, '$[3]'), JSON_VALUE(v_ligne, '$[4]'));
+            JSON_VALUE(v_ligne, '$[3]'), JSON_VALUE(v_ligne, '$[4]'),
+            (SELECT F.libelle FROM frais_niveau FN INNER JOIN frais F ON F.id = FN.id_frais
+             WHERE FN.id = JSON_VALUE(v_ligne, '$[0]')));
     SET v_ecrites = v_ecrites + ROW_COUNT();
     SET v_i = v_i + 1;
   END WHILE;
@@ -1479,4 +1499,4 @@ CREATE FUNCTION version_schema() RETURNS INT
 DETERMINISTIC
 NO SQL
 SQL SECURITY INVOKER
-RETURN 5;
+RETURN 6;

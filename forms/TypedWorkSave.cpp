@@ -21,8 +21,8 @@ const QString CannotTellYet = QStringLiteral(
 } // namespace
 
 TypedWorkSave::TypedWorkSave(QWidget* form, Finder finder)
-    : m_form(form), m_finder(finder ? std::move(finder) : Finder([](const QString& mark) {
-          return SaveMark::Find(mark);
+    : m_form(form), m_finder(finder ? std::move(finder) : Finder([](const QStringList& marksWritten) {
+          return SaveMark::Find(marksWritten.value(0));
       }))
 {
 }
@@ -67,7 +67,7 @@ bool TypedWorkSave::foundStored(const Work& work)
     std::optional<QString> key;
     try {
         const WaitCursor busy;
-        key = m_finder(mark);
+        key = m_finder(UnsettledSaves::MarksWritten(mark));
     } catch (const AppError& error) {
         PlayFailureSound();
         MessageDialogs::Error(ServerErrorText::FrenchFirst(CannotTellYet, error.message()), m_form);

@@ -3,6 +3,7 @@
 #include "data/PendingSaveMark.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -21,10 +22,12 @@ class QWidget;
 // user's own record and call it a duplicate).
 class TypedWorkSave {
 public:
-    // Asks the server whether it holds the work stored under the mark: what
-    // the save stored it under, nothing when it holds nothing. Raises
-    // AppError when it cannot be asked.
-    using Finder = std::function<std::optional<QString>(const QString& mark)>;
+    // Asks the server whether it holds the work by the marks its try wrote
+    // (UnsettledSaves::MarksWritten: the work's own mark, or those a save
+    // writing marks of its own wrote in its rows), never by what the form
+    // reads again since: what the save stored it under, nothing when it
+    // holds nothing. Raises AppError when it cannot be asked.
+    using Finder = std::function<std::optional<QString>(const QStringList& marksWritten)>;
 
     // By default the mark a save writes in marque_enregistrement (SaveMark).
     explicit TypedWorkSave(QWidget* form, Finder finder = {});

@@ -90,7 +90,7 @@ version_function() { sed -n '/^CREATE FUNCTION version_schema()/,$p' "$ROOT/db/y
 
 # The steps, in their order: a file of db/upgrade/ named after the step, or
 # year.sql as the upgrade loads it ("year"), and the version last ("version").
-STEPS=(shape receipt_other_fees unique_keys year recount administrator_rights version)
+STEPS=(shape receipt_other_fees receipt_texts unique_keys year recount administrator_rights version)
 step_sql() {
   case $1 in
     year) year_schema ;;

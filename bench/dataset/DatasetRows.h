@@ -115,6 +115,7 @@ struct ReceiptRow {
     Cents dejaVerse = 0;
     Cents montant = 0;
     Cents solde = 0;
+    Cents soldeAutresFrais = 0;  // owed on his fees outside the receipt's list
     QDateTime moment;
     QString login;
     bool cancelled = false;

@@ -8,6 +8,8 @@
 #include "platform/sql/WriteWall.h"
 #include "shell/WizardSetup.h"
 
+#include <QHash>
+
 namespace {
 
 SqlRunner year()
@@ -45,6 +47,23 @@ QTime minuteOf(const QDateTime& moment)
     return QTime(moment.time().hour(), moment.time().minute());
 }
 
+// The year's languages, by id: a class's decides the language of its receipts.
+struct Language {
+    int id;
+    const char* code;
+    const char* libelle;
+};
+const Language languages[] = {{1, "FR", "Français"}, {2, "EN", "Anglais"}};
+
+QString languageCode(int idLangue)
+{
+    for (const Language& language : languages) {
+        if (language.id == idLangue)
+            return QString::fromUtf8(language.code);
+    }
+    return QString();
+}
+
 } // namespace
 
 void DatasetWriter::Write(const YearDataset& data)
@@ -70,7 +89,10 @@ void DatasetWriter::Write(const YearDataset& data)
 
 void DatasetWriter::writeFrame(const YearDataset& data)
 {
-    year().run("INSERT INTO langue (id, code, libelle) VALUES (1, 'FR', 'Français'), (2, 'EN', 'Anglais')");
+    BatchInsert langues(year(), "INSERT INTO langue (id, code, libelle) VALUES ", 3);
+    for (const Language& language : languages)
+        langues.add({language.id, QString::fromUtf8(language.code), QString::fromUtf8(language.libelle)});
+    langues.finish();
     year().run("INSERT INTO section (id, code, libelle, id_langue) VALUES (1, 'FR', 'Francophone', 1)");
     BatchInsert levels(year(), "INSERT INTO niveau (code, nom, ordre, id_section) VALUES ", 4);
     for (const LevelRow& level : data.levels)
@@ -166,21 +188,35 @@ void DatasetWriter::writeStudents(const YearDataset& data)
 
 void DatasetWriter::writePayments(const YearDataset& data)
 {
+    // With what each receipt printed, as the payment procedures keep it:
+    // the student's class and its language, and each fee's label.
     BatchInsert receipts(year(), "INSERT INTO recu (numero, net_a_payer, reduction, montant_deja_verse, "
-                                 "montant_du_versement, solde, mat_eleve, date, heure, login_utilisateur, etat, "
-                                 "numero_quitancier, id_banque) VALUES ", 13);
-    for (const ReceiptRow& r : data.receipts)
+                                 "montant_du_versement, solde, solde_autres_frais, mat_eleve, date, heure, "
+                                 "login_utilisateur, etat, numero_quitancier, id_banque, classe_imprimee, "
+                                 "langue_imprimee) VALUES ", 16);
+    for (const ReceiptRow& r : data.receipts) {
+        const ClassRow& classe = data.classes[data.students[r.student].classe];
         receipts.add({r.numero, decimal(r.netAPayer), decimal(r.reduction), decimal(r.dejaVerse),
-                      decimal(r.montant), decimal(r.solde), data.students[r.student].mat, r.moment.date(),
-                      minuteOf(r.moment), r.login, r.cancelled ? QStringLiteral("A") : QStringLiteral("V"),
-                      r.reference, r.idBanque});
+                      decimal(r.montant), decimal(r.solde), decimal(r.soldeAutresFrais), data.students[r.student].mat,
+                      r.moment.date(), minuteOf(r.moment), r.login,
+                      r.cancelled ? QStringLiteral("A") : QStringLiteral("V"), r.reference, r.idBanque,
+                      classe.code + QStringLiteral(" -- ") + classe.lib, languageCode(classe.idLangue)});
+    }
     receipts.finish();
+    QHash<int, QString> labelOfLink;
+    for (const FeeLinkRow& link : data.feeLinks) {
+        for (const FeeRow& fee : data.fees) {
+            if (fee.id == link.idFrais)
+                labelOfLink.insert(link.id, fee.libelle);
+        }
+    }
     BatchInsert lines(year(), "INSERT INTO recu_frais (id, numero_recu, id_frais_niveau, reduction, "
-                              "montant_deja_verse, montant_du_versement, solde) VALUES ", 7);
+                              "montant_deja_verse, montant_du_versement, solde, libelle_frais) VALUES ", 8);
     for (int i = 0; i < data.receiptLines.size(); ++i) {
         const ReceiptLineRow& line = data.receiptLines[i];
         lines.add({i + 1, data.receipts[line.receipt].numero, line.idFraisNiveau, decimal(line.reduction),
-                   decimal(line.dejaVerse), decimal(line.versement), decimal(line.solde)});
+                   decimal(line.dejaVerse), decimal(line.versement), decimal(line.solde),
+                   labelOfLink.value(line.idFraisNiveau)});
     }
     lines.finish();
     BatchInsert allocations(year(), "INSERT INTO versement (id, numero_recu, id_tranche_eleve, montant) VALUES ", 4);

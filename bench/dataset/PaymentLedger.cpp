@@ -17,9 +17,6 @@ PaymentLedger::PaymentLedger(YearDataset& data) : m_data(data), m_receiptsOf(dat
             if (link.idFrais != fee.id)
                 continue;
             m_feesOfLevel[link.niveau].append({fee.id, link.id});
-            // The receipt's "net to pay" is the catalogue of every fee linked
-            // to the level, optional ones too, whether he takes them or not.
-            m_catalogueOfLevel[link.niveau] += fee.montant;
         }
     }
 }
@@ -71,7 +68,13 @@ int PaymentLedger::Pay(int student, Cents montant, const QDateTime& moment, cons
     receipt.numero = QStringLiteral("%1/%2").arg(m_data.receipts.size() + 1, 5, 10, QLatin1Char('0'))
                          .arg(m_data.year.mid(7, 2));
     receipt.student = student;
-    receipt.netAPayer = m_catalogueOfLevel.value(niveau);
+    // The cashiers list every fee he takes, and only those (the engine
+    // refuses any other): the receipt's "net to pay" is their catalogue
+    // amounts, never an optional fee of his level he does not take.
+    for (const LevelFee& fee : m_feesOfLevel.value(niveau)) {
+        if (!rowsOfFee(student, fee.idFrais).isEmpty())
+            receipt.netAPayer += m_data.fees[fee.idFrais - 1].montant;
+    }
     for (int row : m_data.students[student].schedule) {
         receipt.reduction += m_data.studentInstalments[row].standard - m_data.studentInstalments[row].montant;
         receipt.dejaVerse += m_data.studentInstalments[row].paid;

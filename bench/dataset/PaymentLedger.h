@@ -6,8 +6,8 @@
 
 // The payment engine's bookkeeping, replayed in memory so that a generated
 // year holds exactly what the program would have written: a receipt takes the
-// next number and the student's totals on every fee (the cashiers collect
-// them all), the amount is spread over his open fees (lowest priority number,
+// next number and the student's totals on every fee he takes (the cashiers
+// collect them all, and list his own), the amount is spread over his open fees (lowest priority number,
 // then label) and within each over his open instalments in their order, one
 // fee line per fee visited; a cancellation turns his latest valid receipt to
 // 'A' and gives back what it paid, leaving its lines and rows. His amount paid
@@ -40,7 +40,6 @@ private:
 
     YearDataset& m_data;
     QMap<QString, QList<LevelFee>> m_feesOfLevel;  // in the order the engine visits them
-    QMap<QString, Cents> m_catalogueOfLevel;
     QList<QList<int>> m_receiptsOf;                // per student, in numbering order
     QList<QPair<int, int>> m_allocationsOf;        // per receipt: first allocation, count
 };

@@ -16,6 +16,7 @@
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+const QString ExportedTo = QStringLiteral("Vos données ont été exportées vers le fichier Excel ayant pour nom \n");
 
 // Where the column titles and the first record go when there is a title.
 constexpr int HeaderRow = 4;
@@ -105,18 +106,20 @@ void writeRow(WorkbookSheet& sheet, int row, const QStringList& texts)
 // column each. Amounts stay numbers and dates dates, so that a spreadsheet
 // sums and sorts them; only a column of texts takes the text format, which
 // keeps a matricule or a telephone number as typed when a user edits it.
-void writeRecords(WorkbookSheet& sheet, const SqlResult& dataSet, const QList<int>& fields, int firstRow)
+void writeRecords(WorkbookSheet& sheet, const SqlResult& dataSet, const QList<int>& fields, int firstRow,
+                  int firstColumn = 1)
 {
     const int lastRow = firstRow + int(dataSet.rows.size()) - 1;
     for (int i = 0; i < fields.size(); ++i) {
+        const int column = firstColumn + i;
         if (lastRow >= firstRow && dataSet.columns.field(fields.at(i)).metaType().id() == QMetaType::QString)
-            sheet.setStyle(WorkbookRange{firstRow, i + 1, lastRow, i + 1},
+            sheet.setStyle(WorkbookRange{firstRow, column, lastRow, column},
                            WorkbookCellStyle{.numberFormat = WorkbookCellStyle::TextFormat});
     }
     int row = firstRow;
     for (const QSqlRecord& record : dataSet.rows) {
         for (int i = 0; i < fields.size(); ++i)
-            sheet.setValue(row, i + 1, fieldValue(record.field(fields.at(i))));
+            sheet.setValue(row, firstColumn + i, fieldValue(record.field(fields.at(i))));
         ++row;
     }
 }
@@ -191,7 +194,37 @@ void ExportDataSetToExcel(const SqlResult& dataSet, const QString& fileName, con
         }
         writeRecords(sheet, dataSet, fields, dataOnly ? 1 : FirstDataRowUnderTitle);
     });
-    MessageDialogs::Information(QStringLiteral("Vos données ont été exportées vers le fichier Excel ayant pour nom \n") + path);
+    MessageDialogs::Information(ExportedTo + path);
+}
+
+void ExportListToExcel(const SqlResult& dataSet, const QString& fileName, const QString& title,
+                       const QList<ExportColumn>& columns)
+{
+    QList<int> fields;
+    QStringList headings = {QStringLiteral("N°")};
+    for (const ExportColumn& column : columns) {
+        const int field = dataSet.columns.indexOf(column.field);
+        if (field < 0)
+            throw AppError(QStringLiteral("La colonne %1 n'existe pas dans les données.").arg(column.field));
+        fields.append(field);
+        headings.append(column.heading);
+    }
+    for (int field = 0; field < dataSet.columns.count(); ++field) {
+        if (!fields.contains(field)) {
+            fields.append(field);
+            headings.append(dataSet.columns.fieldName(field));
+        }
+    }
+    const QString path = newWorkbookPath(fileName);
+    saveWorkbook(path, [&](WorkbookWriter& workbook) {
+        WorkbookSheet& sheet = workbook.addSheet(fileName);
+        writeTitle(sheet, title);
+        writeRow(sheet, HeaderRow, headings);
+        for (int row = 0; row < dataSet.rows.size(); ++row)
+            sheet.setValue(FirstDataRowUnderTitle + row, 1, row + 1);
+        writeRecords(sheet, dataSet, fields, FirstDataRowUnderTitle, 2);
+    });
+    MessageDialogs::Information(ExportedTo + path);
 }
 
 void ExporterDataSetVersExcel(const SqlResult& dataSet, const QString& fileName, const QString& title,

@@ -44,6 +44,21 @@ void DataSetToJSONFile(SqlDataSet& dataSet, const QString& fileName);
 void ExportDataSetToExcel(const SqlResult& dataSet, const QString& fileName, const QString& title,
                           const QString& excludedColumns, bool dataOnly);
 
+// A column of a list's workbook: the result's column and the heading it is
+// written under.
+struct ExportColumn {
+    QString field;
+    QString heading;
+};
+
+// A list as its report reads, with every column of the result: the rows
+// numbered under "N°" as the report numbers them, then the columns named in
+// the order given under their headings, then any other column of the result
+// under its own name, so that nothing the list read is left out; the title in
+// A1, the headings in row 4 and data from row 5, the values as above.
+void ExportListToExcel(const SqlResult& dataSet, const QString& fileName, const QString& title,
+                       const QList<ExportColumn>& columns);
+
 // The columns at the given positions (from 0), in that order, under the given
 // titles in row 4; the title in A1 and data from row 5; the values as above.
 void ExporterDataSetVersExcel(const SqlResult& dataSet, const QString& fileName, const QString& title,

@@ -141,3 +141,22 @@ QString ListeDesEleves::NomFichierExport(const QDateTime& moment, int aleatoire)
     return QStringLiteral("LISTE_") + moment.toString(QStringLiteral("yyyyMMddhhmmsszzz")) + QLatin1Char('_')
            + QStringLiteral("%1").arg(aleatoire, 3, 10, QLatin1Char('0'));
 }
+
+QList<ExportColumn> ListeDesEleves::ColonnesExport()
+{
+    return {{QStringLiteral("mat"), QStringLiteral("Matricule")},
+            {QStringLiteral("nom"), QStringLiteral("Nom(s)")},
+            {QStringLiteral("pnom"), QStringLiteral("Prénom(s)")},
+            {QStringLiteral("sexe"), QStringLiteral("Sexe")},
+            {QStringLiteral("redoublant"), QStringLiteral("Redoublant")},
+            {QStringLiteral("dnais"), QStringLiteral("Né(e) le")},
+            {QStringLiteral("lnais"), QStringLiteral("Lieu de naissance")},
+            {QStringLiteral("pere"), QStringLiteral("Père")},
+            {QStringLiteral("mere"), QStringLiteral("Mère")},
+            {QStringLiteral("tuteur"), QStringLiteral("Tuteur")},
+            {QStringLiteral("tel"), QStringLiteral("Contact")},
+            {QStringLiteral("classe"), QStringLiteral("Classe")},
+            {QStringLiteral("niveau"), QStringLiteral("Niveau")},
+            {QStringLiteral("nom_section"), QStringLiteral("Section")},
+            {QStringLiteral("id_section"), QStringLiteral("N° de la section")}};
+}

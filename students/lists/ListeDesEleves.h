@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ui/DataSetExport.h"
 #include "platform/sql/ListPieces.h"
 #include "platform/sql/SqlResult.h"
 
@@ -51,4 +52,8 @@ public:
 
     // "LISTE_" + the server's date and time (yyyyMMddhhmmsszzz) + "_" + three digits.
     static QString NomFichierExport(const QDateTime& moment, int aleatoire);
+    // The workbook's columns, every one the list reads: under the one-column
+    // report's headings in its order where it has one (the name and the
+    // parents each in their own columns), then where the student is.
+    static QList<ExportColumn> ColonnesExport();
 };

@@ -198,7 +198,7 @@ void TFormCriteImpressionListeDesELeves::BitBtn1Click()
             }
             const QString fileName = ListeDesEleves::NomFichierExport(
                 GetServerDateTime(), int(QRandomGenerator::global()->bounded(1000)));
-            ExportDataSetToExcel(rows, fileName, ListeDesEleves::Titre(critere), QString(), false);
+            ExportListToExcel(rows, fileName, ListeDesEleves::Titre(critere), ListeDesEleves::ColonnesExport());
             return;
         }
         // Read a piece at a time as the pages are laid out: the first page

@@ -68,11 +68,13 @@ bool isRunning(qint64 pid)
 // saves and the unique keys, the first that recorded its version (1,
 // before the amount key of the payments list), version 2, before the
 // receipt's line of the fees its cashier may not collect, version 3, whose
-// reload of the triggers closed the tables by name, and version 4, whose
+// reload of the triggers closed the tables by name, version 4, whose
 // numbering read the highest receipt under the numbering lock and whose group
-// payments numbered each receipt on its own.
+// payments numbered each receipt on its own, and version 5, whose receipts
+// kept none of the texts they printed.
 const char* const earlierSchemas[] = {"year-99e75b7.sql", "year-a083fe6.sql", "year-5e54b59.sql",
-                                      "year-3f4d6a6.sql", "year-1b88c51.sql", "year-30bf1a3.sql"};
+                                      "year-3f4d6a6.sql", "year-1b88c51.sql", "year-30bf1a3.sql",
+                                      "year-4a7fa81.sql"};
 
 // The version an earlier year.sql recorded, as the upgrade says it found it.
 QString versionFoundIn(const QString& schema)
@@ -81,6 +83,7 @@ QString versionFoundIn(const QString& schema)
            : schema == "year-3f4d6a6.sql" ? "2"
            : schema == "year-1b88c51.sql" ? "3"
            : schema == "year-30bf1a3.sql" ? "4"
+           : schema == "year-4a7fa81.sql" ? "5"
                                           : "aucune";
 }
 
@@ -287,6 +290,14 @@ TEST_P(YearUpgradeFromEachVersionTest, AYearOfAnEarlierVersionBecomesTodaysWithI
                 << first.output.toStdString();
             EXPECT_TRUE(first.output.contains(
                 QRegularExpression("Routines remplacées \\(texte changé\\) : [^\\n]*numeroter_recu")))
+                << first.output.toStdString();
+        } else if (found == "5") {
+            // The texts a receipt printed, kept by the procedure that writes it.
+            EXPECT_TRUE(first.output.contains("Colonnes ajoutées : recu.classe_imprimee, recu.langue_imprimee, "
+                                              "recu_frais.libelle_frais."))
+                << first.output.toStdString();
+            EXPECT_TRUE(first.output.contains(
+                QRegularExpression("Routines remplacées \\(texte changé\\) : [^\\n]*ecrire_recu")))
                 << first.output.toStdString();
         } else {
             EXPECT_TRUE(first.output.contains("Routines créées : ")) << first.output.toStdString();
@@ -528,7 +539,7 @@ TEST_P(YearUpgradeKilledTest, KilledAfterEachStepTheNextRunsFinishFromTheSameSta
 {
     createOtherYear(FreshYear);
     const QStringList fresh = YearSchemaLines(YearDatabaseName(FreshYear));
-    const QStringList steps = {"depart", "shape", "receipt_other_fees", "unique_keys", "year", "recount",
+    const QStringList steps = {"depart", "shape", "receipt_other_fees", "receipt_texts", "unique_keys", "year", "recount",
                                "administrator_rights", "version"};
     {
         const KilledYear& year = killedYears[GetParam()];
@@ -597,7 +608,9 @@ TEST_F(YearUpgradeTest, ARunWhoseLockSessionIsKilledStopsAndTheNextListsAllTheUp
     ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
     EXPECT_FALSE(next.output.contains("par une mise à jour interrompue : arrêtée")) << next.output.toStdString();
     EXPECT_TRUE(next.output.contains("version du schéma trouvée : 2, attendue : ")) << next.output.toStdString();
-    EXPECT_TRUE(next.output.contains("Colonnes ajoutées : recu.solde_autres_frais.")) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains("Colonnes ajoutées : recu.classe_imprimee, recu.langue_imprimee, "
+                                     "recu.solde_autres_frais, recu_frais.libelle_frais."))
+        << next.output.toStdString();
     EXPECT_TRUE(next.output.contains("Routines créées : prendre_numeros, recharger_declencheurs, renommer_recu, "
                                      "valider_recus."))
         << next.output.toStdString();

@@ -56,12 +56,15 @@ QStringList figure(const QString& part, const QVariant& ligne, const QVariant& m
 // fee).
 const QString levelOfE = QStringLiteral("(SELECT C.niv FROM classe C WHERE C.code = E.idclasse)");
 
-QString linksColumn(const QString& levelSql)
+QString linksColumn(const QString& levelSql, FeesAsShown::Hold hold = FeesAsShown::NotHeld)
 {
+    // A subquery of a locking read is read unlocked unless it says so itself.
     return QStringLiteral(", (SELECT CONCAT('[', GROUP_CONCAT(JSON_ARRAY(F.id, CAST(F.montant AS CHAR), F.libelle) "
                           "ORDER BY F.id), ']') FROM frais_niveau LNK INNER JOIN frais F ON F.id = LNK.id_frais "
                           "WHERE LNK.code_niveau = ")
-           + levelSql + QStringLiteral(" AND LNK.etat = 'V') AS frais_montres_niveau");
+           + levelSql + QStringLiteral(" AND LNK.etat = 'V'")
+           + (hold == FeesAsShown::Held ? QStringLiteral(" LOCK IN SHARE MODE") : QString())
+           + QStringLiteral(") AS frais_montres_niveau");
 }
 
 const QString rowsColumn = QStringLiteral(
@@ -103,9 +106,9 @@ QString FeesAsShown::Columns()
     return linksColumn(levelOfE) + rowsColumn;
 }
 
-QString FeesAsShown::LinksColumn(const QString& levelSql)
+QString FeesAsShown::LinksColumn(const QString& levelSql, Hold hold)
 {
-    return linksColumn(levelSql.isEmpty() ? levelOfE : levelSql);
+    return linksColumn(levelSql.isEmpty() ? levelOfE : levelSql, hold);
 }
 
 bool FeesAsShown::readLinks(const SqlResult& row, const QList<int>& idsFrais)

@@ -35,8 +35,11 @@ public:
     static QString Columns();
     // Only its links, his level read from his row E or given by levelSql
     // (its values placed by the caller): his rows come from the open fees'
-    // reading, under the payment's lock or on his form.
-    static QString LinksColumn(const QString& levelSql = {});
+    // reading, under the payment's lock or on his form. A payment's reading
+    // holds the links it read (Held) as it holds his rows, so that both are
+    // read at one moment and stay so until it ends.
+    enum Hold { NotHeld, Held };
+    static QString LinksColumn(const QString& levelSql = {}, Hold hold = NotHeld);
     // The reading those columns gave in row. A server that cut their text
     // short (its group_concat_max_len lowered below what his rows take) is
     // read by Read's own statement instead: a reading cut short must never

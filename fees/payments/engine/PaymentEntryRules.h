@@ -72,6 +72,14 @@ inline QString EleveSuspendu(const QString& eleve = {})
            + QStringLiteral(" a été suspendu à un autre poste depuis l'ouverture de ce formulaire : aucun versement "
                             "ne peut plus être enregistré pour lui. Rien n'a été enregistré.");
 }
+// A payment whose list names fees the student does not take (no valid row of
+// his): their amounts would count in what he is to pay, and nothing of his
+// would take money for them. The forms list only his own fees.
+inline QString FraisNonPris(const QStringList& frais)
+{
+    return QStringLiteral("Le versement nomme des frais que cet élève ne prend pas (%1) : rien n'a été enregistré.")
+        .arg(frais.join(QStringLiteral(", ")));
+}
 inline const QString ReductionIncorrecte = QStringLiteral("Le montant de la réduction est incorrect.");
 inline const QString EchecOperation = QStringLiteral("Une erreur est survenue. Opération annulée.\r");
 inline const QString EchecImpression = QStringLiteral("Une erreur est survenue lors de l'impression du reçu.\r");

@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 using YearStatements::run;
@@ -164,27 +166,62 @@ void PaymentLedgerAudit::checkRecordedTotals(const QString& listeIdFrais, QStrin
 {
     // The student's earlier receipts are those numbered before (the numbering
     // follows the order of the saves); a valid receipt's earlier receipts that
-    // are cancelled now were cancelled before it was saved.
+    // are cancelled now were cancelled before it was saved. What a receipt
+    // was taken for is the listed fees he takes (the engine refuses any
+    // other), validly linked to his level: its net is their catalogue
+    // amounts, never those of a fee he does not take; its other fees are what
+    // he still owed on his rows of the fees outside the list. His fees are
+    // read as they are now: a fee given or withdrawn since would show.
+    const QList<int> ids = ParseFeeIdList(listeIdFrais);
     QVariantList values;
-    const QString sql =
-        QStringLiteral(
-            "SELECT R.numero, R.montant_deja_verse, R.solde, "
-            "(SELECT COALESCE(SUM(V.montant), 0) FROM versement V "
-            " INNER JOIN recu R2 ON R2.numero = V.numero_recu AND R2.etat = 'V' "
-            "  AND R2.mat_eleve = R.mat_eleve AND R2.numero < R.numero "
-            " INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve AND TE.mat_eleve = R2.mat_eleve "
-            " INNER JOIN tranche T ON T.id = TE.id_tranche WHERE ")
-        + FeeIdCondition(QStringLiteral("T.id_frais"), ParseFeeIdList(listeIdFrais), values)
-        + QStringLiteral(") AS avant FROM recu R WHERE R.etat = 'V' ORDER BY R.numero");
+    // The list's condition, its values appended: one call per statement, so
+    // that each list's values follow those written before it.
+    const auto listed = [&](const QString& column) {
+        return QLatin1Char('(') + FeeIdCondition(column, ids, values) + QLatin1Char(')');
+    };
+    const QString paidBefore = QStringLiteral(
+        "(SELECT COALESCE(SUM(V.montant), 0) FROM versement V "
+        " INNER JOIN recu R2 ON R2.numero = V.numero_recu AND R2.etat = 'V' "
+        "  AND R2.mat_eleve = R.mat_eleve AND R2.numero < R.numero "
+        " INNER JOIN tranche_eleve TE ON TE.id = V.id_tranche_eleve AND TE.mat_eleve = R2.mat_eleve %1"
+        " INNER JOIN tranche T ON T.id = TE.id_tranche WHERE %2)");
+    QString sql = QStringLiteral("SELECT R.numero, R.net_a_payer, R.reduction, R.montant_deja_verse, "
+                                 "R.montant_du_versement, R.solde, R.solde_autres_frais, ")
+                  + paidBefore.arg(QString(), listed(QStringLiteral("T.id_frais")));
+    sql += QStringLiteral(" AS avant, (SELECT COALESCE(SUM(F.montant), 0) FROM frais F WHERE ")
+           + listed(QStringLiteral("F.id"))
+           + QStringLiteral(" AND EXISTS (SELECT 1 FROM tranche_eleve TE INNER JOIN tranche T ON T.id = TE.id_tranche "
+                            "  WHERE TE.mat_eleve = R.mat_eleve AND TE.etat = 'V' AND T.id_frais = F.id) "
+                            " AND EXISTS (SELECT 1 FROM eleve E INNER JOIN classe C ON C.code = E.idclasse "
+                            "  INNER JOIN frais_niveau FN ON FN.code_niveau = C.niv AND FN.etat = 'V' "
+                            "  WHERE E.mat = R.mat_eleve AND FN.id_frais = F.id)) AS net, "
+                            "(SELECT COALESCE(SUM(TE.montant), 0) FROM tranche_eleve TE "
+                            " INNER JOIN tranche T ON T.id = TE.id_tranche "
+                            " WHERE TE.mat_eleve = R.mat_eleve AND TE.etat = 'V' AND NOT ");
+    sql += listed(QStringLiteral("T.id_frais")) + QStringLiteral(") AS autres_dus, ");
+    sql += paidBefore.arg(QStringLiteral("AND TE.etat = 'V'"), QStringLiteral("NOT ") + listed(QStringLiteral("T.id_frais")))
+           + QStringLiteral(" AS autres_payes FROM recu R WHERE R.etat = 'V' ORDER BY R.numero");
     const SqlResult receipts = run(sql, values);
     for (int row = 0; row < receipts.size(); ++row) {
         const QString numero = receipts.text(row, "numero");
-        const Cents recorded = CentsOf(receipts.value(row, "montant_deja_verse"));
-        const Cents before = CentsOf(receipts.value(row, "avant"));
+        const auto cents = [&](const char* column) { return CentsOf(receipts.value(row, column)); };
+        const Cents recorded = cents("montant_deja_verse");
+        const Cents before = cents("avant");
         if (recorded != before)
             problems.append(QStringLiteral("Reçu %1 : déjà versé %2 imprimé, %3 réellement versé avant lui")
                                 .arg(numero, amount(recorded), amount(before)));
-        if (CentsOf(receipts.value(row, "solde")) < 0)
+        if (cents("solde") < 0)
             problems.append(QStringLiteral("Reçu %1 : solde négatif").arg(numero));
+        if (cents("net_a_payer") != cents("net"))
+            problems.append(QStringLiteral("Reçu %1 : net à payer %2 imprimé, %3 pour les frais que l'élève prend")
+                                .arg(numero, amount(cents("net_a_payer")), amount(cents("net"))));
+        const Cents solde = cents("net_a_payer") - cents("reduction") - recorded - cents("montant_du_versement");
+        if (cents("solde") != solde)
+            problems.append(QStringLiteral("Reçu %1 : solde %2 imprimé, %3 selon ses montants")
+                                .arg(numero, amount(cents("solde")), amount(solde)));
+        const Cents autres = std::max<Cents>(0, cents("autres_dus") - cents("autres_payes"));
+        if (cents("solde_autres_frais") != autres)
+            problems.append(QStringLiteral("Reçu %1 : autres frais dus %2 imprimés, %3 dus alors")
+                                .arg(numero, amount(cents("solde_autres_frais")), amount(autres)));
     }
 }

@@ -15,9 +15,12 @@
 // - every student's montant_verse is the sum of his valid receipts and his
 //   en_regle follows the good-standing test.
 // When every receipt was taken for one same list of fees (after a soak of the
-// payment routines), it also checks what each valid receipt printed: its
-// "already paid" is what the student's earlier valid receipts allotted to
-// those fees, and its balance is not negative.
+// payment routines, or on a generated year), it also checks what each valid
+// receipt printed against its own student's fees: its "already paid" is what
+// his earlier valid receipts allotted to those fees, its net the catalogue
+// amounts of those he takes, its balance that net less his reduction, paid
+// before and paid now, never negative, and its other fees what he still owed
+// on his fees outside the list.
 class PaymentLedgerAudit {
 public:
     // One French sentence per fault found; empty when everything holds.

@@ -100,6 +100,20 @@ bool IsSavedWithinTenSeconds(const QString& login)
 
 namespace {
 
+// The listed fees of which he holds no valid row, by their ids.
+QStringList feesNotHeld(const QList<int>& idsFrais, const QList<ValidFeeRow>& rows)
+{
+    QSet<int> held;
+    for (const ValidFeeRow& row : rows)
+        held.insert(row.idFrais);
+    QStringList missing;
+    for (const int id : idsFrais) {
+        if (!held.contains(id))
+            missing.append(QStringLiteral("n° %1").arg(id));
+    }
+    return missing;
+}
+
 // The payment's story, told into receipt as it goes: what the printed receipt
 // shows is there before the last call, so that a payment found on the server
 // after a lost reply prints as any other.
@@ -114,15 +128,13 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     // statement opens the payment's door (the cashier's account and right as
     // they are now, with the fees he may collect among those listed: an
     // account deactivated or a right withdrawn since his login stops the
-    // payment before anything is written), and reads again the fees' links
-    // his form showed, so that checking them costs no round trip of its own
-    // while every other cashier waits on him.
+    // payment before anything is written).
     LockedStudent student;
     const QSet<int> collectable =
         GuardedWrite(request.entree, request.login)
             .Collecting(idsFrais)
             .EnterLocking([&](const QString& columns, const QVariantList& values) {
-                student = LockStudentRowWithLevel(request.matricule, columns + FeesAsShown::LinksColumn(), values);
+                student = LockStudentRowWithLevel(request.matricule, columns, values);
                 return student.row;
             })
             .collectable;
@@ -133,23 +145,29 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
 
     // Everything else read once, under his lock, in one statement: his open
     // fees and their instalments, his reduction, his other totals, his name,
-    // his rows as his form showed them and, held until we end, the fees'
-    // links to his level and the bank. What he is to pay is the sum of the
-    // links his form's are compared with.
+    // his rows and the fees' links to his level as his form showed them and,
+    // held until we end, those links and the bank. What he is to pay is the
+    // sum of the links his form's are compared with, read at the moment his
+    // rows are: a change between two readings could not pass unseen.
     const OpenFeesReading reading =
         ReadOpenFees(request.matricule, idsFrais, StudentAccountSnapshot::Read(student.niveau, bankToRead(request)));
     // A fee given, withdrawn or changed at another desk since his form showed
     // them would have this receipt record money that his rows do not take, or
     // take it elsewhere. With no fee listed nothing is read, and nothing is
-    // open.
+    // open; without a row of his the statement reads no link either.
     const FeesAsShown stored =
-        FeesAsShown::FromLinksColumn(student.row, reading.validRows, request.matricule, idsFrais);
+        reading.rows.isEmpty()
+            ? FeesAsShown::Read(request.matricule, idsFrais)
+            : FeesAsShown::FromLinksColumn(reading.rows, reading.validRows, request.matricule, idsFrais);
     const QStringList changed = idsFrais.isEmpty() ? QStringList() : request.feesShown.ChangedIn(stored);
     if (!changed.isEmpty()) {
         receipt.outcome = PaymentReceipt::Outcome::FeesChanged;
         receipt.refusal = FeesAsShown::ChangedMeanwhile(changed);
         return;
     }
+    const QStringList notHeld = feesNotHeld(idsFrais, reading.validRows);
+    if (!notHeld.isEmpty())
+        throw AppError(PaymentEntryRules::FraisNonPris(notHeld));
     const QList<OpenFee>& openFees = reading.fees;
     const StudentAccountSnapshot snapshot =
         StudentAccountSnapshot::From(reading, student.classe, stored.CatalogueTotal());

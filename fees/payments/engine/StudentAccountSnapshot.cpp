@@ -1,15 +1,20 @@
 #include "fees/payments/engine/StudentAccountSnapshot.h"
+#include "fees/payments/engine/FeesAsShown.h"
 
 #include <algorithm>
 
 PaymentRead StudentAccountSnapshot::Read(const QVariant& niveau, const QVariant& idBanque)
 {
     // His totals are counted from the rows themselves; what he is to pay
-    // comes from the links his lock read (see From).
+    // from the links of his level, read by the same statement and held as
+    // his rows' are (see From): a link or an amount changed at another desk
+    // cannot come between the check of his fees and what is allotted.
     PaymentRead read;
     read.niveau = niveau;
     read.idBanque = idBanque;
-    read.moreColumns = QStringLiteral(", P.nom AS NOM, P.pnom AS PRENOM, B.id AS BANQUE");
+    read.moreColumns = QStringLiteral(", P.nom AS NOM, P.pnom AS PRENOM, B.id AS BANQUE")
+                       + FeesAsShown::LinksColumn(QStringLiteral("?"), FeesAsShown::Held);
+    read.moreValues = {niveau};
     return read;
 }
 

@@ -235,21 +235,20 @@ GroupPaymentResult RecordGroupPayment(const GroupPaymentRequest& request)
     GroupPaymentResult result;
     QStringList marks;  // of the receipts written, in the group's order
     const auto foundOnServer = [&] {
-        // One transaction: the server holds every receipt of the group, or none.
-        const QHash<QString, QString> found = LostReplyOutcome::ReceiptsMarked(marks);
-        if (found.isEmpty())
+        const std::optional<QStringList> found = GroupPaymentFound(marks);
+        if (!found)
             return false;
-        result.numeros.clear();
-        for (const QString& mark : marks)
-            result.numeros.append(found.value(mark));
+        result.numeros = *found;
         result.foundAfterLostReply = true;
         return true;
     };
     try {
         result.retries = runGroupPayment(request, result, marks, foundOnServer);
     } catch (const AppError& error) {
+        // Remembered with the marks this try wrote: its members may be
+        // suspended or out of the group by the time it is asked about again.
         if (!request.marque.isEmpty() && ServerErrorText::SaysMaybeRecorded(error.message()))
-            UnsettledSaves::Remember(request.marque, {});
+            UnsettledSaves::Remember(request.marque, {}, marks);
         throw;
     }
     return result;
@@ -264,11 +263,9 @@ QString GroupReceiptMark(const QString& marque, const QString& matricule)
     return QLatin1Char('~') + QString::fromLatin1(digest.left(8).toHex());
 }
 
-std::optional<QStringList> GroupPaymentFound(const QString& marque, const QList<GroupMember>& members)
+std::optional<QStringList> GroupPaymentFound(const QStringList& marks)
 {
-    QStringList marks;
-    for (const GroupMember& member : members)
-        marks.append(GroupReceiptMark(marque, member.mat));
+    // One transaction: the server holds every receipt of the group, or none.
     const QHash<QString, QString> found = LostReplyOutcome::ReceiptsMarked(marks);
     if (found.isEmpty())
         return std::nullopt;

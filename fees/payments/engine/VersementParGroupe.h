@@ -92,6 +92,7 @@ GroupPaymentResult RecordGroupPayment(const GroupPaymentRequest& request);
 
 // The mark of a member's receipt in the group payment marked `marque`.
 QString GroupReceiptMark(const QString& marque, const QString& matricule);
-// The receipts the server holds of the group payment marked `marque`, in
-// the members' order; none when it holds none. Raises when it cannot be asked.
-std::optional<QStringList> GroupPaymentFound(const QString& marque, const QList<GroupMember>& members);
+// The receipts the server holds of a group payment by the marks its try
+// wrote (whatever became of its members since), in their order; none when
+// it holds none. Raises when it cannot be asked.
+std::optional<QStringList> GroupPaymentFound(const QStringList& marks);

@@ -108,7 +108,7 @@ void TFormRecu::ImprimeRecu(const QString& Numero_Recu, bool IsDuplicatat)
                                             QStringLiteral("1"));
         const std::optional<QString> stored = ReceiptQueries::StoredReceiptTitle();
         TitreRecu = stored ? *stored
-                           : isEnglish() ? QStringLiteral("SCHOOL FEES RECEIPT") : QStringLiteral("RECU DE VERSEMENT");
+                           : English ? QStringLiteral("SCHOOL FEES RECEIPT") : QStringLiteral("RECU DE VERSEMENT");
         InitForm();
         PrintRecu();
         fillEstablishmentHeader();
@@ -131,7 +131,12 @@ void TFormRecu::loadReceipt(const QString& numero, bool isDuplicatat)
     Nom = row.text(QStringLiteral("nom"));
     Prenom = row.text(QStringLiteral("pnom"));
     Sexe = row.text(QStringLiteral("sexe"));
-    Classe = row.text(QStringLiteral("classe")) + QStringLiteral(" -- ") + row.text(QStringLiteral("LIB"));
+    // What the original printed, kept with it; a receipt written before that
+    // was kept prints the class as it is now.
+    const QVariant classePrinted = row.value(QStringLiteral("classe_imprimee"));
+    Classe = !classePrinted.isNull()
+                 ? classePrinted.toString()
+                 : row.text(QStringLiteral("classe")) + QStringLiteral(" -- ") + row.text(QStringLiteral("LIB"));
     DateDeNaissance = dateText(row.value(QStringLiteral("dnais")));
     LieuDenaissance = row.text(QStringLiteral("lnais"));
     NetApayer = row.value(QStringLiteral("net_a_payer")).toDouble();
@@ -141,6 +146,10 @@ void TFormRecu::loadReceipt(const QString& numero, bool isDuplicatat)
     Solde = row.value(QStringLiteral("solde")).toDouble();
     SoldeAutresFrais = row.value(QStringLiteral("solde_autres_frais")).toDouble();
     StudentClass = TCClasse::FindByCode(row.text(QStringLiteral("classe")));
+    const QVariant languePrinted = row.value(QStringLiteral("langue_imprimee"));
+    English = !languePrinted.isNull() ? languePrinted.toString() == QLatin1String("EN")
+                                      : StudentClass && StudentClass->GetLangue()
+                                            && StudentClass->GetLangue()->GetCode() == QLatin1String("EN");
     DateImpression = dateText(row.value(QStringLiteral("date")));
     HeureImpression = row.value(QStringLiteral("heure")).toTime().toString(QStringLiteral("hh:mm"));
     Utilisateur = row.text(QStringLiteral("login_utilisateur"));
@@ -155,15 +164,9 @@ void TFormRecu::loadReceipt(const QString& numero, bool isDuplicatat)
     item(Item::DuplicateCircle).setColor(isDuplicatat ? Qt::black : Qt::white);
 }
 
-bool TFormRecu::isEnglish() const
-{
-    return StudentClass && StudentClass->GetLangue()
-           && StudentClass->GetLangue()->GetCode() == QLatin1String("EN");
-}
-
 void TFormRecu::InitForm()
 {
-    const bool english = isEnglish();
+    const bool english = English;
     for (const Caption& caption : studentCaptions)
         item(caption.item).setText(captionText(caption, english));
     item(Item::PrintedOn).setPrefix(english ? QStringLiteral("Print on ") : QStringLiteral("Imprimé le "));
@@ -192,7 +195,7 @@ void TFormRecu::HideReductionOnReport()
 
 void TFormRecu::PrintRecu()
 {
-    const bool english = isEnglish();
+    const bool english = English;
     item(Item::Title).setText(TitreRecu + QStringLiteral(" N° ") + NumeroRecu);
     item(Item::Matricule).setText(Matricule);
     item(Item::Name).setText((Nom + QLatin1Char(' ') + Prenom).toUpper());
@@ -282,7 +285,7 @@ void TFormRecu::loadLines()
 {
     m_lines.clear();
     if (displayDetails) {
-        const QString otherFees = isEnglish() ? QStringLiteral("Fees outside this payment")
+        const QString otherFees = English ? QStringLiteral("Fees outside this payment")
                                               : QStringLiteral("Frais hors de ce versement");
         m_lines = ReceiptLines::Printed(ReceiptQueries::LoadReceiptLines(NumeroRecu, Matricule), figures(),
                                         displayReductionOnRecy, otherFees);

@@ -59,6 +59,9 @@ public:
     double Solde = 0;
     double SoldeAutresFrais = 0;
     std::unique_ptr<TCClasse> StudentClass;
+    // The receipt prints in English: its class's language was "EN" when it
+    // was written (as the class is now, for one written before that was kept).
+    bool English = false;
     bool displayReductionOnRecy = true;
     bool displayDetails = true;
 
@@ -84,7 +87,6 @@ private:
     void ColumnHeaderBand1BeforePrint();
     void DetailBand1BeforePrint(ReportContext& context);
 
-    bool isEnglish() const;
     ReportItem& item(const QString& name) const;
     // "#,##0.00" with fixed separators, then "  F CFA".
     static QString amountText(double amount);

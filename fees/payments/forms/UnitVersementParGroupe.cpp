@@ -46,8 +46,8 @@ const QString AucunEleve = QStringLiteral("Aucun élève dans ce groupe");
 } // namespace
 
 TFormVersementParGroupe::TFormVersementParGroupe(const UserSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session), m_save(this, [this](const QString& marque) -> std::optional<QString> {
-          const std::optional<QStringList> numeros = GroupPaymentFound(marque, m_membres.members);
+    : QDialog(parent), m_session(session), m_save(this, [](const QStringList& marksWritten) -> std::optional<QString> {
+          const std::optional<QStringList> numeros = GroupPaymentFound(marksWritten);
           if (!numeros)
               return std::nullopt;
           return numeros->join(QStringLiteral(", "));

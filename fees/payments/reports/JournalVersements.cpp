@@ -195,4 +195,16 @@ QString ExportFileName(const QString& suffixe)
     return trimmed.isEmpty() ? QStringLiteral("JOURNAL_VERSEMENTS") : QStringLiteral("JOURNAL_VERSEMENTS_") + trimmed;
 }
 
+QList<ExportColumn> ExportColumns()
+{
+    return {{QStringLiteral("mat"), QStringLiteral("Mat.")},
+            {QStringLiteral("nom"), QStringLiteral("Nom(s)")},
+            {QStringLiteral("pnom"), QStringLiteral("Prénom(s)")},
+            {QStringLiteral("classe"), QStringLiteral("Classe")},
+            {QStringLiteral("montant"), QStringLiteral("Montant")},
+            {QStringLiteral("date"), QStringLiteral("Date")},
+            {QStringLiteral("numero"), QStringLiteral("N° Reçu")},
+            {QStringLiteral("login_utilisateur"), QStringLiteral("Utilisateur")}};
+}
+
 } // namespace JournalVersements

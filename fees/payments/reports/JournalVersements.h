@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fees/accounts/MoneyCents.h"
+#include "data/ui/DataSetExport.h"
 #include "fees/payments/engine/BoundStatement.h"
 
 #include <QDate>
@@ -63,5 +64,9 @@ QString TotalText(Cents total);
 
 // The workbook's name: JOURNAL_VERSEMENTS, or JOURNAL_VERSEMENTS_ + the suffix.
 QString ExportFileName(const QString& suffixe);
+
+// The workbook's columns, under the report's headings in the report's order,
+// the name in two columns.
+QList<ExportColumn> ExportColumns();
 
 } // namespace JournalVersements

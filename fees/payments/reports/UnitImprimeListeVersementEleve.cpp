@@ -166,7 +166,9 @@ bool TFormImprimeListeVersementEleve::loadReceipts()
     const SqlResult& lines = KVDataModule->ClientDataSetDonnees2.open(
         QStringLiteral("SELECT R.numero, R.login_utilisateur, R.montant_du_versement as montant, R.date\n"
                        "FROM Recu R\n")
-            + validReceipts + QStringLiteral("\nORDER BY R.date ASC"),
+            // Receipts of one day in the order they were numbered, never as
+            // the index the server reads them by happens to give them.
+            + validReceipts + QStringLiteral("\nORDER BY R.date ASC, R.numero ASC"),
         student);
     QuickRep1.detail()->setDataSource(ReportDataSource::FromResult(lines));
     return !lines.isEmpty();

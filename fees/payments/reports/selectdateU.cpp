@@ -242,8 +242,8 @@ void TSelectDate::exportJournalToExcel(const JournalCriteria& criteria)
     if (!loadRows(criteria, rows))
         return;
     try {
-        ExportDataSetToExcel(rows, JournalVersements::ExportFileName(Edit1->text()), JournalVersements::Title(criteria),
-                             QString(), false);
+        ExportListToExcel(rows, JournalVersements::ExportFileName(Edit1->text()), JournalVersements::Title(criteria),
+                          JournalVersements::ExportColumns());
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
     }

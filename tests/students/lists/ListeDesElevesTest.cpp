@@ -382,16 +382,18 @@ TEST_F(ListeDesElevesTest, ExportWritesTheWholeResultToANamedWorkbook)
     EXPECT_TRUE(QRegularExpression("^LISTE_\\d{17}_\\d{3}\\.xlsx$").match(files[0]).hasMatch());
     const WorkbookReader workbook = WorkbookReader::Open(folder.filePath(files[0]));
     EXPECT_EQ(workbook.cellText(0, 1, 1), "Liste provisoire des élèves dans le niveau : 6E - Sixième");
+    // Every column the list read, under readable headings, the rows numbered.
     QStringList header;
-    for (int column = 1; column <= 15; ++column)
+    for (int column = 1; column <= 17; ++column)
         header.append(workbook.cellText(0, 4, column));
-    EXPECT_EQ(header.value(3), "mat");
-    EXPECT_EQ(header.value(12), "classe");
+    EXPECT_EQ(header, QStringList({"N°", "Matricule", "Nom(s)", "Prénom(s)", "Sexe", "Redoublant", "Né(e) le",
+                                   "Lieu de naissance", "Père", "Mère", "Tuteur", "Contact", "Classe", "Niveau",
+                                   "Section", "N° de la section", ""}));
     QStringList mats;
     for (int row = 5; row <= 8; ++row)
-        mats.append(workbook.cellText(0, row, 4));
-    EXPECT_EQ(mats, QStringList({"12A001", "12A002", "12A003", "12B001"}));
-    EXPECT_EQ(workbook.cellText(0, 9, 4), "");
+        mats.append(workbook.cellText(0, row, 1) + " " + workbook.cellText(0, row, 2));
+    EXPECT_EQ(mats, QStringList({"1 12A001", "2 12A002", "3 12A003", "4 12B001"}));
+    EXPECT_EQ(workbook.cellText(0, 9, 2), "");
 }
 
 } // namespace

@@ -141,9 +141,10 @@ protected:
         }
     }
 
+    // As his payment form lists them: the fees he takes (the canteen for some only).
     PaymentReceipt payFor(const QString& mat, double montant)
     {
-        return pay(request(mat, montant, ids({inscription, pension, cantine})));
+        return pay(request(mat, montant, TCFrais::ListeFraisToListeStringId(TCFrais::GetFraisToPay(Cashier, mat))));
     }
 
     int rowOf(const QString& mat, int tranche)

@@ -64,6 +64,23 @@ protected:
         return CentsOf(year("SELECT SUM(montant) AS s FROM versement WHERE numero_recu = ?", {numero}).value("s"));
     }
 
+    // A change at another desk, and the fee the refusal names.
+    struct Change {
+        const char* what;
+        std::function<void(const QString& mat)> meanwhile;
+        QString fee;
+    };
+    // Those made to his level, not to his own rows.
+    QList<Change> levelChanges()
+    {
+        return {{"Informatique withdrawn from his level",
+                 [this](const QString&) { year("UPDATE frais_niveau SET etat = 'A' WHERE id = ?", {informatique.link}); },
+                 "Informatique"},
+                {"the Pension's catalogue amount changed",
+                 [this](const QString&) { year("UPDATE frais SET montant = 65000 WHERE id = ?", {pension.id}); },
+                 "Pension"}};
+    }
+
     Fee pension, informatique, tenue;
 };
 
@@ -71,11 +88,7 @@ protected:
 // from him; desk B's 72000 used to be recorded, 12000 of it on no fee row.
 TEST_F(FeesChangedMeanwhileTest, AFeeWithdrawnAddedOrChangedAtAnotherDeskRecordsNothingAndSaysWhich)
 {
-    const struct {
-        const char* what;
-        std::function<void(const QString& mat)> meanwhile;
-        QString fee;  // named by the refusal
-    } cases[] = {
+    const QList<Change> cases = QList<Change>{
         {"Informatique withdrawn from him",
          [this](const QString& mat) {
              year("DELETE FROM tranche_eleve WHERE mat_eleve = ? AND id_tranche = ?", {mat, informatique.tranches[0]});
@@ -88,13 +101,7 @@ TEST_F(FeesChangedMeanwhileTest, AFeeWithdrawnAddedOrChangedAtAnotherDeskRecords
                   {mat, pension.tranches[2]});
          },
          "Pension"},
-        {"Informatique withdrawn from his level",
-         [this](const QString&) { year("UPDATE frais_niveau SET etat = 'A' WHERE id = ?", {informatique.link}); },
-         "Informatique"},
-        {"the Pension's catalogue amount changed",
-         [this](const QString&) { year("UPDATE frais SET montant = 65000 WHERE id = ?", {pension.id}); },
-         "Pension"},
-    };
+    } + levelChanges();
     int student = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,12 +158,11 @@ TEST_F(FeesChangedMeanwhileTest, ChangesTheFormsFiguresDoNotRestOnLetThePaymentT
 }
 
 // Every other cashier waits on the student while his payment runs: what his
-// form showed is read again by the statements the payment sends anyway, the
-// one that locks him (which enters the payment's door too: the links) and
-// the reading of his open fees (his rows). A payment sends those two and the
-// call that writes, numbers and commits; one refused over his fees, those
-// two alone.
-TEST_F(FeesChangedMeanwhileTest, WhatTheFormShowedIsReadAgainByTheStatementsThatLockHimAndReadHisRows)
+// form showed is read again by a statement the payment sends anyway, the
+// reading of his open fees, after the one that locks him (which enters the
+// payment's door too). A payment sends those two and the call that writes,
+// numbers and commits; one refused over his fees, those two alone.
+TEST_F(FeesChangedMeanwhileTest, WhatTheFormShowedIsReadAgainByTheReadingOfHisRowsUnderHisLock)
 {
     addHolder("E001", "ABENA");
     addHolder("E002", "BELLA");
@@ -178,6 +184,54 @@ TEST_F(FeesChangedMeanwhileTest, WhatTheFormShowedIsReadAgainByTheStatementsThat
     ASSERT_EQ(sent.size(), 2) << sent.join("\n").toStdString();
     EXPECT_TRUE(sent[0].endsWith("FOR UPDATE")) << sent[0].toStdString();
     EXPECT_TRUE(sent[1].endsWith("LOCK IN SHARE MODE")) << sent[1].toStdString();
+}
+
+// The fees' links and his rows are read at one moment, under his lock: a
+// link withdrawn or a catalogue amount changed once he is locked, before his
+// rows are read, is seen and refused as any other change, never recorded
+// against rows that take another amount.
+TEST_F(FeesChangedMeanwhileTest, AChangeMadeOnceHeIsLockedIsSeenByTheReadingOfHisFees)
+{
+    int student = 0;
+    for (const Change& c : levelChanges()) {
+        SCOPED_TRACE(c.what);
+        const QString mat = QStringLiteral("E%1").arg(++student, 3, 10, QLatin1Char('0'));
+        addHolder(mat, "ABENA");
+        const PaymentRequest shown = shownInFull(mat);
+        bool locked = false;
+        bool changed = false;
+        SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList&, const QVariantMap&) {
+            if (locked && !changed) {
+                changed = true;
+                c.meanwhile(mat);
+            }
+            if (sql.simplified().endsWith("FOR UPDATE"))
+                locked = true;
+        });
+        const auto stopObserving = qScopeGuard([] { SqlRunner::SetStatementObserver({}); });
+        const QString before = written();
+        PaymentReceipt receipt;
+        ASSERT_NO_THROW(receipt = RecordPaymentInTransaction(shown));
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(receipt.outcome, Outcome::FeesChanged);
+        EXPECT_EQ(receipt.refusal, FeesAsShown::ChangedMeanwhile({c.fee}));
+        EXPECT_EQ(written(), before);
+    }
+}
+
+// A list naming a fee he does not take (Tenue, on his level) would count its
+// amount in what he is to pay with no row of his to take it: refused, nothing
+// written, though the form's reading agrees with what is stored.
+TEST_F(FeesChangedMeanwhileTest, AFeeListNamingAFeeHeDoesNotTakeIsRefused)
+{
+    addHolder("E001", "ABENA");
+    const PaymentRequest shown = shownInFull("E001", ids({pension, informatique, tenue}));
+    EXPECT_EQ(shown.montant, 82000);
+    const QString before = written();
+    EXPECT_EQ(refusal(shown), PaymentEntryRules::FraisNonPris({QStringLiteral("n° %1").arg(tenue.id)}));
+    EXPECT_EQ(written(), before);
+    // His own fees go through.
+    EXPECT_EQ(RecordPaymentInTransaction(shownInFull("E001")).outcome, Outcome::Recorded);
 }
 
 // The form's reading (with its totals, or on its own) and the one under his

@@ -127,6 +127,44 @@ protected:
     // The valid receipts after the first, by number.
     QStringList receipts() { return validReceipts("00001/12"); }
 
+    // A payment of 15000 to ABENA whose reply is lost, the server out of
+    // reach until the cashier has read that it may be recorded; then another
+    // desk runs `change` (when given) before the form reads the group again,
+    // and the cashier validates again: one receipt, told as already done.
+    void validateAgainAfterLostReply(const char* change = nullptr)
+    {
+        TFormVersementParGroupe form(session);
+        form.GroupeEleve = std::make_shared<TCGroupeEleve>(groupe, "FAMILLE ABENA");
+        form.LoadListeBanque();
+        form.initComponents();
+        form.CheckBoxPrintBilantDetaille->setChecked(false);
+        form.JvValidateEditVersement->setText("15000");
+        {
+            const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
+            relay->cutAfterStatement("CALL valider_recus", MariaDbRelay::AfterCut::RefuseConnections);
+            MessageDialogs::SetAnswerer([&](const MessageRequest& request) {
+                messages.append(request.text);
+                if (request.text.contains("a peut-être été enregistrée")) {
+                    relay->acceptConnections();
+                    if (change)
+                        year(change);
+                }
+                return request.buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+            });
+            form.BitBtn2->click();
+            ASSERT_TRUE(relay->hasCut());
+            ASSERT_EQ(messages.size(), 1);
+            ASSERT_TRUE(messages[0].contains("a peut-être été enregistrée")) << messages[0].toStdString();
+            // The form read the group again: the paid member is in it as changed.
+            ASSERT_EQ(form.Membres().matricules().contains("G-ABENA"), change == nullptr);
+            messages.clear();
+            form.BitBtn2->click();
+        }
+        EXPECT_EQ(messages, QStringList{LostReplyOutcome::RecordedBefore(PaymentRecordedUnder({"00002/12"}))});
+        EXPECT_EQ(receipts(), QStringList({"00002/12 G-ABENA 15000"}));
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+
     int groupe = 0;
     Fee pension;
     UserSession session;
@@ -199,27 +237,22 @@ TEST_F(GroupPaymentTest, GroupPaymentWhoseCommitReplyIsLostIsFoundOnTheServer)
 // a second time, and the form closes as after a payment.
 TEST_F(GroupPaymentTest, AGroupPaymentValidatedAgainAfterItsReplyWasLostIsRecordedOnce)
 {
-    TFormVersementParGroupe form(session);
-    form.GroupeEleve = std::make_shared<TCGroupeEleve>(groupe, "FAMILLE ABENA");
-    form.LoadListeBanque();
-    form.initComponents();
-    form.CheckBoxPrintBilantDetaille->setChecked(false);
-    form.JvValidateEditVersement->setText("15000");
-    {
-        const std::unique_ptr<MariaDbRelay> relay = relayYearConnection();
-        relay->cutAfterStatement("CALL valider_recus", MariaDbRelay::AfterCut::RefuseConnections);
-        form.BitBtn2->click();
-        ASSERT_TRUE(relay->hasCut());
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].contains("a peut-être été enregistrée")) << messages[0].toStdString();
-        EXPECT_NE(form.result(), QDialog::Accepted);
-        relay->acceptConnections();
-        messages.clear();
-        form.BitBtn2->click();
-    }
-    EXPECT_EQ(messages, QStringList{LostReplyOutcome::RecordedBefore(PaymentRecordedUnder({"00002/12"}))});
-    EXPECT_EQ(receipts(), QStringList({"00002/12 G-ABENA 15000"}));
-    EXPECT_EQ(form.result(), QDialog::Accepted);
+    validateAgainAfterLostReply();
+}
+
+// The same, when the member the first try paid is suspended or taken out of
+// the group before the cashier validates again, and the form has read the
+// group again meanwhile: the first try is looked for by the marks it wrote,
+// not among the members read since. Its receipt is told; nothing is paid to
+// the next member.
+TEST_F(GroupPaymentTest, AGroupPaymentIsFoundByWhatItWroteThoughItsPaidMemberWasSuspended)
+{
+    validateAgainAfterLostReply("UPDATE eleve SET exclu = '2' WHERE mat = 'G-ABENA'");
+}
+
+TEST_F(GroupPaymentTest, AGroupPaymentIsFoundByWhatItWroteThoughItsPaidMemberLeftTheGroup)
+{
+    validateAgainAfterLostReply("UPDATE eleve SET id_groupeeleve = NULL WHERE mat = 'G-ABENA'");
 }
 
 TEST_F(GroupPaymentTest, ProportionalModeDividesByThePositiveBalancesInWholeFrancs)

@@ -47,10 +47,13 @@ protected:
              {nom, valeur});
     }
 
+    // The class's language, as the receipts already written kept it: they
+    // print in it, as those written from now on.
     void classLanguage(const QString& code)
     {
         year("INSERT INTO langue (code, libelle) VALUES (?, ?)", {code, code});
         year("UPDATE classe SET id_langue = (SELECT id FROM langue WHERE code = ?) WHERE code = '6EA'", {code});
+        year("UPDATE recu SET langue_imprimee = ?", {code});
     }
 
     // The only page of a prepared receipt.
@@ -568,6 +571,46 @@ TEST_F(ReceiptTest, ACopyOfAnEarlierReceiptShowsTheLinesAndTotalsOfItsOriginal)
         EXPECT_EQ(text(copy, Item::Paid), text(original, Item::Paid));
         EXPECT_EQ(text(copy, Item::Balance), text(original, Item::Balance));
     }
+}
+
+// A copy prints what its original printed: the student moved since to an
+// English-speaking class and the fee renamed change neither its class, nor
+// its language, nor its labels; only the copy's mark is added. A receipt
+// written before those texts were kept prints from the class and fees as
+// they are now.
+TEST_F(ReceiptTest, ACopyPrintsTheClassLanguageAndLabelsOfItsOriginal)
+{
+    // Every text but the copy's mark and the moment of printing.
+    const auto printed = [](const ReportPage& page) {
+        QStringList texts;
+        for (const ReportPrintedItem& item : page.items) {
+            if (item.isText() && item.name != Item::DuplicateMark && item.name != Item::PrintedOn)
+                texts.append(item.name + '=' + item.text);
+        }
+        return texts;
+    };
+    const ReportPage original = page(second);
+    ASSERT_TRUE(printed(original).contains(Item::Class + "=6EA -- 6EA lib"));
+    ASSERT_TRUE(printed(original).contains(Item::FeeCell + "=Pension"));
+
+    addClass("6EB", "6E");
+    year("INSERT INTO langue (code, libelle) VALUES ('EN', 'English')");
+    year("UPDATE classe SET id_langue = (SELECT id FROM langue WHERE code = 'EN') WHERE code = '6EB'");
+    year("UPDATE eleve SET idclasse = '6EB' WHERE mat = 'E001'");
+    year("UPDATE frais SET libelle = 'Pension annuelle' WHERE id = ?", {pension.id});
+
+    const ReportPage copy = page(second, true);
+    EXPECT_EQ(printed(copy), printed(original));
+    EXPECT_EQ(text(copy, Item::DuplicateMark), "Duplicata");
+    EXPECT_TRUE(text(copy, Item::PrintedOn).startsWith("Imprimé le ")) << text(copy, Item::PrintedOn).toStdString();
+
+    // Written before: the class, its language and the label as they are now.
+    year("UPDATE recu SET classe_imprimee = NULL, langue_imprimee = NULL WHERE numero = ?", {second});
+    year("UPDATE recu_frais SET libelle_frais = NULL WHERE numero_recu = ?", {second});
+    const ReportPage before = page(second, true);
+    EXPECT_EQ(text(before, Item::Class), "6EB -- 6EB lib");
+    EXPECT_EQ(text(before, Item::Title), "SCHOOL FEES RECEIPT N° 00002/12");
+    EXPECT_TRUE(printed(before).contains(Item::FeeCell + "=Pension annuelle"));
 }
 
 // A cashier allowed every fee but the exam fee: the receipt's figures are

@@ -236,14 +236,17 @@ TEST_F(JournalVersementsTest, TheJournalOfOneFeeIsExportedToAWorkbook)
     EXPECT_TRUE(previews.isEmpty());
     const WorkbookReader book = WorkbookReader::Open(folder.filePath("JOURNAL_VERSEMENTS_oct.xlsx"));
     EXPECT_EQ(book.cellText(0, 1, 1), "Versements Pension période du 03/10/2011 au 31/10/2011");
+    // Every column the list read, under the report's headings in its order,
+    // the rows numbered as it numbers them; nothing after the last heading.
     QStringList header;
-    for (int column = 1; column <= 8; ++column)
+    for (int column = 1; column <= 10; ++column)
         header.append(book.cellText(0, 4, column));
-    EXPECT_EQ(header, QStringList({"numero", "login_utilisateur", "mat", "nom", "pnom", "classe", "montant", "date"}));
+    EXPECT_EQ(header, QStringList({"N°", "Mat.", "Nom(s)", "Prénom(s)", "Classe", "Montant", "Date", "N° Reçu",
+                                   "Utilisateur", ""}));
     QStringList amounts;
     for (int row = 5; row <= 7; ++row)
-        amounts.append(book.cellText(0, row, 1) + " " + book.cellText(0, row, 7));
-    EXPECT_EQ(amounts, QStringList({"00001/12 30000", "00002/12 25000", "00003/12 20000"}));
+        amounts.append(book.cellText(0, row, 1) + " " + book.cellText(0, row, 8) + " " + book.cellText(0, row, 6));
+    EXPECT_EQ(amounts, QStringList({"1 00001/12 30000", "2 00002/12 25000", "3 00003/12 20000"}));
     EXPECT_TRUE(book.cellText(0, 8, 1).isEmpty());
 }
 

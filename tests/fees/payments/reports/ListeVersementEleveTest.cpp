@@ -91,6 +91,19 @@ TEST_F(ListeVersementEleveTest, ListsAndTotalsOnlyTheStudentsValidReceipts)
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
 }
 
+// Receipts of one day print in the order they were numbered, whatever their amounts.
+TEST_F(ListeVersementEleveTest, ReceiptsOfOneDayPrintInNumberOrder)
+{
+    receipt("00003/12", "11A001", "75000.00", QDate(2011, 10, 1));
+    receipt("00001/12", "11A001", "40000.00", QDate(2011, 10, 1));
+    receipt("00002/12", "11A001", "10000.00", QDate(2011, 10, 1));
+    receipt("00004/12", "11A001", "5000.00", QDate(2011, 10, 2));
+    ASSERT_TRUE(list.PrintEtat());
+    const ReportDocument document = list.QuickRep1.prepare();
+    ASSERT_EQ(document.pageCount(), 1);
+    EXPECT_EQ(texts(document.pages[0], "QRDBTextNumero"), QStringList({"00001/12", "00002/12", "00003/12", "00004/12"}));
+}
+
 TEST_F(ListeVersementEleveTest, StudentWithoutValidReceiptGetsTheWarningAndNothingToPreview)
 {
     receipt("000002", "11A001", "30000.00", QDate(2011, 10, 15), "A");
