@@ -1,8 +1,8 @@
 #include "platform/workbook/SpreadsheetXlsxLoader.h"
-#include "platform/sql/AppError.h"
 #include "platform/workbook/SpreadsheetCellReference.h"
 #include "platform/workbook/SpreadsheetNumberFormat.h"
 #include "platform/workbook/SpreadsheetZipArchive.h"
+#include "platform/workbook/WorkbookMessage.h"
 #include "platform/workbook/WorkbookSharedTexts.h"
 #include "platform/workbook/WorkbookTextBudget.h"
 
@@ -28,20 +28,20 @@ struct WorkbookParts {
 };
 
 struct ReadingContext {
+    QString path;
     WorkbookSharedTexts sharedStrings;
     QList<SpreadsheetNumberFormat::Kind> cellFormats; // by style index
     bool date1904 = false;
 };
 
-[[noreturn]] void damaged(const QString& what)
-{
-    throw AppError(QStringLiteral("Le classeur est endommagé : %1.").arg(what));
-}
-
-void checkXml(const QXmlStreamReader& xml, const QString& part)
+void checkXml(const QXmlStreamReader& xml, const QString& path, const QString& part)
 {
     if (xml.hasError())
-        damaged(QStringLiteral("%1, ligne %2 (%3)").arg(part).arg(xml.lineNumber()).arg(xml.errorString()));
+        WorkbookMessage(path, QStringLiteral("Le classeur %1 est endommagé : %2, ligne %3 (%4)."))
+            .value(part)
+            .number(xml.lineNumber())
+            .value(xml.errorString())
+            .raise();
 }
 
 // "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels"
@@ -59,7 +59,7 @@ QString resolveTarget(const QString& sourcePart, const QString& target)
     return QDir::cleanPath(folder + target);
 }
 
-Relationships readRelationships(const SpreadsheetZipArchive& archive, const QString& sourcePart)
+Relationships readRelationships(const SpreadsheetZipArchive& archive, const QString& path, const QString& sourcePart)
 {
     Relationships relationships;
     const QString part = relationshipsPartOf(sourcePart);
@@ -76,7 +76,7 @@ Relationships readRelationships(const SpreadsheetZipArchive& archive, const QStr
                              {attributes.value(QLatin1String("Type")).toString(),
                               resolveTarget(sourcePart, attributes.value(QLatin1String("Target")).toString())});
     }
-    checkXml(xml, part);
+    checkXml(xml, path, part);
     return relationships;
 }
 
@@ -127,7 +127,7 @@ QString readRichText(QXmlStreamReader& xml)
     return decodeEscapes(text);
 }
 
-WorkbookSharedTexts readSharedStrings(const QByteArray& bytes)
+WorkbookSharedTexts readSharedStrings(const QByteArray& bytes, const QString& path)
 {
     WorkbookSharedTexts strings;
     QXmlStreamReader xml(bytes);
@@ -135,11 +135,11 @@ WorkbookSharedTexts readSharedStrings(const QByteArray& bytes)
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
             strings.append(readRichText(xml));
     }
-    checkXml(xml, QStringLiteral("sharedStrings"));
+    checkXml(xml, path, QStringLiteral("sharedStrings"));
     return strings;
 }
 
-QList<SpreadsheetNumberFormat::Kind> readCellFormats(const QByteArray& bytes)
+QList<SpreadsheetNumberFormat::Kind> readCellFormats(const QByteArray& bytes, const QString& path)
 {
     QHash<int, QString> codes;
     QList<int> formatIds;
@@ -158,15 +158,15 @@ QList<SpreadsheetNumberFormat::Kind> readCellFormats(const QByteArray& bytes)
         else if (inCellFormats && xml.name() == u"xf")
             formatIds.append(xml.attributes().value(QLatin1String("numFmtId")).toInt());
     }
-    checkXml(xml, QStringLiteral("styles"));
+    checkXml(xml, path, QStringLiteral("styles"));
     return SpreadsheetNumberFormat::OfCellFormats(formatIds, codes);
 }
 
 // The worksheets listed (chart sheets and the like are not), each with the
 // part holding it. Those past the first `keptSheets` are counted, not kept:
 // a list of millions costs a count.
-WorkbookParts readWorkbook(const QByteArray& bytes, const QString& part, const Relationships& relationships,
-                           qsizetype keptSheets)
+WorkbookParts readWorkbook(const QByteArray& bytes, const QString& path, const QString& part,
+                           const Relationships& relationships, qsizetype keptSheets)
 {
     WorkbookParts workbook;
     QXmlStreamReader xml(bytes);
@@ -190,7 +190,7 @@ WorkbookParts readWorkbook(const QByteArray& bytes, const QString& part, const R
                 workbook.sheets.append(qMakePair(attributes.value(QLatin1String("name")).toString(), relationship->target));
         }
     }
-    checkXml(xml, part);
+    checkXml(xml, path, part);
     return workbook;
 }
 
@@ -210,7 +210,9 @@ QVariant cellValue(QStringView type, const QString& text, int style, const Readi
         bool ok = false;
         const int index = text.toInt(&ok);
         if (!ok || index < 0 || index >= context.sharedStrings.size())
-            damaged(QStringLiteral("chaîne partagée %1 introuvable").arg(text));
+            WorkbookMessage(context.path, QStringLiteral("Le classeur %1 est endommagé : chaîne partagée %2 introuvable."))
+                .value(text)
+                .raise();
         return context.sharedStrings.at(index);
     }
     if (type == u"b")
@@ -269,7 +271,7 @@ WorkbookSheetContent readSheet(const QString& name, const QByteArray& bytes, con
             readCell(xml, std::max(row, 1), column, context, budget, sheet);
         }
     }
-    checkXml(xml, name);
+    checkXml(xml, context.path, name);
     return sheet;
 }
 
@@ -286,11 +288,11 @@ struct PackageWorkbook {
 PackageWorkbook packageWorkbook(const SpreadsheetZipArchive& archive, const QString& path)
 {
     PackageWorkbook workbook;
-    workbook.part = partOfType(readRelationships(archive, QString()), u"/officeDocument",
+    workbook.part = partOfType(readRelationships(archive, path, QString()), u"/officeDocument",
                                QStringLiteral("xl/workbook.xml"));
     if (!archive.contains(workbook.part))
-        throw AppError(QStringLiteral("Le fichier %1 est une archive zip mais pas un classeur Excel.").arg(path));
-    workbook.relationships = readRelationships(archive, workbook.part);
+        WorkbookMessage(path, QStringLiteral("Le fichier %1 est une archive zip mais pas un classeur Excel.")).raise();
+    workbook.relationships = readRelationships(archive, path, workbook.part);
     return workbook;
 }
 
@@ -302,17 +304,18 @@ QList<WorkbookSheetContent> SpreadsheetXlsxLoader::Load(const QString& path, con
     const PackageWorkbook package = packageWorkbook(archive, path);
     const Relationships& relationships = package.relationships;
     const WorkbookParts workbook =
-        readWorkbook(archive.read(package.part), package.part, relationships, MaximumWorkbookSheets);
+        readWorkbook(archive.read(package.part), path, package.part, relationships, MaximumWorkbookSheets);
     WorkbookSheetList{workbook.sheetCount, {}}.checkReadWhole(path);
 
     ReadingContext context;
+    context.path = path;
     context.date1904 = workbook.date1904;
     const QString sharedStrings = partOfType(relationships, u"/sharedStrings", QString());
     if (!sharedStrings.isEmpty() && archive.contains(sharedStrings))
-        context.sharedStrings = readSharedStrings(archive.read(sharedStrings));
+        context.sharedStrings = readSharedStrings(archive.read(sharedStrings), path);
     const QString styles = partOfType(relationships, u"/styles", QString());
     if (!styles.isEmpty() && archive.contains(styles))
-        context.cellFormats = readCellFormats(archive.read(styles));
+        context.cellFormats = readCellFormats(archive.read(styles), path);
 
     // A shared text is handed to every cell naming it without a copy, but
     // whoever reads the cells may copy each: they count as many times.
@@ -324,9 +327,12 @@ QList<WorkbookSheetContent> SpreadsheetXlsxLoader::Load(const QString& path, con
         // be inflated again for every sheet that names it.
         const QString part = target.toLower();
         if (sheetOfPart.contains(part))
-            throw AppError(QStringLiteral("Le classeur %1 est refusé : ses feuilles « %2 » et « %3 » désignent la "
-                                          "même partie %4.")
-                               .arg(path, sheetOfPart.value(part), name, target));
+            WorkbookMessage(path, QStringLiteral("Le classeur %1 est refusé : ses feuilles « %2 » et « %3 » désignent "
+                                                 "la même partie %4."))
+                .value(sheetOfPart.value(part))
+                .value(name)
+                .value(target)
+                .raise();
         sheetOfPart.insert(part, name);
         sheets.append(readSheet(name, archive.read(target), context, budget));
     }
@@ -337,9 +343,11 @@ WorkbookSheetList SpreadsheetXlsxLoader::Sheets(const QString& path, const QStri
 {
     const SpreadsheetZipArchive archive(path, openedName);
     const PackageWorkbook package = packageWorkbook(archive, path);
-    const WorkbookParts workbook = readWorkbook(archive.read(package.part), package.part, package.relationships, named);
-    WorkbookSheetList list{workbook.sheetCount, {}};
+    const WorkbookParts workbook =
+        readWorkbook(archive.read(package.part), path, package.part, package.relationships, named);
+    WorkbookSheetList list;
     for (const auto& sheet : workbook.sheets)
-        list.firstNames.append(sheet.first);
+        list.add(sheet.first, named);
+    list.count = workbook.sheetCount;
     return list;
 }

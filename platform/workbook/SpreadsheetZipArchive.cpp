@@ -1,5 +1,6 @@
 #include "platform/workbook/SpreadsheetZipArchive.h"
 #include "platform/sql/AppError.h"
+#include "platform/workbook/WorkbookMessage.h"
 
 #include <QFile>
 
@@ -25,7 +26,7 @@ SpreadsheetZipArchive::SpreadsheetZipArchive(const QString& path, const QString&
       m_unpackedLimit(unpackedLimit)
 {
     if (!m_archive)
-        throw AppError(QStringLiteral("Le fichier %1 n'est pas une archive zip lisible.").arg(path));
+        WorkbookMessage(path, QStringLiteral("Le fichier %1 n'est pas une archive zip lisible.")).raise();
 }
 
 SpreadsheetZipArchive::~SpreadsheetZipArchive()
@@ -42,19 +43,23 @@ void SpreadsheetZipArchive::count(qint64 bytes) const
 {
     m_unpacked += bytes;
     if (m_unpacked > m_unpackedLimit)
-        throw AppError(QStringLiteral("Le classeur %1 est refusé : ses parties dépassent %2 Mo en tout une fois "
-                                      "décompressées, bien plus que toute liste d'élèves.")
-                           .arg(m_path, megabytes(m_unpackedLimit)));
+        WorkbookMessage(m_path, QStringLiteral("Le classeur %1 est refusé : ses parties dépassent %2 Mo en tout une fois "
+                                               "décompressées, bien plus que toute liste d'élèves."))
+            .words(megabytes(m_unpackedLimit))
+            .raise();
 }
 
 QByteArray SpreadsheetZipArchive::read(const QString& partName) const
 {
-    const QString damaged = QStringLiteral("Le classeur %1 est endommagé (partie %2).").arg(m_path, partName);
+    const QString damaged =
+        WorkbookMessage(m_path, QStringLiteral("Le classeur %1 est endommagé (partie %2).")).value(partName).text();
     if (!contains(partName))
-        throw AppError(QStringLiteral("Le classeur %1 ne contient pas la partie %2.").arg(m_path, partName));
-    const QString tooLarge = QStringLiteral("Le classeur %1 est refusé : sa partie %2 dépasse 32 Mo une fois "
-                                            "décompressée, bien plus que toute liste d'élèves.")
-                                 .arg(m_path, partName);
+        WorkbookMessage(m_path, QStringLiteral("Le classeur %1 ne contient pas la partie %2.")).value(partName).raise();
+    const QString tooLarge = WorkbookMessage(m_path, QStringLiteral("Le classeur %1 est refusé : sa partie %2 dépasse "
+                                                                    "32 Mo une fois décompressée, bien plus que toute "
+                                                                    "liste d'élèves."))
+                                 .value(partName)
+                                 .text();
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(m_archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         throw AppError(damaged);

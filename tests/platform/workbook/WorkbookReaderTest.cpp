@@ -12,18 +12,17 @@
 #include <QTime>
 #include <gtest/gtest.h>
 
-#include <zip.h>
-
 #include "support/HeavyWorkbooks.h"
 #include "support/HostileFiles.h"
+#include "support/HostileWorkbooks.h"
 #include "support/MemoryCap.h"
+#include "support/XlsxPackage.h"
 #include "support/XlsWorkbookBytes.h"
 
 #include <cstring>
 #include <tuple>
 
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -32,38 +31,30 @@ QString fixture(const char* name)
     return QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/workbooks/") + QString::fromLatin1(name);
 }
 
-// A zip package of the given parts, written with minizip.
-void writeZip(const QString& path, const std::vector<std::pair<const char*, QByteArray>>& parts)
+// A zip package of the given parts.
+void writeZip(const QString& path, const XlsxPackage::Parts& parts)
 {
-    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, bytes] : parts) {
-        zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                        Z_DEFAULT_COMPRESSION, 0),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+    ASSERT_TRUE(XlsxPackage::Write(path, parts));
 }
 
+using XlsxPackage::BookOfSheets;
+using XlsxPackage::PackageRelationships;
+using XlsxPackage::RelationshipsTo;
 // The name spaces of a hand-made package's parts.
-const QByteArray main = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
-const QByteArray rels = R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
-const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-
-// The package's entry to its workbook part, xl/book.xml.
-QByteArray packageRelationships()
-{
-    return "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
-           + "officeDocument\" Target=\"xl/book.xml\"/></Relationships>";
-}
+const QByteArray& main = XlsxPackage::Main;
+const QByteArray& rels = XlsxPackage::Rels;
+const QByteArray& type = XlsxPackage::Type;
 
 void expectCells(const WorkbookReader& workbook, int row, const QStringList& texts)
 {
     for (int column = 1; column <= texts.size(); ++column)
         EXPECT_EQ(workbook.cellText(0, row, column), texts.at(column - 1)) << "row " << row << " column " << column;
+}
+
+// A file as the readers' messages name it.
+QString nameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
 }
 
 QString errorOf(const QString& path)
@@ -150,11 +141,11 @@ TEST(WorkbookReader, RefusesWhatIsNotAWorkbookWithAFrenchMessage)
     const QString empty = folder.filePath("vide.xls");
     QFile(empty).open(QIODevice::WriteOnly);
 
-    EXPECT_EQ(errorOf(text), QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xls ou .xlsx).").arg(text));
-    EXPECT_EQ(errorOf(empty), QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xls ou .xlsx).").arg(empty));
-    EXPECT_EQ(errorOf(zip), QStringLiteral("Le fichier %1 est une archive zip mais pas un classeur Excel.").arg(zip));
+    EXPECT_EQ(errorOf(text), QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xls ou .xlsx).").arg(nameOf(text)));
+    EXPECT_EQ(errorOf(empty), QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xls ou .xlsx).").arg(nameOf(empty)));
+    EXPECT_EQ(errorOf(zip), QStringLiteral("Le fichier %1 est une archive zip mais pas un classeur Excel.").arg(nameOf(zip)));
     EXPECT_EQ(errorOf(folder.filePath("absent.xlsx")),
-              QStringLiteral("Le fichier %1 n'existe pas.").arg(folder.filePath("absent.xlsx")));
+              QStringLiteral("Le fichier %1 n'existe pas.").arg(nameOf(folder.filePath("absent.xlsx"))));
 }
 
 // A package written by hand: inline strings, booleans, cells and rows without
@@ -165,7 +156,7 @@ TEST(WorkbookReader, ReadsEveryKindOfCellOfAHandMadePackage)
     QTemporaryDir folder;
     const QString path = folder.filePath("fait-main.xlsx");
     writeZip(path, {
-        {"_rels/.rels", packageRelationships()},
+        {"_rels/.rels", PackageRelationships()},
         {"xl/book.xml", "<workbook " + main + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
                             R"(<workbookPr date1904="1"/><sheets><sheet name="Données" sheetId="1" r:id="rId1"/>)"
                             R"(<sheet name="Graphique" sheetId="2" r:id="rId2"/></sheets></workbook>)"},
@@ -220,7 +211,7 @@ TEST(WorkbookReader, ASheetFarLargerThanAnyListOrAFileThatIsNoRegularOneIsRefuse
     QTemporaryDir folder;
     const QString path = folder.filePath("immense.xlsx");
     writeZip(path, {
-        {"_rels/.rels", packageRelationships()},
+        {"_rels/.rels", PackageRelationships()},
         {"xl/book.xml", "<workbook " + main + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
                             R"(<sheets><sheet name="Liste" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
         {"xl/_rels/book.xml.rels", "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
@@ -230,7 +221,7 @@ TEST(WorkbookReader, ASheetFarLargerThanAnyListOrAFileThatIsNoRegularOneIsRefuse
     });
     EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est refusé : sa partie xl/sheet.xml dépasse 32 Mo une fois "
                                             "décompressée, bien plus que toute liste d'élèves.")
-                                 .arg(path));
+                                 .arg(nameOf(path)));
 
     const QString zero = folder.filePath("classe.xls");
     ASSERT_TRUE(linkToDevZero(zero));
@@ -238,32 +229,6 @@ TEST(WorkbookReader, ASheetFarLargerThanAnyListOrAFileThatIsNoRegularOneIsRefuse
     ASSERT_TRUE(namedPipe(pipe));
     EXPECT_EQ(errorOf(zero), notRegularRefusal(zero));
     EXPECT_EQ(errorOf(pipe), notRegularRefusal(pipe));
-}
-
-// The workbook part of a package whose sheets are named by the relationships
-// rId1, rId2...
-QByteArray bookOfSheets(int count)
-{
-    QByteArray sheets;
-    for (int i = 1; i <= count; ++i)
-        sheets += "<sheet name=\"F" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i) + "\" r:id=\"rId"
-                  + QByteArray::number(i) + "\"/>";
-    return "<workbook " + main + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-           + "<sheets>" + sheets + "</sheets></workbook>";
-}
-
-// Relationships of the workbook part: rId1... to the worksheet parts given,
-// then the shared strings and the styles.
-QByteArray relationshipsTo(const QList<QByteArray>& sheetParts)
-{
-    QByteArray relationships;
-    int id = 0;
-    for (const QByteArray& part : sheetParts)
-        relationships += "<Relationship Id=\"rId" + QByteArray::number(++id) + "\" Type=\"" + type
-                         + "worksheet\" Target=\"" + part + "\"/>";
-    relationships += "<Relationship Id=\"rIdS\" Type=\"" + type + "sharedStrings\" Target=\"strings.xml\"/>";
-    relationships += "<Relationship Id=\"rIdT\" Type=\"" + type + "styles\" Target=\"styles.xml\"/>";
-    return "<Relationships " + rels + ">" + relationships + "</Relationships>";
 }
 
 // An XML part of the given element holding blanks: it packs to almost nothing.
@@ -279,36 +244,36 @@ TEST(WorkbookReader, AWorkbookIsRefusedOnceItsPartsTogetherPassTheirBound)
     QTemporaryDir folder;
     const QString repeated = folder.filePath("repetee.xlsx");
     writeZip(repeated, {
-        {"_rels/.rels", packageRelationships()},
-        {"xl/book.xml", bookOfSheets(200)},
-        {"xl/_rels/book.xml.rels", relationshipsTo(QList<QByteArray>{"sheet.xml", "/xl/./Sheet.xml"} + QList<QByteArray>(198, "sheet.xml"))},
+        {"_rels/.rels", PackageRelationships()},
+        {"xl/book.xml", BookOfSheets(200)},
+        {"xl/_rels/book.xml.rels", RelationshipsTo(QList<QByteArray>{"sheet.xml", "/xl/./Sheet.xml"} + QList<QByteArray>(198, "sheet.xml"))},
         {"xl/sheet.xml", "<worksheet " + main + R"(><sheetData><row r="1"><c r="A1"><v>1</v></c></row>)"
                              "</sheetData></worksheet>"},
     });
     EXPECT_EQ(errorOf(repeated), QStringLiteral("Le classeur %1 est refusé : ses feuilles « F1 » et « F2 » désignent "
                                                 "la même partie xl/Sheet.xml.")
-                                     .arg(repeated));
+                                     .arg(nameOf(repeated)));
 
     // Parts of their own, each under 32 Mo, more than 64 Mo together.
     const QString large = folder.filePath("volumineux.xlsx");
     writeZip(large, {
-        {"_rels/.rels", packageRelationships()},
-        {"xl/book.xml", bookOfSheets(1)},
-        {"xl/_rels/book.xml.rels", relationshipsTo({"sheet.xml"})},
+        {"_rels/.rels", PackageRelationships()},
+        {"xl/book.xml", BookOfSheets(1)},
+        {"xl/_rels/book.xml.rels", RelationshipsTo({"sheet.xml"})},
         {"xl/strings.xml", blankPart("sst", 30 * 1024 * 1024)},
         {"xl/styles.xml", blankPart("styleSheet", 30 * 1024 * 1024)},
         {"xl/sheet.xml", blankPart("worksheet", 5 * 1024 * 1024)},
     });
     EXPECT_EQ(errorOf(large), QStringLiteral("Le classeur %1 est refusé : ses parties dépassent 64 Mo en tout une "
                                              "fois décompressées, bien plus que toute liste d'élèves.")
-                                  .arg(large));
+                                  .arg(nameOf(large)));
 
     // A part read twice counts twice.
     const QString parts = folder.filePath("parties.zip");
     writeZip(parts, {{"a.xml", QByteArray(600 * 1024, ' ')}, {"b.xml", QByteArray(600 * 1024, ' ')}});
     const QString overOneMegabyte = QStringLiteral("Le classeur %1 est refusé : ses parties dépassent 1 Mo en tout "
                                                    "une fois décompressées, bien plus que toute liste d'élèves.")
-                                        .arg(parts);
+                                        .arg(nameOf(parts));
     const SpreadsheetZipArchive again(parts, {}, 1024 * 1024);
     EXPECT_EQ(again.read("a.xml").size(), 600 * 1024);
     EXPECT_EQ(RefusalOf([&] { again.read("a.xml"); }), overOneMegabyte);
@@ -334,9 +299,9 @@ void writeAmplifiedWorkbook(const QString& path, qsizetype sharedLength, int row
     }
     sheet += "</sheetData></worksheet>";
     writeZip(path, {
-        {"_rels/.rels", packageRelationships()},
-        {"xl/book.xml", bookOfSheets(1)},
-        {"xl/_rels/book.xml.rels", relationshipsTo({"sheet.xml"})},
+        {"_rels/.rels", PackageRelationships()},
+        {"xl/book.xml", BookOfSheets(1)},
+        {"xl/_rels/book.xml.rels", RelationshipsTo({"sheet.xml"})},
         {"xl/strings.xml", "<sst " + main + "><si><t>" + QByteArray(sharedLength, 'A') + "</t></si></sst>"},
         {"xl/sheet.xml", sheet},
     });
@@ -370,7 +335,7 @@ TEST(WorkbookReader, ACellTextOrAllTheTextsTogetherPastTheirBoundAreRefused)
         const QString path = folder.filePath(c.file);
         writeAmplifiedWorkbook(path, c.sharedLength, c.rows, 14);
         EXPECT_LT(QFileInfo(path).size(), 100 * 1024) << c.file;
-        EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est refusé : ").arg(path) + c.refusal);
+        EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est refusé : ").arg(nameOf(path)) + c.refusal);
     }
 
     // The same text at the limit, named by a list's worth of cells, is read.
@@ -398,21 +363,17 @@ QByteArray sparseXls(int sheets)
 void writeSparseXlsx(const QString& path, int sheets)
 {
     // The parts' names outlive the list that points at them.
-    std::vector<QByteArray> partNames;
-    for (int i = 1; i <= sheets; ++i)
-        partNames.push_back("xl/sheet" + QByteArray::number(i) + ".xml");
-    std::vector<std::pair<const char*, QByteArray>> parts{{"_rels/.rels", packageRelationships()},
-                                                          {"xl/book.xml", bookOfSheets(sheets)}};
+    XlsxPackage::Parts parts{{"_rels/.rels", PackageRelationships()}, {"xl/book.xml", BookOfSheets(sheets)}};
     QList<QByteArray> names;
     for (int i = 1; i <= sheets; ++i) {
-        names.append(partNames[i - 1].mid(3));
-        parts.emplace_back(partNames[i - 1].constData(),
+        names.append("sheet" + QByteArray::number(i) + ".xml");
+        parts.append({"xl/" + names.last(),
                            "<worksheet " + main + R"(><dimension ref="A1:XFD1048576"/><sheetData>)"
                                R"(<row r="1"><c r="A1"><v>)" + QByteArray::number(i) + R"(</v></c></row>)"
                                R"(<row r="1048576"><c r="XFD1048576"><v>)" + QByteArray::number(-i)
-                               + "</v></c></row></sheetData></worksheet>");
+                               + "</v></c></row></sheetData></worksheet>"});
     }
-    parts.emplace_back("xl/_rels/book.xml.rels", relationshipsTo(names));
+    parts.append({"xl/_rels/book.xml.rels", RelationshipsTo(names)});
     writeZip(path, parts);
 }
 
@@ -529,28 +490,28 @@ TEST(WorkbookReader, AnXlsFileIsReadForWhatItStoresAndRefusedWhenItContradictsIt
     std::memcpy(same.data() + secondPlace, same.constData() + firstPlace, 4);
     ASSERT_TRUE(writeFile(path, same));
     EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est refusé : ses feuilles « A » et « B » désignent les mêmes "
-                                            "enregistrements.").arg(path));
+                                            "enregistrements.").arg(nameOf(path)));
 
     // A table announcing four billion shared texts holds one: that one is read.
     const QByteArray announced = Record(0x00FC, U32(0xFFFFFFFF) + U32(0xFFFFFFFF) + Text("seul"));
     ASSERT_TRUE(writeFile(path, CompoundFile(WorkbookStream(announced, {{"F", SharedTextCell(0, 0, 0)}}))));
     EXPECT_EQ(WorkbookReader::Open(path).cell(0, 1, 1), QVariant("seul"));
     ASSERT_TRUE(writeFile(path, CompoundFile(WorkbookStream(announced, {{"F", SharedTextCell(0, 0, 5)}}))));
-    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : chaîne partagée 5 introuvable.").arg(path));
+    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : chaîne partagée 5 introuvable.").arg(nameOf(path)));
 
     ASSERT_TRUE(writeFile(path, CompoundFile(WorkbookStream(Record(0x002F, U16(0)), {{"F", {}}}))));
-    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est protégé par un mot de passe.").arg(path));
+    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est protégé par un mot de passe.").arg(nameOf(path)));
 
     // The container: a stream declared larger than the file, a chain of
     // sectors that loops.
     QByteArray large = CompoundFile(WorkbookStream({}, {{"F", {}}}));
     qToLittleEndian<quint32>(0x7FFFFFFF, large.data() + 512 + 512 + 128 + 0x78);
     ASSERT_TRUE(writeFile(path, large));
-    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : flux Workbook plus grand que le fichier.").arg(path));
+    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : flux Workbook plus grand que le fichier.").arg(nameOf(path)));
     QByteArray looping = CompoundFile(WorkbookStream({}, {{"F", {}}}));
     qToLittleEndian<quint32>(2, looping.data() + 512 + 4 * 3);
     ASSERT_TRUE(writeFile(path, looping));
-    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : chaîne de secteurs de Workbook rompue.").arg(path));
+    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : chaîne de secteurs de Workbook rompue.").arg(nameOf(path)));
 }
 
 // What spreadsheet programs write beside the plain cells: a formula's text
@@ -682,12 +643,77 @@ TEST(WorkbookReader, FilesThatDeclareOrRepeatMuchAreReadWithinABoundOfTheirSize)
     // have, it is refused by name; its sheets are still counted.
     EXPECT_TRUE(withinBound(HeavyWorkbooks::ManyPackedCells(20000, 256), [&] {
         return errorOf(path).startsWith(QStringLiteral("Le classeur %1 est refusé : il contient plus de 500000 "
-                                                       "cellules remplies (à la cellule").arg(path));
+                                                       "cellules remplies (à la cellule").arg(nameOf(path)));
     }));
     EXPECT_TRUE(withinBound(HeavyWorkbooks::ManySheetNames(2600000), [&] {
         const WorkbookSheetList sheets = WorkbookReader::Sheets(path, 5);
         return sheets.count == 2600000 && sheets.firstNames.size() == 5
                && errorOf(path) == QStringLiteral("Le classeur %1 est refusé : il compte 2600000 feuilles, plus que "
-                                                  "les 65536 qu'un classeur lu ici peut avoir.").arg(path);
+                                                  "les 65536 qu'un classeur lu ici peut avoir.").arg(nameOf(path));
     }));
+}
+
+// A sheet named with a million letters made an import warning of two million
+// characters that froze the program; a shared text's index of a million
+// digits a message of a million, without the file's name. Every message names
+// the file, shows what the file names cut to a few dozen characters, and
+// stays under a thousand characters, whichever reader and route.
+TEST(WorkbookReader, EveryMessageNamesTheFileAndCutsWhatTheFileNames)
+{
+    QTemporaryDir folder;
+    const QByteArray million(1'000'000, 'N');
+    const auto xlsx = [&](const QString& name, const XlsxPackage::Parts& parts) {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(XlsxPackage::Write(path, parts)) << name.toStdString();
+        return path;
+    };
+
+    const QString names = xlsx("noms.xlsx", HostileWorkbooks::LongSheetNames(1'000'000));
+    const WorkbookSheetList sheets = WorkbookReader::Sheets(names, 5);
+    ASSERT_EQ(sheets.count, 2);
+    EXPECT_EQ(sheets.firstNames.at(0), QString(35, u'A') + QChar(0x2026) + QString(12, u'A'));
+
+    XlsxPackage::Parts samePart = HostileWorkbooks::LongSheetNames(1'000'000);
+    // The archive finds names of up to 255 bytes.
+    const QByteArray longPart(200, 'N');
+    samePart[2].second = XlsxPackage::RelationshipsTo({longPart, longPart});
+    samePart.append({"xl/" + longPart, "<worksheet " + XlsxPackage::Main + "/>"});
+    XlsxPackage::Parts missingPart = XlsxPackage::OneSheet({});
+    missingPart[2].second = XlsxPackage::RelationshipsTo({million});
+    const QString longName = QString(200, u'l') + QStringLiteral(".xlsx");
+    const QString shownName = QString(35, u'l') + QChar(0x2026) + QStringLiteral("lllllll.xlsx");
+
+    // An .xls whose two sheets, named with 255 letters, name the same records.
+    QByteArray sameRecords = CompoundFile(
+        WorkbookStream({}, {{QString(255, u'A'), Number(0, 0, 1)}, {QString(255, u'B'), Number(0, 0, 2)}}));
+    const qsizetype firstPlace = sameRecords.indexOf(QByteArray("\x85\x00", 2)) + 4;
+    const qsizetype secondPlace = sameRecords.indexOf(QByteArray("\x85\x00", 2), firstPlace) + 4;
+    std::memcpy(sameRecords.data() + secondPlace, sameRecords.constData() + firstPlace, 4);
+    const QString xls = folder.filePath("memes.xls");
+    ASSERT_TRUE(writeFile(xls, sameRecords));
+
+    const QList<std::pair<QString, QString>> cases{
+        {xlsx("indice.xlsx", XlsxPackage::OneSheet(HostileWorkbooks::Cell(R"( t="s"><v>)" + QByteArray(1'000'000, '9')
+                                                                            + "</v>"),
+                                                   "<si><t>a</t></si>")),
+         "Le classeur indice.xlsx est endommagé : chaîne partagée " + QString(35, u'9') + QChar(0x2026)
+             + QString(12, u'9') + " introuvable."},
+        {xlsx("meme-partie.xlsx", samePart),
+         "Le classeur meme-partie.xlsx est refusé : ses feuilles « " + QString(35, u'A') + QChar(0x2026)
+             + QString(12, u'A') + " » et « " + QString(35, u'B') + QChar(0x2026) + QString(12, u'B')
+             + " » désignent la même partie xl/" + QString(32, u'N') + QChar(0x2026) + QString(12, u'N') + "."},
+        {xlsx("partie.xlsx", missingPart),
+         "Le classeur partie.xlsx ne contient pas la partie xl/" + QString(32, u'N') + QChar(0x2026)
+             + QString(12, u'N') + "."},
+        {xls, "Le classeur memes.xls est refusé : ses feuilles « " + QString(35, u'A') + QChar(0x2026)
+                  + QString(12, u'A') + " » et « " + QString(35, u'B') + QChar(0x2026) + QString(12, u'B')
+                  + " » désignent les mêmes enregistrements."},
+        {xlsx(longName, missingPart), "Le classeur " + shownName + " ne contient pas la partie xl/" + QString(32, u'N')
+                                          + QChar(0x2026) + QString(12, u'N') + "."},
+    };
+    for (const auto& [path, refusal] : cases) {
+        const QString message = errorOf(path);
+        EXPECT_EQ(message, refusal);
+        EXPECT_LT(message.size(), 1000);
+    }
 }
