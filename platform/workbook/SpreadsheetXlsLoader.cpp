@@ -9,7 +9,7 @@
 #include "platform/workbook/WorkbookLimits.h"
 #include "platform/workbook/WorkbookMessage.h"
 #include "platform/workbook/WorkbookSheetList.h"
-#include "platform/workbook/WorkbookTextBudget.h"
+#include "platform/workbook/WorkbookReadingBudget.h"
 
 #include <QFile>
 #include <QHash>
@@ -153,7 +153,10 @@ QByteArray workbookStream(const QString& path, const QString& openedName)
     QFile file(openedName.isEmpty() ? path : openedName);
     if (!file.open(QIODevice::ReadOnly))
         WorkbookMessage(path, QStringLiteral("Impossible de lire le fichier %1.")).raise();
-    const CompoundFile container(file.read(MaximumWorkbookPartSize + 1), path);
+    // What the file holds, no more than the limit it was checked against:
+    // a buffer of the limit's size asked for every file, however small, took
+    // 32 Mo of address space from each reading.
+    const CompoundFile container(file.read(qBound<qint64>(0, file.size(), MaximumWorkbookPartSize) + 1), path);
     // Excel 97 and later name the stream Workbook, Excel 5 and 95 Book.
     for (const QString& name : {QStringLiteral("Workbook"), QStringLiteral("Book")}) {
         if (container.contains(name))
@@ -222,7 +225,7 @@ struct XlsSheetContext {
     const BiffText text;
     const QList<SpreadsheetNumberFormat::Kind> kinds; // of each cell format
     const QString& path;
-    WorkbookTextBudget& budget;
+    WorkbookReadingBudget& budget;
 };
 
 class XlsSheetReader {
@@ -390,7 +393,7 @@ void readSheetsInStreamOrder(const QByteArray& stream, const XlsGlobals& globals
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         return globals.sheets[a].offset < globals.sheets[b].offset;
     });
-    WorkbookTextBudget budget(path);
+    WorkbookReadingBudget budget(path);
     const XlsSheetContext context{globals, BiffText(globals.unicode, globals.codePage),
                                   SpreadsheetNumberFormat::OfCellFormats(globals.cellFormatIds, globals.formats), path,
                                   budget};

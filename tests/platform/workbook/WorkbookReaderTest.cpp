@@ -67,6 +67,15 @@ QString errorOf(const QString& path)
     return QStringLiteral("(no error)");
 }
 
+// An XML part of the given element holding blanks, an empty element every
+// 256 Ko (no thing the XML gives is longer than a cell may be): it packs to
+// almost nothing.
+QByteArray blankPart(const QByteArray& element, qsizetype blanks)
+{
+    const QByteArray run = QByteArray(256 * 1024, ' ') + "<b/>";
+    return "<" + element + " " + main + ">" + HostileWorkbooks::Repeated(run, blanks / run.size()) + "</" + element + ">";
+}
+
 TEST(WorkbookReader, ReadsTheStudentWorkbookWithMatricules)
 {
     const WorkbookReader workbook = WorkbookReader::Open(fixture("students-with-matricule.xlsx"));
@@ -216,8 +225,7 @@ TEST(WorkbookReader, ASheetFarLargerThanAnyListOrAFileThatIsNoRegularOneIsRefuse
                             R"(<sheets><sheet name="Liste" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
         {"xl/_rels/book.xml.rels", "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
                                        + "worksheet\" Target=\"sheet.xml\"/></Relationships>"},
-        {"xl/sheet.xml", "<worksheet " + main + "><sheetData>" + QByteArray(33 * 1024 * 1024, ' ')
-                             + "</sheetData></worksheet>"},
+        {"xl/sheet.xml", blankPart("worksheet", 33 * 1024 * 1024)},
     });
     EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est refusé : sa partie xl/sheet.xml dépasse 32 Mo une fois "
                                             "décompressée, bien plus que toute liste d'élèves.")
@@ -231,11 +239,6 @@ TEST(WorkbookReader, ASheetFarLargerThanAnyListOrAFileThatIsNoRegularOneIsRefuse
     EXPECT_EQ(errorOf(pipe), notRegularRefusal(pipe));
 }
 
-// An XML part of the given element holding blanks: it packs to almost nothing.
-QByteArray blankPart(const QByteArray& element, qsizetype blanks)
-{
-    return "<" + element + " " + main + ">" + QByteArray(blanks, ' ') + "</" + element + ">";
-}
 
 // Each part was under its own limit, so a file naming one part for every sheet
 // had it inflated again and again: 200 sheets ran the program out of memory.
@@ -286,6 +289,16 @@ TEST(WorkbookReader, AWorkbookIsRefusedOnceItsPartsTogetherPassTheirBound)
 
 namespace {
 
+// A shared text of the given length in runs of at most 4,096 characters, as
+// a spreadsheet program writes a long text of many formats.
+QByteArray sharedText(qsizetype length)
+{
+    QByteArray runs;
+    for (qsizetype written = 0; written < length; written += 4096)
+        runs += "<r><t>" + QByteArray(qMin<qsizetype>(4096, length - written), 'A') + "</t></r>";
+    return runs;
+}
+
 // A package whose one sheet has rows x columns cells all naming one shared
 // text of the given length: a few kilobytes packed.
 void writeAmplifiedWorkbook(const QString& path, qsizetype sharedLength, int rows, int columns)
@@ -302,7 +315,7 @@ void writeAmplifiedWorkbook(const QString& path, qsizetype sharedLength, int row
         {"_rels/.rels", PackageRelationships()},
         {"xl/book.xml", BookOfSheets(1)},
         {"xl/_rels/book.xml.rels", RelationshipsTo({"sheet.xml"})},
-        {"xl/strings.xml", "<sst " + main + "><si><t>" + QByteArray(sharedLength, 'A') + "</t></si></sst>"},
+        {"xl/strings.xml", "<sst " + main + "><si>" + sharedText(sharedLength) + "</si></sst>"},
         {"xl/sheet.xml", sheet},
     });
 }
@@ -311,8 +324,8 @@ void writeAmplifiedWorkbook(const QString& path, qsizetype sharedLength, int row
 
 // One text of 8 million characters named by 2,000 rows of 14 cells (10 Ko
 // packed) grew to gigabytes in the hands of the import, which copies each
-// cell's text: a cell holds what a spreadsheet allows, and all the cells of a
-// workbook together no more than its bound.
+// cell's text: a shared text holds what a cell allows (refused as it is
+// read), and all the cells of a workbook together no more than their bound.
 TEST(WorkbookReader, ACellTextOrAllTheTextsTogetherPastTheirBoundAreRefused)
 {
     QTemporaryDir folder;
@@ -324,8 +337,8 @@ TEST(WorkbookReader, ACellTextOrAllTheTextsTogetherPastTheirBoundAreRefused)
     };
     const Case cases[] = {
         {"amplifie.xlsx", 8'000'000, 2000,
-         "la cellule A1 de la feuille « F1 » contient 8000000 caractères, plus que les 32767 qu'une cellule de "
-         "tableur peut contenir."},
+         "sa chaîne partagée 0 compte plus des 32767 caractères qu'une cellule de tableur peut contenir (partie "
+         "xl/strings.xml), bien plus que toute liste d'élèves."},
         // At the limit of a cell, 2,000 x 14 cells would hand out 917 million characters.
         {"plein.xlsx", 32'767, 2000,
          "ses cellules contiennent plus de 67108864 caractères en tout (à la cellule E147 de la feuille « F1 »), "
@@ -673,7 +686,8 @@ TEST(WorkbookReader, EveryMessageNamesTheFileAndCutsWhatTheFileNames)
     ASSERT_EQ(sheets.count, 2);
     EXPECT_EQ(sheets.firstNames.at(0), QString(35, u'A') + QChar(0x2026) + QString(12, u'A'));
 
-    XlsxPackage::Parts samePart = HostileWorkbooks::LongSheetNames(1'000'000);
+    // Names as long as a sheet's may be.
+    XlsxPackage::Parts samePart = HostileWorkbooks::LongSheetNames(255);
     // The archive finds names of up to 255 bytes.
     const QByteArray longPart(200, 'N');
     samePart[2].second = XlsxPackage::RelationshipsTo({longPart, longPart});

@@ -1,10 +1,10 @@
-#include "platform/workbook/WorkbookTextBudget.h"
+#include "platform/workbook/WorkbookReadingBudget.h"
 #include "platform/workbook/SpreadsheetCellReference.h"
 #include "platform/workbook/WorkbookMessage.h"
 
-WorkbookTextBudget::WorkbookTextBudget(QString path, qint64 limit) : m_path(std::move(path)), m_limit(limit) {}
+WorkbookReadingBudget::WorkbookReadingBudget(QString path, qint64 limit) : m_path(std::move(path)), m_limit(limit) {}
 
-void WorkbookTextBudget::count(const QVariant& value, const QString& sheet, int row, int column)
+void WorkbookReadingBudget::count(const QVariant& value, const QString& sheet, int row, int column)
 {
     if (!value.isValid() || value.isNull())
         return;
@@ -36,4 +36,22 @@ void WorkbookTextBudget::count(const QVariant& value, const QString& sheet, int 
             .words(SpreadsheetCellReference::Text(row, column))
             .value(sheet)
             .raise();
+}
+
+void WorkbookReadingBudget::countElement(const QString& part)
+{
+    if (++m_elements > WorkbookXmlElementAllowance + WorkbookXmlElementsPerCell * m_cells)
+        refuse(QStringLiteral("ses parties comptent plus de %1 éléments pour %2 cellules remplies")
+                   .arg(m_elements - 1)
+                   .arg(m_cells),
+               part);
+}
+
+void WorkbookReadingBudget::refuse(const QString& why, const QString& part) const
+{
+    WorkbookMessage(m_path, QStringLiteral("Le classeur %1 est refusé : %2 (partie %3), bien plus que toute liste "
+                                           "d'élèves."))
+        .words(why)
+        .value(part)
+        .raise();
 }
