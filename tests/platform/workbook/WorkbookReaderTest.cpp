@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTime>
 #include <gtest/gtest.h>
@@ -731,3 +732,56 @@ TEST(WorkbookReader, EveryMessageNamesTheFileAndCutsWhatTheFileNames)
         EXPECT_LT(message.size(), 1000);
     }
 }
+
+// Files of a few kilobytes held the reader for seconds and hundreds of
+// megabytes: names, an index and nesting a million long, parts inflating to
+// 30 Mo, a million shared texts, cells or styles, 70,000 sheets, number
+// formats full of brackets. Each is refused, under a cap of 64 Mo more than
+// the reader held before, by what it costs for what it keeps, and its
+// message, whichever route reads it, names the file in under 1,000 characters.
+TEST(WorkbookReader, TheHostileShapesAreRefusedWithinTheirBudgetAndOneShortMessage)
+{
+    const QMap<QByteArray, QString> refusals{
+        {"noms-de-feuilles", "est refusé : le nom de sa feuille « AAAAA"},
+        {"indice-partage", "est endommagé : chaîne partagée 99999"},
+        {"imbrication-feuille", "est refusé : ses éléments s'imbriquent sur plus de 64 niveaux (partie xl/sheet.xml)"},
+        {"imbrication-partagee", "est refusé : ses éléments s'imbriquent sur plus de 64 niveaux (partie xl/strings.xml)"},
+        {"imbrication-cellule", "est refusé : ses éléments s'imbriquent sur plus de 64 niveaux (partie xl/sheet.xml)"},
+        {"imbrication-ouverte", "est refusé : ses éléments s'imbriquent sur plus de 64 niveaux (partie xl/sheet.xml)"},
+        {"parties-gonflees", "est refusé : sa partie xl/strings.xml tient plus de 1 Mo sans un élément"},
+        {"chaines-partagees", "est refusé : il compte plus de 500000 chaînes partagées"},
+        {"cellules-identiques", "est refusé : il contient plus de 500000 cellules remplies (à la cellule A501"},
+        {"feuilles", "est refusé : ses relations nomment plus de 65536 feuilles"},
+        {"styles", "est refusé : il compte plus de 65536 styles de cellule"},
+        {"formats-crochets", "est refusé : ses formats de nombre dépassent 4096, ou l'un d'eux 255 caractères"},
+    };
+    QTemporaryDir folder;
+    const QList<HostileWorkbooks::Shape> shapes = HostileWorkbooks::All(1'000'000);
+    ASSERT_EQ(shapes.size(), refusals.size());
+    for (const HostileWorkbooks::Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name.toStdString());
+        const QString path = folder.filePath(QString::fromLatin1(shape.name) + ".xlsx");
+        ASSERT_TRUE(XlsxPackage::Write(path, shape.parts));
+        const QString expected = "Le classeur " + nameOf(path) + " " + refusals.value(shape.name);
+        // A message told on the way out of the capped reading.
+        const auto bounded = [&](const QString& message) {
+            const bool within = message.size() < 1000 && message.contains(nameOf(path));
+            if (!within)
+                fprintf(stderr, "%s\n", qPrintable(message.left(1000)));
+            return within;
+        };
+        EXPECT_EQ(RunUnderMemoryCap(64 * 1024 * 1024, [&] {
+                      const QString message = errorOf(path);
+                      if (!message.startsWith(expected))
+                          fprintf(stderr, "%s\n", qPrintable(message.left(1000)));
+                      return message.startsWith(expected) && bounded(message);
+                  }),
+                  0);
+        EXPECT_EQ(RunUnderMemoryCap(64 * 1024 * 1024, [&] {
+                      const QString message = RefusalOf([&] { WorkbookReader::Sheets(path, 5); });
+                      return message.isEmpty() || bounded(message);
+                  }),
+                  0);
+    }
+}
+
