@@ -785,3 +785,33 @@ TEST(WorkbookReader, TheHostileShapesAreRefusedWithinTheirBudgetAndOneShortMessa
     }
 }
 
+// A date and time shown "hh:mm" read as a number of days: a cell reads as its
+// format shows it, the time of day alone, to the minute, in either format; a
+// duration ([h]:mm) past a day stays a number.
+TEST(WorkbookReader, ADateAndTimeShownAsATimeReadsAsTheTimeItShows)
+{
+    QTemporaryDir folder;
+    const QString xlsx = folder.filePath("heures.xlsx");
+    WorkbookWriter writer;
+    WorkbookSheet& sheet = writer.addSheet("Classe");
+    sheet.setStyle(WorkbookRange::Parse("A1:A2"), WorkbookCellStyle{.numberFormat = "hh:mm"});
+    sheet.setValue(1, 1, QDateTime(QDate(2006, 5, 2), QTime(14, 30)));
+    sheet.setValue(2, 1, QTime(8, 5));
+    writer.save(xlsx);
+
+    const QString xls = folder.filePath("heures.xls");
+    const QByteArray globals = Record(0x041E, U16(164) + Text("hh:mm"))
+                               + Record(0x00E0, U16(0) + U16(0) + QByteArray(16, '\0'))
+                               + Record(0x00E0, U16(0) + U16(164) + QByteArray(16, '\0'));
+    const QByteArray cells = Number(0, 0, 38839.0 + (14.5 + 45.0 / 3600) / 24, 1) + Number(1, 0, (8 + 5.0 / 60) / 24, 1)
+                             + Number(2, 0, 1.25, 2);
+    ASSERT_TRUE(writeFile(xls, CompoundFile(WorkbookStream(globals + Record(0x00E0, U16(0) + U16(46) + QByteArray(16, '\0')),
+                                                           {{"Classe", cells}}))));
+    for (const QString& path : {xlsx, xls}) {
+        const WorkbookReader workbook = WorkbookReader::Open(path);
+        EXPECT_EQ(workbook.cell(0, 1, 1), QVariant(QTime(14, 30))) << path.toStdString();
+        EXPECT_EQ(workbook.cellText(0, 1, 1), "14:30") << path.toStdString();
+        EXPECT_EQ(workbook.cellText(0, 2, 1), "08:05") << path.toStdString();
+    }
+    EXPECT_EQ(WorkbookReader::Open(xls).cell(0, 3, 1), QVariant(1.25));
+}
