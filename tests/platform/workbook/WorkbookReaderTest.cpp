@@ -593,24 +593,41 @@ TEST(WorkbookReader, ReadsTheTextsOfAnExcel95WorkbookInItsCodePage)
     }
 }
 
+namespace {
+
+// An .xlsx of the program's writer holding the values in column A from row 1,
+// shown in the number format.
+void writeFormattedColumn(const QString& path, const QString& numberFormat, const QVariantList& values)
+{
+    WorkbookWriter writer;
+    WorkbookSheet& sheet = writer.addSheet("Classe");
+    sheet.setStyle(WorkbookRange::Parse(QStringLiteral("A1:A%1").arg(values.size())),
+                   WorkbookCellStyle{.numberFormat = numberFormat});
+    for (int row = 1; row <= values.size(); ++row)
+        sheet.setValue(row, 1, values.at(row - 1));
+    writer.save(path);
+}
+
+// The globals of an .xls whose cell format 1 shows the number format of that
+// code (164), after the plain cell format 0.
+QByteArray globalsShowing(const QString& code)
+{
+    return Record(0x041E, U16(164) + Text(code)) + Record(0x00E0, U16(0) + U16(0) + QByteArray(16, '\0'))
+           + Record(0x00E0, U16(0) + U16(164) + QByteArray(16, '\0'));
+}
+
+} // namespace
+
 // A birth date typed into a cell that shows the time too was refused by the
 // import as "05/03/2012 00:00:00": a date and time at midnight is a date.
 TEST(WorkbookReader, ADateCellWhoseTimeIsMidnightIsADateInEitherFormat)
 {
     QTemporaryDir folder;
     const QString xlsx = folder.filePath("dates.xlsx");
-    WorkbookWriter writer;
-    WorkbookSheet& sheet = writer.addSheet("Classe");
-    sheet.setStyle(WorkbookRange::Parse("A1:A2"), WorkbookCellStyle{.numberFormat = "yyyy-mm-dd h:mm:ss"});
-    sheet.setValue(1, 1, QDateTime(QDate(2012, 3, 5), QTime(0, 0)));
-    sheet.setValue(2, 1, QDateTime(QDate(2012, 3, 5), QTime(14, 30)));
-    writer.save(xlsx);
-
+    writeFormattedColumn(xlsx, "yyyy-mm-dd h:mm:ss",
+                         {QDateTime(QDate(2012, 3, 5), QTime(0, 0)), QDateTime(QDate(2012, 3, 5), QTime(14, 30))});
     const QString xls = folder.filePath("dates.xls");
-    const QByteArray globals = Record(0x041E, U16(164) + Text("yyyy-mm-dd h:mm:ss"))
-                               + Record(0x00E0, U16(0) + U16(0) + QByteArray(16, '\0'))
-                               + Record(0x00E0, U16(0) + U16(164) + QByteArray(16, '\0'));
-    ASSERT_TRUE(writeFile(xls, CompoundFile(WorkbookStream(globals, {{"Classe", Number(0, 0, 40973, 1)
+    ASSERT_TRUE(writeFile(xls, CompoundFile(WorkbookStream(globalsShowing("yyyy-mm-dd h:mm:ss"), {{"Classe", Number(0, 0, 40973, 1)
                                                                                     + Number(1, 0, 40973.5, 1)}}))));
     for (const QString& path : {xlsx, xls}) {
         const WorkbookReader workbook = WorkbookReader::Open(path);
@@ -792,21 +809,13 @@ TEST(WorkbookReader, ADateAndTimeShownAsATimeReadsAsTheTimeItShows)
 {
     QTemporaryDir folder;
     const QString xlsx = folder.filePath("heures.xlsx");
-    WorkbookWriter writer;
-    WorkbookSheet& sheet = writer.addSheet("Classe");
-    sheet.setStyle(WorkbookRange::Parse("A1:A2"), WorkbookCellStyle{.numberFormat = "hh:mm"});
-    sheet.setValue(1, 1, QDateTime(QDate(2006, 5, 2), QTime(14, 30)));
-    sheet.setValue(2, 1, QTime(8, 5));
-    writer.save(xlsx);
-
+    writeFormattedColumn(xlsx, "hh:mm", {QDateTime(QDate(2006, 5, 2), QTime(14, 30)), QTime(8, 5)});
     const QString xls = folder.filePath("heures.xls");
-    const QByteArray globals = Record(0x041E, U16(164) + Text("hh:mm"))
-                               + Record(0x00E0, U16(0) + U16(0) + QByteArray(16, '\0'))
-                               + Record(0x00E0, U16(0) + U16(164) + QByteArray(16, '\0'));
+    // Cell format 2 shows a duration ([h]:mm:ss).
+    const QByteArray globals = globalsShowing("hh:mm") + Record(0x00E0, U16(0) + U16(46) + QByteArray(16, '\0'));
     const QByteArray cells = Number(0, 0, 38839.0 + (14.5 + 45.0 / 3600) / 24, 1) + Number(1, 0, (8 + 5.0 / 60) / 24, 1)
                              + Number(2, 0, 1.25, 2);
-    ASSERT_TRUE(writeFile(xls, CompoundFile(WorkbookStream(globals + Record(0x00E0, U16(0) + U16(46) + QByteArray(16, '\0')),
-                                                           {{"Classe", cells}}))));
+    ASSERT_TRUE(writeFile(xls, CompoundFile(WorkbookStream(globals, {{"Classe", cells}}))));
     for (const QString& path : {xlsx, xls}) {
         const WorkbookReader workbook = WorkbookReader::Open(path);
         EXPECT_EQ(workbook.cell(0, 1, 1), QVariant(QTime(14, 30))) << path.toStdString();
