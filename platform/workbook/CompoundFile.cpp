@@ -73,6 +73,10 @@ QByteArray CompoundFile::chainBytes(quint32 start, qint64 size, const QString& w
     QByteArray bytes;
     if (start == EndOfChain || size == 0)
         return bytes;
+    // A size checked against the file's is taken at once: grown sector by
+    // sector, a stream as large as the file was copied as it grew.
+    if (size > 0 && size <= m_bytes.size())
+        bytes.reserve(size);
     for (quint32 number : chain(m_fat, start, what)) {
         bytes += sector(number);
         if (size >= 0 && bytes.size() >= size)

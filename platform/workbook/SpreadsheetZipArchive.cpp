@@ -86,9 +86,12 @@ std::unique_ptr<SpreadsheetZipPart> SpreadsheetZipArchive::open(const QString& p
     if (place == m_parts.cend())
         WorkbookMessage(m_path, QStringLiteral("Le classeur %1 ne contient pas la partie %2.")).value(partName).raise();
     const unz64_file_pos position{place->offset, place->entry};
+    m_openPart = nullptr;
     if (unzGoToFilePos64(m_archive, &position) != UNZ_OK || unzOpenCurrentFile(m_archive) != UNZ_OK)
         throw AppError(damaged(partName));
-    return std::make_unique<SpreadsheetZipPart>(*this, partName);
+    auto part = std::make_unique<SpreadsheetZipPart>(*this, partName);
+    m_openPart = part.get();
+    return part;
 }
 
 QByteArray SpreadsheetZipArchive::read(const QString& partName) const

@@ -52,5 +52,8 @@ private:
     void* m_archive; // minizip's unzFile
     qint64 m_unpackedLimit;
     mutable qint64 m_unpacked = 0;
+    // The part minizip has open, the one its reading reads: opening another
+    // closes it.
+    mutable const SpreadsheetZipPart* m_openPart = nullptr;
     QHash<QString, Place> m_parts; // by name in lower case
 };

@@ -17,8 +17,11 @@ SpreadsheetZipPart::SpreadsheetZipPart(const SpreadsheetZipArchive& archive, QSt
 
 SpreadsheetZipPart::~SpreadsheetZipPart()
 {
+    if (m_archive.m_openPart != this)
+        return;
     if (!m_closed)
         unzCloseCurrentFile(m_archive.m_archive);
+    m_archive.m_openPart = nullptr;
 }
 
 const QString& SpreadsheetZipPart::path() const
@@ -40,6 +43,9 @@ void SpreadsheetZipPart::raiseRefusal() const
 
 qint64 SpreadsheetZipPart::readData(char* data, qint64 maxSize)
 {
+    // Another part opened since reads nothing of this one.
+    if (m_archive.m_openPart != this)
+        refuse(m_archive.damaged(m_name));
     if (m_refusal || m_closed)
         return m_refusal ? -1 : 0;
     // Asked for nothing (as QIODevice asks once its buffer is empty), nothing

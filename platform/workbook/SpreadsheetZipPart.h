@@ -15,7 +15,8 @@ class SpreadsheetZipArchive;
 // reader reading the device.
 class SpreadsheetZipPart : public QIODevice {
 public:
-    // The archive's current entry is the part; it stays open until this ends.
+    // The archive's current entry is the part; it stays open until this ends
+    // or the archive opens another.
     SpreadsheetZipPart(const SpreadsheetZipArchive& archive, QString name);
     ~SpreadsheetZipPart() override;
 
