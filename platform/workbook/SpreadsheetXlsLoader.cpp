@@ -153,10 +153,14 @@ QByteArray workbookStream(const QString& path, const QString& openedName)
     QFile file(openedName.isEmpty() ? path : openedName);
     if (!file.open(QIODevice::ReadOnly))
         WorkbookMessage(path, QStringLiteral("Impossible de lire le fichier %1.")).raise();
-    // What the file holds, no more than the limit it was checked against:
-    // a buffer of the limit's size asked for every file, however small, took
-    // 32 Mo of address space from each reading.
-    const CompoundFile container(file.read(qBound<qint64>(0, file.size(), MaximumWorkbookPartSize) + 1), path);
+    // An .xls file is not packed: its weight is what reading it takes. It is
+    // read sector by sector, never held whole: a buffer of the limit's size
+    // asked for every file, however small, took 32 Mo from each reading.
+    if (file.size() > MaximumWorkbookPartSize)
+        WorkbookMessage(path, QStringLiteral("Le classeur %1 est refusé : il dépasse 32 Mo, bien plus que toute liste "
+                                             "d'élèves."))
+            .raise();
+    const CompoundFile container(file, path);
     // Excel 97 and later name the stream Workbook, Excel 5 and 95 Book.
     for (const QString& name : {QStringLiteral("Workbook"), QStringLiteral("Book")}) {
         if (container.contains(name))

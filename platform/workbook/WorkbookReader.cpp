@@ -4,7 +4,6 @@
 #include "platform/workbook/SpreadsheetDisplayText.h"
 #include "platform/workbook/SpreadsheetXlsLoader.h"
 #include "platform/workbook/SpreadsheetXlsxLoader.h"
-#include "platform/workbook/WorkbookLimits.h"
 #include "platform/workbook/WorkbookMessage.h"
 
 #include <QFileInfo>
@@ -36,11 +35,6 @@ auto readByKind(const QString& path, const Read& read)
     case FileKind::Zip:
         return read(SpreadsheetXlsxLoader(), file.openedName());
     case FileKind::CompoundFile:
-        // An .xls file is not packed: its weight is what reading it takes.
-        if (file.size() > MaximumWorkbookPartSize)
-            WorkbookMessage(path, QStringLiteral("Le classeur %1 est refusé : il dépasse 32 Mo, bien plus que toute "
-                                                 "liste d'élèves."))
-                .raise();
         return read(SpreadsheetXlsLoader(), file.openedName());
     case FileKind::Other:
         break;

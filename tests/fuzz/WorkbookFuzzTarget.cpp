@@ -21,6 +21,7 @@
 #include "support/HostileWorkbooks.h"
 #include "support/XlsxPackage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -233,7 +234,10 @@ QList<Seed> seeds()
         // The workbook stream, where most of what the reader reads is.
         Seed seed{{}, {}, {}, file};
         try {
-            const CompoundFile container(file, QStringLiteral("graine.xls"));
+            QBuffer device;
+            device.setData(file);
+            device.open(QIODevice::ReadOnly);
+            const CompoundFile container(device, QStringLiteral("graine.xls"));
             for (const QString& name : {QStringLiteral("Workbook"), QStringLiteral("Book")}) {
                 if (seed.stream.isEmpty() && container.contains(name))
                     seed = {{}, container.stream(name), name, file};

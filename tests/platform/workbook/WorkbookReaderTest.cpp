@@ -231,6 +231,12 @@ TEST(WorkbookReader, ASheetFarLargerThanAnyListOrAFileThatIsNoRegularOneIsRefuse
     EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est refusé : sa partie xl/sheet.xml dépasse 32 Mo une fois "
                                             "décompressée, bien plus que toute liste d'élèves.")
                                  .arg(nameOf(path)));
+    // An .xls is not packed: past 32 Mo it is refused before it is read.
+    const QString heavy = folder.filePath("lourd.xls");
+    ASSERT_TRUE(writeFile(heavy, XlsBytes::CompoundFile(XlsBytes::WorkbookStream({}, {{"F", {}}}))
+                                     + QByteArray(33 * 1024 * 1024, '\0')));
+    EXPECT_EQ(errorOf(heavy), QStringLiteral("Le classeur lourd.xls est refusé : il dépasse 32 Mo, bien plus que toute liste "
+                                             "d'élèves."));
 
     const QString zero = folder.filePath("classe.xls");
     ASSERT_TRUE(linkToDevZero(zero));
@@ -239,7 +245,6 @@ TEST(WorkbookReader, ASheetFarLargerThanAnyListOrAFileThatIsNoRegularOneIsRefuse
     EXPECT_EQ(errorOf(zero), notRegularRefusal(zero));
     EXPECT_EQ(errorOf(pipe), notRegularRefusal(pipe));
 }
-
 
 // Each part was under its own limit, so a file naming one part for every sheet
 // had it inflated again and again: 200 sheets ran the program out of memory.
