@@ -54,15 +54,20 @@ QByteArray CompoundFile::sector(quint32 number) const
 {
     if (qint64(number) >= sectorCount())
         damaged(QStringLiteral("secteur %1 hors du fichier").arg(number));
-    return sectors(number, 1);
+    QByteArray bytes;
+    appendSectors(bytes, number, 1);
+    return bytes;
 }
 
-QByteArray CompoundFile::sectors(quint32 first, qint64 count) const
+void CompoundFile::appendSectors(QByteArray& bytes, quint32 first, qint64 count) const
 {
     const qint64 size = qint64(1) << m_sectorShift;
     if (!m_device.seek((qint64(first) + 1) * size))
         damaged(QStringLiteral("secteur %1 illisible").arg(first));
-    return m_device.read(count * size);
+    const qsizetype start = bytes.size();
+    bytes.resize(start + count * size);
+    const qint64 got = m_device.read(bytes.data() + start, count * size);
+    bytes.resize(start + qMax<qint64>(got, 0));
 }
 
 QList<quint32> CompoundFile::chain(const QList<quint32>& table, quint32 start, const QString& what) const
@@ -86,7 +91,7 @@ QByteArray CompoundFile::chainBytes(quint32 start, qint64 size, const QString& w
     // A size checked against the file's is taken at once: grown sector by
     // sector, a stream as large as the file was copied as it grew.
     if (size > 0 && size <= m_size)
-        bytes.reserve(size);
+        bytes.reserve(size + (qint64(1) << m_sectorShift));
     // Sectors that follow each other in the file are read in one go.
     const QList<quint32> numbers = chain(m_fat, start, what);
     for (qsizetype at = 0; at < numbers.size() && (size < 0 || bytes.size() < size);) {
@@ -96,12 +101,15 @@ QByteArray CompoundFile::chainBytes(quint32 start, qint64 size, const QString& w
             ++run;
         if (qint64(numbers.at(at)) + run > sectorCount())
             damaged(QStringLiteral("secteur %1 hors du fichier").arg(qMax(numbers.at(at), quint32(sectorCount()))));
-        bytes += sectors(numbers.at(at), run);
+        appendSectors(bytes, numbers.at(at), run);
         at += run;
     }
     if (size >= 0 && bytes.size() < size)
         damaged(QStringLiteral("%1 plus court que déclaré").arg(what));
-    return size >= 0 ? bytes.left(size) : bytes;
+    // Cut in place: a copy of its start would be a second stream.
+    if (size >= 0)
+        bytes.truncate(size);
+    return bytes;
 }
 
 QList<quint32> CompoundFile::readTable(const QByteArray& bytes) const

@@ -31,8 +31,9 @@ private:
     quint32 u32(qint64 at) const;
     qint64 sectorCount() const;
     QByteArray sector(quint32 number) const;
-    // The sectors from `first` on, `count` of them, in one reading.
-    QByteArray sectors(quint32 first, qint64 count) const;
+    // Appends the sectors from `first` on, `count` of them, read in one go
+    // into the bytes themselves.
+    void appendSectors(QByteArray& bytes, quint32 first, qint64 count) const;
     // The sectors of a chain of the allocation table, in order.
     QList<quint32> chain(const QList<quint32>& table, quint32 start, const QString& what) const;
     QByteArray chainBytes(quint32 start, qint64 size, const QString& what) const;

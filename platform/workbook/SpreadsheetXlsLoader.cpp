@@ -151,7 +151,7 @@ QString errorText(quint8 code)
 QByteArray workbookStream(const QString& path, const QString& openedName)
 {
     QFile file(openedName.isEmpty() ? path : openedName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         WorkbookMessage(path, QStringLiteral("Impossible de lire le fichier %1.")).raise();
     // An .xls file is not packed: its weight is what reading it takes. It is
     // read sector by sector, never held whole: a buffer of the limit's size
