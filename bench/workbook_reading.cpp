@@ -1,18 +1,23 @@
 // Workbooks that cost a reader much for what they store, generated then read
 // as the student import reads them: the list of sheets, then the cells. Each
 // is read in a fresh process of its own; the benchmark prints the time it
-// took and the peak memory it added, beside the bound each should stay
-// within: a few seconds, and a small multiple of the file's size.
+// took, the peak memory of the reading process and what reading added to it,
+// and the message's length, beside the bounds each should stay within: 2 s,
+// 64 Mo for the whole process, a message under 1,000 characters naming the
+// file. The .xls shapes are those a file declares or repeats; the .xlsx ones
+// those the workbook reader's review found (HostileWorkbooks).
 //
 //   bench_workbook_reading [--scale 1]   (0.01 for a quick run)
 
 #include "platform/sql/AppError.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "support/HeavyWorkbooks.h"
+#include "support/HostileWorkbooks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -21,13 +26,14 @@
 
 namespace workbook_reading {
 
-constexpr double SecondsBound = 5;
-constexpr qint64 MemoryMultiple = 4;
-constexpr qint64 MemoryAllowance = 32 * 1024 * 1024;
+constexpr double SecondsBound = 2;
+constexpr qint64 MemoryBound = 64 * 1024 * 1024;
+constexpr qsizetype MessageBound = 1000;
 
 struct Measure {
     double seconds = 0;
-    qint64 peakBytes = 0; // the highest resident memory the reading added
+    qint64 peakBytes = 0; // the highest resident memory of the reading process
+    qint64 addedBytes = 0; // what the reading added to what it held before
     QString outcome;
 };
 
@@ -63,8 +69,9 @@ QString readOnce(const QString& path, const QString& how)
     } catch (const AppError& error) {
         outcome = QStringLiteral("refusé : ") + error.message();
     }
-    return QString::number(timer.nsecsElapsed() / 1e9, 'f', 3) + u'\n'
-           + QString::number(memoryFigure("VmHWM") - before) + u'\n' + outcome;
+    const qint64 peak = memoryFigure("VmHWM");
+    return QString::number(timer.nsecsElapsed() / 1e9, 'f', 3) + u'\n' + QString::number(peak) + u'\n'
+           + QString::number(peak - before) + u'\n' + outcome;
 }
 
 // Reads the file in a fresh process of this program, whose peak memory is
@@ -93,10 +100,12 @@ Measure measured(const QString& program, const QString& path, const QString& how
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    const qsizetype first = report.indexOf('\n');
-    const qsizetype second = report.indexOf('\n', first + 1);
-    return {report.left(first).toDouble(), report.mid(first + 1, second - first - 1).toLongLong(),
-            QString::fromUtf8(report.mid(second + 1))};
+    const QList<QByteArray> lines = report.split('\n');
+    if (lines.size() < 4)
+        return {0, 0, 0, QStringLiteral("(la lecture n'a rien dit)")};
+    const qsizetype outcomeAt = lines.at(0).size() + lines.at(1).size() + lines.at(2).size() + 3;
+    return {lines.at(0).toDouble(), lines.at(1).toLongLong(), lines.at(2).toLongLong(),
+            QString::fromUtf8(report.mid(outcomeAt))};
 }
 
 QString megabytes(qint64 bytes)
@@ -122,7 +131,8 @@ int main(int argc, char* argv[])
     const auto scaled = [&](int count) { return qMax(2, int(count * scale)); };
 
     QTemporaryDir folder;
-    const QList<std::pair<QString, QByteArray>> files{
+    QStringList paths;
+    const QList<std::pair<QString, QByteArray>> xlsFiles{
         {"formats", HeavyWorkbooks::ManyCellFormats(scaled(100000))},
         {"sheets", HeavyWorkbooks::ManyEmptySheets(scaled(400000), scaled(20000))},
         {"packed-cells", HeavyWorkbooks::ManyPackedCells(scaled(20000), 256)},
@@ -130,21 +140,34 @@ int main(int argc, char* argv[])
         {"shared-texts", HeavyWorkbooks::ManySharedTexts(scaled(2500000))},
         {"sheet-names", HeavyWorkbooks::ManySheetNames(scaled(2600000))},
     };
-    out << "file | size | sheets listed | cells read | peak added (listed / read) | bound | outcome\n";
-    for (const auto& [name, bytes] : files) {
-        const QString path = folder.filePath(name + QStringLiteral(".xls"));
-        QFile file(path);
+    for (const auto& [name, bytes] : xlsFiles) {
+        paths.append(folder.filePath(name + QStringLiteral(".xls")));
+        QFile file(paths.last());
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return 1;
-        file.close();
+    }
+    for (const HostileWorkbooks::Shape& shape : HostileWorkbooks::All(scaled(1000000))) {
+        paths.append(folder.filePath(QString::fromLatin1(shape.name) + QStringLiteral(".xlsx")));
+        if (!XlsxPackage::Write(paths.last(), shape.parts))
+            return 1;
+    }
+    out << "file | size | sheets listed | cells read | peak (listed / read), added | message | bounds | outcome\n";
+    for (const QString& path : std::as_const(paths)) {
+        const QString name = QFileInfo(path).fileName();
         const Measure listed = measured(program, path, QStringLiteral("list"));
         const Measure read = measured(program, path, QStringLiteral("cells"));
-        const qint64 bound = MemoryMultiple * bytes.size() + MemoryAllowance;
-        const qint64 added = qMax(listed.peakBytes, read.peakBytes);
-        const bool within = added <= bound && listed.seconds <= SecondsBound && read.seconds <= SecondsBound;
-        out << name << " | " << megabytes(bytes.size()) << " | " << listed.seconds << " s | " << read.seconds
-            << " s | " << megabytes(listed.peakBytes) << " / " << megabytes(read.peakBytes) << " | " << megabytes(bound) << ", "
-            << SecondsBound << " s " << (within ? "tenue" : "DEPASSEE") << " | " << listed.outcome << " ; "
+        // A refusal names the file.
+        const auto named = [&](const Measure& each) {
+            return !each.outcome.startsWith(QStringLiteral("refusé")) || each.outcome.contains(name);
+        };
+        const qint64 peak = qMax(listed.peakBytes, read.peakBytes);
+        const qsizetype message = qMax(listed.outcome.size(), read.outcome.size());
+        const bool within = peak <= MemoryBound && listed.seconds <= SecondsBound && read.seconds <= SecondsBound
+                            && message < MessageBound && named(listed) && named(read);
+        out << name << " | " << megabytes(QFileInfo(path).size()) << " | " << listed.seconds << " s | "
+            << read.seconds << " s | " << megabytes(listed.peakBytes) << " / " << megabytes(read.peakBytes) << ", +"
+            << megabytes(qMax(listed.addedBytes, read.addedBytes)) << " | " << message << " car. | "
+            << (within ? "tenues" : "DEPASSEES") << " | " << listed.outcome.left(100) << " ; "
             << read.outcome.left(160) << "\n";
         out.flush();
     }

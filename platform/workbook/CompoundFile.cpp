@@ -17,11 +17,14 @@ constexpr quint8 RootEntry = 5;
 
 } // namespace
 
-CompoundFile::CompoundFile(QByteArray bytes, QString path) : m_bytes(std::move(bytes)), m_path(std::move(path))
+CompoundFile::CompoundFile(QIODevice& device, QString path)
+    : m_device(device), m_size(device.size()), m_path(std::move(path))
 {
-    if (m_bytes.size() < HeaderSize)
+    if (m_device.seek(0))
+        m_header = m_device.read(HeaderSize);
+    if (m_header.size() < HeaderSize)
         damaged(QStringLiteral("en-tête incomplet"));
-    m_sectorShift = qFromLittleEndian<quint16>(m_bytes.constData() + 0x1E);
+    m_sectorShift = qFromLittleEndian<quint16>(m_header.constData() + 0x1E);
     if (m_sectorShift != 9 && m_sectorShift != 12)
         damaged(QStringLiteral("taille de secteur %1").arg(m_sectorShift));
     readAllocation();
@@ -35,7 +38,7 @@ void CompoundFile::damaged(const QString& what) const
 
 quint32 CompoundFile::u32(qint64 at) const
 {
-    return qFromLittleEndian<quint32>(m_bytes.constData() + at);
+    return qFromLittleEndian<quint32>(m_header.constData() + at);
 }
 
 // The header fills the file's first sector, whatever its size: 512 bytes,
@@ -43,7 +46,7 @@ quint32 CompoundFile::u32(qint64 at) const
 qint64 CompoundFile::sectorCount() const
 {
     const qint64 size = qint64(1) << m_sectorShift;
-    return qMax<qint64>(0, (m_bytes.size() - size + size - 1) >> m_sectorShift);
+    return qMax<qint64>(0, (m_size - size + size - 1) >> m_sectorShift);
 }
 
 // A last sector cut short reads as far as the file goes.
@@ -51,8 +54,20 @@ QByteArray CompoundFile::sector(quint32 number) const
 {
     if (qint64(number) >= sectorCount())
         damaged(QStringLiteral("secteur %1 hors du fichier").arg(number));
+    QByteArray bytes;
+    appendSectors(bytes, number, 1);
+    return bytes;
+}
+
+void CompoundFile::appendSectors(QByteArray& bytes, quint32 first, qint64 count) const
+{
     const qint64 size = qint64(1) << m_sectorShift;
-    return m_bytes.mid((qint64(number) + 1) * size, size);
+    if (!m_device.seek((qint64(first) + 1) * size))
+        damaged(QStringLiteral("secteur %1 illisible").arg(first));
+    const qsizetype start = bytes.size();
+    bytes.resize(start + count * size);
+    const qint64 got = m_device.read(bytes.data() + start, count * size);
+    bytes.resize(start + qMax<qint64>(got, 0));
 }
 
 QList<quint32> CompoundFile::chain(const QList<quint32>& table, quint32 start, const QString& what) const
@@ -73,14 +88,28 @@ QByteArray CompoundFile::chainBytes(quint32 start, qint64 size, const QString& w
     QByteArray bytes;
     if (start == EndOfChain || size == 0)
         return bytes;
-    for (quint32 number : chain(m_fat, start, what)) {
-        bytes += sector(number);
-        if (size >= 0 && bytes.size() >= size)
-            break;
+    // A size checked against the file's is taken at once: grown sector by
+    // sector, a stream as large as the file was copied as it grew.
+    if (size > 0 && size <= m_size)
+        bytes.reserve(size + (qint64(1) << m_sectorShift));
+    // Sectors that follow each other in the file are read in one go.
+    const QList<quint32> numbers = chain(m_fat, start, what);
+    for (qsizetype at = 0; at < numbers.size() && (size < 0 || bytes.size() < size);) {
+        qsizetype run = 1;
+        while (at + run < numbers.size() && numbers.at(at + run) == numbers.at(at) + run
+               && (size < 0 || bytes.size() + (run << m_sectorShift) < size))
+            ++run;
+        if (qint64(numbers.at(at)) + run > sectorCount())
+            damaged(QStringLiteral("secteur %1 hors du fichier").arg(qMax(numbers.at(at), quint32(sectorCount()))));
+        appendSectors(bytes, numbers.at(at), run);
+        at += run;
     }
     if (size >= 0 && bytes.size() < size)
         damaged(QStringLiteral("%1 plus court que déclaré").arg(what));
-    return size >= 0 ? bytes.left(size) : bytes;
+    // Cut in place: a copy of its start would be a second stream.
+    if (size >= 0)
+        bytes.truncate(size);
+    return bytes;
 }
 
 QList<quint32> CompoundFile::readTable(const QByteArray& bytes) const
@@ -142,7 +171,7 @@ void CompoundFile::readDirectory()
     }
     if (m_entries.isEmpty() || m_entries.first().type != RootEntry)
         damaged(QStringLiteral("répertoire sans racine"));
-    if (m_entries.first().size > quint64(m_bytes.size()))
+    if (m_entries.first().size > quint64(m_size))
         damaged(QStringLiteral("mini-flux plus grand que le fichier"));
     m_miniStream = chainBytes(m_entries.first().start, qint64(m_entries.first().size), QStringLiteral("mini-flux"));
     m_miniFat = readTable(chainBytes(u32(0x3C), -1, QStringLiteral("table des mini-secteurs")));
@@ -168,7 +197,7 @@ QByteArray CompoundFile::stream(const QString& name) const
     if (!entry)
         return {};
     // No stream holds more than the file: a size beyond it is a lie.
-    if (entry->size > quint64(m_bytes.size()))
+    if (entry->size > quint64(m_size))
         damaged(QStringLiteral("flux %1 plus grand que le fichier").arg(name));
     const qint64 size = qint64(entry->size);
     if (size >= qint64(u32(0x38)))

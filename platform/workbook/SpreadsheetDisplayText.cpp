@@ -25,7 +25,11 @@ QString SpreadsheetDisplayText::Text(const QVariant& value)
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+        // A time read from a format without seconds shows none, as the
+        // workstation writes a time.
+        return value.toTime().toString(value.toTime().second() == 0 && value.toTime().msec() == 0
+                                           ? QStringLiteral("HH:mm")
+                                           : QStringLiteral("HH:mm:ss"));
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     case QMetaType::QByteArray:

@@ -7,8 +7,12 @@ SpreadsheetNumberFormat::Kind SpreadsheetNumberFormat::OfBuiltIn(int id)
 {
     if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
         return Kind::Date;
-    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
+    if (id == 18 || id == 20)
+        return Kind::TimeToTheMinute;
+    if (id == 19 || id == 21 || id == 45 || id == 47)
         return Kind::Time;
+    if (id == 46)
+        return Kind::Elapsed;
     if (id == 22)
         return Kind::DateTime;
     return Kind::Number;
@@ -40,11 +44,14 @@ SpreadsheetNumberFormat::Kind SpreadsheetNumberFormat::OfCode(const QString& cod
     }
     plain.remove(QStringLiteral("general"));
     const bool date = plain.contains(u'd') || plain.contains(u'y');
-    const bool time = elapsedTime || plain.contains(u'h') || plain.contains(u's');
+    const bool seconds = plain.contains(u's');
+    const bool time = elapsedTime || plain.contains(u'h') || seconds;
     if (date)
         return time ? Kind::DateTime : Kind::Date;
+    if (elapsedTime)
+        return Kind::Elapsed;
     if (time)
-        return Kind::Time;
+        return seconds ? Kind::Time : Kind::TimeToTheMinute;
     return plain.contains(u'm') ? Kind::Date : Kind::Number;
 }
 
@@ -75,7 +82,11 @@ QVariant SpreadsheetNumberFormat::Value(double number, Kind kind, bool date1904)
     // A date and time at midnight is a date typed into a cell that shows
     // the time too: a birth date stored so reads as the date.
     case Kind::DateTime: return dateTime.time() == QTime(0, 0) ? QVariant(dateTime.date()) : QVariant(dateTime);
-    case Kind::Time: return number >= 0 && number < 1 ? QVariant(dateTime.time()) : QVariant(number);
+    case Kind::Time: return number >= 0 && dateTime.isValid() ? QVariant(dateTime.time()) : QVariant(number);
+    case Kind::TimeToTheMinute:
+        return number >= 0 && dateTime.isValid() ? QVariant(QTime(dateTime.time().hour(), dateTime.time().minute()))
+                                                 : QVariant(number);
+    case Kind::Elapsed: return number >= 0 && number < 1 ? QVariant(dateTime.time()) : QVariant(number);
     case Kind::Number: break;
     }
     return number;

@@ -1,5 +1,4 @@
 #include "platform/workbook/SpreadsheetXlsLoader.h"
-#include "platform/sql/AppError.h"
 #include "platform/workbook/BiffRecords.h"
 #include "platform/workbook/BiffContinuedRecords.h"
 #include "platform/workbook/BiffSharedStrings.h"
@@ -8,8 +7,9 @@
 #include "platform/workbook/WorkbookDamaged.h"
 #include "platform/workbook/SpreadsheetNumberFormat.h"
 #include "platform/workbook/WorkbookLimits.h"
+#include "platform/workbook/WorkbookMessage.h"
 #include "platform/workbook/WorkbookSheetList.h"
-#include "platform/workbook/WorkbookTextBudget.h"
+#include "platform/workbook/WorkbookReadingBudget.h"
 
 #include <QFile>
 #include <QHash>
@@ -143,18 +143,30 @@ QString errorText(quint8 code)
     }
 }
 
+[[noreturn]] void notAWorkbook(const QString& path)
+{
+    WorkbookMessage(path, QStringLiteral("Le fichier %1 n'est pas un classeur Excel lisible.")).raise();
+}
+
 QByteArray workbookStream(const QString& path, const QString& openedName)
 {
     QFile file(openedName.isEmpty() ? path : openedName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Impossible de lire le fichier %1.").arg(path));
-    const CompoundFile container(file.read(MaximumWorkbookPartSize + 1), path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        WorkbookMessage(path, QStringLiteral("Impossible de lire le fichier %1.")).raise();
+    // An .xls file is not packed: its weight is what reading it takes. It is
+    // read sector by sector, never held whole: a buffer of the limit's size
+    // asked for every file, however small, took 32 Mo from each reading.
+    if (file.size() > MaximumWorkbookPartSize)
+        WorkbookMessage(path, QStringLiteral("Le classeur %1 est refusé : il dépasse 32 Mo, bien plus que toute liste "
+                                             "d'élèves."))
+            .raise();
+    const CompoundFile container(file, path);
     // Excel 97 and later name the stream Workbook, Excel 5 and 95 Book.
     for (const QString& name : {QStringLiteral("Workbook"), QStringLiteral("Book")}) {
         if (container.contains(name))
             return container.stream(name);
     }
-    throw AppError(QStringLiteral("Le fichier %1 n'est pas un classeur Excel lisible.").arg(path));
+    notAWorkbook(path);
 }
 
 // The workbook's substream, up to its end: settings, formats, shared texts
@@ -165,7 +177,7 @@ XlsGlobals readGlobals(const QByteArray& stream, const QString& path, const XlsG
     BiffRecords records(stream, 0);
     BiffRecord record;
     if (!records.next(record) || record.type != BeginningOfSubstream || u16At(record.data, 2) != GlobalsSubstream)
-        throw AppError(QStringLiteral("Le fichier %1 n'est pas un classeur Excel lisible.").arg(path));
+        notAWorkbook(path);
     globals.unicode = u16At(record.data, 0) >= Excel97;
     std::optional<BiffText> text;
     text.emplace(globals.unicode, globals.codePage);
@@ -178,7 +190,7 @@ XlsGlobals readGlobals(const QByteArray& stream, const QString& path, const XlsG
         qsizetype at = 0;
         switch (record.type) {
         case FilePassword:
-            throw AppError(QStringLiteral("Le classeur %1 est protégé par un mot de passe.").arg(path));
+            WorkbookMessage(path, QStringLiteral("Le classeur %1 est protégé par un mot de passe.")).raise();
         case CodePage:
             globals.codePage = u16At(record.data, 0);
             text.emplace(globals.unicode, globals.codePage);
@@ -217,7 +229,7 @@ struct XlsSheetContext {
     const BiffText text;
     const QList<SpreadsheetNumberFormat::Kind> kinds; // of each cell format
     const QString& path;
-    WorkbookTextBudget& budget;
+    WorkbookReadingBudget& budget;
 };
 
 class XlsSheetReader {
@@ -231,8 +243,8 @@ public:
         BiffRecords records(stream, start);
         BiffRecord record;
         if (!records.next(record) || record.type != BeginningOfSubstream)
-            WorkbookDamaged(m_context.path,
-                            QStringLiteral("la feuille « %1 » ne commence pas où le classeur l'annonce").arg(m_sheet.name()));
+            WorkbookDamaged(m_context.path, QStringLiteral("la feuille « %1 » ne commence pas où le classeur l'annonce")
+                                                .arg(WorkbookMessage::Shown(m_sheet.name())));
         for (int depth = 1; depth > 0 && records.next(record);) {
             if (record.type == BeginningOfSubstream)
                 ++depth;
@@ -385,7 +397,7 @@ void readSheetsInStreamOrder(const QByteArray& stream, const XlsGlobals& globals
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         return globals.sheets[a].offset < globals.sheets[b].offset;
     });
-    WorkbookTextBudget budget(path);
+    WorkbookReadingBudget budget(path);
     const XlsSheetContext context{globals, BiffText(globals.unicode, globals.codePage),
                                   SpreadsheetNumberFormat::OfCellFormats(globals.cellFormatIds, globals.formats), path,
                                   budget};
@@ -394,9 +406,11 @@ void readSheetsInStreamOrder(const QByteArray& stream, const XlsGlobals& globals
     for (qsizetype index : order) {
         const XlsSheetEntry& entry = globals.sheets[index];
         if (previous >= 0 && entry.offset < readUpTo)
-            throw AppError(QStringLiteral("Le classeur %1 est refusé : ses feuilles « %2 » et « %3 » désignent les "
-                                          "mêmes enregistrements.")
-                               .arg(path, globals.sheets[previous].name, entry.name));
+            WorkbookMessage(path, QStringLiteral("Le classeur %1 est refusé : ses feuilles « %2 » et « %3 » désignent "
+                                                 "les mêmes enregistrements."))
+                .value(globals.sheets[previous].name)
+                .value(entry.name)
+                .raise();
         readUpTo = XlsSheetReader(context, sheets[index]).read(stream, entry.offset);
         previous = index;
     }
@@ -419,8 +433,9 @@ QList<WorkbookSheetContent> SpreadsheetXlsLoader::Load(const QString& path, cons
 WorkbookSheetList SpreadsheetXlsLoader::Sheets(const QString& path, const QString& openedName, qsizetype named)
 {
     const XlsGlobals globals = readGlobals(workbookStream(path, openedName), path, {named, false});
-    WorkbookSheetList list{globals.sheetCount, {}};
+    WorkbookSheetList list;
     for (const XlsSheetEntry& entry : globals.sheets)
-        list.firstNames.append(entry.name);
+        list.add(entry.name, named);
+    list.count = globals.sheetCount;
     return list;
 }

@@ -1,5 +1,7 @@
 #include "platform/workbook/SpreadsheetZipArchive.h"
 #include "platform/sql/AppError.h"
+#include "platform/workbook/SpreadsheetZipPart.h"
+#include "platform/workbook/WorkbookMessage.h"
 
 #include <QFile>
 
@@ -7,15 +9,8 @@
 
 namespace {
 
-// minizip's choice for comparing names without regard to case.
-constexpr int IgnoreCase = 2;
-
-constexpr ZPOS64_T MaximumPartSize = ZPOS64_T(MaximumWorkbookPartSize);
-
-QString megabytes(qint64 bytes)
-{
-    return QString::number(bytes / (1024 * 1024));
-}
+// The longest part name the package format's parts are found by.
+constexpr int LongestPartName = 255;
 
 } // namespace
 
@@ -25,7 +20,13 @@ SpreadsheetZipArchive::SpreadsheetZipArchive(const QString& path, const QString&
       m_unpackedLimit(unpackedLimit)
 {
     if (!m_archive)
-        throw AppError(QStringLiteral("Le fichier %1 n'est pas une archive zip lisible.").arg(path));
+        WorkbookMessage(path, QStringLiteral("Le fichier %1 n'est pas une archive zip lisible.")).raise();
+    try {
+        listParts();
+    } catch (...) {
+        unzClose(m_archive);
+        throw;
+    }
 }
 
 SpreadsheetZipArchive::~SpreadsheetZipArchive()
@@ -33,58 +34,73 @@ SpreadsheetZipArchive::~SpreadsheetZipArchive()
     unzClose(m_archive);
 }
 
-bool SpreadsheetZipArchive::contains(const QString& partName) const
+// minizip finds a part by reading the list from its start each time: a
+// package of 70,000 sheets took as many readings of a list of 70,000.
+void SpreadsheetZipArchive::listParts()
 {
-    return unzLocateFile(m_archive, partName.toUtf8().constData(), IgnoreCase) == UNZ_OK;
+    char name[LongestPartName + 1];
+    for (int at = unzGoToFirstFile(m_archive); at == UNZ_OK; at = unzGoToNextFile(m_archive)) {
+        if (m_parts.size() >= MaximumWorkbookParts)
+            WorkbookMessage(m_path, QStringLiteral("Le classeur %1 est refusé : son archive compte plus de %2 parties, "
+                                                   "bien plus que toute liste d'élèves."))
+                .number(MaximumWorkbookParts)
+                .raise();
+        unz_file_info64 info{};
+        unz64_file_pos place{};
+        if (unzGetCurrentFileInfo64(m_archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK
+            || unzGetFilePos64(m_archive, &place) != UNZ_OK)
+            break;
+        // A longer name is no part of a workbook: nothing can name it.
+        if (info.size_filename > LongestPartName)
+            continue;
+        const QString partName = QString::fromUtf8(name, qsizetype(info.size_filename)).toLower();
+        if (!m_parts.contains(partName))
+            m_parts.insert(partName, {place.num_of_file, place.pos_in_zip_directory});
+    }
 }
 
-void SpreadsheetZipArchive::count(qint64 bytes) const
+bool SpreadsheetZipArchive::contains(const QString& partName) const
+{
+    return m_parts.contains(partName.toLower());
+}
+
+std::optional<QString> SpreadsheetZipArchive::inflated(qint64 bytes) const
 {
     m_unpacked += bytes;
-    if (m_unpacked > m_unpackedLimit)
-        throw AppError(QStringLiteral("Le classeur %1 est refusé : ses parties dépassent %2 Mo en tout une fois "
-                                      "décompressées, bien plus que toute liste d'élèves.")
-                           .arg(m_path, megabytes(m_unpackedLimit)));
+    if (m_unpacked <= m_unpackedLimit)
+        return std::nullopt;
+    return WorkbookMessage(m_path, QStringLiteral("Le classeur %1 est refusé : ses parties dépassent %2 Mo en tout une "
+                                                  "fois décompressées, bien plus que toute liste d'élèves."))
+        .number(m_unpackedLimit / (1024 * 1024))
+        .text();
+}
+
+QString SpreadsheetZipArchive::damaged(const QString& partName) const
+{
+    return WorkbookMessage(m_path, QStringLiteral("Le classeur %1 est endommagé (partie %2).")).value(partName).text();
+}
+
+std::unique_ptr<SpreadsheetZipPart> SpreadsheetZipArchive::open(const QString& partName) const
+{
+    const auto place = m_parts.constFind(partName.toLower());
+    if (place == m_parts.cend())
+        WorkbookMessage(m_path, QStringLiteral("Le classeur %1 ne contient pas la partie %2.")).value(partName).raise();
+    const unz64_file_pos position{place->offset, place->entry};
+    m_openPart = nullptr;
+    if (unzGoToFilePos64(m_archive, &position) != UNZ_OK || unzOpenCurrentFile(m_archive) != UNZ_OK)
+        throw AppError(damaged(partName));
+    auto part = std::make_unique<SpreadsheetZipPart>(*this, partName);
+    m_openPart = part.get();
+    return part;
 }
 
 QByteArray SpreadsheetZipArchive::read(const QString& partName) const
 {
-    const QString damaged = QStringLiteral("Le classeur %1 est endommagé (partie %2).").arg(m_path, partName);
-    if (!contains(partName))
-        throw AppError(QStringLiteral("Le classeur %1 ne contient pas la partie %2.").arg(m_path, partName));
-    const QString tooLarge = QStringLiteral("Le classeur %1 est refusé : sa partie %2 dépasse 32 Mo une fois "
-                                            "décompressée, bien plus que toute liste d'élèves.")
-                                 .arg(m_path, partName);
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(m_archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        throw AppError(damaged);
-    if (info.uncompressed_size > MaximumPartSize)
-        throw AppError(tooLarge);
-    // What the part announces is refused before it is inflated; what it
-    // holds beyond that is counted as it comes.
-    count(qint64(info.uncompressed_size));
-    if (unzOpenCurrentFile(m_archive) != UNZ_OK)
-        throw AppError(damaged);
+    const std::unique_ptr<SpreadsheetZipPart> part = open(partName);
     QByteArray bytes;
-    bytes.reserve(qsizetype(info.uncompressed_size));
     char buffer[65536];
-    int got = 0;
-    qint64 counted = qint64(info.uncompressed_size);
-    while ((got = unzReadCurrentFile(m_archive, buffer, sizeof buffer)) > 0) {
+    for (qint64 got; (got = part->read(buffer, sizeof buffer)) > 0;)
         bytes.append(buffer, got);
-        if (ZPOS64_T(bytes.size()) > MaximumPartSize)
-            break;
-        if (bytes.size() > counted) {
-            count(bytes.size() - counted);
-            counted = bytes.size();
-        }
-    }
-    // unzCloseCurrentFile checks the part's CRC once all of it has been read.
-    const int closed = unzCloseCurrentFile(m_archive);
-    // A part announcing less than it holds is stopped at the limit all the same.
-    if (ZPOS64_T(bytes.size()) > MaximumPartSize)
-        throw AppError(tooLarge);
-    if (got < 0 || closed != UNZ_OK)
-        throw AppError(damaged);
+    part->raiseRefusal();
     return bytes;
 }

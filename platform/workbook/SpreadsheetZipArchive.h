@@ -3,9 +3,17 @@
 #include "platform/workbook/WorkbookLimits.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
-// Read access to the parts of a zip package (an .xlsx file is one).
+#include <memory>
+#include <optional>
+
+class SpreadsheetZipPart;
+
+// Read access to the parts of a zip package (an .xlsx file is one). The
+// archive's list of parts is read once, so that finding a part costs the
+// same among tens of thousands.
 class SpreadsheetZipArchive {
 public:
     // Raises AppError when the file is not a readable zip archive. The file
@@ -20,17 +28,32 @@ public:
 
     // Part names compare without regard to case, as the package format wants.
     bool contains(const QString& partName) const;
-    // The part's bytes, inflated; raises AppError when it is missing or
-    // damaged, or when it would take the bytes read from the archive past
-    // its limit.
+    // The part, inflated as it is read; raises AppError when it is missing
+    // or cannot be opened. One part is read at a time.
+    std::unique_ptr<SpreadsheetZipPart> open(const QString& partName) const;
+    // The part's bytes, read whole: raises AppError when it is missing or
+    // damaged, or when it takes the bytes read past a limit.
     QByteArray read(const QString& partName) const;
 
 private:
-    // Refuses the archive once more than its limit has been unpacked from it.
-    void count(qint64 bytes) const;
+    friend class SpreadsheetZipPart;
+
+    struct Place {
+        quint64 entry = 0;
+        quint64 offset = 0;
+    };
+
+    void listParts();
+    // Counts bytes inflated from the archive; the refusal once past its limit.
+    std::optional<QString> inflated(qint64 bytes) const;
+    QString damaged(const QString& partName) const;
 
     QString m_path;
     void* m_archive; // minizip's unzFile
     qint64 m_unpackedLimit;
     mutable qint64 m_unpacked = 0;
+    // The part minizip has open, the one its reading reads: opening another
+    // closes it.
+    mutable const SpreadsheetZipPart* m_openPart = nullptr;
+    QHash<QString, Place> m_parts; // by name in lower case
 };

@@ -1,7 +1,7 @@
 #include "platform/workbook/WorkbookDamaged.h"
-#include "platform/sql/AppError.h"
+#include "platform/workbook/WorkbookMessage.h"
 
 void WorkbookDamaged(const QString& path, const QString& what)
 {
-    throw AppError(QStringLiteral("Le classeur %1 est endommagé : %2.").arg(path, what));
+    WorkbookMessage(path, QStringLiteral("Le classeur %1 est endommagé : %2.")).words(what).raise();
 }

@@ -32,3 +32,39 @@ constexpr qint64 MaximumWorkbookCells = 500000;
 // The most worksheets a workbook read whole may have: each costs a little
 // memory, though the file may spend some twenty bytes on it.
 constexpr qsizetype MaximumWorkbookSheets = 65536;
+
+// What an .xlsx package's XML may make the reader do, counted as it is read
+// so that a file is refused early, with one message, once it costs more than
+// what it keeps justifies. A spreadsheet program nests a sheet's elements
+// some ten deep; a million nested elements held the reader for seconds and
+// hundreds of megabytes.
+constexpr int MaximumWorkbookXmlDepth = 64;
+
+// The most bytes the reader inflates before the XML gives it its next
+// element or text: a cell holds at most 32,767 characters, a few hundred
+// kilobytes written out; a part of blanks or of one endless text would
+// otherwise be held whole.
+constexpr qint64 MaximumWorkbookXmlToken = 1024 * 1024;
+
+// The elements a workbook's parts may hold: an allowance for the package's
+// own parts (styles, relationships, shared texts), then as many for each cell
+// kept. A list of 500,000 cells written by a spreadsheet program stays far
+// within; parts of millions of empty elements cost what they keep.
+constexpr qint64 WorkbookXmlElementAllowance = 2'000'000;
+constexpr qint64 WorkbookXmlElementsPerCell = 16;
+
+// The most zip entries a package may list: each sheet takes a part or two.
+constexpr qint64 MaximumWorkbookParts = 4 * MaximumWorkbookSheets;
+
+// A workbook names no more shared texts than it may give cells, none longer
+// than a cell may hold, and no more characters in them all than these (a
+// class list's shared texts take a few hundred thousand).
+constexpr qsizetype MaximumWorkbookSharedTexts = MaximumWorkbookCells;
+constexpr qint64 MaximumWorkbookSharedCharacters = 8 * 1024 * 1024;
+
+// Cell formats (styles) and number formats of an .xlsx package: the
+// spreadsheet programs keep at most 64,000 of the first, a few hundred of the
+// second, each code at most 255 characters long.
+constexpr qsizetype MaximumWorkbookCellFormats = 65536;
+constexpr qsizetype MaximumWorkbookNumberFormats = 4096;
+constexpr qsizetype MaximumWorkbookNumberFormatCode = 255;

@@ -4,7 +4,7 @@
 #include "platform/workbook/SpreadsheetDisplayText.h"
 #include "platform/workbook/SpreadsheetXlsLoader.h"
 #include "platform/workbook/SpreadsheetXlsxLoader.h"
-#include "platform/workbook/WorkbookLimits.h"
+#include "platform/workbook/WorkbookMessage.h"
 
 #include <QFileInfo>
 
@@ -24,10 +24,10 @@ FileKind kindOf(const HeldUserFile& file)
 
 // Reads the file by its kind, with the loader's Load or Sheets.
 template <typename Read>
-auto readWorkbook(const QString& path, const Read& read)
+auto readByKind(const QString& path, const Read& read)
 {
     if (!QFileInfo::exists(path))
-        throw AppError(QStringLiteral("Le fichier %1 n'existe pas.").arg(path));
+        WorkbookMessage(path, QStringLiteral("Le fichier %1 n'existe pas.")).raise();
     // A device or a pipe named like a workbook is refused before anything
     // reads it, and the readers read the very file checked.
     const HeldUserFile file(path);
@@ -35,16 +35,25 @@ auto readWorkbook(const QString& path, const Read& read)
     case FileKind::Zip:
         return read(SpreadsheetXlsxLoader(), file.openedName());
     case FileKind::CompoundFile:
-        // An .xls file is not packed: its weight is what reading it takes.
-        if (file.size() > MaximumWorkbookPartSize)
-            throw AppError(QStringLiteral("Le classeur %1 est refusé : il dépasse 32 Mo, bien plus que toute "
-                                          "liste d'élèves.")
-                               .arg(path));
         return read(SpreadsheetXlsLoader(), file.openedName());
     case FileKind::Other:
         break;
     }
-    throw AppError(QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xls ou .xlsx).").arg(path));
+    WorkbookMessage(path, QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xls ou .xlsx).")).raise();
+}
+
+// Every message of every reader passes here, whatever raised it: none leaves
+// longer than a message may be.
+template <typename Read>
+auto readWorkbook(const QString& path, const Read& read)
+{
+    try {
+        return readByKind(path, read);
+    } catch (const AppError& error) {
+        if (error.message().size() <= WorkbookMessage::MaximumLength)
+            throw;
+        throw AppError(WorkbookMessage::Bounded(error.message()), error.serverCode());
+    }
 }
 
 } // namespace

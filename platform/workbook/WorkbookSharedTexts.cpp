@@ -3,7 +3,7 @@
 void WorkbookSharedTexts::append(QStringView text)
 {
     m_characters += text;
-    m_ends.append(m_characters.size());
+    m_ends.append(quint32(m_characters.size()));
 }
 
 QString WorkbookSharedTexts::at(qsizetype index) const

@@ -18,6 +18,8 @@ public:
 
 private:
     QString m_characters;
-    QList<qsizetype> m_ends;
+    // Where each text ends: a table holds fewer characters than a file of its
+    // limit's size has bytes, far fewer than four billion.
+    QList<quint32> m_ends;
     mutable QHash<qsizetype, QString> m_named;
 };

@@ -10,6 +10,7 @@
 #include "data/writes/SaveCall.h"
 #include "data/TableStatistics.h"
 #include "platform/sql/AppError.h"
+#include "platform/workbook/WorkbookMessage.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "students/record/ElevesHomonymes.h"
 #include "students/record/StudentDetails.h"
@@ -40,7 +41,8 @@ QStringList typedNames(const QList<const StudentImportRow*>& rows)
     return names;
 }
 
-// "« A », « B » et 12 autres": the first sheets named, the others counted.
+// "« A », « B » et 12 autres": the first sheets named (each cut as the
+// reader's messages show a name), the others counted.
 QString sheetsText(const WorkbookSheetList& sheets)
 {
     QString text = QStringLiteral("« ") + sheets.firstNames.join(QStringLiteral(" », « ")) + QStringLiteral(" »");
@@ -87,7 +89,7 @@ std::optional<StudentImportFinding> StudentImport::Load()
     const WorkbookSheetList sheets = WorkbookReader::Sheets(m_request.fichier, sheetsNamed);
     if (sheets.count > 1)
         return StudentImportFinding{m_request.avecMatricule ? MessageKind::Warning : MessageKind::Error,
-                                    QStringLiteral("Le classeur ") + m_request.fichier
+                                    QStringLiteral("Le classeur ") + WorkbookMessage::FileName(m_request.fichier)
                                         + QStringLiteral(" doit avoir une seule feuille ; il en a %1 : ")
                                               .arg(sheets.count)
                                         + sheetsText(sheets) + QStringLiteral(".")};

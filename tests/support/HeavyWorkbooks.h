@@ -35,7 +35,7 @@ inline QByteArray ManyCellFormats(int formats)
     QByteArray cells;
     for (int row = 0; row < 100; ++row)
         cells += Number(row, 0, 40000 + row, formats - 1 - row);
-    return CompoundFile(WorkbookStream(LongNumberFormat(164) + CellFormats(formats, 164), {{"Classe", cells}}),
+    return XlsBytes::CompoundFile(WorkbookStream(LongNumberFormat(164) + CellFormats(formats, 164), {{"Classe", cells}}),
                         QStringLiteral("Workbook"), 12);
 }
 
@@ -47,7 +47,7 @@ inline QByteArray ManyEmptySheets(int formats, int sheets)
     list.reserve(sheets);
     for (int i = 0; i < sheets; ++i)
         list.append({QStringLiteral("F%1").arg(i + 1), {}});
-    return CompoundFile(WorkbookStream(LongNumberFormat(164) + CellFormats(formats, 164), list),
+    return XlsBytes::CompoundFile(WorkbookStream(LongNumberFormat(164) + CellFormats(formats, 164), list),
                         QStringLiteral("Workbook"), 12);
 }
 
@@ -61,7 +61,7 @@ inline QByteArray ManyPackedCells(int rows, int columns)
             data += U16(0) + U32((quint32(row + column) << 2) | 2);
         cells += Record(0x00BD, data + U16(columns - 1));
     }
-    return CompoundFile(WorkbookStream({}, {{"Classe", cells}}), QStringLiteral("Workbook"), 12);
+    return XlsBytes::CompoundFile(WorkbookStream({}, {{"Classe", cells}}), QStringLiteral("Workbook"), 12);
 }
 
 // A shared-text table of `count` one-letter texts over as many records as
@@ -83,7 +83,7 @@ inline QByteArray ManySharedTexts(int count)
     QByteArray cells;
     for (int row = 0; row < 1000; ++row)
         cells += SharedTextCell(row, 0, quint32(row * (count / 1000)));
-    return CompoundFile(WorkbookStream(records, {{"Classe", cells}}), QStringLiteral("Workbook"), 12);
+    return XlsBytes::CompoundFile(WorkbookStream(records, {{"Classe", cells}}), QStringLiteral("Workbook"), 12);
 }
 
 // A list of `sheets` worksheets without a cell, their names empty.
@@ -94,7 +94,7 @@ inline QByteArray ManySheetNames(int sheets)
     stream.reserve(entry.size() * sheets + 64);
     for (int i = 0; i < sheets; ++i)
         stream += entry;
-    return CompoundFile(stream + Eof(), QStringLiteral("Workbook"), 12);
+    return XlsBytes::CompoundFile(stream + Eof(), QStringLiteral("Workbook"), 12);
 }
 
 } // namespace HeavyWorkbooks

@@ -70,7 +70,8 @@ TEST(SpreadsheetDisplayText, ShowsValuesWithFixedSeparators)
     EXPECT_EQ(SpreadsheetDisplayText::Text(1e20), "1e+20");
     EXPECT_EQ(SpreadsheetDisplayText::Text(QDate(2008, 3, 5)), "05/03/2008");
     EXPECT_EQ(SpreadsheetDisplayText::Text(QDateTime(QDate(2012, 1, 9), QTime(7, 5, 3))), "09/01/2012 07:05:03");
-    EXPECT_EQ(SpreadsheetDisplayText::Text(QTime(18, 0)), "18:00:00");
+    EXPECT_EQ(SpreadsheetDisplayText::Text(QTime(18, 0)), "18:00");
+    EXPECT_EQ(SpreadsheetDisplayText::Text(QTime(18, 0, 5)), "18:00:05");
     EXPECT_EQ(SpreadsheetDisplayText::Text(true), "VRAI");
     EXPECT_EQ(SpreadsheetDisplayText::Text(qlonglong(42)), "42");
 }

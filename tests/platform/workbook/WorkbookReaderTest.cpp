@@ -8,22 +8,22 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTime>
 #include <gtest/gtest.h>
 
-#include <zip.h>
-
 #include "support/HeavyWorkbooks.h"
 #include "support/HostileFiles.h"
+#include "support/HostileWorkbooks.h"
 #include "support/MemoryCap.h"
+#include "support/XlsxPackage.h"
 #include "support/XlsWorkbookBytes.h"
 
 #include <cstring>
 #include <tuple>
 
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -32,38 +32,30 @@ QString fixture(const char* name)
     return QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/workbooks/") + QString::fromLatin1(name);
 }
 
-// A zip package of the given parts, written with minizip.
-void writeZip(const QString& path, const std::vector<std::pair<const char*, QByteArray>>& parts)
+// A zip package of the given parts.
+void writeZip(const QString& path, const XlsxPackage::Parts& parts)
 {
-    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, bytes] : parts) {
-        zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                        Z_DEFAULT_COMPRESSION, 0),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+    ASSERT_TRUE(XlsxPackage::Write(path, parts));
 }
 
+using XlsxPackage::BookOfSheets;
+using XlsxPackage::PackageRelationships;
+using XlsxPackage::RelationshipsTo;
 // The name spaces of a hand-made package's parts.
-const QByteArray main = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
-const QByteArray rels = R"(xmlns="http://schemas.openxmlformats.org/package/2006/relationships")";
-const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-
-// The package's entry to its workbook part, xl/book.xml.
-QByteArray packageRelationships()
-{
-    return "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
-           + "officeDocument\" Target=\"xl/book.xml\"/></Relationships>";
-}
+const QByteArray& main = XlsxPackage::Main;
+const QByteArray& rels = XlsxPackage::Rels;
+const QByteArray& type = XlsxPackage::Type;
 
 void expectCells(const WorkbookReader& workbook, int row, const QStringList& texts)
 {
     for (int column = 1; column <= texts.size(); ++column)
         EXPECT_EQ(workbook.cellText(0, row, column), texts.at(column - 1)) << "row " << row << " column " << column;
+}
+
+// A file as the readers' messages name it.
+QString nameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
 }
 
 QString errorOf(const QString& path)
@@ -74,6 +66,15 @@ QString errorOf(const QString& path)
         return error.message();
     }
     return QStringLiteral("(no error)");
+}
+
+// An XML part of the given element holding blanks, an empty element every
+// 256 Ko (no thing the XML gives is longer than a cell may be): it packs to
+// almost nothing.
+QByteArray blankPart(const QByteArray& element, qsizetype blanks)
+{
+    const QByteArray run = QByteArray(256 * 1024, ' ') + "<b/>";
+    return "<" + element + " " + main + ">" + HostileWorkbooks::Repeated(run, blanks / run.size()) + "</" + element + ">";
 }
 
 TEST(WorkbookReader, ReadsTheStudentWorkbookWithMatricules)
@@ -150,11 +151,11 @@ TEST(WorkbookReader, RefusesWhatIsNotAWorkbookWithAFrenchMessage)
     const QString empty = folder.filePath("vide.xls");
     QFile(empty).open(QIODevice::WriteOnly);
 
-    EXPECT_EQ(errorOf(text), QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xls ou .xlsx).").arg(text));
-    EXPECT_EQ(errorOf(empty), QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xls ou .xlsx).").arg(empty));
-    EXPECT_EQ(errorOf(zip), QStringLiteral("Le fichier %1 est une archive zip mais pas un classeur Excel.").arg(zip));
+    EXPECT_EQ(errorOf(text), QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xls ou .xlsx).").arg(nameOf(text)));
+    EXPECT_EQ(errorOf(empty), QStringLiteral("Le fichier %1 n'est pas un classeur Excel (.xls ou .xlsx).").arg(nameOf(empty)));
+    EXPECT_EQ(errorOf(zip), QStringLiteral("Le fichier %1 est une archive zip mais pas un classeur Excel.").arg(nameOf(zip)));
     EXPECT_EQ(errorOf(folder.filePath("absent.xlsx")),
-              QStringLiteral("Le fichier %1 n'existe pas.").arg(folder.filePath("absent.xlsx")));
+              QStringLiteral("Le fichier %1 n'existe pas.").arg(nameOf(folder.filePath("absent.xlsx"))));
 }
 
 // A package written by hand: inline strings, booleans, cells and rows without
@@ -165,7 +166,7 @@ TEST(WorkbookReader, ReadsEveryKindOfCellOfAHandMadePackage)
     QTemporaryDir folder;
     const QString path = folder.filePath("fait-main.xlsx");
     writeZip(path, {
-        {"_rels/.rels", packageRelationships()},
+        {"_rels/.rels", PackageRelationships()},
         {"xl/book.xml", "<workbook " + main + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
                             R"(<workbookPr date1904="1"/><sheets><sheet name="Données" sheetId="1" r:id="rId1"/>)"
                             R"(<sheet name="Graphique" sheetId="2" r:id="rId2"/></sheets></workbook>)"},
@@ -220,17 +221,22 @@ TEST(WorkbookReader, ASheetFarLargerThanAnyListOrAFileThatIsNoRegularOneIsRefuse
     QTemporaryDir folder;
     const QString path = folder.filePath("immense.xlsx");
     writeZip(path, {
-        {"_rels/.rels", packageRelationships()},
+        {"_rels/.rels", PackageRelationships()},
         {"xl/book.xml", "<workbook " + main + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
                             R"(<sheets><sheet name="Liste" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
         {"xl/_rels/book.xml.rels", "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
                                        + "worksheet\" Target=\"sheet.xml\"/></Relationships>"},
-        {"xl/sheet.xml", "<worksheet " + main + "><sheetData>" + QByteArray(33 * 1024 * 1024, ' ')
-                             + "</sheetData></worksheet>"},
+        {"xl/sheet.xml", blankPart("worksheet", 33 * 1024 * 1024)},
     });
     EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est refusé : sa partie xl/sheet.xml dépasse 32 Mo une fois "
                                             "décompressée, bien plus que toute liste d'élèves.")
-                                 .arg(path));
+                                 .arg(nameOf(path)));
+    // An .xls is not packed: past 32 Mo it is refused before it is read.
+    const QString heavy = folder.filePath("lourd.xls");
+    ASSERT_TRUE(writeFile(heavy, XlsBytes::CompoundFile(XlsBytes::WorkbookStream({}, {{"F", {}}}))
+                                     + QByteArray(33 * 1024 * 1024, '\0')));
+    EXPECT_EQ(errorOf(heavy), QStringLiteral("Le classeur lourd.xls est refusé : il dépasse 32 Mo, bien plus que toute liste "
+                                             "d'élèves."));
 
     const QString zero = folder.filePath("classe.xls");
     ASSERT_TRUE(linkToDevZero(zero));
@@ -240,38 +246,6 @@ TEST(WorkbookReader, ASheetFarLargerThanAnyListOrAFileThatIsNoRegularOneIsRefuse
     EXPECT_EQ(errorOf(pipe), notRegularRefusal(pipe));
 }
 
-// The workbook part of a package whose sheets are named by the relationships
-// rId1, rId2...
-QByteArray bookOfSheets(int count)
-{
-    QByteArray sheets;
-    for (int i = 1; i <= count; ++i)
-        sheets += "<sheet name=\"F" + QByteArray::number(i) + "\" sheetId=\"" + QByteArray::number(i) + "\" r:id=\"rId"
-                  + QByteArray::number(i) + "\"/>";
-    return "<workbook " + main + R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-           + "<sheets>" + sheets + "</sheets></workbook>";
-}
-
-// Relationships of the workbook part: rId1... to the worksheet parts given,
-// then the shared strings and the styles.
-QByteArray relationshipsTo(const QList<QByteArray>& sheetParts)
-{
-    QByteArray relationships;
-    int id = 0;
-    for (const QByteArray& part : sheetParts)
-        relationships += "<Relationship Id=\"rId" + QByteArray::number(++id) + "\" Type=\"" + type
-                         + "worksheet\" Target=\"" + part + "\"/>";
-    relationships += "<Relationship Id=\"rIdS\" Type=\"" + type + "sharedStrings\" Target=\"strings.xml\"/>";
-    relationships += "<Relationship Id=\"rIdT\" Type=\"" + type + "styles\" Target=\"styles.xml\"/>";
-    return "<Relationships " + rels + ">" + relationships + "</Relationships>";
-}
-
-// An XML part of the given element holding blanks: it packs to almost nothing.
-QByteArray blankPart(const QByteArray& element, qsizetype blanks)
-{
-    return "<" + element + " " + main + ">" + QByteArray(blanks, ' ') + "</" + element + ">";
-}
-
 // Each part was under its own limit, so a file naming one part for every sheet
 // had it inflated again and again: 200 sheets ran the program out of memory.
 TEST(WorkbookReader, AWorkbookIsRefusedOnceItsPartsTogetherPassTheirBound)
@@ -279,36 +253,36 @@ TEST(WorkbookReader, AWorkbookIsRefusedOnceItsPartsTogetherPassTheirBound)
     QTemporaryDir folder;
     const QString repeated = folder.filePath("repetee.xlsx");
     writeZip(repeated, {
-        {"_rels/.rels", packageRelationships()},
-        {"xl/book.xml", bookOfSheets(200)},
-        {"xl/_rels/book.xml.rels", relationshipsTo(QList<QByteArray>{"sheet.xml", "/xl/./Sheet.xml"} + QList<QByteArray>(198, "sheet.xml"))},
+        {"_rels/.rels", PackageRelationships()},
+        {"xl/book.xml", BookOfSheets(200)},
+        {"xl/_rels/book.xml.rels", RelationshipsTo(QList<QByteArray>{"sheet.xml", "/xl/./Sheet.xml"} + QList<QByteArray>(198, "sheet.xml"))},
         {"xl/sheet.xml", "<worksheet " + main + R"(><sheetData><row r="1"><c r="A1"><v>1</v></c></row>)"
                              "</sheetData></worksheet>"},
     });
     EXPECT_EQ(errorOf(repeated), QStringLiteral("Le classeur %1 est refusé : ses feuilles « F1 » et « F2 » désignent "
                                                 "la même partie xl/Sheet.xml.")
-                                     .arg(repeated));
+                                     .arg(nameOf(repeated)));
 
     // Parts of their own, each under 32 Mo, more than 64 Mo together.
     const QString large = folder.filePath("volumineux.xlsx");
     writeZip(large, {
-        {"_rels/.rels", packageRelationships()},
-        {"xl/book.xml", bookOfSheets(1)},
-        {"xl/_rels/book.xml.rels", relationshipsTo({"sheet.xml"})},
+        {"_rels/.rels", PackageRelationships()},
+        {"xl/book.xml", BookOfSheets(1)},
+        {"xl/_rels/book.xml.rels", RelationshipsTo({"sheet.xml"})},
         {"xl/strings.xml", blankPart("sst", 30 * 1024 * 1024)},
         {"xl/styles.xml", blankPart("styleSheet", 30 * 1024 * 1024)},
         {"xl/sheet.xml", blankPart("worksheet", 5 * 1024 * 1024)},
     });
     EXPECT_EQ(errorOf(large), QStringLiteral("Le classeur %1 est refusé : ses parties dépassent 64 Mo en tout une "
                                              "fois décompressées, bien plus que toute liste d'élèves.")
-                                  .arg(large));
+                                  .arg(nameOf(large)));
 
     // A part read twice counts twice.
     const QString parts = folder.filePath("parties.zip");
     writeZip(parts, {{"a.xml", QByteArray(600 * 1024, ' ')}, {"b.xml", QByteArray(600 * 1024, ' ')}});
     const QString overOneMegabyte = QStringLiteral("Le classeur %1 est refusé : ses parties dépassent 1 Mo en tout "
                                                    "une fois décompressées, bien plus que toute liste d'élèves.")
-                                        .arg(parts);
+                                        .arg(nameOf(parts));
     const SpreadsheetZipArchive again(parts, {}, 1024 * 1024);
     EXPECT_EQ(again.read("a.xml").size(), 600 * 1024);
     EXPECT_EQ(RefusalOf([&] { again.read("a.xml"); }), overOneMegabyte);
@@ -320,6 +294,16 @@ TEST(WorkbookReader, AWorkbookIsRefusedOnceItsPartsTogetherPassTheirBound)
 } // namespace
 
 namespace {
+
+// A shared text of the given length in runs of at most 4,096 characters, as
+// a spreadsheet program writes a long text of many formats.
+QByteArray sharedText(qsizetype length)
+{
+    QByteArray runs;
+    for (qsizetype written = 0; written < length; written += 4096)
+        runs += "<r><t>" + QByteArray(qMin<qsizetype>(4096, length - written), 'A') + "</t></r>";
+    return runs;
+}
 
 // A package whose one sheet has rows x columns cells all naming one shared
 // text of the given length: a few kilobytes packed.
@@ -334,10 +318,10 @@ void writeAmplifiedWorkbook(const QString& path, qsizetype sharedLength, int row
     }
     sheet += "</sheetData></worksheet>";
     writeZip(path, {
-        {"_rels/.rels", packageRelationships()},
-        {"xl/book.xml", bookOfSheets(1)},
-        {"xl/_rels/book.xml.rels", relationshipsTo({"sheet.xml"})},
-        {"xl/strings.xml", "<sst " + main + "><si><t>" + QByteArray(sharedLength, 'A') + "</t></si></sst>"},
+        {"_rels/.rels", PackageRelationships()},
+        {"xl/book.xml", BookOfSheets(1)},
+        {"xl/_rels/book.xml.rels", RelationshipsTo({"sheet.xml"})},
+        {"xl/strings.xml", "<sst " + main + "><si>" + sharedText(sharedLength) + "</si></sst>"},
         {"xl/sheet.xml", sheet},
     });
 }
@@ -346,8 +330,8 @@ void writeAmplifiedWorkbook(const QString& path, qsizetype sharedLength, int row
 
 // One text of 8 million characters named by 2,000 rows of 14 cells (10 Ko
 // packed) grew to gigabytes in the hands of the import, which copies each
-// cell's text: a cell holds what a spreadsheet allows, and all the cells of a
-// workbook together no more than its bound.
+// cell's text: a shared text holds what a cell allows (refused as it is
+// read), and all the cells of a workbook together no more than their bound.
 TEST(WorkbookReader, ACellTextOrAllTheTextsTogetherPastTheirBoundAreRefused)
 {
     QTemporaryDir folder;
@@ -359,8 +343,8 @@ TEST(WorkbookReader, ACellTextOrAllTheTextsTogetherPastTheirBoundAreRefused)
     };
     const Case cases[] = {
         {"amplifie.xlsx", 8'000'000, 2000,
-         "la cellule A1 de la feuille « F1 » contient 8000000 caractères, plus que les 32767 qu'une cellule de "
-         "tableur peut contenir."},
+         "sa chaîne partagée 0 compte plus des 32767 caractères qu'une cellule de tableur peut contenir (partie "
+         "xl/strings.xml), bien plus que toute liste d'élèves."},
         // At the limit of a cell, 2,000 x 14 cells would hand out 917 million characters.
         {"plein.xlsx", 32'767, 2000,
          "ses cellules contiennent plus de 67108864 caractères en tout (à la cellule E147 de la feuille « F1 »), "
@@ -370,7 +354,7 @@ TEST(WorkbookReader, ACellTextOrAllTheTextsTogetherPastTheirBoundAreRefused)
         const QString path = folder.filePath(c.file);
         writeAmplifiedWorkbook(path, c.sharedLength, c.rows, 14);
         EXPECT_LT(QFileInfo(path).size(), 100 * 1024) << c.file;
-        EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est refusé : ").arg(path) + c.refusal);
+        EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est refusé : ").arg(nameOf(path)) + c.refusal);
     }
 
     // The same text at the limit, named by a list's worth of cells, is read.
@@ -398,21 +382,17 @@ QByteArray sparseXls(int sheets)
 void writeSparseXlsx(const QString& path, int sheets)
 {
     // The parts' names outlive the list that points at them.
-    std::vector<QByteArray> partNames;
-    for (int i = 1; i <= sheets; ++i)
-        partNames.push_back("xl/sheet" + QByteArray::number(i) + ".xml");
-    std::vector<std::pair<const char*, QByteArray>> parts{{"_rels/.rels", packageRelationships()},
-                                                          {"xl/book.xml", bookOfSheets(sheets)}};
+    XlsxPackage::Parts parts{{"_rels/.rels", PackageRelationships()}, {"xl/book.xml", BookOfSheets(sheets)}};
     QList<QByteArray> names;
     for (int i = 1; i <= sheets; ++i) {
-        names.append(partNames[i - 1].mid(3));
-        parts.emplace_back(partNames[i - 1].constData(),
+        names.append("sheet" + QByteArray::number(i) + ".xml");
+        parts.append({"xl/" + names.last(),
                            "<worksheet " + main + R"(><dimension ref="A1:XFD1048576"/><sheetData>)"
                                R"(<row r="1"><c r="A1"><v>)" + QByteArray::number(i) + R"(</v></c></row>)"
                                R"(<row r="1048576"><c r="XFD1048576"><v>)" + QByteArray::number(-i)
-                               + "</v></c></row></sheetData></worksheet>");
+                               + "</v></c></row></sheetData></worksheet>"});
     }
-    parts.emplace_back("xl/_rels/book.xml.rels", relationshipsTo(names));
+    parts.append({"xl/_rels/book.xml.rels", RelationshipsTo(names)});
     writeZip(path, parts);
 }
 
@@ -529,28 +509,28 @@ TEST(WorkbookReader, AnXlsFileIsReadForWhatItStoresAndRefusedWhenItContradictsIt
     std::memcpy(same.data() + secondPlace, same.constData() + firstPlace, 4);
     ASSERT_TRUE(writeFile(path, same));
     EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est refusé : ses feuilles « A » et « B » désignent les mêmes "
-                                            "enregistrements.").arg(path));
+                                            "enregistrements.").arg(nameOf(path)));
 
     // A table announcing four billion shared texts holds one: that one is read.
     const QByteArray announced = Record(0x00FC, U32(0xFFFFFFFF) + U32(0xFFFFFFFF) + Text("seul"));
     ASSERT_TRUE(writeFile(path, CompoundFile(WorkbookStream(announced, {{"F", SharedTextCell(0, 0, 0)}}))));
     EXPECT_EQ(WorkbookReader::Open(path).cell(0, 1, 1), QVariant("seul"));
     ASSERT_TRUE(writeFile(path, CompoundFile(WorkbookStream(announced, {{"F", SharedTextCell(0, 0, 5)}}))));
-    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : chaîne partagée 5 introuvable.").arg(path));
+    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : chaîne partagée 5 introuvable.").arg(nameOf(path)));
 
     ASSERT_TRUE(writeFile(path, CompoundFile(WorkbookStream(Record(0x002F, U16(0)), {{"F", {}}}))));
-    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est protégé par un mot de passe.").arg(path));
+    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est protégé par un mot de passe.").arg(nameOf(path)));
 
     // The container: a stream declared larger than the file, a chain of
     // sectors that loops.
     QByteArray large = CompoundFile(WorkbookStream({}, {{"F", {}}}));
     qToLittleEndian<quint32>(0x7FFFFFFF, large.data() + 512 + 512 + 128 + 0x78);
     ASSERT_TRUE(writeFile(path, large));
-    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : flux Workbook plus grand que le fichier.").arg(path));
+    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : flux Workbook plus grand que le fichier.").arg(nameOf(path)));
     QByteArray looping = CompoundFile(WorkbookStream({}, {{"F", {}}}));
     qToLittleEndian<quint32>(2, looping.data() + 512 + 4 * 3);
     ASSERT_TRUE(writeFile(path, looping));
-    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : chaîne de secteurs de Workbook rompue.").arg(path));
+    EXPECT_EQ(errorOf(path), QStringLiteral("Le classeur %1 est endommagé : chaîne de secteurs de Workbook rompue.").arg(nameOf(path)));
 }
 
 // What spreadsheet programs write beside the plain cells: a formula's text
@@ -618,24 +598,41 @@ TEST(WorkbookReader, ReadsTheTextsOfAnExcel95WorkbookInItsCodePage)
     }
 }
 
+namespace {
+
+// An .xlsx of the program's writer holding the values in column A from row 1,
+// shown in the number format.
+void writeFormattedColumn(const QString& path, const QString& numberFormat, const QVariantList& values)
+{
+    WorkbookWriter writer;
+    WorkbookSheet& sheet = writer.addSheet("Classe");
+    sheet.setStyle(WorkbookRange::Parse(QStringLiteral("A1:A%1").arg(values.size())),
+                   WorkbookCellStyle{.numberFormat = numberFormat});
+    for (int row = 1; row <= values.size(); ++row)
+        sheet.setValue(row, 1, values.at(row - 1));
+    writer.save(path);
+}
+
+// The globals of an .xls whose cell format 1 shows the number format of that
+// code (164), after the plain cell format 0.
+QByteArray globalsShowing(const QString& code)
+{
+    return Record(0x041E, U16(164) + Text(code)) + Record(0x00E0, U16(0) + U16(0) + QByteArray(16, '\0'))
+           + Record(0x00E0, U16(0) + U16(164) + QByteArray(16, '\0'));
+}
+
+} // namespace
+
 // A birth date typed into a cell that shows the time too was refused by the
 // import as "05/03/2012 00:00:00": a date and time at midnight is a date.
 TEST(WorkbookReader, ADateCellWhoseTimeIsMidnightIsADateInEitherFormat)
 {
     QTemporaryDir folder;
     const QString xlsx = folder.filePath("dates.xlsx");
-    WorkbookWriter writer;
-    WorkbookSheet& sheet = writer.addSheet("Classe");
-    sheet.setStyle(WorkbookRange::Parse("A1:A2"), WorkbookCellStyle{.numberFormat = "yyyy-mm-dd h:mm:ss"});
-    sheet.setValue(1, 1, QDateTime(QDate(2012, 3, 5), QTime(0, 0)));
-    sheet.setValue(2, 1, QDateTime(QDate(2012, 3, 5), QTime(14, 30)));
-    writer.save(xlsx);
-
+    writeFormattedColumn(xlsx, "yyyy-mm-dd h:mm:ss",
+                         {QDateTime(QDate(2012, 3, 5), QTime(0, 0)), QDateTime(QDate(2012, 3, 5), QTime(14, 30))});
     const QString xls = folder.filePath("dates.xls");
-    const QByteArray globals = Record(0x041E, U16(164) + Text("yyyy-mm-dd h:mm:ss"))
-                               + Record(0x00E0, U16(0) + U16(0) + QByteArray(16, '\0'))
-                               + Record(0x00E0, U16(0) + U16(164) + QByteArray(16, '\0'));
-    ASSERT_TRUE(writeFile(xls, CompoundFile(WorkbookStream(globals, {{"Classe", Number(0, 0, 40973, 1)
+    ASSERT_TRUE(writeFile(xls, CompoundFile(WorkbookStream(globalsShowing("yyyy-mm-dd h:mm:ss"), {{"Classe", Number(0, 0, 40973, 1)
                                                                                     + Number(1, 0, 40973.5, 1)}}))));
     for (const QString& path : {xlsx, xls}) {
         const WorkbookReader workbook = WorkbookReader::Open(path);
@@ -682,12 +679,153 @@ TEST(WorkbookReader, FilesThatDeclareOrRepeatMuchAreReadWithinABoundOfTheirSize)
     // have, it is refused by name; its sheets are still counted.
     EXPECT_TRUE(withinBound(HeavyWorkbooks::ManyPackedCells(20000, 256), [&] {
         return errorOf(path).startsWith(QStringLiteral("Le classeur %1 est refusé : il contient plus de 500000 "
-                                                       "cellules remplies (à la cellule").arg(path));
+                                                       "cellules remplies (à la cellule").arg(nameOf(path)));
     }));
     EXPECT_TRUE(withinBound(HeavyWorkbooks::ManySheetNames(2600000), [&] {
         const WorkbookSheetList sheets = WorkbookReader::Sheets(path, 5);
         return sheets.count == 2600000 && sheets.firstNames.size() == 5
                && errorOf(path) == QStringLiteral("Le classeur %1 est refusé : il compte 2600000 feuilles, plus que "
-                                                  "les 65536 qu'un classeur lu ici peut avoir.").arg(path);
+                                                  "les 65536 qu'un classeur lu ici peut avoir.").arg(nameOf(path));
     }));
+}
+
+// A sheet named with a million letters made an import warning of two million
+// characters that froze the program; a shared text's index of a million
+// digits a message of a million, without the file's name. Every message names
+// the file, shows what the file names cut to a few dozen characters, and
+// stays under a thousand characters, whichever reader and route.
+TEST(WorkbookReader, EveryMessageNamesTheFileAndCutsWhatTheFileNames)
+{
+    QTemporaryDir folder;
+    const QByteArray million(1'000'000, 'N');
+    const auto xlsx = [&](const QString& name, const XlsxPackage::Parts& parts) {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(XlsxPackage::Write(path, parts)) << name.toStdString();
+        return path;
+    };
+
+    const QString names = xlsx("noms.xlsx", HostileWorkbooks::LongSheetNames(1'000'000));
+    const WorkbookSheetList sheets = WorkbookReader::Sheets(names, 5);
+    ASSERT_EQ(sheets.count, 2);
+    EXPECT_EQ(sheets.firstNames.at(0), QString(35, u'A') + QChar(0x2026) + QString(12, u'A'));
+
+    // Names as long as a sheet's may be.
+    XlsxPackage::Parts samePart = HostileWorkbooks::LongSheetNames(255);
+    // The archive finds names of up to 255 bytes.
+    const QByteArray longPart(200, 'N');
+    samePart[2].second = XlsxPackage::RelationshipsTo({longPart, longPart});
+    samePart.append({"xl/" + longPart, "<worksheet " + XlsxPackage::Main + "/>"});
+    XlsxPackage::Parts missingPart = XlsxPackage::OneSheet({});
+    missingPart[2].second = XlsxPackage::RelationshipsTo({million});
+    const QString longName = QString(200, u'l') + QStringLiteral(".xlsx");
+    const QString shownName = QString(35, u'l') + QChar(0x2026) + QStringLiteral("lllllll.xlsx");
+
+    // An .xls whose two sheets, named with 255 letters, name the same records.
+    QByteArray sameRecords = CompoundFile(
+        WorkbookStream({}, {{QString(255, u'A'), Number(0, 0, 1)}, {QString(255, u'B'), Number(0, 0, 2)}}));
+    const qsizetype firstPlace = sameRecords.indexOf(QByteArray("\x85\x00", 2)) + 4;
+    const qsizetype secondPlace = sameRecords.indexOf(QByteArray("\x85\x00", 2), firstPlace) + 4;
+    std::memcpy(sameRecords.data() + secondPlace, sameRecords.constData() + firstPlace, 4);
+    const QString xls = folder.filePath("memes.xls");
+    ASSERT_TRUE(writeFile(xls, sameRecords));
+
+    const QList<std::pair<QString, QString>> cases{
+        {xlsx("indice.xlsx", XlsxPackage::OneSheet(HostileWorkbooks::Cell(R"( t="s"><v>)" + QByteArray(1'000'000, '9')
+                                                                            + "</v>"),
+                                                   "<si><t>a</t></si>")),
+         "Le classeur indice.xlsx est endommagé : chaîne partagée " + QString(35, u'9') + QChar(0x2026)
+             + QString(12, u'9') + " introuvable."},
+        {xlsx("meme-partie.xlsx", samePart),
+         "Le classeur meme-partie.xlsx est refusé : ses feuilles « " + QString(35, u'A') + QChar(0x2026)
+             + QString(12, u'A') + " » et « " + QString(35, u'B') + QChar(0x2026) + QString(12, u'B')
+             + " » désignent la même partie xl/" + QString(32, u'N') + QChar(0x2026) + QString(12, u'N') + "."},
+        {xlsx("partie.xlsx", missingPart),
+         "Le classeur partie.xlsx ne contient pas la partie xl/" + QString(32, u'N') + QChar(0x2026)
+             + QString(12, u'N') + "."},
+        {xls, "Le classeur memes.xls est refusé : ses feuilles « " + QString(35, u'A') + QChar(0x2026)
+                  + QString(12, u'A') + " » et « " + QString(35, u'B') + QChar(0x2026) + QString(12, u'B')
+                  + " » désignent les mêmes enregistrements."},
+        {xlsx(longName, missingPart), "Le classeur " + shownName + " ne contient pas la partie xl/" + QString(32, u'N')
+                                          + QChar(0x2026) + QString(12, u'N') + "."},
+    };
+    for (const auto& [path, refusal] : cases) {
+        const QString message = errorOf(path);
+        EXPECT_EQ(message, refusal);
+        EXPECT_LT(message.size(), 1000);
+    }
+}
+
+// Files of a few kilobytes held the reader for seconds and hundreds of
+// megabytes: names, an index and nesting a million long, parts inflating to
+// 30 Mo, a million shared texts, cells or styles, 70,000 sheets, number
+// formats full of brackets. Each is refused, under a cap of 64 Mo more than
+// the reader held before, by what it costs for what it keeps, and its
+// message, whichever route reads it, names the file in under 1,000 characters.
+TEST(WorkbookReader, TheHostileShapesAreRefusedWithinTheirBudgetAndOneShortMessage)
+{
+    const QMap<QByteArray, QString> refusals{
+        {"noms-de-feuilles", "est refusé : le nom de sa feuille « AAAAA"},
+        {"indice-partage", "est endommagé : chaîne partagée 99999"},
+        {"imbrication-feuille", "est refusé : ses éléments s'imbriquent sur plus de 64 niveaux (partie xl/sheet.xml)"},
+        {"imbrication-partagee", "est refusé : ses éléments s'imbriquent sur plus de 64 niveaux (partie xl/strings.xml)"},
+        {"imbrication-cellule", "est refusé : ses éléments s'imbriquent sur plus de 64 niveaux (partie xl/sheet.xml)"},
+        {"imbrication-ouverte", "est refusé : ses éléments s'imbriquent sur plus de 64 niveaux (partie xl/sheet.xml)"},
+        {"parties-gonflees", "est refusé : sa partie xl/strings.xml tient plus de 1 Mo sans un élément"},
+        {"chaines-partagees", "est refusé : il compte plus de 500000 chaînes partagées"},
+        {"cellules-identiques", "est refusé : il contient plus de 500000 cellules remplies (à la cellule A501"},
+        {"feuilles", "est refusé : ses relations nomment plus de 65536 feuilles"},
+        {"styles", "est refusé : il compte plus de 65536 styles de cellule"},
+        {"formats-crochets", "est refusé : ses formats de nombre dépassent 4096, ou l'un d'eux 255 caractères"},
+    };
+    QTemporaryDir folder;
+    const QList<HostileWorkbooks::Shape> shapes = HostileWorkbooks::All(1'000'000);
+    ASSERT_EQ(shapes.size(), refusals.size());
+    for (const HostileWorkbooks::Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name.toStdString());
+        const QString path = folder.filePath(QString::fromLatin1(shape.name) + ".xlsx");
+        ASSERT_TRUE(XlsxPackage::Write(path, shape.parts));
+        const QString expected = "Le classeur " + nameOf(path) + " " + refusals.value(shape.name);
+        // A message told on the way out of the capped reading.
+        const auto bounded = [&](const QString& message) {
+            const bool within = message.size() < 1000 && message.contains(nameOf(path));
+            if (!within)
+                fprintf(stderr, "%s\n", qPrintable(message.left(1000)));
+            return within;
+        };
+        EXPECT_EQ(RunUnderMemoryCap(64 * 1024 * 1024, [&] {
+                      const QString message = errorOf(path);
+                      if (!message.startsWith(expected))
+                          fprintf(stderr, "%s\n", qPrintable(message.left(1000)));
+                      return message.startsWith(expected) && bounded(message);
+                  }),
+                  0);
+        EXPECT_EQ(RunUnderMemoryCap(64 * 1024 * 1024, [&] {
+                      const QString message = RefusalOf([&] { WorkbookReader::Sheets(path, 5); });
+                      return message.isEmpty() || bounded(message);
+                  }),
+                  0);
+    }
+}
+
+// A date and time shown "hh:mm" read as a number of days: a cell reads as its
+// format shows it, the time of day alone, to the minute, in either format; a
+// duration ([h]:mm) past a day stays a number.
+TEST(WorkbookReader, ADateAndTimeShownAsATimeReadsAsTheTimeItShows)
+{
+    QTemporaryDir folder;
+    const QString xlsx = folder.filePath("heures.xlsx");
+    writeFormattedColumn(xlsx, "hh:mm", {QDateTime(QDate(2006, 5, 2), QTime(14, 30)), QTime(8, 5)});
+    const QString xls = folder.filePath("heures.xls");
+    // Cell format 2 shows a duration ([h]:mm:ss).
+    const QByteArray globals = globalsShowing("hh:mm") + Record(0x00E0, U16(0) + U16(46) + QByteArray(16, '\0'));
+    const QByteArray cells = Number(0, 0, 38839.0 + (14.5 + 45.0 / 3600) / 24, 1) + Number(1, 0, (8 + 5.0 / 60) / 24, 1)
+                             + Number(2, 0, 1.25, 2);
+    ASSERT_TRUE(writeFile(xls, CompoundFile(WorkbookStream(globals, {{"Classe", cells}}))));
+    for (const QString& path : {xlsx, xls}) {
+        const WorkbookReader workbook = WorkbookReader::Open(path);
+        EXPECT_EQ(workbook.cell(0, 1, 1), QVariant(QTime(14, 30))) << path.toStdString();
+        EXPECT_EQ(workbook.cellText(0, 1, 1), "14:30") << path.toStdString();
+        EXPECT_EQ(workbook.cellText(0, 2, 1), "08:05") << path.toStdString();
+    }
+    EXPECT_EQ(WorkbookReader::Open(xls).cell(0, 3, 1), QVariant(1.25));
 }

@@ -359,7 +359,7 @@ TEST_F(ImportEleveFromExcelTest, AWorkbookOfTwoSheetsIsRefusedInEitherLayoutAndO
 {
     import(fixture("two-sheets.xlsx"));
     const QString path = fixture("two-sheets.xlsx");
-    const QString refusal = "Le classeur " + path + " doit avoir une seule feuille ; il en a 2 : « Feuil1 », « Feuil2 ».";
+    const QString refusal = "Le classeur two-sheets.xlsx doit avoir une seule feuille ; il en a 2 : « Feuil1 », « Feuil2 ».";
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(messages[0].text, refusal);
@@ -385,7 +385,7 @@ TEST_F(ImportEleveFromExcelTest, AWorkbookOfTwoSheetsIsRefusedInEitherLayoutAndO
     file.write(XlsBytes::CompoundFile(XlsBytes::WorkbookStream({}, sparse)));
     file.close();
     import(xls, withoutMatricule);
-    EXPECT_EQ(messageTexts(), QStringList{"Le classeur " + xls + " doit avoir une seule feuille ; il en a 10 : « "
+    EXPECT_EQ(messageTexts(), QStringList{"Le classeur creuse.xls doit avoir une seule feuille ; il en a 10 : « "
                                           + names.mid(0, 5).join(" », « ") + " » et 5 autres."});
 
     import(workbook({{"NKOULOU", "Jean"}}), withoutMatricule);  // its sheet is named Feuil1, not 6A
