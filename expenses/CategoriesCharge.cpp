@@ -56,7 +56,7 @@ int CategoriesCharge::Ajouter(const UserSession& session, const QString& lib, Ce
     RequireExpenseWrite(session);
     return SaveCall(Write::ChargeCategoryCreation)
         .Run([&] {
-            GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Enter();
+            GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Unique(QStringLiteral("lib"), lib).Enter();
             return run(QStringLiteral("INSERT INTO catcharge (lib, plafond_depense) VALUES (?, ?)"),
                        {lib.trimmed(), FromCents(plafond)})
                 .lastInsertId.toString();
@@ -76,7 +76,11 @@ void CategoriesCharge::Modifier(const UserSession& session, const RecordAsRead& 
 {
     RequireExpenseWrite(session);
     SaveCall(Write::ChargeCategoryEdit).Run([&] {
-        GuardedWrite(Write::ChargeCategoryEdit, session.Login).Named({lib}).Replacing(categorie).Enter();
+        GuardedWrite(Write::ChargeCategoryEdit, session.Login)
+            .Named({lib})
+            .Replacing(categorie)
+            .Unique(QStringLiteral("lib"), lib, categorie.key())
+            .Enter();
         run(QStringLiteral("UPDATE catcharge SET lib = ?, plafond_depense = ? WHERE id = ?"),
             {lib.trimmed(), FromCents(plafond), categorie.key()});
     });

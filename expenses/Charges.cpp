@@ -65,6 +65,7 @@ int Charges::Ajouter(const UserSession& session, const QString& lib, int idCateg
         GuardedWrite(Write::ChargeCreation, session.Login)
             .Named({lib})
             .Naming(SchoolRecord::ChargeCategory(idCategorie))
+            .Unique(QStringLiteral("lib"), lib)
             .Enter();
         id = run(QStringLiteral("INSERT INTO charge (lib, id_categorie, reguliere) VALUES (?, ?, ?)"),
                  {lib.trimmed(), idCategorie, flag(reguliere)})
@@ -89,6 +90,7 @@ void Charges::Modifier(const UserSession& session, const RecordAsRead& charge, c
             .Named({lib})
             .Replacing(charge)
             .Naming(SchoolRecord::ChargeCategory(idCategorie))
+            .Unique(QStringLiteral("lib"), lib, charge.key())
             .Enter();
         run(QStringLiteral("UPDATE charge SET lib = ?, id_categorie = ?, reguliere = ? WHERE id = ?"),
             {lib.trimmed(), idCategorie, flag(reguliere), charge.key()});
@@ -136,7 +138,7 @@ int Charges::AjouterCategorie(const UserSession& session, const QString& lib)
     // The ceiling takes the column's default, 0: no ceiling.
     return SaveCall(Write::ChargeCategoryCreation)
         .Run([&] {
-            GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Enter();
+            GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Unique(QStringLiteral("lib"), lib).Enter();
             return run(QStringLiteral("INSERT INTO catcharge (lib) VALUES (?)"), {lib.trimmed()})
                 .lastInsertId.toString();
         })

@@ -37,9 +37,11 @@ bool IsCombiningMark(char32_t c);
 // spaces and joiners, direction marks and overrides), any other character
 // the Unicode standard says to ignore when drawing (the combining grapheme
 // joiner, the Hangul fillers, the variation selectors...), the braille blank,
-// a line or paragraph separator, any blank but the plain space, and a
-// character unassigned or for private use. Such a text would show as another
-// account's, or as nothing.
+// a line or paragraph separator, any blank but the plain space, a
+// character unassigned or for private use, an unpaired surrogate (half of a
+// character whose other half was lost), a noncharacter (U+FFFE, U+FDD0...)
+// and the replacement character U+FFFD that a reader puts for broken text.
+// Such a text would show as another account's, as nothing or as "?".
 bool HasInvisibleCharacter(const QString& text);
 
 // Whether a text is made of combining marks alone (accents with no letter to
@@ -55,3 +57,16 @@ bool ShowsFalsely(const QString& text);
 // in question; empty when it shows as typed. Every named record's save is
 // refused with it at its door (GuardedWrite::Named).
 QString FalseNameRefusal(const QString& text);
+
+// Why a name or code may not be stored as typed: it would show falsely
+// (FalseNameRefusal), or a word of it mixes scripts to read as another
+// (NameScripts::MixedScriptRefusal); empty when it may. Every save of a
+// name passes it at its door, and so do the first-run wizard and the
+// establishment's identity.
+QString NameRefusal(const QString& text);
+
+// The same for a person's name (a student's, an account holder's), which
+// also holds at least one letter: "0" or "12" is a cell or a field taken for
+// another (a room or a class may be called "12"). A blank text is left to
+// the form's own check of a missing name.
+QString PersonNameRefusal(const QString& text);

@@ -67,7 +67,10 @@ void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeRed
 {
     SetupRights::RequireChange(session, SetupRights::Reductions);
     SaveCall(Write::ReductionReasonCreation).Run([&] {
-        GuardedWrite(Write::ReductionReasonCreation, session.Login).Named({motif}).Enter();
+        GuardedWrite(Write::ReductionReasonCreation, session.Login)
+            .Named({motif})
+            .Unique(QStringLiteral("motif"), motif)
+            .Enter();
         run(QStringLiteral("INSERT INTO MOTIF_REDUCTION (motif, typeReduction, valeurReduction)\n"
                            "VALUES(?, ?, ?)"),
             {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur)});
@@ -91,7 +94,11 @@ void GestionMotifReduction::Modifier(const RecordAsRead& lu, const QString& moti
     const QVariant id = lu.key();
     const QString ancienMotif = lu.text(QStringLiteral("motif"));
     SaveCall(Write::ReductionReasonEdit).Run([&] {
-        GuardedWrite(Write::ReductionReasonEdit, session.Login).Named({motif}).Replacing(lu).Enter();
+        GuardedWrite(Write::ReductionReasonEdit, session.Login)
+            .Named({motif})
+            .Replacing(lu)
+            .Unique(QStringLiteral("motif"), motif, id)
+            .Enter();
         run(QStringLiteral("UPDATE MOTIF_REDUCTION SET motif = ?, \ntypeReduction = ?, \n"
                            "valeurReduction = ?\nWHERE id = ?"),
             {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur), id});

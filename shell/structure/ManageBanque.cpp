@@ -41,7 +41,11 @@ bool ManageBanque::CreateLocalCashDesk() const
         return false;
     SaveCall(Write::BankCreation).Run([&] {
         const QString nom = QStringLiteral("CAISSE LOCALE");
-        GuardedWrite(Write::BankCreation, m_login).Named({nom}).Enter();
+        GuardedWrite(Write::BankCreation, m_login)
+            .Named({nom})
+            .Unique(QStringLiteral("nom"), nom)
+            .Unique(QStringLiteral("numero_compte"), QString())
+            .Enter();
         KVDataModule->Year().run(QStringLiteral("INSERT INTO banque (`id`, `nom`) VALUES (?, ?)"),
                                  {LocalCashDeskId, nom});
         JournalWriter::UpdateJournal(m_login, QStringLiteral("Insertion de la caisse locale"),
@@ -68,7 +72,11 @@ bool ManageBanque::NameOrAccountTaken(const QString& nom, const QString& numeroC
 void ManageBanque::Add(const QString& nom, const QString& numeroCompte) const
 {
     SaveCall(Write::BankCreation).Run([&] {
-        GuardedWrite(Write::BankCreation, m_login).Named({nom, numeroCompte}).Enter();
+        GuardedWrite(Write::BankCreation, m_login)
+            .Named({nom, numeroCompte})
+            .Unique(QStringLiteral("nom"), nom)
+            .Unique(QStringLiteral("numero_compte"), numeroCompte)
+            .Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO banque (nom, numero_compte) VALUES(:nom, :numero_compte)"),
             QVariantMap{{QStringLiteral("nom"), nom}, {QStringLiteral("numero_compte"), numeroCompte}});
@@ -87,7 +95,12 @@ void ManageBanque::Modify(const RecordAsRead& banque, const QString& nom, const 
 {
     const QVariant id = banque.key();
     SaveCall(Write::BankEdit).Run([&] {
-        GuardedWrite(Write::BankEdit, m_login).Named({nom, numeroCompte}).Replacing(banque).Enter();
+        GuardedWrite(Write::BankEdit, m_login)
+            .Named({nom, numeroCompte})
+            .Replacing(banque)
+            .Unique(QStringLiteral("nom"), nom, id)
+            .Unique(QStringLiteral("numero_compte"), numeroCompte, id)
+            .Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE banque SET nom = :nom, numero_compte = :numero_compte\n"
                            "WHERE id = :id_banque"),

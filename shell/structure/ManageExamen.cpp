@@ -91,7 +91,7 @@ int ManageExamen::Create(const QString& nom, const QStringList& series) const
     int saved = -1;
     SaveCall(Write::ExamCreation).Run([&] {
         GuardedWrite guard(Write::ExamCreation, m_login);
-        guard.Named({nom});
+        guard.Named({nom}).Unique(QStringLiteral("nom"), nom);
         const QList<int> numbers = namingSeries(guard, series);
         guard.Enter();
         saved = KVDataModule->Year().run(QStringLiteral("INSERT INTO Examens (nom) value(?)"), {nom}).lastInsertId.toInt();
@@ -105,7 +105,7 @@ void ManageExamen::Modify(const RecordAsRead& examen, const QString& nom, const 
     const int num = examen.key().toInt();
     SaveCall(Write::ExamEdit).Run([&] {
         GuardedWrite guard(Write::ExamEdit, m_login);
-        guard.Named({nom}).Replacing(examen);
+        guard.Named({nom}).Replacing(examen).Unique(QStringLiteral("nom"), nom, num);
         const QList<int> numbers = namingSeries(guard, series);
         guard.Enter();
         KVDataModule->Year().run(QStringLiteral("UPDATE Examens SET nom = ? where num = ?"), {nom, num});

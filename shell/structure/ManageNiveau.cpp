@@ -133,6 +133,8 @@ void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, in
         GuardedWrite(Write::LevelAddedFromClasses, m_login)
             .Coded({code}).Named({nom})
             .Naming(SchoolRecord::Section(idSection))
+            .Unique(QStringLiteral("code"), code)
+            .Unique(QStringLiteral("nom"), nom)
             .Enter();
         insertRow(code, nom, ordre, idSection);
     });
@@ -141,7 +143,13 @@ void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, in
 void ManageNiveau::Add(const QString& code, const QString& nom, int ordre, int idSection) const
 {
     SaveCall(Write::LevelCreation).Run([&] {
-        GuardedWrite(Write::LevelCreation, m_login).Coded({code}).Named({nom}).Naming(SchoolRecord::Section(idSection)).Enter();
+        GuardedWrite(Write::LevelCreation, m_login)
+            .Coded({code})
+            .Named({nom})
+            .Naming(SchoolRecord::Section(idSection))
+            .Unique(QStringLiteral("code"), code)
+            .Unique(QStringLiteral("nom"), nom)
+            .Enter();
         insertRow(code, nom, ordre, idSection);
         JournalWriter::UpdateJournal(m_login,
                                      QStringLiteral("Ajout du niveau d'étude: ") + code
@@ -165,6 +173,7 @@ void ManageNiveau::Modify(const RecordAsRead& niveau, const QString& nom, int id
             .Named({nom})
             .Replacing(niveau)
             .Naming(SchoolRecord::Section(idSection))
+            .Unique(QStringLiteral("nom"), nom, code)
             .Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE niveau SET nom = :nom, id_section = :id_section\n"

@@ -38,7 +38,7 @@ bool ManageSalle::NameTaken(const QString& nom, int exceptId) const
 void ManageSalle::Add(const QString& nom, int capacite) const
 {
     SaveCall(Write::RoomCreation).Run([&] {
-        GuardedWrite(Write::RoomCreation, m_login).Named({nom}).Enter();
+        GuardedWrite(Write::RoomCreation, m_login).Named({nom}).Unique(QStringLiteral("nom"), nom).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO salle (nom, capacite) VALUES(:nom, :capacite)"),
             QVariantMap{{QStringLiteral("nom"), nom}, {QStringLiteral("capacite"), capacite}});
@@ -55,7 +55,11 @@ void ManageSalle::Modify(const RecordAsRead& salle, const QString& nom, int capa
 {
     const QVariant id = salle.key();
     SaveCall(Write::RoomEdit).Run([&] {
-        GuardedWrite(Write::RoomEdit, m_login).Named({nom}).Replacing(salle).Enter();
+        GuardedWrite(Write::RoomEdit, m_login)
+            .Named({nom})
+            .Replacing(salle)
+            .Unique(QStringLiteral("nom"), nom, id)
+            .Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE salle SET nom = :nom, capacite = :capacite\nWHERE id = :id"),
             QVariantMap{{QStringLiteral("nom"), nom},

@@ -62,6 +62,8 @@ void ManageSection::Create(const QString& code, const QString& libelle, int idLa
         GuardedWrite(Write::SectionCreation, m_session.Login)
             .Coded({code}).Named({libelle})
             .Naming(SchoolRecord::Language(idLangue))
+            .Unique(QStringLiteral("code"), code)
+            .Unique(QStringLiteral("libelle"), libelle)
             .Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO `section` (`code`, `libelle`, `id_langue` ) "
@@ -88,6 +90,7 @@ void ManageSection::Modify(const RecordAsRead& section, const QString& libelle, 
             .Named({libelle})
             .Replacing(section)
             .Naming(SchoolRecord::Language(idLangue))
+            .Unique(QStringLiteral("libelle"), libelle, section.key())
             .Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE `section` SET libelle = :libelle, id_langue = :id_langue\n"

@@ -25,7 +25,7 @@ bool ManageSerie::NameTaken(const QString& nom, int exceptNum) const
 void ManageSerie::Create(const QString& nom) const
 {
     SaveCall(Write::SeriesCreation).Run([&] {
-        GuardedWrite(Write::SeriesCreation, m_login).Named({nom}).Enter();
+        GuardedWrite(Write::SeriesCreation, m_login).Named({nom}).Unique(QStringLiteral("nom"), nom).Enter();
         KVDataModule->Year().run(QStringLiteral("INSERT INTO Series (nom) value(?)"), {nom});
     });
 }
@@ -39,7 +39,11 @@ RecordAsRead ManageSerie::Read(int num)
 void ManageSerie::Modify(const RecordAsRead& serie, const QString& nom) const
 {
     SaveCall(Write::SeriesEdit).Run([&] {
-        GuardedWrite(Write::SeriesEdit, m_login).Named({nom}).Replacing(serie).Enter();
+        GuardedWrite(Write::SeriesEdit, m_login)
+            .Named({nom})
+            .Replacing(serie)
+            .Unique(QStringLiteral("nom"), nom, serie.key())
+            .Enter();
         KVDataModule->Year().run(QStringLiteral("UPDATE Series SET nom = ? where num = ?"), {nom, serie.key()});
     });
 }

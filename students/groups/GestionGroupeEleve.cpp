@@ -58,7 +58,10 @@ QString GestionGroupeEleve::VerifierNom(const QString& nom, int idExclu)
 void GestionGroupeEleve::Creer(const QString& nom, const QString& login)
 {
     SaveCall(Write::StudentGroupCreation).Run([&] {
-        GuardedWrite(Write::StudentGroupCreation, login).Named({nom}).Enter();
+        GuardedWrite(Write::StudentGroupCreation, login)
+            .Named({nom})
+            .Unique(QStringLiteral("nom_groupeeleve"), nom)
+            .Enter();
         run(QStringLiteral("INSERT INTO groupeeleve (nom_groupeeleve) VALUES(?)"), {nom.trimmed()});
         JournalWriter::UpdateJournal(login, QStringLiteral("Ajout du Groupe d'élève: ") + nom.trimmed(),
                                      QStringLiteral("Ajout"), domaineEleves);
@@ -76,7 +79,11 @@ void GestionGroupeEleve::Renommer(const RecordAsRead& groupe, const QString& nom
 {
     const QString ancienNom = groupe.text(QStringLiteral("nom_groupeeleve"));
     SaveCall(Write::StudentGroupRename).Run([&] {
-        GuardedWrite(Write::StudentGroupRename, login).Named({nom}).Replacing(groupe).Enter();
+        GuardedWrite(Write::StudentGroupRename, login)
+            .Named({nom})
+            .Replacing(groupe)
+            .Unique(QStringLiteral("nom_groupeeleve"), nom, groupe.key())
+            .Enter();
         run(QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = ?\nWHERE id_groupeeleve = ?"),
             {nom.trimmed(), groupe.key()});
         JournalWriter::UpdateJournal(login,
