@@ -43,12 +43,7 @@ QString CategoriesCharge::Verifier(const QString& lib, Cents plafond, int idExcl
     if (plafond < 0 || (plafond != 0 && idExclu != 0 && plafond < Depense(idExclu)))
         return QStringLiteral("Le plafond des dépenses pour cette categorie de charge n'est pas valide.");
     const SqlResult rows = run(QStringLiteral("SELECT id, lib FROM catcharge"));
-    QStringList others;
-    for (int row = 0; row < rows.size(); ++row) {
-        if (rows.value(row, "id").toInt() != idExclu)
-            others << rows.text(row, "lib");
-    }
-    return AnySameName(others, lib) ? duplicateLabel : QString();
+    return TakenByAnother(rows, QStringLiteral("id"), idExclu, QStringLiteral("lib"), lib) ? duplicateLabel : QString();
 }
 
 int CategoriesCharge::Ajouter(const UserSession& session, const QString& lib, Cents plafond)

@@ -46,12 +46,7 @@ QString Charges::Verifier(const QString& lib, int idCategorie, int idExclu)
     if (idCategorie <= 0)
         return QStringLiteral("Veuillez sélectionner la catégorie de la charge.");
     const SqlResult rows = run(QStringLiteral("SELECT id, lib FROM charge"));
-    QStringList others;
-    for (int row = 0; row < rows.size(); ++row) {
-        if (rows.value(row, "id").toInt() != idExclu)
-            others << rows.text(row, "lib");
-    }
-    if (!AnySameName(others, lib))
+    if (!TakenByAnother(rows, QStringLiteral("id"), idExclu, QStringLiteral("lib"), lib))
         return QString();
     return idExclu == 0 ? QStringLiteral("Il existe une charge portant ce nom.")
                         : QStringLiteral("Il existe une charge portant ce libellé.");

@@ -164,14 +164,20 @@ bool AnySameNameInColumn(const QVariantList& stored, const QString& typed)
                        [&](const QVariant& text) { return NameKey::Of(text.toString()) == key; });
 }
 
-QStringList OthersNames(const SqlResult& rows, const QString& keyColumn, const QVariant& key, const QString& column)
+bool TakenByAnother(const SqlResult& rows, const QString& keyColumn, const QVariant& key, const QString& column,
+                    const QString& typed)
 {
-    QStringList others;
+    const QString wanted = NameKey::Of(typed);
+    const auto own = [&](int row) { return !key.isNull() && rows.value(row, keyColumn).toString() == key.toString(); };
     for (int row = 0; row < rows.size(); ++row) {
-        if (rows.value(row, keyColumn) != key)
-            others << rows.text(row, column);
+        if (own(row) && NameKey::Of(rows.text(row, column)) == wanted)
+            return false;
     }
-    return others;
+    for (int row = 0; row < rows.size(); ++row) {
+        if (!own(row) && NameKey::Of(rows.text(row, column)) == wanted)
+            return true;
+    }
+    return false;
 }
 
 bool IsCombiningMark(char32_t c)

@@ -25,9 +25,12 @@ bool NameMissing(const QString& typed);
 bool AnySameName(const QStringList& stored, const QString& typed);
 // The same, over a column as read (texts, or NULL read as empty).
 bool AnySameNameInColumn(const QVariantList& stored, const QString& typed);
-// The texts of `column` in the rows whose `keyColumn` is not `key`: the
-// names a record's new one may not repeat, its own aside.
-QStringList OthersNames(const SqlResult& rows, const QString& keyColumn, const QVariant& key, const QString& column);
+// Whether `typed`, given to the record `key` among the rows read, reads as
+// the text another row holds in `column`. Never when the record's own text
+// reads as it already: twins an earlier version stored side by side stay
+// editable (the door decides the same, GuardedWrite::Unique).
+bool TakenByAnother(const SqlResult& rows, const QString& keyColumn, const QVariant& key, const QString& column,
+                    const QString& typed);
 
 // Whether a character is an accent or other mark that sits on the one before.
 bool IsCombiningMark(char32_t c);

@@ -18,15 +18,25 @@ QString lockKey(const UniqueNames& declared, const UniqueName& name)
     return UniqueNameLock(declared, name.column, name.text);
 }
 
+bool ownRow(const SqlResult& stored, int row, const UniqueName& name)
+{
+    return !name.own.isNull() && stored.text(row, QStringLiteral("cle")) == name.own.toString();
+}
+
 void requireUnique(const UniqueNames& declared, const UniqueName& name)
 {
     const SqlResult stored = KVDataModule->Year().run(
         QStringLiteral("SELECT %1 AS cle, %2 AS nom FROM %3").arg(declared.keyColumn, name.column, declared.table));
     const QString key = NameKey::Of(name.text);
+    // A record that keeps its name as it reads is not refused for a twin an
+    // earlier version stored beside it (shown, never changed silently).
     for (int row = 0; row < stored.size(); ++row) {
-        const bool own = !name.own.isNull() && stored.text(row, QStringLiteral("cle")) == name.own.toString();
+        if (ownRow(stored, row, name) && NameKey::Of(stored.text(row, QStringLiteral("nom"))) == key)
+            return;
+    }
+    for (int row = 0; row < stored.size(); ++row) {
         const QString other = stored.text(row, QStringLiteral("nom"));
-        if (own || NameKey::Of(other) != key)
+        if (ownRow(stored, row, name) || NameKey::Of(other) != key)
             continue;
         if (!name.refusal.isEmpty())
             throw DuplicateRefusal(name.refusal);

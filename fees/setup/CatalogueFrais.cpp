@@ -53,8 +53,8 @@ bool CatalogueFrais::LibelleExiste(const QString& libelle)
 bool CatalogueFrais::LibelleExisteAilleurs(const QString& libelle, int idFrais)
 {
     // A school has a few dozen fees: their labels are compared as they read.
-    const SqlResult fees = run(QStringLiteral("SELECT ID, Libelle FROM FRAIS WHERE ID != ?"), {idFrais});
-    return AnySameNameInColumn(fees.column(QStringLiteral("Libelle")), libelle.trimmed());
+    const SqlResult fees = run(QStringLiteral("SELECT ID, Libelle FROM FRAIS"));
+    return TakenByAnother(fees, QStringLiteral("ID"), idFrais, QStringLiteral("Libelle"), libelle);
 }
 
 Cents CatalogueFrais::SommeTranches(const QList<TrancheSaisie>& tranches)

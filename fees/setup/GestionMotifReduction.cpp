@@ -54,12 +54,7 @@ QString GestionMotifReduction::Verifier(const QString& motif, const QString& typ
     if (typeReduction.trimmed() == Pourcentage && tenThousandths(valeur) > 10000)
         return QStringLiteral("Réduction de type Pourcentage.\r\nLa valeur de la réduction doit être > 0 et <= 1");
     const SqlResult reasons = run(QStringLiteral("SELECT id, motif FROM MOTIF_REDUCTION"));
-    QStringList others;
-    for (int row = 0; row < reasons.size(); ++row) {
-        if (reasons.value(row, QStringLiteral("id")).toInt() != idExclu)
-            others << reasons.text(row, QStringLiteral("motif"));
-    }
-    return AnySameName(others, motif) ? QStringLiteral("Il existe un motif portant ce Nom.") : QString();
+    return TakenByAnother(reasons, QStringLiteral("id"), idExclu, QStringLiteral("motif"), motif) ? QStringLiteral("Il existe un motif portant ce Nom.") : QString();
 }
 
 void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeReduction, double valeur,

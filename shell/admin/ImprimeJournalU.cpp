@@ -1,4 +1,5 @@
 #include "shell/admin/ImprimeJournalU.h"
+#include "data/text/NameScripts.h"
 #include "data/ui/ReportHeaders.h"
 #include "platform/report/ReportUnits.h"
 
@@ -152,7 +153,8 @@ void TImprimeJournal::SetTitre(const QString& nom, const QString& login)
 {
     QString titre = QStringLiteral("JOURNAL DES OPÉRATIONS");
     if (!login.isEmpty())
-        titre = QStringLiteral("JOURNAL DES OPÉRATIONS DE L'UTILISATEUR ") + nom + QStringLiteral(" - ") + login;
+        titre = QStringLiteral("JOURNAL DES OPÉRATIONS DE L'UTILISATEUR ") + nom + QStringLiteral(" - ")
+                + NameScripts::ShownCode(login);
     item(QuickRep1, "QRLabelTitre")->setText(titre);
 }
 

@@ -72,12 +72,18 @@ std::optional<AccountCheckFailure> UserAccounts::CheckAccount(const AccountInput
     const QString login = LoginOf(input);
     if (!input.existing && ShowsFalsely(input.login))
         return warning(InvisibleLoginMessage);
+    if (!input.existing) {
+        if (const QString refusal = NameScripts::CodeRefusal(login); !refusal.isEmpty())
+            return warning(refusal);
+    }
     if (login.size() < MinimumLoginLength)
         return warning(QStringLiteral("Veuillez entrer un login d'au moins quatre caractères."));
     if (NameMissing(input.nom))
         return warning(QStringLiteral("Veuillez saisir le nom de l'utilisateur"));
     if (ShowsFalsely(input.nom))
         return warning(InvisibleNameMessage);
+    if (const QString refusal = PersonNameRefusal(input.nom); !refusal.isEmpty())
+        return warning(refusal);
     if (!input.existing) {
         if (const auto problem = NewPasswordProblem(input.password))
             return warning(*problem);

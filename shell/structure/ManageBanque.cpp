@@ -56,17 +56,10 @@ bool ManageBanque::CreateLocalCashDesk() const
 
 bool ManageBanque::NameOrAccountTaken(const QString& nom, const QString& numeroCompte, int exceptId) const
 {
+    // A NULL account number reads as an empty text, the same as an empty one.
     const SqlResult banks = KVDataModule->Year().run(QStringLiteral("SELECT id, nom, numero_compte FROM Banque"));
-    QStringList names;
-    QStringList accounts;
-    for (int row = 0; row < banks.size(); ++row) {
-        if (banks.value(row, "id").toInt() == exceptId)
-            continue;
-        names << banks.text(row, "nom");
-        // A NULL account number reads as an empty text, the same as an empty one.
-        accounts << banks.text(row, "numero_compte");
-    }
-    return AnySameName(names, nom) || AnySameName(accounts, numeroCompte);
+    return TakenByAnother(banks, QStringLiteral("id"), exceptId, QStringLiteral("nom"), nom)
+           || TakenByAnother(banks, QStringLiteral("id"), exceptId, QStringLiteral("numero_compte"), numeroCompte);
 }
 
 void ManageBanque::Add(const QString& nom, const QString& numeroCompte) const

@@ -103,13 +103,7 @@ bool ManageClasse::CodeOrLabelTaken(const QString& code, const QString& lib) con
 
 bool ManageClasse::LabelTakenByOther(const QString& code, const QString& lib) const
 {
-    const SqlResult classes = allClasses();
-    QStringList otherLabels;
-    for (int row = 0; row < classes.size(); ++row) {
-        if (classes.text(row, "code") != code)
-            otherLabels << classes.text(row, "lib");
-    }
-    return AnySameName(otherLabels, lib);
+    return TakenByAnother(allClasses(), QStringLiteral("code"), code, QStringLiteral("lib"), lib);
 }
 
 void ManageClasse::Add(const QString& code, const QString& lib, const QString& niv, int idLangue,

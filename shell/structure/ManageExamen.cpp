@@ -67,12 +67,7 @@ QStringList ManageExamen::SeriesOf(int num) const
 bool ManageExamen::NameTaken(const QString& nom, int exceptNum) const
 {
     const SqlResult exams = KVDataModule->Year().run(QStringLiteral("SELECT num, nom FROM Examens"));
-    QStringList others;
-    for (int row = 0; row < exams.size(); ++row) {
-        if (exams.value(row, "num").toInt() != exceptNum)
-            others << exams.text(row, "nom");
-    }
-    return AnySameName(others, nom);
+    return TakenByAnother(exams, QStringLiteral("num"), exceptNum, QStringLiteral("nom"), nom);
 }
 
 RecordAsRead ManageExamen::Read(int num)

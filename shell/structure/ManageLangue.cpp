@@ -35,9 +35,7 @@ QString ManageLangue::CheckModify(const QString& code, const QString& libelle) c
 {
     if (!TCLangue::FindByCode(code, m_session.Annee))
         return QStringLiteral("Il n'existe aucune langue avec pour code ") + code;
-    const QStringList otherLabels =
-        OthersNames(CodesAndLabels(), QStringLiteral("code"), code, QStringLiteral("libelle"));
-    if (AnySameName(otherLabels, libelle))
+    if (TakenByAnother(CodesAndLabels(), QStringLiteral("code"), code, QStringLiteral("libelle"), libelle))
         return QStringLiteral("Il existe une autre langue avec ce libellé.");
     return {};
 }

@@ -105,13 +105,7 @@ bool ManageNiveau::NameOrCodeTaken(const QString& code, const QString& nom) cons
 
 bool ManageNiveau::NameTakenByOther(const QString& code, const QString& nom) const
 {
-    const SqlResult levels = allLevels();
-    QStringList otherNames;
-    for (int row = 0; row < levels.size(); ++row) {
-        if (levels.text(row, "code") != code)
-            otherNames << levels.text(row, "nom");
-    }
-    return AnySameName(otherNames, nom);
+    return TakenByAnother(allLevels(), QStringLiteral("code"), code, QStringLiteral("nom"), nom);
 }
 
 void ManageNiveau::insertRow(const QString& code, const QString& nom, int ordre, int idSection)

@@ -27,12 +27,7 @@ SqlResult ManageSalle::List(const QString& search, const QString& trich, const Q
 bool ManageSalle::NameTaken(const QString& nom, int exceptId) const
 {
     const SqlResult rooms = KVDataModule->Year().run(QStringLiteral("SELECT id, nom, capacite FROM salle"));
-    QStringList others;
-    for (int row = 0; row < rooms.size(); ++row) {
-        if (rooms.value(row, "id").toInt() != exceptId)
-            others << rooms.text(row, "nom");
-    }
-    return AnySameName(others, nom);
+    return TakenByAnother(rooms, QStringLiteral("id"), exceptId, QStringLiteral("nom"), nom);
 }
 
 void ManageSalle::Add(const QString& nom, int capacite) const

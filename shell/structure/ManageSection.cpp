@@ -37,9 +37,7 @@ QString ManageSection::CheckModify(const QString& code, const QString& libelle) 
 {
     if (!TCSection::FindByCode(code, m_session.Annee))
         return QStringLiteral("Il n'existe aucune section avec pour code \"") + code + QLatin1Char('"');
-    const QStringList otherLabels =
-        OthersNames(CodesAndLabels(), QStringLiteral("code"), code, QStringLiteral("libelle"));
-    if (AnySameName(otherLabels, libelle))
+    if (TakenByAnother(CodesAndLabels(), QStringLiteral("code"), code, QStringLiteral("libelle"), libelle))
         return QStringLiteral("Il existe une autre section avec ce libellé.");
     return {};
 }

@@ -14,12 +14,7 @@ SqlResult ManageSerie::List() const
 bool ManageSerie::NameTaken(const QString& nom, int exceptNum) const
 {
     const SqlResult series = KVDataModule->Year().run(QStringLiteral("SELECT num, nom FROM Series"));
-    QStringList others;
-    for (int row = 0; row < series.size(); ++row) {
-        if (series.value(row, "num").toInt() != exceptNum)
-            others << series.text(row, "nom");
-    }
-    return AnySameName(others, nom);
+    return TakenByAnother(series, QStringLiteral("num"), exceptNum, QStringLiteral("nom"), nom);
 }
 
 void ManageSerie::Create(const QString& nom) const

@@ -47,12 +47,8 @@ QString GestionGroupeEleve::VerifierNom(const QString& nom, int idExclu)
     if (NameMissing(nom))
         return QStringLiteral("Veuillez saisir le nom du groupe");
     const SqlResult groups = run(QStringLiteral("SELECT id_groupeeleve, nom_groupeeleve FROM groupeeleve"));
-    QStringList others;
-    for (int row = 0; row < groups.size(); ++row) {
-        if (groups.value(row, QStringLiteral("id_groupeeleve")).toInt() != idExclu)
-            others << groups.text(row, QStringLiteral("nom_groupeeleve"));
-    }
-    return AnySameName(others, nom.trimmed()) ? QStringLiteral("Il existe un groupe portant ce Nom.") : QString();
+    return TakenByAnother(groups, QStringLiteral("id_groupeeleve"), idExclu, QStringLiteral("nom_groupeeleve"), nom)
+               ? QStringLiteral("Il existe un groupe portant ce Nom.") : QString();
 }
 
 void GestionGroupeEleve::Creer(const QString& nom, const QString& login)

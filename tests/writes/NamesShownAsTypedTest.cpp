@@ -462,6 +462,22 @@ TEST_F(NamesShownAsTypedTest, AStudentsNameTypedWithLookAlikesIsAskedAboutInEith
     }
 }
 
+// Two rooms an earlier version stored that now read as one ("SALLE I" and
+// "SALLE Ⅰ") stay as they are: each may be edited keeping its name, by the
+// form's check and at the door alike, and no other room takes that name.
+TEST_F(NamesShownAsTypedTest, RecordsStoredEarlierThatReadAsOneStayEditableAndTheirNameStaysTaken)
+{
+    year("INSERT INTO salle (id, nom, capacite) VALUES (7, 'SALLE I', 30), (8, ?, 30)", {QString::fromUtf8("SALLE \u2160")});
+    EXPECT_FALSE(ManageSalle(Clerk).NameTaken(QString::fromUtf8("SALLE \u2160"), 8));
+    EXPECT_EQ(RefusalOf([] { ManageSalle(Clerk).Modify(ManageSalle::Read(8), QString::fromUtf8("SALLE \u2160"), 50); }),
+              QString());
+    EXPECT_EQ(year("SELECT capacite FROM salle WHERE id = 8").value(0, 0).toInt(), 50);
+    EXPECT_TRUE(ManageSalle(Clerk).NameTaken("Salle i", 1));
+    const QString refusal = RefusalOf([] { ManageSalle(Clerk).Modify(ManageSalle::Read(1), "Salle i", 40); });
+    EXPECT_TRUE(refusal.contains("se lit comme")) << refusal.toStdString();
+    EXPECT_EQ(year("SELECT nom FROM salle WHERE id = 1").value(0, 0).toString(), "Salle 1");
+}
+
 // The message names the character that cannot be seen, where it sits.
 TEST_F(NamesShownAsTypedTest, TheRefusalShowsWhereTheInvisibleCharacterSits)
 {
