@@ -9,10 +9,12 @@
 // The duplicate rule for names and codes: two texts are the same when they
 // read the same (NameKey): every blank (" ") removed, case and accents
 // ignored ("6 eme", "6ÈME" and "6ème" are the same, so are "è1" and "é1"),
-// an accent typed as a separate mark is the accent, and a Cyrillic or Greek
-// letter that looks Latin is that Latin letter ("6Е" with a Cyrillic Е is
-// "6E"). It refuses all that the tables' unique keys refuse, and more: the
-// form's message comes first, the key's stays for two desks at once.
+// an accent typed as a separate mark is the accent, and every character
+// beyond plain ASCII is the plain text it reads as ("6Е" with a Cyrillic Е,
+// "６E" fullwidth and "6E" are one; so are "N’DIAYE" and "N'DIAYE", "SALLE Ⅰ"
+// and "SALLE I"). It refuses all that the tables' unique keys refuse but
+// for emoji, and more: the form's message comes first, and the door decides
+// again under the name's lock (GuardedWrite::Unique).
 bool SameName(const QString& first, const QString& second);
 
 // A name or code is missing when nothing but blanks was typed (spaces, tabs,

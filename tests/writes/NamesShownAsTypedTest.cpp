@@ -478,6 +478,23 @@ TEST_F(NamesShownAsTypedTest, RecordsStoredEarlierThatReadAsOneStayEditableAndTh
     EXPECT_EQ(year("SELECT nom FROM salle WHERE id = 1").value(0, 0).toString(), "Salle 1");
 }
 
+// The tables' collation takes every character beyond the first 65,536 for
+// one another ("Salle 😀" and "Salle 🏫"), which no reader does: the key
+// tells them apart, and the unique key, the last guard, refuses the second
+// in French, as a value already stored, never in the server's words.
+TEST_F(NamesShownAsTypedTest, ANameOnlyTheServersKeyTakesForAStoredOneIsToldAsADuplicateInFrench)
+{
+    const QString first = QString::fromUcs4(U"Salle \U0001F600");
+    const QString second = QString::fromUcs4(U"Salle \U0001F3EB");
+    EXPECT_FALSE(ManageSalle(Clerk).NameTaken(second));
+    ASSERT_EQ(RefusalOf([&] { ManageSalle(Clerk).Add(first, 30); }), QString());
+    const QString before = checksum("salle");
+    const QString refusal = RefusalOf([&] { ManageSalle(Clerk).Add(second, 30); });
+    EXPECT_TRUE(refusal.contains("est déjà enregistrée")) << refusal.toStdString();
+    EXPECT_FALSE(refusal.contains("Duplicate")) << refusal.toStdString();
+    EXPECT_EQ(checksum("salle"), before);
+}
+
 // The message names the character that cannot be seen, where it sits.
 TEST_F(NamesShownAsTypedTest, TheRefusalShowsWhereTheInvisibleCharacterSits)
 {

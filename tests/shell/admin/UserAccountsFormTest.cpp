@@ -556,4 +556,28 @@ TEST_F(UserAccountsFormTest, AccountsThatReadAsOneAreToldApartAndNeverMerged)
     EXPECT_EQ(year("SELECT COUNT(*) FROM utilisateur WHERE etat = '1'").value(0, 0).toInt(), 4);
 }
 
+// Staff may be namesakes: a new account whose holder's name reads as
+// another's ("ADMINISTRATEUR", typed with a fullwidth "Ａ") is asked
+// about, naming the other with its login; "Non" keeps the form and stores
+// nothing, "Oui" stores it.
+TEST_F(UserAccountsFormTest, ANewHolderWhoseNameReadsAsAnothersIsAskedAbout)
+{
+    driver.then([this](QDialog* list) {
+        driver.then([this](QDialog* form) {
+            answers = {MessageAnswer::No};
+            enterAccount(form, "admin2", QString::fromUtf8("\uFF21DMINISTRATEUR"), "secret1", "secret1");
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_EQ(messages.last().kind, MessageKind::Confirmation);
+            EXPECT_TRUE(messages.last().text.contains("Administrateur (login admin)")) << lastMessage().toStdString();
+            EXPECT_TRUE(form->isVisible());
+            answers = {MessageAnswer::Yes};
+            enterAccount(form, "admin2", QString::fromUtf8("\uFF21DMINISTRATEUR"), "secret1", "secret1");
+            EXPECT_FALSE(form->isVisible());
+        });
+        button(list, "ButtonNouveau")->click();
+    });
+    runCommand(listItem);
+    EXPECT_EQ(year("SELECT COUNT(*) FROM utilisateur WHERE login = 'admin2'").value(0, 0).toInt(), 1);
+}
+
 } // namespace
