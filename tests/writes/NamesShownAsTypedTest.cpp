@@ -543,4 +543,30 @@ TEST_F(NamesShownAsTypedTest, ASaveOfANamedRecordThatDeclaresNoNameIsRefused)
     }
 }
 
+// Which names a record keeps unique is its catalogue entry's to say: a save
+// that forgets one at its door is refused before it writes, whatever it
+// would store, so that its first test run shows the omission.
+TEST_F(NamesShownAsTypedTest, ASaveThatForgetsAUniqueNameItsEntryDeclaresIsRefused)
+{
+    int declared = 0;
+    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
+        if (!entry.unique.declared())
+            continue;
+        ++declared;
+        SCOPED_TRACE(entry.name.toStdString());
+        const QString refused = RefusalOf([&] {
+            const auto enter = [&] { GuardedWrite(entry.write, Clerk).Named({QStringLiteral("Salle 9")}).Enter(); };
+            if (entry.keyed)
+                SaveCall(entry.write).Run([&] {
+                    enter();
+                    return QString();
+                });
+            else
+                SaveCall(entry.write).Run(enter);
+        });
+        EXPECT_TRUE(refused.contains("ne donne pas les noms que le catalogue")) << refused.toStdString();
+    }
+    EXPECT_GE(declared, 28);
+}
+
 } // namespace
