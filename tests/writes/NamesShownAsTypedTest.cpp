@@ -73,6 +73,20 @@ protected:
 
     QString checksum(const QString& table) { return year("CHECKSUM TABLE " + table).value(0, 1).toString(); }
 
+    // The refusal met by a save of the entry that only enters its door.
+    static QString refusalAtDoor(const WriteEntry& entry, const std::function<void()>& enter)
+    {
+        return RefusalOf([&] {
+            if (entry.keyed)
+                SaveCall(entry.write).Run([&] {
+                    enter();
+                    return QString();
+                });
+            else
+                SaveCall(entry.write).Run(enter);
+        });
+    }
+
     ModificationEleve editedStudent(const QString& nom)
     {
         const FicheEleve lue = *FicheEleve::Charger(QStringLiteral("E001"));
@@ -520,22 +534,13 @@ TEST_F(NamesShownAsTypedTest, ASaveOfANamedRecordThatDeclaresNoNameIsRefused)
     EXPECT_TRUE(WriteCatalogue::Of(Write::FormerStudentEnrolment).storesNames());
     for (const WriteEntry& entry : WriteCatalogue::Entries()) {
         SCOPED_TRACE(entry.name.toStdString());
-        const QString refused = RefusalOf([&] {
-            const auto enter = [&] {
-                GuardedWrite door(entry.write, Clerk);
-                if (entry.needs(WriteLock::StudentName))
-                    door.GivingStudentNames({});
-                if (!entry.storesNames())
-                    door.Named({QStringLiteral("Salle 9")});
-                door.Enter();
-            };
-            if (entry.keyed)
-                SaveCall(entry.write).Run([&] {
-                    enter();
-                    return QString();
-                });
-            else
-                SaveCall(entry.write).Run(enter);
+        const QString refused = refusalAtDoor(entry, [&] {
+            GuardedWrite door(entry.write, Clerk);
+            if (entry.needs(WriteLock::StudentName))
+                door.GivingStudentNames({});
+            if (!entry.storesNames())
+                door.Named({QStringLiteral("Salle 9")});
+            door.Enter();
         });
         EXPECT_TRUE(refused.contains(entry.storesNames() ? "les noms à vérifier n'ont pas été fournis"
                                                          : "vérifie des noms que le catalogue"))
@@ -554,16 +559,8 @@ TEST_F(NamesShownAsTypedTest, ASaveThatForgetsAUniqueNameItsEntryDeclaresIsRefus
             continue;
         ++declared;
         SCOPED_TRACE(entry.name.toStdString());
-        const QString refused = RefusalOf([&] {
-            const auto enter = [&] { GuardedWrite(entry.write, Clerk).Named({QStringLiteral("Salle 9")}).Enter(); };
-            if (entry.keyed)
-                SaveCall(entry.write).Run([&] {
-                    enter();
-                    return QString();
-                });
-            else
-                SaveCall(entry.write).Run(enter);
-        });
+        const QString refused = refusalAtDoor(
+            entry, [&] { GuardedWrite(entry.write, Clerk).Named({QStringLiteral("Salle 9")}).Enter(); });
         EXPECT_TRUE(refused.contains("ne donne pas les noms que le catalogue")) << refused.toStdString();
     }
     EXPECT_GE(declared, 28);
