@@ -136,6 +136,10 @@ void TImprimeJournal::addDetailBand(const ReportDataSource& rows)
     }
     QuickRep1.findItem(QStringLiteral("QRSysDataNumero"))->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QuickRep1.findItem(QStringLiteral("QRDBTextDateHeure"))->setMask(QStringLiteral("dd/mm/yyyy hh:nn"));
+    // The account as no other can read: a look-alike login prints its codes.
+    QuickRep1.findItem(QStringLiteral("QRDBTextUtilisateur"))->setBeforePrint([](ReportItem& cell, ReportContext&) {
+        cell.setText(NameScripts::ShownCode(cell.text()));
+    });
 }
 
 void TImprimeJournal::addPageFooter()
