@@ -79,7 +79,7 @@ TEST_F(NameRulesTest, TheRuleTakesForOneAllThatTheServersUniqueKeysTakeForOne)
 }
 
 // Each character a keyboard, a phone or a word processor types in place of a
-// plain one reads as it: the names of the list, in both orders.
+// plain one reads as it, in both orders.
 TEST_F(NameRulesTest, CharactersTypedInPlaceOfPlainOnesReadAsThem)
 {
     const char* const twins[][2] = {
