@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 // Logins compared as they read (NameKey): "cоmmis1" typed with a Cyrillic о,
@@ -16,4 +17,9 @@ public:
     // the only one; the typed text itself when there is none, or several
     // that differ from it (twins stored before logins were compared so).
     static QString Resolve(const QString& typed);
+    // The stored logins that read as another stored one (twins an earlier
+    // version let in: "admin" and "ａdmin"), in groups, for the
+    // administrator to see; each keeps logging in by its exact login, and
+    // none is ever merged with another.
+    static QList<QStringList> Twins();
 };

@@ -43,12 +43,7 @@ QString CategoriesCharge::Verifier(const QString& lib, Cents plafond, int idExcl
     if (plafond < 0 || (plafond != 0 && idExclu != 0 && plafond < Depense(idExclu)))
         return QStringLiteral("Le plafond des dépenses pour cette categorie de charge n'est pas valide.");
     const SqlResult rows = run(QStringLiteral("SELECT id, lib FROM catcharge"));
-    QStringList others;
-    for (int row = 0; row < rows.size(); ++row) {
-        if (rows.value(row, "id").toInt() != idExclu)
-            others << rows.text(row, "lib");
-    }
-    return AnySameName(others, lib) ? duplicateLabel : QString();
+    return TakenByAnother(rows, QStringLiteral("id"), idExclu, QStringLiteral("lib"), lib) ? duplicateLabel : QString();
 }
 
 int CategoriesCharge::Ajouter(const UserSession& session, const QString& lib, Cents plafond)
@@ -56,7 +51,7 @@ int CategoriesCharge::Ajouter(const UserSession& session, const QString& lib, Ce
     RequireExpenseWrite(session);
     return SaveCall(Write::ChargeCategoryCreation)
         .Run([&] {
-            GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Enter();
+            GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Unique(QStringLiteral("lib"), lib).Enter();
             return run(QStringLiteral("INSERT INTO catcharge (lib, plafond_depense) VALUES (?, ?)"),
                        {lib.trimmed(), FromCents(plafond)})
                 .lastInsertId.toString();
@@ -76,7 +71,11 @@ void CategoriesCharge::Modifier(const UserSession& session, const RecordAsRead& 
 {
     RequireExpenseWrite(session);
     SaveCall(Write::ChargeCategoryEdit).Run([&] {
-        GuardedWrite(Write::ChargeCategoryEdit, session.Login).Named({lib}).Replacing(categorie).Enter();
+        GuardedWrite(Write::ChargeCategoryEdit, session.Login)
+            .Named({lib})
+            .Replacing(categorie)
+            .Unique(QStringLiteral("lib"), lib, categorie.key())
+            .Enter();
         run(QStringLiteral("UPDATE catcharge SET lib = ?, plafond_depense = ? WHERE id = ?"),
             {lib.trimmed(), FromCents(plafond), categorie.key()});
     });

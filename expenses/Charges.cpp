@@ -46,12 +46,7 @@ QString Charges::Verifier(const QString& lib, int idCategorie, int idExclu)
     if (idCategorie <= 0)
         return QStringLiteral("Veuillez sélectionner la catégorie de la charge.");
     const SqlResult rows = run(QStringLiteral("SELECT id, lib FROM charge"));
-    QStringList others;
-    for (int row = 0; row < rows.size(); ++row) {
-        if (rows.value(row, "id").toInt() != idExclu)
-            others << rows.text(row, "lib");
-    }
-    if (!AnySameName(others, lib))
+    if (!TakenByAnother(rows, QStringLiteral("id"), idExclu, QStringLiteral("lib"), lib))
         return QString();
     return idExclu == 0 ? QStringLiteral("Il existe une charge portant ce nom.")
                         : QStringLiteral("Il existe une charge portant ce libellé.");
@@ -65,6 +60,7 @@ int Charges::Ajouter(const UserSession& session, const QString& lib, int idCateg
         GuardedWrite(Write::ChargeCreation, session.Login)
             .Named({lib})
             .Naming(SchoolRecord::ChargeCategory(idCategorie))
+            .Unique(QStringLiteral("lib"), lib)
             .Enter();
         id = run(QStringLiteral("INSERT INTO charge (lib, id_categorie, reguliere) VALUES (?, ?, ?)"),
                  {lib.trimmed(), idCategorie, flag(reguliere)})
@@ -89,6 +85,7 @@ void Charges::Modifier(const UserSession& session, const RecordAsRead& charge, c
             .Named({lib})
             .Replacing(charge)
             .Naming(SchoolRecord::ChargeCategory(idCategorie))
+            .Unique(QStringLiteral("lib"), lib, charge.key())
             .Enter();
         run(QStringLiteral("UPDATE charge SET lib = ?, id_categorie = ?, reguliere = ? WHERE id = ?"),
             {lib.trimmed(), idCategorie, flag(reguliere), charge.key()});
@@ -136,7 +133,7 @@ int Charges::AjouterCategorie(const UserSession& session, const QString& lib)
     // The ceiling takes the column's default, 0: no ceiling.
     return SaveCall(Write::ChargeCategoryCreation)
         .Run([&] {
-            GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Enter();
+            GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Unique(QStringLiteral("lib"), lib).Enter();
             return run(QStringLiteral("INSERT INTO catcharge (lib) VALUES (?)"), {lib.trimmed()})
                 .lastInsertId.toString();
         })

@@ -1,5 +1,6 @@
 #include "shell/AssistantConfigU.h"
 #include "data/text/NameRules.h"
+#include "data/text/NameScripts.h"
 #include "data/text/PasswordDigest.h"
 #include "forms/FormSave.h"
 #include "forms/FormWidgets.h"
@@ -244,14 +245,27 @@ void TAssistantConfig::nextFromEstablishmentPage()
         MessageDialogs::Error(QStringLiteral("Veuillez entrer le nom de l'établissement scolaire."), this);
         return;
     }
+    // The establishment's texts as every name: they head every document.
+    for (const QLineEdit* edit : {NomEtablissementEdit, DeviseEdit, LocalisationEdit, TelephoneEdit, AdresseEdit,
+                                  FaxEdit}) {
+        if (const QString refusal = NameRefusal(edit->text()); !refusal.isEmpty()) {
+            MessageDialogs::Error(refusal, this);
+            return;
+        }
+    }
     showPage(AdministratorPage);
 }
 
 void TAssistantConfig::nextFromAdministratorPage()
 {
-    // The first account is listed as every other: the same rule of what shows.
+    // The first account is listed as every other: the same rule of what
+    // shows, of what a login holds and of a person's name.
     if (ShowsFalsely(LoginEdit->text())) {
         MessageDialogs::Error(UserAccounts::InvisibleLoginMessage, this);
+        return;
+    }
+    if (const QString refusal = NameScripts::CodeRefusal(LoginEdit->text()); !refusal.isEmpty()) {
+        MessageDialogs::Error(refusal, this);
         return;
     }
     if (LoginEdit->text().size() < 4) {
@@ -261,6 +275,10 @@ void TAssistantConfig::nextFromAdministratorPage()
     }
     if (ShowsFalsely(NomUtilisateurEdit->text())) {
         MessageDialogs::Error(UserAccounts::InvisibleNameMessage, this);
+        return;
+    }
+    if (const QString refusal = PersonNameRefusal(NomUtilisateurEdit->text()); !refusal.isEmpty()) {
+        MessageDialogs::Error(refusal, this);
         return;
     }
     if (MotDePasseSMEdit->text().isEmpty()) {

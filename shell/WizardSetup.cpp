@@ -1,5 +1,7 @@
 #include "shell/WizardSetup.h"
 #include "data/KVDataModuleU.h"
+#include "data/text/NameRules.h"
+#include "data/text/NameScripts.h"
 #include "data/text/PasswordDigest.h"
 #include "data/RightsCatalogue.h"
 #include "data/SchoolYear.h"
@@ -12,6 +14,26 @@
 #include "shell/admin/UserRights.h"
 
 namespace {
+
+// The wizard's texts as every save's: the establishment's as names, the
+// administrator's as a person's name and a login. Refused before anything
+// is written, whatever the pages let through.
+void requireNamesAsEverySave(const std::optional<WizardEstablishment>& establishment,
+                             const std::optional<WizardAdministrator>& administrator)
+{
+    QStringList refusals;
+    if (establishment) {
+        for (const QString& text : {establishment->nom, establishment->devise, establishment->localisation,
+                                    establishment->telephone, establishment->adresse, establishment->fax})
+            refusals << NameRefusal(text);
+    }
+    if (administrator)
+        refusals << PersonNameRefusal(administrator->nom) << FalseNameRefusal(administrator->login)
+                 << NameScripts::CodeRefusal(administrator->login);
+    refusals.removeAll(QString());
+    if (!refusals.isEmpty())
+        throw AppError(refusals.first());
+}
 
 // A transaction on the central connection, rolled back unless committed.
 class CentralTransaction {
@@ -95,6 +117,7 @@ void WizardSetup::Save(const QString& yearCode,
                        const std::optional<WizardAdministrator>& administrator) const
 {
     YearDatabaseName(yearCode); // refuses anything but a year code before writing
+    requireNamesAsEverySave(establishment, administrator);
     const WriteOutsideSave year(KVDataModule->Year().connectionName(), OutsideSave::FirstRun);
     const WriteOutsideSave central(KVDataModule->Central().connectionName(), OutsideSave::FirstRun);
     saveYearRows(yearCode, establishment, administrator);

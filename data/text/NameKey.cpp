@@ -51,17 +51,61 @@ bool latinOnly(const QString& text)
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// One character's key. A Latin letter, a digit or a sign is itself, its case
-// and accents folded, as the collation compares it. A letter of another
-// script is the Latin text it looks like, when the confusable data gives one
-// for it in some case (the prototype of Cyrillic "в" is a small capital,
-// that of "В" is "B"; that of Greek "Ι" is "l", of "ι" "i": its lower case is
-// tried first, as the folded text is lower case); a letter that looks like
-// no Latin one ("Ж") stays itself, folded. Composed as every stored text is.
-// Kept once computed: a year's names use few characters, and the library's
-// own call is costly next to a lookup.
+QString nonAsciiKey(char32_t c);
+
+// The key of a character's compatibility form (NFKC): plain ASCII folded as
+// the collation folds it (the blank left out), anything else taken through
+// its confusable prototype.
+QString compatibleKey(const QString& compatible)
+{
+    QString key;
+    for (const char32_t d : compatible.toUcs4()) {
+        if (d == U' ')
+            continue;
+        key += d < 0x80 ? QString(QChar(char16_t(d))).toCaseFolded() : nonAsciiKey(d);
+    }
+    return key;
+}
+
+// A character beyond plain ASCII, compatibility form taken already: its
+// accents and case folded when that leaves plain ASCII ("É" is "e"); else
+// the plain ASCII text it looks like, when the confusable data gives one for
+// it in some case (the prototype of Cyrillic "в" is a small capital, that of
+// "В" is "B"; of Greek "Ι" "l", of "ι" "i": its lower case is tried first, as
+// the folded text is lower case; "’" is "'", "‐" and "−" are "-", "ø" is
+// "o", "æ" is "ae"); else its prototype among the other look-alikes ("п" and
+// Greek "π" are one), folded.
+QString nonAsciiKey(char32_t c)
+{
+    const QString text = QString::fromUcs4(&c, 1);
+    // The collation takes "ß" for one "s", where Unicode's folding gives "ss".
+    if (c == U'\u00DF' || c == U'\u1E9E')
+        return QStringLiteral("s");
+    const QString bare = folded(text);
+    if (latinOnly(bare))
+        return bare;
+    for (const QString& variant : {bare, text, text.toUpper()}) {
+        const QString lookAlike = folded(skeleton(variant));
+        if (latinOnly(lookAlike))
+            return lookAlike;
+    }
+    return folded(skeleton(bare.isEmpty() ? text : bare));
+}
+
+// One character's key, each the same wherever it stands. Plain ASCII is
+// itself, case folded, as the collation compares it ("m" is not "rn", "0"
+// is not "O"); the blank is left out. Any other character is read through
+// its compatibility form first (fullwidth "Ａ", mathematical "𝖠", roman
+// numeral "Ⅰ", ligature "ﬁ" give "A", "A", "I", "fi"), then each of its
+// characters beyond ASCII as its confusable prototype. A spacing accent
+// ("´", "`"), whose compatibility form is an accent on a blank, which
+// folds to nothing, is read as the sign it looks like ("'"). Composed as
+// every stored text is. Kept once computed: a year's names use few
+// characters, and the library's own call is costly next to a lookup.
 QString characterKey(char32_t c)
 {
+    if (c < 0x80)
+        return c == U' ' ? QString() : QString(QChar(char16_t(c))).toCaseFolded();
     static QMutex mutex;
     static QHash<char32_t, QString> known;
     const QMutexLocker lock(&mutex);
@@ -69,20 +113,9 @@ QString characterKey(char32_t c)
     if (found != known.constEnd())
         return *found;
     const QString text = QString::fromUcs4(&c, 1);
-    // The collation takes "ß" for one "s", where Unicode's folding gives "ss".
-    QString key = c == U'\u00DF' || c == U'\u1E9E' ? QStringLiteral("s") : folded(text);
-    const QChar::Script script = QChar::script(c);
-    const bool ownScript = script == QChar::Script_Latin || script == QChar::Script_Common
-                           || script == QChar::Script_Inherited;
-    if (!ownScript) {
-        for (const QString& variant : {key, text, text.toUpper()}) {
-            const QString lookAlike = folded(skeleton(variant));
-            if (latinOnly(lookAlike)) {
-                key = lookAlike;
-                break;
-            }
-        }
-    }
+    QString key = compatibleKey(text.normalized(QString::NormalizationForm_KC));
+    if (key.isEmpty() && !QChar::isSpace(c) && !IsCombiningMark(c))
+        key = nonAsciiKey(c);
     key = key.normalized(QString::NormalizationForm_C);
     known.insert(c, key);
     return key;
@@ -94,10 +127,8 @@ QString NameKey::Of(const QString& text)
 {
     QString key;
     key.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        if (c != U' ')
-            key += characterKey(c);
-    }
+    for (const char32_t c : text.toUcs4())
+        key += characterKey(c);
     return key;
 }
 

@@ -1,5 +1,6 @@
 #include "data/text/NameRules.h"
 #include "data/text/NameKey.h"
+#include "data/text/NameScripts.h"
 
 #include <algorithm>
 
@@ -16,9 +17,17 @@ bool drawsNothing(char32_t c)
            || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
+// The noncharacters (U+FDD0 to U+FDEF, and the last two of every plane),
+// which no text exchanged may hold, and the replacement character, which a
+// reader put where the text he read was broken (an unpaired surrogate).
+bool noCharacter(char32_t c)
+{
+    return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE || c == 0xFFFD;
+}
+
 bool invisible(char32_t c)
 {
-    if (drawsNothing(c))
+    if (drawsNothing(c) || noCharacter(c))
         return true;
     switch (QChar::category(c)) {
     case QChar::Other_Control:
@@ -36,16 +45,34 @@ bool invisible(char32_t c)
     }
 }
 
+// The text's code points, an unpaired surrogate kept as itself (where
+// toUcs4() would give the replacement character).
+QList<char32_t> codePoints(const QString& text)
+{
+    QList<char32_t> points;
+    points.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            points.append(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            ++i;
+        } else {
+            points.append(c.unicode());
+        }
+    }
+    return points;
+}
+
 // The text as a message shows it: each invisible character named by its
 // code ("6E[U+200B]"), since quoted as such it would show nothing.
 QString shownWithCodes(const QString& text)
 {
     QString shown;
-    for (const uint c : text.toUcs4()) {
-        if (invisible(char32_t(c)))
-            shown += QStringLiteral("[U+%1]").arg(QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    for (const char32_t c : codePoints(text)) {
+        if (invisible(c))
+            shown += QStringLiteral("[U+%1]").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
         else
-            shown += QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+            shown += QString::fromUcs4(&c, 1);
     }
     return shown;
 }
@@ -86,8 +113,29 @@ QString FalseNameRefusal(const QString& text)
 
 bool HasInvisibleCharacter(const QString& text)
 {
-    const QList<uint> codePoints = text.toUcs4();
-    return std::any_of(codePoints.cbegin(), codePoints.cend(), [](uint c) { return invisible(char32_t(c)); });
+    const QList<char32_t> points = codePoints(text);
+    return std::any_of(points.cbegin(), points.cend(), [](char32_t c) { return invisible(c); });
+}
+
+QString NameRefusal(const QString& text)
+{
+    if (QString refusal = FalseNameRefusal(text); !refusal.isEmpty())
+        return refusal;
+    return NameScripts::MixedScriptRefusal(text);
+}
+
+QString PersonNameRefusal(const QString& text)
+{
+    if (QString refusal = NameRefusal(text); !refusal.isEmpty())
+        return refusal;
+    const QList<char32_t> points = codePoints(text);
+    const bool blank = NameMissing(text);
+    if (blank || std::any_of(points.cbegin(), points.cend(), [](char32_t c) { return QChar::isLetter(c); }))
+        return {};
+    return QStringLiteral("« %1 » ne contient aucune lettre : ce n'est pas le nom d'une personne (une cellule de "
+                          "formule, un chiffre tapé pour un autre champ ?). Rien n'a été enregistré ; saisissez "
+                          "le nom en lettres puis enregistrez de nouveau.")
+        .arg(text.trimmed());
 }
 
 bool NameMissing(const QString& typed)
@@ -116,14 +164,20 @@ bool AnySameNameInColumn(const QVariantList& stored, const QString& typed)
                        [&](const QVariant& text) { return NameKey::Of(text.toString()) == key; });
 }
 
-QStringList OthersNames(const SqlResult& rows, const QString& keyColumn, const QVariant& key, const QString& column)
+bool TakenByAnother(const SqlResult& rows, const QString& keyColumn, const QVariant& key, const QString& column,
+                    const QString& typed)
 {
-    QStringList others;
+    const QString wanted = NameKey::Of(typed);
+    const auto own = [&](int row) { return !key.isNull() && rows.value(row, keyColumn).toString() == key.toString(); };
     for (int row = 0; row < rows.size(); ++row) {
-        if (rows.value(row, keyColumn) != key)
-            others << rows.text(row, column);
+        if (own(row) && NameKey::Of(rows.text(row, column)) == wanted)
+            return false;
     }
-    return others;
+    for (int row = 0; row < rows.size(); ++row) {
+        if (!own(row) && NameKey::Of(rows.text(row, column)) == wanted)
+            return true;
+    }
+    return false;
 }
 
 bool IsCombiningMark(char32_t c)

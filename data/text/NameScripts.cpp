@@ -78,6 +78,17 @@ QList<QList<uint>> words(const QString& text)
     return found;
 }
 
+// Whether a code or a login may hold the character: a sign of the keyboard
+// (plain ASCII), or a Latin letter that is its own compatibility form.
+bool codeCharacter(char32_t c)
+{
+    if (c >= 0x20 && c < 0x7F)
+        return true;
+    const QString character = letter(c);
+    return QChar::isLetter(c) && QChar::script(c) == QChar::Script_Latin
+           && character.normalized(QString::NormalizationForm_KC) == character;
+}
+
 } // namespace
 
 QString NameScripts::MixedScriptRefusal(const QString& text)
@@ -97,14 +108,32 @@ QString NameScripts::MixedScriptRefusal(const QString& text)
 
 QString NameScripts::CodeRefusal(const QString& code)
 {
-    for (const uint c : code.toUcs4()) {
-        const bool foreignLetter = QChar::isLetter(c) && QChar::script(c) != QChar::Script_Latin;
-        const bool foreignDigit = QChar::isDigit(c) && (c < U'0' || c > U'9');
-        if (foreignLetter || foreignDigit)
-            return QStringLiteral("Le code « %1 » contient « %2 » (%3), qui n'est ni une lettre latine ni un "
-                                  "chiffre de 0 à 9 : un code se lit et se compare tel quel. Rien n'a été "
-                                  "enregistré ; retapez-le en lettres latines puis enregistrez de nouveau.")
-                .arg(code.trimmed(), letter(char32_t(c)), codeOf(char32_t(c)));
+    for (const uint c : code.normalized(QString::NormalizationForm_C).toUcs4()) {
+        if (codeCharacter(char32_t(c)))
+            continue;
+        const QString character = letter(char32_t(c));
+        const QString compatible = character.normalized(QString::NormalizationForm_KC);
+        // A fullwidth or mathematical letter, a roman numeral, a ligature:
+        // the plain text it stands for, named in the message.
+        const QString standsFor = compatible != character
+                                      ? QStringLiteral(", une autre forme de « %1 »").arg(compatible)
+                                      : QString();
+        return QStringLiteral("Le code « %1 » contient « %2 » (%3%4), qui n'est ni une lettre latine, ni un chiffre "
+                              "de 0 à 9, ni un signe du clavier (tiret -, apostrophe ', barre /...) : un code se lit "
+                              "et se compare tel quel. Rien n'a été enregistré ; retapez-le au clavier puis "
+                              "enregistrez de nouveau.")
+            .arg(code.trimmed(), character, codeOf(char32_t(c)), standsFor);
     }
     return {};
+}
+
+QString NameScripts::ShownCode(const QString& code)
+{
+    QString shown;
+    for (const uint c : code.toUcs4()) {
+        shown += letter(char32_t(c));
+        if (!codeCharacter(char32_t(c)))
+            shown += QLatin1Char('[') + codeOf(char32_t(c)) + QLatin1Char(']');
+    }
+    return shown;
 }

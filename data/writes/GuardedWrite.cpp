@@ -81,6 +81,19 @@ GuardedWrite& GuardedWrite::Coded(const QStringList& codes)
     return Named(codes);
 }
 
+GuardedWrite& GuardedWrite::PersonNamed(const QStringList& texts)
+{
+    m_personNames += texts;
+    return Named(texts);
+}
+
+GuardedWrite& GuardedWrite::Unique(const QString& column, const QString& text, const QVariant& own,
+                                   const QString& refusal)
+{
+    m_unique.append({column, text, own, refusal});
+    return *this;
+}
+
 GuardedWrite& GuardedWrite::Checking(std::function<void()> check)
 {
     m_checks.push_back(std::move(check));
@@ -138,6 +151,7 @@ void GuardedWrite::requireDeclared() const
                                     m_givesNames ? QStringLiteral("prend") : QStringLiteral("ne prend pas"),
                                     m_givesNames ? QStringLiteral("ne lui donne pas") : QStringLiteral("lui demande")));
     requireNamesShowAsTyped();
+    requireUniqueNamesGiven();
     if (m_account)
         AccountAuthority::Lock(m_login, *m_account);
 }
@@ -146,6 +160,27 @@ void GuardedWrite::runChecks() const
 {
     for (const auto& check : m_checks)
         check();
+    if (m_entry.unique.declared())
+        LockAndRequireUnique(m_entry.unique, m_unique);
+}
+
+void GuardedWrite::requireUniqueNamesGiven() const
+{
+    // The entry says which names its record keeps unique: a save that gives
+    // another column, or forgets one, is a fault of the program.
+    QStringList given;
+    for (const UniqueName& name : m_unique)
+        given.append(name.column);
+    given.removeDuplicates();
+    given.sort();
+    QStringList declared = m_entry.unique.columns;
+    declared.sort();
+    if (given != declared)
+        throw WriteRefused(QStringLiteral("Enregistrement refusé : « %1 » ne donne pas les noms que le catalogue des "
+                                          "écritures garde uniques (%2 au lieu de %3). Rien n'a été enregistré ; "
+                                          "signalez-le au responsable du programme.")
+                               .arg(m_entry.name, given.join(QStringLiteral(", ")),
+                                    declared.join(QStringLiteral(", "))));
 }
 
 void GuardedWrite::requireNamesShowAsTyped() const
@@ -165,9 +200,11 @@ void GuardedWrite::requireNamesShowAsTyped() const
     if (!m_names)
         return;
     for (const QString& text : *m_names) {
-        if (const QString refusal = FalseNameRefusal(text); !refusal.isEmpty())
+        if (const QString refusal = NameRefusal(text); !refusal.isEmpty())
             throw AppError(refusal);
-        if (const QString refusal = NameScripts::MixedScriptRefusal(text); !refusal.isEmpty())
+    }
+    for (const QString& text : m_personNames) {
+        if (const QString refusal = PersonNameRefusal(text); !refusal.isEmpty())
             throw AppError(refusal);
     }
     for (const QString& code : m_codes) {

@@ -63,8 +63,20 @@ public:
     // mixing Latin and Cyrillic or Greek letters reads as another name.
     GuardedWrite& Named(const QStringList& texts);
     // Codes the save stores (of a language, a section, a level, a class, a
-    // student): names as above, of Latin letters, digits 0-9 and signs only.
+    // student) and logins: names as above, of Latin letters, digits 0-9 and
+    // the keyboard's signs only (NameScripts::CodeRefusal).
     GuardedWrite& Coded(const QStringList& codes);
+    // A person's names (a student's, an account holder's): names as above,
+    // each holding at least one letter (PersonNameRefusal).
+    GuardedWrite& PersonNamed(const QStringList& texts);
+    // A name the entry keeps unique in its table (WriteEntry::unique), as it
+    // is stored, with the key of the record that keeps it (none for one being
+    // created) and, if the form has them, its own words for one taken: its
+    // key locked and compared with the names stored (LockAndRequireUnique),
+    // after every other check. Required of every column the entry declares:
+    // a save that forgets one is refused before it writes.
+    GuardedWrite& Unique(const QString& column, const QString& text, const QVariant& own = {},
+                         const QString& refusal = {});
     // A comparison of its own, for a replaced row read as a whole (a
     // student's form), run at its place in the order.
     GuardedWrite& Checking(std::function<void()> check);
@@ -126,6 +138,7 @@ public:
 private:
     void requireDeclared() const;
     void requireNamesShowAsTyped() const;
+    void requireUniqueNamesGiven() const;
     void runChecks() const;
 
     const WriteEntry& m_entry;
@@ -135,6 +148,8 @@ private:
     std::optional<QString> m_account;
     std::optional<QStringList> m_names;
     QStringList m_codes;
+    QStringList m_personNames;
+    QList<UniqueName> m_unique;
     std::vector<std::function<void()>> m_checks;
     bool m_givesNames = false;
 };

@@ -374,6 +374,69 @@ QStringList namesStoredBy(Write write)
         return {t("le login"), t("le nom")};
     case Write::AccountRename:
         return name;
+    case Write::EstablishmentIdentity:
+        // Shown in the banner and at the head of every document.
+        return {t("chaque texte de l'identité de l'établissement")};
+    default:
+        return {};
+    }
+}
+
+// The names each write keeps unique in its table (see UniqueNames): those
+// of the record it creates or renames.
+UniqueNames uniqueNamesOf(Write write)
+{
+    const auto in = [](const char* table, const char* key, const QStringList& columns, const char* what) {
+        return UniqueNames{QString::fromLatin1(table), QString::fromLatin1(key), columns, t(what)};
+    };
+    const QStringList codeAndLabel = {QStringLiteral("code"), QStringLiteral("libelle")};
+    switch (write) {
+    case Write::LanguageCreation:
+        return in("langue", "id", codeAndLabel, "une langue");
+    case Write::LanguageEdit:
+        return in("langue", "id", {QStringLiteral("libelle")}, "une langue");
+    case Write::SectionCreation:
+        return in("section", "id", codeAndLabel, "une section");
+    case Write::SectionEdit:
+        return in("section", "id", {QStringLiteral("libelle")}, "une section");
+    case Write::LevelCreation:
+    case Write::LevelAddedFromClasses:
+        return in("niveau", "code", {QStringLiteral("code"), QStringLiteral("nom")}, "un niveau");
+    case Write::LevelEdit:
+        return in("niveau", "code", {QStringLiteral("nom")}, "un niveau");
+    case Write::ClassCreation:
+        return in("classe", "code", {QStringLiteral("code"), QStringLiteral("lib")}, "une classe");
+    case Write::ClassEdit:
+        return in("classe", "code", {QStringLiteral("lib")}, "une classe");
+    case Write::RoomCreation:
+    case Write::RoomEdit:
+        return in("salle", "id", {QStringLiteral("nom")}, "une salle");
+    case Write::ExamCreation:
+    case Write::ExamEdit:
+        return in("examens", "num", {QStringLiteral("nom")}, "un examen");
+    case Write::SeriesCreation:
+    case Write::SeriesEdit:
+        return in("series", "num", {QStringLiteral("nom")}, "une série");
+    case Write::BankCreation:
+    case Write::BankEdit:
+        return in("banque", "id", {QStringLiteral("nom"), QStringLiteral("numero_compte")}, "une banque");
+    case Write::FeeCreation:
+    case Write::FeeLabelChange:
+        return in("frais", "id", {QStringLiteral("libelle")}, "un frais");
+    case Write::ReductionReasonCreation:
+    case Write::ReductionReasonEdit:
+        return in("motif_reduction", "id", {QStringLiteral("motif")}, "un motif de réduction");
+    case Write::ChargeCategoryCreation:
+    case Write::ChargeCategoryEdit:
+        return in("catcharge", "id", {QStringLiteral("lib")}, "une catégorie de charge");
+    case Write::ChargeCreation:
+    case Write::ChargeEdit:
+        return in("charge", "id", {QStringLiteral("lib")}, "une charge");
+    case Write::StudentGroupCreation:
+    case Write::StudentGroupRename:
+        return in("groupeeleve", "id_groupeeleve", {QStringLiteral("nom_groupeeleve")}, "un groupe");
+    case Write::AccountCreation:
+        return in("utilisateur", "login", {QStringLiteral("login")}, "un compte");
     default:
         return {};
     }
@@ -427,6 +490,7 @@ QList<WriteEntry> withWhatTheyWrite(QList<WriteEntry> entries)
         entry.untouched = std::move(written.untouched);
         entry.sometimes = std::move(written.sometimes);
         entry.names = namesStoredBy(entry.write);
+        entry.unique = uniqueNamesOf(entry.write);
         setHowSaved(entry);
     }
     return entries;

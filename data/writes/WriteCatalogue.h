@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/writes/UniqueNames.h"
 #include "platform/sql/WriteWall.h"
 
 #include <QHash>
@@ -142,6 +143,12 @@ struct WriteEntry {
     // its save declares their texts at its door (GuardedWrite::Named), where
     // each must show as typed, or it is refused.
     QStringList names = {};
+    // The names of the record it creates or renames that no other record of
+    // its table may read as (a room's name, a level's code and name): its
+    // door locks each name's key and compares it with those stored
+    // (GuardedWrite::Unique), so that two desks at one instant cannot both
+    // store them.
+    UniqueNames unique = {};
     // Of the tables it changes, those written only on some branches of its
     // save (a counter carried only when needed, mark rows written only when
     // a payment brings a student into good standing): the catalogue walk

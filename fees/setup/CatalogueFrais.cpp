@@ -53,8 +53,8 @@ bool CatalogueFrais::LibelleExiste(const QString& libelle)
 bool CatalogueFrais::LibelleExisteAilleurs(const QString& libelle, int idFrais)
 {
     // A school has a few dozen fees: their labels are compared as they read.
-    const SqlResult fees = run(QStringLiteral("SELECT ID, Libelle FROM FRAIS WHERE ID != ?"), {idFrais});
-    return AnySameNameInColumn(fees.column(QStringLiteral("Libelle")), libelle.trimmed());
+    const SqlResult fees = run(QStringLiteral("SELECT ID, Libelle FROM FRAIS"));
+    return TakenByAnother(fees, QStringLiteral("ID"), idFrais, QStringLiteral("Libelle"), libelle);
 }
 
 Cents CatalogueFrais::SommeTranches(const QList<TrancheSaisie>& tranches)
@@ -72,7 +72,7 @@ int CatalogueFrais::Creer(const QString& login, const QString& libelle, Cents mo
         throw AppError(QStringLiteral("La somme des tranches est différentes de ") + FeeAmountText(montant));
     int idFrais = 0;
     SaveCall(Write::FeeCreation).Run([&] {
-        GuardedWrite(Write::FeeCreation, login).Named({libelle}).Enter();
+        GuardedWrite(Write::FeeCreation, login).Named({libelle}).Unique(QStringLiteral("libelle"), libelle).Enter();
         // The id is the one the server gave this insert: another workstation
         // creating a fee at the same moment cannot hand us its own.
         const SqlResult inserted =
@@ -95,7 +95,11 @@ RecordAsRead CatalogueFrais::Lire(int idFrais)
 void CatalogueFrais::Modifier(const QString& login, const RecordAsRead& frais, const QString& libelle, int priorite)
 {
     SaveCall(Write::FeeLabelChange).Run([&] {
-        GuardedWrite(Write::FeeLabelChange, login).Named({libelle}).Replacing(frais).Enter();
+        GuardedWrite(Write::FeeLabelChange, login)
+            .Named({libelle})
+            .Replacing(frais)
+            .Unique(QStringLiteral("libelle"), libelle, frais.key())
+            .Enter();
         run(QStringLiteral("UPDATE FRAIS SET Libelle=?, Priorite=? WHERE ID=?"),
             {libelle.trimmed(), priorite, frais.key()});
     });

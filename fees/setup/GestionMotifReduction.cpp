@@ -54,12 +54,7 @@ QString GestionMotifReduction::Verifier(const QString& motif, const QString& typ
     if (typeReduction.trimmed() == Pourcentage && tenThousandths(valeur) > 10000)
         return QStringLiteral("Réduction de type Pourcentage.\r\nLa valeur de la réduction doit être > 0 et <= 1");
     const SqlResult reasons = run(QStringLiteral("SELECT id, motif FROM MOTIF_REDUCTION"));
-    QStringList others;
-    for (int row = 0; row < reasons.size(); ++row) {
-        if (reasons.value(row, QStringLiteral("id")).toInt() != idExclu)
-            others << reasons.text(row, QStringLiteral("motif"));
-    }
-    return AnySameName(others, motif) ? QStringLiteral("Il existe un motif portant ce Nom.") : QString();
+    return TakenByAnother(reasons, QStringLiteral("id"), idExclu, QStringLiteral("motif"), motif) ? QStringLiteral("Il existe un motif portant ce Nom.") : QString();
 }
 
 void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeReduction, double valeur,
@@ -67,7 +62,10 @@ void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeRed
 {
     SetupRights::RequireChange(session, SetupRights::Reductions);
     SaveCall(Write::ReductionReasonCreation).Run([&] {
-        GuardedWrite(Write::ReductionReasonCreation, session.Login).Named({motif}).Enter();
+        GuardedWrite(Write::ReductionReasonCreation, session.Login)
+            .Named({motif})
+            .Unique(QStringLiteral("motif"), motif)
+            .Enter();
         run(QStringLiteral("INSERT INTO MOTIF_REDUCTION (motif, typeReduction, valeurReduction)\n"
                            "VALUES(?, ?, ?)"),
             {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur)});
@@ -91,7 +89,11 @@ void GestionMotifReduction::Modifier(const RecordAsRead& lu, const QString& moti
     const QVariant id = lu.key();
     const QString ancienMotif = lu.text(QStringLiteral("motif"));
     SaveCall(Write::ReductionReasonEdit).Run([&] {
-        GuardedWrite(Write::ReductionReasonEdit, session.Login).Named({motif}).Replacing(lu).Enter();
+        GuardedWrite(Write::ReductionReasonEdit, session.Login)
+            .Named({motif})
+            .Replacing(lu)
+            .Unique(QStringLiteral("motif"), motif, id)
+            .Enter();
         run(QStringLiteral("UPDATE MOTIF_REDUCTION SET motif = ?, \ntypeReduction = ?, \n"
                            "valeurReduction = ?\nWHERE id = ?"),
             {motif.trimmed(), typeReduction.trimmed(), storedValue(valeur), id});

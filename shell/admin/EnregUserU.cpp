@@ -117,6 +117,11 @@ void TEnregUser::save()
             MessageDialogs::Show(failure->kind, failure->message, MessageButtons::Ok, this);
             return;
         }
+        // Staff may be namesakes: asked, never refused.
+        if (const QString question = UserAccounts::NamesakeQuestion(input); !question.isEmpty()
+            && MessageDialogs::Show(MessageKind::Confirmation, question, MessageButtons::YesNo, this)
+                   != MessageAnswer::Yes)
+            return;
     } catch (const AppError& error) {
         MessageDialogs::Error(error.message(), this);
         return;

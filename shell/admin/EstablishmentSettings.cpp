@@ -115,7 +115,14 @@ void EstablishmentSettings::Save(const QString& login, const QHash<QString, QStr
                     throw RecordChangedElsewhere(RecordAsRead::ChangedElsewhere(Subject));
             });
         }
-        guard.Enter();
+        // Each text as every name is: one that would show as another (a
+        // direction override turning "LOOHCS" about) is refused.
+        QStringList shown;
+        for (const QString& column : SavedTextColumns()) {
+            if (!isAge(column))
+                shown.append(texts.value(column));
+        }
+        guard.Named(shown).Enter();
         QStringList assignments;
         QVariantList values;
         for (const QString& column : SavedTextColumns()) {

@@ -1,4 +1,5 @@
 #include "shell/admin/ImprimeJournalU.h"
+#include "data/text/NameScripts.h"
 #include "data/ui/ReportHeaders.h"
 #include "platform/report/ReportUnits.h"
 
@@ -135,6 +136,10 @@ void TImprimeJournal::addDetailBand(const ReportDataSource& rows)
     }
     QuickRep1.findItem(QStringLiteral("QRSysDataNumero"))->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QuickRep1.findItem(QStringLiteral("QRDBTextDateHeure"))->setMask(QStringLiteral("dd/mm/yyyy hh:nn"));
+    // The account as no other can read: a look-alike login prints its codes.
+    QuickRep1.findItem(QStringLiteral("QRDBTextUtilisateur"))->setBeforePrint([](ReportItem& cell, ReportContext&) {
+        cell.setText(NameScripts::ShownCode(cell.text()));
+    });
 }
 
 void TImprimeJournal::addPageFooter()
@@ -152,7 +157,8 @@ void TImprimeJournal::SetTitre(const QString& nom, const QString& login)
 {
     QString titre = QStringLiteral("JOURNAL DES OPÉRATIONS");
     if (!login.isEmpty())
-        titre = QStringLiteral("JOURNAL DES OPÉRATIONS DE L'UTILISATEUR ") + nom + QStringLiteral(" - ") + login;
+        titre = QStringLiteral("JOURNAL DES OPÉRATIONS DE L'UTILISATEUR ") + nom + QStringLiteral(" - ")
+                + NameScripts::ShownCode(login);
     item(QuickRep1, "QRLabelTitre")->setText(titre);
 }
 

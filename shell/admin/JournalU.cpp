@@ -2,6 +2,7 @@
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
 #include "data/JournalConstants.h"
+#include "data/text/NameScripts.h"
 #include "data/entities/UniteCUtilisateur.h"
 #include "data/ui/EntityCombos.h"
 #include "forms/ApplicationTitle.h"
@@ -53,6 +54,9 @@ QString displayed(const QString& field, const QVariant& value)
         return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (field == QLatin1String("heure"))
         return value.toTime().toString(QStringLiteral("HH:mm"));
+    // The account as no other can read: a look-alike login shows its codes.
+    if (field == QLatin1String("utilisateur"))
+        return NameScripts::ShownCode(value.toString());
     return value.toString();
 }
 

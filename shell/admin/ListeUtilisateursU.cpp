@@ -1,6 +1,8 @@
 #include "shell/admin/ListeUtilisateursU.h"
 #include "platform/ui/UnsavedWorkGuard.h"
 #include "data/CVFonctions.h"
+#include "data/AccountLogins.h"
+#include "data/text/NameScripts.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/FormWidgets.h"
 #include "forms/FormSave.h"
@@ -68,6 +70,12 @@ TListeUtilisateurs::TListeUtilisateurs(const UserSession& session, QWidget* pare
     MenuItemResetPwd->setObjectName(QStringLiteral("MenuItemResetPwd"));
     DBGrid1->addAction(MenuItemResetPwd);
 
+    // Logins an earlier version stored that read as one: shown, never merged.
+    LabelLoginsJumeaux = new QLabel(this);
+    LabelLoginsJumeaux->setObjectName(QStringLiteral("LabelLoginsJumeaux"));
+    LabelLoginsJumeaux->setWordWrap(true);
+    LabelLoginsJumeaux->setStyleSheet(QStringLiteral("color: #a00000"));
+
     ButtonNouveau = NamedButton(this, QStringLiteral("ButtonNouveau"), QStringLiteral("Nouveau"));
     ButtonModifier = NamedButton(this, QStringLiteral("ButtonModifier"),
                                  QStringLiteral("Modifier"));
@@ -88,6 +96,7 @@ TListeUtilisateurs::TListeUtilisateurs(const UserSession& session, QWidget* pare
     layout->addLayout(search);
     layout->addWidget(CheckBoxActifInactif);
     layout->addWidget(DBGrid1, 1);
+    layout->addWidget(LabelLoginsJumeaux);
     layout->addLayout(buttons);
 
     connect(RadioGroupRecherche, &RadioGroupBox::ItemClicked, this,
@@ -110,6 +119,27 @@ bool TListeUtilisateurs::mayChange() const
     return m_session.CanEditArchive;
 }
 
+void TListeUtilisateurs::showTwinLogins()
+{
+    QStringList groups;
+    try {
+        for (const QStringList& twins : AccountLogins::Twins()) {
+            QStringList shown;
+            for (const QString& login : twins)
+                shown.append(QStringLiteral("« ") + NameScripts::ShownCode(login) + QStringLiteral(" »"));
+            groups.append(shown.join(QStringLiteral(", ")));
+        }
+    } catch (const AppError&) {
+        // The list itself tells a server that does not answer.
+    }
+    LabelLoginsJumeaux->setVisible(!groups.isEmpty());
+    LabelLoginsJumeaux->setText(
+        QStringLiteral("Des comptes enregistrés par une version précédente ont des logins qui se lisent comme un "
+                       "seul : %1. Chacun garde son login et ses droits ; vérifiez qui les utilise et désactivez "
+                       "celui qui n'a pas lieu d'être.")
+            .arg(groups.join(QStringLiteral(" ; "))));
+}
+
 QString TListeUtilisateurs::currentText(int column) const
 {
     const QTableWidgetItem* item = DBGrid1->item(DBGrid1->currentRow(), column);
@@ -118,7 +148,8 @@ QString TListeUtilisateurs::currentText(int column) const
 
 QString TListeUtilisateurs::currentLogin() const
 {
-    return currentText(LoginColumn);
+    const QTableWidgetItem* item = DBGrid1->item(DBGrid1->currentRow(), LoginColumn);
+    return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
 void TListeUtilisateurs::RefreshDBGrid()
@@ -137,7 +168,10 @@ void TListeUtilisateurs::RefreshDBGrid()
         const char* columns[] = {"login", "nom", "etat", "ENSEIGNANT"};
         for (int row = 0; row < rows.size(); ++row) {
             for (int column = 0; column < 4; ++column) {
-                auto* item = new QTableWidgetItem(rows.text(row, QLatin1String(columns[column])));
+                const QString text = rows.text(row, QLatin1String(columns[column]));
+                // A look-alike login shows its codes; the item keeps the login itself.
+                auto* item = new QTableWidgetItem(column == LoginColumn ? NameScripts::ShownCode(text) : text);
+                item->setData(Qt::UserRole, text);
                 if (column >= EtatColumn)
                     item->setTextAlignment(Qt::AlignCenter);
                 DBGrid1->setItem(row, column, item);
@@ -145,6 +179,7 @@ void TListeUtilisateurs::RefreshDBGrid()
         }
         DBGrid1->setCurrentCell(rows.isEmpty() ? -1 : 0, 0);
     }
+    showTwinLogins();
     ButtonNouveau->setEnabled(mayChange());
     ButtonModifier->setEnabled(mayChange() && !rows.isEmpty());
     ClientDataSet1AfterScroll();

@@ -6,6 +6,7 @@
 
 class QAction;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -22,6 +23,7 @@ public:
     QLineEdit* EditRecherche;
     QCheckBox* CheckBoxActifInactif;
     QTableWidget* DBGrid1;              // login, nom, etat, enseignant
+    QLabel* LabelLoginsJumeaux;         // stored logins that read as one, when any
     QPushButton* ButtonNouveau;
     QPushButton* ButtonModifier;
     QPushButton* ButtonActiverDesactiver;
@@ -42,6 +44,7 @@ private:
     // The login of the row shown as current, empty when there is none.
     QString currentLogin() const;
     QString currentText(int column) const;
+    void showTwinLogins();
     // Changes are refused in a year that may not be modified, whatever the list shows.
     bool mayChange() const;
 

@@ -1,6 +1,8 @@
 #include "shell/admin/UserAccounts.h"
 #include "data/AccountLogins.h"
+#include "data/text/NameKey.h"
 #include "data/text/NameRules.h"
+#include "data/text/NameScripts.h"
 #include "data/JournalWriter.h"
 #include "data/KVDataModuleU.h"
 #include "data/text/PasswordDigest.h"
@@ -70,12 +72,18 @@ std::optional<AccountCheckFailure> UserAccounts::CheckAccount(const AccountInput
     const QString login = LoginOf(input);
     if (!input.existing && ShowsFalsely(input.login))
         return warning(InvisibleLoginMessage);
+    if (!input.existing) {
+        if (const QString refusal = NameScripts::CodeRefusal(login); !refusal.isEmpty())
+            return warning(refusal);
+    }
     if (login.size() < MinimumLoginLength)
         return warning(QStringLiteral("Veuillez entrer un login d'au moins quatre caractères."));
     if (NameMissing(input.nom))
         return warning(QStringLiteral("Veuillez saisir le nom de l'utilisateur"));
     if (ShowsFalsely(input.nom))
         return warning(InvisibleNameMessage);
+    if (const QString refusal = PersonNameRefusal(input.nom); !refusal.isEmpty())
+        return warning(refusal);
     if (!input.existing) {
         if (const auto problem = NewPasswordProblem(input.password))
             return warning(*problem);
@@ -104,7 +112,7 @@ void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
         if (input.existing) {
             // Another desk's renaming is never written over (RecordChangedElsewhere).
             GuardedWrite(Write::AccountRename, byLogin)
-                .Named({composed(input.nom)})
+                .PersonNamed({composed(input.nom)})
                 .OnAccount(input.login)
                 .Replacing(input.asRead ? *input.asRead : Read(input.login))
                 .Enter();
@@ -118,13 +126,13 @@ void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
         const QString login = LoginOf(input);
         // The form found the login free; another desk may have taken it since,
         // or take it at the same instant (the key then refuses the second).
+        // Under the login's lock, so that two desks creating logins that read
+        // as one take turns and the second is refused.
         GuardedWrite(Write::AccountCreation, byLogin)
-            .Named({input.login, composed(input.nom)})
+            .Coded({input.login})
+            .PersonNamed({composed(input.nom)})
             .OnAccount(QString())
-            .Checking([&login] {
-                if (LoginExists(login))
-                    throw DuplicateRefusal(LoginTakenMessage);
-            })
+            .Unique(QStringLiteral("login"), login, {}, LoginTakenMessage)
             .Enter();
         try {
             run(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom, IS_ENSEIGNANT)\n"
@@ -211,6 +219,28 @@ bool UserAccounts::LoginExists(const QString& login)
     // "Caisse1", "caïsse1" and "cаisse1" (a Cyrillic а) read as "caisse1";
     // an account created with blanks around its login is found too.
     return !AccountLogins::ReadingAs(login).isEmpty();
+}
+
+QString UserAccounts::NamesakeQuestion(const AccountInput& input)
+{
+    const QString own = input.existing ? input.login : QString();
+    const QString key = NameKey::Of(input.nom);
+    // A name kept as it reads is not asked about again.
+    if (input.existing && input.asRead && NameKey::Of(input.asRead->text(QStringLiteral("nom"))) == key)
+        return {};
+    const SqlResult accounts = run(QStringLiteral("SELECT login, nom FROM utilisateur ORDER BY login"), {});
+    QStringList namesakes;
+    for (int row = 0; row < accounts.size(); ++row) {
+        const QString login = accounts.text(row, QStringLiteral("login"));
+        if (login != own && NameKey::Of(accounts.text(row, QStringLiteral("nom"))) == key)
+            namesakes.append(accounts.text(row, QStringLiteral("nom")) + QStringLiteral(" (login ")
+                             + NameScripts::ShownCode(login) + QLatin1Char(')'));
+    }
+    if (namesakes.isEmpty())
+        return {};
+    return QStringLiteral("Il existe déjà un ou plusieurs utilisateurs portant ce nom :\r\n")
+           + namesakes.join(QStringLiteral("\r\n"))
+           + QStringLiteral("\r\n\r\nVoulez-vous quand même enregistrer cet utilisateur ?");
 }
 
 void UserAccounts::setPassword(const QString& login, const QString& password,

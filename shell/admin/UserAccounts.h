@@ -97,6 +97,9 @@ public:
         "ici. Pour un enseignant, créez un compte dont le login est son matricule.");
     // A login taken, apart from case, accents and blanks around it.
     static bool LoginExists(const QString& login);
+    // The question about the other accounts whose name reads as the one
+    // typed (NameKey), naming each with its login; none when there is none.
+    static QString NamesakeQuestion(const AccountInput& input);
 
 private:
     static void setPassword(const QString& login, const QString& password, const QString& byLogin);

@@ -41,7 +41,11 @@ bool ManageBanque::CreateLocalCashDesk() const
         return false;
     SaveCall(Write::BankCreation).Run([&] {
         const QString nom = QStringLiteral("CAISSE LOCALE");
-        GuardedWrite(Write::BankCreation, m_login).Named({nom}).Enter();
+        GuardedWrite(Write::BankCreation, m_login)
+            .Named({nom})
+            .Unique(QStringLiteral("nom"), nom)
+            .Unique(QStringLiteral("numero_compte"), QString())
+            .Enter();
         KVDataModule->Year().run(QStringLiteral("INSERT INTO banque (`id`, `nom`) VALUES (?, ?)"),
                                  {LocalCashDeskId, nom});
         JournalWriter::UpdateJournal(m_login, QStringLiteral("Insertion de la caisse locale"),
@@ -52,23 +56,20 @@ bool ManageBanque::CreateLocalCashDesk() const
 
 bool ManageBanque::NameOrAccountTaken(const QString& nom, const QString& numeroCompte, int exceptId) const
 {
+    // A NULL account number reads as an empty text, the same as an empty one.
     const SqlResult banks = KVDataModule->Year().run(QStringLiteral("SELECT id, nom, numero_compte FROM Banque"));
-    QStringList names;
-    QStringList accounts;
-    for (int row = 0; row < banks.size(); ++row) {
-        if (banks.value(row, "id").toInt() == exceptId)
-            continue;
-        names << banks.text(row, "nom");
-        // A NULL account number reads as an empty text, the same as an empty one.
-        accounts << banks.text(row, "numero_compte");
-    }
-    return AnySameName(names, nom) || AnySameName(accounts, numeroCompte);
+    return TakenByAnother(banks, QStringLiteral("id"), exceptId, QStringLiteral("nom"), nom)
+           || TakenByAnother(banks, QStringLiteral("id"), exceptId, QStringLiteral("numero_compte"), numeroCompte);
 }
 
 void ManageBanque::Add(const QString& nom, const QString& numeroCompte) const
 {
     SaveCall(Write::BankCreation).Run([&] {
-        GuardedWrite(Write::BankCreation, m_login).Named({nom, numeroCompte}).Enter();
+        GuardedWrite(Write::BankCreation, m_login)
+            .Named({nom, numeroCompte})
+            .Unique(QStringLiteral("nom"), nom)
+            .Unique(QStringLiteral("numero_compte"), numeroCompte)
+            .Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO banque (nom, numero_compte) VALUES(:nom, :numero_compte)"),
             QVariantMap{{QStringLiteral("nom"), nom}, {QStringLiteral("numero_compte"), numeroCompte}});
@@ -87,7 +88,12 @@ void ManageBanque::Modify(const RecordAsRead& banque, const QString& nom, const 
 {
     const QVariant id = banque.key();
     SaveCall(Write::BankEdit).Run([&] {
-        GuardedWrite(Write::BankEdit, m_login).Named({nom, numeroCompte}).Replacing(banque).Enter();
+        GuardedWrite(Write::BankEdit, m_login)
+            .Named({nom, numeroCompte})
+            .Replacing(banque)
+            .Unique(QStringLiteral("nom"), nom, id)
+            .Unique(QStringLiteral("numero_compte"), numeroCompte, id)
+            .Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE banque SET nom = :nom, numero_compte = :numero_compte\n"
                            "WHERE id = :id_banque"),

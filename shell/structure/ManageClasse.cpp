@@ -103,13 +103,7 @@ bool ManageClasse::CodeOrLabelTaken(const QString& code, const QString& lib) con
 
 bool ManageClasse::LabelTakenByOther(const QString& code, const QString& lib) const
 {
-    const SqlResult classes = allClasses();
-    QStringList otherLabels;
-    for (int row = 0; row < classes.size(); ++row) {
-        if (classes.text(row, "code") != code)
-            otherLabels << classes.text(row, "lib");
-    }
-    return AnySameName(otherLabels, lib);
+    return TakenByAnother(allClasses(), QStringLiteral("code"), code, QStringLiteral("lib"), lib);
 }
 
 void ManageClasse::Add(const QString& code, const QString& lib, const QString& niv, int idLangue,
@@ -117,7 +111,7 @@ void ManageClasse::Add(const QString& code, const QString& lib, const QString& n
 {
     SaveCall(Write::ClassCreation).Run([&] {
         GuardedWrite guard(Write::ClassCreation, m_login);
-        guard.Coded({code}).Named({lib});
+        guard.Coded({code}).Named({lib}).Unique(QStringLiteral("code"), code).Unique(QStringLiteral("lib"), lib);
         namingRecords(guard, niv, idLangue, serie).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue, serie) "
@@ -146,7 +140,7 @@ void ManageClasse::Modify(const RecordAsRead& classe, const QString& lib, const 
     const QString code = classe.key().toString();
     SaveCall(Write::ClassEdit).Run([&] {
         GuardedWrite guard(Write::ClassEdit, m_login);
-        guard.Named({lib});
+        guard.Named({lib}).Unique(QStringLiteral("lib"), lib, code);
         namingRecords(guard.Replacing(classe), niv, idLangue, serie).Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE classe SET lib = :lib, niv = :niv, id_langue = :id_langue, "

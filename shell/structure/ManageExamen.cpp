@@ -67,12 +67,7 @@ QStringList ManageExamen::SeriesOf(int num) const
 bool ManageExamen::NameTaken(const QString& nom, int exceptNum) const
 {
     const SqlResult exams = KVDataModule->Year().run(QStringLiteral("SELECT num, nom FROM Examens"));
-    QStringList others;
-    for (int row = 0; row < exams.size(); ++row) {
-        if (exams.value(row, "num").toInt() != exceptNum)
-            others << exams.text(row, "nom");
-    }
-    return AnySameName(others, nom);
+    return TakenByAnother(exams, QStringLiteral("num"), exceptNum, QStringLiteral("nom"), nom);
 }
 
 RecordAsRead ManageExamen::Read(int num)
@@ -91,7 +86,7 @@ int ManageExamen::Create(const QString& nom, const QStringList& series) const
     int saved = -1;
     SaveCall(Write::ExamCreation).Run([&] {
         GuardedWrite guard(Write::ExamCreation, m_login);
-        guard.Named({nom});
+        guard.Named({nom}).Unique(QStringLiteral("nom"), nom);
         const QList<int> numbers = namingSeries(guard, series);
         guard.Enter();
         saved = KVDataModule->Year().run(QStringLiteral("INSERT INTO Examens (nom) value(?)"), {nom}).lastInsertId.toInt();
@@ -105,7 +100,7 @@ void ManageExamen::Modify(const RecordAsRead& examen, const QString& nom, const 
     const int num = examen.key().toInt();
     SaveCall(Write::ExamEdit).Run([&] {
         GuardedWrite guard(Write::ExamEdit, m_login);
-        guard.Named({nom}).Replacing(examen);
+        guard.Named({nom}).Replacing(examen).Unique(QStringLiteral("nom"), nom, num);
         const QList<int> numbers = namingSeries(guard, series);
         guard.Enter();
         KVDataModule->Year().run(QStringLiteral("UPDATE Examens SET nom = ? where num = ?"), {nom, num});

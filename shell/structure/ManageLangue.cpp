@@ -35,9 +35,7 @@ QString ManageLangue::CheckModify(const QString& code, const QString& libelle) c
 {
     if (!TCLangue::FindByCode(code, m_session.Annee))
         return QStringLiteral("Il n'existe aucune langue avec pour code ") + code;
-    const QStringList otherLabels =
-        OthersNames(CodesAndLabels(), QStringLiteral("code"), code, QStringLiteral("libelle"));
-    if (AnySameName(otherLabels, libelle))
+    if (TakenByAnother(CodesAndLabels(), QStringLiteral("code"), code, QStringLiteral("libelle"), libelle))
         return QStringLiteral("Il existe une autre langue avec ce libellé.");
     return {};
 }
@@ -64,7 +62,12 @@ void ManageLangue::Create(const QString& code, const QString& libelle) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     SaveCall(Write::LanguageCreation).Run([&] {
-        GuardedWrite(Write::LanguageCreation, m_session.Login).Coded({code}).Named({libelle}).Enter();
+        GuardedWrite(Write::LanguageCreation, m_session.Login)
+            .Coded({code})
+            .Named({libelle})
+            .Unique(QStringLiteral("code"), code)
+            .Unique(QStringLiteral("libelle"), libelle)
+            .Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO `langue` (`code`, `libelle`) value(:code, :libelle)"),
             QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("libelle"), libelle}});
@@ -82,7 +85,11 @@ void ManageLangue::Modify(const RecordAsRead& langue, const QString& libelle) co
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     const QString code = langue.text(QStringLiteral("code"));
     SaveCall(Write::LanguageEdit).Run([&] {
-        GuardedWrite(Write::LanguageEdit, m_session.Login).Named({libelle}).Replacing(langue).Enter();
+        GuardedWrite(Write::LanguageEdit, m_session.Login)
+            .Named({libelle})
+            .Replacing(langue)
+            .Unique(QStringLiteral("libelle"), libelle, langue.key())
+            .Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE `langue` SET libelle = :libelle\nWHERE code = :code"),
             QVariantMap{{QStringLiteral("libelle"), libelle}, {QStringLiteral("code"), code}});

@@ -105,13 +105,7 @@ bool ManageNiveau::NameOrCodeTaken(const QString& code, const QString& nom) cons
 
 bool ManageNiveau::NameTakenByOther(const QString& code, const QString& nom) const
 {
-    const SqlResult levels = allLevels();
-    QStringList otherNames;
-    for (int row = 0; row < levels.size(); ++row) {
-        if (levels.text(row, "code") != code)
-            otherNames << levels.text(row, "nom");
-    }
-    return AnySameName(otherNames, nom);
+    return TakenByAnother(allLevels(), QStringLiteral("code"), code, QStringLiteral("nom"), nom);
 }
 
 void ManageNiveau::insertRow(const QString& code, const QString& nom, int ordre, int idSection)
@@ -133,6 +127,8 @@ void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, in
         GuardedWrite(Write::LevelAddedFromClasses, m_login)
             .Coded({code}).Named({nom})
             .Naming(SchoolRecord::Section(idSection))
+            .Unique(QStringLiteral("code"), code)
+            .Unique(QStringLiteral("nom"), nom)
             .Enter();
         insertRow(code, nom, ordre, idSection);
     });
@@ -141,7 +137,13 @@ void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, in
 void ManageNiveau::Add(const QString& code, const QString& nom, int ordre, int idSection) const
 {
     SaveCall(Write::LevelCreation).Run([&] {
-        GuardedWrite(Write::LevelCreation, m_login).Coded({code}).Named({nom}).Naming(SchoolRecord::Section(idSection)).Enter();
+        GuardedWrite(Write::LevelCreation, m_login)
+            .Coded({code})
+            .Named({nom})
+            .Naming(SchoolRecord::Section(idSection))
+            .Unique(QStringLiteral("code"), code)
+            .Unique(QStringLiteral("nom"), nom)
+            .Enter();
         insertRow(code, nom, ordre, idSection);
         JournalWriter::UpdateJournal(m_login,
                                      QStringLiteral("Ajout du niveau d'étude: ") + code
@@ -165,6 +167,7 @@ void ManageNiveau::Modify(const RecordAsRead& niveau, const QString& nom, int id
             .Named({nom})
             .Replacing(niveau)
             .Naming(SchoolRecord::Section(idSection))
+            .Unique(QStringLiteral("nom"), nom, code)
             .Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE niveau SET nom = :nom, id_section = :id_section\n"

@@ -27,18 +27,13 @@ SqlResult ManageSalle::List(const QString& search, const QString& trich, const Q
 bool ManageSalle::NameTaken(const QString& nom, int exceptId) const
 {
     const SqlResult rooms = KVDataModule->Year().run(QStringLiteral("SELECT id, nom, capacite FROM salle"));
-    QStringList others;
-    for (int row = 0; row < rooms.size(); ++row) {
-        if (rooms.value(row, "id").toInt() != exceptId)
-            others << rooms.text(row, "nom");
-    }
-    return AnySameName(others, nom);
+    return TakenByAnother(rooms, QStringLiteral("id"), exceptId, QStringLiteral("nom"), nom);
 }
 
 void ManageSalle::Add(const QString& nom, int capacite) const
 {
     SaveCall(Write::RoomCreation).Run([&] {
-        GuardedWrite(Write::RoomCreation, m_login).Named({nom}).Enter();
+        GuardedWrite(Write::RoomCreation, m_login).Named({nom}).Unique(QStringLiteral("nom"), nom).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO salle (nom, capacite) VALUES(:nom, :capacite)"),
             QVariantMap{{QStringLiteral("nom"), nom}, {QStringLiteral("capacite"), capacite}});
@@ -55,7 +50,11 @@ void ManageSalle::Modify(const RecordAsRead& salle, const QString& nom, int capa
 {
     const QVariant id = salle.key();
     SaveCall(Write::RoomEdit).Run([&] {
-        GuardedWrite(Write::RoomEdit, m_login).Named({nom}).Replacing(salle).Enter();
+        GuardedWrite(Write::RoomEdit, m_login)
+            .Named({nom})
+            .Replacing(salle)
+            .Unique(QStringLiteral("nom"), nom, id)
+            .Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE salle SET nom = :nom, capacite = :capacite\nWHERE id = :id"),
             QVariantMap{{QStringLiteral("nom"), nom},

@@ -37,9 +37,7 @@ QString ManageSection::CheckModify(const QString& code, const QString& libelle) 
 {
     if (!TCSection::FindByCode(code, m_session.Annee))
         return QStringLiteral("Il n'existe aucune section avec pour code \"") + code + QLatin1Char('"');
-    const QStringList otherLabels =
-        OthersNames(CodesAndLabels(), QStringLiteral("code"), code, QStringLiteral("libelle"));
-    if (AnySameName(otherLabels, libelle))
+    if (TakenByAnother(CodesAndLabels(), QStringLiteral("code"), code, QStringLiteral("libelle"), libelle))
         return QStringLiteral("Il existe une autre section avec ce libellé.");
     return {};
 }
@@ -62,6 +60,8 @@ void ManageSection::Create(const QString& code, const QString& libelle, int idLa
         GuardedWrite(Write::SectionCreation, m_session.Login)
             .Coded({code}).Named({libelle})
             .Naming(SchoolRecord::Language(idLangue))
+            .Unique(QStringLiteral("code"), code)
+            .Unique(QStringLiteral("libelle"), libelle)
             .Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO `section` (`code`, `libelle`, `id_langue` ) "
@@ -88,6 +88,7 @@ void ManageSection::Modify(const RecordAsRead& section, const QString& libelle, 
             .Named({libelle})
             .Replacing(section)
             .Naming(SchoolRecord::Language(idLangue))
+            .Unique(QStringLiteral("libelle"), libelle, section.key())
             .Enter();
         KVDataModule->Year().run(
             QStringLiteral("UPDATE `section` SET libelle = :libelle, id_langue = :id_langue\n"

@@ -14,18 +14,13 @@ SqlResult ManageSerie::List() const
 bool ManageSerie::NameTaken(const QString& nom, int exceptNum) const
 {
     const SqlResult series = KVDataModule->Year().run(QStringLiteral("SELECT num, nom FROM Series"));
-    QStringList others;
-    for (int row = 0; row < series.size(); ++row) {
-        if (series.value(row, "num").toInt() != exceptNum)
-            others << series.text(row, "nom");
-    }
-    return AnySameName(others, nom);
+    return TakenByAnother(series, QStringLiteral("num"), exceptNum, QStringLiteral("nom"), nom);
 }
 
 void ManageSerie::Create(const QString& nom) const
 {
     SaveCall(Write::SeriesCreation).Run([&] {
-        GuardedWrite(Write::SeriesCreation, m_login).Named({nom}).Enter();
+        GuardedWrite(Write::SeriesCreation, m_login).Named({nom}).Unique(QStringLiteral("nom"), nom).Enter();
         KVDataModule->Year().run(QStringLiteral("INSERT INTO Series (nom) value(?)"), {nom});
     });
 }
@@ -39,7 +34,11 @@ RecordAsRead ManageSerie::Read(int num)
 void ManageSerie::Modify(const RecordAsRead& serie, const QString& nom) const
 {
     SaveCall(Write::SeriesEdit).Run([&] {
-        GuardedWrite(Write::SeriesEdit, m_login).Named({nom}).Replacing(serie).Enter();
+        GuardedWrite(Write::SeriesEdit, m_login)
+            .Named({nom})
+            .Replacing(serie)
+            .Unique(QStringLiteral("nom"), nom, serie.key())
+            .Enter();
         KVDataModule->Year().run(QStringLiteral("UPDATE Series SET nom = ? where num = ?"), {nom, serie.key()});
     });
 }

@@ -152,7 +152,7 @@ StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Prog
             // refuses it, naming him.
             GuardedWrite(Write::StudentImport, m_request.login)
                 .Coded(typedMatricules(accepted))
-                .Named(typedNames(accepted))
+                .PersonNamed(typedNames(accepted))
                 .NamingLocked(SchoolRecord::Class(m_request.codeClasse))
                 .GivingStudentNames(written,
                                     [&] {

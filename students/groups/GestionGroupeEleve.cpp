@@ -47,18 +47,17 @@ QString GestionGroupeEleve::VerifierNom(const QString& nom, int idExclu)
     if (NameMissing(nom))
         return QStringLiteral("Veuillez saisir le nom du groupe");
     const SqlResult groups = run(QStringLiteral("SELECT id_groupeeleve, nom_groupeeleve FROM groupeeleve"));
-    QStringList others;
-    for (int row = 0; row < groups.size(); ++row) {
-        if (groups.value(row, QStringLiteral("id_groupeeleve")).toInt() != idExclu)
-            others << groups.text(row, QStringLiteral("nom_groupeeleve"));
-    }
-    return AnySameName(others, nom.trimmed()) ? QStringLiteral("Il existe un groupe portant ce Nom.") : QString();
+    return TakenByAnother(groups, QStringLiteral("id_groupeeleve"), idExclu, QStringLiteral("nom_groupeeleve"), nom)
+               ? QStringLiteral("Il existe un groupe portant ce Nom.") : QString();
 }
 
 void GestionGroupeEleve::Creer(const QString& nom, const QString& login)
 {
     SaveCall(Write::StudentGroupCreation).Run([&] {
-        GuardedWrite(Write::StudentGroupCreation, login).Named({nom}).Enter();
+        GuardedWrite(Write::StudentGroupCreation, login)
+            .Named({nom})
+            .Unique(QStringLiteral("nom_groupeeleve"), nom)
+            .Enter();
         run(QStringLiteral("INSERT INTO groupeeleve (nom_groupeeleve) VALUES(?)"), {nom.trimmed()});
         JournalWriter::UpdateJournal(login, QStringLiteral("Ajout du Groupe d'élève: ") + nom.trimmed(),
                                      QStringLiteral("Ajout"), domaineEleves);
@@ -76,7 +75,11 @@ void GestionGroupeEleve::Renommer(const RecordAsRead& groupe, const QString& nom
 {
     const QString ancienNom = groupe.text(QStringLiteral("nom_groupeeleve"));
     SaveCall(Write::StudentGroupRename).Run([&] {
-        GuardedWrite(Write::StudentGroupRename, login).Named({nom}).Replacing(groupe).Enter();
+        GuardedWrite(Write::StudentGroupRename, login)
+            .Named({nom})
+            .Replacing(groupe)
+            .Unique(QStringLiteral("nom_groupeeleve"), nom, groupe.key())
+            .Enter();
         run(QStringLiteral("UPDATE groupeeleve SET nom_groupeeleve = ?\nWHERE id_groupeeleve = ?"),
             {nom.trimmed(), groupe.key()});
         JournalWriter::UpdateJournal(login,

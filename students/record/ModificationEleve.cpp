@@ -65,7 +65,7 @@ void ModificationEleve::ecrire(const QString& login, const QString& libelle) con
     // A name left as it was is not checked again: an edit of his address
     // goes through whatever the name an earlier version of the program stored.
     const bool renamed = !base || Stored(Nom) != Stored(base->Nom) || Stored(Prenom) != Stored(base->Prenom);
-    guard.Named(renamed ? QStringList{Nom, Prenom} : QStringList{});
+    guard.PersonNamed(renamed ? QStringList{Nom, Prenom} : QStringList{});
     if (base && renamed)
         guard.Needing(SessionRights::StudentName);
     if (base && ModifierDateNaissance && DateNaissance != base->DateNaissance)

@@ -55,7 +55,7 @@ void NouvelEleve::inserer(const QString& login) const
     // student.
     GuardedWrite(Write::NewStudent, login)
         .Coded({Matricule})
-        .Named({Nom, Prenom})
+        .PersonNamed({Nom, Prenom})
         .NamingLocked(SchoolRecord::Class(Classe))
         .GivingStudentNames({ElevesHomonymes::Cle(Nom, Prenom)},
                             [this] {

@@ -44,16 +44,27 @@ TEST_F(NameRulesTest, AListIsTheSameWhenAnyOfItsTextsIs)
     EXPECT_FALSE(AnySameName({}, QString()));
 }
 
-// Among Latin texts, the rule refuses what the server's unique keys refuse,
-// and nothing else: two level codes go in side by side exactly when the rule
-// tells them apart.
-TEST_F(NameRulesTest, TheRuleAgreesWithTheServersUniqueKeys)
+// Whatever the server's unique keys take for one, the rule does too (but
+// characters beyond the first 65,536, which the collation confuses), so that
+// the form's message comes before the key's; it also takes for one what
+// reads as one that the collation tells apart ("Ø1" and "O1", "Æ1" and
+// "AE1", "SALLE Ⅰ" and "SALLE I").
+TEST_F(NameRulesTest, TheRuleTakesForOneAllThatTheServersUniqueKeysTakeForOne)
 {
-    const char* const codes[][2] = {{"è1", "é1"}, {"ÇA", "ca"}, {"Ÿ2", "y2"}, {"Straße", "Strase"}, {"Æ1", "AE1"},
-                                    {"Ø1", "O1"},  {"ñ1", "N1"}, {"6e", "6f"}};
-    for (const auto& pair : codes) {
-        const QString first = QString::fromUtf8(pair[0]);
-        const QString second = QString::fromUtf8(pair[1]);
+    const struct {
+        const char* first;
+        const char* second;
+        bool keyRefuses;
+        bool same;
+    } cases[] = {
+        {"è1", "é1", true, true},   {"ÇA", "ca", true, true},    {"Ÿ2", "y2", true, true},
+        {"Straße", "Strase", true, true}, {"ñ1", "N1", true, true}, {"Æ1", "AE1", false, true},
+        {"Ø1", "O1", false, true},  {"6e", "6f", false, false},  {"SALLE Ⅰ", "SALLE I", false, true},
+        {"ＥN", "EN", false, true}, {"6E‐A", "6E-A", false, true}, {"0", "O", false, false},
+    };
+    for (const auto& c : cases) {
+        const QString first = QString::fromUtf8(c.first);
+        const QString second = QString::fromUtf8(c.second);
         year("DELETE FROM niveau");
         year("INSERT INTO niveau (code) VALUES (?)", {first});
         bool keyRefused = false;
@@ -62,8 +73,54 @@ TEST_F(NameRulesTest, TheRuleAgreesWithTheServersUniqueKeys)
         } catch (const AppError&) {
             keyRefused = true;
         }
-        EXPECT_EQ(SameName(first, second), keyRefused) << pair[0] << " / " << pair[1];
+        EXPECT_EQ(keyRefused, c.keyRefuses) << c.first << " / " << c.second;
+        EXPECT_EQ(SameName(first, second), c.same) << c.first << " / " << c.second;
     }
+}
+
+// Each character a keyboard, a phone or a word processor types in place of a
+// plain one reads as it, in both orders.
+TEST_F(NameRulesTest, CharactersTypedInPlaceOfPlainOnesReadAsThem)
+{
+    const char* const twins[][2] = {
+        {"N’DIAYE Awa", "N'DIAYE Awa"},        // right single quotation mark
+        {"N‘DIAYE Awa", "N'DIAYE Awa"},        // left single quotation mark
+        {"Nʼ DIAYE Awa", "N' DIAYE Awa"},      // modifier letter apostrophe
+        {"N´DIAYE Awa", "N'DIAYE Awa"},        // acute accent standing alone
+        {"MBIA‐ESSOMBA Rose", "MBIA-ESSOMBA Rose"},  // U+2010 hyphen
+        {"MBIA‑ESSOMBA Rose", "MBIA-ESSOMBA Rose"},  // U+2011 non-breaking hyphen
+        {"MBIA−ESSOMBA Rose", "MBIA-ESSOMBA Rose"},  // U+2212 minus sign
+        {"MBIA–ESSOMBA Rose", "MBIA-ESSOMBA Rose"},  // en dash
+        {"ＡBENA", "ABENA"},                   // fullwidth letter
+        {"ａbena", "ABENA"},
+        {"𝖠BENA Marie", "ABENA Marie"},        // mathematical sans-serif letter
+        {"𝐀𝐁𝐄𝐍𝐀", "abena"},                    // mathematical bold
+        {"SALLE Ⅰ", "SALLE I"},                // roman numerals
+        {"SALLE Ⅱ", "SALLE II"},
+        {"SALLE ⅳ", "SALLE iv"},
+        {"ﬁFI", "FIFI"},                       // ligature
+        {"１２A００１", "12A001"},              // fullwidth digits
+        {"АBENA", "ABENA"},                    // Cyrillic А
+        {"ΚΑΤΕ", "KATE"},                      // Greek capitals
+        {"SALLE А", "SALLE A"},
+        {"𝖺dmin", "admin"},
+        {"ａdmin", "admin"},
+        {"Øyvind", "Oyvind"},
+    };
+    for (const auto& pair : twins) {
+        const QString first = QString::fromUtf8(pair[0]);
+        const QString second = QString::fromUtf8(pair[1]);
+        EXPECT_TRUE(SameName(first, second)) << pair[0] << " / " << pair[1];
+        EXPECT_TRUE(SameName(second, first)) << pair[1] << " / " << pair[0];
+    }
+    // Plain ASCII stays as the collation compares it, and names genuinely
+    // apart stay apart.
+    const char* const apart[][2] = {
+        {"rn", "m"}, {"0", "O"}, {"l", "I"}, {"1", "l"}, {"SALLE I", "SALLE l"}, {"Salle-1", "Salle'1"},
+        {"ИВАНОВ Сергей", "ИВАНОВА Сергей"}, {"Жук", "Зук"}, {"N'DIAYE", "NDIAYE"}, {"Salle 😀", "Salle"},
+    };
+    for (const auto& pair : apart)
+        EXPECT_FALSE(SameName(QString::fromUtf8(pair[0]), QString::fromUtf8(pair[1]))) << pair[0] << " / " << pair[1];
 }
 
 // What draws nothing, or turns the text about, is found wherever it sits;

@@ -27,7 +27,13 @@ protected:
     {
         KVDataModule->Year().run(QStringLiteral("INSERT INTO groupeeleve (nom_groupeeleve) VALUES ('Groupe A')"));
     }
-    static void enterDoor() { GuardedWrite(Write::StudentGroupCreation, clerk).Named({"Groupe A"}).Enter(); }
+    static void enterDoor()
+    {
+        GuardedWrite(Write::StudentGroupCreation, clerk)
+            .Named({"Groupe A"})
+            .Unique(QStringLiteral("nom_groupeeleve"), QStringLiteral("Groupe A"))
+            .Enter();
+    }
 
     int groups() { return year("SELECT COUNT(*) FROM groupeeleve").value(0, 0).toInt(); }
 
@@ -137,7 +143,10 @@ TEST_F(WriteWallTest, AWriteToATableItsDoorDoesNotDeclareIsRefusedAndNothingIsSt
         SCOPED_TRACE(c.sql);
         try {
             SaveCall(Write::RoomCreation).Run([&] {
-                GuardedWrite(Write::RoomCreation, clerk).Named({QStringLiteral("Salle 1")}).Enter();
+                GuardedWrite(Write::RoomCreation, clerk)
+                    .Named({QStringLiteral("Salle 1")})
+                    .Unique(QStringLiteral("nom"), QStringLiteral("Salle 1"))
+                    .Enter();
                 KVDataModule->Year().run(QStringLiteral("INSERT INTO salle (nom, capacite) VALUES ('Salle 1', 40)"));
                 KVDataModule->Year().run(QString::fromUtf8(c.sql));
             });

@@ -225,6 +225,32 @@ TEST_F(LoginTest, TheSessionNamesTheAccountAsStoredWhateverWasTyped)
     }
 }
 
+// Accounts an earlier version stored under logins that read as one: each
+// opens by its exact login, with its own password, and is journalled as
+// itself; none is merged with another.
+TEST_F(LoginTest, AccountsWhoseLoginsReadAsOneEachLogInByTheirExactLogin)
+{
+    const QString fullwidth = QString::fromUtf8("\uFF41dmin");
+    const QString mathematical = QString::fromUcs4(U"\U0001D5BAdmin");
+    addUser("admin", "secret", "1", "0", "Administrateur");
+    addUser(fullwidth, "autre12", "1", "0", "Administrateur");
+    addUser(mathematical, "autre34", "1", "0", "Administrateur");
+    const struct {
+        QString login;
+        const char* password;
+    } cases[] = {{"admin", "secret"}, {fullwidth, "autre12"}, {mathematical, "autre34"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.login.toStdString());
+        year("DELETE FROM journal");
+        messages.clear();
+        login(c.login, c.password);
+        EXPECT_TRUE(messages.isEmpty()) << messageTexts().join("|").toStdString();
+        EXPECT_EQ(accueil->Login, c.login);
+        EXPECT_EQ(journal().text("utilisateur"), c.login);
+        accueil->FichierDeconnexionMenuItemClick();
+    }
+}
+
 TEST_F(LoginTest, ArchiveYearNeedsTheConsultationRight)
 {
     chooseArchiveYear();

@@ -298,6 +298,43 @@ TEST_F(WizardTest, AnAdministratorWithAnInvisibleCharacterIsRefused)
     EXPECT_EQ(wizard->Etape, 4);
 }
 
+// The establishment's texts and the first account pass the rule every save
+// of a name passes: no direction override in the school's name, a login of
+// keyboard characters only, a person's name holding a letter.
+TEST_F(WizardTest, TheEstablishmentAndTheFirstAccountFollowTheNamesRule)
+{
+    next();
+    next();
+    messages.clear();
+    fillEstablishment(QStringLiteral("Bilingual ") + QChar(0x202E) + QStringLiteral("LOOHCS HGIH"));
+    next();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains("[U+202E]")) << messages[0].text.toStdString();
+    EXPECT_EQ(wizard->Etape, 2);
+    fillEstablishment();
+    next();
+    const struct {
+        QString login;
+        QString nom;
+        const char* told;
+    } cases[] = {
+        {QString::fromUtf8("\uFF41dmin"), "Administrateur", "U+FF41"},
+        {QString::fromUcs4(U"\U0001D5BAdmin"), "Administrateur", "U+1D5BA"},
+        {QString::fromUtf8("adm\u2010in"), "Administrateur", "U+2010"},
+        {"admin", "0", "ne contient aucune lettre"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        messages.clear();
+        wizard->NomUtilisateurEdit->setText(c.nom);
+        fillAdministrator(c.login, "secret", "secret");
+        next();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(c.told))) << messages[0].text.toStdString();
+        EXPECT_EQ(wizard->Etape, 3);
+    }
+}
+
 TEST_F(WizardTest, RetryAfterAFailedCentralWriteCompletesTheInstallation)
 {
     // The central insert fails once the year's rows are committed.

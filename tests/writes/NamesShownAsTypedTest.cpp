@@ -73,6 +73,20 @@ protected:
 
     QString checksum(const QString& table) { return year("CHECKSUM TABLE " + table).value(0, 1).toString(); }
 
+    // The refusal met by a save of the entry that only enters its door.
+    static QString refusalAtDoor(const WriteEntry& entry, const std::function<void()>& enter)
+    {
+        return RefusalOf([&] {
+            if (entry.keyed)
+                SaveCall(entry.write).Run([&] {
+                    enter();
+                    return QString();
+                });
+            else
+                SaveCall(entry.write).Run(enter);
+        });
+    }
+
     ModificationEleve editedStudent(const QString& nom)
     {
         const FicheEleve lue = *FicheEleve::Charger(QStringLiteral("E001"));
@@ -98,7 +112,8 @@ protected:
         std::function<std::function<void()>(const QString&)> save;
         bool code() const
         {
-            return QString(what).endsWith(" code") || QString(what).endsWith("matricule");
+            return QString(what).endsWith(" code") || QString(what).endsWith("matricule")
+                   || QString(what).endsWith("login");
         }
     };
     QList<NamedSave> namedSaves()
@@ -317,6 +332,183 @@ TEST_F(NamesShownAsTypedTest, ANameThatReadsAsAStoredOneIsTakenForIt)
     }
 }
 
+// The characters a keyboard, a phone or a word processor types in place of
+// plain ones, each with the plain text it stands in for.
+struct TypedInPlace {
+    QString plain;
+    QString typed;
+    const char* code;  // the character's code, as a code's refusal names it
+};
+QList<TypedInPlace> typedInPlace()
+{
+    const auto u = [](const char* text) { return QString::fromUtf8(text); };
+    return {
+        {"'", u("\u2019"), "U+2019"},         {"'", u("\u2018"), "U+2018"},
+        {"'", u("\u02BC"), "U+02BC"},         {"-", u("\u2010"), "U+2010"},
+        {"-", u("\u2011"), "U+2011"},         {"-", u("\u2212"), "U+2212"},
+        {"A", u("\uFF21"), "U+FF21"},         {"A", QString::fromUcs4(U"\U0001D5A0"), "U+1D5A0"},
+        {"A", u("\u0410"), "U+0410"},         {"I", u("\u2160"), "U+2160"},
+        {"fi", u("\uFB01"), "U+FB01"},        {"1", u("\uFF11"), "U+FF11"},
+    };
+}
+
+// Every save that keeps a record's name unique, given a name that reads as
+// one stored (a typographic apostrophe or dash, a fullwidth, mathematical or
+// Cyrillic letter, a roman numeral, a ligature), in either order: the
+// second is refused under the name's lock, in the program's words, and
+// nothing is written.
+TEST_F(NamesShownAsTypedTest, EverySaveOfAUniqueNameRefusesOneThatReadsAsAStoredOneInEitherOrder)
+{
+    const struct {
+        const char* what;
+        const char* table;
+        std::function<void(const QString&)> save;
+    } saves[] = {
+        {"language name", "langue", [&](const QString& t) { ManageLangue(desk).Create(QString("L%1").arg(++serial), t); }},
+        {"section name", "section",
+         [&](const QString& t) { ManageSection(desk).Create(QString("S%1").arg(++serial), t, 2); }},
+        {"level name", "niveau", [&](const QString& t) { ManageNiveau(Clerk).Add(QString("N%1").arg(++serial), t, 3, 1); }},
+        {"class name", "classe",
+         [&](const QString& t) { ManageClasse(Clerk).Add(QString("C%1").arg(++serial), t, "6E", 1, {}); }},
+        {"room", "salle", [](const QString& t) { ManageSalle(Clerk).Add(t, 40); }},
+        {"bank", "banque", [&](const QString& t) { ManageBanque(Clerk).Add(t, QString("55%1").arg(++serial)); }},
+        {"bank account", "banque",
+         [&](const QString& t) { ManageBanque(Clerk).Add(QString("Banque %1").arg(++serial), t); }},
+        {"series", "series", [](const QString& t) { ManageSerie(Clerk).Create(t); }},
+        {"exam", "examens", [](const QString& t) { ManageExamen(Clerk).Create(t, {}); }},
+        {"fee", "frais", [](const QString& t) { CatalogueFrais::Creer(Clerk, t, 500000, 4, {{500000, QDate(2011, 10, 15)}}); }},
+        {"reduction reason", "motif_reduction",
+         [&](const QString& t) { GestionMotifReduction::Ajouter(t, GestionMotifReduction::Pourcentage, 0.25, desk); }},
+        {"expense category", "catcharge", [&](const QString& t) { CategoriesCharge::Ajouter(desk, t, 0); }},
+        {"charge", "charge", [&](const QString& t) { Charges::Ajouter(desk, t, 1, true); }},
+        {"group", "groupeeleve", [](const QString& t) { GestionGroupeEleve::Creer(t, Clerk); }},
+    };
+    for (const auto& save : saves) {
+        for (const TypedInPlace& c : typedInPlace()) {
+            for (const bool plainFirst : {true, false}) {
+                // A name holding the plain text, and the same with the
+                // character typed in its place (a word of its own, so that a
+                // Cyrillic letter mixes no script).
+                const int n = ++serial;
+                const QString plain = QStringLiteral("Z%1 %2 fi").arg(n).arg(c.plain);
+                const QString typed = QStringLiteral("Z%1 %2 fi").arg(n).arg(c.typed);
+                const QString first = plainFirst ? plain : typed;
+                const QString second = plainFirst ? typed : plain;
+                SCOPED_TRACE(std::string(save.what) + " " + c.code + " " + first.toStdString() + " then "
+                             + second.toStdString());
+                ASSERT_EQ(RefusalOf([&] { save.save(first); }), QString());
+                const QString before = checksum(save.table);
+                const QString refusal = RefusalOf([&] { save.save(second); });
+                EXPECT_TRUE(refusal.contains(QStringLiteral("se lit comme « %1 »").arg(first))) << refusal.toStdString();
+                EXPECT_EQ(checksum(save.table), before);
+                EXPECT_FALSE(dataModule->InTransaction());
+            }
+        }
+    }
+}
+
+// Every code, login and matricule, given a character typed in place of a
+// plain one (fullwidth, mathematical, roman numeral, ligature, typographic
+// dash or apostrophe), is refused naming it, and nothing is written: a
+// receipt's language is told by its code "EN", which "ＥN" is not.
+TEST_F(NamesShownAsTypedTest, EveryCodeRefusesACharacterTypedInPlaceOfAPlainOne)
+{
+    for (const NamedSave& save : namedSaves()) {
+        if (!save.code())
+            continue;
+        for (const TypedInPlace& c : typedInPlace()) {
+            const QString code = QStringLiteral("6") + c.typed + QString::number(++serial);
+            SCOPED_TRACE(std::string(save.what) + " " + code.toStdString());
+            const QString before = checksum(save.table);
+            const QString refusal = RefusalOf(save.save(code));
+            EXPECT_TRUE(refusal.contains(c.code)) << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains("Rien n'a été enregistré")) << refusal.toStdString();
+            EXPECT_EQ(checksum(save.table), before);
+        }
+        // The plain code goes through, an accented Latin letter too.
+        EXPECT_EQ(RefusalOf(save.save(QString::fromUtf8("6É-'%1").arg(++serial))), QString()) << save.what;
+    }
+}
+
+// A person's name holds a letter (a formula cell's "0" is no surname), and
+// an unpaired surrogate or a noncharacter is refused as an invisible
+// character is; a room or a class may still be called "12".
+TEST_F(NamesShownAsTypedTest, APersonsNameHoldsALetterAndBrokenCharactersAreRefused)
+{
+    for (const NamedSave& save : namedSaves()) {
+        SCOPED_TRACE(save.what);
+        const bool person = QString(save.what).contains("student's name") || QString(save.what) == "student renamed"
+                            || QString(save.what).contains("account's name") || QString(save.what) == "account renamed";
+        const QString digits = QString::number(700 + ++serial);
+        const QString refusal = RefusalOf(save.save(digits));
+        if (person)
+            EXPECT_TRUE(refusal.contains("ne contient aucune lettre")) << refusal.toStdString();
+        else
+            EXPECT_EQ(refusal, QString());
+        for (const QString& broken : {QStringLiteral("Z") + QChar(0xD800) + QString::number(++serial),
+                                      QStringLiteral("Z") + QChar(0xFFFE), QStringLiteral("Z") + QChar(0xFDD0),
+                                      QStringLiteral("Z") + QChar(0xFFFD)}) {
+            const QString before = checksum(save.table);
+            const QString refused = RefusalOf(save.save(broken));
+            EXPECT_TRUE(refused.contains("caractère invisible")) << refused.toStdString();
+            EXPECT_EQ(checksum(save.table), before);
+        }
+    }
+}
+
+// The namesake question about a student reads his name as a reader does:
+// each look-alike of a stored name is asked about, in either order.
+TEST_F(NamesShownAsTypedTest, AStudentsNameTypedWithLookAlikesIsAskedAboutInEitherOrder)
+{
+    for (const TypedInPlace& c : typedInPlace()) {
+        const QString plain = QStringLiteral("N%1DI%2 Afia").arg(c.plain).arg(++serial);
+        QString typed = plain;
+        typed.replace(typed.indexOf(c.plain), c.plain.size(), c.typed);
+        for (const auto& [stored, asked] : {std::pair{plain, typed}, std::pair{typed, plain}}) {
+            SCOPED_TRACE(stored.toStdString() + " / " + asked.toStdString());
+            year("DELETE FROM eleve WHERE mat = 'E900'");
+            year("DELETE FROM personne WHERE mat = 'E900'");
+            year("INSERT INTO personne (mat, nom, pnom) VALUES ('E900', ?, 'Rose')", {stored});
+            year("INSERT INTO eleve (mat, idclasse, dnais) VALUES ('E900', '6EA', '2000-01-15')");
+            EXPECT_TRUE(ElevesHomonymes::Existe(asked, "Rose"));
+            EXPECT_FALSE(ElevesHomonymes::Existe(asked, "Rosa"));
+        }
+    }
+}
+
+// Two rooms an earlier version stored that now read as one ("SALLE I" and
+// "SALLE Ⅰ") stay as they are: each may be edited keeping its name, by the
+// form's check and at the door alike, and no other room takes that name.
+TEST_F(NamesShownAsTypedTest, RecordsStoredEarlierThatReadAsOneStayEditableAndTheirNameStaysTaken)
+{
+    year("INSERT INTO salle (id, nom, capacite) VALUES (7, 'SALLE I', 30), (8, ?, 30)", {QString::fromUtf8("SALLE \u2160")});
+    EXPECT_FALSE(ManageSalle(Clerk).NameTaken(QString::fromUtf8("SALLE \u2160"), 8));
+    EXPECT_EQ(RefusalOf([] { ManageSalle(Clerk).Modify(ManageSalle::Read(8), QString::fromUtf8("SALLE \u2160"), 50); }),
+              QString());
+    EXPECT_EQ(year("SELECT capacite FROM salle WHERE id = 8").value(0, 0).toInt(), 50);
+    EXPECT_TRUE(ManageSalle(Clerk).NameTaken("Salle i", 1));
+    const QString refusal = RefusalOf([] { ManageSalle(Clerk).Modify(ManageSalle::Read(1), "Salle i", 40); });
+    EXPECT_TRUE(refusal.contains("se lit comme")) << refusal.toStdString();
+    EXPECT_EQ(year("SELECT nom FROM salle WHERE id = 1").value(0, 0).toString(), "Salle 1");
+}
+
+// The tables' collation takes every character beyond the first 65,536 for
+// one another ("Salle 😀" and "Salle 🏫"), which no reader does: the key
+// tells them apart, and the unique key, the last guard, refuses the second
+// in French, as a value already stored, never in the server's words.
+TEST_F(NamesShownAsTypedTest, ANameOnlyTheServersKeyTakesForAStoredOneIsToldAsADuplicateInFrench)
+{
+    const QString first = QString::fromUcs4(U"Salle \U0001F600");
+    const QString second = QString::fromUcs4(U"Salle \U0001F3EB");
+    EXPECT_FALSE(ManageSalle(Clerk).NameTaken(second));
+    ASSERT_EQ(RefusalOf([&] { ManageSalle(Clerk).Add(first, 30); }), QString());
+    const QString before = checksum("salle");
+    const QString refusal = RefusalOf([&] { ManageSalle(Clerk).Add(second, 30); });
+    EXPECT_TRUE(refusal.contains("est déjà enregistrée")) << refusal.toStdString();
+    EXPECT_FALSE(refusal.contains("Duplicate")) << refusal.toStdString();
+    EXPECT_EQ(checksum("salle"), before);
+}
+
 // The message names the character that cannot be seen, where it sits.
 TEST_F(NamesShownAsTypedTest, TheRefusalShowsWhereTheInvisibleCharacterSits)
 {
@@ -342,27 +534,36 @@ TEST_F(NamesShownAsTypedTest, ASaveOfANamedRecordThatDeclaresNoNameIsRefused)
     EXPECT_TRUE(WriteCatalogue::Of(Write::FormerStudentEnrolment).storesNames());
     for (const WriteEntry& entry : WriteCatalogue::Entries()) {
         SCOPED_TRACE(entry.name.toStdString());
-        const QString refused = RefusalOf([&] {
-            const auto enter = [&] {
-                GuardedWrite door(entry.write, Clerk);
-                if (entry.needs(WriteLock::StudentName))
-                    door.GivingStudentNames({});
-                if (!entry.storesNames())
-                    door.Named({QStringLiteral("Salle 9")});
-                door.Enter();
-            };
-            if (entry.keyed)
-                SaveCall(entry.write).Run([&] {
-                    enter();
-                    return QString();
-                });
-            else
-                SaveCall(entry.write).Run(enter);
+        const QString refused = refusalAtDoor(entry, [&] {
+            GuardedWrite door(entry.write, Clerk);
+            if (entry.needs(WriteLock::StudentName))
+                door.GivingStudentNames({});
+            if (!entry.storesNames())
+                door.Named({QStringLiteral("Salle 9")});
+            door.Enter();
         });
         EXPECT_TRUE(refused.contains(entry.storesNames() ? "les noms à vérifier n'ont pas été fournis"
                                                          : "vérifie des noms que le catalogue"))
             << refused.toStdString();
     }
+}
+
+// Which names a record keeps unique is its catalogue entry's to say: a save
+// that forgets one at its door is refused before it writes, whatever it
+// would store, so that its first test run shows the omission.
+TEST_F(NamesShownAsTypedTest, ASaveThatForgetsAUniqueNameItsEntryDeclaresIsRefused)
+{
+    int declared = 0;
+    for (const WriteEntry& entry : WriteCatalogue::Entries()) {
+        if (!entry.unique.declared())
+            continue;
+        ++declared;
+        SCOPED_TRACE(entry.name.toStdString());
+        const QString refused = refusalAtDoor(
+            entry, [&] { GuardedWrite(entry.write, Clerk).Named({QStringLiteral("Salle 9")}).Enter(); });
+        EXPECT_TRUE(refused.contains("ne donne pas les noms que le catalogue")) << refused.toStdString();
+    }
+    EXPECT_GE(declared, 28);
 }
 
 } // namespace

@@ -374,8 +374,9 @@ TEST_F(WriteCatalogueTest, AnActionAlreadyDoneAtAnotherDeskIsToldAsSuchAndJourna
 }
 
 // A record two desks create under one key: the second desk's save meets
-// the unique key, is told in French which value is already stored (never
-// the server's "Duplicate entry ... for key ..."), and nothing is stored twice.
+// the name's lock and check (or, for a matricule, the unique key), is told
+// in French which value is already stored (never the server's "Duplicate
+// entry ... for key ..."), and nothing is stored twice.
 TEST_F(WriteCatalogueTest, ASecondDeskStoringAValueAlreadyStoredIsToldWhichInFrench)
 {
     const struct {
@@ -386,12 +387,12 @@ TEST_F(WriteCatalogueTest, ASecondDeskStoringAValueAlreadyStoredIsToldWhichInFre
         {Write::NewStudent, QStringLiteral("La valeur « E002 » est déjà enregistrée"),
          "SELECT (SELECT COUNT(*) FROM personne WHERE mat = 'E002') "
          "+ (SELECT COUNT(*) FROM journal WHERE libelle LIKE 'Ajout de l''élève : E002%') - 1"},
-        {Write::StudentGroupCreation, QStringLiteral("La valeur « Cousins » (espaces mis à part) est déjà enregistrée"),
+        {Write::StudentGroupCreation, QStringLiteral("La valeur « Cousins » est déjà enregistrée pour un groupe"),
          "SELECT COUNT(*) FROM groupeeleve WHERE nom_groupeeleve = 'Cousins'"},
-        {Write::LevelCreation, QStringLiteral("La valeur « 4E » est déjà enregistrée"),
+        {Write::LevelCreation, QStringLiteral("La valeur « 4E » est déjà enregistrée pour un niveau"),
          "SELECT COUNT(*) FROM niveau WHERE code = '4E'"},
         {Write::BankCreation,
-         QStringLiteral("La valeur « Banquedel'Est » (espaces mis à part) est déjà enregistrée"),
+         QStringLiteral("La valeur « Banque de l'Est » est déjà enregistrée pour une banque"),
          "SELECT COUNT(*) FROM banque WHERE nom = 'Banque de l''Est'"},
     };
     for (const auto& c : cases) {

@@ -393,4 +393,26 @@ TEST_F(EstablishmentFormTest, SavingOnAYearWithoutItsRowCreatesTheRow)
     EXPECT_EQ(rows.value("age_max").toInt(), 20);
 }
 
+// The identity heads every document: a text that would show as another (a
+// right-to-left override turning "LOOHCS HGIH" about) is refused as any
+// name is, naming the character, and nothing is stored.
+TEST_F(EstablishmentFormTest, AnIdentityTextThatWouldShowAsAnotherIsRefused)
+{
+    grantRights("admin", {"PARAM_GLOBAUX"});
+    const QString before = configuration().text("nom_en");
+    QHash<QString, QString> texts;
+    texts.insert("nom_en", QStringLiteral("Bilingual ") + QChar(0x202E) + QStringLiteral("LOOHCS HGIH"));
+    texts.insert("age_min", "10");
+    texts.insert("age_max", "20");
+    QString refusal;
+    try {
+        EstablishmentSettings::Save("admin", texts, PlaceholderLogoBytes(), PlaceholderLogoBytes(),
+                                    EstablishmentSettings::ReadAsStored());
+    } catch (const AppError& error) {
+        refusal = error.message();
+    }
+    EXPECT_TRUE(refusal.contains("[U+202E]")) << refusal.toStdString();
+    EXPECT_EQ(configuration().text("nom_en"), before);
+}
+
 } // namespace

@@ -432,6 +432,31 @@ TEST_F(JournalPrintTest, OnePageCarriesTheHeaderTheChosenUsersRowsAndTheFooter)
     EXPECT_EQ(printed.pages.first().bandsNamed("DetailBand1").size(), 7);
 }
 
+// An account an earlier version stored under a login that reads as
+// another's ("ａdmin" beside "admin", both "Administrateur"): its picker
+// entry, its rows in the grid and on paper and the printed title show its
+// odd character by code, so that its logins are never read as admin's.
+TEST_F(JournalPrintTest, AnAccountUnderALookAlikeLoginIsShownAndPrintedWithItsCodes)
+{
+    const QString fullwidth = QString::fromUtf8("\uFF41dmin");
+    const QString shown = QString::fromUtf8("\uFF41[U+FF41]dmin");
+    addUser(fullwidth, "x", "1", "0", "Administrateur");
+    addRow(fullwidth, "Connexion réussie", "Connexion", administration, {2011, 9, 2}, {7, 0});
+    TJournal& journal = openOnSchoolYear();
+    const int entry = journal.ComboBoxUtilisateur->findText("Administrateur (" + shown + ")");
+    ASSERT_GE(entry, 1) << items(journal.ComboBoxUtilisateur).join("|").toStdString();
+    EXPECT_GE(journal.ComboBoxUtilisateur->findText("Administrateur (admin)"), 1);
+    journal.ComboBoxUtilisateur->setCurrentIndex(entry);
+    ASSERT_EQ(journal.DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), shown);
+
+    journal.BitBtnImprimer->click();
+    ASSERT_EQ(previews, 1);
+    const ReportPage& page = printed.pages.first();
+    EXPECT_EQ(text(page, "QRLabelTitre"), "JOURNAL DES OPÉRATIONS DE L'UTILISATEUR Administrateur - " + shown);
+    EXPECT_TRUE(page.textsOfBand("DetailBand1").contains(shown)) << page.textsOfBand("DetailBand1").join("|").toStdString();
+}
+
 // A row took four lines, some thirteen rows a page: a row now takes one line,
 // and a longer text as many as it needs, whole: a payment's row keeps its
 // amount and receipt number. The school's names at their column's full

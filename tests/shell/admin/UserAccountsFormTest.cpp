@@ -1,3 +1,5 @@
+#include "data/AccountLogins.h"
+#include "data/entities/UniteCUtilisateur.h"
 #include "data/SessionRights.h"
 #include "data/text/PasswordDigest.h"
 #include "forms/ApplicationTitle.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -488,6 +491,93 @@ TEST_F(UserAccountsFormTest, LoginsAndNamesWithAnInvisibleCharacterAreRefused)
             EXPECT_EQ(failure->message, UserAccounts::InvisibleNameMessage);
         }
     }
+}
+
+// Accounts an earlier version stored under logins that read as one
+// ("admin", a mathematical "𝖺dmin", a fullwidth "ａdmin"), each named
+// "Administrateur": each keeps logging in by its exact login and none is
+// merged; the list shows their odd characters by code and names the twins;
+// the pickers of the rights and collection forms name each with its login; a
+// new login that reads as one is refused, and a new holder of the same name
+// is asked about.
+TEST_F(UserAccountsFormTest, AccountsThatReadAsOneAreToldApartAndNeverMerged)
+{
+    const QString mathematical = QString::fromUcs4(U"\U0001D5BAdmin");
+    const QString fullwidth = QString::fromUtf8("\uFF41dmin");
+    for (const QString& login : {mathematical, fullwidth})
+        year("INSERT INTO utilisateur (login, pass, nom) VALUES (?, SHA1('x'), 'Administrateur')", {login});
+
+    QList<QStringList> twins = AccountLogins::Twins();
+    ASSERT_EQ(twins.size(), 1);
+    twins[0].sort();
+    QStringList expected{"admin", mathematical, fullwidth};
+    expected.sort();
+    EXPECT_EQ(twins[0], expected);
+    for (const QString& login : expected)
+        EXPECT_EQ(AccountLogins::Resolve(login), login);
+
+    QComboBox users;
+    TCUtilisateur::LoadCombobox(&users, Year, true, false);
+    QStringList shown;
+    for (int i = 0; i < users.count(); ++i)
+        shown << users.itemText(i);
+    for (const QString& label : {QString("Administrateur (admin)"), QString::fromUtf8("Administrateur (\uFF41[U+FF41]dmin)"),
+                                 QString::fromUcs4(U"Administrateur (\U0001D5BA[U+1D5BA]dmin)"), QString("Alice Caisse")})
+        EXPECT_TRUE(shown.contains(label)) << shown.join("|").toStdString();
+
+    // A new login reading as one of them, or holding such a character.
+    for (const QString& login : {QString("ADMIN"), QString::fromUtf8("\u0430dmin"), QString::fromUtf8("\uFF41dmin2")}) {
+        const std::optional<AccountCheckFailure> failure =
+            UserAccounts::CheckAccount({login, "Nouveau", "secret1", "secret1", false, false, std::nullopt});
+        ASSERT_TRUE(failure) << login.toStdString();
+        EXPECT_TRUE(failure->message == UserAccounts::LoginTakenMessage || failure->message.contains("U+"))
+            << failure->message.toStdString();
+    }
+    const QString question =
+        UserAccounts::NamesakeQuestion({"admin2", QString::fromUtf8("ADMINISTRATEUR"), "secret1", "secret1", false, false, {}});
+    EXPECT_TRUE(question.contains("Administrateur (login admin)")) << question.toStdString();
+    EXPECT_TRUE(question.contains(QString::fromUtf8("(login \uFF41[U+FF41]dmin)"))) << question.toStdString();
+    EXPECT_EQ(UserAccounts::NamesakeQuestion({"admin2", "Nouveau", "secret1", "secret1", false, false, {}}), QString());
+
+    driver.then([&](QDialog* list) {
+        const QStringList listed = logins(list);
+        EXPECT_TRUE(listed.contains(QString::fromUtf8("\uFF41[U+FF41]dmin"))) << listed.join("|").toStdString();
+        EXPECT_TRUE(listed.contains(QString::fromUcs4(U"\U0001D5BA[U+1D5BA]dmin"))) << listed.join("|").toStdString();
+        auto* label = Child<QLabel>(list, "LabelLoginsJumeaux");
+        EXPECT_FALSE(label->isHidden());
+        EXPECT_TRUE(label->text().contains(QString::fromUtf8("« \uFF41[U+FF41]dmin »"))) << label->text().toStdString();
+        // The row keeps the login itself: its account is the one changed.
+        selectLogin(list, QString::fromUtf8("\uFF41[U+FF41]dmin"));
+        answers = {MessageAnswer::Yes};
+        button(list, "ButtonActiverDesactiver")->click();
+    });
+    runCommand(listItem);
+    EXPECT_EQ(year("SELECT etat FROM utilisateur WHERE login = ?", {fullwidth}).value(0, 0).toString(), "0");
+    EXPECT_EQ(year("SELECT COUNT(*) FROM utilisateur WHERE etat = '1'").value(0, 0).toInt(), 4);
+}
+
+// Staff may be namesakes: a new account whose holder's name reads as
+// another's ("ADMINISTRATEUR", typed with a fullwidth "Ａ") is asked
+// about, naming the other with its login; "Non" keeps the form and stores
+// nothing, "Oui" stores it.
+TEST_F(UserAccountsFormTest, ANewHolderWhoseNameReadsAsAnothersIsAskedAbout)
+{
+    driver.then([this](QDialog* list) {
+        driver.then([this](QDialog* form) {
+            answers = {MessageAnswer::No};
+            enterAccount(form, "admin2", QString::fromUtf8("\uFF21DMINISTRATEUR"), "secret1", "secret1");
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_EQ(messages.last().kind, MessageKind::Confirmation);
+            EXPECT_TRUE(messages.last().text.contains("Administrateur (login admin)")) << lastMessage().toStdString();
+            EXPECT_TRUE(form->isVisible());
+            answers = {MessageAnswer::Yes};
+            enterAccount(form, "admin2", QString::fromUtf8("\uFF21DMINISTRATEUR"), "secret1", "secret1");
+            EXPECT_FALSE(form->isVisible());
+        });
+        button(list, "ButtonNouveau")->click();
+    });
+    runCommand(listItem);
+    EXPECT_EQ(year("SELECT COUNT(*) FROM utilisateur WHERE login = 'admin2'").value(0, 0).toInt(), 1);
 }
 
 } // namespace

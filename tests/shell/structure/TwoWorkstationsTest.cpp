@@ -3,6 +3,7 @@
 #include "data/SetupRights.h"
 #include "data/entities/UniteCFrais.h"
 #include "data/writes/SaveCall.h"
+#include "data/writes/WriteCatalogue.h"
 #include "expenses/CategoriesCharge.h"
 #include "expenses/Charges.h"
 #include "fees/setup/GestionMotifReduction.h"
@@ -318,6 +319,70 @@ TEST_F(TwoWorkstationsTest, ANameSavedAtAnotherDeskAtTheSameInstantIsRefusedWith
         }
         EXPECT_EQ(messageTexts(), QStringList{c.refusal});
         EXPECT_EQ(year(c.stored).value(0, 0).toInt(), 1) << "B's row alone";
+    }
+}
+
+// Desk B saves a name that reads as the one desk A saves (a roman numeral
+// for "I", a Cyrillic letter for a Latin one), at the same instant: no unique
+// key of the server tells them apart, but both saves take the name's lock,
+// so A waits for B's commit, then sees B's record and is refused with the
+// form's own message; one record of that reading is stored.
+TEST_F(TwoWorkstationsTest, ALookAlikeNameSavedAtAnotherDeskAtTheSameInstantIsRefusedUnderTheNamesLock)
+{
+    std::unique_ptr<TFormSalle> rooms;
+    std::unique_ptr<TFormManageClasse> classes;
+    const auto lockOf = [](Write write, const char* column, const QString& text) {
+        return UniqueNameLock(WriteCatalogue::Of(write).unique, QString::fromLatin1(column), text);
+    };
+    const QString lockRow = QStringLiteral("CONCAT('=', LEFT(?, 19))");
+    const struct {
+        const char* record;
+        std::function<void()> type;
+        QList<RowHolder::Statement> otherDesk;
+        std::function<void()> save;
+        QString refusal;
+        const char* stored;
+    } cases[] = {
+        {"new room",
+         [&] {
+             rooms = std::make_unique<TFormSalle>(session);
+             rooms->BitBtnNouveau->click();
+             rooms->EditNom->setText(QString::fromUtf8("SALLE \u2160"));
+             rooms->JvValidateEditCapacite->setText("40");
+         },
+         {{"INSERT INTO marque_enregistrement (marque, objet) VALUES (" + lockRow + ", 'verrou')",
+           {lockOf(Write::RoomCreation, "nom", "Salle I")}},
+          {"DELETE FROM marque_enregistrement WHERE marque = " + lockRow, {lockOf(Write::RoomCreation, "nom", "Salle I")}},
+          {"INSERT INTO salle (nom, capacite) VALUES ('Salle I', 30)", {}}},
+         [&] { rooms->BitBtnValider->click(); }, "Il existe une salle portant ce nom.",
+         "SELECT COUNT(*) FROM salle WHERE nom LIKE 'SALLE%'"},
+        {"new class",
+         [&] {
+             classes = std::make_unique<TFormManageClasse>(session);
+             classes->BitBtn3->click();
+             classes->EditCode->setText("6B");
+             classes->EditLibelle->setText(QString::fromUtf8("Sixi\u00e8me \u0412"));  // a Cyrillic В
+             choose(classes->ComboBoxNiveau, "Sixième");
+             choose(classes->ComboBoxLangue, "Français");
+         },
+         {{"INSERT INTO marque_enregistrement (marque, objet) VALUES (" + lockRow + ", 'verrou')",
+           {lockOf(Write::ClassCreation, "lib", "Sixième B")}},
+          {"DELETE FROM marque_enregistrement WHERE marque = " + lockRow, {lockOf(Write::ClassCreation, "lib", "Sixième B")}},
+          {"INSERT INTO classe (code, lib, niv) VALUES ('6C', 'Sixième B', '6E')", {}}},
+         [&] { classes->BitBtn1->click(); }, "Il existe une classe portant ce Nom ou ce Code.",
+         "SELECT COUNT(*) FROM classe WHERE code IN ('6B', '6C')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        messages.clear();
+        c.type();
+        {
+            RowHolder otherDesk(c.otherDesk, std::chrono::milliseconds(1000), RowHolder::Ending::Commit);
+            c.save();
+        }
+        EXPECT_EQ(messageTexts(), QStringList{c.refusal});
+        EXPECT_EQ(year(c.stored).value(0, 0).toInt(), 1) << "B's record alone";
+        EXPECT_EQ(year("SELECT COUNT(*) FROM marque_enregistrement").value(0, 0).toInt(), 0);
     }
 }
 

@@ -530,6 +530,85 @@ TEST_F(ImportEleveFromExcelTest, ANameThatReadsAsAStoredOneIsAskedAboutAndStored
     EXPECT_EQ(student("IMP0002")["nom"].toString(), "\u0416\u0423\u041A");
 }
 
+// The characters typed in place of plain ones, in a list: each name holding
+// one is asked about as the plain one written earlier in the same list, and
+// the plain one as the other on file, in either order; a matricule holding
+// one is refused naming it; a surname without a letter (a formula cell's
+// "0") or holding half a character refuses the list. Nothing is written
+// by a refused list.
+TEST_F(ImportEleveFromExcelTest, CharactersTypedInPlaceOfPlainOnesAreAskedAboutOrRefusedInAList)
+{
+    const struct {
+        QString plain;
+        QString typed;
+    } twins[] = {
+        {"N'DIAYE", QString::fromUtf8("N\u2019DIAYE")},          {"MBIA-ESSOMBA", QString::fromUtf8("MBIA\u2010ESSOMBA")},
+        {"MBIA-ESSOMBA", QString::fromUtf8("MBIA\u2011ESSOMBA")}, {"MBIA-ESSOMBA", QString::fromUtf8("MBIA\u2212ESSOMBA")},
+        {"ABENA", QString::fromUtf8("\uFF21BENA")},              {"ABENA", QString::fromUcs4(U"\U0001D5A0BENA")},
+        {"SALLE I", QString::fromUtf8("SALLE \u2160")},           {"FIFI", QString::fromUtf8("\uFB01FI")},
+    };
+    for (const auto& twin : twins) {
+        for (const bool plainFirst : {true, false}) {
+            const QString first = plainFirst ? twin.plain : twin.typed;
+            const QString second = plainFirst ? twin.typed : twin.plain;
+            SCOPED_TRACE(first.toStdString() + " then " + second.toStdString());
+            answers = {MessageAnswer::No};
+            import(workbook({{first, "Rose", "f", "05/03/2008"}, {second, "Rose", "f", "05/03/2008"}}),
+                   withoutMatricule, "6A", "Non");
+            ASSERT_EQ(messages.size(), 2) << messageTexts().join("|").toStdString();
+            EXPECT_EQ(messages[0].text, QStringLiteral("L'élève ayant pour nom et prénom %1 Rose existe déjà, "
+                                                       "voulez-vous quand-même ajouter?")
+                                            .arg(second));
+            EXPECT_EQ(messages[1].text, "Total: 2\r\nImportés: 1\r\nIgnoré: 1");
+            year("DELETE FROM tranche_eleve");
+            year("DELETE FROM photos");
+            year("DELETE FROM eleve WHERE mat LIKE 'IMP%'");
+            year("DELETE FROM personne WHERE mat LIKE 'IMP%'");
+        }
+    }
+
+    const struct {
+        const char* what;
+        QList<QStringList> rows;
+        QString layout;
+        const char* told;
+    } refused[] = {
+        {"fullwidth letter in a matricule",
+         {{"12A001", "ABENA", "Marie", "F", "05/03/2008"}, {QString::fromUtf8("12\uFF21002"), "BELLO", "Ali", "M", "05/03/2008"}},
+         withMatricule, "U+FF21"},
+        {"hyphen in a matricule", {{QString::fromUtf8("12A\u2010002"), "BELLO", "Ali", "M", "05/03/2008"}}, withMatricule,
+         "U+2010"},
+        {"surname without a letter", {{"0", "Ali", "m", "05/03/2008"}}, withoutMatricule, "ne contient aucune lettre"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        import(workbook(c.rows), c.layout, "6A", "Oui");
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.last().text.contains(QString::fromUtf8(c.told))) << messages.last().text.toStdString();
+        EXPECT_EQ(writtenRows(), 0);
+    }
+
+    // Half a character (an unpaired surrogate), as a workbook of the older
+    // format may hold it in a name: refused naming it, never stored as "?".
+    const QStringList cells{QStringLiteral("BELLO") + QChar(0xD83D), "Ali", "m", "05/03/2008"};
+    QByteArray texts;
+    QByteArray row;
+    for (int column = 0; column < cells.size(); ++column) {
+        texts += XlsBytes::Text(cells[column], 2, true);
+        row += XlsBytes::SharedTextCell(0, column, quint32(column));
+    }
+    const QByteArray shared = XlsBytes::Record(0x00FC, XlsBytes::U32(4) + XlsBytes::U32(4) + texts);
+    const QString xls = folder.filePath("moitie.xls");
+    QFile file(xls);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(XlsBytes::CompoundFile(XlsBytes::WorkbookStream(shared, {{"Feuil1", XlsBytes::Dimension(1, 4) + row}})));
+    file.close();
+    import(xls, withoutMatricule, "6A", "Oui");
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().text.contains("[U+D83D]")) << messages.last().text.toStdString();
+    EXPECT_EQ(writtenRows(), 0);
+}
+
 // Another desk enrols "IMPORTE Zola" in 6B while his namesake is imported
 // into 6A: the import waits for the other's end under the name's lock, then,
 // unable to ask in the middle of its list, refuses naming the student stored
