@@ -1,6 +1,7 @@
 #include "data/writes/RecordReferences.h"
 
 #include "data/KVDataModuleU.h"
+#include "data/writes/ReceiptCounter.h"
 #include "platform/sql/AppError.h"
 
 #include <algorithm>
@@ -189,21 +190,21 @@ QList<NamingRows> deletionOrder(const QString& record, const QStringList& only)
 }
 
 const QString receipts = QStringLiteral("recu");
-const QString receiptCounter = QStringLiteral("compteur_recu");
 
 // The receipts that `where` picks keep their numbers given once deleted: the
-// counter (made when the year has none yet, as an earlier version's year
-// before its first payment) is carried past the highest of them. Untouched,
-// and not locked, when no receipt goes.
+// counter is carried past the highest of them. Untouched, and not locked,
+// when no receipt goes.
 void keepNumbersGiven(const QString& where, const QVariant& key)
 {
-    KVDataModule->Year().run(
-        QStringLiteral("INSERT INTO compteur_recu (id, dernier_numero) "
-                       "SELECT 1, R.plus_haut FROM (SELECT MAX(CAST(LEFT(numero, 5) AS UNSIGNED)) AS plus_haut "
-                       "FROM recu WHERE (%1) AND numero REGEXP '^[0-9]{5}/') R WHERE R.plus_haut IS NOT NULL "
-                       "ON DUPLICATE KEY UPDATE dernier_numero = GREATEST(dernier_numero, VALUES(dernier_numero))")
-            .arg(where),
-        {key});
+    const QVariant highest =
+        KVDataModule->Year()
+            .run(QStringLiteral("SELECT MAX(CAST(LEFT(numero, 5) AS UNSIGNED)) AS plus_haut FROM recu "
+                                "WHERE (%1) AND numero REGEXP '^[0-9]{5}/'")
+                     .arg(where),
+                 {key})
+            .value("plus_haut");
+    if (!highest.isNull())
+        ReceiptCounter::CarryPast(highest.toInt());
 }
 
 } // namespace
@@ -238,7 +239,7 @@ QStringList TakenAlongTables(const QString& record, const QStringList& only)
     QStringList tables;
     for (const NamingRows& rows : deletionOrder(record, only)) {
         if (rows.reference->table == receipts)
-            tables.append(receiptCounter);
+            tables.append(ReceiptCounter::Table);
         tables.append(rows.reference->table);
     }
     tables.removeDuplicates();

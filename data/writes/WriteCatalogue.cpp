@@ -2,6 +2,7 @@
 
 #include "data/SessionRights.h"
 #include "data/SchemaWrites.h"
+#include "data/writes/ReceiptCounter.h"
 #include "data/writes/StudentCascade.h"
 
 namespace WriteCatalogue {
@@ -112,10 +113,13 @@ struct Written {
 };
 
 // The year database's procedures that record a payment (what they write is
-// the schema's to say).
-const QStringList paymentProcedures = {QStringLiteral("ecrire_recu"), QStringLiteral("numeroter_recu"),
-                                       QStringLiteral("enregistrer_versement"),
-                                       QStringLiteral("enregistrer_paiement"), QStringLiteral("valider_recus")};
+// the schema's to say). A single payment is written, numbered and committed
+// in one call; the engine's payment inside a transaction its caller keeps
+// writes its receipt, then numbers it. A group's members' receipts are
+// written one by one, then numbered and committed together.
+const QStringList singlePaymentProcedures = {QStringLiteral("enregistrer_paiement"), QStringLiteral("ecrire_recu"),
+                                             QStringLiteral("numeroter_recu")};
+const QStringList groupPaymentProcedures = {QStringLiteral("ecrire_recu"), QStringLiteral("valider_recus")};
 
 QStringList tables(std::initializer_list<const char*> names)
 {
@@ -177,10 +181,15 @@ Written writtenBy(Write write)
         return {tables({"reduction_frais", "journal"}) + studentFees + markPlaceholders, {}, noLock,
                 headCount + paidOnRows, standing + markPlaceholders};
     case Write::Payment:
-    case Write::GroupPayment:  // each member paid as one payment is, through the group's door
-        // A group's member's standing and journal row are written by the
-        // engine itself, a single payment's by its procedure.
-        return {markPlaceholders + standing + tables({"journal"}), paymentProcedures, noLock, headCount,
+        // His standing and the journal row are written by the procedure that
+        // commits, or by the engine's own statements when its caller keeps
+        // the transaction.
+        return {markPlaceholders + standing + tables({"journal"}), singlePaymentProcedures, noLock, headCount,
+                markPlaceholders};
+    case Write::GroupPayment:
+        // Each member paid as one payment is, through the group's door, his
+        // standing and journal row written by the engine itself.
+        return {markPlaceholders + standing + tables({"journal"}), groupPaymentProcedures, noLock, headCount,
                 markPlaceholders};
     case Write::ReceiptCancellation:
         return {tables({"recu", "eleve", "journal"}), {}, noLock, headCount};
@@ -517,7 +526,7 @@ const QList<WriteEntry>& Entries()
          {QStringLiteral("la réduction de l'élève sur ce frais (ou son absence)")},
          {QStringLiteral("le frais, toujours attaché au niveau de l'élève"),
           QStringLiteral("le motif de réduction")}},
-        {Write::Payment, QStringLiteral("Versement (un élève, ou chaque membre d'un groupe)"),
+        {Write::Payment, QStringLiteral("Versement d'un élève"),
          {SessionRights::Payment}, {},
          {QStringLiteral("les frais de l'élève parmi ceux du versement (attachés à son niveau, ses tranches, "
                          "leurs montants), tels que le formulaire les montrait")},
@@ -651,5 +660,10 @@ WriteDoor WriteEntry::door() const
     QHash<QString, QStringList> called;
     for (const QString& procedure : procedures)
         called.insert(procedure, SchemaWrites::Year().ByProcedure(procedure));
-    return {name, tables + QStringList{QStringLiteral("marque_enregistrement")}, called};
+    WriteDoor door{name, tables + QStringList{QStringLiteral("marque_enregistrement")}, called};
+    // The receipt counter is moved on by the numbering procedures alone; a
+    // save's own statement only carries it past the receipts it deletes.
+    if (tables.contains(ReceiptCounter::Table))
+        door.onlyThrough.insert(ReceiptCounter::Table, ReceiptCounter::CarryPastStatement());
+    return door;
 }

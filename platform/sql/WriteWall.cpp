@@ -125,15 +125,18 @@ QStringList ownDatabaseUnnamed(const QString& connection, QStringList tables)
 }
 
 // The tables the statement writes through the door, those it does not own
-// in `foreign` (empty with no table when they cannot be told).
-QStringList tablesWritten(const QString& connection, const StatementEffect& effect, const WriteDoor& door,
-                          QStringList& foreign, bool& unknown)
+// (or owns through another statement alone) in `foreign` (empty with no
+// table when they cannot be told).
+QStringList tablesWritten(const QString& connection, const QString& sql, const StatementEffect& effect,
+                          const WriteDoor& door, QStringList& foreign, bool& unknown)
 {
     unknown = effect.targetsUnknown();
     QStringList tables = ownDatabaseUnnamed(connection, effect.tables());
     // The statement's own tables are the door's; a procedure's are its own.
     for (const QString& table : std::as_const(tables)) {
-        if (!door.tables.contains(table))
+        const auto only = door.onlyThrough.constFind(table);
+        if (!door.tables.contains(table)
+            || (only != door.onlyThrough.constEnd() && sql.simplified() != only->simplified()))
             foreign.append(table);
     }
     if (!effect.procedure().isEmpty()) {
@@ -202,6 +205,10 @@ void WriteWall::Enter(const QString& connection, WriteDoor door)
 {
     for (QString& table : door.tables)
         table = table.toLower();
+    QHash<QString, QString> onlyThrough;
+    for (auto only = door.onlyThrough.cbegin(); only != door.onlyThrough.cend(); ++only)
+        onlyThrough.insert(only.key().toLower(), only.value());
+    door.onlyThrough = std::move(onlyThrough);
     const QMutexLocker lock(&wallMutex());
     state().doors.insert(connection, std::move(door));
 }
@@ -283,7 +290,7 @@ void WriteWall::Check(const QString& connection, const QString& sql)
         refuseTransactionChange(sql, door.save);
     QStringList foreign;
     bool unknown = false;
-    const QStringList tables = tablesWritten(connection, effect, door, foreign, unknown);
+    const QStringList tables = tablesWritten(connection, sql, effect, door, foreign, unknown);
     if (unknown || !foreign.isEmpty())
         refuseOutsideDoor(sql, door.save, foreign);
     if (observer)

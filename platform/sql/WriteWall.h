@@ -17,6 +17,10 @@ struct WriteDoor {
     QString save;
     QStringList tables;
     QHash<QString, QStringList> procedures;
+    // Of its tables, those opened to one statement alone (what the save does
+    // to them, such as a counter carried past and never set back): any other
+    // statement writing one is refused.
+    QHash<QString, QString> onlyThrough = {};
 };
 
 // Every write of the program passes a door: a save first checks, inside its

@@ -1,6 +1,8 @@
 #include "data/writes/GuardedWrite.h"
 #include "data/SchoolRecord.h"
 #include "data/SessionRights.h"
+#include "data/writes/ReceiptCounter.h"
+#include "data/writes/SaveCall.h"
 #include "data/writes/WriteCatalogue.h"
 #include "expenses/ConsultationDepenses.h"
 #include "fees/setup/ParametrageFraisParEleve.h"
@@ -261,6 +263,73 @@ TEST_F(WriteCatalogueTest, TheWalkFailsASaveWithAnUndeclaredWriteDirectOrByTrigg
         entry.untouched.append(c.leftOut);
         EXPECT_TRUE(walkFaults(entry, changed).contains(QStringLiteral("changed, undeclared: ") + c.leftOut))
             << walkFaults(entry, changed).join(" / ").toStdString();
+    }
+}
+
+// A door lets through what its save does, no more: a single payment's is
+// no group's numbering, a group's no single payment's call, and a
+// deletion's carries the receipt counter past the numbers it deletes but
+// never sets it back (the numbering procedures alone move it on).
+TEST_F(WriteCatalogueTest, ADoorRefusesAStatementItsSaveDoesNotSendAndNothingIsWritten)
+{
+    const QString setBack = QStringLiteral("UPDATE compteur_recu SET dernier_numero = 0 WHERE id = 1");
+    const QString stepBack = QStringLiteral("UPDATE compteur_recu SET dernier_numero = dernier_numero - 1 WHERE id = 1");
+    const QString rewritten = QStringLiteral("INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 0) "
+                                             "ON DUPLICATE KEY UPDATE dernier_numero = VALUES(dernier_numero)");
+    const struct {
+        Write write;
+        QString sql;
+        QString told;
+    } cases[] = {
+        {Write::Payment, QStringLiteral("CALL valider_recus('[]', '12', @dernier)"), QStringLiteral("valider_recus")},
+        {Write::Payment, QStringLiteral("CALL enregistrer_versement('~1', '12', 0, 0, 'E001', '0', 0, '', '', '', "
+                                        "'', '', @dernier)"),
+         QStringLiteral("enregistrer_versement")},
+        {Write::GroupPayment, QStringLiteral("CALL numeroter_recu('~1', '12', 0, 0, NULL, @dernier)"),
+         QStringLiteral("numeroter_recu")},
+        {Write::GroupPayment, QStringLiteral("CALL enregistrer_paiement()"), QStringLiteral("enregistrer_paiement")},
+        {Write::StudentDeletion, setBack, QStringLiteral("compteur_recu")},
+        {Write::StudentDeletion, stepBack, QStringLiteral("compteur_recu")},
+        {Write::StudentsDeletion, setBack, QStringLiteral("compteur_recu")},
+        {Write::StudentsDeletion, stepBack, QStringLiteral("compteur_recu")},
+        {Write::StudentsDeletion, rewritten, QStringLiteral("compteur_recu")},
+    };
+    // The statements in the save's transaction, once its entry's door is entered.
+    const auto throughDoor = [](const WriteEntry& entry, const std::function<void()>& statements) {
+        const auto work = [&] {
+            WriteWall::Enter(KVDataModule->Year().connectionName(), entry.door());
+            statements();
+        };
+        if (entry.keyed)
+            SaveCall(entry.write).Run([&] {
+                work();
+                return QString();
+            });
+        else
+            SaveCall(entry.write).Run(work);
+    };
+    const auto counter = [this] { return year("SELECT dernier_numero FROM compteur_recu").value(0, 0).toInt(); };
+    year("INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 7)");
+    const QString before = stored();
+    for (const auto& c : cases) {
+        const WriteEntry& entry = WriteCatalogue::Of(c.write);
+        SCOPED_TRACE((entry.name + " / " + c.sql).toStdString());
+        const QString refusal =
+            RefusalOf([&] { throughDoor(entry, [&] { KVDataModule->Year().run(c.sql); }); });
+        EXPECT_TRUE(refusal.contains(QStringLiteral("« %1 »").arg(c.told))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QStringLiteral("l'enregistrement « %1 »").arg(entry.name)))
+            << refusal.toStdString();
+        EXPECT_EQ(stored(), before) << "something was written";
+        EXPECT_FALSE(dataModule->InTransaction());
+    }
+    // What a deletion does to the counter goes through its door: carried
+    // past, never back.
+    for (const Write deletion : {Write::StudentDeletion, Write::StudentsDeletion}) {
+        throughDoor(WriteCatalogue::Of(deletion), [] {
+            ReceiptCounter::CarryPast(9);
+            ReceiptCounter::CarryPast(3);
+        });
+        EXPECT_EQ(counter(), 9);
     }
 }
 

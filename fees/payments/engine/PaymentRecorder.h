@@ -134,15 +134,3 @@ PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request);
 // either direction) by the server clock. Receipts keep whole minutes, so the
 // time runs from the start of that receipt's minute.
 bool IsSavedWithinTenSeconds(const QString& login);
-
-// The payment of one student of a group: RecordPayment with the journal row
-// built from his record, inside the caller's transaction when one is open (the
-// caller then retries the whole group), else RecordPaymentInTransaction. NumeroRecu receives the number (empty when nothing
-// was recorded: no open fee, or an amount of 0) and Termine true; on a failure
-// both are cleared and AppError comes out behind "Une erreur est survenue :".
-// The three recorded totals are read again under the student's lock, so the
-// values passed here are not what the receipt records.
-void doPayment(const QString& Matricule, const QString& Login, const QString& ListeIdFrais,
-               double NetAPayer, double Reduction, double DejaVerse, double Montant,
-               const TCBanque* Banque, const QString& ReferenceBanque, QString& NumeroRecu,
-               bool& Termine, const QString& annee);

@@ -13,11 +13,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
 
-#include <algorithm>
 #include <functional>
 
 using PaymentErrors::Prefixed;
@@ -31,9 +29,6 @@ constexpr int signalled = 1644;
 // What a receipt number written before the numbering starts with: it sorts
 // after every real number (NNNNN/YY).
 const QString provisionalMark = QStringLiteral("~");
-
-// Five digits: a year database holds at most this many receipts.
-constexpr int highestSequence = 99999;
 
 SqlRunner year()
 {
@@ -56,43 +51,9 @@ QString yearDigits(const QString& annee)
     return annee.mid(7, 2);
 }
 
-// The integer of a receipt number's first five characters.
-int sequenceOf(const QString& numero)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{5}$"));
-    const QString head = numero.left(5);
-    if (!digits.match(head).hasMatch())
-        throw AppError(QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(head));
-    return head.toInt();
-}
-
 QString receiptNumber(int sequence, const QString& yy)
 {
     return QStringLiteral("%1/%2").arg(sequence, 5, 10, QLatin1Char('0')).arg(yy);
-}
-
-// Makes the counter row when missing, and locks it exclusively either way: a
-// shared lock (INSERT IGNORE on the duplicate) would deadlock two first
-// receipts of a year wanting to move it.
-void lockCounterRow()
-{
-    year().run(QStringLiteral("INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 0) "
-                              "ON DUPLICATE KEY UPDATE dernier_numero = dernier_numero"));
-}
-
-int counterValue()
-{
-    return year().run(QStringLiteral("SELECT dernier_numero FROM compteur_recu WHERE id = 1"))
-        .value("dernier_numero")
-        .toInt();
-}
-
-// Takes the numbering lock: an exclusive lock on the counter row (created when
-// missing) held until the transaction ends; returns the last number it holds.
-int lockCounter()
-{
-    lockCounterRow();
-    return counterValue();
 }
 
 // Runs a statement that writes a receipt's number (recu has one unique key,
@@ -247,24 +208,6 @@ QString paymentRowsJson(const QList<TCVersement>& versements)
 
 } // namespace
 
-QString NumPens(const QString& annee)
-{
-    return Prefixed(PaymentErrors::Cancelled, [&] {
-        const QString yy = yearDigits(annee);
-        const int counted = lockCounter();
-        const SqlResult highest =
-            year().run(QStringLiteral("SELECT NUMERO FROM RECU ORDER BY NUMERO desc LIMIT 1"));
-        const QString numero = highest.text("NUMERO");
-        // A receipt deleted with its student must not give its number again:
-        // the counter remembers it, the receipts remember what the counter
-        // may have missed.
-        const int last = std::max(counted, numero.isEmpty() ? 0 : sequenceOf(numero));
-        if (last >= highestSequence)
-            throw AppError(QStringLiteral("Le nombre maximal de reçus de l'année (99999) est atteint."));
-        return receiptNumber(last + 1, yy);
-    });
-}
-
 QDateTime getDateTimeLastSavedPayment(const QString& Login)
 {
     return Prefixed(PaymentErrors::Cancelled, [&] {
@@ -276,22 +219,6 @@ QDateTime getDateTimeLastSavedPayment(const QString& Login)
             return GetServerDateTime().addSecs(-120 * 3600);
         return QDateTime(latest.value("date").toDate(), latest.value("heure").toTime());
     });
-}
-
-QString SaveRecu(const QString& Matricule, const QString& Login, double NetAPayer, double Reduction,
-                 double DejaVerse, double Montant, const QString& annee)
-{
-    ReceiptToWrite recu;
-    recu.matricule = Matricule;
-    recu.login = Login;
-    recu.annee = annee;
-    recu.netAPayer = NetAPayer;
-    recu.reduction = Reduction;
-    recu.dejaVerse = DejaVerse;
-    recu.montant = Montant;
-    const QString provisional = ProvisionalReceiptNumber();
-    WriteUnnumberedReceipt(recu, provisional);
-    return NumberReceipt(annee, provisional, {});
 }
 
 QString ProvisionalReceiptNumber()

@@ -24,23 +24,9 @@ class TCBanque;
 // and never commit, roll back or show anything; a failure comes back as
 // AppError behind the routine's prefix.
 
-// The next receipt number of the year database: NNNNN/YY, YY being the 8th and
-// 9th characters of the year code (2011/2012 gives 00042/12). The five digits
-// follow the highest number ever given, cancelled receipts included. Inside a
-// transaction it holds the numbering lock (the compteur_recu row) until the
-// commit, so that a second cashier waits for this payment instead of deriving
-// the same number.
-QString NumPens(const QString& annee);
-
 // When the login recorded its latest receipt (any state), to the minute; the
 // server's time 120 hours ago when it recorded none.
 QDateTime getDateTimeLastSavedPayment(const QString& Login);
-
-// Numbers and inserts one receipt (state 'V' by the column's default) dated by
-// one reading of the server clock, and returns its number. solde is
-// netAPayer - dejaVerse - montant - reduction. Needs an open transaction.
-QString SaveRecu(const QString& Matricule, const QString& Login, double NetAPayer, double Reduction,
-                 double DejaVerse, double Montant, const QString& annee);
 
 // A receipt to number and write, with where its money went.
 struct ReceiptToWrite {
@@ -83,7 +69,10 @@ struct UnnumberedRows {
     QVariant journalRow;      // the journal row's number; invalid for none
 };
 
-// Takes the numbering lock and the next number (as NumPens numbers), gives it
+// Takes the numbering lock and the next number, NNNNN/YY (YY the 8th and
+// 9th characters of the year code: 2011/2012 gives 00042/12), following both
+// the year's counter, which remembers the numbers of receipts deleted since,
+// and the highest number held, cancelled receipts included; gives it
 // to the receipt and its rows, and dates the receipt and its journal row by
 // one reading of the server clock, in one call of the year database's
 // numeroter_recu. Returns the number. Needs an open transaction; the lock is held until it ends.

@@ -1,6 +1,6 @@
 #include "data/writes/DeleteStudents.h"
 #include "data/LostReplyOutcome.h"
-#include "fees/payments/engine/PaymentRecords.h"
+#include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/report/ReportMask.h"
 #include "students/StudentFixture.h"
 #include "students/bulk/SupprimerListeElevesU.h"
@@ -125,11 +125,18 @@ TEST_F(SupprimerListeElevesTest, DeletesTheSelectedRangeWithEverythingThatHangsO
               "Suppression des élèves : [12A00C, 12A00D, 12A00E, 12A00F, 12A00G]");
     EXPECT_EQ(effectif("6A"), 3);
     // The deleted receipt 00041/12 was the highest: its number is not given
-    // again. Asked of the engine below its saves, as a payment's save asks it.
-    writeBelowSaves();
-    dataModule->StartTransaction();
-    EXPECT_EQ(NumPens(Year), "00042/12");
-    dataModule->RollbackTransaction();
+    // again. The next payment, as a cashier records it, follows it.
+    grantRights(session.Login, {SessionRights::Payment});
+    const QVariant inscription = year("SELECT id FROM frais").value(0, 0);
+    year("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (?, ?)", {inscription, session.Login});
+    PaymentRequest payment;
+    payment.annee = Year;
+    payment.matricule = QStringLiteral("12A00A");
+    payment.login = session.Login;
+    payment.listeIdFrais = inscription.toString();
+    payment.montant = 1000;
+    payment.feesShown = FeesAsShown::Read(payment.matricule, {inscription.toInt()});
+    EXPECT_EQ(RecordPaymentInTransaction(payment).numero, "00042/12");
 }
 
 TEST_F(SupprimerListeElevesTest, NothingIsDeletedWithoutASelectionOrAYes)

@@ -1,10 +1,117 @@
 #include "data/entities/UniteCBanque.h"
 #include "fees/payments/PaymentFixture.h"
+#include "fees/payments/engine/PaymentRecorder.h"
 #include "fees/payments/engine/PaymentRecords.h"
 
 #include <QDateTime>
 
 namespace {
+
+// The numbering as a cashier meets it: each payment through the program's
+// one save call, which writes, numbers and commits its receipt.
+class ReceiptNumberingTest : public PaymentFixture {
+protected:
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        addStudent("E001", "ABENA");
+        pension = addFee("Pension", "160000", 1, {"160000"});
+        owe("E001", pension);
+    }
+    // A receipt the year already holds, paying nothing.
+    void receipt(const QString& numero, const QString& etat = "V")
+    {
+        year("INSERT INTO recu (numero, mat_eleve, etat) VALUES (?, 'E001', ?)", {numero, etat});
+    }
+    PaymentReceipt payNow(double montant) { return RecordPaymentInTransaction(request("E001", montant, ids({pension}))); }
+    // The number the next payment is given.
+    QString next() { return payNow(1).numero; }
+    int count(const char* table) { return year(QString("SELECT COUNT(*) FROM %1").arg(table)).value(0, 0).toInt(); }
+
+    Fee pension;
+};
+
+TEST_F(ReceiptNumberingTest, ReceiptNumbersFollowTheHighestEverGiven)
+{
+    EXPECT_EQ(next(), "00001/12");
+    const struct {
+        QString highest;
+        QString expected;
+    } cases[] = {{"00009/12", "00010/12"}, {"00999/12", "01000/12"}, {"00041/12", "01001/12"}};
+    for (const auto& c : cases) {
+        receipt(c.highest);
+        EXPECT_EQ(next(), c.expected) << c.highest.toStdString();
+    }
+    // A cancelled receipt keeps its number in the count.
+    receipt("01005/12", "A");
+    EXPECT_EQ(next(), "01006/12");
+}
+
+TEST_F(ReceiptNumberingTest, NumberOfADeletedLatestReceiptIsNotGivenAgain)
+{
+    EXPECT_EQ(next(), "00001/12");
+    EXPECT_EQ(next(), "00002/12");
+    for (const char* table : {"versement", "recu_frais"})
+        year(QString("DELETE FROM %1 WHERE numero_recu = '00002/12'").arg(table));
+    year("DELETE FROM recu WHERE numero = '00002/12'");
+    EXPECT_EQ(next(), "00003/12");
+    // A payment rolled back gives its number back: nothing was recorded under it.
+    dataModule->StartTransaction();
+    EXPECT_EQ(RecordPayment(request("E001", 1, ids({pension}))).numero, "00004/12");
+    dataModule->RollbackTransaction();
+    EXPECT_EQ(next(), "00004/12");
+}
+
+TEST_F(ReceiptNumberingTest, HighestNumberThatIsNotDigitsFailsTheNumberingAndRecordsNothing)
+{
+    receipt("ABCDE/12");
+    try {
+        payNow(500);
+        FAIL() << "numbered past a number that is not digits";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().startsWith("Une erreur est survenue :\r\n")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("ABCDE")) << error.message().toStdString();
+    }
+    EXPECT_FALSE(dataModule->InTransaction());
+    EXPECT_EQ(count("recu"), 1);
+    EXPECT_EQ(count("journal"), 0);
+}
+
+TEST_F(ReceiptNumberingTest, NoReceiptIsNumberedBeyondTheYearsLast)
+{
+    receipt("99999/12");
+    try {
+        payNow(500);
+        FAIL() << "a receipt beyond 99999";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().endsWith("Le nombre maximal de reçus de l'année (99999) est atteint."))
+            << error.message().toStdString();
+    }
+    EXPECT_FALSE(dataModule->InTransaction());
+    EXPECT_EQ(count("recu"), 1);
+    EXPECT_EQ(count("versement"), 0);
+    EXPECT_EQ(count("journal"), 0);
+    EXPECT_EQ(standing("E001"), "0|0");
+}
+
+TEST_F(ReceiptNumberingTest, ReceiptRecordsItsTotalsBalanceAndServerMinute)
+{
+    payNow(75000);
+    const QDateTime before = GetServerDateTime();
+    const QString numero = payNow(40000).numero;
+    const SqlResult row = year("SELECT * FROM recu WHERE numero = ?", {numero});
+    EXPECT_EQ(row.text("solde"), "45000");
+    EXPECT_EQ(row.text("net_a_payer"), "160000");
+    EXPECT_EQ(row.text("reduction"), "0");
+    EXPECT_EQ(row.text("montant_deja_verse"), "75000");
+    EXPECT_EQ(row.text("montant_du_versement"), "40000");
+    EXPECT_EQ(row.text("mat_eleve"), "E001");
+    EXPECT_EQ(row.text("etat"), "V");
+    EXPECT_EQ(row.value("heure").toTime().second(), 0);
+    const QDateTime recorded(row.value("date").toDate(), row.value("heure").toTime());
+    EXPECT_LE(std::abs(recorded.secsTo(before)), 60);
+    EXPECT_EQ(getDateTimeLastSavedPayment(Cashier), recorded);
+}
 
 class PaymentRecordsTest : public PaymentFixture {
 protected:
@@ -18,102 +125,7 @@ protected:
     {
         year("INSERT INTO recu (numero, mat_eleve, etat) VALUES (?, 'E001', ?)", {numero, etat});
     }
-    QString next()
-    {
-        dataModule->StartTransaction();
-        const QString numero = NumPens(Year);
-        dataModule->RollbackTransaction();
-        return numero;
-    }
-    QString save(double net, double reduction, double already, double amount)
-    {
-        dataModule->StartTransaction();
-        const QString numero = SaveRecu("E001", Cashier, net, reduction, already, amount, Year);
-        dataModule->CommitTransaction();
-        return numero;
-    }
 };
-
-TEST_F(PaymentRecordsTest, ReceiptNumbersFollowTheHighestEverGiven)
-{
-    EXPECT_EQ(next(), "00001/12");
-    const struct {
-        QString highest;
-        QString expected;
-    } cases[] = {{"00009/12", "00010/12"}, {"00999/12", "01000/12"}, {"00041/12", "01000/12"}};
-    for (const auto& c : cases) {
-        receipt(c.highest);
-        EXPECT_EQ(next(), c.expected) << c.highest.toStdString();
-    }
-    // A cancelled receipt keeps its number in the count.
-    receipt("01000/12", "A");
-    EXPECT_EQ(next(), "01001/12");
-}
-
-TEST_F(PaymentRecordsTest, NumberOfADeletedLatestReceiptIsNotGivenAgain)
-{
-    addStudent("E001", "ABENA");
-    EXPECT_EQ(save(1000, 0, 0, 500), "00001/12");
-    EXPECT_EQ(save(1000, 0, 500, 500), "00002/12");
-    year("DELETE FROM recu WHERE numero = '00002/12'");
-    EXPECT_EQ(next(), "00003/12");
-    // A failed payment gives its number back: nothing was recorded under it.
-    dataModule->StartTransaction();
-    EXPECT_EQ(SaveRecu("E001", Cashier, 1000, 0, 0, 1, Year), "00003/12");
-    dataModule->RollbackTransaction();
-    EXPECT_EQ(next(), "00003/12");
-}
-
-TEST_F(PaymentRecordsTest, HighestNumberThatIsNotDigitsFailsTheNumbering)
-{
-    receipt("ABCDE/12");
-    dataModule->StartTransaction();
-    try {
-        NumPens(Year);
-        FAIL() << "no failure";
-    } catch (const AppError& error) {
-        EXPECT_TRUE(error.message().startsWith("Une erreur est survenue. Opération annulée.\r\n"));
-        EXPECT_TRUE(error.message().contains("ABCDE"));
-    }
-    dataModule->RollbackTransaction();
-}
-
-TEST_F(PaymentRecordsTest, NoReceiptIsNumberedBeyondTheYearsLast)
-{
-    addStudent("E001", "ABENA");
-    receipt("99999/12");
-    dataModule->StartTransaction();
-    try {
-        SaveRecu("E001", Cashier, 1000, 0, 0, 500, Year);
-        FAIL() << "a receipt beyond 99999";
-    } catch (const AppError& error) {
-        EXPECT_EQ(error.message(), "Une erreur est survenue :\r\nUne erreur est survenue. Opération annulée.\r\n"
-                                   "Le nombre maximal de reçus de l'année (99999) est atteint.");
-    }
-    dataModule->RollbackTransaction();
-    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").text("n"), "1");
-}
-
-TEST_F(PaymentRecordsTest, ReceiptRecordsItsTotalsBalanceAndServerMinute)
-{
-    addStudent("E001", "ABENA");
-    const QDateTime before = GetServerDateTime();
-    const QString numero = save(160000, 10000, 75000, 40000);
-    const SqlResult row = year("SELECT * FROM recu WHERE numero = ?", {numero});
-    EXPECT_EQ(row.text("solde"), "35000");
-    EXPECT_EQ(row.text("net_a_payer"), "160000");
-    EXPECT_EQ(row.text("reduction"), "10000");
-    EXPECT_EQ(row.text("montant_deja_verse"), "75000");
-    EXPECT_EQ(row.text("montant_du_versement"), "40000");
-    EXPECT_EQ(row.text("mat_eleve"), "E001");
-    EXPECT_EQ(row.text("etat"), "V");
-    EXPECT_EQ(row.value("heure").toTime().second(), 0);
-    const QDateTime recorded(row.value("date").toDate(), row.value("heure").toTime());
-    EXPECT_LE(std::abs(recorded.secsTo(before)), 60);
-    EXPECT_EQ(getDateTimeLastSavedPayment(Cashier), recorded);
-    // Receipts are only numbered inside a transaction.
-    EXPECT_THROW(SaveRecu("E001", Cashier, 1, 0, 0, 1, Year), AppError);
-}
 
 TEST_F(PaymentRecordsTest, UserWithoutReceiptIsTakenAsSavingFiveDaysAgo)
 {

@@ -1,5 +1,6 @@
 #include "data/entities/UniteCBanque.h"
 #include "fees/payments/PaymentFixture.h"
+#include "fees/payments/engine/PaymentEntryRules.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/sql/SqlRunner.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 // Fee A (priority 1, instalments 10000 and 10000) and fee B (priority 2, one
 // instalment of 5000), nothing paid yet.
-class DoPaymentTest : public PaymentFixture {
+class SinglePaymentTest : public PaymentFixture {
 protected:
     void SetUp() override
     {
@@ -21,25 +22,18 @@ protected:
         rowsA = owe("E001", a);
     }
 
-    // doPayment in its own committed transaction; the number it gave.
+    // A payment as the payment form records it: the program's one call that
+    // writes, numbers and commits; the number it gave (empty when nothing
+    // was recorded).
     QString doPay(double montant, const TCBanque* banque = nullptr, const QString& reference = {},
                   const QString& listeIdFrais = {})
     {
-        QString numero = "stale";
-        bool termine = false;
-        dataModule->StartTransaction();
-        try {
-            doPayment("E001", Cashier, listeIdFrais.isEmpty() ? ids({a, b}) : listeIdFrais, 25000, 0, 0,
-                      montant, banque, reference, numero, termine, Year);
-        } catch (const AppError&) {
-            dataModule->RollbackTransaction();
-            EXPECT_TRUE(numero.isEmpty());
-            EXPECT_FALSE(termine);
-            throw;
-        }
-        dataModule->CommitTransaction();
-        EXPECT_TRUE(termine);
-        return numero;
+        PaymentRequest payment = request("E001", montant, listeIdFrais.isEmpty() ? ids({a, b}) : listeIdFrais);
+        payment.banque = banque;
+        payment.referenceBanque = reference;
+        const PaymentReceipt receipt = RecordPaymentInTransaction(payment);
+        EXPECT_FALSE(dataModule->InTransaction());
+        return receipt.numero;
     }
     QString rowOf(const QList<int>& rows, int i, const QString& amount)
     {
@@ -50,7 +44,7 @@ protected:
     QList<int> rowsA, rowsB;
 };
 
-TEST_F(DoPaymentTest, AmountIsSpreadOverTheMostUrgentFeeFirstAndStopsWhenUsedUp)
+TEST_F(SinglePaymentTest, AmountIsSpreadOverTheMostUrgentFeeFirstAndStopsWhenUsedUp)
 {
     const struct {
         double montant;
@@ -78,7 +72,7 @@ TEST_F(DoPaymentTest, AmountIsSpreadOverTheMostUrgentFeeFirstAndStopsWhenUsedUp)
               QStringList({QString::number(a.link) + "|0|0|20000|0", QString::number(b.link) + "|0|0|5000|0"}));
 }
 
-TEST_F(DoPaymentTest, FeesOfEqualPriorityGoByLabelAndAReducedToNothingInstalmentIsSkipped)
+TEST_F(SinglePaymentTest, FeesOfEqualPriorityGoByLabelAndAReducedToNothingInstalmentIsSkipped)
 {
     year("UPDATE frais SET priorite = 1");
     year("UPDATE tranche_eleve SET montant = 0 WHERE id = ?", {rowsA[0]});
@@ -87,16 +81,21 @@ TEST_F(DoPaymentTest, FeesOfEqualPriorityGoByLabelAndAReducedToNothingInstalment
     EXPECT_EQ(year("SELECT solde FROM recu_frais").text("solde"), "3000");  // 20000 - 10000 reduced - 7000
 }
 
-TEST_F(DoPaymentTest, StudentWithNothingOpenGetsNoReceiptAndAnAmountOfNothingRecordsNothing)
+TEST_F(SinglePaymentTest, StudentWithNothingOpenGetsNoReceiptAndAnAmountOfNothingIsRefused)
 {
     EXPECT_EQ(doPay(25000), "00001/12");
     EXPECT_EQ(doPay(100), "");
-    EXPECT_EQ(doPay(0), "");
+    try {
+        doPay(0);
+        ADD_FAILURE() << "an amount of nothing recorded";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), PaymentEntryRules::VersementNul);
+    }
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 1);
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM journal").value("n").toInt(), 1);
 }
 
-TEST_F(DoPaymentTest, ReceiptGoesToTheBankGivenElseToTheCashDeskWithItsOwnNumber)
+TEST_F(SinglePaymentTest, ReceiptGoesToTheBankGivenElseToTheCashDeskWithItsOwnNumber)
 {
     const TCBanque bicec(2, "BICEC");
     const auto bankOf = [this](const QString& numero) {
@@ -114,25 +113,24 @@ TEST_F(DoPaymentTest, ReceiptGoesToTheBankGivenElseToTheCashDeskWithItsOwnNumber
         doPay(1000, nullptr, "VR-779");
         FAIL() << "no failure";
     } catch (const AppError& error) {
-        EXPECT_EQ(error.message(), "Une erreur est survenue :\r\nUne erreur est survenue :\r\nUne erreur est "
+        EXPECT_EQ(error.message(), "Une erreur est survenue :\r\nUne erreur est "
                                    "survenue :Banque ou numéro de référence ou numéro de reçu non défini");
     }
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 3);
 }
 
-TEST_F(DoPaymentTest, FailureClearsTheNumberAndCarriesThePrefix)
+TEST_F(SinglePaymentTest, AnAmountAboveWhatRemainsIsRefusedAndRecordsNothing)
 {
     try {
         doPay(25000.01);
         FAIL() << "no failure";
     } catch (const AppError& error) {
-        EXPECT_EQ(error.message(), "Une erreur est survenue :\r\n"
-                                   "Le montant du versement doit être inférieur ou égale au reste à payer.");
+        EXPECT_EQ(error.message(), PaymentEntryRules::MontantTropEleve);
     }
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 0);
 }
 
-TEST_F(DoPaymentTest, ASaveAsksTheServerSixStatementsAtMostAndReadsNothingTwice)
+TEST_F(SinglePaymentTest, ASaveAsksTheServerSixStatementsAtMostAndReadsNothingTwice)
 {
     // Every statement of a save is a round trip the cashier waits for, and
     // the checks run inside it. The heaviest save: through a bank, paying him
@@ -156,7 +154,7 @@ TEST_F(DoPaymentTest, ASaveAsksTheServerSixStatementsAtMostAndReadsNothingTwice)
         << "his row is read by its lock alone";
 }
 
-TEST_F(DoPaymentTest, AReceiptWrittenInOneCallKeepsItsCentsBankAndReference)
+TEST_F(SinglePaymentTest, AReceiptWrittenInOneCallKeepsItsCentsBankAndReference)
 {
     // A payment through a bank, in cents, through the year's procedure that
     // makes all of it.
