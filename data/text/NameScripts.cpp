@@ -84,6 +84,10 @@ bool codeCharacter(char32_t c)
 {
     if (c >= 0x20 && c < 0x7F)
         return true;
+    // The signs a French keyboard types beyond ASCII ("N°2"), which read as
+    // nothing else.
+    if (c == U'\u00B0' || c == U'\u00A3' || c == U'\u00A7' || c == U'\u00A4')
+        return true;
     const QString character = letter(c);
     return QChar::isLetter(c) && QChar::script(c) == QChar::Script_Latin
            && character.normalized(QString::NormalizationForm_KC) == character;

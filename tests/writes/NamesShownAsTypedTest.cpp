@@ -425,8 +425,9 @@ TEST_F(NamesShownAsTypedTest, EveryCodeRefusesACharacterTypedInPlaceOfAPlainOne)
             EXPECT_TRUE(refusal.contains("Rien n'a été enregistré")) << refusal.toStdString();
             EXPECT_EQ(checksum(save.table), before);
         }
-        // The plain code goes through, an accented Latin letter too.
-        EXPECT_EQ(RefusalOf(save.save(QString::fromUtf8("6É-'%1").arg(++serial))), QString()) << save.what;
+        // The plain code goes through, an accented Latin letter and a French
+        // keyboard's own sign too.
+        EXPECT_EQ(RefusalOf(save.save(QString::fromUtf8("6É-'°%1").arg(++serial))), QString()) << save.what;
     }
 }
 
