@@ -3,6 +3,7 @@
 #include "data/RecordLock.h"
 #include "data/RightsCatalogue.h"
 #include "data/RuleRefusal.h"
+#include "data/text/FewNamed.h"
 #include "platform/sql/AppError.h"
 
 namespace {
@@ -40,10 +41,7 @@ QString captionsOf(const QStringList& keys)
 QString namedRights(const QStringList& keys)
 {
     constexpr int named = 12;
-    QStringList captions = quotedCaptions(keys, named);
-    if (keys.size() > named)
-        captions.append(QStringLiteral("et %1 autres").arg(keys.size() - named));
-    return captions.join(QStringLiteral(", "));
+    return FewNamed(quotedCaptions(keys, int(keys.size())), named).join(QStringLiteral(", "));
 }
 
 } // namespace

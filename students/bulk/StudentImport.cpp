@@ -8,6 +8,7 @@
 #include "data/writes/DuplicateKey.h"
 #include "data/writes/GuardedWrite.h"
 #include "data/writes/SaveCall.h"
+#include "data/text/FewNamed.h"
 #include "data/TableStatistics.h"
 #include "platform/sql/AppError.h"
 #include "platform/workbook/WorkbookMessage.h"
@@ -65,11 +66,8 @@ QString defaultDateRows(const QStringList& rows)
 {
     if (rows.isEmpty())
         return {};
-    QStringList named = rows.mid(0, rowsNamed);
-    if (rows.size() > rowsNamed)
-        named.append(QStringLiteral("et %1 autres").arg(rows.size() - rowsNamed));
     return QStringLiteral("\r\nDate de naissance vide, enregistrée au ") + StudentImportCheck::DateParDefaut
-           + QStringLiteral(" : ") + named.join(QStringLiteral(", ")) + QLatin1Char('.');
+           + QStringLiteral(" : ") + FewNamed(rows, rowsNamed).join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 } // namespace

@@ -172,10 +172,15 @@ QString TFormGestionGroupeEleve::whyGreyed() const
         return QStringLiteral("L'année scolaire %1 n'est pas l'année active : ses groupes se consultent ici, mais "
                               "ne se créent ni ne se modifient.")
             .arg(m_session.Annee);
+    const QString ajouter = QStringLiteral("d'ajouter un élève (nouveau groupe)");
+    const QString modifier = QStringLiteral("de modifier un élève (groupes et membres)");
+    // Lacking both, every button is greyed: both are named.
+    if (!peutCreer() && !peutModifier())
+        return QStringLiteral("Votre compte n'a ni le droit %1 ni celui %2 : les boutons correspondants sont grisés.")
+            .arg(ajouter, modifier);
     if (!peutCreer() || !peutModifier())
         return QStringLiteral("Votre compte n'a pas le droit %1 : les boutons correspondants sont grisés.")
-            .arg(!peutModifier() ? QStringLiteral("de modifier un élève (groupes et membres)")
-                                 : QStringLiteral("d'ajouter un élève (nouveau groupe)"));
+            .arg(!peutModifier() ? modifier : ajouter);
     if (currentGroupId() > 0 && !BitBtnAjouterEleveGroupe->isEnabled())
         return QStringLiteral("Des élèves du groupe « %1 » ont déjà versé : ses membres ne s'ajoutent ni ne se "
                               "retirent plus.")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RecordLock.h"
+#include "data/text/FewNamed.h"
 #include "fees/accounts/MoneyCents.h"
 #include "fees/accounts/PaymentTotals.h"
 #include "fees/payments/engine/FeesAsShown.h"
@@ -26,13 +27,16 @@ inline const QString FraisNonAutorises = QStringLiteral(
     "Vous n'êtes pas autorisé à percevoir les frais restants pour cet élève.\r\nContactez votre administrateur "
     "pour qu'il vérifie qu'il a paramétré les frais que vous avez le droit de percevoir avec votre compte");
 // Said on a group's form of its members from whom the cashier may collect
-// nothing while they still owe on fees he may not collect.
+// nothing while they still owe on fees he may not collect: the first ten
+// named, the others counted, so that a large group's note (in a new year,
+// every member's) leaves the form on the screen.
 inline QString FraisNonAutorisesPour(const QStringList& eleves)
 {
+    constexpr int named = 10;
     return QStringLiteral("Rien à percevoir par vous pour %1 : il reste à verser sur des frais que vous n'êtes pas "
                           "autorisé à percevoir. Contactez votre administrateur pour qu'il paramètre les frais que "
                           "vous avez le droit de percevoir avec votre compte.")
-        .arg(eleves.join(QStringLiteral(", ")));
+        .arg(FewNamed(eleves, named).join(QStringLiteral(", ")));
 }
 inline const QString AucunMotifReduction = QStringLiteral(
     "Aucun motif de réduction n'est enregistré.\r\nCréez d'abord les motifs de réduction : Paramètres > "

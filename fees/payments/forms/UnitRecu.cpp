@@ -263,7 +263,9 @@ QString TFormRecu::bankText(bool english) const
     QString text = (english ? QStringLiteral("Bank: ") : QStringLiteral("Banque : ")) + NomBanque;
     if (!CompteBanque.isEmpty())
         text += (english ? QStringLiteral(" (account %1)") : QStringLiteral(" (compte %1)")).arg(CompteBanque);
-    return text + (english ? QStringLiteral(", slip No %1") : QStringLiteral(", bordereau n° %1")).arg(NumeroQuitancier);
+    // A no-break space after "n°": a note wrapped at its end keeps the word with its number.
+    return text + (english ? QStringLiteral(", slip No\u00a0%1") : QStringLiteral(", bordereau n°\u00a0%1"))
+                      .arg(NumeroQuitancier);
 }
 
 void TFormRecu::fillEstablishmentHeader()

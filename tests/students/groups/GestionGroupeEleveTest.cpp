@@ -196,7 +196,8 @@ TEST_F(GestionGroupeEleveTest, AUserWithoutTheRightsChangesNothing)
 }
 
 // A former year's groups are read only, as is a group for a user without
-// the rights: the form says why its buttons are greyed.
+// the rights: the form says why its buttons are greyed, naming both rights
+// when he lacks both (every button greyed).
 TEST_F(GestionGroupeEleveTest, GreyedButtonsSayWhy)
 {
     const struct {
@@ -207,8 +208,10 @@ TEST_F(GestionGroupeEleveTest, GreyedButtonsSayWhy)
         {false, {"ELEVE_AJOUT", "ELEVE_MODIFICATION"},
          "L'année scolaire 2011/2012 n'est pas l'année active : ses groupes se consultent ici, mais ne se créent ni "
          "ne se modifient."},
-        {true, {}, "Votre compte n'a pas le droit de modifier un élève (groupes et membres) : les boutons "
-                   "correspondants sont grisés."},
+        {true, {}, "Votre compte n'a ni le droit d'ajouter un élève (nouveau groupe) ni celui de modifier un élève "
+                   "(groupes et membres) : les boutons correspondants sont grisés."},
+        {true, {"ELEVE_AJOUT"}, "Votre compte n'a pas le droit de modifier un élève (groupes et membres) : les "
+                                "boutons correspondants sont grisés."},
         {true, {"ELEVE_MODIFICATION"}, "Votre compte n'a pas le droit d'ajouter un élève (nouveau groupe) : les "
                                        "boutons correspondants sont grisés."},
         {true, {"ELEVE_AJOUT", "ELEVE_MODIFICATION"}, ""},
@@ -219,7 +222,8 @@ TEST_F(GestionGroupeEleveTest, GreyedButtonsSayWhy)
         session.Droits = c.droits;
         open();
         selectGroup("Famille BIYA");
-        EXPECT_EQ(form->BitBtnNouveauGroupe->isEnabled(), QString(c.told).isEmpty());
+        EXPECT_EQ(form->BitBtnNouveauGroupe->isEnabled() && form->BitBtnModifierGroupe->isEnabled(),
+                  QString(c.told).isEmpty());
         EXPECT_EQ(form->LabelBoutonsGrises->isHidden(), QString(c.told).isEmpty());
         EXPECT_EQ(form->LabelBoutonsGrises->text(), c.told);
     }

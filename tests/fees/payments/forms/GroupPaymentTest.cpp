@@ -445,6 +445,39 @@ TEST_F(GroupPaymentTest, TheFormSaysWhichMembersOweOnlyFeesTheCashierMayNotColle
     EXPECT_TRUE(form.LabelFraisNonAutorises->isHidden());
 }
 
+// A large group in a new year, where nobody is authorised yet: the note named
+// every member and grew the form (of a fixed size) past the screen's bottom,
+// its buttons out of reach. It names ten and counts the others: the form is
+// as high for 150 members as for 11.
+TEST_F(GroupPaymentTest, TheNoteOfALargeGroupNamesTenAndLeavesTheFormItsHeight)
+{
+    year("DELETE FROM auth_frais");
+    const auto addMembers = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const QString mat = QStringLiteral("G-M%1").arg(i, 3, 10, QLatin1Char('0'));
+            addStudent(mat, QStringLiteral("MEMBRE%1").arg(i, 3, 10, QLatin1Char('0')));
+            year("UPDATE eleve SET id_groupeeleve = ? WHERE mat = ?", {groupe, mat});
+            owe(mat, pension);
+        }
+    };
+    const auto shownHeight = [&](const QString& told) {
+        TFormVersementParGroupe form(session);
+        form.GroupeEleve = std::make_shared<TCGroupeEleve>(groupe, "FAMILLE ABENA");
+        form.LoadListeBanque();
+        form.initComponents();
+        form.show();
+        EXPECT_TRUE(form.LabelFraisNonAutorises->isVisible());
+        EXPECT_TRUE(form.LabelFraisNonAutorises->text().contains(told)) << form.LabelFraisNonAutorises->text().toStdString();
+        return form.height();
+    };
+    addMembers(0, 9);
+    const int eleven = shownHeight("pour ABENA Jean, CHOUA Jean, MEMBRE000 Jean, MEMBRE001 Jean, MEMBRE002 Jean, "
+                                   "MEMBRE003 Jean, MEMBRE004 Jean, MEMBRE005 Jean, MEMBRE006 Jean, "
+                                   "MEMBRE007 Jean, et 1 autre :");
+    addMembers(9, 148);
+    EXPECT_EQ(shownHeight("MEMBRE007 Jean, et 140 autres :"), eleven);
+}
+
 // CHOUA taken out of the group at another desk while the form shows the
 // group: the refusal used to leave the old total shown, and the next click
 // was refused again. The form reads the group again after a refusal.

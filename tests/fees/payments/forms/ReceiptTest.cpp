@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 namespace {
 
@@ -395,8 +396,8 @@ TEST_F(ReceiptTest, ABankPaymentsReceiptNamesTheBankAndTheSlip)
     const struct {
         const char* langue;
         const char* told;
-    } cases[] = {{"FR", "Banque : BANQUE ATLANTIQUE (compte 0012 3456), bordereau n° BD-2024-77"},
-                 {"EN", "Bank: BANQUE ATLANTIQUE (account 0012 3456), slip No BD-2024-77"}};
+    } cases[] = {{"FR", "Banque : BANQUE ATLANTIQUE (compte 0012 3456), bordereau n°\u00a0BD-2024-77"},
+                 {"EN", "Bank: BANQUE ATLANTIQUE (account 0012 3456), slip No\u00a0BD-2024-77"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.langue);
         year("DELETE FROM langue");
@@ -410,6 +411,52 @@ TEST_F(ReceiptTest, ABankPaymentsReceiptNamesTheBankAndTheSlip)
     EXPECT_EQ(text(page(first), Item::BankNote), "<absent>");
     EXPECT_EQ(year("SELECT id_banque FROM recu WHERE numero = ?", {cash}).value("id_banque").toInt(), 1);
     EXPECT_EQ(text(page(cash), Item::BankNote), "<absent>");
+}
+
+// A bank, account and slip at their columns' full length (40, 40 and 30
+// characters) wrap the bank's note over two lines: "n°" ended the first line and the slip's number began
+// the second. The number stays on the line of its word, in both languages.
+TEST_F(ReceiptTest, TheBanksNoteKeepsTheSlipsNumberOnTheLineOfItsWord)
+{
+    const QString nom = "BANQUE INTERNATIONALE POUR LE COMMERCE W";
+    addBank(2, nom);
+    year("UPDATE banque SET numero_compte = '10005 00001 06151171051 23 WWWWWWWWWWWWW' WHERE id = 2");
+    const TCBanque banque(2, nom);
+    PaymentRequest throughBank = request("E001", 1000, ids({pension}));
+    throughBank.banque = &banque;
+    throughBank.referenceBanque = "BD-2024-77-0001234567890WWWWWW";
+    const QString numero = pay(throughBank).numero;
+    // Each line of a printed text as its box sets it, blanks at its ends dropped.
+    const auto linesOf = [](const ReportPrintedItem& item) {
+        QImage device(1, 1, QImage::Format_ARGB32);
+        const double dotsPerMm = ReportTextLayout::ReferenceDotsPerMm();
+        device.setDotsPerMeterX(qRound(dotsPerMm * 1000));
+        device.setDotsPerMeterY(qRound(dotsPerMm * 1000));
+        QTextLayout layout(item.text, item.style.font.toQFont(), &device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth((item.rect.width() - 2 * item.style.padding) * dotsPerMm);
+            lines.append(item.text.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        return lines;
+    };
+    for (const char* langue : {"FR", "EN"}) {
+        SCOPED_TRACE(langue);
+        year("DELETE FROM langue");
+        classLanguage(langue);
+        const ReportPage receipt = page(numero);
+        const ReportPrintedItem* note = receipt.item(Item::BankNote);
+        ASSERT_NE(note, nullptr);
+        const QStringList lines = linesOf(*note);
+        ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+        EXPECT_TRUE(lines[1].startsWith(QString(langue) == "FR" ? "n°" : "No")) << lines.join('|').toStdString();
+        EXPECT_EQ(layoutFaults(receipt), QStringList());
+    }
 }
 
 // A receipt of many fee lines was set in 4.2 pt for 30 lines and 2.1 pt for
