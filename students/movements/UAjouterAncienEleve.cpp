@@ -220,8 +220,13 @@ void TFormAjouterAncienEleve::proposeTarget()
     m_proposedFor = eleve.mat;
     try {
         const std::unique_ptr<TCNiveau> niveau = AjoutAncienEleve::NiveauPropose(eleve, m_session.Annee);
-        if (!niveau || !niveau->GetSection())
+        if (!niveau || !niveau->GetSection()) {
+            // Nothing to propose: no target at all rather than the one
+            // proposed for the student chosen before.
+            ComboBoxNouveauNiveau->setCurrentIndex(-1);
+            ComboBoxNouveauNiveauChange();
             return;
+        }
         const int idSection = niveau->GetSection()->GetId();
         Entity::SelectObject<TCSection>(ComboBoxNouvelleSection,
                                         [&](const TCSection& section) { return section.GetId() == idSection; });

@@ -171,6 +171,10 @@ TEST_F(AjouterAncienEleveTest, TheTargetIsTheLevelTheChosenStudentsDecisionGives
     year("INSERT INTO classe (code, lib, niv, id_langue, effectif) VALUES ('F1A', 'Form One A', 'F1', 1, 0), "
          "('F2A', 'Form Two A', 'F2', 1, 0)");
     formerStudent("11B001", "NJI", "Paul", "F1A", "Promu(e)", 13);
+    // A level the working year lacks.
+    year("INSERT INTO bd_2010_2011.niveau (code, nom, ordre, id_section) VALUES ('F9', 'Form Nine', 9, 50)");
+    year("INSERT INTO bd_2010_2011.classe (code, lib, niv, id_langue) VALUES ('F9A', 'Form Nine A', 'F9', 1)");
+    formerStudent("11B009", "TCHOUA", "Eric", "F9A", "Promu(e)", 12);
     open();
     const struct {
         const char* section;
@@ -195,6 +199,21 @@ TEST_F(AjouterAncienEleveTest, TheTargetIsTheLevelTheChosenStudentsDecisionGives
     select({"11A001"});
     form->BitBtn1->click();
     EXPECT_EQ(year("SELECT idclasse FROM eleve WHERE mat = '11A001'").text("idclasse"), "5A");
+
+    // A student whose level the working year lacks gets no target, not the
+    // one proposed for the student chosen before: the save asks for one.
+    choose(form->ComboBoxAncienneSection, "Anglophone");
+    // The former level is none of this year's: found by his name alone.
+    form->ComboBoxAncienNiveau->setCurrentIndex(-1);
+    form->ComboBoxAncienneClasse->setCurrentIndex(-1);
+    form->EditNomOuMatricule->setText("TCHOUA");
+    select({"11B009"});
+    EXPECT_EQ(Entity::CurrentObject<TCClasse>(form->ComboBoxNouvelleClasse), nullptr);
+    form->BitBtn1->click();
+    ASSERT_FALSE(messageTexts().isEmpty());
+    EXPECT_TRUE(messageTexts().last().contains("Vous devez sélectionner la nouvelle classe"))
+        << messageTexts().last().toStdString();
+    EXPECT_TRUE(year("SELECT mat FROM eleve WHERE mat = '11B009'").isEmpty());
 }
 
 // A former year whose marks were never entered holds no average above 0 and
