@@ -114,11 +114,9 @@ struct Written {
 
 // The year database's procedures that record a payment (what they write is
 // the schema's to say). A single payment is written, numbered and committed
-// in one call; the engine's payment inside a transaction its caller keeps
-// writes its receipt, then numbers it. A group's members' receipts are
-// written one by one, then numbered and committed together.
-const QStringList singlePaymentProcedures = {QStringLiteral("enregistrer_paiement"), QStringLiteral("ecrire_recu"),
-                                             QStringLiteral("numeroter_recu")};
+// in one call. A group's members' receipts are written one by one, then
+// numbered and committed together.
+const QStringList singlePaymentProcedures = {QStringLiteral("enregistrer_paiement")};
 const QStringList groupPaymentProcedures = {QStringLiteral("ecrire_recu"), QStringLiteral("valider_recus")};
 
 QStringList tables(std::initializer_list<const char*> names)
@@ -182,10 +180,9 @@ Written writtenBy(Write write)
                 headCount + paidOnRows, standing + markPlaceholders};
     case Write::Payment:
         // His standing and the journal row are written by the procedure that
-        // commits, or by the engine's own statements when its caller keeps
-        // the transaction.
-        return {markPlaceholders + standing + tables({"journal"}), singlePaymentProcedures, noLock, headCount,
-                markPlaceholders};
+        // commits; his empty mark rows, when he comes into good standing, by
+        // the engine's own statements.
+        return {markPlaceholders, singlePaymentProcedures, noLock, headCount, markPlaceholders};
     case Write::GroupPayment:
         // Each member paid as one payment is, through the group's door, his
         // standing and journal row written by the engine itself.

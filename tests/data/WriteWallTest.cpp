@@ -166,7 +166,7 @@ TEST_F(WriteWallTest, AWriteToATableItsDoorDoesNotDeclareIsRefusedAndNothingIsSt
 TEST_F(WriteWallTest, ATableReachedOnlyThroughAProcedureIsRefusedToTheSavesOwnStatements)
 {
     const WriteDoor door = WriteCatalogue::Of(Write::Payment).door();
-    EXPECT_TRUE(door.procedures.value("numeroter_recu").contains("compteur_recu"));
+    EXPECT_TRUE(door.procedures.value("enregistrer_paiement").contains("compteur_recu"));
     try {
         SaveCall(Write::Payment).Run([&] {
             WriteWall::Enter(KVDataModule->Year().connectionName(), door);

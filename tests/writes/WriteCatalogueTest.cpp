@@ -267,7 +267,8 @@ TEST_F(WriteCatalogueTest, TheWalkFailsASaveWithAnUndeclaredWriteDirectOrByTrigg
 }
 
 // A door lets through what its save does, no more: a single payment's is
-// no group's numbering, a group's no single payment's call, and a
+// no group's numbering, nor the standing, journal row or numbering its one
+// call writes on the server, a group's no single payment's call, and a
 // deletion's carries the receipt counter past the numbers it deletes but
 // never sets it back (the numbering procedures alone move it on).
 TEST_F(WriteCatalogueTest, ADoorRefusesAStatementItsSaveDoesNotSendAndNothingIsWritten)
@@ -285,6 +286,14 @@ TEST_F(WriteCatalogueTest, ADoorRefusesAStatementItsSaveDoesNotSendAndNothingIsW
         {Write::Payment, QStringLiteral("CALL enregistrer_versement('~1', '12', 0, 0, 'E001', '0', 0, '', '', '', "
                                         "'', '', @dernier)"),
          QStringLiteral("enregistrer_versement")},
+        {Write::Payment, QStringLiteral("UPDATE eleve SET en_regle = '1', montant_verse = montant_verse + 1 "
+                                        "WHERE mat = 'E001'"),
+         QStringLiteral("eleve")},
+        {Write::Payment, QStringLiteral("INSERT INTO journal (utilisateur, libelle) VALUES ('clerk', 'Versement')"),
+         QStringLiteral("journal")},
+        {Write::Payment, QStringLiteral("CALL numeroter_recu('~1', '12', 0, 0, NULL, @dernier)"),
+         QStringLiteral("numeroter_recu")},
+        {Write::Payment, QStringLiteral("CALL ecrire_recu()"), QStringLiteral("ecrire_recu")},
         {Write::GroupPayment, QStringLiteral("CALL numeroter_recu('~1', '12', 0, 0, NULL, @dernier)"),
          QStringLiteral("numeroter_recu")},
         {Write::GroupPayment, QStringLiteral("CALL enregistrer_paiement()"), QStringLiteral("enregistrer_paiement")},

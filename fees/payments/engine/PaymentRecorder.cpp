@@ -221,10 +221,10 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     // The receipt with its lines and its allocation rows under a number of
     // their own, then his standing and the journal row, and last the
     // numbering lock, which every cashier waits for, held from there to the
-    // commit: the number and the date given to them all at once; one call of
-    // the server when it is to commit. Every statement raises when it fails,
-    // the journal's included, so a transaction the server ended cannot pass
-    // for a recorded receipt.
+    // commit: the number and the date given to them all at once, in one call
+    // of the server that commits a single payment. Every statement raises
+    // when it fails, the journal's included, so a transaction the server
+    // ended cannot pass for a recorded receipt.
     const ReceiptCompletion completion{request.matricule,
                                        receipt.enRegle,
                                        montant,
@@ -237,7 +237,7 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
                                                     allocation.Versements(provisional), completion);
     else
         receipt.numero = WriteAndCompleteReceipt(recu, provisional, allocation.Lignes(provisional),
-                                                 allocation.Versements(provisional), completion, end);
+                                                 allocation.Versements(provisional), completion);
     receipt.outcome = PaymentReceipt::Outcome::Recorded;
 }
 

@@ -105,11 +105,11 @@ QString PaymentRecordedUnder(const QStringList& numeros);
 // numbering lock and gives them all the receipt's number and date in one
 // call, so that the numbering lock is held for the server's work and the
 // commit. Every write is made inside the transaction or not at all. With
-// ReceiptEnd::Commit, the last call commits too (see CompleteReceipt): the
-// transaction is then over when it returns. With ReceiptEnd::NumberedAtCommit
+// ReceiptEnd::Commit, the last call commits too (see WriteAndCompleteReceipt):
+// the transaction is then over when it returns. With ReceiptEnd::NumberedAtCommit
 // nothing is numbered: the receipt stays under its provisional number
 // (unnumbered) for the caller to number with others as it commits.
-PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end = ReceiptEnd::TransactionGoesOn);
+PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end);
 
 // RecordPayment in a transaction of its own on the data module, committed
 // when a receipt was recorded and rolled back otherwise. A try that meets

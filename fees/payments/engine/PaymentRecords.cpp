@@ -111,19 +111,9 @@ QString numberingDigits(const QString& annee)
     return Prefixed(PaymentErrors::Cancelled, [&] { return yearDigits(annee); });
 }
 
-// The numbering as the year database's own procedure does it, in one call:
-// the numbering lock is then held for the server's work alone, not for the
-// round trips between two statements.
-int numberOnServer(const QString& yy, const QString& provisional, const UnnumberedRows& rows)
-{
-    return callNumbering(QStringLiteral("numeroter_recu"), yy,
-                         {provisional, yy, rows.lines, rows.allocations,
-                          hasJournalRow(rows) ? rows.journalRow : QVariant(QMetaType::fromType<int>())});
-}
-
-// What both procedures that end a payment take of its completion, last
-// before the sequence they hand back: his standing, his paid total's change,
-// and the journal row's login, text, workstation, operation and domain.
+// What the procedure that ends a single payment takes of its completion,
+// last before the sequence it hands back: his standing, his paid total's
+// change, and the journal row's login, text, workstation, operation and domain.
 QVariantList completionValues(const ReceiptCompletion& completion)
 {
     return {completion.enRegle ? QStringLiteral("1") : QStringLiteral("0"), FromCents(completion.montantVerseChange),
@@ -237,34 +227,14 @@ void WriteUnnumberedReceipt(const ReceiptToWrite& recu, const QString& provision
     });
 }
 
-QString CompleteReceipt(const QString& annee, const QString& provisional, UnnumberedRows rows,
-                        const ReceiptCompletion& completion, ReceiptEnd end)
-{
-    if (end == ReceiptEnd::Commit) {
-        // The standing, the journal row, the numbering and the commit.
-        return commitOnServer(annee, QStringLiteral("enregistrer_versement"), [&](const QString& yy) {
-            return QVariantList{provisional, yy, rows.lines, rows.allocations, completion.matricule}
-                   + completionValues(completion);
-        }).constFirst();
-    }
-    // The same writes from the program, the commit left to the caller.
-    return NumberReceipt(annee, provisional, completeUnnumbered(rows, completion));
-}
-
 QString WriteAndCompleteReceipt(const ReceiptToWrite& recu, const QString& provisional,
                                 const QList<TCRecu_Frais>& lignes, const QList<TCVersement>& versements,
-                                const ReceiptCompletion& completion, ReceiptEnd end)
+                                const ReceiptCompletion& completion)
 {
-    if (end == ReceiptEnd::Commit) {
-        // The receipt and its rows, then as CompleteReceipt on the server.
-        return commitOnServer(recu.annee, QStringLiteral("enregistrer_paiement"), [&](const QString& yy) {
-            return receiptValues(recu, provisional) + QVariantList{linesJson(lignes), paymentRowsJson(versements), yy}
-                   + completionValues(completion);
-        }).constFirst();
-    }
-    WriteUnnumberedReceipt(recu, provisional, lignes, versements);
-    return CompleteReceipt(recu.annee, provisional, {int(lignes.size()), int(versements.size()), {}}, completion,
-                           end);
+    return commitOnServer(recu.annee, QStringLiteral("enregistrer_paiement"), [&](const QString& yy) {
+        return receiptValues(recu, provisional) + QVariantList{linesJson(lignes), paymentRowsJson(versements), yy}
+               + completionValues(completion);
+    }).constFirst();
 }
 
 UnnumberedRows WriteUnnumberedPayment(const ReceiptToWrite& recu, const QString& provisional,
@@ -288,14 +258,6 @@ QStringList NumberAndCommitReceipts(const QString& annee, const QList<Unnumbered
     return commitOnServer(
         annee, QStringLiteral("valider_recus"), [&](const QString& yy) { return QVariantList{json, yy}; },
         int(receipts.size()));
-}
-
-QString NumberReceipt(const QString& annee, const QString& provisional, const UnnumberedRows& rows)
-{
-    return Prefixed(PaymentErrors::Failed, [&] {
-        const QString yy = numberingDigits(annee);
-        return receiptNumber(numberOnServer(yy, provisional, rows), yy);
-    });
 }
 
 void UpdateReferenceBanqueRecu(const QString& NumeroRecu, const QString& NumeroQuitancier,

@@ -4,7 +4,6 @@
 #include "data/entities/UniteCVersement.h"
 #include "data/writes/MoneyConflicts.h"
 #include "fees/accounts/MoneyCents.h"
-#include "fees/payments/engine/ReceiptEnd.h"
 
 #include <QDateTime>
 #include <QList>
@@ -49,7 +48,7 @@ struct ReceiptToWrite {
 // A receipt written before it is numbered, so that the numbering lock is
 // held for the number alone: the receipt, its fee lines, its allocation rows
 // and its journal row are written first under a provisional number (unique,
-// never committed: it sorts after every real number), and NumberReceipt then
+// never committed: it sorts after every real number), and the numbering then
 // gives them the real one.
 QString ProvisionalReceiptNumber();
 
@@ -69,15 +68,6 @@ struct UnnumberedRows {
     QVariant journalRow;      // the journal row's number; invalid for none
 };
 
-// Takes the numbering lock and the next number, NNNNN/YY (YY the 8th and
-// 9th characters of the year code: 2011/2012 gives 00042/12), following both
-// the year's counter, which remembers the numbers of receipts deleted since,
-// and the highest number held, cancelled receipts included; gives it
-// to the receipt and its rows, and dates the receipt and its journal row by
-// one reading of the server clock, in one call of the year database's
-// numeroter_recu. Returns the number. Needs an open transaction; the lock is held until it ends.
-QString NumberReceipt(const QString& annee, const QString& provisional, const UnnumberedRows& rows);
-
 // What a payment records with its receipt besides the receipt's own rows:
 // the student's standing and the change of his paid total, and the journal
 // row, whose text holds the provisional number (the numbering puts the
@@ -92,22 +82,19 @@ struct ReceiptCompletion {
     QString domaine;
 };
 
-// Writes the completion and numbers the receipt as NumberReceipt does. With
-// ReceiptEnd::Commit, all of it and the commit are one call of the year
-// database's enregistrer_versement: the server releases the numbering lock as
-// it commits, before its reply comes back, and the data module's transaction
-// is then over. Otherwise the writes are the program's own statements and
-// the caller commits. Returns the number.
-QString CompleteReceipt(const QString& annee, const QString& provisional, UnnumberedRows rows,
-                        const ReceiptCompletion& completion, ReceiptEnd end);
-
-// A whole receipt: WriteUnnumberedReceipt then CompleteReceipt. With
-// ReceiptEnd::Commit, both are one call of the year database's
-// enregistrer_paiement, which commits (the data module's transaction is then
-// over); otherwise they are the two functions above. Returns the number.
+// A whole receipt, its completion, its numbering and the commit in one call
+// of the year database's enregistrer_paiement: the receipt's rows written
+// first under the provisional number, then the next number, NNNNN/YY (YY the
+// 8th and 9th characters of the year code: 2011/2012 gives 00042/12),
+// following both the year's counter, which remembers the numbers of receipts
+// deleted since, and the highest number held, cancelled receipts included,
+// given to the receipt and its rows, dated by one reading of the server clock.
+// The server releases the numbering lock as it commits, before its reply
+// comes back, and the data module's transaction is then over. Needs an open
+// transaction. Returns the number.
 QString WriteAndCompleteReceipt(const ReceiptToWrite& recu, const QString& provisional,
                                 const QList<TCRecu_Frais>& lignes, const QList<TCVersement>& versements,
-                                const ReceiptCompletion& completion, ReceiptEnd end);
+                                const ReceiptCompletion& completion);
 
 // A receipt written with its lines, its payment rows, the student's standing
 // and its journal row under its provisional number, still to be numbered.

@@ -5,4 +5,4 @@
 // receipt under its provisional number and numbers them all as it commits
 // (NumberAndCommitReceipts), so that the numbering lock, which every cashier
 // waits for, is held for the renames alone and not across its members' work.
-enum class ReceiptEnd { TransactionGoesOn, Commit, NumberedAtCommit };
+enum class ReceiptEnd { Commit, NumberedAtCommit };

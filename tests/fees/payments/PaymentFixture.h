@@ -134,19 +134,9 @@ protected:
         return r;
     }
 
-    // One payment in its own transaction, committed; rolled back and rethrown on failure.
-    PaymentReceipt pay(const PaymentRequest& r)
-    {
-        dataModule->StartTransaction();
-        try {
-            const PaymentReceipt receipt = RecordPayment(r);
-            dataModule->CommitTransaction();
-            return receipt;
-        } catch (const AppError&) {
-            dataModule->RollbackTransaction();
-            throw;
-        }
-    }
+    // One payment as the payment form saves it: committed, or rolled back and
+    // raised on failure.
+    PaymentReceipt pay(const PaymentRequest& r) { return RecordPaymentInTransaction(r); }
 
     // The message a failing payment raises (empty when it succeeds).
     QString refusal(const PaymentRequest& r)

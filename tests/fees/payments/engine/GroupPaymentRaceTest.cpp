@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <iostream>
@@ -16,13 +18,16 @@
 
 namespace {
 
-// A second cashier's workstation, in a process of its own with its own
-// connection: it waits until the server shows a given number of transactions
-// waiting for a lock, pays for one student, keeps its transaction open until
-// the server shows a second given number of waiters, then commits. Counting
-// the waiters on the server, rather than sleeping, makes every interleaving
-// below happen in the same order on every run.
-const char* const payVariable = "ORVANE_RACE_PAY";              // "MAT AMOUNT FEES"
+// Another desk, in a process of its own with its own connection: it waits
+// until the server shows a given number of transactions waiting for a lock,
+// then either pays for one student as the payment form does, holding the
+// payment open at its last call (his row locked, nothing numbered yet), or
+// takes the numbering lock in a transaction of its own; it keeps it until the
+// server shows a second given number of waiters, then goes on (the payment
+// numbers and commits) or commits. Counting the waiters on the server, rather
+// than sleeping, makes every interleaving below happen in the same order on
+// every run.
+const char* const payVariable = "ORVANE_RACE_PAY";              // "MAT AMOUNT FEES", no MAT: the numbering
 const char* const waitBeforeVariable = "ORVANE_RACE_WAIT_BEFORE";
 const char* const waitAfterVariable = "ORVANE_RACE_WAIT_AFTER";
 const QString outputTag = QStringLiteral("RACE ");
@@ -57,6 +62,41 @@ bool waitForLockWaiters(int count)
     return true;
 }
 
+// The numbering lock, as the numbering takes it (the year's counter row,
+// made when it is the year's first), held until the waiters show.
+void holdNumbering(int waitersBeforeCommit)
+{
+    QSqlQuery query(QSqlDatabase::database(TKVDataModule::KVSQLConnection));
+    ASSERT_TRUE(query.exec(QStringLiteral("START TRANSACTION")));
+    ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO compteur_recu (id, dernier_numero) VALUES (1, 0) "
+                                          "ON DUPLICATE KEY UPDATE dernier_numero = dernier_numero")));
+    report("HELD");
+    ASSERT_TRUE(waitForLockWaiters(waitersBeforeCommit));
+    ASSERT_TRUE(query.exec(QStringLiteral("COMMIT")));
+}
+
+// The payment held at its last call, which numbers and commits it, until
+// the waiters show.
+void payHeldAtItsLastCall(const PaymentRequest& request, int waitersBeforeCommit)
+{
+    bool held = false;
+    SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList&, const QVariantMap&) {
+        if (held || !sql.startsWith(QStringLiteral("CALL enregistrer_paiement")))
+            return;
+        held = true;
+        report("HELD");
+        if (!waitForLockWaiters(waitersBeforeCommit))
+            ADD_FAILURE() << "the waiters never came";
+    });
+    try {
+        EXPECT_EQ(RecordPaymentInTransaction(request).outcome, PaymentReceipt::Outcome::Recorded);
+    } catch (const AppError& error) {
+        ADD_FAILURE() << error.message().toStdString();
+    }
+    SqlRunner::SetStatementObserver({});
+    EXPECT_TRUE(held);
+}
+
 TEST(RacingCashierProcess, DISABLED_PaysAndHoldsItsTransaction)
 {
     if (qEnvironmentVariableIsEmpty(payVariable))
@@ -66,33 +106,28 @@ TEST(RacingCashierProcess, DISABLED_PaysAndHoldsItsTransaction)
     DatabaseTest::Connect(module);
     SqlRunner::EnsureOpen(TKVDataModule::KVSQLConnection);
     const QStringList pay = qEnvironmentVariable(payVariable).split(' ');
-    PaymentRequest request;
-    request.annee = DatabaseTest::Year;
-    request.matricule = pay.value(0);
-    request.montant = pay.value(1).toDouble();
-    request.listeIdFrais = pay.value(2);
-    request.login = QStringLiteral("caisse1");
-    request.feesShown = FeesAsShown::Read(request.matricule, ParseFeeIdList(request.listeIdFrais));
-
     ASSERT_TRUE(waitForLockWaiters(qEnvironmentVariableIntValue(waitBeforeVariable)));
-    module.StartTransaction();
-    try {
-        const PaymentReceipt receipt = RecordPayment(request);
-        report("HELD");
-        ASSERT_TRUE(waitForLockWaiters(qEnvironmentVariableIntValue(waitAfterVariable)));
-        module.CommitTransaction();
-    } catch (const AppError& error) {
-        module.RollbackTransaction();
-        ADD_FAILURE() << error.message().toStdString();
+    const int waitAfter = qEnvironmentVariableIntValue(waitAfterVariable);
+    if (pay.value(0).isEmpty()) {
+        holdNumbering(waitAfter);
+    } else {
+        PaymentRequest request;
+        request.annee = DatabaseTest::Year;
+        request.matricule = pay.value(0);
+        request.montant = pay.value(1).toDouble();
+        request.listeIdFrais = pay.value(2);
+        request.login = QStringLiteral("caisse1");
+        request.feesShown = FeesAsShown::Read(request.matricule, ParseFeeIdList(request.listeIdFrais));
+        payHeldAtItsLastCall(request, waitAfter);
     }
     KVDataModule = nullptr;
 }
 
 struct RacingPayment {
-    QString matricule;
+    QString matricule;   // empty: the numbering lock held, nothing paid
     int amount;
     int waitBefore;   // lock waiters to see before paying
-    int waitAfter;    // lock waiters to see before committing
+    int waitAfter;    // lock waiters to see before numbering and committing
 };
 
 struct RaceCase {
@@ -104,7 +139,7 @@ struct RaceCase {
 };
 
 // Group "FAMILLE" of ABENA (owes 60 000), BIYA (owes nothing) and CHOUA (owes
-// 40 000 after a reduction); ZOE is in no group. Nothing paid yet.
+// 40 000 after a reduction). Nothing paid yet.
 class GroupPaymentRaceTest : public PaymentFixture {
 protected:
     void SetUp() override
@@ -112,14 +147,13 @@ protected:
         PaymentFixture::SetUp();
         groupe = year("INSERT INTO groupeeleve (nom_groupeeleve) VALUES ('FAMILLE')").lastInsertId.toInt();
         pension = addFee("Pension", "60000", 1, {"30000", "20000", "10000"});
-        for (const char* nom : {"ABENA", "BIYA", "CHOUA", "ZOE"})
+        for (const char* nom : {"ABENA", "BIYA", "CHOUA"})
             addStudent(QStringLiteral("G-") + nom, nom);
-        year("UPDATE eleve SET id_groupeeleve = ? WHERE mat <> 'G-ZOE'", {groupe});
+        year("UPDATE eleve SET id_groupeeleve = ?", {groupe});
         owe("G-ABENA", pension);
         owe("G-BIYA", pension, {"0", "0", "0"});
         year("UPDATE eleve SET en_regle = '1' WHERE mat = 'G-BIYA'");
         owe("G-CHOUA", pension, {"30000", "10000", "0"});
-        owe("G-ZOE", pension);
     }
 
     std::unique_ptr<QProcess> startCashier(const RacingPayment& payment)
@@ -181,14 +215,14 @@ TEST_F(GroupPaymentRaceTest, AGroupPaymentAndAnotherCashiersPaymentForOneOfItsSt
          5000000,
          GroupShareMode::Proportionnel,
          {"00001/12 G-CHOUA 30000", "00002/12 G-ABENA 42857", "00003/12 G-CHOUA 7143"}},
-        // ZOE's cashier holds the numbering; the group, every student locked,
+        // Another desk holds the numbering; the group, every student locked,
         // waits for it; then ABENA's cashier comes and must wait for the whole
         // group, and reads what it left him.
         {"group first",
-         {{"G-ZOE", 10000, 0, 2}, {"G-ABENA", 30000, 1, 0}},
+         {{"", 0, 0, 2}, {"G-ABENA", 30000, 1, 0}},
          2000000,
          GroupShareMode::SolderParOrdreAlphabetique,
-         {"00001/12 G-ZOE 10000", "00002/12 G-ABENA 20000", "00003/12 G-ABENA 30000"}},
+         {"00001/12 G-ABENA 20000", "00002/12 G-ABENA 30000"}},
     };
     for (const RaceCase& c : cases) {
         SCOPED_TRACE(c.name);

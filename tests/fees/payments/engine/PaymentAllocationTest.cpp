@@ -149,10 +149,22 @@ TEST_F(PaymentAllocationTest, AmountIsCheckedAgainstWhatRemainsWhenSaving)
     EXPECT_EQ(refusal(request("NOBODY", 100, all())), "Impossible de trouver un élève avec ce matricule : NOBODY");
 }
 
+// The engine locks the student and writes only inside its save's
+// transaction: a group's member paid outside one is refused with nothing
+// written.
 TEST_F(PaymentAllocationTest, PaymentOutsideATransactionIsRefused)
 {
-    EXPECT_THROW(RecordPayment(request("E001", 1000, all())), AppError);
+    PaymentRequest member = request("E001", 1000, all());
+    member.entree = Write::GroupPayment;
+    try {
+        RecordPayment(member, ReceiptEnd::NumberedAtCommit);
+        ADD_FAILURE() << "written outside a transaction";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains("ne se prend que dans une transaction."))
+            << error.message().toStdString();
+    }
     EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 0);
+    EXPECT_EQ(standing("E001"), "0|0");
 }
 
 TEST_F(PaymentAllocationTest, SecondSaveOfTheSameLoginWithinTenSecondsWritesNothing)

@@ -23,28 +23,30 @@ const char* const startVariable = "ORVANE_CASHIER_START";
 const char* const planVariable = "ORVANE_CASHIER_PLAN";
 const QString concurrencyTag = QStringLiteral("CASHIER ");
 
-// Runs one step of a plan in a transaction of its own; what happened, as one line.
+// Runs one step of a plan as the cashier's form saves it, in a transaction of
+// its own; what happened, as one line.
 QString runStep(TKVDataModule& module, const QStringList& step, const QString& login)
 {
+    if (step.value(0) == "PAY") {
+        PaymentRequest request;
+        request.annee = DatabaseTest::Year;
+        request.matricule = step.value(1);
+        request.login = login;
+        request.listeIdFrais = qEnvironmentVariable(feesVariable);
+        request.montant = step.value(2).toDouble();
+        request.feesShown = FeesAsShown::Read(request.matricule, ParseFeeIdList(request.listeIdFrais));
+        try {
+            const PaymentReceipt receipt = RecordPaymentInTransaction(request);
+            return receipt.numero.isEmpty() ? "NOTHING" : "SAVED " + receipt.numero + " " + step.value(2);
+        } catch (const AppError& error) {
+            return "REFUSED " + QString(error.message()).replace("\r\n", " ");
+        }
+    }
     module.StartTransaction();
     try {
-        QString outcome;
-        if (step.value(0) == "PAY") {
-            PaymentRequest request;
-            request.annee = DatabaseTest::Year;
-            request.matricule = step.value(1);
-            request.login = login;
-            request.listeIdFrais = qEnvironmentVariable(feesVariable);
-            request.montant = step.value(2).toDouble();
-            request.feesShown = FeesAsShown::Read(request.matricule, ParseFeeIdList(request.listeIdFrais));
-            const PaymentReceipt receipt = RecordPayment(request);
-            outcome = receipt.numero.isEmpty() ? "NOTHING" : "SAVED " + receipt.numero + " " + step.value(2);
-        } else {
-            CancelPayment(step.value(1), login);
-            outcome = "CANCELLED " + step.value(1);
-        }
+        CancelPayment(step.value(1), login);
         module.CommitTransaction();
-        return outcome;
+        return "CANCELLED " + step.value(1);
     } catch (const AppError& error) {
         module.RollbackTransaction();
         return "REFUSED " + QString(error.message()).replace("\r\n", " ");

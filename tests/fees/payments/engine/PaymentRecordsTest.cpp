@@ -2,6 +2,7 @@
 #include "fees/payments/PaymentFixture.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "fees/payments/engine/PaymentRecords.h"
+#include "support/RowHolder.h"
 
 #include <QDateTime>
 
@@ -55,11 +56,20 @@ TEST_F(ReceiptNumberingTest, NumberOfADeletedLatestReceiptIsNotGivenAgain)
         year(QString("DELETE FROM %1 WHERE numero_recu = '00002/12'").arg(table));
     year("DELETE FROM recu WHERE numero = '00002/12'");
     EXPECT_EQ(next(), "00003/12");
-    // A payment rolled back gives its number back: nothing was recorded under it.
-    dataModule->StartTransaction();
-    EXPECT_EQ(RecordPayment(request("E001", 1, ids({pension}))).numero, "00004/12");
-    dataModule->RollbackTransaction();
-    EXPECT_EQ(next(), "00004/12");
+    // A try rolled back after its number was taken gives it back: nothing was
+    // recorded under it. Another desk's receipt 00004/12, not yet committed,
+    // holds the first try's renaming past the cashier's wait; the next try,
+    // once that desk has rolled back, is given the same number.
+    dataModule->Year().run("SET SESSION innodb_lock_wait_timeout = 1");
+    PaymentReceipt receipt;
+    {
+        RowHolder otherDesk("INSERT INTO recu (numero, mat_eleve) VALUES ('00004/12', 'E001')", {},
+                            std::chrono::milliseconds(1500));
+        receipt = payNow(1);
+    }
+    EXPECT_GE(receipt.retries, 1);
+    EXPECT_EQ(receipt.numero, "00004/12");
+    EXPECT_EQ(next(), "00005/12");
 }
 
 TEST_F(ReceiptNumberingTest, HighestNumberThatIsNotDigitsFailsTheNumberingAndRecordsNothing)

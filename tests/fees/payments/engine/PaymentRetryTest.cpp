@@ -193,25 +193,23 @@ TEST_F(PaymentRetryTest, CancellationTheServerKeepsEndingSaysNothingWasRecorded)
 TEST_F(PaymentRetryTest, PaymentRefusedByATriggerTheNodeCouldNotReadIsTriedAgainOnceTheTablesAreReadAgain)
 {
     QStringList reloads;
+    bool refused = false;
+    // The node refuses the first try's call that writes the receipt.
     SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList&, const QVariantMap&) {
         if (sql.contains("recharger_declencheurs"))
             reloads.append(sql);
-    });
-    bool refused = false;
-    PaymentReceipt receipt;
-    const int retries = SaveCall(Write::Payment).Run([&] {
-        if (!refused) {
+        if (!refused && sql.startsWith(QStringLiteral("CALL enregistrer_paiement"))) {
             refused = true;
             throw AppError(QStringLiteral("Le serveur de base de données a refusé l'opération.\r\nTrigger "
                                           "'recu_solde_retrait' has an error in its body: 'You have an error in "
                                           "your SQL syntax'"),
                            1064);
         }
-        receipt = RecordPayment(request("E001", 1000, ids({fee})));
-        return true;
-    }).retries;
+    });
+    const PaymentReceipt receipt = RecordPaymentInTransaction(request("E001", 1000, ids({fee})));
     SqlRunner::SetStatementObserver({});
-    EXPECT_EQ(retries, 1);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(receipt.retries, 1);
     EXPECT_EQ(reloads, QStringList({"CALL recharger_declencheurs()"}));
     EXPECT_EQ(receipts(), QStringList({receipt.numero}));
     EXPECT_EQ(standing("E001"), "0|1000");
@@ -316,27 +314,36 @@ TEST_F(PaymentRetryTest, PaymentOnASessionWhoseRoutinesLostTheirTablesIsTriedAga
 TEST_F(PaymentRetryTest, PaymentThatLostAConflictWaitsForItsNodeBeforeItsNextTry)
 {
     QStringList sent;
+    bool lost = false;
+    // The first try learns at its call that writes the receipt that its
+    // transaction was ended.
     SqlRunner::SetStatementObserver([&](const QString& sql, const QVariantList&, const QVariantMap&) {
         sent.append(sql);
-    });
-    bool lost = false;
-    PaymentReceipt receipt;
-    const int retries = SaveCall(Write::Payment).Run([&] {
-        if (!lost) {
+        if (!lost && sql.startsWith(QStringLiteral("CALL enregistrer_paiement"))) {
             lost = true;
             TransactionGuard::ThrowEnded();
         }
-        receipt = RecordPayment(request("E001", 1000, ids({fee})));
-        return true;
-    }).retries;
+    });
+    const PaymentReceipt receipt = RecordPaymentInTransaction(request("E001", 1000, ids({fee})));
     SqlRunner::SetStatementObserver({});
-    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(receipt.retries, 1);
     const QStringList waits = sent.filter("wsrep_sync_wait");
     ASSERT_EQ(waits.size(), 1);
-    // Before the second try's first statement, which locks the student.
-    const QStringList onStudent = sent.filter(QRegularExpression("eleve", QRegularExpression::CaseInsensitiveOption));
-    ASSERT_FALSE(onStudent.isEmpty());
-    EXPECT_LT(sent.indexOf(waits.first()), sent.indexOf(onStudent.first()));
+    // After the lost try, before the second try's first statement, which
+    // locks the student.
+    const auto firstFrom = [&](qsizetype from, const QRegularExpression& pattern) {
+        for (qsizetype i = from; i < sent.size(); ++i)
+            if (pattern.match(sent[i]).hasMatch())
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype lostCall = firstFrom(0, QRegularExpression("^CALL enregistrer_paiement"));
+    const qsizetype secondTry =
+        firstFrom(lostCall + 1, QRegularExpression("eleve", QRegularExpression::CaseInsensitiveOption));
+    ASSERT_GE(lostCall, 0);
+    ASSERT_GT(secondTry, lostCall);
+    EXPECT_GT(sent.indexOf(waits.first()), lostCall);
+    EXPECT_LT(sent.indexOf(waits.first()), secondTry);
     EXPECT_EQ(receipts(), QStringList({receipt.numero}));
     EXPECT_EQ(year("SELECT @@SESSION.wsrep_sync_wait AS w").text("w"), "0");
 }
