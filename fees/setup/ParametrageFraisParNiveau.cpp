@@ -81,12 +81,12 @@ ParametrageFraisParNiveau::Rattachement ParametrageFraisParNiveau::AttacherFrais
     const QString flag = optionnel ? QStringLiteral("1") : QStringLiteral("0");
     bool levelRowsInserted = false;
     Rattachement outcome = Rattachement::Rattache;
-    SaveCall(Write::FeeAttachedToLevel).Run([&] {
+    SaveCall(Write::FeeAttachedToLevel, login).Run([&](GuardedWrite& door) {
         // The fee and the level first: a deletion of either waits until we
         // end, or we see it gone and write nothing; the level's links as the
         // list showed them, so that a fee another desk attached meanwhile is
         // not attached twice.
-        GuardedWrite(Write::FeeAttachedToLevel, login)
+        door
             .NamingLocked(SchoolRecord::Fee(idFrais))
             .Replacing(liensLus)
             .Enter();
@@ -146,11 +146,11 @@ ParametrageFraisParNiveau::Retrait ParametrageFraisParNiveau::RetirerFrais(int i
 {
     Retrait outcome = Retrait::Supprime;
     const QVariantMap keys{{QStringLiteral("niveau"), codeNiveau}, {QStringLiteral("id_frais"), idFrais}};
-    SaveCall(Write::FeeWithdrawnFromLevel).Run([&] {
+    SaveCall(Write::FeeWithdrawnFromLevel, login).Run([&](GuardedWrite& door) {
         // The fee, then the level's links as the list showed them (a fee
         // already withdrawn at another desk is not withdrawn again), in the
         // order attaching takes them.
-        GuardedWrite(Write::FeeWithdrawnFromLevel, login)
+        door
             .Naming(SchoolRecord::Fee(idFrais))
             .Replacing(liensLus)
             .Enter();

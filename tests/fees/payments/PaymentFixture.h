@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SessionRights.h"
+#include "data/writes/SaveCall.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/sql/AppError.h"
@@ -134,18 +135,15 @@ protected:
         return r;
     }
 
-    // One payment in its own transaction, committed; rolled back and rethrown on failure.
+    // One payment in its own save, committed; rolled back and rethrown on failure.
     PaymentReceipt pay(const PaymentRequest& r)
     {
-        dataModule->StartTransaction();
-        try {
-            const PaymentReceipt receipt = RecordPayment(r);
-            dataModule->CommitTransaction();
-            return receipt;
-        } catch (const AppError&) {
-            dataModule->RollbackTransaction();
-            throw;
-        }
+        PaymentReceipt receipt;
+        SaveCall(r.entree, r.login).Run([&](GuardedWrite& door) {
+            receipt = RecordPayment(door, r);
+            return true;
+        });
+        return receipt;
     }
 
     // The message a failing payment raises (empty when it succeeds).

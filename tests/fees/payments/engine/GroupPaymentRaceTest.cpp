@@ -1,4 +1,5 @@
 #include "fees/payments/PaymentFixture.h"
+#include "data/writes/SaveCall.h"
 
 #include "data/KVDataModuleU.h"
 #include "fees/payments/engine/PaymentLedgerAudit.h"
@@ -75,14 +76,14 @@ TEST(RacingCashierProcess, DISABLED_PaysAndHoldsItsTransaction)
     request.feesShown = FeesAsShown::Read(request.matricule, ParseFeeIdList(request.listeIdFrais));
 
     ASSERT_TRUE(waitForLockWaiters(qEnvironmentVariableIntValue(waitBeforeVariable)));
-    module.StartTransaction();
     try {
-        const PaymentReceipt receipt = RecordPayment(request);
-        report("HELD");
-        ASSERT_TRUE(waitForLockWaiters(qEnvironmentVariableIntValue(waitAfterVariable)));
-        module.CommitTransaction();
+        SaveCall(request.entree, request.login).Run([&](GuardedWrite& door) {
+            RecordPayment(door, request);
+            report("HELD");
+            EXPECT_TRUE(waitForLockWaiters(qEnvironmentVariableIntValue(waitAfterVariable)));
+            return true;
+        });
     } catch (const AppError& error) {
-        module.RollbackTransaction();
         ADD_FAILURE() << error.message().toStdString();
     }
     KVDataModule = nullptr;

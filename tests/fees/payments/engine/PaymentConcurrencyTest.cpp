@@ -1,4 +1,5 @@
 #include "data/KVDataModuleU.h"
+#include "data/writes/SaveCall.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/PaymentFixture.h"
 #include "fees/payments/engine/PaymentLedgerAudit.h"
@@ -23,10 +24,9 @@ const char* const startVariable = "ORVANE_CASHIER_START";
 const char* const planVariable = "ORVANE_CASHIER_PLAN";
 const QString concurrencyTag = QStringLiteral("CASHIER ");
 
-// Runs one step of a plan in a transaction of its own; what happened, as one line.
-QString runStep(TKVDataModule& module, const QStringList& step, const QString& login)
+// Runs one step of a plan in a save of its own; what happened, as one line.
+QString runStep(const QStringList& step, const QString& login)
 {
-    module.StartTransaction();
     try {
         QString outcome;
         if (step.value(0) == "PAY") {
@@ -37,16 +37,18 @@ QString runStep(TKVDataModule& module, const QStringList& step, const QString& l
             request.listeIdFrais = qEnvironmentVariable(feesVariable);
             request.montant = step.value(2).toDouble();
             request.feesShown = FeesAsShown::Read(request.matricule, ParseFeeIdList(request.listeIdFrais));
-            const PaymentReceipt receipt = RecordPayment(request);
-            outcome = receipt.numero.isEmpty() ? "NOTHING" : "SAVED " + receipt.numero + " " + step.value(2);
+            SaveCall(request.entree, login).Run([&](GuardedWrite& door) {
+                const PaymentReceipt receipt = RecordPayment(door, request);
+                outcome = receipt.numero.isEmpty() ? "NOTHING" : "SAVED " + receipt.numero + " " + step.value(2);
+                return true;
+            });
         } else {
-            CancelPayment(step.value(1), login);
+            SaveCall(Write::ReceiptCancellation, login).Run(
+                [&](GuardedWrite& door) { CancelPayment(door, step.value(1), login); });
             outcome = "CANCELLED " + step.value(1);
         }
-        module.CommitTransaction();
         return outcome;
     } catch (const AppError& error) {
-        module.RollbackTransaction();
         return "REFUSED " + QString(error.message()).replace("\r\n", " ");
     }
 }
@@ -65,7 +67,7 @@ TEST(CashierProcess, DISABLED_RunsItsPlan)
     while (QDateTime::currentMSecsSinceEpoch() < start)
         QThread::msleep(1);
     for (const QString& step : qEnvironmentVariable(planVariable).split(';'))
-        std::cout << (concurrencyTag + runStep(module, step.split(' '), qEnvironmentVariable(loginVariable)))
+        std::cout << (concurrencyTag + runStep(step.split(' '), qEnvironmentVariable(loginVariable)))
                          .toStdString()
                   << std::endl;
     KVDataModule = nullptr;

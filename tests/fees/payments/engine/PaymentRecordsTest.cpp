@@ -1,4 +1,5 @@
 #include "data/entities/UniteCBanque.h"
+#include "data/writes/SaveCall.h"
 #include "fees/payments/PaymentFixture.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "fees/payments/engine/PaymentRecords.h"
@@ -56,9 +57,11 @@ TEST_F(ReceiptNumberingTest, NumberOfADeletedLatestReceiptIsNotGivenAgain)
     year("DELETE FROM recu WHERE numero = '00002/12'");
     EXPECT_EQ(next(), "00003/12");
     // A payment rolled back gives its number back: nothing was recorded under it.
-    dataModule->StartTransaction();
-    EXPECT_EQ(RecordPayment(request("E001", 1, ids({pension}))).numero, "00004/12");
-    dataModule->RollbackTransaction();
+    const PaymentRequest rolledBack = request("E001", 1, ids({pension}));
+    SaveCall(rolledBack.entree, rolledBack.login).Run([&](GuardedWrite& door) {
+        EXPECT_EQ(RecordPayment(door, rolledBack).numero, "00004/12");
+        return false;
+    });
     EXPECT_EQ(next(), "00004/12");
 }
 

@@ -156,7 +156,7 @@ TEST_F(PaymentRetryTest, CancellationTheServerEndedIsTriedAgainWhole)
     int retries = 0;
     {
         TransactionEndedSilently serverEnded("UPDATE Eleve SET");
-        retries = SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(numero, Cashier); }).retries;
+        retries = SaveCall(Write::ReceiptCancellation, Cashier).Run([&](GuardedWrite& door) { CancelPayment(door, numero, Cashier); }).retries;
     }
     EXPECT_EQ(retries, 1);
     EXPECT_EQ(year("SELECT etat FROM recu WHERE numero = ?", {numero}).text("etat"), "A");
@@ -199,7 +199,7 @@ TEST_F(PaymentRetryTest, PaymentRefusedByATriggerTheNodeCouldNotReadIsTriedAgain
     });
     bool refused = false;
     PaymentReceipt receipt;
-    const int retries = SaveCall(Write::Payment).Run([&] {
+    const int retries = SaveCall(Write::Payment, Cashier).Run([&](GuardedWrite& door) {
         if (!refused) {
             refused = true;
             throw AppError(QStringLiteral("Le serveur de base de données a refusé l'opération.\r\nTrigger "
@@ -207,7 +207,7 @@ TEST_F(PaymentRetryTest, PaymentRefusedByATriggerTheNodeCouldNotReadIsTriedAgain
                                           "your SQL syntax'"),
                            1064);
         }
-        receipt = RecordPayment(request("E001", 1000, ids({fee})));
+        receipt = RecordPayment(door, request("E001", 1000, ids({fee})));
         return true;
     }).retries;
     SqlRunner::SetStatementObserver({});
@@ -321,12 +321,12 @@ TEST_F(PaymentRetryTest, PaymentThatLostAConflictWaitsForItsNodeBeforeItsNextTry
     });
     bool lost = false;
     PaymentReceipt receipt;
-    const int retries = SaveCall(Write::Payment).Run([&] {
+    const int retries = SaveCall(Write::Payment, Cashier).Run([&](GuardedWrite& door) {
         if (!lost) {
             lost = true;
             TransactionGuard::ThrowEnded();
         }
-        receipt = RecordPayment(request("E001", 1000, ids({fee})));
+        receipt = RecordPayment(door, request("E001", 1000, ids({fee})));
         return true;
     }).retries;
     SqlRunner::SetStatementObserver({});
