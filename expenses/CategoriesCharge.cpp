@@ -71,8 +71,7 @@ void CategoriesCharge::Modifier(const UserSession& session, const RecordAsRead& 
 {
     RequireExpenseWrite(session);
     SaveCall(Write::ChargeCategoryEdit, session.Login).Run([&](GuardedWrite& door) {
-        door
-            .Named({lib})
+        door.Named({lib})
             .Replacing(categorie)
             .Unique(QStringLiteral("lib"), lib, categorie.key())
             .Enter();

@@ -57,8 +57,7 @@ int Charges::Ajouter(const UserSession& session, const QString& lib, int idCateg
     RequireExpenseWrite(session);
     int id = 0;
     SaveCall(Write::ChargeCreation, session.Login).Run([&](GuardedWrite& door) {
-        door
-            .Named({lib})
+        door.Named({lib})
             .Naming(SchoolRecord::ChargeCategory(idCategorie))
             .Unique(QStringLiteral("lib"), lib)
             .Enter();
@@ -81,8 +80,7 @@ void Charges::Modifier(const UserSession& session, const RecordAsRead& charge, c
 {
     RequireExpenseWrite(session);
     SaveCall(Write::ChargeEdit, session.Login).Run([&](GuardedWrite& door) {
-        door
-            .Named({lib})
+        door.Named({lib})
             .Replacing(charge)
             .Naming(SchoolRecord::ChargeCategory(idCategorie))
             .Unique(QStringLiteral("lib"), lib, charge.key())

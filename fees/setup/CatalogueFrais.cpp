@@ -95,8 +95,7 @@ RecordAsRead CatalogueFrais::Lire(int idFrais)
 void CatalogueFrais::Modifier(const QString& login, const RecordAsRead& frais, const QString& libelle, int priorite)
 {
     SaveCall(Write::FeeLabelChange, login).Run([&](GuardedWrite& door) {
-        door
-            .Named({libelle})
+        door.Named({libelle})
             .Replacing(frais)
             .Unique(QStringLiteral("libelle"), libelle, frais.key())
             .Enter();

@@ -62,8 +62,7 @@ void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeRed
 {
     SetupRights::RequireChange(session, SetupRights::Reductions);
     SaveCall(Write::ReductionReasonCreation, session.Login).Run([&](GuardedWrite& door) {
-        door
-            .Named({motif})
+        door.Named({motif})
             .Unique(QStringLiteral("motif"), motif)
             .Enter();
         run(QStringLiteral("INSERT INTO MOTIF_REDUCTION (motif, typeReduction, valeurReduction)\n"
@@ -89,8 +88,7 @@ void GestionMotifReduction::Modifier(const RecordAsRead& lu, const QString& moti
     const QVariant id = lu.key();
     const QString ancienMotif = lu.text(QStringLiteral("motif"));
     SaveCall(Write::ReductionReasonEdit, session.Login).Run([&](GuardedWrite& door) {
-        door
-            .Named({motif})
+        door.Named({motif})
             .Replacing(lu)
             .Unique(QStringLiteral("motif"), motif, id)
             .Enter();

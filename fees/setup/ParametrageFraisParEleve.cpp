@@ -164,8 +164,7 @@ void ParametrageFraisParEleve::AjouterFrais(const TCFrais& frais, const Eleve& e
         // deletes the fee, and with it its instalments, waits until we end, or
         // we see it gone and write nothing. Then his fees as the list showed
         // them (his row locked), and the fee still on his level.
-        door
-            .NamingLocked(SchoolRecord::Fee(frais.GetId()))
+        door.NamingLocked(SchoolRecord::Fee(frais.GetId()))
             .Replacing(fraisLus)
             .Linked(SchoolLink::FeeOnStudentLevel(frais.GetId(), eleve.Matricule))
             .Enter();
@@ -194,8 +193,7 @@ void ParametrageFraisParEleve::RetirerFrais(const TCFrais& frais, const Eleve& e
     outcome = Retrait::Supprime;
     SaveCall(Write::FeeWithdrawnFromStudent, login).Run([&](GuardedWrite& door) {
         // The fee, then his fees as the list showed them, in the order giving takes them.
-        const GuardedWrite& guard = door
-                                       .Naming(SchoolRecord::Fee(frais.GetId()))
+        const GuardedWrite& guard = door.Naming(SchoolRecord::Fee(frais.GetId()))
                                        .Replacing(fraisLus);
         try {
             guard.Enter();

@@ -86,8 +86,7 @@ ParametrageFraisParNiveau::Rattachement ParametrageFraisParNiveau::AttacherFrais
         // end, or we see it gone and write nothing; the level's links as the
         // list showed them, so that a fee another desk attached meanwhile is
         // not attached twice.
-        door
-            .NamingLocked(SchoolRecord::Fee(idFrais))
+        door.NamingLocked(SchoolRecord::Fee(idFrais))
             .Replacing(liensLus)
             .Enter();
         const QStringList students = lockLevelStudents(codeNiveau);
@@ -150,8 +149,7 @@ ParametrageFraisParNiveau::Retrait ParametrageFraisParNiveau::RetirerFrais(int i
         // The fee, then the level's links as the list showed them (a fee
         // already withdrawn at another desk is not withdrawn again), in the
         // order attaching takes them.
-        door
-            .Naming(SchoolRecord::Fee(idFrais))
+        door.Naming(SchoolRecord::Fee(idFrais))
             .Replacing(liensLus)
             .Enter();
         // Read under the students' locks: a payment cannot slip in between the check and the change.

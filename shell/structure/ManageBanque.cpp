@@ -41,8 +41,7 @@ bool ManageBanque::CreateLocalCashDesk() const
         return false;
     SaveCall(Write::BankCreation, m_login).Run([&](GuardedWrite& door) {
         const QString nom = QStringLiteral("CAISSE LOCALE");
-        door
-            .Named({nom})
+        door.Named({nom})
             .Unique(QStringLiteral("nom"), nom)
             .Unique(QStringLiteral("numero_compte"), QString())
             .Enter();
@@ -65,8 +64,7 @@ bool ManageBanque::NameOrAccountTaken(const QString& nom, const QString& numeroC
 void ManageBanque::Add(const QString& nom, const QString& numeroCompte) const
 {
     SaveCall(Write::BankCreation, m_login).Run([&](GuardedWrite& door) {
-        door
-            .Named({nom, numeroCompte})
+        door.Named({nom, numeroCompte})
             .Unique(QStringLiteral("nom"), nom)
             .Unique(QStringLiteral("numero_compte"), numeroCompte)
             .Enter();
@@ -88,8 +86,7 @@ void ManageBanque::Modify(const RecordAsRead& banque, const QString& nom, const 
 {
     const QVariant id = banque.key();
     SaveCall(Write::BankEdit, m_login).Run([&](GuardedWrite& door) {
-        door
-            .Named({nom, numeroCompte})
+        door.Named({nom, numeroCompte})
             .Replacing(banque)
             .Unique(QStringLiteral("nom"), nom, id)
             .Unique(QStringLiteral("numero_compte"), numeroCompte, id)

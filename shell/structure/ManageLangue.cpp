@@ -62,8 +62,7 @@ void ManageLangue::Create(const QString& code, const QString& libelle) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     SaveCall(Write::LanguageCreation, m_session.Login).Run([&](GuardedWrite& door) {
-        door
-            .Coded({code})
+        door.Coded({code})
             .Named({libelle})
             .Unique(QStringLiteral("code"), code)
             .Unique(QStringLiteral("libelle"), libelle)
@@ -85,8 +84,7 @@ void ManageLangue::Modify(const RecordAsRead& langue, const QString& libelle) co
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     const QString code = langue.text(QStringLiteral("code"));
     SaveCall(Write::LanguageEdit, m_session.Login).Run([&](GuardedWrite& door) {
-        door
-            .Named({libelle})
+        door.Named({libelle})
             .Replacing(langue)
             .Unique(QStringLiteral("libelle"), libelle, langue.key())
             .Enter();

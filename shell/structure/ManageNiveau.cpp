@@ -124,8 +124,7 @@ void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, in
     SaveCall(Write::LevelAddedFromClasses, m_login).Run([&](GuardedWrite& door) {
         // The section first: whoever deletes it now waits until we end, and
         // one deleted before refuses the level.
-        door
-            .Coded({code}).Named({nom})
+        door.Coded({code}).Named({nom})
             .Naming(SchoolRecord::Section(idSection))
             .Unique(QStringLiteral("code"), code)
             .Unique(QStringLiteral("nom"), nom)
@@ -137,8 +136,7 @@ void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, in
 void ManageNiveau::Add(const QString& code, const QString& nom, int ordre, int idSection) const
 {
     SaveCall(Write::LevelCreation, m_login).Run([&](GuardedWrite& door) {
-        door
-            .Coded({code})
+        door.Coded({code})
             .Named({nom})
             .Naming(SchoolRecord::Section(idSection))
             .Unique(QStringLiteral("code"), code)
@@ -163,8 +161,7 @@ void ManageNiveau::Modify(const RecordAsRead& niveau, const QString& nom, int id
 {
     const QString code = niveau.key().toString();
     SaveCall(Write::LevelEdit, m_login).Run([&](GuardedWrite& door) {
-        door
-            .Named({nom})
+        door.Named({nom})
             .Replacing(niveau)
             .Naming(SchoolRecord::Section(idSection))
             .Unique(QStringLiteral("nom"), nom, code)

@@ -50,8 +50,7 @@ void ManageSalle::Modify(const RecordAsRead& salle, const QString& nom, int capa
 {
     const QVariant id = salle.key();
     SaveCall(Write::RoomEdit, m_login).Run([&](GuardedWrite& door) {
-        door
-            .Named({nom})
+        door.Named({nom})
             .Replacing(salle)
             .Unique(QStringLiteral("nom"), nom, id)
             .Enter();

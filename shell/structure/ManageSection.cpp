@@ -57,8 +57,7 @@ void ManageSection::Create(const QString& code, const QString& libelle, int idLa
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     SaveCall(Write::SectionCreation, m_session.Login).Run([&](GuardedWrite& door) {
-        door
-            .Coded({code}).Named({libelle})
+        door.Coded({code}).Named({libelle})
             .Naming(SchoolRecord::Language(idLangue))
             .Unique(QStringLiteral("code"), code)
             .Unique(QStringLiteral("libelle"), libelle)
@@ -84,8 +83,7 @@ void ManageSection::Modify(const RecordAsRead& section, const QString& libelle, 
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     const QString code = section.text(QStringLiteral("code"));
     SaveCall(Write::SectionEdit, m_session.Login).Run([&](GuardedWrite& door) {
-        door
-            .Named({libelle})
+        door.Named({libelle})
             .Replacing(section)
             .Naming(SchoolRecord::Language(idLangue))
             .Unique(QStringLiteral("libelle"), libelle, section.key())

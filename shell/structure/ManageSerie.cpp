@@ -34,8 +34,7 @@ RecordAsRead ManageSerie::Read(int num)
 void ManageSerie::Modify(const RecordAsRead& serie, const QString& nom) const
 {
     SaveCall(Write::SeriesEdit, m_login).Run([&](GuardedWrite& door) {
-        door
-            .Named({nom})
+        door.Named({nom})
             .Replacing(serie)
             .Unique(QStringLiteral("nom"), nom, serie.key())
             .Enter();

@@ -150,8 +150,7 @@ StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Prog
             // on the form, which may have been deleted since. A list cannot
             // ask in its middle: a namesake saved meanwhile at another desk
             // refuses it, naming him.
-            door
-                .Coded(typedMatricules(accepted))
+            door.Coded(typedMatricules(accepted))
                 .PersonNamed(typedNames(accepted))
                 .NamingLocked(SchoolRecord::Class(m_request.codeClasse))
                 .GivingStudentNames(written,

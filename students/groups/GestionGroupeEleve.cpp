@@ -54,8 +54,7 @@ QString GestionGroupeEleve::VerifierNom(const QString& nom, int idExclu)
 void GestionGroupeEleve::Creer(const QString& nom, const QString& login)
 {
     SaveCall(Write::StudentGroupCreation, login).Run([&](GuardedWrite& door) {
-        door
-            .Named({nom})
+        door.Named({nom})
             .Unique(QStringLiteral("nom_groupeeleve"), nom)
             .Enter();
         run(QStringLiteral("INSERT INTO groupeeleve (nom_groupeeleve) VALUES(?)"), {nom.trimmed()});
@@ -75,8 +74,7 @@ void GestionGroupeEleve::Renommer(const RecordAsRead& groupe, const QString& nom
 {
     const QString ancienNom = groupe.text(QStringLiteral("nom_groupeeleve"));
     SaveCall(Write::StudentGroupRename, login).Run([&](GuardedWrite& door) {
-        door
-            .Named({nom})
+        door.Named({nom})
             .Replacing(groupe)
             .Unique(QStringLiteral("nom_groupeeleve"), nom, groupe.key())
             .Enter();
@@ -104,8 +102,7 @@ void GestionGroupeEleve::Supprimer(int idGroupe, const QString& nom, const QStri
         // workstation since the list was read keeps the group.
         // The group as the list showed it: one renamed at another desk since
         // is not deleted under the name the user saw.
-        door
-            .Replacing(RecordAsRead::AsShown(SchoolRecord::StudentGroup(idGroupe), {QStringLiteral("nom_groupeeleve")},
+        door.Replacing(RecordAsRead::AsShown(SchoolRecord::StudentGroup(idGroupe), {QStringLiteral("nom_groupeeleve")},
                                              RecordAsRead::ChangedBeforeDeletion(QStringLiteral("ce groupe d'élèves")),
                                              {nom}))
             .Checking([idGroupe] {

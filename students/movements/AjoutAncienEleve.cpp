@@ -283,8 +283,7 @@ MarkedSaveOutcome AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const 
         QStringList texts;
         for (const Ancien& eleve : eleves)
             texts << eleve.nom << eleve.pnom;
-        door
-            .Named(texts)
+        door.Named(texts)
             .NamingLocked(SchoolRecord::Class(codeClasse))
             .GivingStudentNames(names,
                                 [&] {

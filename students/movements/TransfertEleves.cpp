@@ -170,8 +170,7 @@ TransfertEleves::Resultat TransfertEleves::Transferer(const QList<std::shared_pt
         // deleted since. Whoever pays for one of them then waits until the
         // move ends, and the receipt test below sees every payment already
         // committed; each must still be in the class the list showed him in.
-        door
-            .Naming(SchoolRecord::Class(destination.GetCode()))
+        door.Naming(SchoolRecord::Class(destination.GetCode()))
             .Checking([&] { lockStudentsInSource(matriculesOf(eleves), source.GetCode()); })
             .Enter();
         resultat = {};

@@ -13,8 +13,7 @@ void AjouterEleveAuGroupe(const QString& login, const EleveInscrit& eleve, const
     SaveCall(Write::StudentIntoGroup, login).Run([&](GuardedWrite& door) {
         // The picker listed him in no group: another desk may have put him in
         // one since, or deleted him or the group.
-        door
-            .Replacing(RecordAsRead::AsShown(SchoolRecord::Student(eleve.mat),
+        door.Replacing(RecordAsRead::AsShown(SchoolRecord::Student(eleve.mat),
                                              {QStringLiteral("CONCAT('', IFNULL(id_groupeeleve, ''))")},
                                              RecordAsRead::ChangedElsewhere(QStringLiteral("le groupe de cet élève")),
                                              {QString()}))
