@@ -49,9 +49,9 @@ QString CategoriesCharge::Verifier(const QString& lib, Cents plafond, int idExcl
 int CategoriesCharge::Ajouter(const UserSession& session, const QString& lib, Cents plafond)
 {
     RequireExpenseWrite(session);
-    return SaveCall(Write::ChargeCategoryCreation)
-        .Run([&] {
-            GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Unique(QStringLiteral("lib"), lib).Enter();
+    return SaveCall(Write::ChargeCategoryCreation, session.Login)
+        .Run([&](GuardedWrite& door) {
+            door.Named({lib}).Unique(QStringLiteral("lib"), lib).Enter();
             return run(QStringLiteral("INSERT INTO catcharge (lib, plafond_depense) VALUES (?, ?)"),
                        {lib.trimmed(), FromCents(plafond)})
                 .lastInsertId.toString();
@@ -70,9 +70,8 @@ void CategoriesCharge::Modifier(const UserSession& session, const RecordAsRead& 
                                 Cents plafond)
 {
     RequireExpenseWrite(session);
-    SaveCall(Write::ChargeCategoryEdit).Run([&] {
-        GuardedWrite(Write::ChargeCategoryEdit, session.Login)
-            .Named({lib})
+    SaveCall(Write::ChargeCategoryEdit, session.Login).Run([&](GuardedWrite& door) {
+        door.Named({lib})
             .Replacing(categorie)
             .Unique(QStringLiteral("lib"), lib, categorie.key())
             .Enter();
@@ -97,7 +96,7 @@ bool CategoriesCharge::Supprimer(const UserSession& session, const RecordAsRead&
 {
     RequireExpenseWrite(session);
     const int id = liste.key().toInt();
-    return !GuardedWrite(Write::ChargeCategoryDeletion, session.Login)
+    return !SaveCall(Write::ChargeCategoryDeletion, session.Login)
                 .DeleteUnlessRefused<bool>(liste,
         [&] { return EstUtilisee(id); }, [&] { run(QStringLiteral("DELETE FROM catcharge WHERE id = ?"), {id}); });
 }

@@ -56,9 +56,8 @@ int Charges::Ajouter(const UserSession& session, const QString& lib, int idCateg
 {
     RequireExpenseWrite(session);
     int id = 0;
-    SaveCall(Write::ChargeCreation).Run([&] {
-        GuardedWrite(Write::ChargeCreation, session.Login)
-            .Named({lib})
+    SaveCall(Write::ChargeCreation, session.Login).Run([&](GuardedWrite& door) {
+        door.Named({lib})
             .Naming(SchoolRecord::ChargeCategory(idCategorie))
             .Unique(QStringLiteral("lib"), lib)
             .Enter();
@@ -80,9 +79,8 @@ void Charges::Modifier(const UserSession& session, const RecordAsRead& charge, c
                        bool reguliere)
 {
     RequireExpenseWrite(session);
-    SaveCall(Write::ChargeEdit).Run([&] {
-        GuardedWrite(Write::ChargeEdit, session.Login)
-            .Named({lib})
+    SaveCall(Write::ChargeEdit, session.Login).Run([&](GuardedWrite& door) {
+        door.Named({lib})
             .Replacing(charge)
             .Naming(SchoolRecord::ChargeCategory(idCategorie))
             .Unique(QStringLiteral("lib"), lib, charge.key())
@@ -110,7 +108,7 @@ bool Charges::Supprimer(const UserSession& session, const RecordAsRead& liste)
 {
     RequireExpenseWrite(session);
     const int id = liste.key().toInt();
-    return !GuardedWrite(Write::ChargeDeletion, session.Login)
+    return !SaveCall(Write::ChargeDeletion, session.Login)
                 .DeleteUnlessRefused<bool>(liste, [&] { return EstUtilisee(id); },
                                                       [&] { run(QStringLiteral("DELETE FROM charge WHERE id = ?"), {id}); });
 }
@@ -131,9 +129,9 @@ int Charges::AjouterCategorie(const UserSession& session, const QString& lib)
 {
     RequireExpenseWrite(session);
     // The ceiling takes the column's default, 0: no ceiling.
-    return SaveCall(Write::ChargeCategoryCreation)
-        .Run([&] {
-            GuardedWrite(Write::ChargeCategoryCreation, session.Login).Named({lib}).Unique(QStringLiteral("lib"), lib).Enter();
+    return SaveCall(Write::ChargeCategoryCreation, session.Login)
+        .Run([&](GuardedWrite& door) {
+            door.Named({lib}).Unique(QStringLiteral("lib"), lib).Enter();
             return run(QStringLiteral("INSERT INTO catcharge (lib) VALUES (?)"), {lib.trimmed()})
                 .lastInsertId.toString();
         })

@@ -91,8 +91,8 @@ void ConsultationDepenses::ModifierMontant(const UserSession& session, const Rec
     RequireExpenseWrite(session);
     if (montant <= 0)
         throw AppError(QStringLiteral("La valeur saisie est incorrecte."));
-    SaveCall(Write::ExpenseLineAmount).Run([&] {
-        GuardedWrite(Write::ExpenseLineAmount, session.Login).Replacing(ligneLue).Enter();
+    SaveCall(Write::ExpenseLineAmount, session.Login).Run([&](GuardedWrite& door) {
+        door.Replacing(ligneLue).Enter();
         run(QStringLiteral("UPDATE lignedepense SET mtant = ? WHERE id = ?"), {FromCents(montant), ligneLue.key()});
     });
 }
@@ -100,8 +100,8 @@ void ConsultationDepenses::ModifierMontant(const UserSession& session, const Rec
 void ConsultationDepenses::AnnulerLigne(const UserSession& session, const RecordAsRead& ligneLue)
 {
     RequireExpenseWrite(session);
-    SaveCall(Write::ExpenseLineCancellation).Run([&] {
-        const GuardedWrite guard = GuardedWrite(Write::ExpenseLineCancellation, session.Login).Replacing(ligneLue);
+    SaveCall(Write::ExpenseLineCancellation, session.Login).Run([&](GuardedWrite& door) {
+        const GuardedWrite& guard = door.Replacing(ligneLue);
         try {
             guard.Enter();
         } catch (const AppError& error) {

@@ -36,7 +36,7 @@ QList<LigneSaisie> lignesNonNulles(const QList<LigneSaisie>& lignes)
     return kept;
 }
 
-int ecrire(const QString& login, const QString& numero, const QDate& date, const QList<LigneSaisie>& lignes)
+int ecrire(GuardedWrite& guard, const QString& numero, const QDate& date, const QList<LigneSaisie>& lignes)
 {
     // The account as stored, and each charge listed when the form opened still
     // there (a line naming a deleted one would be missing from every statement
@@ -44,7 +44,6 @@ int ecrire(const QString& login, const QString& numero, const QDate& date, const
     std::set<int> charges;
     for (const LigneSaisie& ligne : lignes)
         charges.insert(ligne.idCharge);
-    GuardedWrite guard(Write::ExpenseCreation, login);
     for (int idCharge : charges)
         guard.Naming(SchoolRecord::Charge(idCharge));
     guard.Enter();
@@ -79,12 +78,12 @@ EnregistrementDepense::Resultat storedBefore(const MarkedSaveOutcome& outcome)
 // Saves the expense under resultat.numero in one transaction with its mark;
 // false, with nothing kept, when another workstation saved that number
 // between our check and our insert.
-bool saveUnlessNumberTaken(const QString& login, EnregistrementDepense::Resultat& resultat, const QDate& date,
+bool saveUnlessNumberTaken(EnregistrementDepense::Resultat& resultat, const QDate& date,
                            const QList<LigneSaisie>& lignes, const SaveCall& call)
 {
     try {
-        const MarkedSaveOutcome outcome = call.Run([&] {
-            resultat.idDepense = ecrire(login, resultat.numero, date, lignes);
+        const MarkedSaveOutcome outcome = call.Run([&](GuardedWrite& door) {
+            resultat.idDepense = ecrire(door, resultat.numero, date, lignes);
             return resultat.numero;
         });
         if (outcome.how != MarkedSaveOutcome::How::Saved)
@@ -108,7 +107,7 @@ EnregistrementDepense::Resultat EnregistrementDepense::Enregistrer(const UserSes
 {
     RequireExpenseWrite(session);
     const QString workMark = mark.isEmpty() ? LostReplyOutcome::NewMark() : mark;
-    SaveCall call(Write::ExpenseCreation);
+    SaveCall call(Write::ExpenseCreation, session.Login);
     call.OfWork(workMark, QStringLiteral("Avant de l'enregistrer à nouveau, cherchez-la dans Dépenses > Consulter."));
     // A second try of an expense stored before is no number taken.
     if (const std::optional<MarkedSaveOutcome> before = FindSavedBefore(workMark))
@@ -129,7 +128,7 @@ EnregistrementDepense::Resultat EnregistrementDepense::Enregistrer(const UserSes
         // is drawn again; one the user typed is his to change.
         if (drawAnother && numeroExiste(resultat.numero))
             resultat.numero = drawAnother();
-        if (saveUnlessNumberTaken(session.Login, resultat, date, aEcrire, call))
+        if (saveUnlessNumberTaken(resultat, date, aEcrire, call))
             return resultat;
         if (!drawAnother || attempt == numberAttempts) {
             resultat.refus = numeroPris;

@@ -13,13 +13,12 @@ MarkedSaveOutcome DeleteStudents(const QString& Login, const QList<StudentAsList
 {
     const QStringList Matricules = StudentAsListed::Matricules(students);
     try {
-        return SaveCall(Write::StudentsDeletion)
+        return SaveCall(Write::StudentsDeletion, Login)
             .OfWork(mark, QStringLiteral("Avant de la refaire, cherchez ces élèves dans Scolarité > Elève > Consulter."))
-            .Run([&] {
+            .Run([&](GuardedWrite& guard) {
             // Each student still there as listed: one deleted at another desk
             // since is neither deleted nor journalled twice, one renamed or
             // moved there is not deleted under what the user saw.
-            GuardedWrite guard(Write::StudentsDeletion, Login);
             QList<StudentAsListed> inLockOrder = students;
             std::sort(inLockOrder.begin(), inLockOrder.end(),
                       [](const StudentAsListed& a, const StudentAsListed& b) { return a.matricule < b.matricule; });

@@ -114,7 +114,7 @@ GuardedWrite& GuardedWrite::GivingStudentNames(const QStringList& keys, std::fun
 
 GuardedWrite& GuardedWrite::Collecting(const QList<int>& idsFrais)
 {
-    m_fees += idsFrais;
+    m_fees = idsFrais;
     return *this;
 }
 

@@ -2,7 +2,6 @@
 
 #include "data/RecordAsRead.h"
 #include "data/writes/RecordLink.h"
-#include "data/writes/SaveCall.h"
 #include "data/RecordLock.h"
 #include "data/writes/WriteCatalogue.h"
 #include "platform/sql/SqlResult.h"
@@ -17,10 +16,12 @@
 #include <optional>
 #include <vector>
 
-// The one door of every write of the catalogue. A save builds it with its
-// entry, the user who saves, the rows it replaces as its form read them and
-// the records it names, then calls Enter() at the start of its transaction,
-// before anything is written:
+// The one door of every write of the catalogue. Its save's call (SaveCall)
+// builds it with its entry and the user who saves, and hands it to the save's
+// work, which gives it the rows it replaces as its form read them and the
+// records it names, then calls Enter() at the start of its transaction,
+// before anything is written (a work that never enters is refused by its
+// call):
 //   1. the account as stored: still active, still holding the entry's rights
 //      and the sub-rights this save needs;
 //   2. in the order the save added them (which is its lock order, so that two
@@ -31,8 +32,6 @@
 // its French message; the save's transaction then rolls back whole.
 class GuardedWrite {
 public:
-    GuardedWrite(Write write, QString login);
-
     // A sub-right of the entry, needed because this save changes its field.
     GuardedWrite& Needing(const QString& subRight);
     GuardedWrite& Replacing(const RecordAsRead& row);
@@ -92,7 +91,9 @@ public:
 
     // The fees among idsFrais that the account must still be allowed to
     // collect as stored now: read with its check, held in share mode until
-    // the transaction ends, and given back by EnterLocking.
+    // the transaction ends, and given back by EnterLocking. Each payment of a
+    // group enters the group's door again with its own fees: they replace
+    // the ones given before.
     GuardedWrite& Collecting(const QList<int>& idsFrais);
 
     void Enter() const;
@@ -110,32 +111,12 @@ public:
     };
     Locked EnterLocking(const LockingStatement& lock) const;
 
-    // A deletion, in one transaction: Enter(), then the record deleted, as
-    // its list showed it, locked (a save naming it waits for us or is seen),
-    // found and compared (RecordChangedElsewhere when another desk changed
-    // it since: the user deletes knowingly or not at all), then the form's
-    // check run again under those locks, then `remove` unless the check
-    // refuses. The check's "none" (an empty text, false, the first enum
-    // value) lets the deletion go on; any other answer deletes nothing and is
-    // returned for the form to show as it showed the first one.
-    template <typename Refusal>
-    Refusal DeleteUnlessRefused(const RecordAsRead& listed, const std::function<Refusal()>& check,
-                                const std::function<void()>& remove) const
-    {
-        Refusal refusal{};
-        SaveCall(m_entry.write).Run([&] {
-            Enter();
-            listed.LockUnchanged();
-            refusal = check();
-            if (refusal == Refusal{})
-                remove();
-        });
-        return refusal;
-    }
-
     const WriteEntry& entry() const { return m_entry; }
 
 private:
+    friend class SaveCall;
+    GuardedWrite(Write write, QString login);
+
     void requireDeclared() const;
     void requireNamesShowAsTyped() const;
     void requireUniqueNamesGiven() const;

@@ -72,8 +72,9 @@ MarkedSaveOutcome runMarkedTransaction(const MarkRequest& request, const std::fu
         try {
             outcome.key = save();
             beforeCommit();
-            // A save that returned before its door wrote nothing (the wall
-            // let none of its writes through): no mark says it stored.
+            // Writes let through by no door and no scope were none (a save
+            // whose work never entered its door is refused just above): no
+            // mark says such a transaction stored.
             if (!WriteWall::Shut(connection()))
                 SaveMark::Write(request.mark, request.what, outcome.key);
             KVDataModule->CommitTransaction();
@@ -157,7 +158,7 @@ AppError givenUp(const AppError& error)
 
 } // namespace
 
-SaveCall::SaveCall(Write write) : m_entry(WriteCatalogue::Of(write))
+SaveCall::SaveCall(Write write, QString login) : m_entry(WriteCatalogue::Of(write)), m_login(std::move(login))
 {
 }
 
@@ -195,6 +196,11 @@ void SaveCall::requireOwnDoor() const
 {
     if (!KVDataModule->InTransaction())
         return;
+    // A work that never entered its door is refused, whether it wrote or not
+    // (where the wall is open, a test's fixtures, nothing is asked of it).
+    if (WriteWall::Shut(connection()))
+        throw WriteRefused(QStringLiteral("Enregistrement refusé : « ") + m_entry.name
+                           + QStringLiteral(" » n'est pas passé par sa porte. Le programme doit être corrigé."));
     const QString entered = WriteWall::Entered(connection());
     if (!entered.isEmpty() && entered != m_entry.name)
         throw WriteRefused(QStringLiteral("Enregistrement refusé : « ") + m_entry.name

@@ -2,6 +2,8 @@
 
 #include "data/LostReplyOutcome.h"
 #include "data/MarkedSave.h"
+#include "data/RecordAsRead.h"
+#include "data/writes/GuardedWrite.h"
 #include "data/writes/WriteCatalogue.h"
 
 #include <QString>
@@ -23,12 +25,17 @@
 //     stored it under, kept with the mark and given back;
 //   - its retries: a money save meeting another desk (deadlock, lock wait,
 //     a receipt number given meanwhile on another node) is tried again whole.
-// The work enters the entry's door (GuardedWrite) before it writes; a door
-// of another entry entered there is a save the program got wrong, refused
-// before its commit.
+// The entry is named once, here: the call builds the entry's door
+// (GuardedWrite) for the user who saves and hands it to its work, which gives
+// it what this save relies on and enters it before it writes (Enter, or
+// EnterLocking for a save whose first statement locks its record anyway). A
+// work that returns without having entered it (or a door of another entry
+// entered there) is a save the program got wrong, refused before its commit
+// on every run, whatever it wrote.
 class SaveCall {
 public:
-    explicit SaveCall(Write write);
+    // `login`: the user who saves, whose account the door checks.
+    explicit SaveCall(Write write, QString login = {});
 
     // The user's piece of work this save belongs to, for an entry that keeps
     // its mark across tries: its mark (a new one when empty) and where the
@@ -53,19 +60,63 @@ public:
     // to be committed (false rolls it back, as a refusal told in its
     // result). The outcome says how the save ended, with its key and the
     // tries given up.
+    // Runs the work, given the entry's door (a work written without it
+    // enters none: it passes only where the wall is open, a test's fixtures).
+    // Its result says what the entry asks of it: nothing
+    // (a save that creates no record), the key it stored its record under
+    // (an entry that is keyed), or, for a retried entry, whether the try is
+    // to be committed (false rolls it back, as a refusal told in its
+    // result). The outcome says how the save ended, with its key and the
+    // tries given up.
     template <typename Work>
     MarkedSaveOutcome Run(Work&& work) const
     {
-        using Result = std::invoke_result_t<Work&>;
+        const auto withDoor = [&](GuardedWrite& door) -> decltype(auto) {
+            if constexpr (std::is_invocable_v<Work&, GuardedWrite&>)
+                return work(door);
+            else
+                return work();
+        };
+        using Result = std::invoke_result_t<decltype(withDoor)&, GuardedWrite&>;
         if constexpr (std::is_same_v<Result, bool>)
-            return runDeciding(std::function<bool()>(std::forward<Work>(work)));
+            return runDeciding([&] {
+                GuardedWrite door = this->door();
+                return withDoor(door);
+            });
         else if constexpr (std::is_void_v<Result>)
             return runKeyed(false, [&] {
-                work();
+                GuardedWrite door = this->door();
+                withDoor(door);
                 return QString();
             });
         else
-            return runKeyed(true, [&] { return QString(work()); });
+            return runKeyed(true, [&] {
+                GuardedWrite door = this->door();
+                return QString(withDoor(door));
+            });
+    }
+
+    // A deletion, in one transaction: the door entered, then the record
+    // deleted, as its list showed it, locked (a save naming it waits for us
+    // or is seen), found and compared (RecordChangedElsewhere when another
+    // desk changed it since: the user deletes knowingly or not at all), then
+    // the form's check run again under those locks, then `remove` unless the
+    // check refuses. The check's "none" (an empty text, false, the first enum
+    // value) lets the deletion go on; any other answer deletes nothing and is
+    // returned for the form to show as it showed the first one.
+    template <typename Refusal>
+    Refusal DeleteUnlessRefused(const RecordAsRead& listed, const std::function<Refusal()>& check,
+                                const std::function<void()>& remove) const
+    {
+        Refusal refusal{};
+        Run([&](GuardedWrite& door) {
+            door.Enter();
+            listed.LockUnchanged();
+            refusal = check();
+            if (refusal == Refusal{})
+                remove();
+        });
+        return refusal;
     }
 
     // The writes that belong to no save of the catalogue (the first-run
@@ -81,8 +132,10 @@ private:
     MarkedSaveOutcome runMarked(const std::function<QString()>& work) const;
     MarkedSaveOutcome runRetried(const std::function<bool()>& work) const;
     void requireOwnDoor() const;
+    GuardedWrite door() const { return GuardedWrite(m_entry.write, m_login); }
 
     const WriteEntry& m_entry;
+    QString m_login;
     QString m_mark;
     QString m_howToCheck;
     LostReplyOutcome::Check m_found;

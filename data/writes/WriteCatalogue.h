@@ -12,9 +12,11 @@
 // makes, each with what it needs to go through: the right (and the sub-rights
 // a save needs only when it changes their field), the rows it replaces (the
 // form read them; another desk may have changed them since) and the records
-// it names (they must still be there and still linked). Each write calls
-// GuardedWrite with its entry at the start of its transaction, so that these
-// rules hold for all of them, and a test walks this list.
+// it names (they must still be there and still linked). Each write runs in
+// its one call (SaveCall), where its entry is named once: the call hands the
+// work that entry's door (GuardedWrite) to enter at the start of its
+// transaction, so that these rules hold for all of them, and a test walks
+// this list.
 enum class Write {
     FeeAttachedToLevel,
     FeeWithdrawnFromLevel,

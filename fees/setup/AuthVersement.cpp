@@ -110,13 +110,12 @@ void AuthVersement::Enregistrer(const RecordAsRead& lu, const QList<int>& idsFra
     // In one order at every desk, so that two saves never wait for each other.
     QList<int> fees = idsFrais;
     std::sort(fees.begin(), fees.end());
-    SaveCall(Write::AccountCollectableFees).Run([&] {
+    SaveCall(Write::AccountCollectableFees, byLogin).Run([&](GuardedWrite& guard) {
         // Both accounts first, in one statement and in the key's order, as
         // the rights form locks them; then his grants compared with those
         // read, so that what he is given is judged on what is stored; then
         // the fees: whoever deletes one of them waits until we end, and one
         // deleted before refuses the save.
-        GuardedWrite guard(Write::AccountCollectableFees, byLogin);
         guard.OnAccount(login).Replacing(lu).Checking([&] {
             if (second != SecondPerson::Confirmed && !OwnAdditions(lu, fees, byLogin).isEmpty())
                 throw RuleRefusal(OwnWideningRefused);

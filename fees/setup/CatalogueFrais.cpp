@@ -71,8 +71,8 @@ int CatalogueFrais::Creer(const QString& login, const QString& libelle, Cents mo
     if (tranches.isEmpty() || SommeTranches(tranches) != montant)
         throw AppError(QStringLiteral("La somme des tranches est différentes de ") + FeeAmountText(montant));
     int idFrais = 0;
-    SaveCall(Write::FeeCreation).Run([&] {
-        GuardedWrite(Write::FeeCreation, login).Named({libelle}).Unique(QStringLiteral("libelle"), libelle).Enter();
+    SaveCall(Write::FeeCreation, login).Run([&](GuardedWrite& door) {
+        door.Named({libelle}).Unique(QStringLiteral("libelle"), libelle).Enter();
         // The id is the one the server gave this insert: another workstation
         // creating a fee at the same moment cannot hand us its own.
         const SqlResult inserted =
@@ -94,9 +94,8 @@ RecordAsRead CatalogueFrais::Lire(int idFrais)
 
 void CatalogueFrais::Modifier(const QString& login, const RecordAsRead& frais, const QString& libelle, int priorite)
 {
-    SaveCall(Write::FeeLabelChange).Run([&] {
-        GuardedWrite(Write::FeeLabelChange, login)
-            .Named({libelle})
+    SaveCall(Write::FeeLabelChange, login).Run([&](GuardedWrite& door) {
+        door.Named({libelle})
             .Replacing(frais)
             .Unique(QStringLiteral("libelle"), libelle, frais.key())
             .Enter();
@@ -120,7 +119,7 @@ RecordAsRead CatalogueFrais::CommeListe(const SqlRow& ligne)
 bool CatalogueFrais::Supprimer(const QString& login, const RecordAsRead& liste)
 {
     const int idFrais = liste.key().toInt();
-    const bool utilise = GuardedWrite(Write::FeeDeletion, login)
+    const bool utilise = SaveCall(Write::FeeDeletion, login)
                              .DeleteUnlessRefused<bool>(liste, [&] { return EstUtilise(idFrais); }, [&] {
                                  // Its instalments, grants and balances go with it.
                                  RecordReferences::TakeAlong(QStringLiteral("frais"), idFrais);

@@ -61,9 +61,8 @@ void GestionMotifReduction::Ajouter(const QString& motif, const QString& typeRed
                                     const UserSession& session)
 {
     SetupRights::RequireChange(session, SetupRights::Reductions);
-    SaveCall(Write::ReductionReasonCreation).Run([&] {
-        GuardedWrite(Write::ReductionReasonCreation, session.Login)
-            .Named({motif})
+    SaveCall(Write::ReductionReasonCreation, session.Login).Run([&](GuardedWrite& door) {
+        door.Named({motif})
             .Unique(QStringLiteral("motif"), motif)
             .Enter();
         run(QStringLiteral("INSERT INTO MOTIF_REDUCTION (motif, typeReduction, valeurReduction)\n"
@@ -88,9 +87,8 @@ void GestionMotifReduction::Modifier(const RecordAsRead& lu, const QString& moti
     SetupRights::RequireChange(session, SetupRights::Reductions);
     const QVariant id = lu.key();
     const QString ancienMotif = lu.text(QStringLiteral("motif"));
-    SaveCall(Write::ReductionReasonEdit).Run([&] {
-        GuardedWrite(Write::ReductionReasonEdit, session.Login)
-            .Named({motif})
+    SaveCall(Write::ReductionReasonEdit, session.Login).Run([&](GuardedWrite& door) {
+        door.Named({motif})
             .Replacing(lu)
             .Unique(QStringLiteral("motif"), motif, id)
             .Enter();
@@ -122,7 +120,7 @@ bool GestionMotifReduction::Supprimer(const RecordAsRead& liste, const UserSessi
     SetupRights::RequireChange(session, SetupRights::Reductions);
     const int id = liste.key().toInt();
     const QString motif = liste.text(QStringLiteral("motif"));
-    return !GuardedWrite(Write::ReductionReasonDeletion, session.Login)
+    return !SaveCall(Write::ReductionReasonDeletion, session.Login)
                 .DeleteUnlessRefused<bool>(liste, [&] { return EstUtilise(id); }, [&] {
         run(QStringLiteral("DELETE FROM MOTIF_REDUCTION WHERE ID = ?"), {id});
         JournalWriter::UpdateJournal(session.Login, QStringLiteral("Suppression du motif de réduction : ") + motif,

@@ -159,13 +159,12 @@ std::optional<RecordAsRead> ParametrageFraisParEleve::FraisLus(const QString& ma
 void ParametrageFraisParEleve::AjouterFrais(const TCFrais& frais, const Eleve& eleve, const QString& annee,
                                             const QString& login, const RecordAsRead& fraisLus)
 {
-    SaveCall(Write::FeeGivenToStudent).Run([&] {
+    SaveCall(Write::FeeGivenToStudent, login).Run([&](GuardedWrite& door) {
         // The fee before the student, as a level's fees are given: whoever
         // deletes the fee, and with it its instalments, waits until we end, or
         // we see it gone and write nothing. Then his fees as the list showed
         // them (his row locked), and the fee still on his level.
-        GuardedWrite(Write::FeeGivenToStudent, login)
-            .NamingLocked(SchoolRecord::Fee(frais.GetId()))
+        door.NamingLocked(SchoolRecord::Fee(frais.GetId()))
             .Replacing(fraisLus)
             .Linked(SchoolLink::FeeOnStudentLevel(frais.GetId(), eleve.Matricule))
             .Enter();
@@ -192,10 +191,9 @@ void ParametrageFraisParEleve::RetirerFrais(const TCFrais& frais, const Eleve& e
                                             const QString& login, const RecordAsRead& fraisLus, Retrait& outcome)
 {
     outcome = Retrait::Supprime;
-    SaveCall(Write::FeeWithdrawnFromStudent).Run([&] {
+    SaveCall(Write::FeeWithdrawnFromStudent, login).Run([&](GuardedWrite& door) {
         // The fee, then his fees as the list showed them, in the order giving takes them.
-        const GuardedWrite guard = GuardedWrite(Write::FeeWithdrawnFromStudent, login)
-                                       .Naming(SchoolRecord::Fee(frais.GetId()))
+        const GuardedWrite& guard = door.Naming(SchoolRecord::Fee(frais.GetId()))
                                        .Replacing(fraisLus);
         try {
             guard.Enter();

@@ -81,13 +81,12 @@ ParametrageFraisParNiveau::Rattachement ParametrageFraisParNiveau::AttacherFrais
     const QString flag = optionnel ? QStringLiteral("1") : QStringLiteral("0");
     bool levelRowsInserted = false;
     Rattachement outcome = Rattachement::Rattache;
-    SaveCall(Write::FeeAttachedToLevel).Run([&] {
+    SaveCall(Write::FeeAttachedToLevel, login).Run([&](GuardedWrite& door) {
         // The fee and the level first: a deletion of either waits until we
         // end, or we see it gone and write nothing; the level's links as the
         // list showed them, so that a fee another desk attached meanwhile is
         // not attached twice.
-        GuardedWrite(Write::FeeAttachedToLevel, login)
-            .NamingLocked(SchoolRecord::Fee(idFrais))
+        door.NamingLocked(SchoolRecord::Fee(idFrais))
             .Replacing(liensLus)
             .Enter();
         const QStringList students = lockLevelStudents(codeNiveau);
@@ -146,12 +145,11 @@ ParametrageFraisParNiveau::Retrait ParametrageFraisParNiveau::RetirerFrais(int i
 {
     Retrait outcome = Retrait::Supprime;
     const QVariantMap keys{{QStringLiteral("niveau"), codeNiveau}, {QStringLiteral("id_frais"), idFrais}};
-    SaveCall(Write::FeeWithdrawnFromLevel).Run([&] {
+    SaveCall(Write::FeeWithdrawnFromLevel, login).Run([&](GuardedWrite& door) {
         // The fee, then the level's links as the list showed them (a fee
         // already withdrawn at another desk is not withdrawn again), in the
         // order attaching takes them.
-        GuardedWrite(Write::FeeWithdrawnFromLevel, login)
-            .Naming(SchoolRecord::Fee(idFrais))
+        door.Naming(SchoolRecord::Fee(idFrais))
             .Replacing(liensLus)
             .Enter();
         // Read under the students' locks: a payment cannot slip in between the check and the change.

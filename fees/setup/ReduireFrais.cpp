@@ -45,9 +45,8 @@ void Enregistrer(const TCFrais& frais, const QString& matricule, const TCMotifRe
                  const QString& login, const RecordAsRead& reductionLue)
 {
     QStringList notes;
-    SaveCall(Write::Reduction).Run([&] {
+    SaveCall(Write::Reduction, login).Run([&](GuardedWrite& guard) {
         // The fee before the student, as every save giving him a fee takes them.
-        GuardedWrite guard(Write::Reduction, login);
         guard.Naming(SchoolRecord::Fee(frais.GetId())).Replacing(reductionLue);
         guard.Linked(SchoolLink::FeeOnStudentLevel(frais.GetId(), matricule));
         if (motif.GetId() > 0)

@@ -103,8 +103,7 @@ std::optional<RecordAsRead> EstablishmentSettings::ReadAsStored()
 void EstablishmentSettings::Save(const QString& login, const QHash<QString, QString>& texts, const QByteArray& logo,
                                  const QByteArray& signature, const std::optional<RecordAsRead>& read)
 {
-    SaveCall(Write::EstablishmentIdentity).Run([&] {
-        GuardedWrite guard(Write::EstablishmentIdentity, login);
+    SaveCall(Write::EstablishmentIdentity, login).Run([&](GuardedWrite& guard) {
         if (read) {
             guard.Replacing(*read);
         } else {

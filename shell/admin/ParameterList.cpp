@@ -78,8 +78,7 @@ RecordAsRead ParameterList::ReadOne(const QString& nom)
 void ParameterList::Save(const QString& annee, const QString& login, const std::optional<RecordAsRead>& read,
                          const TParametre& parametre, const std::function<void()>& alongside)
 {
-    SaveCall(Write::ParameterValue).Run([&] {
-        GuardedWrite guard(Write::ParameterValue, login);
+    SaveCall(Write::ParameterValue, login).Run([&](GuardedWrite& guard) {
         if (read)
             guard.Replacing(*read);
         guard.Enter();

@@ -20,9 +20,8 @@ std::optional<RecordAsRead> ReportParameters::ReadAsStored()
 void ReportParameters::Save(const UserSession& session, const QString& titreRecu, const QString& formatBulletin,
                             const std::optional<RecordAsRead>& read)
 {
-    SaveCall(Write::ReportParameters).Run([&] {
+    SaveCall(Write::ReportParameters, session.Login).Run([&](GuardedWrite& guard) {
         SetupRights::RequireChange(session, SetupRights::Parametres);
-        GuardedWrite guard(Write::ReportParameters, session.Login);
         if (read) {
             guard.Replacing(*read);
         } else {

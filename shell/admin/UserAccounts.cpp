@@ -108,11 +108,10 @@ RecordAsRead UserAccounts::Read(const QString& login)
 
 void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
 {
-    SaveCall(input.existing ? Write::AccountRename : Write::AccountCreation).Run([&] {
+    SaveCall(input.existing ? Write::AccountRename : Write::AccountCreation, byLogin).Run([&](GuardedWrite& door) {
         if (input.existing) {
             // Another desk's renaming is never written over (RecordChangedElsewhere).
-            GuardedWrite(Write::AccountRename, byLogin)
-                .PersonNamed({composed(input.nom)})
+            door.PersonNamed({composed(input.nom)})
                 .OnAccount(input.login)
                 .Replacing(input.asRead ? *input.asRead : Read(input.login))
                 .Enter();
@@ -128,8 +127,7 @@ void UserAccounts::Save(const AccountInput& input, const QString& byLogin)
         // or take it at the same instant (the key then refuses the second).
         // Under the login's lock, so that two desks creating logins that read
         // as one take turns and the second is refused.
-        GuardedWrite(Write::AccountCreation, byLogin)
-            .Coded({input.login})
+        door.Coded({input.login})
             .PersonNamed({composed(input.nom)})
             .OnAccount(QString())
             .Unique(QStringLiteral("login"), login, {}, LoginTakenMessage)
@@ -156,13 +154,13 @@ QString UserAccounts::LoginOf(const AccountInput& input)
 
 void UserAccounts::SetActive(const QString& login, bool active, const QString& byLogin)
 {
-    SaveCall(Write::AccountState).Run([&] {
+    SaveCall(Write::AccountState, byLogin).Run([&](GuardedWrite& door) {
         // The list showed the other state: a desk that changed it meanwhile did
         // what this one asks, and is not done twice (nor journalled twice).
         const RecordAsRead shown = RecordAsRead::AsShown(
             SchoolRecord::User(login), {QStringLiteral("etat")},
             active ? AlreadyActivatedMessage : AlreadySuspendedMessage, {flag(!active)});
-        GuardedWrite(Write::AccountState, byLogin).OnAccount(login).Replacing(shown).Enter();
+        door.OnAccount(login).Replacing(shown).Enter();
         run(QStringLiteral("UPDATE utilisateur SET etat = ? WHERE login = ?"), {flag(active), login});
         journal(byLogin,
                 (active ? QStringLiteral("Activation de l'utilisateur ")
@@ -175,8 +173,8 @@ void UserAccounts::SetActive(const QString& login, bool active, const QString& b
 void UserAccounts::ResetPassword(const QString& login, const QString& password,
                                  const QString& byLogin)
 {
-    SaveCall(Write::AccountPasswordReset).Run([&] {
-        GuardedWrite(Write::AccountPasswordReset, byLogin).OnAccount(login).Enter();
+    SaveCall(Write::AccountPasswordReset, byLogin).Run([&](GuardedWrite& door) {
+        door.OnAccount(login).Enter();
         setPassword(login, password, byLogin);
     });
 }
@@ -194,9 +192,9 @@ std::optional<RecordAsRead> UserAccounts::CheckedPassword(const QString& login, 
 
 void UserAccounts::ChangeOwnPassword(const RecordAsRead& checked, const QString& password)
 {
-    SaveCall(Write::OwnPassword).Run([&] {
-        const QString login = checked.key().toString();
-        GuardedWrite(Write::OwnPassword, login).Replacing(checked).Enter();
+    const QString login = checked.key().toString();
+    SaveCall(Write::OwnPassword, login).Run([&](GuardedWrite& door) {
+        door.Replacing(checked).Enter();
         setPassword(login, password, login);
     });
 }

@@ -24,13 +24,13 @@ RecordAsRead UserRights::Read(const QString& login)
 
 void UserRights::Replace(const RecordAsRead& read, const QStringList& rights, const QString& byLogin)
 {
-    SaveCall(Write::AccountRights).Run([&] {
+    SaveCall(Write::AccountRights, byLogin).Run([&](GuardedWrite& door) {
         const QString login = read.key().toString();
         // Both accounts locked first, in one statement and in the key's order (the
         // door does it): the target's row alone first would cross another
         // administrator locking ours then his. His rights are then compared with
         // those read, under that lock.
-        GuardedWrite(Write::AccountRights, byLogin).OnAccount(login, rights).Replacing(read).Enter();
+        door.OnAccount(login, rights).Replacing(read).Enter();
         const SqlRunner year = KVDataModule->Year();
         year.run(QStringLiteral("DELETE FROM droits WHERE utilisateur = ?"), {login});
         QStringList rows;

@@ -39,10 +39,9 @@ bool ManageBanque::CreateLocalCashDesk() const
                              .isEmpty();
     if (exists)
         return false;
-    SaveCall(Write::BankCreation).Run([&] {
+    SaveCall(Write::BankCreation, m_login).Run([&](GuardedWrite& door) {
         const QString nom = QStringLiteral("CAISSE LOCALE");
-        GuardedWrite(Write::BankCreation, m_login)
-            .Named({nom})
+        door.Named({nom})
             .Unique(QStringLiteral("nom"), nom)
             .Unique(QStringLiteral("numero_compte"), QString())
             .Enter();
@@ -64,9 +63,8 @@ bool ManageBanque::NameOrAccountTaken(const QString& nom, const QString& numeroC
 
 void ManageBanque::Add(const QString& nom, const QString& numeroCompte) const
 {
-    SaveCall(Write::BankCreation).Run([&] {
-        GuardedWrite(Write::BankCreation, m_login)
-            .Named({nom, numeroCompte})
+    SaveCall(Write::BankCreation, m_login).Run([&](GuardedWrite& door) {
+        door.Named({nom, numeroCompte})
             .Unique(QStringLiteral("nom"), nom)
             .Unique(QStringLiteral("numero_compte"), numeroCompte)
             .Enter();
@@ -87,9 +85,8 @@ RecordAsRead ManageBanque::Read(int id)
 void ManageBanque::Modify(const RecordAsRead& banque, const QString& nom, const QString& numeroCompte) const
 {
     const QVariant id = banque.key();
-    SaveCall(Write::BankEdit).Run([&] {
-        GuardedWrite(Write::BankEdit, m_login)
-            .Named({nom, numeroCompte})
+    SaveCall(Write::BankEdit, m_login).Run([&](GuardedWrite& door) {
+        door.Named({nom, numeroCompte})
             .Replacing(banque)
             .Unique(QStringLiteral("nom"), nom, id)
             .Unique(QStringLiteral("numero_compte"), numeroCompte, id)
@@ -123,7 +120,7 @@ ManageBanque::DeleteRefusal ManageBanque::Delete(const RecordAsRead& listed) con
 {
     const int id = listed.key().toInt();
     const QString nom = listed.text(QStringLiteral("nom"));
-    return GuardedWrite(Write::BankDeletion, m_login)
+    return SaveCall(Write::BankDeletion, m_login)
         .DeleteUnlessRefused<DeleteRefusal>(listed, [&] { return CheckDelete(id); }, [&] {
         // A bank that cancelled receipts still name is archived, not deleted.
         const QString statement = receiptsInState(id, "A")

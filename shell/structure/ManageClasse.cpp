@@ -109,8 +109,7 @@ bool ManageClasse::LabelTakenByOther(const QString& code, const QString& lib) co
 void ManageClasse::Add(const QString& code, const QString& lib, const QString& niv, int idLangue,
                        const QVariant& serie) const
 {
-    SaveCall(Write::ClassCreation).Run([&] {
-        GuardedWrite guard(Write::ClassCreation, m_login);
+    SaveCall(Write::ClassCreation, m_login).Run([&](GuardedWrite& guard) {
         guard.Coded({code}).Named({lib}).Unique(QStringLiteral("code"), code).Unique(QStringLiteral("lib"), lib);
         namingRecords(guard, niv, idLangue, serie).Enter();
         KVDataModule->Year().run(
@@ -138,8 +137,7 @@ void ManageClasse::Modify(const RecordAsRead& classe, const QString& lib, const 
                           const QVariant& serie) const
 {
     const QString code = classe.key().toString();
-    SaveCall(Write::ClassEdit).Run([&] {
-        GuardedWrite guard(Write::ClassEdit, m_login);
+    SaveCall(Write::ClassEdit, m_login).Run([&](GuardedWrite& guard) {
         guard.Named({lib}).Unique(QStringLiteral("lib"), lib, code);
         namingRecords(guard.Replacing(classe), niv, idLangue, serie).Enter();
         KVDataModule->Year().run(
@@ -178,7 +176,7 @@ QString ManageClasse::Delete(const RecordAsRead& listed) const
     // subjects, homework settings and their tests, matricule format) or keep
     // its code (marks of past terms); marks entered for one of its tests
     // keep it.
-    return GuardedWrite(Write::ClassDeletion, m_login)
+    return SaveCall(Write::ClassDeletion, m_login)
         .DeleteUnlessRefused<QString>(
             listed,
             [&] {

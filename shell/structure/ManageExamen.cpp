@@ -84,8 +84,7 @@ RecordAsRead ManageExamen::Read(int num)
 int ManageExamen::Create(const QString& nom, const QStringList& series) const
 {
     int saved = -1;
-    SaveCall(Write::ExamCreation).Run([&] {
-        GuardedWrite guard(Write::ExamCreation, m_login);
+    SaveCall(Write::ExamCreation, m_login).Run([&](GuardedWrite& guard) {
         guard.Named({nom}).Unique(QStringLiteral("nom"), nom);
         const QList<int> numbers = namingSeries(guard, series);
         guard.Enter();
@@ -98,8 +97,7 @@ int ManageExamen::Create(const QString& nom, const QStringList& series) const
 void ManageExamen::Modify(const RecordAsRead& examen, const QString& nom, const QStringList& series) const
 {
     const int num = examen.key().toInt();
-    SaveCall(Write::ExamEdit).Run([&] {
-        GuardedWrite guard(Write::ExamEdit, m_login);
+    SaveCall(Write::ExamEdit, m_login).Run([&](GuardedWrite& guard) {
         guard.Named({nom}).Replacing(examen).Unique(QStringLiteral("nom"), nom, num);
         const QList<int> numbers = namingSeries(guard, series);
         guard.Enter();
@@ -129,7 +127,7 @@ RecordAsRead ManageExamen::Listed(const SqlRow& row)
 QString ManageExamen::Delete(const RecordAsRead& listed) const
 {
     const int num = listed.key().toInt();
-    return GuardedWrite(Write::ExamDeletion, m_login)
+    return SaveCall(Write::ExamDeletion, m_login)
         .DeleteUnlessRefused<QString>(listed, [&] { return CheckDelete(num); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM examens where num = ?"), {num});
         KVDataModule->Year().run(QStringLiteral("DELETE FROM examens_series WHERE num_examen = ?"), {num});

@@ -61,9 +61,8 @@ QString ManageLangue::CheckDelete(int id) const
 void ManageLangue::Create(const QString& code, const QString& libelle) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
-    SaveCall(Write::LanguageCreation).Run([&] {
-        GuardedWrite(Write::LanguageCreation, m_session.Login)
-            .Coded({code})
+    SaveCall(Write::LanguageCreation, m_session.Login).Run([&](GuardedWrite& door) {
+        door.Coded({code})
             .Named({libelle})
             .Unique(QStringLiteral("code"), code)
             .Unique(QStringLiteral("libelle"), libelle)
@@ -84,9 +83,8 @@ void ManageLangue::Modify(const RecordAsRead& langue, const QString& libelle) co
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     const QString code = langue.text(QStringLiteral("code"));
-    SaveCall(Write::LanguageEdit).Run([&] {
-        GuardedWrite(Write::LanguageEdit, m_session.Login)
-            .Named({libelle})
+    SaveCall(Write::LanguageEdit, m_session.Login).Run([&](GuardedWrite& door) {
+        door.Named({libelle})
             .Replacing(langue)
             .Unique(QStringLiteral("libelle"), libelle, langue.key())
             .Enter();
@@ -107,7 +105,7 @@ QString ManageLangue::Delete(const RecordAsRead& listed) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     const int id = listed.key().toInt();
-    return GuardedWrite(Write::LanguageDeletion, m_session.Login)
+    return SaveCall(Write::LanguageDeletion, m_session.Login)
         .DeleteUnlessRefused<QString>(listed, [&] { return CheckDelete(id); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM langue WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});

@@ -121,11 +121,10 @@ void ManageNiveau::insertRow(const QString& code, const QString& nom, int ordre,
 
 void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, int idSection) const
 {
-    SaveCall(Write::LevelAddedFromClasses).Run([&] {
+    SaveCall(Write::LevelAddedFromClasses, m_login).Run([&](GuardedWrite& door) {
         // The section first: whoever deletes it now waits until we end, and
         // one deleted before refuses the level.
-        GuardedWrite(Write::LevelAddedFromClasses, m_login)
-            .Coded({code}).Named({nom})
+        door.Coded({code}).Named({nom})
             .Naming(SchoolRecord::Section(idSection))
             .Unique(QStringLiteral("code"), code)
             .Unique(QStringLiteral("nom"), nom)
@@ -136,9 +135,8 @@ void ManageNiveau::Insert(const QString& code, const QString& nom, int ordre, in
 
 void ManageNiveau::Add(const QString& code, const QString& nom, int ordre, int idSection) const
 {
-    SaveCall(Write::LevelCreation).Run([&] {
-        GuardedWrite(Write::LevelCreation, m_login)
-            .Coded({code})
+    SaveCall(Write::LevelCreation, m_login).Run([&](GuardedWrite& door) {
+        door.Coded({code})
             .Named({nom})
             .Naming(SchoolRecord::Section(idSection))
             .Unique(QStringLiteral("code"), code)
@@ -162,9 +160,8 @@ RecordAsRead ManageNiveau::Read(const QString& code)
 void ManageNiveau::Modify(const RecordAsRead& niveau, const QString& nom, int idSection) const
 {
     const QString code = niveau.key().toString();
-    SaveCall(Write::LevelEdit).Run([&] {
-        GuardedWrite(Write::LevelEdit, m_login)
-            .Named({nom})
+    SaveCall(Write::LevelEdit, m_login).Run([&](GuardedWrite& door) {
+        door.Named({nom})
             .Replacing(niveau)
             .Naming(SchoolRecord::Section(idSection))
             .Unique(QStringLiteral("nom"), nom, code)
@@ -217,7 +214,7 @@ ManageNiveau::DeleteRefusal ManageNiveau::Delete(const RecordAsRead& listed) con
         return CheckDelete(code, listed.value(QStringLiteral("id_section")).toInt(),
                            listed.value(QStringLiteral("ordre")).toInt());
     };
-    return GuardedWrite(Write::LevelDeletion, m_login)
+    return SaveCall(Write::LevelDeletion, m_login)
         .DeleteUnlessRefused<DeleteRefusal>(listed, check, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM niveau WHERE code = :code"),
                                  QVariantMap{{QStringLiteral("code"), code}});

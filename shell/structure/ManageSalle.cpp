@@ -32,8 +32,8 @@ bool ManageSalle::NameTaken(const QString& nom, int exceptId) const
 
 void ManageSalle::Add(const QString& nom, int capacite) const
 {
-    SaveCall(Write::RoomCreation).Run([&] {
-        GuardedWrite(Write::RoomCreation, m_login).Named({nom}).Unique(QStringLiteral("nom"), nom).Enter();
+    SaveCall(Write::RoomCreation, m_login).Run([&](GuardedWrite& door) {
+        door.Named({nom}).Unique(QStringLiteral("nom"), nom).Enter();
         KVDataModule->Year().run(
             QStringLiteral("INSERT INTO salle (nom, capacite) VALUES(:nom, :capacite)"),
             QVariantMap{{QStringLiteral("nom"), nom}, {QStringLiteral("capacite"), capacite}});
@@ -49,9 +49,8 @@ RecordAsRead ManageSalle::Read(int id)
 void ManageSalle::Modify(const RecordAsRead& salle, const QString& nom, int capacite) const
 {
     const QVariant id = salle.key();
-    SaveCall(Write::RoomEdit).Run([&] {
-        GuardedWrite(Write::RoomEdit, m_login)
-            .Named({nom})
+    SaveCall(Write::RoomEdit, m_login).Run([&](GuardedWrite& door) {
+        door.Named({nom})
             .Replacing(salle)
             .Unique(QStringLiteral("nom"), nom, id)
             .Enter();
@@ -73,7 +72,7 @@ RecordAsRead ManageSalle::Listed(const SqlRow& row)
 ManageSalle::DeleteRefusal ManageSalle::Delete(const RecordAsRead& listed) const
 {
     const int id = listed.key().toInt();
-    return GuardedWrite(Write::RoomDeletion, m_login)
+    return SaveCall(Write::RoomDeletion, m_login)
         .DeleteUnlessRefused<DeleteRefusal>(listed, [&] { return CheckDelete(id); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM salle WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});

@@ -56,9 +56,8 @@ QString ManageSection::CheckDelete(int id) const
 void ManageSection::Create(const QString& code, const QString& libelle, int idLangue) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
-    SaveCall(Write::SectionCreation).Run([&] {
-        GuardedWrite(Write::SectionCreation, m_session.Login)
-            .Coded({code}).Named({libelle})
+    SaveCall(Write::SectionCreation, m_session.Login).Run([&](GuardedWrite& door) {
+        door.Coded({code}).Named({libelle})
             .Naming(SchoolRecord::Language(idLangue))
             .Unique(QStringLiteral("code"), code)
             .Unique(QStringLiteral("libelle"), libelle)
@@ -83,9 +82,8 @@ void ManageSection::Modify(const RecordAsRead& section, const QString& libelle, 
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     const QString code = section.text(QStringLiteral("code"));
-    SaveCall(Write::SectionEdit).Run([&] {
-        GuardedWrite(Write::SectionEdit, m_session.Login)
-            .Named({libelle})
+    SaveCall(Write::SectionEdit, m_session.Login).Run([&](GuardedWrite& door) {
+        door.Named({libelle})
             .Replacing(section)
             .Naming(SchoolRecord::Language(idLangue))
             .Unique(QStringLiteral("libelle"), libelle, section.key())
@@ -110,7 +108,7 @@ QString ManageSection::Delete(const RecordAsRead& listed) const
 {
     SetupRights::RequireChange(m_session, SetupRights::Sections);
     const int id = listed.key().toInt();
-    return GuardedWrite(Write::SectionDeletion, m_session.Login)
+    return SaveCall(Write::SectionDeletion, m_session.Login)
         .DeleteUnlessRefused<QString>(listed, [&] { return CheckDelete(id); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM section WHERE id = :id"),
                                  QVariantMap{{QStringLiteral("id"), id}});

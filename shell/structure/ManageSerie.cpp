@@ -19,8 +19,8 @@ bool ManageSerie::NameTaken(const QString& nom, int exceptNum) const
 
 void ManageSerie::Create(const QString& nom) const
 {
-    SaveCall(Write::SeriesCreation).Run([&] {
-        GuardedWrite(Write::SeriesCreation, m_login).Named({nom}).Unique(QStringLiteral("nom"), nom).Enter();
+    SaveCall(Write::SeriesCreation, m_login).Run([&](GuardedWrite& door) {
+        door.Named({nom}).Unique(QStringLiteral("nom"), nom).Enter();
         KVDataModule->Year().run(QStringLiteral("INSERT INTO Series (nom) value(?)"), {nom});
     });
 }
@@ -33,9 +33,8 @@ RecordAsRead ManageSerie::Read(int num)
 
 void ManageSerie::Modify(const RecordAsRead& serie, const QString& nom) const
 {
-    SaveCall(Write::SeriesEdit).Run([&] {
-        GuardedWrite(Write::SeriesEdit, m_login)
-            .Named({nom})
+    SaveCall(Write::SeriesEdit, m_login).Run([&](GuardedWrite& door) {
+        door.Named({nom})
             .Replacing(serie)
             .Unique(QStringLiteral("nom"), nom, serie.key())
             .Enter();
@@ -52,7 +51,7 @@ RecordAsRead ManageSerie::Listed(const SqlRow& row)
 QString ManageSerie::Delete(const RecordAsRead& listed) const
 {
     const int num = listed.key().toInt();
-    return GuardedWrite(Write::SeriesDeletion, m_login)
+    return SaveCall(Write::SeriesDeletion, m_login)
         .DeleteUnlessRefused<QString>(listed, [&] { return CheckDelete(num); }, [&] {
         KVDataModule->Year().run(QStringLiteral("DELETE FROM SERIES where num = ?"), {num});
     });

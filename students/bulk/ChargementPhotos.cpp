@@ -33,8 +33,8 @@ ChargementPhotos::Issue ChargementPhotos::enregistrer(const QString& login, cons
     const RecordLock eleve = SchoolRecord::Student(matricule);
     bool entered = false;
     try {
-        SaveCall(Write::StudentPhotosLoading).Run([&] {
-            GuardedWrite(Write::StudentPhotosLoading, login).NamingLocked(eleve).Enter();
+        SaveCall(Write::StudentPhotosLoading, login).Run([&](GuardedWrite& door) {
+            door.NamingLocked(eleve).Enter();
             entered = true;
             KVDataModule->Year().run(QStringLiteral("INSERT INTO photos (matricule, photo) VALUES (?, ?) "
                                                     "ON DUPLICATE KEY UPDATE photo = VALUES(photo)"),

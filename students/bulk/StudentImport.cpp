@@ -140,16 +140,15 @@ StudentImportCount StudentImport::Write(const DuplicateQuestion& ask, const Prog
         written.append(ElevesHomonymes::Cle(row->nom, row->prenom));
     try {
         const MarkedSaveOutcome outcome =
-            SaveCall(Write::StudentImport)
+            SaveCall(Write::StudentImport, m_request.login)
                 .OfWork(workMark, QStringLiteral("Avant de l'importer à nouveau, vérifiez la liste de la classe "
                                                  "dans Scolarité > Elève > Consulter."))
-                .Run([&] {
+                .Run([&](GuardedWrite& door) {
             // The user's account and right as stored now, and the class chosen
             // on the form, which may have been deleted since. A list cannot
             // ask in its middle: a namesake saved meanwhile at another desk
             // refuses it, naming him.
-            GuardedWrite(Write::StudentImport, m_request.login)
-                .Coded(typedMatricules(accepted))
+            door.Coded(typedMatricules(accepted))
                 .PersonNamed(typedNames(accepted))
                 .NamingLocked(SchoolRecord::Class(m_request.codeClasse))
                 .GivingStudentNames(written,

@@ -290,10 +290,9 @@ void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, con
     // The new row's id is the card's only once committed: a card whose save
     // failed stays a new candidacy, and its next Valider inserts it again.
     int inserted = 0;
-    SaveCall(Write::ExamCandidacy).Run([&] {
+    SaveCall(Write::ExamCandidacy, login).Run([&](GuardedWrite& guard) {
         // The candidacy as the card showed it, then the student, the exam and
         // the series, which must still be offered by the exam.
-        GuardedWrite guard(Write::ExamCandidacy, login);
         if (c.GetId() != 0)
             guard.Replacing(lue ? *lue : RecordAsRead::Read(candidacy(c.GetId()), {candidacyColumn}, QString()));
         guard.Naming(SchoolRecord::Student(c.GetEleve()->GetMatricule()))
@@ -320,10 +319,9 @@ void CandidaturesExamen::Enregistrer(const QString& login, TCEleveExamen& c, con
 
 void CandidaturesExamen::Retirer(const QString& login, const TCEleveExamen& c)
 {
-    SaveCall(Write::CandidacyWithdrawal).Run([&] {
+    SaveCall(Write::CandidacyWithdrawal, login).Run([&](GuardedWrite& guard) {
         // The candidacy as the list showed it: one withdrawn or changed at
         // another desk since is neither withdrawn nor journalled twice.
-        GuardedWrite guard(Write::CandidacyWithdrawal, login);
         if (const std::optional<RecordAsRead> shown = Lue(c))
             guard.Replacing(*shown);
         guard.Enter();

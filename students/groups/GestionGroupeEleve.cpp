@@ -53,9 +53,8 @@ QString GestionGroupeEleve::VerifierNom(const QString& nom, int idExclu)
 
 void GestionGroupeEleve::Creer(const QString& nom, const QString& login)
 {
-    SaveCall(Write::StudentGroupCreation).Run([&] {
-        GuardedWrite(Write::StudentGroupCreation, login)
-            .Named({nom})
+    SaveCall(Write::StudentGroupCreation, login).Run([&](GuardedWrite& door) {
+        door.Named({nom})
             .Unique(QStringLiteral("nom_groupeeleve"), nom)
             .Enter();
         run(QStringLiteral("INSERT INTO groupeeleve (nom_groupeeleve) VALUES(?)"), {nom.trimmed()});
@@ -74,9 +73,8 @@ RecordAsRead GestionGroupeEleve::Lire(int idGroupe)
 void GestionGroupeEleve::Renommer(const RecordAsRead& groupe, const QString& nom, const QString& login)
 {
     const QString ancienNom = groupe.text(QStringLiteral("nom_groupeeleve"));
-    SaveCall(Write::StudentGroupRename).Run([&] {
-        GuardedWrite(Write::StudentGroupRename, login)
-            .Named({nom})
+    SaveCall(Write::StudentGroupRename, login).Run([&](GuardedWrite& door) {
+        door.Named({nom})
             .Replacing(groupe)
             .Unique(QStringLiteral("nom_groupeeleve"), nom, groupe.key())
             .Enter();
@@ -97,15 +95,14 @@ bool GestionGroupeEleve::ADesMembres(int idGroupe)
 
 void GestionGroupeEleve::Supprimer(int idGroupe, const QString& nom, const QString& login)
 {
-    SaveCall(Write::StudentGroupDeletion).Run([&] {
+    SaveCall(Write::StudentGroupDeletion, login).Run([&](GuardedWrite& door) {
         // The group first: a member being added at another workstation holds
         // it until he is in, and is then seen below; one added after waits.
         // Checked again inside the transaction: a member added from another
         // workstation since the list was read keeps the group.
         // The group as the list showed it: one renamed at another desk since
         // is not deleted under the name the user saw.
-        GuardedWrite(Write::StudentGroupDeletion, login)
-            .Replacing(RecordAsRead::AsShown(SchoolRecord::StudentGroup(idGroupe), {QStringLiteral("nom_groupeeleve")},
+        door.Replacing(RecordAsRead::AsShown(SchoolRecord::StudentGroup(idGroupe), {QStringLiteral("nom_groupeeleve")},
                                              RecordAsRead::ChangedBeforeDeletion(QStringLiteral("ce groupe d'élèves")),
                                              {nom}))
             .Checking([idGroupe] {
@@ -129,8 +126,8 @@ void GestionGroupeEleve::RetirerMembre(const QString& matricule, const QString& 
     const RecordAsRead shown =
         RecordAsRead::AsShown(SchoolRecord::Student(matricule), {QStringLiteral("id_groupeeleve")}, DejaRetire,
                               {idGroupe});
-    SaveCall(Write::StudentOutOfGroup).Run([&] {
-        GuardedWrite(Write::StudentOutOfGroup, login).Replacing(shown).Enter();
+    SaveCall(Write::StudentOutOfGroup, login).Run([&](GuardedWrite& door) {
+        door.Replacing(shown).Enter();
         run(QStringLiteral("UPDATE eleve SET id_groupeeleve = NULL\nWHERE mat = ?"), {matricule});
         JournalWriter::UpdateJournal(login,
                                      QStringLiteral("Retrait de l'élève ##") + matricule + QStringLiteral(" -- ")

@@ -273,18 +273,17 @@ MarkedSaveOutcome AjoutAncienEleve::Inscrire(const QList<Ancien>& eleves, const 
             throw AppError(refus);
     }
     const MarkedSaveOutcome outcome =
-        SaveCall(Write::FormerStudentEnrolment)
+        SaveCall(Write::FormerStudentEnrolment, login)
             .OfWork(mark, QStringLiteral("Avant de les inscrire à nouveau, cherchez-les dans la liste de la classe ")
                               + codeClasse + QLatin1Char('.'))
-            .Run([&] {
+            .Run([&](GuardedWrite& door) {
         // Their names as a new student's: a namesake saved meanwhile at
         // another desk, whom the user was not asked about, refuses them.
         const QStringList names = nameKeys(eleves);
         QStringList texts;
         for (const Ancien& eleve : eleves)
             texts << eleve.nom << eleve.pnom;
-        GuardedWrite(Write::FormerStudentEnrolment, login)
-            .Named(texts)
+        door.Named(texts)
             .NamingLocked(SchoolRecord::Class(codeClasse))
             .GivingStudentNames(names,
                                 [&] {

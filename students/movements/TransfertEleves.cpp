@@ -165,13 +165,12 @@ TransfertEleves::Resultat TransfertEleves::Transferer(const QList<std::shared_pt
                                                       const QString& annee, const std::function<void()>& apresFrais)
 {
     Resultat resultat;
-    SaveCall(Write::StudentTransfer).Run([&] {
+    SaveCall(Write::StudentTransfer, login).Run([&](GuardedWrite& door) {
         // The class they go to, chosen when the form opened, may have been
         // deleted since. Whoever pays for one of them then waits until the
         // move ends, and the receipt test below sees every payment already
         // committed; each must still be in the class the list showed him in.
-        GuardedWrite(Write::StudentTransfer, login)
-            .Naming(SchoolRecord::Class(destination.GetCode()))
+        door.Naming(SchoolRecord::Class(destination.GetCode()))
             .Checking([&] { lockStudentsInSource(matriculesOf(eleves), source.GetCode()); })
             .Enter();
         resultat = {};

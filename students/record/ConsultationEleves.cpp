@@ -219,8 +219,8 @@ void ConsultationEleves::changerEtat(const QString& login, const QString& matric
     const RecordAsRead shown = RecordAsRead::AsShown(
         SchoolRecord::Student(matricule), {QStringLiteral("IF(exclu = '0', 'actif', 'suspendu')")},
         reactiver ? DejaReactive : DejaSuspendu, {reactiver ? suspendu : actif});
-    SaveCall(Write::StudentState).Run([&] {
-        GuardedWrite(Write::StudentState, login).Replacing(shown).Enter();
+    SaveCall(Write::StudentState, login).Run([&](GuardedWrite& door) {
+        door.Replacing(shown).Enter();
         if (reactiver)
             run(QStringLiteral("UPDATE eleve SET exclu = '0' WHERE mat = ? AND exclu <> '0'"), {matricule});
         else
@@ -231,14 +231,13 @@ void ConsultationEleves::changerEtat(const QString& login, const QString& matric
 MarkedSaveOutcome ConsultationEleves::Supprimer(const QString& login, const QString& matricule, const QString& nom,
                                                 const QString& prenom, const QString& codeClasse, const QString& mark)
 {
-    return SaveCall(Write::StudentDeletion)
+    return SaveCall(Write::StudentDeletion, login)
         .OfWork(mark, QStringLiteral("Avant de la refaire, cherchez l'élève %1 dans la liste.").arg(matricule))
-        .Run([&] {
+        .Run([&](GuardedWrite& guard) {
         // The student as the list showed him: one deleted at another desk
         // since is not deleted nor journalled twice, one moved to another
         // class or renamed is not deleted under what the user saw.
         const StudentAsListed listed{matricule, (nom + QLatin1Char(' ') + prenom).trimmed(), codeClasse};
-        GuardedWrite guard(Write::StudentDeletion, login);
         listed.GuardDeletion(guard);
         guard.Enter();
         StudentCascade::Delete(matricule);

@@ -107,8 +107,7 @@ void GenerationMatricule::Enregistrer(const QString& login, const TCParamMatricu
 {
     const bool wholeSchool = f.GetLevel() == WholeSchoolLevel;
     const Write entree = wholeSchool ? Write::SchoolMatriculeFormat : Write::MatriculeFormat;
-    SaveCall(entree).Run([&] {
-        GuardedWrite guard(entree, login);
+    SaveCall(entree, login).Run([&](GuardedWrite& guard) {
         if (formatLu) {
             guard.Replacing(*formatLu);
         } else if (wholeSchool) {

@@ -38,7 +38,7 @@ QString ModificationEleve::LibelleJournal() const
 
 void ModificationEleve::Enregistrer(const QString& login, const QString& libelle) const
 {
-    SaveCall(Write::StudentEdit).Run([&] { ecrire(login, libelle); });
+    SaveCall(Write::StudentEdit, login).Run([&](GuardedWrite& door) { ecrire(door, login, libelle); });
 }
 
 void ModificationEleve::verifierInchange(const QString& matricule) const
@@ -52,13 +52,12 @@ void ModificationEleve::verifierInchange(const QString& matricule) const
         throw RecordChangedElsewhere(EleveModifieAilleurs);
 }
 
-void ModificationEleve::ecrire(const QString& login, const QString& libelle) const
+void ModificationEleve::ecrire(GuardedWrite& guard, const QString& login, const QString& libelle) const
 {
     const SqlRunner year = KVDataModule->Year();
     const QString matricule = Matricule.trimmed();
     // His row lock first: a workstation deleting or changing him now waits
     // until we end, and what we read next is what it committed.
-    GuardedWrite guard(Write::StudentEdit, login);
     // A sub-right is needed only by a save that changes its field; the
     // comparison under the lock below makes sure the base is what is stored.
     const std::optional<FicheEleve> base = Lue ? Lue : FicheEleve::Charger(matricule);

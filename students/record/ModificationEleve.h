@@ -12,6 +12,8 @@
 // journalled with the old and the new values, in one transaction. The class
 // is shown on the form and journalled only; a photo of none clears the stored
 // one.
+class GuardedWrite;
+
 class ModificationEleve : public StudentDetails {
 public:
     bool ModifierDateNaissance = false; // the date is written only when the user may change it
@@ -43,5 +45,5 @@ public:
 
 private:
     void verifierInchange(const QString& matricule) const;
-    void ecrire(const QString& login, const QString& libelle) const;
+    void ecrire(GuardedWrite& guard, const QString& login, const QString& libelle) const;
 };

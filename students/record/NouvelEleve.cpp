@@ -14,14 +14,14 @@
 MarkedSaveOutcome NouvelEleve::Enregistrer(const QString& login, const std::function<QString()>& drawAnother,
                                            const QString& mark)
 {
-    SaveCall call(Write::NewStudent);
+    SaveCall call(Write::NewStudent, login);
     call.OfWork(mark.isEmpty() ? LostReplyOutcome::NewMark() : mark,
                 QStringLiteral("Avant de l'enregistrer à nouveau, cherchez-le dans Scolarité > Elève > Consulter."));
     MarkedSaveOutcome outcome;
     const auto save = [&](const QString& matricule) {
         Matricule = matricule;
-        outcome = call.Run([&] {
-            inserer(login);
+        outcome = call.Run([&](GuardedWrite& door) {
+            inserer(door, login);
             return Matricule.trimmed();
         });
         Matricule = outcome.key;
@@ -45,7 +45,7 @@ QString NouvelEleve::LibelleJournal() const
            + QStringLiteral(" en classe de ") + Classe;
 }
 
-void NouvelEleve::inserer(const QString& login) const
+void NouvelEleve::inserer(GuardedWrite& door, const QString& login) const
 {
     const SqlRunner year = KVDataModule->Year();
     const QString matricule = Matricule.trimmed();
@@ -53,8 +53,7 @@ void NouvelEleve::inserer(const QString& login) const
     // Two desks giving the same name at the same instant, into one class or
     // two, by any path: the second waits for the first's end, and sees its
     // student.
-    GuardedWrite(Write::NewStudent, login)
-        .Coded({Matricule})
+    door.Coded({Matricule})
         .PersonNamed({Nom, Prenom})
         .NamingLocked(SchoolRecord::Class(Classe))
         .GivingStudentNames({ElevesHomonymes::Cle(Nom, Prenom)},

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class GuardedWrite;
+
 // A new student as the enrolment form gathers him, and his enrolment: the
 // person, his photo row, his enrolment in the class (the class head count follows), his
 // fee schedule, his mark placeholders and the journal row, all in one
@@ -41,5 +43,5 @@ public:
     QString LibelleJournal() const;
 
 private:
-    void inserer(const QString& login) const;
+    void inserer(GuardedWrite& door, const QString& login) const;
 };

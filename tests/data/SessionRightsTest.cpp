@@ -61,7 +61,7 @@ protected:
 TEST_F(SessionRightsTest, ARightWithdrawnOrAnAccountDeactivatedSinceLoginStopsTheNextSave)
 {
     const auto payment = [&] { RecordPaymentInTransaction(request("E001", 60000, ids({pension, tenue}))); };
-    const auto cancellation = [&] { SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(receipt, Cashier); }); };
+    const auto cancellation = [&] { SaveCall(Write::ReceiptCancellation, Cashier).Run([&](GuardedWrite& door) { CancelPayment(door, receipt, Cashier); }); };
     const auto edit = [&] {
         ModificationEleve eleve;
         eleve.Matricule = "E001";
@@ -129,7 +129,7 @@ TEST_F(SessionRightsTest, ASaveWaitsForTheAccountOrAFeeItCollectsHeldByAnotherDe
     const ShortWaits waits({.lockWait = 1});
     Connect(*dataModule);
     const auto payment = [&] { RecordPaymentInTransaction(request("E001", 60000, ids({pension, tenue}))); };
-    const auto cancellation = [&] { SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(receipt, Cashier); }); };
+    const auto cancellation = [&] { SaveCall(Write::ReceiptCancellation, Cashier).Run([&](GuardedWrite& door) { CancelPayment(door, receipt, Cashier); }); };
     const QString account = "UPDATE utilisateur SET etat = '0' WHERE login = ?";
     const struct {
         const char* held;

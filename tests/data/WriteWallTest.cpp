@@ -27,10 +27,9 @@ protected:
     {
         KVDataModule->Year().run(QStringLiteral("INSERT INTO groupeeleve (nom_groupeeleve) VALUES ('Groupe A')"));
     }
-    static void enterDoor()
+    static void enterDoor(GuardedWrite& door)
     {
-        GuardedWrite(Write::StudentGroupCreation, clerk)
-            .Named({"Groupe A"})
+        door.Named({"Groupe A"})
             .Unique(QStringLiteral("nom_groupeeleve"), QStringLiteral("Groupe A"))
             .Enter();
     }
@@ -48,34 +47,34 @@ TEST_F(WriteWallTest, AWriteThatEnteredNoDoorIsRefusedAndItsSaveWritesNothing)
         std::function<void()> save;
         QString told;
     } cases[] = {
-        {"in a transaction that entered no door", [] { SaveCall(Write::StudentGroupCreation).Run(addGroup); }, named},
+        {"in a transaction that entered no door", [] { SaveCall(Write::StudentGroupCreation, clerk).Run(addGroup); }, named},
         {"outside any transaction", addGroup, named},
         {"before its door, in the door's transaction",
          [] {
-             SaveCall(Write::StudentGroupCreation).Run([] {
+             SaveCall(Write::StudentGroupCreation, clerk).Run([](GuardedWrite& door) {
                  addGroup();
-                 enterDoor();
+                 enterDoor(door);
              });
          },
          named},
         {"after the door's transaction committed",
          [] {
-             SaveCall(Write::StudentGroupCreation).Run(enterDoor);
-             SaveCall(Write::StudentGroupCreation).Run(addGroup);
+             SaveCall(Write::StudentGroupCreation, clerk).Run(enterDoor);
+             SaveCall(Write::StudentGroupCreation, clerk).Run(addGroup);
          },
          named},
         {"after the door refused a suspended account",
          [this] {
              year("UPDATE utilisateur SET etat = '0' WHERE login = ?", {clerk});
-             EXPECT_EQ(RefusalOf([] { SaveCall(Write::StudentGroupCreation).Run(enterDoor); }), SessionRights::AccountDeactivated);
+             EXPECT_EQ(RefusalOf([] { SaveCall(Write::StudentGroupCreation, clerk).Run(enterDoor); }), SessionRights::AccountDeactivated);
              year("UPDATE utilisateur SET etat = '1' WHERE login = ?", {clerk});
-             SaveCall(Write::StudentGroupCreation).Run(addGroup);
+             SaveCall(Write::StudentGroupCreation, clerk).Run(addGroup);
          },
          named},
         {"on the central connection, in the year's door",
          [] {
-             SaveCall(Write::StudentGroupCreation).Run([] {
-                 enterDoor();
+             SaveCall(Write::StudentGroupCreation, clerk).Run([](GuardedWrite& door) {
+                 enterDoor(door);
                  KVDataModule->Central().run(QStringLiteral("DELETE FROM annee_scolaire"));
              });
          },
@@ -99,8 +98,8 @@ TEST_F(WriteWallTest, AWriteThatEnteredNoDoorIsRefusedAndItsSaveWritesNothing)
 TEST_F(WriteWallTest, TheSameWriteGoesThroughItsDoorAndReadsNeedNone)
 {
     EXPECT_TRUE(KVDataModule->Year().run(QStringLiteral("SELECT nom_groupeeleve FROM groupeeleve")).isEmpty());
-    SaveCall(Write::StudentGroupCreation).Run([] {
-        enterDoor();
+    SaveCall(Write::StudentGroupCreation, clerk).Run([](GuardedWrite& door) {
+        enterDoor(door);
         addGroup();
     });
     EXPECT_EQ(groups(), 1);
@@ -142,9 +141,8 @@ TEST_F(WriteWallTest, AWriteToATableItsDoorDoesNotDeclareIsRefusedAndNothingIsSt
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
         try {
-            SaveCall(Write::RoomCreation).Run([&] {
-                GuardedWrite(Write::RoomCreation, clerk)
-                    .Named({QStringLiteral("Salle 1")})
+            SaveCall(Write::RoomCreation, clerk).Run([&](GuardedWrite& door) {
+                door.Named({QStringLiteral("Salle 1")})
                     .Unique(QStringLiteral("nom"), QStringLiteral("Salle 1"))
                     .Enter();
                 KVDataModule->Year().run(QStringLiteral("INSERT INTO salle (nom, capacite) VALUES ('Salle 1', 40)"));
@@ -183,20 +181,18 @@ TEST_F(WriteWallTest, ATableReachedOnlyThroughAProcedureIsRefusedToTheSavesOwnSt
 // forgets it, or one taking it undeclared, is refused before it writes.
 TEST_F(WriteWallTest, ASaveGivingStudentNamesWithoutTheirLockOrTakingItUndeclaredIsRefused)
 {
-    EXPECT_THROW(SaveCall(Write::NewStudent).Run([] {
-                     GuardedWrite(Write::NewStudent, clerk).Enter();
+    EXPECT_THROW(SaveCall(Write::NewStudent, clerk).Run([](GuardedWrite& door) {
+                     door.Enter();
                      return QString();
                  }),
                  WriteRefused);
-    EXPECT_THROW(SaveCall(Write::StudentGroupCreation).Run([] {
-                     GuardedWrite(Write::StudentGroupCreation, clerk)
-                         .GivingStudentNames({QStringLiteral("MBALLAJean")})
+    EXPECT_THROW(SaveCall(Write::StudentGroupCreation, clerk).Run([](GuardedWrite& door) {
+                     door.GivingStudentNames({QStringLiteral("MBALLAJean")})
                          .Enter();
                  }),
                  WriteRefused);
-    EXPECT_NO_THROW(SaveCall(Write::NewStudent).Run([] {
-        GuardedWrite(Write::NewStudent, clerk)
-            .Named({QStringLiteral("MBALLA"), QStringLiteral("Jean")})
+    EXPECT_NO_THROW(SaveCall(Write::NewStudent, clerk).Run([](GuardedWrite& door) {
+        door.Named({QStringLiteral("MBALLA"), QStringLiteral("Jean")})
             .GivingStudentNames({QStringLiteral("MBALLAJean")})
             .Enter();
         return QString();
@@ -204,14 +200,17 @@ TEST_F(WriteWallTest, ASaveGivingStudentNamesWithoutTheirLockOrTakingItUndeclare
     EXPECT_EQ(year("SELECT COUNT(*) FROM marque_enregistrement WHERE marque LIKE '=%'").value(0, 0).toInt(), 0);
 }
 
-// A save that finds nothing to do returns before its door: it wrote nothing,
-// so it is no fault, and no mark says it stored; one through its door keeps it.
-TEST_F(WriteWallTest, ASaveThatReturnsBeforeItsDoorLeavesNoMark)
+// A save whose work returns without having entered its door is a save the
+// program got wrong, whether it wrote or not: refused on every run, with no
+// mark saying it stored; one through its door keeps its mark.
+TEST_F(WriteWallTest, ASaveThatNeverEntersItsDoorIsRefusedAndLeavesNoMark)
 {
     const auto marks = [this] { return year("SELECT COUNT(*) FROM marque_enregistrement").value(0, 0).toInt(); };
-    EXPECT_NO_THROW(SaveCall(Write::StudentGroupCreation).Run([] {}));
+    EXPECT_THROW(SaveCall(Write::StudentGroupCreation, clerk).Run([] {}), WriteRefused);
+    EXPECT_THROW(SaveCall(Write::StudentGroupCreation, clerk).Run([](GuardedWrite&) {}), WriteRefused);
+    EXPECT_FALSE(dataModule->InTransaction());
     EXPECT_EQ(marks(), 0);
-    SaveCall(Write::StudentGroupCreation).Run(enterDoor);
+    SaveCall(Write::StudentGroupCreation, clerk).Run(enterDoor);
     EXPECT_EQ(marks(), 1);
 }
 

@@ -74,16 +74,16 @@ protected:
     QString checksum(const QString& table) { return year("CHECKSUM TABLE " + table).value(0, 1).toString(); }
 
     // The refusal met by a save of the entry that only enters its door.
-    static QString refusalAtDoor(const WriteEntry& entry, const std::function<void()>& enter)
+    static QString refusalAtDoor(const WriteEntry& entry, const std::function<void(GuardedWrite&)>& enter)
     {
         return RefusalOf([&] {
             if (entry.keyed)
-                SaveCall(entry.write).Run([&] {
-                    enter();
+                SaveCall(entry.write, Clerk).Run([&](GuardedWrite& door) {
+                    enter(door);
                     return QString();
                 });
             else
-                SaveCall(entry.write).Run(enter);
+                SaveCall(entry.write, Clerk).Run(enter);
         });
     }
 
@@ -524,8 +524,8 @@ TEST_F(NamesShownAsTypedTest, TheRefusalShowsWhereTheInvisibleCharacterSits)
 TEST_F(NamesShownAsTypedTest, ASaveOfANamedRecordThatDeclaresNoNameIsRefused)
 {
     const QString refusal = RefusalOf([] {
-        SaveCall(Write::RoomCreation).Run([] {
-            GuardedWrite(Write::RoomCreation, Clerk).Enter();
+        SaveCall(Write::RoomCreation, Clerk).Run([](GuardedWrite& door) {
+            door.Enter();
             KVDataModule->Year().run("INSERT INTO salle (nom, capacite) VALUES ('Salle 9', 30)");
         });
     });
@@ -535,8 +535,7 @@ TEST_F(NamesShownAsTypedTest, ASaveOfANamedRecordThatDeclaresNoNameIsRefused)
     EXPECT_TRUE(WriteCatalogue::Of(Write::FormerStudentEnrolment).storesNames());
     for (const WriteEntry& entry : WriteCatalogue::Entries()) {
         SCOPED_TRACE(entry.name.toStdString());
-        const QString refused = refusalAtDoor(entry, [&] {
-            GuardedWrite door(entry.write, Clerk);
+        const QString refused = refusalAtDoor(entry, [&](GuardedWrite& door) {
             if (entry.needs(WriteLock::StudentName))
                 door.GivingStudentNames({});
             if (!entry.storesNames())
@@ -561,7 +560,7 @@ TEST_F(NamesShownAsTypedTest, ASaveThatForgetsAUniqueNameItsEntryDeclaresIsRefus
         ++declared;
         SCOPED_TRACE(entry.name.toStdString());
         const QString refused = refusalAtDoor(
-            entry, [&] { GuardedWrite(entry.write, Clerk).Named({QStringLiteral("Salle 9")}).Enter(); });
+            entry, [](GuardedWrite& door) { door.Named({QStringLiteral("Salle 9")}).Enter(); });
         EXPECT_TRUE(refused.contains("ne donne pas les noms que le catalogue")) << refused.toStdString();
     }
     EXPECT_GE(declared, 28);

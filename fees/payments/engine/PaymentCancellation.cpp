@@ -67,7 +67,7 @@ QString CancellationRefusal(const QString& numeroRecu)
                      numeroRecu);
 }
 
-void CancelPayment(const QString& numeroRecu, const QString& login, const QString& marque)
+void CancelPayment(GuardedWrite& door, const QString& numeroRecu, const QString& login, const QString& marque)
 {
     const SqlResult before = receiptRow(numeroRecu);
     if (before.isEmpty())
@@ -81,7 +81,7 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
     QVariantList refusalValues;
     const QString refusalRead = refusalColumns(numeroRecu, refusalValues);
     SqlResult locked;
-    GuardedWrite(Write::ReceiptCancellation, login).EnterLocking([&](const QString& columns, const QVariantList& values) {
+    door.EnterLocking([&](const QString& columns, const QVariantList& values) {
         locked = LockStudentRowWithLevel(matricule, columns + refusalRead, values + refusalValues).row;
         return locked;
     });
@@ -109,10 +109,10 @@ void CancelPayment(const QString& numeroRecu, const QString& login, const QStrin
 MarkedSaveOutcome CancelPaymentInTransaction(const QString& numeroRecu, const QString& login)
 {
     const QString marque = LostReplyOutcome::NewMark();
-    return SaveCall(Write::ReceiptCancellation)
+    return SaveCall(Write::ReceiptCancellation, login)
         .FoundBy({[&] { return LostReplyOutcome::CancellationMarked(numeroRecu, marque); },
                   QStringLiteral("Avant de l'annuler à nouveau, vérifiez dans Scolarité > Versement > Consulter si "
                                  "le reçu N° %1 est annulé.")
                       .arg(numeroRecu)})
-        .Run([&] { CancelPayment(numeroRecu, login, marque); });
+        .Run([&](GuardedWrite& door) { CancelPayment(door, numeroRecu, login, marque); });
 }

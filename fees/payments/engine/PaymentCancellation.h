@@ -4,9 +4,11 @@
 
 #include <QString>
 
-// Cancels a receipt inside the transaction the caller opened on the data
-// module (the caller commits, or rolls back on AppError and shows the
-// message): the receipt becomes 'A' and keeps its lines, allocation rows and
+class GuardedWrite;
+
+// Cancels a receipt inside the save of the cancellation (its SaveCall, whose
+// door it enters by the student's lock; the call commits, or rolls back on
+// AppError and the message is shown): the receipt becomes 'A' and keeps its lines, allocation rows and
 // number; the student's montant_verse drops by its amount and his en_regle
 // follows the good-standing test; one journal row records it.
 //
@@ -16,7 +18,8 @@
 // one row changed: two cashiers cancelling the same receipt cancel it once.
 // The receipt keeps the cancellation's mark (recu.marque_annulation; NULL
 // for none), by which a workstation whose reply was lost finds it again.
-void CancelPayment(const QString& numeroRecu, const QString& login, const QString& marque = QString());
+void CancelPayment(GuardedWrite& door, const QString& numeroRecu, const QString& login,
+                   const QString& marque = QString());
 
 // CancelPayment under a new mark, in a transaction of its own on the data
 // module, tried again whole when it meets another cashier's work (as a

@@ -117,7 +117,7 @@ QStringList feesNotHeld(const QList<int>& idsFrais, const QList<ValidFeeRow>& ro
 // The payment's story, told into receipt as it goes: what the printed receipt
 // shows is there before the last call, so that a payment found on the server
 // after a lost reply prints as any other.
-void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt& receipt)
+void recordPayment(GuardedWrite& door, const PaymentRequest& request, ReceiptEnd end, PaymentReceipt& receipt)
 {
     const Cents montant = ToCents(request.montant);
     if (montant <= 0)
@@ -131,8 +131,7 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
     // payment before anything is written).
     LockedStudent student;
     const QSet<int> collectable =
-        GuardedWrite(request.entree, request.login)
-            .Collecting(idsFrais)
+        door.Collecting(idsFrais)
             .EnterLocking([&](const QString& columns, const QVariantList& values) {
                 student = LockStudentRowWithLevel(request.matricule, columns, values);
                 return student.row;
@@ -243,10 +242,10 @@ void recordPayment(const PaymentRequest& request, ReceiptEnd end, PaymentReceipt
 
 } // namespace
 
-PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end)
+PaymentReceipt RecordPayment(GuardedWrite& door, const PaymentRequest& request, ReceiptEnd end)
 {
     PaymentReceipt receipt;
-    recordPayment(request, end, receipt);
+    recordPayment(door, request, end, receipt);
     return receipt;
 }
 
@@ -275,16 +274,16 @@ PaymentReceipt RecordPaymentInTransaction(const PaymentRequest& request)
         return receipt.foundAfterLostReply;
     };
     const int retries =
-        SaveCall(request.entree)
+        SaveCall(request.entree, request.login)
             .FoundBy({foundOnServer,
                       QStringLiteral("Avant de refaire le versement, vérifiez dans Scolarité > Versement > "
                                      "Consulter si un reçu a été enregistré pour cet élève."),
                       // Its mark is drawn just before its receipt is written, which the
                       // call that numbers and commits it follows.
                       [&] { return receipt.marque.isEmpty(); }})
-            .Run([&] {
+            .Run([&](GuardedWrite& door) {
                 receipt = PaymentReceipt();
-                recordPayment(request, ReceiptEnd::Commit, receipt);
+                recordPayment(door, request, ReceiptEnd::Commit, receipt);
                 return receipt.outcome == PaymentReceipt::Outcome::Recorded;
             })
             .retries;

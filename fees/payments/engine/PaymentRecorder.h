@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class GuardedWrite;
 class TCBanque;
 
 // What a cashier records: one student, an amount, the fees it is for.
@@ -88,10 +89,10 @@ QString RecordedDespiteLostReply(const QStringList& numeros);
 // "le versement a bien été enregistré sous le reçu N° ..." alone.
 QString PaymentRecordedUnder(const QStringList& numeros);
 
-// Records one payment inside the transaction the caller opened on the data
-// module (the caller commits, or rolls back on AppError, and shows the
-// message). Locks the student's row first, by the statement that enters the
-// payment's door (GuardedWrite: the cashier's account still active and
+// Records one payment inside the save whose call (SaveCall) gave `door`
+// (the call commits, or rolls back on AppError, and the message is shown).
+// Locks the student's row first, by the statement that enters that door
+// (GuardedWrite: the cashier's account still active and
 // holding the payment right and every open fee listed as stored now), refuses
 // a student suspended since his form listed him (AppError), writes nothing
 // (FeesChanged) when his fees among those listed are no longer as his form
@@ -109,7 +110,7 @@ QString PaymentRecordedUnder(const QStringList& numeros);
 // the transaction is then over when it returns. With ReceiptEnd::NumberedAtCommit
 // nothing is numbered: the receipt stays under its provisional number
 // (unnumbered) for the caller to number with others as it commits.
-PaymentReceipt RecordPayment(const PaymentRequest& request, ReceiptEnd end);
+PaymentReceipt RecordPayment(GuardedWrite& door, const PaymentRequest& request, ReceiptEnd end);
 
 // RecordPayment in a transaction of its own on the data module, committed
 // when a receipt was recorded and rolled back otherwise. A try that meets

@@ -35,12 +35,11 @@ std::optional<RecordAsRead> Lire(const QString& numeroRecu)
 
 void Enregistrer(const ChangementReferenceBanque& changement, const QString& login)
 {
-    SaveCall(Write::ReceiptBankReference).Run([&] {
+    SaveCall(Write::ReceiptBankReference, login).Run([&](GuardedWrite& guard) {
         if (!changement.Lu)
             throw AppError(QStringLiteral("Numéro de reçu invalide."));
         // The receipt as the dialog read it (locked), then the bank chosen,
         // which may have been deleted since the dialog opened.
-        GuardedWrite guard(Write::ReceiptBankReference, login);
         guard.Replacing(*changement.Lu);
         if (changement.Banque)
             guard.Naming(SchoolRecord::Bank(changement.Banque->GetID()));

@@ -10,11 +10,10 @@
 
 void AjouterEleveAuGroupe(const QString& login, const EleveInscrit& eleve, const TCGroupeEleve& groupe)
 {
-    SaveCall(Write::StudentIntoGroup).Run([&] {
+    SaveCall(Write::StudentIntoGroup, login).Run([&](GuardedWrite& door) {
         // The picker listed him in no group: another desk may have put him in
         // one since, or deleted him or the group.
-        GuardedWrite(Write::StudentIntoGroup, login)
-            .Replacing(RecordAsRead::AsShown(SchoolRecord::Student(eleve.mat),
+        door.Replacing(RecordAsRead::AsShown(SchoolRecord::Student(eleve.mat),
                                              {QStringLiteral("CONCAT('', IFNULL(id_groupeeleve, ''))")},
                                              RecordAsRead::ChangedElsewhere(QStringLiteral("le groupe de cet élève")),
                                              {QString()}))

@@ -97,12 +97,11 @@ QString memberName(const GroupMember& member)
 // refuses the whole group before anything is written, naming him. The first
 // one's statement enters the group's door too: the cashier's account is told
 // before anything else.
-void lockMembers(const GroupPaymentRequest& request)
+void lockMembers(GuardedWrite& door, const GroupPaymentRequest& request)
 {
     QHash<QString, const GroupMember*> members;
     for (const GroupMember& member : request.members)
         members.insert(member.mat, &member);
-    const GuardedWrite door(Write::GroupPayment, request.login);
     bool doorEntered = false;
     for (const QString& mat : StudentLockOrder(members.keys())) {
         const GroupMember& member = *members.value(mat);
@@ -183,12 +182,15 @@ int runGroupPayment(const GroupPaymentRequest& request, GroupPaymentResult& resu
                        "Consulter si des reçus ont été enregistrés pour les élèves du groupe."),
         // The group is committed once its work has returned with receipts.
         [&] { return marks.isEmpty(); }};
-    return SaveCall(Write::GroupPayment).ForPayments(int(request.members.size())).FoundBy(found).Run([&] {
+    return SaveCall(Write::GroupPayment, request.login)
+        .ForPayments(int(request.members.size()))
+        .FoundBy(found)
+        .Run([&](GuardedWrite& door) {
         marks.clear();
         result.numeros.clear();
         result.recorded = QList<Cents>(request.members.size(), 0);
         result.payesAilleurs.clear();
-        lockMembers(request);
+        lockMembers(door, request);
         const QList<PaymentEntryRules::Totals> now = totalsUnderLock(request.members);
         QList<Cents> balances;
         for (const PaymentEntryRules::Totals& totals : now)
@@ -208,7 +210,7 @@ int runGroupPayment(const GroupPaymentRequest& request, GroupPaymentResult& resu
         // members' statements.
         QList<UnnumberedReceipt> written;
         SpreadGroupPayment(balances, request.montant, request.mode, [&](int index, Cents share) {
-            const PaymentReceipt receipt = RecordPayment(memberRequest(request, request.members[index], share),
+            const PaymentReceipt receipt = RecordPayment(door, memberRequest(request, request.members[index], share),
                                                          ReceiptEnd::NumberedAtCommit);
             if (receipt.outcome == PaymentReceipt::Outcome::FeesChanged)
                 throw AppError(receipt.refusal);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SessionRights.h"
+#include "data/writes/SaveCall.h"
 #include "fees/accounts/FeeIdList.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "platform/sql/AppError.h"

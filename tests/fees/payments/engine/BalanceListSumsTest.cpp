@@ -1,3 +1,4 @@
+#include "data/writes/SaveCall.h"
 #include "fees/payments/engine/BalanceQueries.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/PaymentFixture.h"
@@ -155,9 +156,7 @@ protected:
     {
         const QString numero =
             year("SELECT numero FROM recu WHERE mat_eleve = ? ORDER BY numero DESC LIMIT 1", {mat}).text("numero");
-        dataModule->StartTransaction();
-        CancelPayment(numero, Cashier);
-        dataModule->CommitTransaction();
+        SaveCall(Write::ReceiptCancellation, Cashier).Run([&](GuardedWrite& door) { CancelPayment(door, numero, Cashier); });
     }
 
     // Every column of every row, in order, as the list reads them.

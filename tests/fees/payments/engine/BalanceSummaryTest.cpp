@@ -189,7 +189,7 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
              payFor("E004", 58000);
              payFor("E005", 7000);
          }},
-        {"a receipt cancelled", [&] { SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(cancelled, Cashier); }); }},
+        {"a receipt cancelled", [&] { SaveCall(Write::ReceiptCancellation, Cashier).Run([&](GuardedWrite& door) { CancelPayment(door, cancelled, Cashier); }); }},
         {"a cancelled receipt made valid again (a sibling program)",
          [&] { year("UPDATE recu SET etat = 'V' WHERE numero = ?", {cancelled}); }},
         {"a receipt renamed with its rows in one statement",
@@ -210,7 +210,7 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
              const QString latest =
                  year("SELECT numero FROM recu WHERE mat_eleve = 'E004' AND etat = 'V' ORDER BY numero DESC")
                      .text("numero");
-             SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(latest, Cashier); });
+             SaveCall(Write::ReceiptCancellation, Cashier).Run([&](GuardedWrite& door) { CancelPayment(door, latest, Cashier); });
          }},
         {"a paid instalment row deleted",
          [&] {
@@ -274,7 +274,7 @@ TEST_F(BalanceSummaryTest, SummaryEqualsTheRowsAfterEveryKindOfWrite)
         {"a fee retired from a level once its receipt there is cancelled",
          [&] {
              const QString latest = year("SELECT numero FROM recu WHERE mat_eleve = 'E005'").text("numero");
-             SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(latest, Cashier); });
+             SaveCall(Write::ReceiptCancellation, Cashier).Run([&](GuardedWrite& door) { CancelPayment(door, latest, Cashier); });
              EXPECT_EQ(ParametrageFraisParNiveau::RetirerFrais(pension.id, "5E", Year, Cashier,
                                                               *ParametrageFraisParNiveau::LiensDuNiveau("5E")),
                        ParametrageFraisParNiveau::Retrait::Annule);
@@ -309,7 +309,7 @@ TEST_F(BalanceSummaryTest, TheUpgradesRecountGivesTheSumsOfTheRows)
     payFor("E001", 5000);
     payFor("E002", 30000.50);
     const QString numero = payFor("E004", 1000).numero;
-    SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(numero, Cashier); });
+    SaveCall(Write::ReceiptCancellation, Cashier).Run([&](GuardedWrite& door) { CancelPayment(door, numero, Cashier); });
     year("UPDATE tranche_eleve SET montant = 15000 WHERE mat_eleve = 'E003' AND id_tranche = ?",
          {pension.tranches[1]});
     year("UPDATE tranche_eleve SET etat = 'A' WHERE mat_eleve = 'E001' AND id_tranche = ?", {pension.tranches[0]});

@@ -1,4 +1,5 @@
 #include "fees/payments/PaymentFixture.h"
+#include "data/writes/SaveCall.h"
 
 #include "data/KVDataModuleU.h"
 #include "fees/payments/engine/PaymentLedgerAudit.h"

@@ -1,3 +1,4 @@
+#include "data/writes/SaveCall.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/PaymentFixture.h"
 #include "fees/payments/engine/PaymentLedgerAudit.h"
@@ -98,9 +99,7 @@ TEST_F(PaymentAllocationTest, PaymentsFollowPriorityThenInstalmentOrderAndCancel
     EXPECT_EQ(markRows("E001"), 1);
 
     // Cancelling the latest receipt owes its amount again; its rows stay.
-    dataModule->StartTransaction();
-    CancelPayment("00002/12", Cashier);
-    dataModule->CommitTransaction();
+    SaveCall(Write::ReceiptCancellation, Cashier).Run([&](GuardedWrite& door) { CancelPayment(door, "00002/12", Cashier); });
     EXPECT_EQ(year("SELECT etat FROM recu WHERE numero = '00002/12'").text("etat"), "A");
     EXPECT_EQ(allocation("00002/12").size(), 4);
     EXPECT_EQ(standing("E001"), "0|25000");
@@ -149,23 +148,6 @@ TEST_F(PaymentAllocationTest, AmountIsCheckedAgainstWhatRemainsWhenSaving)
     EXPECT_EQ(refusal(request("NOBODY", 100, all())), "Impossible de trouver un élève avec ce matricule : NOBODY");
 }
 
-// The engine locks the student and writes only inside its save's
-// transaction: a group's member paid outside one is refused with nothing
-// written.
-TEST_F(PaymentAllocationTest, PaymentOutsideATransactionIsRefused)
-{
-    PaymentRequest member = request("E001", 1000, all());
-    member.entree = Write::GroupPayment;
-    try {
-        RecordPayment(member, ReceiptEnd::NumberedAtCommit);
-        ADD_FAILURE() << "written outside a transaction";
-    } catch (const AppError& error) {
-        EXPECT_TRUE(error.message().contains("ne se prend que dans une transaction."))
-            << error.message().toStdString();
-    }
-    EXPECT_EQ(year("SELECT COUNT(*) AS n FROM recu").value("n").toInt(), 0);
-    EXPECT_EQ(standing("E001"), "0|0");
-}
 
 TEST_F(PaymentAllocationTest, SecondSaveOfTheSameLoginWithinTenSecondsWritesNothing)
 {

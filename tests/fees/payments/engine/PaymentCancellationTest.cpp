@@ -1,3 +1,4 @@
+#include "data/writes/SaveCall.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/PaymentFixture.h"
 #include "support/RowHolder.h"
@@ -17,14 +18,11 @@ protected:
     }
     QString cancel(const QString& numero)
     {
-        dataModule->StartTransaction();
         try {
-            CancelPayment(numero, Cashier);
+            SaveCall(Write::ReceiptCancellation, Cashier).Run([&](GuardedWrite& door) { CancelPayment(door, numero, Cashier); });
         } catch (const AppError& error) {
-            dataModule->RollbackTransaction();
             return error.message();
         }
-        dataModule->CommitTransaction();
         return {};
     }
     QString state(const QString& numero)

@@ -1,4 +1,5 @@
 #include "data/KVDataModuleU.h"
+#include "data/writes/SaveCall.h"
 #include "fees/payments/engine/PaymentCancellation.h"
 #include "fees/payments/PaymentFixture.h"
 #include "fees/payments/engine/PaymentLedgerAudit.h"
@@ -23,32 +24,29 @@ const char* const startVariable = "ORVANE_CASHIER_START";
 const char* const planVariable = "ORVANE_CASHIER_PLAN";
 const QString concurrencyTag = QStringLiteral("CASHIER ");
 
-// Runs one step of a plan as the cashier's form saves it, in a transaction of
-// its own; what happened, as one line.
-QString runStep(TKVDataModule& module, const QStringList& step, const QString& login)
+// Runs one step of a plan in a save of its own; what happened, as one line.
+QString runStep(const QStringList& step, const QString& login)
 {
-    if (step.value(0) == "PAY") {
-        PaymentRequest request;
-        request.annee = DatabaseTest::Year;
-        request.matricule = step.value(1);
-        request.login = login;
-        request.listeIdFrais = qEnvironmentVariable(feesVariable);
-        request.montant = step.value(2).toDouble();
-        request.feesShown = FeesAsShown::Read(request.matricule, ParseFeeIdList(request.listeIdFrais));
-        try {
-            const PaymentReceipt receipt = RecordPaymentInTransaction(request);
-            return receipt.numero.isEmpty() ? "NOTHING" : "SAVED " + receipt.numero + " " + step.value(2);
-        } catch (const AppError& error) {
-            return "REFUSED " + QString(error.message()).replace("\r\n", " ");
-        }
-    }
-    module.StartTransaction();
     try {
-        CancelPayment(step.value(1), login);
-        module.CommitTransaction();
-        return "CANCELLED " + step.value(1);
+        QString outcome;
+        if (step.value(0) == "PAY") {
+            PaymentRequest request;
+            request.annee = DatabaseTest::Year;
+            request.matricule = step.value(1);
+            request.login = login;
+            request.listeIdFrais = qEnvironmentVariable(feesVariable);
+            request.montant = step.value(2).toDouble();
+            request.feesShown = FeesAsShown::Read(request.matricule, ParseFeeIdList(request.listeIdFrais));
+            // As the cashier's form saves it.
+            const PaymentReceipt receipt = RecordPaymentInTransaction(request);
+            outcome = receipt.numero.isEmpty() ? "NOTHING" : "SAVED " + receipt.numero + " " + step.value(2);
+        } else {
+            SaveCall(Write::ReceiptCancellation, login).Run(
+                [&](GuardedWrite& door) { CancelPayment(door, step.value(1), login); });
+            outcome = "CANCELLED " + step.value(1);
+        }
+        return outcome;
     } catch (const AppError& error) {
-        module.RollbackTransaction();
         return "REFUSED " + QString(error.message()).replace("\r\n", " ");
     }
 }
@@ -67,7 +65,7 @@ TEST(CashierProcess, DISABLED_RunsItsPlan)
     while (QDateTime::currentMSecsSinceEpoch() < start)
         QThread::msleep(1);
     for (const QString& step : qEnvironmentVariable(planVariable).split(';'))
-        std::cout << (concurrencyTag + runStep(module, step.split(' '), qEnvironmentVariable(loginVariable)))
+        std::cout << (concurrencyTag + runStep(step.split(' '), qEnvironmentVariable(loginVariable)))
                          .toStdString()
                   << std::endl;
     KVDataModule = nullptr;

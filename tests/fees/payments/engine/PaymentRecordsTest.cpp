@@ -1,4 +1,5 @@
 #include "data/entities/UniteCBanque.h"
+#include "data/writes/SaveCall.h"
 #include "fees/payments/PaymentFixture.h"
 #include "fees/payments/engine/PaymentRecorder.h"
 #include "fees/payments/engine/PaymentRecords.h"

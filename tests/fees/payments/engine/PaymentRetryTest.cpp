@@ -156,7 +156,7 @@ TEST_F(PaymentRetryTest, CancellationTheServerEndedIsTriedAgainWhole)
     int retries = 0;
     {
         TransactionEndedSilently serverEnded("UPDATE Eleve SET");
-        retries = SaveCall(Write::ReceiptCancellation).Run([&] { CancelPayment(numero, Cashier); }).retries;
+        retries = SaveCall(Write::ReceiptCancellation, Cashier).Run([&](GuardedWrite& door) { CancelPayment(door, numero, Cashier); }).retries;
     }
     EXPECT_EQ(retries, 1);
     EXPECT_EQ(year("SELECT etat FROM recu WHERE numero = ?", {numero}).text("etat"), "A");

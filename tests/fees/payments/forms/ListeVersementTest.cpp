@@ -1,3 +1,4 @@
+#include "data/writes/SaveCall.h"
 #include "fees/payments/PaymentFixture.h"
 
 #include "data/EntitySupport.h"
@@ -444,9 +445,7 @@ TEST_F(ListeVersementTest, TwoCashiersCancellingTheSameReceiptLowerTheTotalOnce)
     EXPECT_EQ(count("SELECT COUNT(*) AS n FROM journal WHERE operation = 'Modification'"), 1);
 
     // Past the list's own check, the engine's guard refuses it under the student's lock.
-    dataModule->StartTransaction();
-    EXPECT_THROW(CancelPayment(r3, Cashier), AppError);
-    dataModule->RollbackTransaction();
+    EXPECT_THROW(SaveCall(Write::ReceiptCancellation, Cashier).Run([&](GuardedWrite& door) { CancelPayment(door, r3, Cashier); }), AppError);
     EXPECT_EQ(standing("E003"), "0|0");
 }
 

@@ -1,3 +1,4 @@
+#include "data/writes/SaveCall.h"
 #include "fees/payments/PaymentFixture.h"
 #include "data/entities/UniteCBanque.h"
 #include "fees/payments/engine/PaymentCancellation.h"
@@ -606,9 +607,7 @@ TEST_F(ReceiptTest, ACopyOfAnEarlierReceiptShowsTheLinesAndTotalsOfItsOriginal)
         if (cancelled) {
             // Cancelled latest first, then the pension paid again after it.
             for (const QString& numero : {later, earlier}) {
-                dataModule->StartTransaction();
-                CancelPayment(numero, Cashier);
-                dataModule->CommitTransaction();
+                SaveCall(Write::ReceiptCancellation, Cashier).Run([&](GuardedWrite& door) { CancelPayment(door, numero, Cashier); });
             }
             pay(request("E001", 15000, ids({pension})));
         }
