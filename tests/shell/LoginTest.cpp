@@ -11,10 +11,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -344,11 +346,20 @@ TEST_F(LoginTest, ALoginRefusedOnAnOlderYearLeavesNoSessionOnIt)
 {
     chooseArchiveYear();
     TestServer::instance().exec("DROP FUNCTION bd_2010_2011.version_schema");
+    // The server ends a closed connection's thread a moment after the
+    // client has gone: a session still listed is looked at again for a few
+    // seconds before it counts.
     const auto sessionsOnTheYear = [] {
-        return TestServer::instance()
-            .exec("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE DB = 'bd_2010_2011'")
-            .value("n")
-            .toInt();
+        int sessions = 0;
+        for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); QThread::msleep(50)) {
+            sessions = TestServer::instance()
+                           .exec("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE DB = 'bd_2010_2011'")
+                           .value("n")
+                           .toInt();
+            if (sessions == 0)
+                break;
+        }
+        return sessions;
     };
     login("archiviste", "juste");
     ASSERT_EQ(messages.size(), 1);
