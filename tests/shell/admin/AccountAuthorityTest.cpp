@@ -322,7 +322,7 @@ TEST_F(AccountAuthorityTest, NoPathLeavesARightWithNobodyWhoCanGiveIt)
     addRights("chef", {expenses});
     const auto everything = [this] {
         QStringList state;
-        for (const QString& login : {"admin", "chef", "caisse2", "commis"})
+        for (const QString& login : QStringList{"admin", "chef", "caisse2", "commis"})
             state << login + ": " + storedRights(login).join(",") + " " + stateOf(login)
                          + year("SELECT nom FROM utilisateur WHERE login = ?", {login}).text("nom");
         return state + journalLines()
