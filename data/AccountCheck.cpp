@@ -1,6 +1,7 @@
 #include "data/AccountCheck.h"
 
 #include "data/KVDataModuleU.h"
+#include "data/RuleRefusal.h"
 #include "data/SessionRights.h"
 #include "platform/sql/AppError.h"
 #include "platform/sql/WriteWall.h"
@@ -57,9 +58,9 @@ QSet<int> AccountCheck::require(const SqlResult& row) const
 {
     requireTransaction();
     if (row.isEmpty() || row.text("compte_etat") != QStringLiteral("1"))
-        throw AppError(SessionRights::AccountDeactivated);
+        throw RuleRefusal(SessionRights::AccountDeactivated);
     if (row.value("compte_droits").toInt() != m_rights)
-        throw AppError(SessionRights::RightWithdrawn);
+        throw RuleRefusal(SessionRights::RightWithdrawn);
     QSet<int> collectable;
     for (const QString& id : row.text("compte_frais").split(QLatin1Char(','), Qt::SkipEmptyParts))
         collectable.insert(id.toInt());

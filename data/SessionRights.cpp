@@ -1,6 +1,6 @@
 #include "data/SessionRights.h"
 
-#include "platform/sql/AppError.h"
+#include "data/RuleRefusal.h"
 
 #include <QSet>
 
@@ -10,7 +10,7 @@ void RequireCollectable(const QSet<int>& collectable, const QList<int>& idsFrais
 {
     for (int id : idsFrais)
         if (!collectable.contains(id))
-            throw AppError(FeeWithdrawn);
+            throw RuleRefusal(FeeWithdrawn);
 }
 
 } // namespace SessionRights

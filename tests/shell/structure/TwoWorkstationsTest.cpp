@@ -625,7 +625,7 @@ TEST_F(TwoWorkstationsTest, EverySetUpEditRefusesToWriteOverAnotherDesksChange)
 
 // The administrator suspends desk A's account, or withdraws the form's right,
 // while its form is open: the save that the form still offers writes nothing,
-// and the user is told why.
+// and the user is told why, as a refusal.
 TEST_F(TwoWorkstationsTest, AFormOpenWhenItsAccountOrRightWasWithdrawnSavesNothingAndSaysWhy)
 {
     std::unique_ptr<TFormSalle> rooms;
@@ -678,7 +678,10 @@ TEST_F(TwoWorkstationsTest, AFormOpenWhenItsAccountOrRightWasWithdrawnSavesNothi
             const QString before = year(c.stored).value(0, 0).toString();
             year(w.administrator);
             c.save();
-            EXPECT_TRUE(messageTexts().join('\n').contains(w.told)) << messageTexts().join('\n').toStdString();
+            // Told as a refusal, alone: nothing failed.
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+            EXPECT_EQ(messages.last().text, w.told);
             EXPECT_EQ(year(c.stored).value(0, 0).toString(), before);
             EXPECT_EQ(journal().size(), 0);
             EXPECT_FALSE(dataModule->InTransaction());
