@@ -23,19 +23,31 @@ bool ownRow(const SqlResult& stored, int row, const UniqueName& name)
     return !name.own.isNull() && stored.text(row, QStringLiteral("cle")) == name.own.toString();
 }
 
-void requireUnique(const UniqueNames& declared, const UniqueName& name)
+// The stored records' keys and every column the names are given in, read
+// once for all of them: the table's names are compared by their reading, so
+// the server cannot pick them out.
+SqlResult storedNames(const UniqueNames& declared, const QList<UniqueName>& names)
 {
-    const SqlResult stored = KVDataModule->Year().run(
-        QStringLiteral("SELECT %1 AS cle, %2 AS nom FROM %3").arg(declared.keyColumn, name.column, declared.table));
+    QStringList columns;
+    for (const UniqueName& name : names) {
+        if (!columns.contains(name.column))
+            columns.append(name.column);
+    }
+    return KVDataModule->Year().run(QStringLiteral("SELECT %1 AS cle, %2 FROM %3")
+                                        .arg(declared.keyColumn, columns.join(QStringLiteral(", ")), declared.table));
+}
+
+void requireUnique(const UniqueNames& declared, const UniqueName& name, const SqlResult& stored)
+{
     const QString key = NameKey::Of(name.text);
     // A record that keeps its name as it reads is not refused for a twin an
     // earlier version stored beside it (shown, never changed silently).
     for (int row = 0; row < stored.size(); ++row) {
-        if (ownRow(stored, row, name) && NameKey::Of(stored.text(row, QStringLiteral("nom"))) == key)
+        if (ownRow(stored, row, name) && NameKey::Of(stored.text(row, name.column)) == key)
             return;
     }
     for (int row = 0; row < stored.size(); ++row) {
-        const QString other = stored.text(row, QStringLiteral("nom"));
+        const QString other = stored.text(row, name.column);
         if (ownRow(stored, row, name) || NameKey::Of(other) != key)
             continue;
         if (!name.refusal.isEmpty())
@@ -73,6 +85,7 @@ void LockAndRequireUnique(const UniqueNames& declared, const QList<UniqueName>& 
     if (keys.isEmpty())
         return;
     LockTextKeys(keys);
+    const SqlResult stored = storedNames(declared, given);
     for (const UniqueName& name : given)
-        requireUnique(declared, name);
+        requireUnique(declared, name, stored);
 }
