@@ -1,6 +1,7 @@
 #include "data/writes/StudentValidReceipts.h"
 
 #include "data/KVDataModuleU.h"
+#include "platform/sql/SqlRunner.h"
 
 namespace {
 
@@ -20,48 +21,52 @@ QString amountText(qint64 cents)
     return grouped;
 }
 
-} // namespace
-
-namespace {
-
-// What the deletion of a student holding valid receipts is refused with
-// (empty when he holds none), his receipts read with `lock` appended.
-QString refusal(const QString& matricule, const QString& lock)
+// What the deletion of the first of `matricules` (in their order) holding
+// valid receipts is refused with; empty when none holds any. One reading for
+// them all, `lock` appended.
+QString refusal(const QStringList& matricules, const QString& lock)
 {
-    const SqlResult receipts = KVDataModule->Year().run(
-        QStringLiteral("SELECT numero, ROUND(montant_du_versement * 100) AS centimes FROM recu "
-                       "WHERE mat_eleve = ? AND etat = 'V' ORDER BY numero")
-            + lock,
-        {matricule});
-    if (receipts.isEmpty())
+    if (matricules.isEmpty())
         return {};
-    QStringList numeros;
-    qint64 total = 0;
-    for (int row = 0; row < receipts.size(); ++row) {
-        numeros.append(receipts.text(row, QStringLiteral("numero")));
-        total += receipts.value(row, QStringLiteral("centimes")).toLongLong();
+    QVariantList keys;
+    for (const QString& matricule : matricules)
+        keys.append(matricule);
+    const SqlResult receipts = KVDataModule->Year().run(
+        QStringLiteral("SELECT mat_eleve, numero, ROUND(montant_du_versement * 100) AS centimes FROM recu "
+                       "WHERE mat_eleve IN (")
+            + Placeholders(int(keys.size())) + QStringLiteral(") AND etat = 'V' ORDER BY numero") + lock,
+        keys);
+    for (const QString& matricule : matricules) {
+        QStringList numeros;
+        qint64 total = 0;
+        for (int row = 0; row < receipts.size(); ++row) {
+            if (receipts.text(row, QStringLiteral("mat_eleve")).compare(matricule, Qt::CaseInsensitive) != 0)
+                continue;
+            numeros.append(receipts.text(row, QStringLiteral("numero")));
+            total += receipts.value(row, QStringLiteral("centimes")).toLongLong();
+        }
+        if (numeros.isEmpty())
+            continue;
+        return QStringLiteral("Impossible de supprimer l'élève %1 : il détient %2 (N° %3), pour un total de %4.\r\n"
+                              "Annulez d'abord ces reçus (Scolarité > Versement > Consulter) ou suspendez l'élève.")
+            .arg(matricule,
+                 numeros.size() > 1 ? QStringLiteral("%1 reçus valides").arg(numeros.size())
+                                    : QStringLiteral("un reçu valide"),
+                 numeros.join(QStringLiteral(", ")), amountText(total));
     }
-    return QStringLiteral("Impossible de supprimer l'élève %1 : il détient %2 (N° %3), pour un total de %4.\r\n"
-                          "Annulez d'abord ces reçus (Scolarité > Versement > Consulter) ou suspendez l'élève.")
-        .arg(matricule,
-             numeros.size() > 1 ? QStringLiteral("%1 reçus valides").arg(numeros.size())
-                                : QStringLiteral("un reçu valide"),
-             numeros.join(QStringLiteral(", ")), amountText(total));
+    return {};
 }
 
 } // namespace
 
 void StudentHoldsValidReceipts::RefuseDeletion(const QString& matricule)
 {
-    const QString message = refusal(matricule, QStringLiteral(" LOCK IN SHARE MODE"));
+    const QString message = refusal({matricule}, QStringLiteral(" LOCK IN SHARE MODE"));
     if (!message.isEmpty())
         throw StudentHoldsValidReceipts(message);
 }
 
 QString StudentHoldsValidReceipts::RefusalBeforeAsking(const QStringList& matricules)
 {
-    for (const QString& matricule : matricules)
-        if (const QString message = refusal(matricule, QString()); !message.isEmpty())
-            return message;
-    return {};
+    return refusal(matricules, QString());
 }
