@@ -10,14 +10,6 @@
 
 namespace {
 
-// A name's lock: its key with its table and column, hashed so that the
-// lock's 19 characters tell names apart whatever their length, and no
-// record's name waits on a student's (whose locks are their keys).
-QString lockKey(const UniqueNames& declared, const UniqueName& name)
-{
-    return UniqueNameLock(declared, name.column, name.text);
-}
-
 bool ownRow(const SqlResult& stored, int row, const UniqueName& name)
 {
     return !name.own.isNull() && stored.text(row, QStringLiteral("cle")) == name.own.toString();
@@ -66,6 +58,9 @@ void requireUnique(const UniqueNames& declared, const UniqueName& name, const Sq
 
 } // namespace
 
+// A name's key with its table and column, hashed so that the lock's 19
+// characters tell names apart whatever their length, and no record's name
+// waits on a student's (whose locks are their keys).
 QString UniqueNameLock(const UniqueNames& declared, const QString& column, const QString& text)
 {
     const QString whole = declared.table + QChar(0) + column + QChar(0) + NameKey::Of(text);
@@ -80,7 +75,7 @@ void LockAndRequireUnique(const UniqueNames& declared, const QList<UniqueName>& 
         if (NameMissing(name.text))
             continue;
         given.append(name);
-        keys.append(lockKey(declared, name));
+        keys.append(UniqueNameLock(declared, name.column, name.text));
     }
     if (keys.isEmpty())
         return;
